@@ -1,0 +1,174 @@
+#include "platform/profile/perfil.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include "platform/base/ansi.h"
+
+namespace vex::perfil {
+
+namespace {
+
+struct Linea {
+  QString texto;  // without its end of line
+  QString fin;    // "\r\n", "\n" or "" for a last line without one
+};
+
+struct Fichero {
+  QList<Linea> lineas;
+  QString finPreferido = QStringLiteral("\r\n");
+};
+
+Fichero Cargar(const QString& ruta) {
+  Fichero f;
+  QFile q(ruta);
+  if (!q.open(QIODevice::ReadOnly)) return f;
+  const QString todo = DesdeAnsi(q.readAll());
+  qsizetype inicio = 0;
+  bool primero = true;
+  while (inicio < todo.size()) {
+    qsizetype nl = todo.indexOf(u'\n', inicio);
+    Linea l;
+    if (nl < 0) {
+      l.texto = todo.mid(inicio);
+      inicio = todo.size();
+    } else {
+      l.texto = todo.mid(inicio, nl - inicio);
+      l.fin = QStringLiteral("\n");
+      if (l.texto.endsWith(u'\r')) {
+        l.texto.chop(1);
+        l.fin = QStringLiteral("\r\n");
+      }
+      inicio = nl + 1;
+      if (primero) f.finPreferido = l.fin;
+      primero = false;
+    }
+    f.lineas.append(l);
+  }
+  return f;
+}
+
+bool Guardar(const QString& ruta, const Fichero& f) {
+  QString todo;
+  for (const Linea& l : f.lineas) todo += l.texto + l.fin;
+  QSaveFile q(ruta);
+  if (!q.open(QIODevice::WriteOnly)) return false;
+  const QByteArray bytes = AAnsi(todo);
+  if (q.write(bytes) != bytes.size()) return false;
+  return q.commit();
+}
+
+// "[name]" with anything after the bracket ignored; nothing when the line is no header.
+std::optional<QString> Cabecera(const QString& linea) {
+  const QString t = linea.trimmed();
+  if (!t.startsWith(u'[')) return std::nullopt;
+  const qsizetype cierre = t.indexOf(u']');
+  return (cierre < 0 ? t.mid(1) : t.mid(1, cierre - 1)).trimmed();
+}
+
+std::optional<QString> ClaveDe(const QString& linea) {
+  const QString t = linea.trimmed();
+  if (t.isEmpty() || t.startsWith(u';')) return std::nullopt;
+  const qsizetype igual = t.indexOf(u'=');
+  return (igual < 0 ? t : t.left(igual)).trimmed();
+}
+
+bool Igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// Lines of the first section of that name: [header, end) where end is the next header.
+struct Rango {
+  qsizetype cabecera = -1, fin = -1;
+};
+
+Rango Buscar(const Fichero& f, const QString& seccion) {
+  Rango r;
+  for (qsizetype i = 0; i < f.lineas.size(); ++i) {
+    const auto c = Cabecera(f.lineas[i].texto);
+    if (!c) continue;
+    if (r.cabecera >= 0) {
+      r.fin = i;
+      return r;
+    }
+    if (Igual(*c, seccion)) r.cabecera = i;
+  }
+  if (r.cabecera >= 0) r.fin = f.lineas.size();
+  return r;
+}
+
+qsizetype LineaClave(const Fichero& f, const Rango& r, const QString& clave) {
+  for (qsizetype i = r.cabecera + 1; i < r.fin; ++i) {
+    const auto k = ClaveDe(f.lineas[i].texto);
+    if (k && Igual(*k, clave)) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::optional<QString> Leer(const QString& fichero, const QString& seccion, const QString& clave, int tamano) {
+  const Fichero f = Cargar(fichero);
+  const Rango r = Buscar(f, seccion);
+  if (r.cabecera < 0) return std::nullopt;
+  const qsizetype i = LineaClave(f, r, clave);
+  if (i < 0) return std::nullopt;
+  const QString& t = f.lineas[i].texto;
+  const qsizetype igual = t.indexOf(u'=');
+  QString v = igual < 0 ? QString() : t.mid(igual + 1).trimmed();
+  if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+    v = v.mid(1, v.size() - 2);
+  if (tamano > 0 && v.size() > tamano - 1) v.truncate(tamano - 1);
+  return v;
+}
+
+bool Escribir(const QString& fichero, const QString& seccion, const QString& clave, const QString& valor) {
+  Fichero f = Cargar(fichero);
+  const Rango r = Buscar(f, seccion);
+  if (r.cabecera < 0) {
+    if (!f.lineas.isEmpty() && f.lineas.back().fin.isEmpty()) f.lineas.back().fin = f.finPreferido;
+    f.lineas.append({u'[' + seccion + u']', f.finPreferido});
+    f.lineas.append({clave + u'=' + valor, f.finPreferido});
+    return Guardar(fichero, f);
+  }
+  const qsizetype i = LineaClave(f, r, clave);
+  if (i >= 0) {
+    const QString& t = f.lineas[i].texto;
+    const qsizetype igual = t.indexOf(u'=');
+    const QString nombre = (igual < 0 ? t : t.left(igual)).trimmed();
+    f.lineas[i].texto = nombre + u'=' + valor;
+    return Guardar(fichero, f);
+  }
+  // After the section's last line that is not blank.
+  qsizetype pos = r.fin;
+  while (pos - 1 > r.cabecera && f.lineas[pos - 1].texto.trimmed().isEmpty()) --pos;
+  if (f.lineas[pos - 1].fin.isEmpty()) f.lineas[pos - 1].fin = f.finPreferido;
+  f.lineas.insert(pos, {clave + u'=' + valor, f.finPreferido});
+  return Guardar(fichero, f);
+}
+
+bool BorrarClave(const QString& fichero, const QString& seccion, const QString& clave) {
+  Fichero f = Cargar(fichero);
+  const Rango r = Buscar(f, seccion);
+  if (r.cabecera < 0) return true;
+  const qsizetype i = LineaClave(f, r, clave);
+  if (i < 0) return true;
+  f.lineas.removeAt(i);
+  return Guardar(fichero, f);
+}
+
+QStringList Secciones(const QString& fichero) {
+  QStringList r;
+  for (const Linea& l : Cargar(fichero).lineas)
+    if (auto c = Cabecera(l.texto)) r << *c;
+  return r;
+}
+
+QStringList Claves(const QString& fichero, const QString& seccion) {
+  const Fichero f = Cargar(fichero);
+  const Rango r = Buscar(f, seccion);
+  QStringList out;
+  for (qsizetype i = r.cabecera + 1; r.cabecera >= 0 && i < r.fin; ++i)
+    if (auto k = ClaveDe(f.lineas[i].texto)) out << *k;
+  return out;
+}
+
+}  // namespace vex::perfil

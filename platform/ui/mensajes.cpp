@@ -1,0 +1,102 @@
+#include "platform/ui/mensajes.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace vex {
+
+namespace {
+
+QString& Titulo() {
+  static QString t;
+  return t;
+}
+
+class MensajesQt : public ServicioMensajes {
+ public:
+  int Mensaje(const QString& texto, int estilo, const QString& titulo) override {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(titulo.isEmpty() ? TituloAplicacion() : titulo);
+    box.setText(texto);
+    switch (estilo & 0x70) {
+      case mb::Critico: box.setIcon(QMessageBox::Critical); break;
+      case mb::Pregunta: box.setIcon(QMessageBox::Question); break;
+      case mb::Exclamacion: box.setIcon(QMessageBox::Warning); break;
+      case mb::Informacion: box.setIcon(QMessageBox::Information); break;
+      default: break;
+    }
+    struct Boton { const char* texto; int respuesta; QMessageBox::ButtonRole papel; };
+    std::vector<Boton> botones;
+    switch (estilo & 0x7) {
+      case mb::OKCancelar: botones = {{"Aceptar", rb::Aceptar, QMessageBox::AcceptRole}, {"Cancelar", rb::Cancelar, QMessageBox::RejectRole}}; break;
+      case mb::AbortarReintentarIgnorar: botones = {{"&Anular", rb::Abortar, QMessageBox::RejectRole}, {"&Reintentar", rb::Reintentar, QMessageBox::AcceptRole}, {"&Omitir", rb::Ignorar, QMessageBox::AcceptRole}}; break;
+      case mb::SiNoCancelar: botones = {{"&Sí", rb::Si, QMessageBox::YesRole}, {"&No", rb::No, QMessageBox::NoRole}, {"Cancelar", rb::Cancelar, QMessageBox::RejectRole}}; break;
+      case mb::SiNo: botones = {{"&Sí", rb::Si, QMessageBox::YesRole}, {"&No", rb::No, QMessageBox::NoRole}}; break;
+      case mb::ReintentarCancelar: botones = {{"&Reintentar", rb::Reintentar, QMessageBox::AcceptRole}, {"Cancelar", rb::Cancelar, QMessageBox::RejectRole}}; break;
+      default: botones = {{"Aceptar", rb::Aceptar, QMessageBox::AcceptRole}}; break;
+    }
+    std::vector<QPushButton*> creados;
+    for (const Boton& b : botones) creados.push_back(box.addButton(QString::fromUtf8(b.texto), b.papel));
+    const int defecto = (estilo & mb::TercerBoton) ? 2 : (estilo & mb::SegundoBoton) ? 1 : 0;
+    if (defecto < int(creados.size())) box.setDefaultButton(creados[defecto]);
+    box.exec();
+    for (size_t i = 0; i < creados.size(); ++i)
+      if (box.clickedButton() == creados[i]) return botones[i].respuesta;
+    // Closed from the title bar: Cancel where there is one, else the only answer.
+    for (const Boton& b : botones)
+      if (b.respuesta == rb::Cancelar) return rb::Cancelar;
+    return botones.back().respuesta;
+  }
+
+  QString Entrada(const QString& texto, const QString& titulo, const QString& inicial) override {
+    bool ok = false;
+    const QString r = QInputDialog::getText(QApplication::activeWindow(), titulo.isEmpty() ? TituloAplicacion() : titulo,
+                                            texto, QLineEdit::Normal, inicial, &ok);
+    return ok ? r : QString();
+  }
+
+  void Pitido() override { QApplication::beep(); }
+
+  int Modal(QDialog& formulario) override { return formulario.exec(); }
+};
+
+std::unique_ptr<ServicioMensajes>& Actual() {
+  static std::unique_ptr<ServicioMensajes> s = std::make_unique<MensajesQt>();
+  return s;
+}
+
+}  // namespace
+
+std::unique_ptr<ServicioMensajes> InstalarServicioMensajes(std::unique_ptr<ServicioMensajes> s) {
+  if (!s) s = std::make_unique<MensajesQt>();
+  std::swap(Actual(), s);
+  return s;
+}
+
+int MsgBox(const QString& texto, int estilo, const QString& titulo) { return Actual()->Mensaje(texto, estilo, titulo); }
+QString InputBox(const QString& texto, const QString& titulo, const QString& inicial) {
+  return Actual()->Entrada(texto, titulo, inicial);
+}
+void Beep() { Actual()->Pitido(); }
+int MostrarModal(QDialog& formulario) { return Actual()->Modal(formulario); }
+
+void PunteroEspera() {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    QGuiApplication::restoreOverrideCursor();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+}
+
+void PunteroNormal() {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+}
+
+void FijarTituloAplicacion(const QString& titulo) { Titulo() = titulo; }
+QString TituloAplicacion() { return Titulo(); }
+
+}  // namespace vex

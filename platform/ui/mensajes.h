@@ -1,0 +1,58 @@
+#pragma once
+// Every message box and input box of the program goes through one service, so that tests can
+// answer them from a script. Styles and answers keep the classic numbers (buttons + icon +
+// default button), which the program's texts and callers are written against.
+#include <QString>
+#include <memory>
+
+class QDialog;
+class QWidget;
+
+namespace vex {
+
+namespace mb {
+inline constexpr int OK = 0, OKCancelar = 1, AbortarReintentarIgnorar = 2, SiNoCancelar = 3, SiNo = 4,
+                     ReintentarCancelar = 5;
+inline constexpr int Critico = 16, Pregunta = 32, Exclamacion = 48, Informacion = 64;
+inline constexpr int SegundoBoton = 256, TercerBoton = 512;
+}  // namespace mb
+
+// Answers of a message box.
+namespace rb {
+inline constexpr int Aceptar = 1, Cancelar = 2, Abortar = 3, Reintentar = 4, Ignorar = 5, Si = 6, No = 7;
+}  // namespace rb
+
+class ServicioMensajes {
+ public:
+  virtual ~ServicioMensajes() = default;
+  virtual int Mensaje(const QString& texto, int estilo, const QString& titulo) = 0;
+  // The typed text; an empty text when cancelled.
+  virtual QString Entrada(const QString& texto, const QString& titulo, const QString& inicial) = 0;
+  virtual void Pitido() = 0;
+  // Shows a modal form and returns when it has closed; the form's exec() result.
+  virtual int Modal(QDialog& formulario) = 0;
+};
+
+// The installed service (the real boxes unless a test installed its own). Returns the previous one.
+std::unique_ptr<ServicioMensajes> InstalarServicioMensajes(std::unique_ptr<ServicioMensajes> s);
+
+int MsgBox(const QString& texto, int estilo = mb::OK, const QString& titulo = {});
+QString InputBox(const QString& texto, const QString& titulo = {}, const QString& inicial = {});
+void Beep();
+// Shows a form modally through the service; what exec() returns.
+int MostrarModal(QDialog& formulario);
+
+// The hourglass and the normal pointer.
+void PunteroEspera();
+void PunteroNormal();
+
+// Twips, the unit of the program's geometry: 15 to a pixel.
+inline constexpr int kTwipsPorPixel = 15;
+inline constexpr int Pixeles(int twips) { return twips / kTwipsPorPixel; }
+inline constexpr int Twips(int pixeles) { return pixeles * kTwipsPorPixel; }
+
+// The main window's title, which boxes without a title of their own show.
+void FijarTituloAplicacion(const QString& titulo);
+QString TituloAplicacion();
+
+}  // namespace vex

@@ -1,0 +1,70 @@
+#include "shell/configuracion.h"
+
+#include <QDir>
+
+#include "platform/profile/perfil.h"
+#include "platform/sysinfo/sysinfo.h"
+#include "platform/ui/mensajes.h"
+
+namespace vex {
+
+namespace {
+QString SinBlancosFinales(QString s) {
+  qsizetype n = s.size();
+  while (n > 0 && s[n - 1].isSpace()) --n;
+  s.truncate(n);
+  return s;
+}
+}  // namespace
+
+QString RutaIni(const QString& fichero) {
+  return fichero.contains(u'/') ? fichero : DirectorioWindows() + fichero;
+}
+
+QString LeerIni(const QString& fichero, const QString& seccion, const QString& clave) {
+  return SinBlancosFinales(perfil::Leer(RutaIni(fichero), seccion, clave, 350).value_or(QString()));
+}
+
+QString LeerIniLargo(const QString& fichero, const QString& seccion, const QString& clave) {
+  return SinBlancosFinales(perfil::Leer(RutaIni(fichero), seccion, clave, 10000).value_or(QString()));
+}
+
+bool GrabarIni(const QString& fichero, const QString& seccion, const QString& clave, const QString& valor) {
+  return perfil::Escribir(RutaIni(fichero), seccion, clave, valor.trimmed());
+}
+
+QString DirectorioTemporal() {
+  const QString t = sysinfo::CarpetaTemporal();
+  return t.isEmpty() ? QStringLiteral("./") : t;
+}
+
+QString DirectorioWindows() { return sysinfo::CarpetaWindows(); }
+QString DirectorioSistema() { return sysinfo::CarpetaSistema(); }
+
+QString ConBarraFinal(QString ruta) {
+  if (!ruta.endsWith(u'/')) ruta += u'/';
+  return ruta;
+}
+
+bool CrearDirectorio(const QString& ruta) {
+  PunteroEspera();
+  // Each text between one "/" and the next is a level; the root (or the current folder, for a
+  // relative path) is where the first one goes.
+  QString actual = ruta.startsWith(u'/') ? QStringLiteral("/") : QString();
+  qsizetype inicio = ruta.startsWith(u'/') ? 1 : 0;
+  bool ok = true;
+  for (qsizetype fin; ok && (fin = ruta.indexOf(u'/', inicio)) >= 0; inicio = fin + 1) {
+    const QString nivel = ruta.mid(inicio, fin - inicio);
+    if (nivel.isEmpty()) continue;
+    actual += nivel + u'/';
+    const QFileInfo fi(actual);
+    ok = fi.isDir() || QDir().mkdir(actual);
+  }
+  PunteroNormal();
+  if (!ok)
+    MsgBox(QStringLiteral("Se ha producido un error al intentar crear el directorio:\n\n") + ruta, mb::Informacion,
+           QStringLiteral("Información"));
+  return ok;
+}
+
+}  // namespace vex

@@ -1,0 +1,27 @@
+#pragma once
+// The settings file and the folders of the program.
+#include <QString>
+
+namespace vex {
+
+// A settings file named without a folder is looked for in the Windows folder.
+QString RutaIni(const QString& fichero);
+
+// The key's value without trailing blanks (at most 349 characters); empty when missing.
+QString LeerIni(const QString& fichero, const QString& seccion, const QString& clave);
+// The same for long values (at most 9999 characters).
+QString LeerIniLargo(const QString& fichero, const QString& seccion, const QString& clave);
+// Writes the value without leading or trailing blanks; true when written.
+bool GrabarIni(const QString& fichero, const QString& seccion, const QString& clave, const QString& valor);
+
+QString DirectorioTemporal();
+QString DirectorioWindows();
+QString DirectorioSistema();
+
+// Creates every missing level of a path ending in "/"; a text after the last "/" is not created.
+bool CrearDirectorio(const QString& ruta);
+
+// A missing final "/" added.
+QString ConBarraFinal(QString ruta);
+
+}  // namespace vex

@@ -1,0 +1,54 @@
+#include "platform/profile/perfil.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/entorno.h"
+
+namespace vex::perfil {
+namespace {
+
+using prueba::Entorno;
+
+class Perfil : public prueba::ConEntorno {
+ protected:
+  QString ini = entorno.Raiz() + "P.INI";
+};
+
+TEST_F(Perfil, ReadsSectionsAndKeysWithoutRegardToCase) {
+  Entorno::Escribir(ini, "; comment\r\n[General]\r\nPathDatos = /d/  \r\nColor2023=\"2\"\r\n[Otra]\r\nPathDatos=x\r\n");
+  EXPECT_EQ(Leer(ini, "general", "PATHDATOS"), "/d/");
+  EXPECT_EQ(Leer(ini, "GENERAL", "color2023"), "2");
+  EXPECT_EQ(Leer(ini, "Otra", "PathDatos"), "x");
+  EXPECT_FALSE(Leer(ini, "General", "Falta"));
+  EXPECT_FALSE(Leer(ini, "Nada", "PathDatos"));
+  EXPECT_FALSE(Leer(entorno.Raiz() + "NOEXISTE.INI", "General", "PathDatos"));
+  EXPECT_EQ(Leer(ini, "General", "PathDatos", 3), "/d");
+  EXPECT_EQ(Claves(ini, "general"), (QStringList{"PathDatos", "Color2023"}));
+  EXPECT_EQ(Secciones(ini), (QStringList{"General", "Otra"}));
+}
+
+TEST_F(Perfil, WritingKeepsEverythingElseByteForByte) {
+  const QByteArray antes = "; cabecera\r\n[A]\r\nx=1 ; no es comentario\r\n\r\n[B]\r\ny=2\r\n; fin\r\n";
+  Entorno::Escribir(ini, antes);
+  ASSERT_TRUE(Escribir(ini, "b", "Y", "3"));
+  EXPECT_EQ(Entorno::Leer(ini), "; cabecera\r\n[A]\r\nx=1 ; no es comentario\r\n\r\n[B]\r\ny=3\r\n; fin\r\n");
+  ASSERT_TRUE(Escribir(ini, "A", "nueva", "v"));
+  EXPECT_EQ(Entorno::Leer(ini), "; cabecera\r\n[A]\r\nx=1 ; no es comentario\r\nnueva=v\r\n\r\n[B]\r\ny=3\r\n; fin\r\n");
+  ASSERT_TRUE(Escribir(ini, "C", "z", QString::fromUtf8("añ")));
+  EXPECT_EQ(Entorno::Leer(ini).right(11), QByteArray("[C]\r\nz=a\xF1\r\n"));
+  EXPECT_EQ(Leer(ini, "c", "Z"), QString::fromUtf8("añ"));
+  ASSERT_TRUE(BorrarClave(ini, "A", "nueva"));
+  EXPECT_FALSE(Leer(ini, "A", "nueva"));
+}
+
+TEST_F(Perfil, NewFileAndLastLineWithoutEnd) {
+  ASSERT_TRUE(Escribir(ini, "General", "k", "v"));
+  EXPECT_EQ(Entorno::Leer(ini), "[General]\r\nk=v\r\n");
+  Entorno::Escribir(ini, "[General]\nk=v");
+  ASSERT_TRUE(Escribir(ini, "General", "j", "w"));
+  EXPECT_EQ(Entorno::Leer(ini), "[General]\nk=v\nj=w\n");
+  EXPECT_FALSE(Escribir(entorno.Raiz() + "no/existe/P.INI", "General", "k", "v"));
+}
+
+}  // namespace
+}  // namespace vex::perfil
