@@ -1,5 +1,6 @@
 #include "shell/ficheros_aeat.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
