@@ -1,5 +1,7 @@
 #include "shell/ficheros_aeat.h"
 
+#include "shell/ficheros.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -396,15 +398,6 @@ QString NormalizarNumero(const QString& texto) {
   return Reducir(texto, [](QChar c) { return Cifra(c) || QStringView(u".:;").contains(c) ? 'k' : 'd'; });
 }
 
-bool FicheroAccesible(const QString& ruta) {
-  if (QFileInfo(ruta).isDir()) return false;
-  const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd >= 0) {
-    ::close(fd);
-    return true;
-  }
-  // Permission denied: the file is there, only this user may not read it.
-  return errno == EACCES;
-}
+bool FicheroAccesible(const QString& ruta) { return ExisteFichero(ruta); }
 
 }  // namespace vex

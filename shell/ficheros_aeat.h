@@ -61,7 +61,7 @@ QString NormalizarNombre(const QString& texto);
 QString NormalizarDireccion(const QString& texto);
 QString NormalizarNumero(const QString& texto);
 
-// True when the file can be opened for reading, or exists but may not be read by this user.
+// True when the file can be opened for reading, or exists but another process holds it.
 bool FicheroAccesible(const QString& ruta);
 
 }  // namespace vex

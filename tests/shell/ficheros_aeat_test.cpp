@@ -5,6 +5,7 @@
 
 #include "platform/base/error.h"
 #include "tests/support/entorno.h"
+#include "tests/support/retenido.h"
 
 namespace vex {
 namespace {
@@ -159,8 +160,8 @@ TEST_F(FicheroAccesibleTest, ReadableOrPresentButLocked) {
   EXPECT_TRUE(FicheroAccesible(fichero));
   EXPECT_FALSE(FicheroAccesible(entorno.Temporal() + "no-existe.txt"));
   EXPECT_FALSE(FicheroAccesible(entorno.Temporal()));
-  // Present but not readable by this user.
-  QFile::setPermissions(fichero, {});
+  // Present but held by another program.
+  prueba::FicheroRetenido retenido(fichero);
   EXPECT_TRUE(FicheroAccesible(fichero));
 }
 
