@@ -47,7 +47,11 @@ TEST_F(Procesos, NoTimeLimitWaitsForTheEnd) {
 TEST_F(Procesos, IdleWaitReturnsWhileTheProgramRuns) {
   const QString s = Script("visor.sh", "echo $$ > \"$0.pid\"\nexec sleep 30");
   EXPECT_TRUE(EjecutarYEsperar(s, {}, 0, true, true));
-  const qint64 pid = Entorno::Leer(s + ".pid").trimmed().toLongLong();
+  qint64 pid = 0;
+  for (int i = 0; i < 250 && pid == 0; ++i) {
+    pid = Entorno::Leer(s + ".pid").trimmed().toLongLong();
+    if (pid == 0) EsperarSegundos(0.02);
+  }
   ASSERT_GT(pid, 0);
   EXPECT_EQ(::kill(pid_t(pid), 0), 0) << "still running after the idle wait";
   ::kill(pid_t(pid), SIGKILL);
@@ -56,7 +60,8 @@ TEST_F(Procesos, IdleWaitReturnsWhileTheProgramRuns) {
 TEST_F(Procesos, TimeOutIsFalse) {
   const QString s = Script("lento.sh", "echo $$ > \"$0.pid\"\nexec sleep 30");
   EXPECT_FALSE(EjecutarYEsperar(s, {}, 150, false, true));
-  ::kill(pid_t(Entorno::Leer(s + ".pid").trimmed().toLongLong()), SIGKILL);
+  const qint64 pid = Entorno::Leer(s + ".pid").trimmed().toLongLong();
+  if (pid > 0) ::kill(pid_t(pid), SIGKILL);
 }
 
 TEST(EsperarSegundos, LastsAtLeastThatLongAndRunsEvents) {
