@@ -1,11 +1,16 @@
 #include "shell/certificados.h"
 
+#include <QDialog>
+#include <QTreeWidget>
+
 #include <gtest/gtest.h>
 
 #include "shell/configuracion.h"
 #include "shell/globales.h"
 #include "tests/platform/certs/generador/certificados_prueba.h"
+#include "shell/seleccion_certificado.h"
 #include "tests/support/entorno.h"
+#include "tests/support/guion.h"
 
 namespace vex {
 namespace {
@@ -51,6 +56,29 @@ TEST_F(Certificados, FolderDefaultsToTheWindowsFolder) {
   carpeta = CarpetaCertificados();
   Poner("yo.pfx", "YO MISMO - 11111111H");
   EXPECT_EQ(ListaCertificados(), "YO MISMO - 11111111H\r\n");
+}
+
+TEST_F(Certificados, SelectionDialogReturnsTheChosenName) {
+  Poner("1.p12", "UNO - 11111111H");
+  Poner("2.p12", "sede.agencia.es");  // the dialog shows the whole store
+  prueba::Guion guion;
+  guion.Formulario("SeleccionarCertificado", [](QDialog& d) {
+    auto* lista = d.findChild<QTreeWidget*>("LsCertificados");
+    ASSERT_NE(lista, nullptr);
+    ASSERT_EQ(lista->topLevelItemCount(), 2);
+    EXPECT_EQ(lista->topLevelItem(1)->text(1), "2");
+    lista->setCurrentItem(lista->topLevelItem(1));
+    d.accept();
+  });
+  guion.Formulario("SeleccionarCertificado", [](QDialog& d) { d.reject(); });
+  EXPECT_EQ(SeleccionarCertificado(), "sede.agencia.es");
+  EXPECT_EQ(SeleccionarCertificado(), "");
+}
+
+TEST_F(Certificados, SelectionWithoutAStoreTellsTheUser) {
+  prueba::Guion guion;
+  guion.Mensaje("No se ha podido acceder a la lista de certificados.");
+  EXPECT_EQ(SeleccionarCertificado(), "");
 }
 
 TEST(TrocearCertificado, HolderAndNif) {
