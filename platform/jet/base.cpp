@@ -763,17 +763,19 @@ void Indexes::Delete(const QString& name) {
   indices_.erase(indices_.begin() + i);
 }
 
-const TableDef& TableDefs::operator[](int i) const {
+const TableDef& TableDefs::operator[](int i) const& {
   if (i < 0 || i >= Count()) NoEncontrado();
   return tablas_[i];
 }
-TableDef& TableDefs::operator[](int i) {
+TableDef& TableDefs::operator[](int i) & {
   if (i < 0 || i >= Count()) NoEncontrado();
   return tablas_[i];
 }
+TableDef TableDefs::operator[](int i) && { return std::move((*this)[i]); }
 int TableDefs::IndexOf(const QString& name) const { return Posicion(tablas_, name); }
-const TableDef& TableDefs::operator[](const QString& name) const { return (*this)[IndexOf(name)]; }
-TableDef& TableDefs::operator[](const QString& name) { return (*this)[IndexOf(name)]; }
+const TableDef& TableDefs::operator[](const QString& name) const& { return (*this)[IndexOf(name)]; }
+TableDef& TableDefs::operator[](const QString& name) & { return (*this)[IndexOf(name)]; }
+TableDef TableDefs::operator[](const QString& name) && { return std::move((*this)[IndexOf(name)]); }
 
 void TableDefs::Append(const TableDef& table) {
   auto b = base_.lock();

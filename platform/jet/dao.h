@@ -172,10 +172,14 @@ class TableDef {
   const QString& SourceTableName() const { return origen_; }
   void SetConnect(const QString& c) { conexion_ = c; }
   void SetSourceTableName(const QString& s) { origen_ = s; }
-  jet::Fields& Fields() { return campos_; }
-  const jet::Fields& Fields() const { return campos_; }
-  jet::Indexes& Indexes() { return indices_; }
-  const jet::Indexes& Indexes() const { return indices_; }
+  // On a temporary definition the collections come as copies, so that a loop over
+  // db.TableDefs()["T"].Fields() holds what it walks.
+  jet::Fields& Fields() & { return campos_; }
+  const jet::Fields& Fields() const& { return campos_; }
+  jet::Fields Fields() && { return std::move(campos_); }
+  jet::Indexes& Indexes() & { return indices_; }
+  const jet::Indexes& Indexes() const& { return indices_; }
+  jet::Indexes Indexes() && { return std::move(indices_); }
   Field CreateField(const QString& name, int type, int size = 0) const { return Field(name, type, size); }
   Index CreateIndex(const QString& name) const { return Index(name); }
 
@@ -191,10 +195,12 @@ class TableDef {
 class TableDefs {
  public:
   int Count() const { return int(tablas_.size()); }
-  const TableDef& operator[](int i) const;
-  TableDef& operator[](int i);
-  const TableDef& operator[](const QString& name) const;
-  TableDef& operator[](const QString& name);
+  const TableDef& operator[](int i) const&;
+  TableDef& operator[](int i) &;
+  TableDef operator[](int i) &&;
+  const TableDef& operator[](const QString& name) const&;
+  TableDef& operator[](const QString& name) &;
+  TableDef operator[](const QString& name) &&;
   int IndexOf(const QString& name) const;
   // Creates the table (or, with a Connect, the link) in the database.
   void Append(const TableDef& table);

@@ -300,8 +300,8 @@ struct Funcion {
 
 const Funcion kFunciones[] = {
     {"VexConcatenar", -1, Concatenar}, {"VexSuma", 2, Suma}, {"like", 2, Like},     {"like", 3, Like},
-    {"IIf", 3, IIf},       {"Mid", 2, Mid},       {"Mid", 3, Mid},         {"Left", 2, Left},
-    {"Right", 2, Right},   {"Len", 1, Len},       {"UCase", 1, UCase},     {"LCase", 1, LCase},
+    {"IIf", 3, IIf},       {"Mid", 2, Mid},       {"Mid", 3, Mid},         {"VexLeft", 2, Left},
+    {"VexRight", 2, Right},   {"Len", 1, Len},       {"UCase", 1, UCase},     {"LCase", 1, LCase},
     {"Val", 1, Val},       {"Nz", 1, Nz},         {"Nz", 2, Nz},           {"CStr", 1, CStr},
     {"CByte", 1, CByte},   {"CInt", 1, CInt},     {"CLng", 1, CLng},       {"CCur", 1, CCur},
     {"CDbl", 1, CDbl},     {"CSng", 1, CSng},     {"CBool", 1, CBool},     {"CDate", 1, CDate},

@@ -548,6 +548,9 @@ void Retoques(Nodos& v) {
       else if (Es(n.tok.s, "FALSE")) n = Crudo(QStringLiteral("0"));
       else if (Es(n.tok.s, "MOD")) n.tok = {TT::Op, QStringLiteral("%")};
       else if (n.tok.s.endsWith('$') && i + 1 < v.size() && v[i + 1].EsGrupo()) n.tok.s.chop(1);
+      // Left( and Right( name functions, which SQLite's grammar keeps for joins.
+      if (i + 1 < v.size() && v[i + 1].EsGrupo() && (Es(n.tok.s, "LEFT") || Es(n.tok.s, "RIGHT")))
+        n.tok.s = Es(n.tok.s, "LEFT") ? QStringLiteral("VexLeft") : QStringLiteral("VexRight");
     } else if (n.tok.t == TT::Op && n.tok.s == "!" && i > 0 && EsNombre(v[i - 1])) {
       n.tok.s = QStringLiteral(".");
     }
