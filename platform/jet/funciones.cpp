@@ -186,6 +186,11 @@ Valor Round(const Args& a) {
   if (decimales < 0 || decimales > 15) LlamadaNoValida();
   const double d = a[0].AsDouble();
   if (std::fabs(d) >= 1e15) return d;
+  // Already at that many decimals (the usual amount): nothing to round.
+  const double escalado = d * std::pow(10.0, decimales);
+  if (escalado == std::trunc(escalado) && std::fabs(escalado) < 9e15 &&
+      escalado / std::pow(10.0, decimales) == d)
+    return d;
   return double(EscalarDecimal(d, decimales, Redondeo::MitadAPar)) / std::pow(10.0, decimales);
 }
 

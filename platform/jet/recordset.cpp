@@ -127,8 +127,14 @@ struct RecordsetImpl {
   std::vector<bool> cambiado;
   QByteArray ultimo;
 
+  mutable QString nombreTabla, sqlContador;  // built once, used on every row
+  QHash<QByteArray, QString> sqlAltas;        // INSERT by the set of fields given
+
   WorkspaceImpl& ws() const { return *base->ws; }
-  QString Tabla() const { return Entrecomillar(tabla.esquema) + '.' + Entrecomillar(tabla.nombre); }
+  const QString& Tabla() const {
+    if (nombreTabla.isEmpty()) nombreTabla = Entrecomillar(tabla.esquema) + '.' + Entrecomillar(tabla.nombre);
+    return nombreTabla;
+  }
   long Filas() const { return long(sqlTodas.isEmpty() ? datos.size() : filas.size()); }
   int PosicionDe(const QString& nombre) const {
     const int i = campos.IndexOf(nombre);
@@ -394,9 +400,11 @@ struct RecordsetImpl {
   }
 
   Valor NuevoContador(const QString& campo) {
-    const QString t = Entrecomillar(tabla.esquema) + '.' + Entrecomillar(QLatin1StringView(kTablaContadores));
-    if (ws().Definicion(tabla.esquema, QLatin1StringView(kTablaContadores))) {
-      Sentencia s(ws(), "UPDATE " + t + " SET Valor = Valor + 1 WHERE Tabla = ?1 AND Campo = ?2 RETURNING Valor", false);
+    if (sqlContador.isEmpty() && ws().Definicion(tabla.esquema, QLatin1StringView(kTablaContadores)))
+      sqlContador = "UPDATE " + Entrecomillar(tabla.esquema) + '.' + Entrecomillar(QLatin1StringView(kTablaContadores)) +
+                    " SET Valor = Valor + 1 WHERE Tabla = ?1 AND Campo = ?2 RETURNING Valor";
+    if (!sqlContador.isEmpty()) {
+      Sentencia s(ws(), sqlContador);
       s.Enlazar(1, tabla.nombre);
       s.Enlazar(2, campo);
       if (s.Paso(true)) {
@@ -405,6 +413,7 @@ struct RecordsetImpl {
         return v;
       }
     }
+    // A table whose count the engine does not keep (made elsewhere): the next free number.
     Sentencia s(ws(), "SELECT coalesce(max(" + Entrecomillar(campo) + "), 0) + 1 FROM " + Tabla(), false);
     s.Paso();
     return Valor(static_cast<long long>(s.Entero(0)));
@@ -431,22 +440,32 @@ struct RecordsetImpl {
     if (modo == dbEditNone) throw ErrorJet(err::SinAddNewNiEdit);
     base->ComprobarEscritura();
     ComprobarNulos();
-    QStringList cols;
+    QByteArray mascara(qsizetype(buffer.size()), '0');
     Parametros vals;
     for (size_t i = 0; i < buffer.size(); ++i)
       if (cambiado[i] && columna[i] >= 0) {
-        cols << Entrecomillar(def->campos[columna[i]].Name());
+        mascara[qsizetype(i)] = '1';
         vals.push_back(buffer[i]);
       }
+    auto columnas = [&] {
+      QStringList cols;
+      for (size_t i = 0; i < buffer.size(); ++i)
+        if (mascara[qsizetype(i)] == '1') cols << Entrecomillar(def->campos[columna[i]].Name());
+      return cols;
+    };
     std::int64_t id;
     if (modo == dbEditAdd) {
-      QString sql = "INSERT INTO " + Tabla();
-      if (cols.isEmpty()) {
-        sql += QStringLiteral(" DEFAULT VALUES");
-      } else {
-        QStringList marcas;
-        for (int i = 0; i < cols.size(); ++i) marcas << QStringLiteral("?");
-        sql += " (" + cols.join(',') + ") VALUES (" + marcas.join(',') + ')';
+      QString& sql = sqlAltas[mascara];
+      if (sql.isEmpty()) {
+        const QStringList cols = columnas();
+        sql = "INSERT INTO " + Tabla();
+        if (cols.isEmpty()) {
+          sql += QStringLiteral(" DEFAULT VALUES");
+        } else {
+          QStringList marcas;
+          for (int i = 0; i < cols.size(); ++i) marcas << QStringLiteral("?");
+          sql += " (" + cols.join(',') + ") VALUES (" + marcas.join(',') + ')';
+        }
       }
       Sentencia s(ws(), sql);
       s.EnlazarTodos(vals);
@@ -456,6 +475,7 @@ struct RecordsetImpl {
       if (!sqlTodas.isEmpty()) filas.push_back(id);
     } else {
       id = tipo == dbOpenTable ? rowid : filas[pos];
+      const QStringList cols = columnas();
       if (!cols.isEmpty()) {
         QStringList asignaciones;
         for (const QString& c : cols) asignaciones << c + QStringLiteral(" = ?");
