@@ -1,0 +1,498 @@
+#include "platform/jet/motor.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
+
+#include "platform/jet/cerrojo.h"
+#include "platform/jet/cotejo.h"
+#include "platform/sysinfo/sysinfo.h"
+
+namespace vex::jet::detail {
+
+using sql::Entrecomillar;
+
+namespace {
+
+QString SinEsquema(QString nombre) {
+  // "d3.Tabla" in SQLite's messages: the schema is the connection's own business.
+  const QRegularExpression re(QStringLiteral("^d\\d+\\."));
+  return nombre.remove(re);
+}
+
+QString TrasDosPuntos(const QString& msg, const char* prefijo) {
+  return msg.mid(int(qstrlen(prefijo))).trimmed();
+}
+
+}  // namespace
+
+void Fallo(sqlite3* db, int rc, const QString& fichero, bool escritura) {
+  const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+  if (msg.startsWith(QLatin1StringView("vex:"))) {
+    const int dos = msg.indexOf(':', 4);
+    const int numero = msg.mid(4, dos - 4).toInt();
+    throw Error(numero, msg.mid(dos + 1), QStringLiteral("DAO"));
+  }
+  switch (rc & 0xff) {
+    case SQLITE_BUSY: throw ErrorJet(escritura ? err::NoSePudoActualizar : err::NoSePudoLeer);
+    case SQLITE_LOCKED: throw ErrorJet(err::TablaEnUso, fichero);
+    case SQLITE_CORRUPT: throw ErrorJet(err::BaseDefectuosa, fichero);
+    case SQLITE_NOTADB: throw ErrorJet(err::FormatoNoReconocido, fichero);
+    case SQLITE_READONLY: throw ErrorJet(err::SoloLectura);
+    case SQLITE_FULL: throw Error(vex::err::DiscoLleno, {}, QStringLiteral("DAO"));
+    case SQLITE_IOERR: throw ErrorJet(err::ErrorDeDisco);
+    case SQLITE_NOMEM: throw Error(vex::err::SinMemoria, {});
+    case SQLITE_CANTOPEN: throw ErrorJet(err::NoSePuedeAbrir, fichero);
+    case SQLITE_PERM: case SQLITE_AUTH: throw ErrorJet(err::NoSePuedeAbrir, fichero);
+    case SQLITE_CONSTRAINT: {
+      if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) throw ErrorJet(err::ValoresDuplicados);
+      if (rc == SQLITE_CONSTRAINT_NOTNULL) throw ErrorJet(err::CampoRequerido, TrasDosPuntos(msg, "NOT NULL constraint failed:"));
+      static const QRegularExpression marca(QStringLiteral("jet(\\d+):(.*)$"));
+      const auto m = marca.match(msg);
+      if (m.hasMatch()) {
+        const int numero = m.captured(1).toInt();
+        const QString campo = m.captured(2);
+        throw ErrorJet(numero, campo);
+      }
+      throw ErrorJet(err::ValoresDuplicados);
+    }
+    default: break;
+  }
+  auto empieza = [&](const char* p) { return msg.startsWith(QLatin1StringView(p)); };
+  if (empieza("no such table:")) throw ErrorJet(err::TablaNoEncontrada, SinEsquema(TrasDosPuntos(msg, "no such table:")));
+  if (empieza("no such column:")) throw ErrorJet(err::PocosParametros, QStringLiteral("1"));
+  if (empieza("duplicate column name:")) throw ErrorJet(err::CampoDefinidoDosVeces);
+  if (empieza("no such function:")) throw ErrorJet(err::FuncionNoDefinida, TrasDosPuntos(msg, "no such function:"));
+  if (msg.contains(QLatin1StringView("already exists"))) {
+    if (empieza("index")) throw ErrorJet(err::IndiceYaExiste);
+    throw ErrorJet(err::TablaYaExiste, fichero);
+  }
+  if (empieza("cannot drop") || msg.contains(QLatin1StringView("after drop column"))) throw ErrorJet(err::CampoIndexado);
+  if (empieza("no such collation sequence")) throw ErrorJet(err::FormatoNoReconocido, fichero);
+  throw Error(err::ErrorDeSintaxis, TextoErrorJet(err::ErrorDeSintaxis, fichero) + " (" + msg + ")", QStringLiteral("DAO"));
+}
+
+// ---- Statements ----
+
+Sentencia::Sentencia(WorkspaceImpl& ws, const QString& sql, bool cachear) : ws_(ws) {
+  if (cachear) {
+    const auto it = ws.cache.constFind(sql);
+    if (it != ws.cache.constEnd() && !sqlite3_stmt_busy(*it) && !ws.enUso.contains(*it)) {
+      st_ = *it;
+      cacheada_ = true;
+      ws.enUso.insert(st_);
+      return;
+    }
+  }
+  const QByteArray u = sql.toUtf8();
+  const int rc = sqlite3_prepare_v2(ws.db, u.constData(), int(u.size()), &st_, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(st_);
+    st_ = nullptr;
+    Fallo(ws.db, rc, sql);
+  }
+  if (cachear && !ws.cache.contains(sql)) {
+    ws.cache.insert(sql, st_);
+    cacheada_ = true;
+    ws.enUso.insert(st_);
+  }
+}
+
+Sentencia::~Sentencia() {
+  if (!st_) return;
+  if (cacheada_) {
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+    ws_.enUso.remove(st_);
+  } else {
+    sqlite3_finalize(st_);
+  }
+}
+
+void Sentencia::Enlazar(int i, const Valor& v) {
+  int rc = SQLITE_OK;
+  switch (v.clase()) {
+    case Valor::Clase::Nulo: rc = sqlite3_bind_null(st_, i); break;
+    case Valor::Clase::Booleano: rc = sqlite3_bind_int(st_, i, v.AsBool() ? -1 : 0); break;
+    case Valor::Clase::Entero: rc = sqlite3_bind_int64(st_, i, v.AsLong()); break;
+    case Valor::Clase::Doble:
+    case Valor::Clase::Moneda:
+    case Valor::Clase::Fecha: rc = sqlite3_bind_double(st_, i, v.AsDouble()); break;
+    case Valor::Clase::Texto: {
+      const QByteArray u = v.AsString().toUtf8();
+      rc = sqlite3_bind_text(st_, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+      break;
+    }
+    case Valor::Clase::Binario: {
+      const QByteArray b = v.AsBytes();
+      rc = sqlite3_bind_blob(st_, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+      break;
+    }
+  }
+  if (rc == SQLITE_RANGE) throw ErrorJet(err::ArgumentoNoValido);
+  if (rc != SQLITE_OK) Fallo(ws_.db, rc);
+}
+
+void Sentencia::EnlazarTodos(const Parametros& p, int desde) {
+  for (size_t i = 0; i < p.size(); ++i) Enlazar(desde + int(i), p[i]);
+}
+
+bool Sentencia::Paso(bool escritura) {
+  const int rc = sqlite3_step(st_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  const int ext = sqlite3_extended_errcode(ws_.db);
+  Fallo(ws_.db, ext ? ext : rc, {}, escritura || !sqlite3_stmt_readonly(st_));
+}
+
+QString Sentencia::Texto(int i) const {
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+  return p ? QString::fromUtf8(p, sqlite3_column_bytes(st_, i)) : QString();
+}
+
+Valor Sentencia::Leer(int i, int tipo) const {
+  const int clase = sqlite3_column_type(st_, i);
+  if (clase == SQLITE_NULL) return {};
+  auto numero = [&] { return sqlite3_column_double(st_, i); };
+  switch (tipo) {
+    case dbBoolean:
+      if (clase == SQLITE_INTEGER || clase == SQLITE_FLOAT) return Valor(numero() != 0);
+      break;
+    case dbByte:
+    case dbInteger:
+    case dbLong:
+      if (clase == SQLITE_INTEGER) return Valor(static_cast<long long>(sqlite3_column_int64(st_, i)));
+      if (clase == SQLITE_FLOAT) return Valor(static_cast<long long>(Valor(numero()).AsLong()));
+      break;
+    case dbCurrency:
+      if (clase == SQLITE_INTEGER) return Currency::DesdeUnidades(sqlite3_column_int64(st_, i));
+      if (clase == SQLITE_FLOAT) return Currency::DesdeDouble(numero());
+      break;
+    case dbSingle:
+      if (clase == SQLITE_INTEGER || clase == SQLITE_FLOAT) return double(float(numero()));
+      break;
+    case dbDouble:
+      if (clase == SQLITE_INTEGER || clase == SQLITE_FLOAT) return numero();
+      break;
+    case dbDate:
+      if (clase == SQLITE_INTEGER || clase == SQLITE_FLOAT) return FechaDesdeNumero(numero());
+      break;
+    case dbText:
+    case dbMemo:
+      if (clase != SQLITE_BLOB) return Texto(i);
+      break;
+    case dbBinary:
+    case dbLongBinary:
+      if (clase == SQLITE_BLOB)
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(st_, i)), sqlite3_column_bytes(st_, i));
+      break;
+    default: break;
+  }
+  switch (clase) {
+    case SQLITE_INTEGER: return Valor(static_cast<long long>(sqlite3_column_int64(st_, i)));
+    case SQLITE_FLOAT: return numero();
+    case SQLITE_BLOB: return QByteArray(static_cast<const char*>(sqlite3_column_blob(st_, i)), sqlite3_column_bytes(st_, i));
+    default: return Texto(i);
+  }
+}
+
+// ---- The workspace's connection ----
+
+WorkspaceImpl::WorkspaceImpl() {
+  QString carpeta = sysinfo::CarpetaTemporal();
+  if (carpeta.isEmpty()) throw ErrorJet(err::RutaNoValida, QDir::tempPath());
+  QByteArray plantilla = QFile::encodeName(carpeta + "vexjet-XXXXXX");
+  const int fd = ::mkstemp(plantilla.data());
+  if (fd < 0) throw ErrorJet(err::RutaNoValida, carpeta);
+  ::close(fd);
+  principal = QFile::decodeName(plantilla);
+  const int rc = sqlite3_open_v2(plantilla.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
+  if (rc != SQLITE_OK) {
+    const Error e = ErrorJet(err::NoSePuedeAbrir, principal);
+    sqlite3_close_v2(db);
+    QFile::remove(principal);
+    throw e;
+  }
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, 2000);
+  // "x" is always a name, never a text that happens not to name a column.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+  RegistrarFunciones(db);
+}
+
+WorkspaceImpl::~WorkspaceImpl() {
+  for (sqlite3_stmt* st : std::as_const(cache)) sqlite3_finalize(st);
+  cache.clear();
+  if (db && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  pendientes.clear();
+  sqlite3_close_v2(db);
+  QFile::remove(principal);
+  QFile::remove(principal + "-journal");
+}
+
+void WorkspaceImpl::Sql(const QString& sql) {
+  Sentencia s(*this, sql, false);
+  s.Ejecutar(!sqlite3_stmt_readonly(s.st()));
+}
+
+std::shared_ptr<Adjunto> WorkspaceImpl::Adjuntar(const QString& ruta, bool soloLectura, bool crear) {
+  const auto it = adjuntos.find(ruta);
+  if (it != adjuntos.end()) {
+    if (auto a = it->second.lock()) return a;
+  }
+  if (nivel > 0) throw ErrorJet(err::OperacionNoValida);
+  const QString alias = QStringLiteral("d%1").arg(siguienteAlias++);
+  const QByteArray uri = "file:" + QFile::encodeName(ruta).toPercentEncoding("/") + "?mode=" +
+                         (soloLectura ? "ro" : crear ? "rwc" : "rw");
+  {
+    Sentencia s(*this, QStringLiteral("ATTACH DATABASE ?1 AS ") + Entrecomillar(alias), false);
+    sqlite3_bind_text(s.st(), 1, uri.constData(), int(uri.size()), SQLITE_TRANSIENT);
+    try {
+      s.Ejecutar(false);
+    } catch (const Error& e) {
+      if (e.numero() == err::ErrorDeSintaxis) throw ErrorJet(err::NoSePuedeAbrir, ruta);
+      throw Error(e.numero(), TextoErrorJet(e.numero(), ruta), e.fuente());
+    }
+  }
+  auto a = std::make_shared<Adjunto>();
+  a->ws = shared_from_this();
+  a->ruta = ruta;
+  a->alias = alias;
+  a->soloLectura = soloLectura;
+  // SQLite opens lazily: reading the schema now finds a file that is not a database, a
+  // damaged one or one another program is writing.
+  try {
+    Sentencia s(*this, QStringLiteral("SELECT count(*) FROM %1.sqlite_schema").arg(Entrecomillar(alias)), false);
+    s.Paso();
+  } catch (const Error& e) {
+    if (e.numero() == err::NoSePudoLeer || e.numero() == err::NoSePudoActualizar) throw ErrorJet(err::FicheroEnUso, ruta);
+    throw Error(e.numero(), TextoErrorJet(e.numero(), ruta), e.fuente());
+  }
+  adjuntos[ruta] = a;
+  return a;
+}
+
+void WorkspaceImpl::OlvidarSentencias(const QString& alias) {
+  const QString marca = Entrecomillar(alias) + '.';
+  for (auto it = cache.begin(); it != cache.end();) {
+    if (it.key().contains(marca) && !enUso.contains(*it)) {
+      sqlite3_finalize(*it);
+      it = cache.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = definiciones.begin(); it != definiciones.end();) {
+    if (it.key().startsWith(alias + '\x1f')) it = definiciones.erase(it);
+    else ++it;
+  }
+}
+
+void WorkspaceImpl::Soltar(const QString& alias) {
+  OlvidarSentencias(alias);
+  for (auto it = adjuntos.begin(); it != adjuntos.end();) {
+    if (it->second.expired()) it = adjuntos.erase(it);
+    else ++it;
+  }
+  const QByteArray s = "DETACH DATABASE " + Entrecomillar(alias).toUtf8();
+  sqlite3_exec(db, s.constData(), nullptr, nullptr, nullptr);
+}
+
+void WorkspaceImpl::SoltarPendientes() {
+  if (nivel == 0) pendientes.clear();
+}
+
+std::shared_ptr<DefTabla> WorkspaceImpl::Definicion(const QString& alias, const QString& tabla) {
+  const QString clave = alias + '\x1f' + tabla.toUpper();
+  int version;
+  {
+    Sentencia s(*this, QStringLiteral("PRAGMA %1.schema_version").arg(Entrecomillar(alias)));
+    s.Paso();
+    version = int(s.Entero(0));
+  }
+  const auto it = definiciones.constFind(clave);
+  if (it != definiciones.constEnd() && it->first == version) return it->second;
+
+  auto d = std::make_shared<DefTabla>();
+  {
+    Sentencia s(*this, QStringLiteral("SELECT name, sql FROM %1.sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE %2")
+                           .arg(Entrecomillar(alias), QLatin1StringView(kCotejo)));
+    s.Enlazar(1, tabla);
+    if (!s.Paso()) {
+      definiciones.insert(clave, {version, nullptr});
+      return nullptr;
+    }
+    d->nombre = s.Texto(0);
+    d->sql = s.Texto(1);
+  }
+  // The CHECK marks of the canonical definition carry AllowZeroLength and Required.
+  QSet<QString> sinVacio, requeridos;
+  static const QRegularExpression marca(QStringLiteral("CONSTRAINT\\s+\"jet(\\d+):((?:[^\"]|\"\")*)\""));
+  for (auto m = marca.globalMatch(d->sql); m.hasNext();) {
+    const auto c = m.next();
+    const QString campo = c.captured(2).replace(QStringLiteral("\"\""), QStringLiteral("\"")).toUpper();
+    if (c.captured(1) == QLatin1StringView("3315")) sinVacio.insert(campo);
+    if (c.captured(1) == QLatin1StringView("3314")) requeridos.insert(campo);
+  }
+  {
+    Sentencia s(*this, QStringLiteral("SELECT cid, name, type, \"notnull\", hidden FROM pragma_table_xinfo(?1, ?2) ORDER BY cid"));
+    s.Enlazar(1, d->nombre);
+    s.Enlazar(2, alias);
+    while (s.Paso()) {
+      if (s.Entero(4) != 0) continue;  // generated columns are none of the engine's
+      Field f;
+      f.nombre_ = s.Texto(1);
+      const QString declarado = s.Texto(2);
+      auto t = sql::LeerTipo(declarado);
+      if (!t) {
+        // A column SQLite made by its own rules: its affinity names the nearest type.
+        const QString u = declarado.toUpper();
+        sql::TipoDeclarado x;
+        x.tipo = u.contains("INT") ? dbLong : (u.contains("CHAR") || u.contains("CLOB") || u.contains("TEXT")) ? dbMemo
+                 : u.contains("BLOB") || u.isEmpty() ? dbLongBinary : dbDouble;
+        t = x;
+      }
+      f.tipo_ = t->tipo;
+      f.tamano_ = t->tamano;
+      const bool variable = f.tipo_ == dbText || f.tipo_ == dbMemo || f.tipo_ == dbBinary || f.tipo_ == dbLongBinary;
+      f.atributos_ = (variable ? dbVariableField : dbFixedField) | (t->contador ? dbAutoIncrField : 0);
+      const QString u = f.nombre_.toUpper();
+      f.vacio_ = (f.tipo_ == dbText || f.tipo_ == dbMemo) && !sinVacio.contains(u);
+      f.requerido_ = requeridos.contains(u) || s.Entero(3) != 0;
+      f.ordinal_ = int(d->campos.size());
+      d->campos.push_back(f);
+      d->contador.push_back(t->contador);
+    }
+  }
+  {
+    std::vector<std::pair<QString, bool>> listas;  // sqlite name, unique
+    std::vector<QString> origen;
+    Sentencia s(*this, QStringLiteral("SELECT name, \"unique\", origin FROM pragma_index_list(?1, ?2) ORDER BY seq DESC"));
+    s.Enlazar(1, d->nombre);
+    s.Enlazar(2, alias);
+    while (s.Paso()) {
+      listas.emplace_back(s.Texto(0), s.Entero(1) != 0);
+      origen.push_back(s.Texto(2));
+    }
+    for (size_t k = 0; k < listas.size(); ++k) {
+      Index ix;
+      ix.nombreSqlite_ = listas[k].first;
+      const QStringList partes = ix.nombreSqlite_.split('.');
+      ix.nombre_ = partes.size() >= 2 ? partes[1] : ix.nombreSqlite_;
+      const QString marcas = partes.size() >= 3 ? partes[2] : QString();
+      ix.unico_ = listas[k].second;
+      ix.primario_ = marcas.contains('P') || origen[k] == QLatin1StringView("pk");
+      ix.requerido_ = ix.primario_ || marcas.contains('R');
+      ix.ignorar_ = marcas.contains('I');
+      Sentencia c(*this, QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?1, ?2) WHERE key = 1 ORDER BY seqno"));
+      c.Enlazar(1, ix.nombreSqlite_);
+      c.Enlazar(2, alias);
+      while (c.Paso()) ix.campos_.emplace_back(c.Texto(0), c.Entero(1) != 0);
+      d->indices.push_back(ix);
+    }
+    std::sort(d->indices.begin(), d->indices.end(),
+              [](const Index& a, const Index& b) { return CompararJet(a.Name(), b.Name()) < 0; });
+  }
+  definiciones.insert(clave, {version, d});
+  return d;
+}
+
+Adjunto::~Adjunto() {
+  if (ws) ws->Soltar(alias);
+}
+
+// ---- Values and definitions ----
+
+Valor AlTipo(const Valor& v, const Field& campo, bool comprobar) {
+  if (v.EsNulo()) return v;
+  try {
+    switch (campo.Type()) {
+      case dbBoolean: return Valor(v.AsBool());
+      case dbByte:
+      case dbInteger:
+      case dbLong: {
+        const std::int64_t n = v.AsLong();
+        const std::int64_t min = campo.Type() == dbByte ? 0 : campo.Type() == dbInteger ? -32768 : INT32_MIN;
+        const std::int64_t max = campo.Type() == dbByte ? 255 : campo.Type() == dbInteger ? 32767 : INT32_MAX;
+        if (comprobar && (n < min || n > max)) throw ErrorJet(err::DesbordamientoNumerico);
+        return Valor(static_cast<long long>(n));
+      }
+      case dbCurrency: return v.AsCurrency();
+      case dbSingle: return double(float(v.AsDouble()));
+      case dbDouble: return v.AsDouble();
+      case dbDate: return v.AsDateTime();
+      case dbText:
+      case dbMemo: {
+        const QString s = v.clase() == Valor::Clase::Binario ? TextoDesdeBytes(v.AsBytes()) : v.AsString();
+        if (comprobar && campo.Type() == dbText && s.size() > campo.Size()) throw ErrorJet(err::CampoDemasiadoPequeno);
+        return s;
+      }
+      case dbBinary:
+      case dbLongBinary: {
+        const QByteArray b = v.AsBytes();
+        if (comprobar && campo.Type() == dbBinary && b.size() > campo.Size()) throw ErrorJet(err::CampoDemasiadoPequeno);
+        return b;
+      }
+      default: return v;
+    }
+  } catch (const Error& e) {
+    if (e.numero() == vex::err::TiposNoCoinciden) throw ErrorJet(err::ConversionDeTipo);
+    if (e.numero() == vex::err::Desbordamiento) throw ErrorJet(err::DesbordamientoNumerico);
+    throw;
+  }
+}
+
+QString SqlColumna(const sql::DefCampo& c) {
+  const QString n = Entrecomillar(c.nombre);
+  QString tipo;
+  switch (c.tipo) {
+    case dbBoolean: tipo = QStringLiteral("YESNO"); break;
+    case dbByte: tipo = QStringLiteral("BYTE"); break;
+    case dbInteger: tipo = QStringLiteral("SHORT"); break;
+    case dbLong: tipo = c.contador ? QStringLiteral("COUNTER") : QStringLiteral("LONG"); break;
+    case dbCurrency: tipo = QStringLiteral("CURRENCY"); break;
+    case dbSingle: tipo = QStringLiteral("SINGLE"); break;
+    case dbDouble: tipo = QStringLiteral("DOUBLE"); break;
+    case dbDate: tipo = QStringLiteral("DATETIME"); break;
+    case dbBinary: tipo = QStringLiteral("BINARY(%1)").arg(c.tamano); break;
+    case dbText: tipo = QStringLiteral("TEXT(%1)").arg(c.tamano); break;
+    case dbLongBinary: tipo = QStringLiteral("LONGBINARY"); break;
+    // "LONGTEXT" rather than "MEMO": SQLite gives it text affinity, so a memo holding digits
+    // stays a text.
+    case dbMemo: tipo = QStringLiteral("LONGTEXT"); break;
+    default: throw ErrorJet(3292);
+  }
+  QString s = n + ' ' + tipo;
+  const bool texto = c.tipo == dbText || c.tipo == dbMemo;
+  if (texto) s += QStringLiteral(" COLLATE ") + QLatin1StringView(kCotejo);
+  auto marca = [&](int numero, const QString& condicion) {
+    s += QStringLiteral(" CONSTRAINT %1 CHECK(%2)").arg(Entrecomillar(QStringLiteral("jet%1:").arg(numero) + c.nombre), condicion);
+  };
+  if (c.tipo == dbText || c.tipo == dbBinary) marca(err::CampoDemasiadoPequeno, QStringLiteral("length(%1) <= %2").arg(n).arg(c.tamano));
+  if (c.tipo == dbByte) marca(err::DesbordamientoNumerico, n + QStringLiteral(" BETWEEN 0 AND 255"));
+  if (c.tipo == dbInteger) marca(err::DesbordamientoNumerico, n + QStringLiteral(" BETWEEN -32768 AND 32767"));
+  if (c.tipo == dbLong && !c.contador) marca(err::DesbordamientoNumerico, n + QStringLiteral(" BETWEEN -2147483648 AND 2147483647"));
+  if (texto && !c.permiteVacio) marca(err::LongitudCero, n + QStringLiteral(" <> ''"));
+  if (c.requerido) marca(err::CampoRequerido, n + QStringLiteral(" IS NOT NULL"));
+  return s;
+}
+
+QString NombreIndiceSqlite(const QString& tabla, const sql::DefIndice& ix) {
+  QString marcas;
+  if (ix.primario) marcas += 'P';
+  if (ix.requerido && !ix.primario) marcas += 'R';
+  if (ix.ignorarNulos) marcas += 'I';
+  return tabla + '.' + ix.nombre + (marcas.isEmpty() ? QString() : '.' + marcas);
+}
+
+bool EsTablaDelSistema(const QString& nombre) {
+  return nombre.startsWith(QLatin1StringView("sqlite_"), Qt::CaseInsensitive) ||
+         nombre.startsWith(QLatin1StringView("MSysVex"), Qt::CaseInsensitive);
+}
+
+}  // namespace vex::jet::detail

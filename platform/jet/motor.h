@@ -1,0 +1,172 @@
+#pragma once
+// Inside the engine: the connection of a workspace, the attached files, statements and the
+// reading of table definitions. Not for use outside platform/jet.
+#include <sqlite3.h>
+
+#include <QHash>
+#include <QSet>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "platform/jet/cerrojo.h"
+#include "platform/jet/dao.h"
+#include "platform/jet/sql_jet.h"
+
+namespace vex::jet::detail {
+
+// Raises the engine's error for a SQLite failure; fichero names the file or table involved.
+[[noreturn]] void Fallo(sqlite3* db, int rc, const QString& fichero = {}, bool escritura = false);
+
+// A prepared statement, taken from the workspace's cache or made for one use.
+class Sentencia {
+ public:
+  Sentencia(WorkspaceImpl& ws, const QString& sql, bool cachear = true);
+  ~Sentencia();
+  Sentencia(const Sentencia&) = delete;
+  Sentencia& operator=(const Sentencia&) = delete;
+  sqlite3_stmt* st() const { return st_; }
+  // Binds as the value's own kind (booleans as -1/0, dates as their number).
+  void Enlazar(int i, const Valor& v);
+  void EnlazarTodos(const Parametros& p, int desde = 1);
+  bool Paso(bool escritura = false);  // true on a row
+  void Ejecutar(bool escritura = true) { while (Paso(escritura)) {} }
+  int Columnas() const { return sqlite3_column_count(st_); }
+  // A column as the DAO type reads it (0: as SQLite holds it).
+  Valor Leer(int i, int tipo = 0) const;
+  std::int64_t Entero(int i) const { return sqlite3_column_int64(st_, i); }
+  QString Texto(int i) const;
+
+ private:
+  WorkspaceImpl& ws_;
+  sqlite3_stmt* st_ = nullptr;
+  bool cacheada_ = false;
+};
+
+// An attached file. Several Database objects of the workspace on the same file share it.
+struct Adjunto {
+  std::shared_ptr<WorkspaceImpl> ws;
+  QString ruta;   // canonical path
+  QString alias;  // schema name on the connection
+  bool soloLectura = false;
+  ~Adjunto();
+};
+
+// A file in use: its lock and its attachment. The attachment goes first (members are
+// destroyed in reverse order), so the lock outlives SQLite's use of the file.
+struct Uso {
+  std::unique_ptr<Cerrojo> cerrojo;
+  std::shared_ptr<Adjunto> adjunto;
+};
+
+// What the engine knows of one table.
+struct DefTabla {
+  QString nombre;
+  std::vector<Field> campos;
+  std::vector<Index> indices;
+  std::vector<bool> contador;  // per field: an auto-increment long
+  QString sql;
+};
+
+struct WorkspaceImpl : std::enable_shared_from_this<WorkspaceImpl> {
+  sqlite3* db = nullptr;
+  QString principal;  // the connection's own (empty) main file, for atomic commits across files
+  int nivel = 0;      // transaction depth
+  int siguienteAlias = 1;
+  std::map<QString, std::weak_ptr<Adjunto>> adjuntos;
+  std::vector<Uso> pendientes;  // files closed during a transaction, let go at its end
+  QHash<QString, sqlite3_stmt*> cache;
+  QSet<sqlite3_stmt*> enUso;
+  QHash<QString, std::pair<int, std::shared_ptr<DefTabla>>> definiciones;
+
+  WorkspaceImpl();
+  ~WorkspaceImpl();
+  void Sql(const QString& sql);  // runs a statement without parameters
+  std::shared_ptr<Adjunto> Adjuntar(const QString& ruta, bool soloLectura, bool crear);
+  void Soltar(const QString& alias);
+  void SoltarPendientes();
+  void OlvidarSentencias(const QString& alias);
+  // The table's definition in the schema, or nothing when it does not exist.
+  std::shared_ptr<DefTabla> Definicion(const QString& alias, const QString& tabla);
+};
+
+struct Vinculo {
+  QString nombre, conexion, origen;
+  QString ruta;  // the file of ";DATABASE="
+  Uso uso;  // no attachment when the file could not be opened
+  std::optional<Error> fallo;
+};
+
+struct BaseImpl : std::enable_shared_from_this<BaseImpl>, sql::Contexto {
+  std::shared_ptr<WorkspaceImpl> ws;
+  Uso uso;
+  QString ruta;
+  QString contrasena;
+  bool soloLectura = false;
+  bool abierta = true;
+  long afectados = 0;
+  std::vector<Vinculo> vinculos;
+
+  ~BaseImpl() override;
+  void Comprobar() const;  // 3420 once closed
+  void ComprobarEscritura() const;
+  QString Esquema() const override { return uso.adjunto->alias; }
+  std::optional<sql::Tabla> Resolver(const QString& nombre) override;
+  std::vector<sql::Columna> Columnas(const sql::Tabla& tabla) override;
+
+  // A table of this database or a linked table (resolved to its file); nothing when unknown.
+  std::optional<sql::Tabla> Tabla(const QString& nombre);
+  std::shared_ptr<DefTabla> Definicion(const sql::Tabla& t) { return ws->Definicion(t.esquema, t.nombre); }
+  const Vinculo* BuscarVinculo(const QString& nombre) const;
+  void CargarVinculos();
+  void Cerrar();
+
+  void Ejecutar(const QString& jet, const Parametros& p);
+  void EjecutarConsulta(const sql::Consulta& c, const Parametros& p);
+  void CrearTabla(const sql::CrearTabla& c);
+  void CrearContador(const QString& tabla, const QString& campo);
+  void RehacerRedondeo(const QString& tabla, const QString& sin = {});
+  void AnadirColumna(const sql::AnadirColumna& a);
+  void QuitarColumna(const sql::QuitarColumna& q);
+  void CrearIndice(const sql::DefIndice& ix);
+  void QuitarIndice(const QString& tabla, const QString& nombre);
+  void QuitarTabla(const QString& tabla);
+  void SeleccionInto(const sql::SeleccionInto& s, const Parametros& p);
+  void CrearVinculo(const TableDef& td);
+  // AllowZeroLength / Required of an existing column: its CHECK marks change in the schema.
+  void CambiarMarca(const QString& tabla, const QString& campo, int numero, bool poner);
+
+  jet::TableDefs Tablas();
+  TableDef DefinicionPublica(const QString& nombre, const DefTabla& d, long atributos);
+  Recordset Abrir(const QString& fuente, int tipo, int opciones, const Parametros& p);
+};
+
+// Values held to the type of a column: the conversion DAO makes when a field is assigned,
+// with its size and range checks (3163, 3349) when comprobar is set.
+Valor AlTipo(const Valor& v, const Field& campo, bool comprobar);
+
+// The canonical column definition: declared type, collation and the CHECK marks that carry
+// the engine's error numbers ("jet3163:name").
+QString SqlColumna(const sql::DefCampo& c);
+QString NombreIndiceSqlite(const QString& tabla, const sql::DefIndice& ix);
+
+void RegistrarFunciones(sqlite3* db);
+
+// The password verifier (salted PBKDF2-SHA256).
+struct Verificador {
+  QByteArray sal;
+  int iteraciones = 0;
+  QByteArray clave;
+};
+Verificador CrearVerificador(const QString& contrasena);
+bool Verificar(const QString& contrasena, const Verificador& v);
+QString ContrasenaDe(const QString& conexion);  // the ";pwd=" part
+// 3031 when the attached file keeps a verifier that the password does not match.
+void ComprobarClave(WorkspaceImpl& ws, const QString& alias, const QString& contrasena);
+
+inline constexpr char kTablaClave[] = "MSysVexClave";
+inline constexpr char kTablaContadores[] = "MSysVexContadores";
+inline constexpr char kTablaVinculos[] = "MSysVexVinculos";
+bool EsTablaDelSistema(const QString& nombre);
+
+}  // namespace vex::jet::detail

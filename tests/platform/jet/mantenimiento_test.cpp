@@ -1,0 +1,103 @@
+// Compaction and repair.
+#include <sqlite3.h>
+
+#include "platform/jet/cotejo.h"
+#include "shell/errores.h"
+#include "tests/platform/jet/comun.h"
+
+namespace vex::jet::prueba {
+namespace {
+
+class Mantenimiento : public JetTest {
+ protected:
+  void SetUp() override {
+    Database db = Crear("GEN23.MDB", "clave");
+    db.Execute("CREATE TABLE Contribuyentes (Codigo TEXT(9), Nombre TEXT(50), Contador COUNTER)");
+    db.Execute("CREATE INDEX [Principal] ON [Contribuyentes] (Codigo) With Primary;");
+    ws.BeginTrans();
+    for (int i = 0; i < 300; ++i)
+      db.Execute("INSERT INTO Contribuyentes (Codigo, Nombre) VALUES (?, ?)", {QStringLiteral("C%1").arg(i, 4, 10, QChar('0')), QString(40, 'n')});
+    ws.CommitTrans();
+    db.Execute("DELETE FROM Contribuyentes WHERE Codigo >= 'C0100'");
+  }
+  // The first line of SQLite's own check of the file.
+  QByteArray Integridad() {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(QFile::encodeName(Ruta("GEN23.MDB")).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_create_collation(raw, kCotejo, SQLITE_UTF8, nullptr, [](void*, int na, const void* a, int nb, const void* b) {
+      return CompararJetUtf8(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
+    });
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw, "PRAGMA integrity_check", -1, &st, nullptr);
+    QByteArray r = sqlite3_step(st) == SQLITE_ROW ? QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) : "?";
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    return r;
+  }
+  // The page where an index's root lies.
+  int PaginaDe(const QString& indice) {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(QFile::encodeName(Ruta("GEN23.MDB")).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT rootpage FROM sqlite_schema WHERE name = ?1", -1, &st, nullptr);
+    const QByteArray n = indice.toUtf8();
+    sqlite3_bind_text(st, 1, n.constData(), -1, SQLITE_TRANSIENT);
+    const int pagina = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    return pagina;
+  }
+};
+
+TEST_F(Mantenimiento, CompactingMakesASmallerCopyThatKeepsRowsAndPassword) {
+  const qint64 antes = QFileInfo(Ruta("GEN23.MDB")).size();
+  CompactDatabase(Ruta("GEN23.MDB"), Ruta("MDB1.MDB"), ";pwd=clave");
+  EXPECT_LT(QFileInfo(Ruta("MDB1.MDB")).size(), antes);
+  EXPECT_EQ(Numero([&] { ws.OpenDatabase(Ruta("MDB1.MDB")); }), err::ContrasenaNoValida);
+  Database copia = ws.OpenDatabase(Ruta("MDB1.MDB"), false, false, ";pwd=clave");
+  EXPECT_EQ(copia.OpenRecordset("Contribuyentes").RecordCount(), 100);
+  copia.Execute("INSERT INTO Contribuyentes (Codigo) VALUES ('NUEVO')");
+  EXPECT_EQ(copia.OpenRecordset("SELECT Contador FROM Contribuyentes WHERE Codigo = 'NUEVO'")["Contador"].AsLong(), 301);
+  copia.Close();
+
+  EXPECT_EQ(Numero([&] { CompactDatabase(Ruta("GEN23.MDB"), Ruta("MDB1.MDB"), ";pwd=clave"); }), err::BaseYaExiste);
+  EXPECT_EQ(Numero([&] { CompactDatabase(Ruta("GEN23.MDB"), Ruta("MDB2.MDB"), ";pwd=otra"); }), err::ContrasenaNoValida);
+  EXPECT_EQ(Numero([&] { CompactDatabase(Ruta("FALTA.MDB"), Ruta("MDB2.MDB")); }), err::FicheroNoEncontrado);
+  // A file in use cannot be compacted or repaired.
+  Database abierta = ws.OpenDatabase(Ruta("GEN23.MDB"), false, false, ";pwd=clave");
+  EXPECT_EQ(ClaseError(Numero([&] { CompactDatabase(Ruta("GEN23.MDB"), Ruta("MDB2.MDB"), ";pwd=clave"); })), 1);
+  EXPECT_EQ(ClaseError(Numero([&] { RepairDatabase(Ruta("GEN23.MDB")); })), 1);
+}
+
+TEST_F(Mantenimiento, RepairRebuildsADamagedIndexAndKeepsTheRows) {
+  const int pagina = PaginaDe("Contribuyentes.Principal.P");
+  ASSERT_GT(pagina, 1);
+  QByteArray bytes = vex::prueba::Entorno::Leer(Ruta("GEN23.MDB"));
+  const qsizetype inicio = qsizetype(pagina - 1) * 4096;
+  // Keys of the index page rewritten: the index no longer matches its table.
+  const qsizetype donde = bytes.indexOf("C0050", inicio);
+  ASSERT_TRUE(donde > 0 && donde < inicio + 4096);
+  bytes.replace(donde, 5, "Z9999");
+  vex::prueba::Entorno::Escribir(Ruta("GEN23.MDB"), bytes);
+
+  EXPECT_NE(Integridad(), "ok");
+  RepairDatabase(Ruta("GEN23.MDB"));
+  EXPECT_EQ(Integridad(), "ok");
+
+  Database db = ws.OpenDatabase(Ruta("GEN23.MDB"), false, false, ";pwd=clave");
+  Recordset rs = db.OpenRecordset("Contribuyentes");
+  EXPECT_EQ(rs.RecordCount(), 100);
+  rs.SetIndex("Principal");
+  rs.Seek("=", {"C0050"});
+  EXPECT_FALSE(rs.NoMatch());
+  EXPECT_TRUE(db.TableDefs()["Contribuyentes"].Indexes()["Principal"].Primary());
+  EXPECT_EQ(Numero([&] { db.Execute("INSERT INTO Contribuyentes (Codigo) VALUES ('c0050')"); }), err::ValoresDuplicados);
+  db.Close();
+  // A healthy file is left as it is; one that is no database cannot be repaired.
+  EXPECT_NO_THROW(RepairDatabase(Ruta("GEN23.MDB")));
+  vex::prueba::Entorno::Escribir(Ruta("TEXTO.MDB"), QByteArray(4096, 'x'));
+  EXPECT_EQ(ClaseError(Numero([&] { RepairDatabase(Ruta("TEXTO.MDB")); })), 2);
+}
+
+}  // namespace
+}  // namespace vex::jet::prueba

@@ -1,0 +1,245 @@
+// Record sets: moving, Seek on a named index, finds, bookmarks and editing.
+#include "tests/platform/jet/comun.h"
+
+namespace vex::jet::prueba {
+namespace {
+
+class Registros : public JetTest {
+ protected:
+  void SetUp() override {
+    db = Crear("KWO23.MDB");
+    db.Execute("CREATE TABLE [OtrosResultados] (ClaveRenta TEXT(9),Persona TEXT(2),Campo1 BYTE,Campo2 BYTE,"
+               "Contador COUNTER,Cantidad1 CURRENCY)");
+    db.Execute("CREATE INDEX [Principal] ON [OtrosResultados] (ClaveRenta,Persona,Campo1,Campo2,Contador) With Primary;");
+    db.Execute("CREATE INDEX [PorImporte] ON [OtrosResultados] (Cantidad1 DESC)");
+    const struct {
+      const char* clave;
+      const char* persona;
+      int c1, c2;
+      int importe;
+    } filas[] = {{"000000002", "A ", 1, 0, 30}, {"000000001", "  ", 2, 0, 10}, {"000000001", "A ", 1, 5, 40},
+                 {"000000001", "  ", 1, 0, 20}, {"000000003", "B ", 1, 0, 50}};
+    for (const auto& f : filas)
+      db.Execute("INSERT INTO OtrosResultados (ClaveRenta, Persona, Campo1, Campo2, Cantidad1) VALUES (?, ?, ?, ?, ?)",
+                 {f.clave, f.persona, f.c1, f.c2, f.importe});
+  }
+  QStringList Claves(Recordset& rs) {
+    QStringList r;
+    for (; !rs.Eof(); rs.MoveNext()) r << rs["ClaveRenta"].AsString().right(1) + rs["Persona"].AsString().trimmed() + rs["Campo1"].AsString();
+    return r;
+  }
+  Database db;
+};
+
+TEST_F(Registros, TableRecordSetsWalkTheirCurrentIndex) {
+  Recordset rs = db.OpenRecordset("OtrosResultados", dbOpenTable);
+  EXPECT_EQ(rs.RecordCount(), 5);
+  EXPECT_EQ(Claves(rs), (QStringList{"2A1", "12", "1A1", "11", "3B1"}));  // order of insertion
+  rs.SetIndex("principal");
+  EXPECT_EQ(rs.Index(), "Principal");
+  EXPECT_EQ(Claves(rs), (QStringList{"11", "12", "1A1", "2A1", "3B1"}));
+  EXPECT_TRUE(rs.Eof());
+  EXPECT_EQ(Numero([&] { rs.MoveNext(); }), err::SinRegistroActivo);
+  EXPECT_EQ(Numero([&] { (void)rs["ClaveRenta"]; }), err::SinRegistroActivo);
+  rs.MovePrevious();
+  EXPECT_EQ(rs["ClaveRenta"].AsString(), "000000003");
+  rs.MoveFirst();
+  EXPECT_EQ(Numero([&] { rs.MovePrevious(); }), 0);
+  EXPECT_TRUE(rs.Bof());
+  EXPECT_EQ(Numero([&] { rs.MovePrevious(); }), err::SinRegistroActivo);
+  rs.SetIndex("PorImporte");  // descending
+  rs.MoveLast();
+  EXPECT_EQ(rs["Cantidad1"].AsCurrency(), Currency(10));
+  EXPECT_EQ(rs.AbsolutePosition(), 4);
+  rs.MovePrevious();
+  EXPECT_EQ(rs["Cantidad1"].AsCurrency(), Currency(20));
+  EXPECT_EQ(Numero([&] { rs.SetIndex("Falta"); }), err::NoEsUnIndice);
+  EXPECT_EQ(Numero([&] { rs.FindFirst("Persona = 'A '"); }), err::OperacionNoAdmitida);
+}
+
+TEST_F(Registros, SeekOnANamedIndex) {
+  Recordset rs = db.OpenRecordset("OtrosResultados", dbOpenTable, dbReadOnly);
+  EXPECT_EQ(Numero([&] { rs.Seek("=", {"000000001"}); }), err::SinIndiceActivo);
+  rs.SetIndex("Principal");
+  rs.Seek("=", {"000000001", "A "});
+  ASSERT_FALSE(rs.NoMatch());
+  EXPECT_EQ(rs["Campo2"].AsLong(), 5);
+  // A key shorter than the index compares its first fields; the set then walks on in order.
+  rs.Seek("=", {"000000001"});
+  ASSERT_FALSE(rs.NoMatch());
+  EXPECT_EQ(rs["Campo1"].AsLong(), 1);
+  EXPECT_EQ(rs["Persona"].AsString(), "  ");
+  rs.MoveNext();
+  EXPECT_EQ(rs["Campo1"].AsLong(), 2);
+  // The first row at or after (code, person, kind, 0, 0), and the other comparisons.
+  rs.Seek(">=", {"000000001", "A ", 0, 0, 0});
+  EXPECT_EQ(rs["Campo2"].AsLong(), 5);
+  rs.Seek(">", {"000000001"});
+  EXPECT_EQ(rs["ClaveRenta"].AsString(), "000000002");
+  rs.Seek("<", {"000000002"});
+  EXPECT_EQ(rs["Persona"].AsString(), "A ");
+  rs.Seek("<=", {"000000003", "B "});
+  EXPECT_EQ(rs["ClaveRenta"].AsString(), "000000003");
+  rs.Seek("=", {"000000009"});
+  EXPECT_TRUE(rs.NoMatch());
+  EXPECT_EQ(Numero([&] { (void)rs["Persona"]; }), err::SinRegistroActivo);
+  rs.Seek("=", {"000000002", "a "});  // keys compare without regard to case
+  EXPECT_FALSE(rs.NoMatch());
+  EXPECT_EQ(Numero([&] { rs.AddNew(); }), err::SoloLectura);
+}
+
+TEST_F(Registros, FindsWithCriteriaAndBookmarks) {
+  Recordset rs = db.OpenRecordset("SELECT * FROM OtrosResultados WHERE ClaveRenta = ? ORDER BY Contador", dbOpenDynaset, 0,
+                                  {"000000001"});
+  ASSERT_EQ(rs.RecordCount(), 3);
+  rs.FindFirst("Persona = '  ' AND Campo1 >= ?", {1});
+  ASSERT_FALSE(rs.NoMatch());
+  EXPECT_EQ(rs["Campo1"].AsLong(), 2);
+  const QByteArray marca = rs.Bookmark();
+  rs.FindNext("Persona = '  '");
+  ASSERT_FALSE(rs.NoMatch());
+  EXPECT_EQ(rs["Campo1"].AsLong(), 1);
+  rs.FindNext("Persona = '  '");
+  EXPECT_TRUE(rs.NoMatch());
+  rs.SetBookmark(marca);  // back where it stood before the failed find
+  EXPECT_EQ(rs["Campo1"].AsLong(), 2);
+  rs.FindLast("[Cantidad1] > 15");
+  EXPECT_EQ(rs["Persona"].AsString(), "  ");
+  EXPECT_EQ(rs["Cantidad1"].AsCurrency(), Currency(20));
+  rs.FindPrevious("Persona LIKE 'A*'");
+  EXPECT_EQ(rs["Campo2"].AsLong(), 5);
+  // A criterion that compares a text with a number is the engine's type mismatch.
+  EXPECT_EQ(Numero([&] { rs.FindFirst("Persona = 5"); }), err::TiposEnCriterios);
+  EXPECT_EQ(Numero([&] { rs.FindFirst("Campo1 = '5'"); }), err::TiposEnCriterios);
+  EXPECT_EQ(Numero([&] { rs.SetBookmark("x"); }), err::MarcadorNoValido);
+
+  // A snapshot finds in the rows it holds, with the same comparison of texts.
+  Recordset s = db.OpenRecordset("SELECT ClaveRenta, Persona FROM OtrosResultados ORDER BY ClaveRenta DESC", dbOpenSnapshot);
+  s.FindFirst("Persona = 'b '");
+  ASSERT_FALSE(s.NoMatch());
+  EXPECT_EQ(s["ClaveRenta"].AsString(), "000000003");
+  s.FindNext("ClaveRenta = ?", {"000000001"});
+  EXPECT_EQ(s.AbsolutePosition(), 2);
+  const QByteArray m = s.Bookmark();
+  s.MoveFirst();
+  s.SetBookmark(m);
+  EXPECT_EQ(s.AbsolutePosition(), 2);
+  EXPECT_EQ(Numero([&] { s.Edit(); }), err::SoloLectura);
+}
+
+TEST_F(Registros, ADynasetSeesItsOwnAdditionsNotOthers) {
+  Recordset rs = db.OpenRecordset("SELECT * FROM OtrosResultados WHERE ClaveRenta = ?", dbOpenDynaset, 0, {"000000001"});
+  ASSERT_TRUE(rs.Updatable());
+  db.Execute("INSERT INTO OtrosResultados (ClaveRenta, Persona, Campo1, Campo2) VALUES ('000000001', 'H1', 1, 0)");
+  EXPECT_EQ(rs.RecordCount(), 3);
+  rs.AddNew();
+  rs.SetField("ClaveRenta", "000000001");
+  rs.SetField("Persona", "H2");
+  rs.SetField("Campo1", 1);
+  rs.SetField("Campo2", 0);
+  rs.Update();
+  EXPECT_EQ(rs.RecordCount(), 4);
+  rs.SetBookmark(rs.LastModified());
+  EXPECT_EQ(rs["Persona"].AsString(), "H2");
+  EXPECT_GT(rs["Contador"].AsLong(), 5);
+  // Changes made meanwhile to its rows show; a row deleted meanwhile is skipped.
+  rs.MoveFirst();
+  const long long primero = rs["Contador"].AsLong();
+  db.Execute("UPDATE OtrosResultados SET Cantidad1 = 99 WHERE Contador = ?", {primero});
+  rs.MoveNext();
+  rs.MovePrevious();
+  EXPECT_EQ(rs["Cantidad1"].AsCurrency(), Currency(99));
+  rs.MoveNext();
+  const long long segundo = rs["Contador"].AsLong();
+  db.Execute("DELETE FROM OtrosResultados WHERE Contador = ?", {segundo});
+  rs.MoveFirst();
+  rs.MoveNext();
+  EXPECT_NE(rs["Contador"].AsLong(), segundo);
+  EXPECT_EQ(rs.RecordCount(), 3);
+  rs.Requery();
+  EXPECT_EQ(rs.RecordCount(), 4);  // the row another statement added, now it is asked again
+}
+
+TEST_F(Registros, EditingThroughTheRecordSet) {
+  Recordset rs = db.OpenRecordset("OtrosResultados");
+  rs.SetIndex("Principal");
+  EXPECT_EQ(Numero([&] { rs.Update(); }), err::SinAddNewNiEdit);
+  EXPECT_EQ(Numero([&] { rs.SetField("Persona", "X"); }), err::SinAddNewNiEdit);
+  rs.Seek("=", {"000000003"});
+  rs.Edit();
+  rs.SetField("Cantidad1", Currency::DesdeCentimos(12345));
+  EXPECT_EQ(rs.EditMode(), dbEditInProgress);
+  EXPECT_EQ(rs["Cantidad1"].AsCurrency(), Currency::DesdeCentimos(12345));  // the edited value
+  rs.Update();
+  EXPECT_EQ(rs.EditMode(), dbEditNone);
+  EXPECT_EQ(rs["Cantidad1"].AsCurrency(), Currency::DesdeCentimos(12345));
+  rs.Edit();
+  rs.SetField("Cantidad1", 1);
+  rs.CancelUpdate();
+  EXPECT_EQ(rs["Cantidad1"].AsCurrency(), Currency::DesdeCentimos(12345));
+  // A key already there, and a Null where the primary index forbids it.
+  rs.AddNew();
+  rs.SetField("ClaveRenta", "000000003");
+  rs.SetField("Persona", "B ");
+  rs.SetField("Campo1", 1);
+  rs.SetField("Campo2", 0);
+  EXPECT_EQ(Numero([&] { rs.SetField("Contador", Null); }), err::CampoNoActualizable);
+  EXPECT_EQ(rs.EditMode(), dbEditAdd);
+  EXPECT_EQ(Numero([&] { rs.Update(); }), 0);  // a new counter: no clash
+  rs.AddNew();
+  rs.SetField("ClaveRenta", "000000003");
+  rs.SetField("Persona", "B ");
+  rs.SetField("Campo1", 1);
+  rs.SetField("Campo2", 0);
+  rs.CancelUpdate();
+  rs.AddNew();
+  rs.SetField("ClaveRenta", "000000004");
+  EXPECT_EQ(Numero([&] { rs.Update(); }), err::IndiceConNulo);
+  rs.SetField("Persona", "A ");
+  rs.SetField("Campo1", 1);
+  rs.SetField("Campo2", 0);
+  rs.Update();
+  // The current row is still the one before the addition.
+  EXPECT_EQ(rs["ClaveRenta"].AsString(), "000000003");
+  rs.Delete();
+  EXPECT_EQ(Numero([&] { (void)rs["ClaveRenta"]; }), err::RegistroEliminado);
+  rs.MoveNext();  // the row added first, same key fields but a later counter
+  EXPECT_EQ(rs["ClaveRenta"].AsString(), "000000003");
+  rs.MoveNext();
+  EXPECT_EQ(rs["ClaveRenta"].AsString(), "000000004");
+  rs.MovePrevious();
+  rs.MovePrevious();
+  EXPECT_EQ(rs["ClaveRenta"].AsString(), "000000002");
+  EXPECT_EQ(rs.RecordCount(), 6);
+  // A clone moves on its own and shares the bookmarks.
+  Recordset otro = rs.Clone();
+  EXPECT_EQ(Numero([&] { (void)otro["ClaveRenta"]; }), err::SinRegistroActivo);
+  otro.SetBookmark(rs.Bookmark());
+  otro.MoveNext();
+  EXPECT_EQ(otro["ClaveRenta"].AsString(), "000000003");
+  EXPECT_EQ(rs["ClaveRenta"].AsString(), "000000002");
+}
+
+TEST_F(Registros, DynasetDeletionAndEmptySets) {
+  Recordset rs = db.OpenRecordset("SELECT * FROM OtrosResultados WHERE ClaveRenta = ? ORDER BY Contador", dbOpenDynaset, 0,
+                                  {"000000001"});
+  rs.MoveLast();
+  rs.Delete();
+  EXPECT_EQ(Numero([&] { (void)rs["Persona"]; }), err::RegistroEliminado);
+  EXPECT_FALSE(rs.Eof());
+  rs.MoveNext();
+  EXPECT_TRUE(rs.Eof());
+  EXPECT_EQ(rs.RecordCount(), 2);
+  Recordset vacio = db.OpenRecordset("SELECT * FROM OtrosResultados WHERE ClaveRenta = 'nadie'", dbOpenDynaset);
+  EXPECT_TRUE(vacio.Bof());
+  EXPECT_TRUE(vacio.Eof());
+  EXPECT_EQ(vacio.RecordCount(), 0);
+  EXPECT_EQ(Numero([&] { vacio.MoveFirst(); }), err::SinRegistroActivo);
+  EXPECT_EQ(Numero([&] { vacio.MoveNext(); }), err::SinRegistroActivo);
+  // A closed database leaves its record sets unusable.
+  db.Close();
+  EXPECT_EQ(Numero([&] { rs.MoveFirst(); }), err::ObjetoNoValido);
+}
+
+}  // namespace
+}  // namespace vex::jet::prueba

@@ -1,0 +1,183 @@
+// Field types, their DAO numbers, and the sizes and ranges the columns hold to.
+#include "tests/platform/jet/comun.h"
+
+namespace vex::jet::prueba {
+namespace {
+
+class Tipos : public JetTest {
+ protected:
+  void SetUp() override {
+    db = Crear("TIPOS.MDB");
+    db.Execute(
+        "CREATE TABLE [Todo] (Codigo TEXT(9), Marca YESNO, Octeto BYTE, Corto SHORT, Largo LONG, Contador COUNTER, "
+        "Importe CURRENCY, Simple SINGLE, Doble DOUBLE, Fecha DATETIME, Nota MEMO, Imagen LONGBINARY, Texto255 TEXT)");
+  }
+  Database db;
+};
+
+TEST_F(Tipos, TypeWordsKeepTheirDaoNumbersSizesAndAttributes) {
+  struct Caso {
+    const char* campo;
+    int tipo, tamano;
+    long atributos;
+  } casos[] = {
+      {"Codigo", dbText, 9, dbVariableField},   {"Marca", dbBoolean, 1, dbFixedField},
+      {"Octeto", dbByte, 1, dbFixedField},      {"Corto", dbInteger, 2, dbFixedField},
+      {"Largo", dbLong, 4, dbFixedField},       {"Contador", dbLong, 4, dbFixedField | dbAutoIncrField},
+      {"Importe", dbCurrency, 8, dbFixedField}, {"Simple", dbSingle, 4, dbFixedField},
+      {"Doble", dbDouble, 8, dbFixedField},     {"Fecha", dbDate, 8, dbFixedField},
+      {"Nota", dbMemo, 0, dbVariableField},     {"Imagen", dbLongBinary, 0, dbVariableField},
+      {"Texto255", dbText, 255, dbVariableField},
+  };
+  const TableDef td = db.TableDefs()["todo"];
+  ASSERT_EQ(td.Fields().Count(), int(std::size(casos)));
+  for (size_t i = 0; i < std::size(casos); ++i) {
+    const Field& f = td.Fields()[int(i)];
+    EXPECT_EQ(f.Name(), casos[i].campo);
+    EXPECT_EQ(f.Type(), casos[i].tipo) << casos[i].campo;
+    EXPECT_EQ(f.Size(), casos[i].tamano) << casos[i].campo;
+    EXPECT_EQ(f.Attributes(), casos[i].atributos) << casos[i].campo;
+    EXPECT_EQ(f.OrdinalPosition(), int(i));
+  }
+  // Fields by name, without regard to case; an unknown one is "item not found".
+  EXPECT_EQ(td.Fields()["IMPORTE"].Type(), dbCurrency);
+  EXPECT_EQ(Numero([&] { (void)td.Fields()["Falta"]; }), err::ElementoNoEncontrado);
+  // A record set's fields say the same, and which of them can be written.
+  Recordset rs = db.OpenRecordset("Todo");
+  EXPECT_EQ(rs.Type(), dbOpenTable);
+  EXPECT_EQ(rs.Fields()["Contador"].Attributes() & dbUpdatableField, 0);
+  EXPECT_NE(rs.Fields()["Importe"].Attributes() & dbUpdatableField, 0);
+}
+
+TEST_F(Tipos, ValuesComeBackInTheirTypes) {
+  Recordset rs = db.OpenRecordset("Todo");
+  rs.AddNew();
+  rs.SetField("Codigo", "A1");
+  rs.SetField("Marca", true);
+  rs.SetField("Octeto", 255);
+  rs.SetField("Corto", -32768);
+  rs.SetField("Largo", 2147483647);
+  rs.SetField("Importe", Currency::DesdeDiezmilesimas(12345678));  // 1234,5678
+  rs.SetField("Doble", 0.1);
+  rs.SetField("Fecha", QDateTime(QDate(2022, 12, 31), QTime(13, 45, 10)));
+  rs.SetField("Nota", QString(300, 'x'));
+  const Valor contador = rs.Field("Contador");  // numbered as the row is begun
+  rs.Update();
+  EXPECT_EQ(contador.AsLong(), 1);
+  rs.MoveFirst();
+  EXPECT_EQ(rs["Codigo"].AsString(), "A1");
+  EXPECT_EQ(rs["Marca"].clase(), Valor::Clase::Booleano);
+  EXPECT_TRUE(rs["Marca"].AsBool());
+  EXPECT_EQ(rs["Octeto"].AsLong(), 255);
+  EXPECT_EQ(rs["Corto"].AsLong(), -32768);
+  EXPECT_EQ(rs["Largo"].AsLong(), 2147483647);
+  EXPECT_EQ(rs["Contador"].AsLong(), 1);
+  EXPECT_EQ(rs["Importe"].clase(), Valor::Clase::Moneda);
+  EXPECT_EQ(rs["Importe"].AsCurrency(), Currency::DesdeDiezmilesimas(12345678));
+  EXPECT_EQ(rs["Importe"].AsString(), "1234,5678");
+  EXPECT_DOUBLE_EQ(rs["Doble"].AsDouble(), 0.1);
+  EXPECT_EQ(rs["Fecha"].AsDateTime(), QDateTime(QDate(2022, 12, 31), QTime(13, 45, 10)));
+  EXPECT_EQ(rs["Fecha"].AsString(), "31/12/2022 13:45:10");
+  EXPECT_EQ(rs["Nota"].AsString().size(), 300);
+  EXPECT_TRUE(rs["Simple"].EsNulo());
+  EXPECT_EQ(Numero([&] { (void)rs["Simple"].AsDouble(); }), err::UsoNoValidoDeNull);
+  EXPECT_EQ(rs["Simple"].Texto(), "");
+  // A counter cannot be written; the next row takes the next number.
+  rs.AddNew();
+  EXPECT_EQ(Numero([&] { rs.SetField("Contador", 7); }), err::CampoNoActualizable);
+  rs.SetField("Codigo", "A2");
+  rs.Update();
+  db.Execute("INSERT INTO Todo (Codigo) VALUES ('A3')");
+  Recordset q = db.OpenRecordset("SELECT Contador FROM Todo ORDER BY Contador", dbOpenSnapshot);
+  std::vector<long long> numeros;
+  for (; !q.Eof(); q.MoveNext()) numeros.push_back(q["Contador"].AsLong());
+  EXPECT_EQ(numeros, (std::vector<long long>{1, 2, 3}));
+}
+
+TEST_F(Tipos, CurrencyIsReadRoundedToTenThousandthsSoLiteralsCompare) {
+  // Sums of amounts leave binary residues in the REAL column; reading rounds them away and
+  // comparisons with literals in SQL still find the row.
+  db.Execute("INSERT INTO Todo (Codigo, Importe) VALUES ('X', 0.1)");
+  db.Execute("UPDATE Todo SET Importe = Importe + 0.2 WHERE Codigo = 'X'");
+  Recordset rs = db.OpenRecordset("SELECT * FROM Todo WHERE Importe = 0.3", dbOpenDynaset);
+  ASSERT_FALSE(rs.Eof());
+  EXPECT_EQ(rs["Importe"].AsCurrency(), Currency::DesdeCentimos(30));
+}
+
+TEST_F(Tipos, DatesSortAndCompareWithTheEngineLiterals) {
+  for (const char* f : {"#12/31/2022#", "#1/15/2023#", "#2023-02-01 10:30:00#", "#12/30/1899#", "#6/1/1850#"})
+    db.Execute(QStringLiteral("INSERT INTO Todo (Codigo, Fecha) VALUES ('F', %1)").arg(QLatin1StringView(f)));
+  Recordset rs = db.OpenRecordset("SELECT Fecha FROM Todo WHERE Fecha >= #1/1/2023# ORDER BY Fecha", dbOpenSnapshot);
+  ASSERT_EQ(rs.RecordCount(), 2);
+  EXPECT_EQ(rs["Fecha"].AsDate(), QDate(2023, 1, 15));
+  rs.MoveNext();
+  EXPECT_EQ(rs["Fecha"].AsDateTime(), QDateTime(QDate(2023, 2, 1), QTime(10, 30)));
+  Recordset todas = db.OpenRecordset("SELECT Fecha FROM Todo ORDER BY Fecha", dbOpenSnapshot);
+  EXPECT_EQ(todas["Fecha"].AsDate(), QDate(1850, 6, 1));
+  // Bound dates and the day arithmetic of the engine.
+  Recordset p = db.OpenRecordset("SELECT Fecha + 1 AS Manana FROM Todo WHERE Fecha = ?", dbOpenSnapshot,
+                                 0, {QDate(2022, 12, 31)});
+  ASSERT_EQ(p.RecordCount(), 1);
+  EXPECT_EQ(FechaDesdeNumero(p["Manana"].AsDouble()).date(), QDate(2023, 1, 1));
+}
+
+TEST_F(Tipos, SizesAndRangesFailWithTheEngineNumbers) {
+  struct Caso {
+    const char* campo;
+    Valor valor;
+    int numero;
+  } casos[] = {
+      {"Codigo", "1234567890", err::CampoDemasiadoPequeno},
+      {"Codigo", "123456789", 0},
+      {"Octeto", 256, err::DesbordamientoNumerico},
+      {"Octeto", -1, err::DesbordamientoNumerico},
+      {"Corto", 32768, err::DesbordamientoNumerico},
+      {"Corto", -32769, err::DesbordamientoNumerico},
+      {"Largo", 2147483648LL, err::DesbordamientoNumerico},
+      {"Corto", "12", 0},
+      {"Corto", "doce", err::ConversionDeTipo},
+      {"Fecha", "31/12/2022", 0},
+  };
+  Recordset rs = db.OpenRecordset("Todo");
+  for (const Caso& c : casos) {
+    rs.AddNew();
+    EXPECT_EQ(Numero([&] { rs.SetField(c.campo, c.valor); }), c.numero) << c.campo << " " << c.valor.Texto().toStdString();
+    rs.CancelUpdate();
+  }
+  // The same limits hold for SQL statements.
+  const struct {
+    const char* sql;
+    int numero;
+  } sentencias[] = {
+      {"INSERT INTO Todo (Codigo) VALUES ('1234567890')", err::CampoDemasiadoPequeno},
+      {"INSERT INTO Todo (Octeto) VALUES (300)", err::DesbordamientoNumerico},
+      {"INSERT INTO Todo (Corto) VALUES (-40000)", err::DesbordamientoNumerico},
+      {"INSERT INTO Todo (Codigo) VALUES ('')", err::LongitudCero},
+      {"INSERT INTO Todo (Nota) VALUES ('')", err::LongitudCero},
+  };
+  for (const auto& s : sentencias) EXPECT_EQ(Numero([&] { db.Execute(s.sql); }), s.numero) << s.sql;
+  EXPECT_EQ(Numero([&] { db.Execute("INSERT INTO Todo (Octeto) VALUES (?)", {Valor(256)}); }), err::DesbordamientoNumerico);
+}
+
+TEST_F(Tipos, ZeroLengthTextsNeedTheirPropertyAndRequiredFieldsAValue) {
+  Recordset rs = db.OpenRecordset("Todo");
+  rs.AddNew();
+  rs.SetField("Codigo", "");
+  EXPECT_EQ(Numero([&] { rs.Update(); }), err::LongitudCero);
+  rs.CancelUpdate();
+
+  TableDef td = db.TableDefs()["Todo"];
+  td.Fields()["Codigo"].SetAllowZeroLength(true);
+  td.Fields()["Largo"].SetRequired(true);
+  EXPECT_TRUE(db.TableDefs()["Todo"].Fields()["Codigo"].AllowZeroLength());
+  EXPECT_FALSE(db.TableDefs()["Todo"].Fields()["Nota"].AllowZeroLength());
+  EXPECT_TRUE(db.TableDefs()["Todo"].Fields()["Largo"].Required());
+  EXPECT_EQ(Numero([&] { db.Execute("INSERT INTO Todo (Codigo) VALUES ('')"); }), err::CampoRequerido);
+  db.Execute("INSERT INTO Todo (Codigo, Largo) VALUES ('', 1)");
+  // A property that the rows already break is refused.
+  EXPECT_EQ(Numero([&] { db.TableDefs()["Todo"].Fields()["Codigo"].SetAllowZeroLength(false); }), err::LongitudCero);
+  EXPECT_EQ(Numero([&] { db.TableDefs()["Todo"].Fields()["Octeto"].SetRequired(true); }), err::CampoRequerido);
+}
+
+}  // namespace
+}  // namespace vex::jet::prueba
