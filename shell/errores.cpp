@@ -47,4 +47,19 @@ int TratarError(const QString& modulo, const QString& rutina, const Error& error
   return te::Otro;
 }
 
+std::optional<int> EjecutarReintentando(const QString& modulo, const QString& rutina,
+                                        const std::function<void()>& sentencia,
+                                        const std::optional<QString>& fichero) {
+  for (;;) {
+    int r;
+    try {
+      sentencia();
+      return std::nullopt;
+    } catch (const std::exception& e) {
+      r = TratarError(modulo, rutina, ErrorDesde(e), fichero);
+    }
+    if (r != te::Reintentar) return r;
+  }
+}
+
 }  // namespace vex

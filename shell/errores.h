@@ -2,6 +2,7 @@
 // The common error report: every routine that traps an error hands it here with its module's
 // caption (or its window's name) and its own label ("AbrirBDs%()").
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "platform/base/error.h"
@@ -23,6 +24,13 @@ int ClaseError(int numero);
 int TratarError(const QString& modulo, const QString& rutina, const Error& error,
                 const std::optional<QString>& fichero = std::nullopt);
 
+// Runs the statement; an error it raises goes to TratarError, and the statement runs again
+// while the answer is te::Reintentar. Nothing when the statement ran through; else the final
+// answer (te::Otro, te::Cancelado or te::Defectuosa), the error having been reported.
+std::optional<int> EjecutarReintentando(const QString& modulo, const QString& rutina,
+                                        const std::function<void()>& sentencia,
+                                        const std::optional<QString>& fichero = std::nullopt);
+
 // The contents of the error-report window.
 struct InformeError {
   QString aplicacion;   // IdAplicacion + " - Versión " + version
@@ -32,7 +40,7 @@ struct InformeError {
   QString descripcion;  // "Fichero: " + file + "\n" + text, or the text alone
 };
 
-// Shows the error-report window modally.
+// Shows the error-report window (shell/presentar_error.h) modally.
 void PresentarError(const InformeError& informe);
 
 }  // namespace vex

@@ -9,6 +9,7 @@
 #include "platform/base/ansi.h"
 #include "platform/base/error.h"
 #include "tests/support/entorno.h"
+#include "tests/support/retenido.h"
 #include "tests/support/guion.h"
 
 namespace vex {
@@ -16,28 +17,7 @@ namespace {
 
 using Ficheros = prueba::ConEntorno;
 
-// The file held by another program: util-linux flock(1) keeps its lock while its command (cat)
-// waits for input, and both end when that input is closed.
-class Retenido {
- public:
-  explicit Retenido(const QString& ruta) {
-    p_.start(QStringLiteral("flock"), {QStringLiteral("-x"), ruta, QStringLiteral("sh"), QStringLiteral("-c"),
-                                       QStringLiteral("echo retenido; exec cat")});
-    EXPECT_TRUE(p_.waitForStarted()) << "flock (util-linux) is needed";
-    while (!p_.canReadLine() && p_.waitForReadyRead()) {
-    }
-    EXPECT_EQ(p_.readLine(), "retenido\n");
-  }
-  ~Retenido() { Soltar(); }
-  void Soltar() {
-    if (p_.state() == QProcess::NotRunning) return;
-    p_.closeWriteChannel();
-    p_.waitForFinished();
-  }
-
- private:
-  QProcess p_;
-};
+using Retenido = prueba::FicheroRetenido;
 
 // The error-report window, which must name the routine.
 std::function<void(QDialog&)> InformeDe(const QString& rutina, int numero) {

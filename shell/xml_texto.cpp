@@ -1,0 +1,114 @@
+#include "shell/xml_texto.h"
+
+#include <QStringList>
+
+namespace vex {
+
+namespace {
+
+const QString kFinLinea = QStringLiteral("\r\n");
+
+QString Apertura(const QString& tag, const QString& atributo) {
+  return atributo.isEmpty() ? u'<' + tag + u'>' : u'<' + tag + u' ' + atributo + u'>';
+}
+
+QString Cierre(const QString& tag) { return QStringLiteral("</") + tag + u'>'; }
+
+// Where the first element starts (its opening tag) and ends (past its closing tag); the
+// closing tag is looked for after the opening one.
+bool Localizar(const QString& xml, const QString& tag, const QString& atributo, qsizetype& inicio, qsizetype& fin) {
+  const QString abre = Apertura(tag, atributo), cierra = Cierre(tag);
+  inicio = xml.indexOf(abre);
+  if (inicio < 0) return false;
+  const qsizetype c = xml.indexOf(cierra, inicio + abre.size());
+  if (c < 0) return false;
+  fin = c + cierra.size();
+  return true;
+}
+
+QString SinTabuladores(const QString& linea) {
+  QString t = linea;
+  return t.remove(u'\t');
+}
+
+}  // namespace
+
+QString ExtraerElementoXml(const QString& xml, const QString& tag, const QString& atributo) {
+  qsizetype inicio, fin;
+  if (!Localizar(xml, tag, atributo, inicio, fin)) return {};
+  while (inicio > 0 && xml[inicio - 1] == u'\t') --inicio;
+  return xml.mid(inicio, fin - inicio);
+}
+
+QString ValorElementoXml(const QString& xml, const QString& tag, const QString& atributo) {
+  qsizetype inicio, fin;
+  if (!Localizar(xml, tag, atributo, inicio, fin)) return {};
+  return xml.mid(inicio, fin - inicio).remove(Apertura(tag, atributo)).remove(Cierre(tag));
+}
+
+QString QuitarLineasVacias(const QString& xml) {
+  QString r;
+  for (const QString& linea : xml.split(kFinLinea))
+    if (!SinTabuladores(linea).trimmed().isEmpty()) r += linea + kFinLinea;
+  return r;
+}
+
+QString QuitarElementoXml(const QString& xml, const QString& tag) {
+  QString t = xml;
+  return QuitarLineasVacias(t.remove(u'<' + tag + QStringLiteral("></") + tag + u'>'));
+}
+
+bool QuitarParVacio(QString& xml) {
+  QStringList lineas = xml.split(kFinLinea);
+  bool quitado = false;
+  for (qsizetype i = 0; i + 1 < lineas.size(); ++i) {
+    const QString& linea = lineas[i];
+    if (linea.isEmpty() || lineas[i + 1].isEmpty()) continue;
+    const QString sola = SinTabuladores(linea);
+    if (!sola.startsWith(u'<') || sola.startsWith(QStringLiteral("</"))) continue;
+    const qsizetype blanco = linea.indexOf(u' ');
+    QString cierre = blanco < 0 ? linea : linea.left(blanco) + u'>';
+    cierre.replace(u'<', QStringLiteral("</"));
+    if (lineas[i + 1].compare(cierre, Qt::CaseInsensitive) != 0) continue;
+    if (SinTabuladores(cierre).compare(QStringLiteral("</modulo1>"), Qt::CaseInsensitive) == 0) continue;
+    lineas[i].clear();
+    lineas[i + 1].clear();
+    quitado = true;
+  }
+  if (!quitado) return false;
+  // A last line without its CR LF is kept like the others.
+  QString r;
+  for (const QString& linea : lineas)
+    if (!linea.isEmpty()) r += linea + kFinLinea;
+  xml = r;
+  return true;
+}
+
+QString QuitarElementosVacios(const QString& xml) {
+  QString t = xml;
+  while (QuitarParVacio(t)) {
+  }
+  return t;
+}
+
+QString BorrarElementoXml(const QString& xml, const QString& elemento, bool conSaltoDeLinea) {
+  const qsizetype mas = elemento.indexOf(u'+');
+  const QString tag = mas < 0 ? elemento : elemento.left(mas);
+  const QString atributo = mas < 0 ? QString() : elemento.mid(mas + 1);
+  const QString encontrado = ExtraerElementoXml(xml, tag, atributo);
+  if (encontrado.isEmpty()) return xml;
+  if (encontrado == xml) return {};
+  QString t = xml;
+  return t.remove(conSaltoDeLinea ? encontrado + kFinLinea : encontrado);
+}
+
+QString QuitarSubelementoXml(const QString& xml, const QString& exterior, const QString& elemento) {
+  const QString fuera = ExtraerElementoXml(xml, exterior);
+  if (fuera.isEmpty()) return xml;
+  const QString nuevo = BorrarElementoXml(fuera, elemento, true);
+  if (nuevo == fuera) return xml;
+  QString t = xml;
+  return t.replace(t.indexOf(fuera), fuera.size(), nuevo);
+}
+
+}  // namespace vex

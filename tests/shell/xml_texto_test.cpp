@@ -1,0 +1,83 @@
+#include "shell/xml_texto.h"
+
+#include <gtest/gtest.h>
+
+namespace vex {
+namespace {
+
+const QString kDeclaracion = QStringLiteral(
+    "<modulo1>\r\n"
+    "\t<p id=\"1\">\r\n"
+    "\t\t<a>1</a>\r\n"
+    "\t\t<b>2</b>\r\n"
+    "\t</p>\r\n"
+    "\t<a>1</a>\r\n"
+    "</modulo1>\r\n");
+
+TEST(ExtraerElementoXml, ElementWithItsLeadingTabs) {
+  EXPECT_EQ(ExtraerElementoXml(kDeclaracion, "p", "id=\"1\""),
+            "\t<p id=\"1\">\r\n\t\t<a>1</a>\r\n\t\t<b>2</b>\r\n\t</p>");
+  EXPECT_EQ(ExtraerElementoXml(kDeclaracion, "a"), "\t\t<a>1</a>");
+  EXPECT_EQ(ExtraerElementoXml(kDeclaracion, "p"), "");  // the tag carries an attribute
+  EXPECT_EQ(ExtraerElementoXml(kDeclaracion, "c"), "");
+  EXPECT_EQ(ExtraerElementoXml("<a>sin cierre", "a"), "");
+  EXPECT_EQ(ExtraerElementoXml("</a> antes <a>x</a>", "a"), "<a>x</a>");
+}
+
+TEST(ValorElementoXml, InnerTextOfTheFirstElement) {
+  EXPECT_EQ(ValorElementoXml(kDeclaracion, "b"), "2");
+  EXPECT_EQ(ValorElementoXml("<c n=\"2\">xy</c>", "c", "n=\"2\""), "xy");
+  EXPECT_EQ(ValorElementoXml("<c n=\"2\">xy</c>", "c"), "");
+  EXPECT_EQ(ValorElementoXml("<c></c>", "c"), "");
+  EXPECT_EQ(ValorElementoXml(kDeclaracion, "d"), "");
+}
+
+TEST(QuitarLineasVacias, DropsLinesBlankWithoutTabs) {
+  EXPECT_EQ(QuitarLineasVacias("<a>\r\n\t\t\r\n \t \r\n\r\n\t<b/>"), "<a>\r\n\t<b/>\r\n");
+  EXPECT_EQ(QuitarLineasVacias(""), "");
+  EXPECT_EQ(QuitarElementoXml("<r>\r\n\t<b></b>\r\n\t<c></c>\r\n\t<b></b>\r\n</r>\r\n", "b"),
+            "<r>\r\n\t<c></c>\r\n</r>\r\n");
+}
+
+TEST(QuitarElementosVacios, RemovesNestedEmptyElementsInPassesButNotModulo1) {
+  QString xml = QStringLiteral(
+      "<modulo1>\r\n\t<a x=\"1\">\r\n\t\t<b>\r\n\t\t</B>\r\n\t</a>\r\n\t<c>1</c>\r\n</modulo1>\r\n");
+  ASSERT_TRUE(QuitarParVacio(xml));
+  EXPECT_EQ(xml, "<modulo1>\r\n\t<a x=\"1\">\r\n\t</a>\r\n\t<c>1</c>\r\n</modulo1>\r\n");
+  ASSERT_TRUE(QuitarParVacio(xml));
+  EXPECT_EQ(xml, "<modulo1>\r\n\t<c>1</c>\r\n</modulo1>\r\n");
+  EXPECT_FALSE(QuitarParVacio(xml));
+
+  EXPECT_EQ(QuitarElementosVacios("<modulo1>\r\n\t<a>\r\n\t\t<b>\r\n\t\t</b>\r\n\t</a>\r\n</modulo1>\r\n"),
+            "<modulo1>\r\n</modulo1>\r\n");
+  QString vacio = QStringLiteral("<modulo1>\r\n</modulo1>\r\n");
+  EXPECT_FALSE(QuitarParVacio(vacio));
+  EXPECT_EQ(vacio, "<modulo1>\r\n</modulo1>\r\n");
+  // A closing line of another indentation is not the element's.
+  EXPECT_EQ(QuitarElementosVacios("\t<a>\r\n</a>\r\n"), "\t<a>\r\n</a>\r\n");
+}
+
+TEST(QuitarElementosVacios, KeepsALastLineWithoutLineEnd) {
+  EXPECT_EQ(QuitarElementosVacios("<r>\r\n\t<c>1</c>\r\n\t<a>\r\n\t</a>\r\n</r>"), "<r>\r\n\t<c>1</c>\r\n</r>\r\n");
+}
+
+TEST(BorrarElementoXml, RemovesEveryOccurrence) {
+  EXPECT_EQ(BorrarElementoXml(kDeclaracion, "a", true),
+            "<modulo1>\r\n\t<p id=\"1\">\r\n\t\t<b>2</b>\r\n\t</p>\r\n\t<a>1</a>\r\n</modulo1>\r\n");
+  const QString dos = QStringLiteral("<r>\r\n\t<a>1</a>\r\n\t<b/>\r\n\t<a>1</a>\r\n</r>\r\n");
+  EXPECT_EQ(BorrarElementoXml(dos, "a", true), "<r>\r\n\t<b/>\r\n</r>\r\n");
+  EXPECT_EQ(BorrarElementoXml(dos, "a", false), "<r>\r\n\r\n\t<b/>\r\n\r\n</r>\r\n");
+  EXPECT_EQ(BorrarElementoXml(kDeclaracion, "p+id=\"1\"", true), "<modulo1>\r\n\t<a>1</a>\r\n</modulo1>\r\n");
+  EXPECT_EQ(BorrarElementoXml("<a>1</a>", "a", false), "");
+  EXPECT_EQ(BorrarElementoXml(dos, "z", true), dos);
+}
+
+TEST(QuitarSubelementoXml, OnlyInsideTheOuterElement) {
+  const QString xml = QStringLiteral("<r>\r\n\t<p>\r\n\t\t<a>1</a>\r\n\t</p>\r\n\t<a>1</a>\r\n</r>\r\n");
+  EXPECT_EQ(QuitarSubelementoXml(xml, "p", "a"), "<r>\r\n\t<p>\r\n\t</p>\r\n\t<a>1</a>\r\n</r>\r\n");
+  EXPECT_EQ(QuitarSubelementoXml(xml, "q", "a"), xml);
+  EXPECT_EQ(QuitarSubelementoXml(xml, "p", "z"), xml);
+}
+
+}  // namespace
+}  // namespace vex
