@@ -56,6 +56,7 @@ struct SesionHttps::Impl {
   QNetworkAccessManager red;
   QSslConfiguration tls;
   QPointer<QNetworkReply> enCurso;
+  bool* cancelada = nullptr;  // the flag of the exchange under way
 };
 
 SesionHttps::SesionHttps(OpcionesHttps opciones) : d_(std::make_unique<Impl>()) {
@@ -78,7 +79,9 @@ SesionHttps::~SesionHttps() {
 }
 
 void SesionHttps::Cancelar() {
-  if (d_->enCurso) d_->enCurso->abort();
+  if (!d_->enCurso) return;
+  if (d_->cancelada) *d_->cancelada = true;
+  d_->enCurso->abort();
 }
 
 Respuesta SesionHttps::Enviar(const Peticion& p) {
@@ -99,7 +102,9 @@ Respuesta SesionHttps::Enviar(const Peticion& p) {
   QNetworkReply* reply = p.metodo == "GET"    ? d_->red.get(req)
                          : p.metodo == "POST" ? d_->red.post(req, p.cuerpo)
                                               : d_->red.sendCustomRequest(req, p.metodo, p.cuerpo);
+  bool cancelada = false;
   d_->enCurso = reply;
+  d_->cancelada = &cancelada;
   const qint64 trozo = std::max<qint64>(1, p.trozo);
   bool demasiado = false;
   auto leer = [&] {
@@ -119,6 +124,8 @@ Respuesta SesionHttps::Enviar(const Peticion& p) {
   if (!reply->isFinished()) espera.exec();
   leer();
   d_->enCurso = nullptr;
+  d_->cancelada = nullptr;
+  r.cancelada = cancelada;
 
   const QVariant estado = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (demasiado) {

@@ -35,6 +35,7 @@ struct Respuesta {
   int estado = 0;         // HTTP status
   QByteArray cuerpo;      // also for an error status, as the server sent it
   QString error;          // why nothing usable came back
+  bool cancelada = false; // Cancelar stopped it
 };
 
 // "https://" + a host setting ("host" or "host:port") + the path and query. The query is taken

@@ -80,6 +80,7 @@ TEST_F(Https, AnErrorStatusStillGivesTheServersAnswer) {
   net::SesionHttps sesion(Confiando());
   const net::Respuesta r = sesion.Enviar(Get(Url("/mal")));
   EXPECT_TRUE(r.recibida);
+  EXPECT_FALSE(r.cancelada);
   EXPECT_EQ(r.estado, 500);
   EXPECT_EQ(r.cuerpo, "<html>fallo</html>");
   const net::Respuesta nada = sesion.Enviar(Get(Url("/no-hay")));
@@ -121,6 +122,7 @@ TEST_F(Https, CancelledWhileWaitingGivesNothing) {
   });
   const net::Respuesta r = sesion.Enviar(Get(Url("/lento")));
   EXPECT_FALSE(r.recibida);
+  EXPECT_TRUE(r.cancelada);
   EXPECT_TRUE(r.cuerpo.isEmpty());
 }
 
