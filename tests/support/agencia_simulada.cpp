@@ -72,20 +72,19 @@ struct ServidorHttpsPrueba::Impl {
   std::map<QPair<QByteArray, QByteArray>, Manejador> rutas;
   std::vector<PeticionRecibida> peticiones;
   int conexiones = 0;
-  // What each open connection has received so far; a connection serves one request.
+  // What a connection has received so far; a connection serves one request. It lives in the
+  // connection's own handlers, so that it goes with the socket.
   struct Conexion {
     QByteArray recibido;
     bool atendida = false;
   };
-  std::map<QSslSocket*, Conexion> abiertas;
   QSslServer servidor;  // last: its connections go before the state they use
 
-  void Atender(QSslSocket* s);
+  void Atender(QSslSocket* s, Conexion& c);
   void Contestar(QSslSocket* s, const RespuestaSimulada& r);
 };
 
-void ServidorHttpsPrueba::Impl::Atender(QSslSocket* s) {
-  Conexion& c = abiertas[s];
+void ServidorHttpsPrueba::Impl::Atender(QSslSocket* s, Conexion& c) {
   if (c.atendida) return;
   QByteArray& buf = c.recibido;
   buf += s->readAll();
@@ -164,9 +163,8 @@ ServidorHttpsPrueba::ServidorHttpsPrueba(const CertificadoEmitido& certificado) 
   d_->servidor.setSslConfiguration(tls);
   QObject::connect(&d_->servidor, &QSslServer::startedEncryptionHandshake, &d_->servidor, [this](QSslSocket* s) {
     ++d_->conexiones;
-    d_->abiertas[s];
-    QObject::connect(s, &QObject::destroyed, &d_->servidor, [this, s] { d_->abiertas.erase(s); });
-    QObject::connect(s, &QSslSocket::readyRead, s, [this, s] { d_->Atender(s); });
+    auto c = std::make_shared<Impl::Conexion>();
+    QObject::connect(s, &QSslSocket::readyRead, s, [this, s, c] { d_->Atender(s, *c); });
     QObject::connect(s, &QAbstractSocket::disconnected, s, &QObject::deleteLater);
   });
   // Connections are served from the handshake on; taking them off the queue keeps it from
