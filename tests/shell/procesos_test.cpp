@@ -19,12 +19,7 @@ using prueba::Entorno;
 
 class Procesos : public prueba::ConEntorno {
  protected:
-  QString Script(const QString& nombre, const QByteArray& cuerpo) {
-    const QString ruta = entorno.Temporal() + nombre;
-    Entorno::Escribir(ruta, "#!/bin/sh\n" + cuerpo + "\n");
-    QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return ruta;
-  }
+  QString Script(const QString& nombre, const QByteArray& cuerpo) { return entorno.Script(nombre, cuerpo); }
   prueba::Guion guion;
   prueba::LanzadorGrabado lanzador;
 };

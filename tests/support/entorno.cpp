@@ -48,6 +48,13 @@ void Entorno::Escribir(const QString& ruta, const QByteArray& contenido) {
   f.write(contenido);
 }
 
+QString Entorno::Script(const QString& nombre, const QByteArray& cuerpo) const {
+  const QString ruta = Temporal() + nombre;
+  Escribir(ruta, "#!/bin/sh\n" + cuerpo + "\n");
+  QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  return ruta;
+}
+
 QByteArray Entorno::Leer(const QString& ruta) {
   QFile f(ruta);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -31,6 +31,9 @@ class Entorno {
   // Writes a file (bytes as given), creating its folder.
   static void Escribir(const QString& ruta, const QByteArray& contenido);
   static QByteArray Leer(const QString& ruta);
+  // A stand-in program: a shell script of that name in the temporary folder, executable by its
+  // owner only; returns its path.
+  QString Script(const QString& nombre, const QByteArray& cuerpo) const;
 
  private:
   QTemporaryDir dir_;

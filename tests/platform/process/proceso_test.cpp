@@ -19,9 +19,7 @@ class Procesos : public prueba::ConEntorno {
  protected:
   QString Script(const QString& nombre, const QByteArray& cuerpo) {
     const QString ruta = entorno.Temporal() + nombre;
-    Entorno::Escribir(ruta, "#!/bin/sh\necho $$ > \"" + QFile::encodeName(ruta) + ".pid\"\n" + cuerpo + "\n");
-    QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return ruta;
+    return entorno.Script(nombre, "echo $$ > \"" + QFile::encodeName(ruta) + ".pid\"\n" + cuerpo);
   }
   static bool Vivo(qint64 pid) { return pid > 0 && ::kill(pid_t(pid), 0) == 0; }
   void Terminar(qint64 pid) {

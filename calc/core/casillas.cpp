@@ -1,0 +1,35 @@
+#include "calc/core/casillas.h"
+
+#include <algorithm>
+
+#include "platform/base/error.h"
+
+namespace vex {
+
+void Casillas::Recrear(int numCasillas, int numColumnas) {
+  casillas_ = std::max(numCasillas, 0);
+  columnas_ = std::max(numColumnas, 0);
+  v_.assign(std::size_t(casillas_) * std::size_t(columnas_), Currency());
+}
+
+std::size_t Casillas::Posicion(int casilla, int columna) const {
+  if (casilla < 0 || casilla >= casillas_ || columna < 0 || columna >= columnas_)
+    throw Error(err::IndiceFueraDeIntervalo, {});
+  return std::size_t(columna) * std::size_t(casillas_) + std::size_t(casilla);
+}
+
+void Casillas::CopiarCasillas(int desde, int hasta, int origen, int destino) {
+  if (hasta < desde) return;
+  const std::size_t o = Posicion(desde, origen), d = Posicion(desde, destino);
+  Posicion(hasta, origen);
+  std::copy_n(v_.begin() + std::ptrdiff_t(o), hasta - desde + 1, v_.begin() + std::ptrdiff_t(d));
+}
+
+void Casillas::PonerACero(int desde, int hasta, int columna) {
+  if (hasta < desde) return;
+  const std::size_t p = Posicion(desde, columna);
+  Posicion(hasta, columna);
+  std::fill_n(v_.begin() + std::ptrdiff_t(p), hasta - desde + 1, Currency());
+}
+
+}  // namespace vex

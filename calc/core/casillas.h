@@ -1,0 +1,41 @@
+#pragma once
+// The box array of a calculation run: one currency amount per box and declaration column.
+// Columns 0 to 6 hold declarations, column 7 is the work column of annex lines and auxiliary
+// sheets. The number of boxes is the edition's.
+#include <vector>
+
+#include "platform/base/currency.h"
+
+namespace vex {
+
+class Casillas {
+ public:
+  static constexpr int kColumnas = 8;
+  static constexpr int kColumnaTrabajo = 7;
+
+  Casillas() = default;
+  Casillas(int numCasillas, int numColumnas) { Recrear(numCasillas, numColumnas); }
+
+  // Box b of column c; a box or column outside the array raises error 9.
+  Currency& operator()(int casilla, int columna) { return v_[Posicion(casilla, columna)]; }
+  const Currency& operator()(int casilla, int columna) const { return v_[Posicion(casilla, columna)]; }
+
+  int NumCasillas() const { return casillas_; }
+  int NumColumnas() const { return columnas_; }
+
+  // A new array of that size, every box 0.
+  void Recrear(int numCasillas, int numColumnas);
+
+  // Boxes desde..hasta of column origen copied into the same boxes of column destino.
+  void CopiarCasillas(int desde, int hasta, int origen, int destino);
+  // Boxes desde..hasta of the column set to 0.
+  void PonerACero(int desde, int hasta, int columna);
+
+ private:
+  std::size_t Posicion(int casilla, int columna) const;
+
+  int casillas_ = 0, columnas_ = 0;
+  std::vector<Currency> v_;  // column by column
+};
+
+}  // namespace vex

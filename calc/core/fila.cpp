@@ -1,0 +1,55 @@
+#include "calc/core/fila.h"
+
+#include "platform/base/error.h"
+#include "platform/base/texto_es.h"
+
+namespace vex {
+
+namespace {
+constexpr int kElementoNoEncontrado = 3265;
+}
+
+QString TextoCampo(const FilaDatos& fila, const QString& campo) {
+  const QVariant v = fila.Valor(campo);
+  if (v.isNull()) return {};
+  if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>().TextoC();
+  return v.toString();
+}
+
+Currency ImporteCampo(const FilaDatos& fila, const QString& campo) {
+  const QVariant v = fila.Valor(campo);
+  if (v.isNull()) return {};
+  if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>();
+  switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::SChar:
+    case QMetaType::Char:
+    case QMetaType::LongLong:
+      return Currency::DesdeUnidades(v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return Currency::DesdeDouble(v.toDouble());
+    default:
+      break;
+  }
+  if (const auto c = ImporteDesdeTexto(v.toString().trimmed())) return *c;
+  throw Error(err::TiposNoCoinciden, {});
+}
+
+FilaMemoria& FilaMemoria::Poner(const QString& campo, const QVariant& valor) {
+  valores_.insert(campo.toLower(), valor);
+  return *this;
+}
+
+QVariant FilaMemoria::Valor(const QString& campo) const {
+  const auto it = valores_.constFind(campo.toLower());
+  if (it == valores_.cend())
+    throw Error(kElementoNoEncontrado, QStringLiteral("Elemento no encontrado en esta colección."));
+  return *it;
+}
+
+}  // namespace vex

@@ -1,0 +1,110 @@
+#include "calc/core/reparto.h"
+
+#include "calc/core/estado_calculo.h"
+#include "shell/importes.h"
+
+namespace vex {
+
+namespace {
+
+const QString kNadie = QStringLiteral(".");
+
+// The first character of a perceptor column; blank is nobody.
+QString Perceptor(const QString& p) {
+  const QString t = p.trimmed();
+  return t.isEmpty() ? kNadie : t.left(1);
+}
+
+// The slot of the perceptor in the column, taking the first free one when it has none.
+int SlotPerceptor(EstadoCalculo& e, int columna, const QString& codigo) {
+  int s = 1;
+  while (s < EstadoCalculo::kPerceptores && !e.Perceptores(s, columna).isEmpty() &&
+         e.Perceptores(s, columna) != codigo)
+    ++s;
+  if (s >= EstadoCalculo::kPerceptores) throw Error(err::IndiceFueraDeIntervalo, {});
+  if (e.Perceptores(s, columna).isEmpty()) e.Perceptores(s, columna) = codigo;
+  return s;
+}
+
+}  // namespace
+
+double ProporcionPerceptor(const EstadoCalculo& e, const QString& perceptor1, const QString& perceptor2,
+                           int columna) {
+  if (e.TiposColumna(columna) == QLatin1String("C")) return 1;
+  const QString p1 = Perceptor(perceptor1), p2 = Perceptor(perceptor2);
+  const QString persona = e.PersonaColumna(columna);
+  if (p1 == kNadie && p2 == kNadie) {
+    if (persona == QLatin1String("D")) return e.HayConyuge ? 0.5 : 1;
+    if (persona == QLatin1String("C")) return e.HayConyuge ? 0.5 : 0;
+    return 0;
+  }
+  if (p1 == persona || p2 == persona) return (p1 == kNadie || p2 == kNadie) ? 1 : 0.5;
+  return 0;
+}
+
+void RepartirEntrePerceptores(EstadoCalculo& e, int columna, Currency& importe1, Currency& importe2,
+                              QString& perceptor1, QString& perceptor2, const QString& clase,
+                              Currency importe3) {
+  perceptor1 = Perceptor(perceptor1);
+  perceptor2 = Perceptor(perceptor2);
+  if (perceptor1 == kNadie && perceptor2 == kNadie) {
+    perceptor1 = QStringLiteral("D");
+    if (e.HayConyuge) perceptor2 = QStringLiteral("C");
+  }
+  const QString persona = e.PersonaColumna(columna).trimmed();
+  if (!persona.isEmpty()) {
+    perceptor1 = persona;
+    perceptor2 = kNadie;
+  }
+  if (perceptor1 == kNadie && perceptor2 != kNadie) {
+    perceptor1 = perceptor2;
+    perceptor2 = kNadie;
+  }
+
+  const int nombrados = (perceptor1 != kNadie) + (perceptor2 != kNadie);
+  importe1 = RedondearImporte(importe1 / double(nombrados));
+  importe2 = RedondearImporte(importe2 / double(nombrados));
+
+  // Every slot is found before anything is added, so that a row that does not fit adds nothing.
+  int huecos[2];
+  int n = 0;
+  for (const QString* p : {&perceptor1, &perceptor2})
+    if (*p != kNadie) huecos[n++] = SlotPerceptor(e, columna, *p);
+
+  const bool conTercero = clase == QLatin1String("I") || clase == QLatin1String("M") || clase == QLatin1String("G");
+  for (int k = 0; k < n; ++k) {
+    ActividadesDePerceptor& a = e.ActividadesPerceptor(huecos[k], columna);
+    a.RendimientoNetoPerceptor += importe1;
+    a.ReduccionIrregularPerceptor += importe2;
+    if (conTercero) a.RendimientoActividadDeduccion += importe3;
+  }
+}
+
+void AcumularPartida(EstadoCalculo& e, int columna, Currency importe, const QString& clase,
+                     const QString& marca, const QString& codigo) {
+  int k = 1;
+  while (k <= 7) {
+    const PartidaColumna& p = e.PartidasColumna(k, columna);
+    if (p.Codigo.isEmpty() || (p.Codigo == codigo && p.Clase == clase)) break;
+    ++k;
+  }
+  PartidaColumna& p = e.PartidasColumna(k, columna);  // entry 8 when none of the seven qualified
+  p.Marca = marca;
+  p.Importe += importe;
+  p.Clase = clase;
+  p.Codigo = codigo;
+}
+
+void AnadirPartida(EstadoCalculo& e, int columna, Currency importe, const QString& marca, const QString& codigo) {
+  constexpr int kAmpliacion = 10;
+  int k = 1;
+  while (e.ListaPartidas(k, columna).Marca == QLatin1String("*")) ++k;
+  // A free entry always follows the used ones.
+  if (k + 1 >= e.ListaPartidas.Entradas()) e.ListaPartidas.Crecer(e.ListaPartidas.Entradas() + kAmpliacion);
+  Partida& p = e.ListaPartidas(k, columna);
+  p.Codigo = codigo;
+  p.Importe = importe;
+  p.Marca = marca;
+}
+
+}  // namespace vex

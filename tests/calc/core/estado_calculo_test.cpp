@@ -1,0 +1,158 @@
+#include "calc/core/estado_calculo.h"
+
+#include <gtest/gtest.h>
+
+#include "calc/core/reparto.h"
+#include "calc/core/tarifas.h"
+#include "editions/edicion.h"
+#include "tests/calc/core/comun.h"
+
+namespace vex {
+namespace {
+
+using namespace prueba;
+
+TEST(Casillas, SizedByTheEdition) {
+  EstadoCalculo e;
+  EXPECT_EQ(e.Casillas.NumCasillas(), 3301);
+  EXPECT_EQ(e.Casillas.NumColumnas(), 8);
+  EstadoCalculo anterior(EdicionFy2019());
+  EXPECT_EQ(anterior.Casillas.NumCasillas(), 2501);
+  EXPECT_EQ(anterior.Ejercicio, 2019);
+}
+
+TEST(Casillas, OutsideTheArrayIsError9) {
+  EstadoCalculo e;
+  e.Casillas(3300, 7) = 1_eur;
+  for (auto [b, c] : {std::pair{3301, 0}, {-1, 0}, {1, 8}, {1, -1}}) {
+    try {
+      e.Casillas(b, c) = 1_eur;
+      ADD_FAILURE() << b << "," << c;
+    } catch (const Error& err) {
+      EXPECT_EQ(err.numero(), err::IndiceFueraDeIntervalo);
+    }
+  }
+  EXPECT_THROW(e.TiposColumna(10), Error);
+  EXPECT_THROW(e.Perceptores(8, 0), Error);
+  EXPECT_THROW(e.ImportesPersona(1).Importe(57), Error);
+}
+
+TEST(Casillas, RangesCopiedAndCleared) {
+  Casillas c(3301, 8);
+  for (int b = 1; b <= 2121; ++b) c(b, 4) = Currency(b);
+  c(2122, 4) = 1_eur;
+  c.CopiarCasillas(1, 2121, 4, 7);
+  EXPECT_EQ(c(1, 7), 1_eur);
+  EXPECT_EQ(c(2121, 7), 2121_eur);
+  EXPECT_EQ(c(2122, 7), 0_eur);
+  c.PonerACero(1, 2121, 4);
+  EXPECT_EQ(c(2121, 4), 0_eur);
+  EXPECT_EQ(c(2122, 4), 1_eur);
+  EXPECT_EQ(c(2121, 7), 2121_eur);
+  EXPECT_THROW(c.CopiarCasillas(3000, 3301, 4, 7), Error);
+  EXPECT_EQ(c(3000, 7), 0_eur) << "a range that does not fit copies nothing";
+  c.Recrear(2, 2);
+  EXPECT_EQ(c.NumCasillas(), 2);
+  EXPECT_THROW(c(2, 0), Error);
+}
+
+TEST(Matriz, GrowingKeepsEveryEntry) {
+  Matriz<int, 3> m(3, 2, 2);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 2; ++j)
+      for (int k = 0; k < 2; ++k) m(i, j, k) = 100 * i + 10 * j + k;
+  m.Crecer(5);
+  EXPECT_EQ(m.Entradas(), 5);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 2; ++j)
+      for (int k = 0; k < 2; ++k) EXPECT_EQ(m(i, j, k), 100 * i + 10 * j + k);
+  EXPECT_EQ(m(4, 1, 1), 0);
+  EXPECT_THROW(m(5, 0, 0), Error);
+}
+
+TEST(InicializarMatrices, ASecondDeclarationStartsFromZero) {
+  EstadoCalculo e;
+  ColumnasFamilia(e);
+  e.Casillas(61, 1) = 5550_eur;
+  e.NifColumna(3) = "12345678Z";
+  e.Perceptores(1, 0) = "D";
+  e.DiscapacidadPerceptor(1, 0) = 33;
+  e.TrabajoPerceptor(1, 0).TrabajoNeto = 1_eur;
+  e.AportacionesPerceptor(1, 0).AportacionMinusvalido(1) = 1_eur;
+  e.ActividadesPerceptor(1, 0).RendimientoNetoPerceptor = 1_eur;
+  AcumularPartida(e, 0, 1_eur, "I", "*", "D");
+  for (int k = 1; k <= 40; ++k) AnadirPartida(e, 0, 1_eur, "*", "D");
+  e.CodigosImporte(1, 0).Codigo = "D";
+  e.FilasDeduccion(1, 0).Codigo = "A";
+  e.FilasInversion(1, 0).TipoInversion = "IT";
+  e.PendientesEjercicio[4](1, 0).Marca = "*";
+  e.MiembrosDeclaracion(1).Codigo = "2";
+  e.PatrimonioAlgunMiembro = e.PatrimonioColumnaDeclarante = e.PatrimonioColumnaConyuge = true;
+  e.Casillas.Recrear(2, 2);  // as the run leaves it
+
+  InicializarMatrices(e);
+
+  EXPECT_EQ(e.Casillas.NumCasillas(), 3301);
+  EXPECT_EQ(e.Casillas(61, 1), 0_eur);
+  for (int c = 0; c < 10; ++c) EXPECT_TRUE(e.TiposColumna(c).isEmpty()) << c;
+  EXPECT_TRUE(e.PersonaColumna(1).isEmpty());
+  EXPECT_TRUE(e.NifColumna(3).isEmpty());
+  EXPECT_TRUE(e.Perceptores(1, 0).isEmpty());
+  EXPECT_EQ(e.DiscapacidadPerceptor(1, 0), 0);
+  EXPECT_EQ(e.TrabajoPerceptor(1, 0).TrabajoNeto, 0_eur);
+  EXPECT_EQ(e.AportacionesPerceptor(1, 0).AportacionMinusvalido(1), 0_eur);
+  EXPECT_EQ(e.ActividadesPerceptor(1, 0).RendimientoNetoPerceptor, 0_eur);
+  EXPECT_TRUE(e.PartidasColumna(1, 0).Codigo.isEmpty());
+  EXPECT_EQ(e.ListaPartidas.Entradas(), 31);
+  EXPECT_TRUE(e.ListaPartidas(1, 0).Marca.isEmpty());
+  EXPECT_TRUE(e.CodigosImporte(1, 0).Codigo.isEmpty());
+  EXPECT_TRUE(e.FilasDeduccion(1, 0).Codigo.isEmpty());
+  EXPECT_EQ(e.FilasDeduccion.Entradas(), 91);
+  EXPECT_TRUE(e.FilasInversion(1, 0).TipoInversion.isEmpty());
+  EXPECT_EQ(e.FilasInversion.Entradas(), 81);
+  EXPECT_TRUE(e.PendientesEjercicio[4](1, 0).Marca.isEmpty());
+  EXPECT_EQ(e.PendientesEjercicio[0].Entradas(), 6);
+  EXPECT_TRUE(e.MiembrosDeclaracion(1).Codigo.isEmpty());
+  EXPECT_FALSE(e.PatrimonioAlgunMiembro || e.PatrimonioColumnaDeclarante || e.PatrimonioColumnaConyuge);
+}
+
+TEST(InicializarMatrices, LeavesTheRunStateAndTheScales) {
+  EstadoCalculo e;
+  CargarTarifas(e, 9, 9_eur);
+  e.ImportesPersona(1).Importe(47) = 10_eur;
+  e.LimitesAcumulados(1, 1) = 240000_eur;
+  e.ImportesIndividuales(1).Casilla132 = 999999_eur;
+  e.IngresosPrueba(2, 1, 0) = 5_eur;
+  e.ReduccionActividadPerceptor(1, 0) = "S";
+  e.AvisoCalculo = "aviso";
+  e.RepetirPasadaColumnas = 1;
+  e.HayConyuge = true;
+  e.ComunidadDeclarante = 9;
+
+  InicializarMatrices(e);
+
+  EXPECT_EQ(e.ImportesPersona(1).Importe(47), 10_eur);
+  EXPECT_EQ(e.LimitesAcumulados(1, 1), 240000_eur);
+  EXPECT_EQ(e.ImportesIndividuales(1).Casilla132, 999999_eur);
+  EXPECT_EQ(e.IngresosPrueba(2, 1, 0), 5_eur);
+  EXPECT_EQ(e.ReduccionActividadPerceptor(1, 0), "S");
+  EXPECT_EQ(e.AvisoCalculo, "aviso");
+  EXPECT_EQ(e.RepetirPasadaColumnas, 1);
+  EXPECT_TRUE(e.HayConyuge);
+  EXPECT_EQ(e.ComunidadDeclarante, 9);
+  EXPECT_DOUBLE_EQ(e.EscalaPatrimonio(9).tipo, 0.0021);
+  EXPECT_EQ(e.EscalaAutonomica(1).limite, 175000_eur);
+}
+
+TEST(EstadoCalculo, TwoRunsShareNothing) {
+  EstadoCalculo a, b;
+  a.Casillas(3, 0) = 1_eur;
+  a.AvisoCalculo = "a";
+  a.PeriodoValencia = true;
+  EXPECT_EQ(b.Casillas(3, 0), 0_eur);
+  EXPECT_TRUE(b.AvisoCalculo.isEmpty());
+  EXPECT_FALSE(b.PeriodoValencia);
+}
+
+}  // namespace
+}  // namespace vex
