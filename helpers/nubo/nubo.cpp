@@ -1,0 +1,208 @@
+#include "helpers/nubo/nubo.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include "helpers/comun/ventana.h"
+#include "helpers/nubo/aeat_referencia.h"
+#include "helpers/nubo/fichero_df.h"
+#include "platform/base/ansi.h"
+#include "platform/base/error.h"
+#include "platform/net/ajustes_red.h"
+#include "platform/net/https.h"
+#include "platform/ui/controles.h"
+#include "platform/ui/mensajes.h"
+#include "shell/configuracion.h"
+#include "shell/globales.h"
+#include "shell/procesos.h"
+#include "shell/textos.h"
+
+namespace vex::nubo {
+
+namespace {
+
+constexpr int kIntentosReferencia = 6;
+
+// Line ends as a text widget or a message box shows them.
+QString ConSaltos(QString t) { return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'); }
+
+}  // namespace
+
+Nubo::Nubo(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("Nubo"));
+  setWindowTitle(QString::fromUtf8(kTituloDisenado));
+  resize(Pixeles(7000), Pixeles(2300));
+
+  shape1_ = new Shape(this);
+  shape1_->setObjectName(QStringLiteral("Shape1"));
+  shape1_->setGeometry(8, 8, width() - 16, height() - 16);
+
+  lbMsg_ = new QLabel(this);
+  lbMsg_->setObjectName(QStringLiteral("LbMsg"));
+  lbMsg_->setAlignment(Qt::AlignCenter);
+  lbMsg_->setGeometry(16, height() / 2 - 15, width() - 32, 30);
+  lbMsg_->hide();
+
+  text1_ = new QPlainTextEdit(this);
+  text1_->setObjectName(QStringLiteral("Text1"));
+  text1_->setReadOnly(true);
+  QFont fijo(QStringLiteral("Courier New"));
+  fijo.setStyleHint(QFont::TypeWriter);
+  text1_->setFont(fijo);
+  text1_->hide();
+
+  CentrarForm(*this, 0, 0);
+}
+
+Nubo::~Nubo() = default;
+
+void Nubo::Activar(const QString& lineaComandos) {
+  if (!primeraActivacion_) return;
+  primeraActivacion_ = false;
+
+  linea_ = LeerLineaNubo(lineaComandos);
+  // The reference's file goes at once, whatever happens next.
+  referencia_ = LeerFicheroSecreto(linea_.ficheroReferencia);
+  referencia_.texto = referencia_.texto.toUpper();
+
+  const net::AjustesRed red = net::LeerAjustesRed(RutaIni(FicheroIniGeneral));
+  hostReferencia_ = red.hostReferencia;
+  hostDatosFiscales_ = red.hostDatosFiscales;
+  sesion_ = std::make_unique<net::SesionHttps>(net::OpcionesHttps{red.ficheroCA});
+  modo_ = ModoAcceso(linea_, LeerIni(FicheroIniGeneral, kSeccionDatosFiscales, kClaveCodigoModo3));
+
+  QString titulo = QStringLiteral("DF-") + modo_ + QStringLiteral("  ") + windowTitle() + u' ' + linea_.ejercicio;
+  if (linea_.titular == u"D") titulo += QStringLiteral(" - DECLARANTE");
+  else if (linea_.titular == u"C") titulo += QStringLiteral(" - CÓNYUGE");
+  setWindowTitle(titulo);
+  if (linea_.Visible()) show();
+
+  if (Recortar(linea_.fichero).isEmpty()) {
+    MsgBox(QStringLiteral("Falta informar el nombre del fichero para guardar los datos fiscales."), mb::Informacion,
+           windowTitle());
+    Terminar();
+    return;
+  }
+  const QFileInfo anterior(linea_.fichero);
+  if ((anterior.exists() || anterior.isSymLink()) && !QFile::remove(linea_.fichero)) {
+    ErrorSistema(err::ErrorAccesoRuta, DescripcionError(err::ErrorAccesoRuta));
+    Terminar();
+    return;
+  }
+  Estado(QStringLiteral("Accediendo a la web de la AEAT ..."));
+
+  // Modes 1, 2, 3 and 9 drive a browser; until it is there they end here, like an unknown
+  // mode, without a file: the main program waits for this program without a time limit.
+  if (Recortar(modo_) == u"0") LeerConWinInet();
+  Terminar();
+}
+
+void Nubo::LeerConWinInet() {
+  if (linea_.Visible()) ColocarVisible();
+  if (referencia_.estado != EstadoSecreto::Leido) {
+    MsgBox(referencia_.estado == EstadoSecreto::Expuesto
+               ? QStringLiteral("El fichero con el Nº de Referencia pueden leerlo otros usuarios, por lo que no se "
+                                "ha utilizado.\nVuelva a intentarlo desde el programa.")
+               : QStringLiteral("No se ha podido leer el fichero con el Nº de Referencia.\nVuelva a intentarlo "
+                                "desde el programa."),
+           mb::Informacion, windowTitle());
+    return;
+  }
+  const QByteArray cuerpo = CuerpoReferencia(linea_.nif, referencia_.texto);
+  referencia_.texto.fill(u' ');
+  referencia_.texto.clear();
+
+  Estado(QStringLiteral("Leyendo la información ..."));
+  QString respuesta;
+  for (int intento = 0; intento < kIntentosReferencia; ++intento) {
+    if (!Esperar(0.5)) return;
+    respuesta = PostInfoDLL(*sesion_, hostReferencia_, QString::fromLatin1(kRutaReferencia), cuerpo);
+    if (cerrada_) return;
+    if (!Recortar(respuesta).isEmpty()) break;
+  }
+  text1_->setPlainText(ConSaltos(respuesta));
+  if (linea_.Visible()) MsgBox(ConSaltos(respuesta), mb::OK, QStringLiteral("En pruebas -> Verificar estado"));
+
+  qint16 codigo = 0;
+  QString descripcion;
+  if (HayErroresDLL(respuesta, codigo, descripcion)) {
+    MsgBoxError(codigo, descripcion, windowTitle());
+    return;
+  }
+
+  const QByteArray texto =
+      DescargarUrl(*sesion_, hostDatosFiscales_, RutaDescarga(), ConsultaDescarga(linea_.nif, linea_.pdp));
+  if (cerrada_) return;
+  if (texto.isEmpty()) {
+    MsgBox(QStringLiteral("No se han encontrado los datos fiscales."), mb::Informacion,
+           QStringLiteral("Información (InternetOpenUrl)"));
+    return;
+  }
+  text1_->setPlainText(ConSaltos(DesdeAnsi(texto)));
+  Estado(QStringLiteral("Procesando la información ..."));
+  if (!Esperar(0.5)) return;
+  try {
+    CrearFicheroDF(linea_.fichero, texto, linea_.ejercicio);
+  } catch (const Error& e) {
+    ErrorSistema(e.numero(), e.descripcion());
+    return;
+  }
+  Estado(QStringLiteral("Generando fichero ..."));
+  if (!Esperar(0.5)) return;
+  Estado(QStringLiteral("Traspaso finalizado."));
+  if (linea_.Visible()) {
+    QCoreApplication::processEvents();
+    MsgBox(QStringLiteral("Fichero de datos fiscales generado en:\n\n") + linea_.fichero, mb::Informacion,
+           windowTitle());
+  }
+}
+
+bool Nubo::Esperar(double segundos) {
+  if (cerrada_) return false;
+  EsperarSegundos(segundos);
+  return !cerrada_;
+}
+
+void Nubo::Estado(const QString& texto) {
+  lbMsg_->setText(texto);
+  lbMsg_->show();
+  if (isVisible()) lbMsg_->repaint();
+}
+
+void Nubo::ColocarVisible() {
+  const QSize pantalla = PantallaTwips(*this);
+  MoverTwips(*this, 150, 150);
+  resize(Pixeles(pantalla.width() - 500), Pixeles(pantalla.height() - 800));
+  shape1_->setGeometry(8, 8, width() - 16, Pixeles(2000) - 16);
+  lbMsg_->setGeometry(16, Pixeles(1000) - 15, width() - 32, 30);
+  text1_->clear();
+  text1_->setGeometry(Pixeles(150), Pixeles(2000), Pixeles(Twips(width()) - 500), Pixeles(Twips(height()) - 3000));
+  text1_->show();
+}
+
+void Nubo::ErrorSistema(int numero, const QString& descripcion) {
+  PunteroNormal();
+  MsgBox(QStringLiteral("Error ") + QString::number(numero) + u'\n' + descripcion, mb::Informacion, windowTitle());
+}
+
+void Nubo::Terminar() {
+  terminando_ = true;
+  PunteroNormal();
+  close();
+}
+
+void Nubo::closeEvent(QCloseEvent* e) {
+  // Closed by the user while a step runs: the run stops without a file (unless it had been
+  // written), as the program ending at once would leave it.
+  if (!terminando_) {
+    cerrada_ = true;
+    if (sesion_) sesion_->Cancelar();
+  }
+  QWidget::closeEvent(e);
+}
+
+}  // namespace vex::nubo

@@ -1,0 +1,68 @@
+#pragma once
+// The fiscal-data helper's window ("Nubo"). On its first activation it takes the command line,
+// deletes an old fiscal-data file, runs the access mode and closes; the file is its only result.
+#include <QWidget>
+#include <memory>
+
+#include "helpers/comun/secreto.h"
+#include "helpers/nubo/linea_nubo.h"
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace vex {
+class Shape;
+namespace net {
+class SesionHttps;
+}
+}  // namespace vex
+
+namespace vex::nubo {
+
+inline constexpr const char* kTituloDisenado = "Curvane";
+// The override code that makes "/K=" select access mode 3: key of section "DatosFiscales" of
+// the settings file; none when missing.
+inline constexpr const char* kSeccionDatosFiscales = "DatosFiscales";
+inline constexpr const char* kClaveCodigoModo3 = "CodigoModo3";
+
+class Nubo : public QWidget {
+  Q_OBJECT
+ public:
+  // The window as loaded: sized and centred, nothing read yet.
+  explicit Nubo(QWidget* parent = nullptr);
+  ~Nubo() override;
+
+  // The first activation: takes the command line and runs its access mode; returns once the
+  // window has closed. Later calls do nothing.
+  void Activar(const QString& lineaComandos);
+
+  const LineaNubo& Linea() const { return linea_; }
+  // The access mode that ran (after the override).
+  const QString& Modo() const { return modo_; }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void LeerConWinInet();
+  // Pauses with window events running; false once the user has closed the window.
+  bool Esperar(double segundos);
+  void Estado(const QString& texto);
+  void ColocarVisible();
+  void ErrorSistema(int numero, const QString& descripcion);
+  void Terminar();
+
+  bool primeraActivacion_ = true;
+  bool terminando_ = false;
+  bool cerrada_ = false;
+  LineaNubo linea_;
+  Secreto referencia_;
+  QString modo_;
+  QString hostReferencia_, hostDatosFiscales_;
+  std::unique_ptr<net::SesionHttps> sesion_;
+  QLabel* lbMsg_;
+  QPlainTextEdit* text1_;
+  Shape* shape1_;
+};
+
+}  // namespace vex::nubo

@@ -1,0 +1,85 @@
+#include "helpers/comun/secreto.h"
+
+#include <QFileInfo>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include "tests/support/entorno.h"
+
+namespace vex {
+namespace {
+
+class FicheroSecreto : public prueba::ConEntorno {};
+
+TEST_F(FicheroSecreto, TheReceiverReadsTheFirstLineAndTheFileIsGone) {
+  const QString ruta = CrearFicheroSecreto(entorno.Temporal(), QStringLiteral("abc ñ123"));
+  ASSERT_FALSE(ruta.isEmpty());
+  EXPECT_TRUE(ruta.startsWith(entorno.Temporal()));
+  EXPECT_EQ(QFileInfo(ruta).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+            QFile::Permissions());
+  EXPECT_EQ(prueba::Entorno::Leer(ruta), QByteArray("abc \xF1" "123\r\n"));
+  const Secreto s = LeerFicheroSecreto(ruta);
+  EXPECT_EQ(s.estado, EstadoSecreto::Leido);
+  EXPECT_EQ(s.texto, QStringLiteral("abc ñ123"));
+  EXPECT_FALSE(QFileInfo::exists(ruta));
+}
+
+TEST_F(FicheroSecreto, EachFileHasANameOfItsOwn) {
+  const QString a = CrearFicheroSecreto(entorno.Temporal(), "uno");
+  const QString b = CrearFicheroSecreto(entorno.Temporal(), "uno");
+  EXPECT_NE(a, b);
+  EXPECT_TRUE(QFileInfo::exists(a));
+  EXPECT_TRUE(QFileInfo::exists(b));
+  EXPECT_TRUE(CrearFicheroSecreto(entorno.Raiz() + "no-existe/", "x").isEmpty());
+}
+
+TEST_F(FicheroSecreto, OnlyTheFirstLineWithoutItsEnd) {
+  struct Caso {
+    QByteArray contenido;
+    QString texto;
+  };
+  const Caso casos[] = {{"ref\r\n", "ref"}, {"ref\n", "ref"}, {"ref", "ref"}, {"ref\r\notra\r\n", "ref"}, {"", ""}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.contenido.toStdString());
+    const QString ruta = entorno.Temporal() + "ref.txt";
+    prueba::Entorno::Escribir(ruta, c.contenido);
+    ASSERT_TRUE(QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner));
+    const Secreto s = LeerFicheroSecreto(ruta);
+    EXPECT_EQ(s.estado, EstadoSecreto::Leido);
+    EXPECT_EQ(s.texto, c.texto);
+    EXPECT_FALSE(QFileInfo::exists(ruta));
+  }
+}
+
+TEST_F(FicheroSecreto, FilesOthersMayReadAreNotUsedButDeleted) {
+  for (const mode_t modo : {0640, 0604, 0620, 0666}) {
+    SCOPED_TRACE(modo);
+    const QString ruta = entorno.Temporal() + "ref.txt";
+    prueba::Entorno::Escribir(ruta, "abc123\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(ruta).constData(), modo), 0);
+    const Secreto s = LeerFicheroSecreto(ruta);
+    EXPECT_EQ(s.estado, EstadoSecreto::Expuesto);
+    EXPECT_TRUE(s.texto.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(ruta));
+  }
+}
+
+TEST_F(FicheroSecreto, WhatIsNotAFileOfTheUsersIsNotRead) {
+  const QString destino = entorno.Temporal() + "destino.txt";
+  prueba::Entorno::Escribir(destino, "abc123\r\n");
+  ASSERT_TRUE(QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner));
+  const QString enlace = entorno.Temporal() + "enlace.txt";
+  ASSERT_TRUE(QFile::link(destino, enlace));
+  const QString fifo = entorno.Temporal() + "fifo";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  for (const QString& ruta : {QString(), entorno.Temporal() + "no-existe.txt", entorno.Temporal(), enlace, fifo}) {
+    SCOPED_TRACE(ruta.toStdString());
+    const Secreto s = LeerFicheroSecreto(ruta);
+    EXPECT_EQ(s.estado, EstadoSecreto::Ilegible);
+    EXPECT_TRUE(s.texto.isEmpty());
+  }
+  EXPECT_EQ(prueba::Entorno::Leer(destino), "abc123\r\n");
+}
+
+}  // namespace
+}  // namespace vex

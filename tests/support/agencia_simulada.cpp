@@ -1,0 +1,306 @@
+#include "tests/support/agencia_simulada.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QPointer>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTimer>
+#include <QUuid>
+#include <gtest/gtest.h>
+#include <map>
+
+#include "editions/edicion.h"
+#include "platform/base/ansi.h"
+#include "platform/net/ajustes_red.h"
+#include "platform/profile/perfil.h"
+#include "tests/support/entorno.h"
+
+namespace vex::prueba {
+
+namespace {
+
+QByteArray Razon(int estado) {
+  switch (estado) {
+    case 200: return "OK";
+    case 302: return "Found";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    default: return "Estado";
+  }
+}
+
+// The fields of a form-encoded text ("a=1&b=2").
+std::map<QByteArray, QByteArray> Campos(const QByteArray& texto) {
+  std::map<QByteArray, QByteArray> r;
+  for (const QByteArray& par : texto.split('&')) {
+    const qsizetype igual = par.indexOf('=');
+    if (igual < 0) continue;
+    QByteArray valor = par.mid(igual + 1);
+    valor.replace('+', ' ');
+    r.emplace(QByteArray::fromPercentEncoding(par.left(igual)), QByteArray::fromPercentEncoding(valor));
+  }
+  return r;
+}
+
+}  // namespace
+
+QByteArray PeticionRecibida::Cabecera(QByteArrayView nombre) const {
+  for (const auto& [n, v] : cabeceras)
+    if (n.compare(nombre, Qt::CaseInsensitive) == 0) return v;
+  return {};
+}
+
+QByteArray PeticionRecibida::Cookie(QByteArrayView nombre) const {
+  for (const auto& [n, v] : cabeceras) {
+    if (n.compare("Cookie", Qt::CaseInsensitive) != 0) continue;
+    for (const QByteArray& c : v.split(';')) {
+      const QByteArray t = c.trimmed();
+      if (t.startsWith(nombre) && t.size() > nombre.size() && t[nombre.size()] == '=') return t.mid(nombre.size() + 1);
+    }
+  }
+  return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct ServidorHttpsPrueba::Impl {
+  std::map<QPair<QByteArray, QByteArray>, Manejador> rutas;
+  std::vector<PeticionRecibida> peticiones;
+  int conexiones = 0;
+  // What a connection has received so far; a connection serves one request. It lives in the
+  // connection's own handlers, so that it goes with the socket.
+  struct Conexion {
+    QByteArray recibido;
+    bool atendida = false;
+  };
+  QSslServer servidor;  // last: its connections go before the state they use
+
+  void Atender(QSslSocket* s, Conexion& c);
+  void Contestar(QSslSocket* s, const RespuestaSimulada& r);
+};
+
+void ServidorHttpsPrueba::Impl::Atender(QSslSocket* s, Conexion& c) {
+  if (c.atendida) return;
+  QByteArray& buf = c.recibido;
+  buf += s->readAll();
+  const qsizetype finCab = buf.indexOf("\r\n\r\n");
+  if (finCab < 0) return;
+  const QList<QByteArray> lineas = buf.left(finCab).split('\n');
+  PeticionRecibida p;
+  const QList<QByteArray> primera = lineas.value(0).trimmed().split(' ');
+  p.metodo = primera.value(0);
+  const QByteArray destino = primera.value(1);
+  p.version = primera.value(2);
+  const qsizetype q = destino.indexOf('?');
+  p.ruta = q < 0 ? destino : destino.left(q);
+  p.consulta = q < 0 ? QByteArray() : destino.mid(q + 1);
+  qsizetype longitud = 0;
+  for (qsizetype i = 1; i < lineas.size(); ++i) {
+    const QByteArray l = lineas[i].trimmed();
+    const qsizetype dp = l.indexOf(':');
+    if (dp <= 0) continue;
+    p.cabeceras.append({l.left(dp).trimmed(), l.mid(dp + 1).trimmed()});
+  }
+  longitud = p.Cabecera("Content-Length").toLongLong();
+  if (buf.size() < finCab + 4 + longitud) return;
+  p.cuerpo = buf.mid(finCab + 4, longitud);
+  buf.clear();
+  c.atendida = true;
+  peticiones.push_back(p);
+  const auto it = rutas.find({p.metodo, p.ruta});
+  Contestar(s, it == rutas.end() ? RespuestaSimulada{404, {}, {}, false} : it->second(p));
+}
+
+void ServidorHttpsPrueba::Impl::Contestar(QSslSocket* s, const RespuestaSimulada& r) {
+  QByteArray cab = "HTTP/1.1 " + QByteArray::number(r.estado) + ' ' + Razon(r.estado) + "\r\n";
+  bool conTipo = false;
+  for (const auto& [n, v] : r.cabeceras) {
+    cab += n + ": " + v + "\r\n";
+    conTipo = conTipo || n.compare("Content-Type", Qt::CaseInsensitive) == 0;
+  }
+  if (!conTipo) cab += "Content-Type: text/plain; charset=windows-1252\r\n";
+  cab += r.troceada ? QByteArray("Transfer-Encoding: chunked\r\n")
+                    : "Content-Length: " + QByteArray::number(r.cuerpo.size()) + "\r\n";
+  cab += "Connection: close\r\n\r\n";
+  s->write(cab);
+  if (!r.troceada) {
+    s->write(r.cuerpo);
+    s->disconnectFromHost();
+    return;
+  }
+  // A few bytes at a time, each on a turn of the event loop of its own, so that the client
+  // receives the answer in many reads.
+  auto resto = std::make_shared<QByteArray>(r.cuerpo);
+  QPointer<QSslSocket> ps(s);
+  auto siguiente = std::make_shared<std::function<void()>>();
+  *siguiente = [ps, resto, siguiente] {
+    if (!ps) return;
+    if (resto->isEmpty()) {
+      ps->write("0\r\n\r\n");
+      ps->disconnectFromHost();
+      *siguiente = nullptr;  // ends the cycle of shared pointers
+      return;
+    }
+    const QByteArray trozo = resto->left(7);
+    resto->remove(0, trozo.size());
+    ps->write(QByteArray::number(trozo.size(), 16) + "\r\n" + trozo + "\r\n");
+    ps->flush();
+    QTimer::singleShot(1, ps, *siguiente);
+  };
+  (*siguiente)();
+}
+
+ServidorHttpsPrueba::ServidorHttpsPrueba(const CertificadoEmitido& certificado) : d_(std::make_unique<Impl>()) {
+  QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+  tls.setLocalCertificate(QSslCertificate(certificado.certificado, QSsl::Pem));
+  tls.setPrivateKey(QSslKey(certificado.clave, QSsl::Ec, QSsl::Pem));
+  tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+  d_->servidor.setSslConfiguration(tls);
+  QObject::connect(&d_->servidor, &QSslServer::startedEncryptionHandshake, &d_->servidor, [this](QSslSocket* s) {
+    ++d_->conexiones;
+    auto c = std::make_shared<Impl::Conexion>();
+    QObject::connect(s, &QSslSocket::readyRead, s, [this, s, c] { d_->Atender(s, *c); });
+    QObject::connect(s, &QAbstractSocket::disconnected, s, &QObject::deleteLater);
+  });
+  // Connections are served from the handshake on; taking them off the queue keeps it from
+  // filling (the server stops accepting then) and from holding sockets already deleted.
+  QObject::connect(&d_->servidor, &QTcpServer::pendingConnectionAvailable, &d_->servidor, [this] {
+    while (d_->servidor.hasPendingConnections()) d_->servidor.nextPendingConnection();
+  });
+  QObject::connect(&d_->servidor, &QSslServer::errorOccurred, &d_->servidor,
+                   [](QSslSocket* s, QAbstractSocket::SocketError) { s->deleteLater(); });
+  if (!d_->servidor.listen(QHostAddress::LocalHost, 0))
+    ADD_FAILURE() << "the stand-in server cannot listen: " << d_->servidor.errorString().toStdString();
+}
+
+ServidorHttpsPrueba::~ServidorHttpsPrueba() = default;
+
+QString ServidorHttpsPrueba::Host() const {
+  return QStringLiteral("127.0.0.1:") + QString::number(d_->servidor.serverPort());
+}
+
+void ServidorHttpsPrueba::Responder(const QByteArray& metodo, const QByteArray& ruta, Manejador manejador) {
+  d_->rutas[{metodo, ruta}] = std::move(manejador);
+}
+
+const std::vector<PeticionRecibida>& ServidorHttpsPrueba::Peticiones() const { return d_->peticiones; }
+
+std::vector<PeticionRecibida> ServidorHttpsPrueba::PeticionesA(const QByteArray& ruta) const {
+  std::vector<PeticionRecibida> r;
+  for (const PeticionRecibida& p : d_->peticiones)
+    if (p.ruta == ruta) r.push_back(p);
+  return r;
+}
+
+int ServidorHttpsPrueba::Conexiones() const { return d_->conexiones; }
+
+// ---------------------------------------------------------------------------------------------
+
+struct AgenciaSimulada::Estado {
+  std::map<QString, QByteArray> digestos;  // NIF -> digest of its reference
+  QByteArray codigoRechazo = "2", descripcionRechazo = "NIF O REFERENCIA INCORRECTOS";
+  std::vector<RespuestaSimulada> encoladas;
+  std::map<QByteArray, QString> sesiones;  // cookie -> NIF
+  std::map<QPair<QString, QString>, std::pair<QByteArray, bool>> datos;
+};
+
+AgenciaSimulada::AgenciaSimulada()
+    : ca_(std::make_unique<CaPrueba>()), servidor_(ca_->EmitirServidor()), e_(std::make_unique<Estado>()) {
+  Instalar();
+}
+
+AgenciaSimulada::AgenciaSimulada(const CertificadoEmitido& certificado)
+    : ca_(std::make_unique<CaPrueba>()), servidor_(certificado), e_(std::make_unique<Estado>()) {
+  Instalar();
+}
+
+AgenciaSimulada::~AgenciaSimulada() = default;
+
+void AgenciaSimulada::Instalar() {
+  servidor_.Responder("POST", kRutaReferencia, [this](const PeticionRecibida& p) { return Comprobar(p); });
+  servidor_.Responder("GET", RutaDescarga(), [this](const PeticionRecibida& p) { return Descargar(p); });
+}
+
+void AgenciaSimulada::ApuntarAjustes(const QString& ficheroIni) const {
+  const QString ca = QFileInfo(ficheroIni).absolutePath() + "/ca_agencia.pem";
+  ca_->Guardar(ca);
+  const bool ok = perfil::Escribir(ficheroIni, net::kSeccionAeat, net::kClaveHost, Host()) &&
+                  perfil::Escribir(ficheroIni, net::kSeccionAeat, net::kClaveHostDatosFiscales, Host()) &&
+                  perfil::Escribir(ficheroIni, net::kSeccionRed, net::kClaveCAConfianza, ca);
+  if (!ok) ADD_FAILURE() << "cannot write the settings file " << ficheroIni.toStdString();
+}
+
+void AgenciaSimulada::Contribuyente(const QString& nif, const QString& referencia) {
+  e_->digestos[nif.toUpper()] = DigestoReferencia(referencia);
+}
+
+void AgenciaSimulada::Rechazo(const QByteArray& codigo, const QByteArray& descripcion) {
+  e_->codigoRechazo = codigo;
+  e_->descripcionRechazo = descripcion;
+}
+
+void AgenciaSimulada::EncolarRespuestaReferencia(RespuestaSimulada respuesta) {
+  e_->encoladas.push_back(std::move(respuesta));
+}
+
+void AgenciaSimulada::DatosFiscales(const QString& nif, const QString& pdp, QByteArray respuesta, bool troceada) {
+  e_->datos[{nif.toUpper(), pdp}] = {std::move(respuesta), troceada};
+}
+
+QByteArray AgenciaSimulada::RespuestaDatos(const QByteArrayList& lineas, QByteArrayView finLinea) {
+  QByteArray r = "0DDFF" + QByteArray::number(EdicionActual().ejercicio) + finLinea.toByteArray();
+  for (const QByteArray& l : lineas) r += l + finLinea.toByteArray();
+  return r + "999" + finLinea.toByteArray();
+}
+
+QByteArray AgenciaSimulada::DigestoReferencia(const QString& referencia) {
+  return QCryptographicHash::hash(AAnsi(referencia.toUpper()), QCryptographicHash::Sha512).toHex().toUpper();
+}
+
+QByteArray AgenciaSimulada::RutaDescarga() {
+  return "/wlpl/DFPA-D182/SvDesDF" + QByteArray::number(EdicionActual().ejercicio % 100).rightJustified(2, '0') +
+         "Pei";
+}
+
+RespuestaSimulada AgenciaSimulada::Comprobar(const PeticionRecibida& p) {
+  if (!e_->encoladas.empty()) {
+    RespuestaSimulada r = e_->encoladas.front();
+    e_->encoladas.erase(e_->encoladas.begin());
+    return r;
+  }
+  const auto campos = Campos(p.cuerpo);
+  const auto nif = campos.find("nif"), ref = campos.find("refRenta");
+  if (nif != campos.end() && ref != campos.end()) {
+    const QString n = QString::fromLatin1(nif->second);
+    const auto it = e_->digestos.find(n);
+    if (it != e_->digestos.end() && it->second == ref->second) {
+      const QByteArray sesion = QUuid::createUuid().toByteArray(QUuid::Id128);
+      e_->sesiones[sesion] = n;
+      return {200,
+              {{"Set-Cookie", QByteArray(kCookieSesion) + '=' + sesion + "; Path=/; Secure; HttpOnly"}},
+              "<respuesta><status>0</status></respuesta>"};
+    }
+  }
+  return {200,
+          {},
+          "<respuesta><status>1</status><codigo>" + e_->codigoRechazo + "</codigo><descripcion>" +
+              e_->descripcionRechazo + "</descripcion></respuesta>"};
+}
+
+RespuestaSimulada AgenciaSimulada::Descargar(const PeticionRecibida& p) {
+  const auto sesion = e_->sesiones.find(p.Cookie(kCookieSesion));
+  const auto campos = Campos(p.consulta);
+  const auto nif = campos.find("nif"), pdp = campos.find("pdp");
+  if (sesion == e_->sesiones.end() || nif == campos.end() || QString::fromLatin1(nif->second) != sesion->second)
+    return {403, {}, {}};
+  const auto it = e_->datos.find({sesion->second, pdp == campos.end() ? QString() : QString::fromLatin1(pdp->second)});
+  if (it == e_->datos.end()) return {404, {}, {}};
+  return {200, {}, it->second.first, it->second.second};
+}
+
+}  // namespace vex::prueba

@@ -1,0 +1,110 @@
+#pragma once
+// The stand-in for the agency: a small HTTPS server on 127.0.0.1, with a certificate from a CA
+// made at test time, that records every request and answers the agency's paths. Tests run it in
+// their own process and keep the event loop turning while a helper program talks to it.
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "tests/support/ca_prueba.h"
+
+namespace vex::prueba {
+
+using Cabeceras = QList<QPair<QByteArray, QByteArray>>;
+
+struct PeticionRecibida {
+  QByteArray metodo, ruta, consulta, version;
+  Cabeceras cabeceras;
+  QByteArray cuerpo;
+  // The first header of that name (compared without regard to case); empty when absent.
+  QByteArray Cabecera(QByteArrayView nombre) const;
+  // A cookie the request carried; empty when absent.
+  QByteArray Cookie(QByteArrayView nombre) const;
+};
+
+struct RespuestaSimulada {
+  int estado = 200;
+  Cabeceras cabeceras;
+  QByteArray cuerpo;
+  bool troceada = false;  // sent with chunked transfer coding, a few bytes per write
+};
+
+class ServidorHttpsPrueba {
+ public:
+  using Manejador = std::function<RespuestaSimulada(const PeticionRecibida&)>;
+  explicit ServidorHttpsPrueba(const CertificadoEmitido& certificado);
+  ~ServidorHttpsPrueba();
+  ServidorHttpsPrueba(const ServidorHttpsPrueba&) = delete;
+  ServidorHttpsPrueba& operator=(const ServidorHttpsPrueba&) = delete;
+
+  // "127.0.0.1:" + the port it listens on.
+  QString Host() const;
+  // Answers requests of that method and path (whatever their query); a later call replaces the
+  // answer. Other requests get 404.
+  void Responder(const QByteArray& metodo, const QByteArray& ruta, Manejador manejador);
+  const std::vector<PeticionRecibida>& Peticiones() const;
+  std::vector<PeticionRecibida> PeticionesA(const QByteArray& ruta) const;
+  // Connections accepted, also those whose TLS handshake then failed.
+  int Conexiones() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+class AgenciaSimulada {
+ public:
+  static constexpr const char* kRutaReferencia = "/wlpl/ADHT-AUTH/AjaxRef";
+  static constexpr const char* kCookieSesion = "SESIONAEAT";
+
+  // With a CA of its own, or with a server certificate that another CA issued.
+  AgenciaSimulada();
+  explicit AgenciaSimulada(const CertificadoEmitido& certificado);
+  ~AgenciaSimulada();
+
+  ServidorHttpsPrueba& Servidor() { return servidor_; }
+  QString Host() const { return servidor_.Host(); }
+  // The CA that issued the stand-in's certificate.
+  const CaPrueba& Ca() const { return *ca_; }
+  // Points the settings file at the stand-in: both agency hosts, and the trusted CA (written as
+  // "ca_agencia.pem" beside the settings file).
+  void ApuntarAjustes(const QString& ficheroIni) const;
+
+  // A taxpayer whose reference the check accepts.
+  void Contribuyente(const QString& nif, const QString& referencia);
+  // How the check refuses a NIF and reference it does not know.
+  void Rechazo(const QByteArray& codigo, const QByteArray& descripcion);
+  // The answer of the next check, in place of the one the check would give (an empty one, say).
+  void EncolarRespuestaReferencia(RespuestaSimulada respuesta);
+  // What the download answers a session checked for that NIF, with that pdp (404 and nothing
+  // when not set). Without a checked session the download answers 403 and nothing.
+  void DatosFiscales(const QString& nif, const QString& pdp, QByteArray respuesta, bool troceada = false);
+
+  // The agency's framing of fiscal data: "0DDFF" + fiscal year, the lines, "999", each line
+  // ended by finLinea.
+  static QByteArray RespuestaDatos(const QByteArrayList& lineas, QByteArrayView finLinea = "\r\n");
+  // The reference's digest as the agency knows it.
+  static QByteArray DigestoReferencia(const QString& referencia);
+  // The edition's download path.
+  static QByteArray RutaDescarga();
+
+  std::vector<PeticionRecibida> Comprobaciones() const { return servidor_.PeticionesA(kRutaReferencia); }
+  std::vector<PeticionRecibida> Descargas() const { return servidor_.PeticionesA(RutaDescarga()); }
+
+ private:
+  void Instalar();
+  RespuestaSimulada Comprobar(const PeticionRecibida& p);
+  RespuestaSimulada Descargar(const PeticionRecibida& p);
+
+  std::unique_ptr<CaPrueba> ca_;
+  ServidorHttpsPrueba servidor_;
+  struct Estado;
+  std::unique_ptr<Estado> e_;
+};
+
+}  // namespace vex::prueba

@@ -1,0 +1,36 @@
+#pragma once
+// A certificate authority made at test time, and the server certificates it issues, so that the
+// stand-in servers speak TLS that the program verifies as it would the agency's.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace vex::prueba {
+
+struct CertificadoEmitido {
+  QByteArray certificado;  // PEM
+  QByteArray clave;        // PEM, unencrypted
+};
+
+class CaPrueba {
+ public:
+  explicit CaPrueba(const QString& nombre = QStringLiteral("CA de pruebas VEX"));
+  ~CaPrueba();
+  CaPrueba(const CaPrueba&) = delete;
+  CaPrueba& operator=(const CaPrueba&) = delete;
+
+  QByteArray CertificadoPem() const;
+  // Writes the authority's certificate (PEM), creating its folder.
+  void Guardar(const QString& ruta) const;
+  // A server certificate for the names (IP addresses or host names), valid from an hour ago for
+  // a day.
+  CertificadoEmitido EmitirServidor(const QStringList& nombres = {QStringLiteral("127.0.0.1"),
+                                                                   QStringLiteral("localhost")}) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace vex::prueba
