@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/jet/dao.h"
+#include "shell/errores.h"
+
 namespace vex {
 
 namespace {
@@ -53,6 +56,41 @@ QString ValidarIBAN(const QString& pais, const QString& cuenta) {
   int resto = 0;
   for (QChar c : numero + digitosPais) resto = (resto * 10 + (c.unicode() - u'0')) % 97;
   return codigo + QString::number(98 - resto).rightJustified(2, u'0');
+}
+
+void CalcularIBAN(jet::Recordset& rs) {
+  const QString modulo = QStringLiteral("Rutinas de Protección"), rutina = QStringLiteral("CalcularIBAN()");
+  auto paso = [&](const std::function<void()>& sentencia) {
+    if (!EjecutarReintentando(modulo, rutina, sentencia)) return true;
+    // A row left half-edited would be saved by the next move of whoever holds the record set.
+    try {
+      if (rs.EditMode() != jet::dbEditNone) rs.CancelUpdate();
+    } catch (...) {
+    }
+    return false;
+  };
+  bool vacio = true;
+  if (!paso([&] { vacio = rs.RecordCount() == 0; }) || vacio) return;
+  if (!paso([&] { rs.MoveFirst(); })) return;
+  for (;;) {
+    bool fin = false;
+    if (!paso([&] { fin = rs.Eof(); })) return;
+    if (fin) break;
+    if (!paso([&] {
+          if (rs.EditMode() != jet::dbEditNone) rs.CancelUpdate();
+          rs.Edit();
+          const QString cuenta = rs.Field(QStringLiteral("BancoEntidad")).Texto().trimmed() +
+                                 rs.Field(QStringLiteral("BancoOficina")).Texto().trimmed() +
+                                 rs.Field(QStringLiteral("BancoDC")).Texto().trimmed() +
+                                 rs.Field(QStringLiteral("BancoCuenta")).Texto().trimmed();
+          const QString iban = ValidarIBAN(QStringLiteral("ES"), cuenta);
+          rs.SetField(QStringLiteral("BancoIBAN"), iban.isEmpty() ? QStringLiteral(" ") : iban);
+          rs.Update();
+        }))
+      return;
+    if (!paso([&] { rs.MoveNext(); })) return;
+  }
+  paso([&] { rs.MoveFirst(); });
 }
 
 }  // namespace vex

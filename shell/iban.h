@@ -4,6 +4,10 @@
 
 namespace vex {
 
+namespace jet {
+class Recordset;
+}
+
 // Each letter of the country code as its number (A = 10 … Z = 35), followed by "00": "ES" gives
 // "142800". Empty unless the code is exactly two letters.
 QString PaisIBANANumeros(const QString& pais);
@@ -12,5 +16,9 @@ QString PaisIBANANumeros(const QString& pais);
 // ignored; empty when the country is unknown or the account is not exactly the country's
 // number of digits.
 QString ValidarIBAN(const QString& pais, const QString& cuenta);
+
+// Writes BancoIBAN of every row from its BancoEntidad, BancoOficina, BancoDC and BancoCuenta
+// (Spanish accounts; a single blank when they give no IBAN) and goes back to the first row.
+void CalcularIBAN(jet::Recordset& rs);
 
 }  // namespace vex

@@ -820,6 +820,35 @@ void Database::Close() {
 void Database::Execute(const QString& sql, const Parametros& params) { Impl().Ejecutar(sql, params); }
 long Database::RecordsAffected() const { return Impl().afectados; }
 jet::TableDefs Database::TableDefs() const { return Impl().Tablas(); }
+
+void Database::NewPassword(const QString& oldPassword, const QString& newPassword) {
+  detail::BaseImpl& b = Impl();
+  b.ComprobarEscritura();
+  const QString alias = b.Esquema();
+  const bool tenia = b.ws->Definicion(alias, QLatin1StringView(detail::kTablaClave)) != nullptr;
+  if (tenia) detail::ComprobarClave(*b.ws, alias, oldPassword);
+  else if (!oldPassword.isEmpty()) throw ErrorJet(err::ContrasenaNoValida);
+  const QString tabla = Entrecomillar(alias) + '.' + Entrecomillar(QLatin1StringView(detail::kTablaClave));
+  b.ws->Sql(QStringLiteral("SAVEPOINT vexclave"));
+  try {
+    if (tenia) b.ws->Sql("DROP TABLE " + tabla);
+    if (!newPassword.isEmpty()) {
+      const detail::Verificador v = detail::CrearVerificador(newPassword);
+      b.ws->Sql("CREATE TABLE " + tabla + " (Sal BLOB, Iteraciones INTEGER, Verificador BLOB)");
+      Sentencia s(*b.ws, "INSERT INTO " + tabla + " VALUES (?1, ?2, ?3)", false);
+      s.Enlazar(1, v.sal);
+      s.Enlazar(2, v.iteraciones);
+      s.Enlazar(3, v.clave);
+      s.Ejecutar();
+    }
+    b.ws->Sql(QStringLiteral("RELEASE vexclave"));
+  } catch (...) {
+    b.ws->Sql(QStringLiteral("ROLLBACK TO vexclave"));
+    b.ws->Sql(QStringLiteral("RELEASE vexclave"));
+    throw;
+  }
+  b.contrasena = newPassword;
+}
 Recordset Database::OpenRecordset(const QString& source, int type, int options, const Parametros& params) {
   return Impl().Abrir(source, type, options, params);
 }

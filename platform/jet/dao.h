@@ -297,6 +297,8 @@ class Database {
 
   // Read afresh on every call (so no Refresh is needed); system tables are never listed.
   jet::TableDefs TableDefs() const;
+  // Replaces the password (an empty one removes it); the old one must be the database's (3031).
+  void NewPassword(const QString& oldPassword, const QString& newPassword);
   TableDef CreateTableDef(const QString& name) const { return TableDef(name); }
 
  private:

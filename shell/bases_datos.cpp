@@ -1,0 +1,290 @@
+#include "shell/bases_datos.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "editions/edicion.h"
+#include "platform/profile/secretos.h"
+#include "platform/ui/mensajes.h"
+#include "shell/configuracion.h"
+#include "shell/crear_datos.h"
+#include "shell/errores.h"
+#include "shell/globales.h"
+
+namespace vex {
+
+jet::Database BDGeneral;
+jet::Database BDRenta;
+jet::Database BDLegal;
+jet::Database BDTemporal;
+jet::Recordset RsContribuyentes;
+
+namespace {
+
+const QString kModulo = QStringLiteral("Rutinas Generales");
+jet::Workspace* espacio = nullptr;
+
+int Numero(const std::exception& e) { return ErrorDesde(e).numero(); }
+
+}  // namespace
+
+jet::Workspace& EspacioBD() { return espacio ? *espacio : jet::Workspace::Predeterminado(); }
+void FijarEspacioBD(jet::Workspace* e) { espacio = e; }
+
+QString ClaveBaseDatos() { return secretos::Leer(QStringLiteral("ClaveBaseDatos")).value_or(QString()); }
+QString ConexionBD() { return QStringLiteral(";pwd=") + ClaveBaseDatos(); }
+
+QString RutaBDGeneral() { return RutaDatos + NombreBDGeneral; }
+QString RutaBDRenta() { return RutaDatos + IdAplicacion + QStringLiteral(".MDB"); }
+QString RutaBDLegal() { return CarpetaEdicion() + QStringLiteral("_LEGAL") + EdicionActual().Sufijo() + QStringLiteral(".MDB"); }
+QString RutaBDTemporal() { return DirectorioTemporal() + QStringLiteral("VEXTemp") + EdicionActual().Sufijo() + QStringLiteral(".Mdb"); }
+
+bool AbrirBDTemp(const QString& ruta, jet::Database& db) {
+  const QString rutina = QStringLiteral("AbrirBDTemp%()");
+  // Each step runs until it goes through; an answer other than a retry ends the opening, but a
+  // damaged file is deleted and the whole opening starts again.
+  for (;;) {
+    int respuesta = -1;
+    try {
+      if (!QFileInfo::exists(ruta)) {
+        try {
+          EspacioBD().CreateDatabase(ruta, jet::dbLangGeneral).Close();
+        } catch (const std::exception& e) {
+          if (Numero(e) != jet::err::BaseYaExiste) throw;
+        }
+      }
+      db = EspacioBD().OpenDatabase(ruta, false, false, ConexionBD());
+    } catch (const std::exception& e) {
+      respuesta = TratarError(kModulo, rutina, ErrorDesde(e), ruta);
+    }
+    if (respuesta == -1) break;
+    if (respuesta == te::Reintentar) continue;
+    if (respuesta == te::Defectuosa) {
+      QFile::remove(ruta);
+      continue;
+    }
+    if (respuesta == te::Cancelado)
+      MsgBox(QStringLiteral("Por algún motivo el archivo ") + ruta + QStringLiteral(" se ha quedado bloqueado. ") +
+                 QStringLiteral("Le aconsejamos que reinicialice el ordenador.") + "\n\n" +
+                 QStringLiteral("Si después de reiniciar el problema aún persiste anote este error y contacte con VEX."),
+             mb::Informacion, QStringLiteral("Información"));
+    return false;
+  }
+  if (CrearTablasResultados) CrearTablasResultados(db);
+  return true;
+}
+
+int AbrirBDs() {
+  const QString rutina = QStringLiteral("AbrirBDs%()");
+  const QString conexion = ConexionBD();
+  const QString general = RutaBDGeneral(), renta = RutaBDRenta(), legal = RutaBDLegal();
+  struct Paso {
+    QString fichero;
+    std::function<void()> sentencia;
+  };
+  const Paso pasos[] = {
+      {general, [&] { BDGeneral = EspacioBD().OpenDatabase(general, false, false, conexion); }},
+      {renta, [&] { BDRenta = EspacioBD().OpenDatabase(renta, false, false, conexion); }},
+      {legal, [&] { BDLegal = EspacioBD().OpenDatabase(legal, false, true, conexion); }},
+      {QStringLiteral("Contribuyentes"),
+       [&] {
+         jet::Recordset rs = BDGeneral.OpenRecordset(QStringLiteral("Contribuyentes"), jet::dbOpenTable);
+         rs.SetIndex(QStringLiteral("Principal"));
+         RsContribuyentes = std::move(rs);
+       }},
+  };
+  for (const Paso& p : pasos)
+    if (const auto r = EjecutarReintentando(kModulo, rutina, p.sentencia, p.fichero)) return *r;
+  if (MostrarPathDatos) MostrarPathDatos(QStringLiteral("Directorio de Datos en  ") + RutaDatos);
+  return -1;
+}
+
+void CerrarBDs() {
+  auto sinFallos = [](const std::function<void()>& f) {
+    try {
+      f();
+    } catch (...) {
+    }
+  };
+  sinFallos([] { RsContribuyentes.Close(); });
+  RsContribuyentes = jet::Recordset();
+  for (jet::Database* db : {&BDGeneral, &BDRenta, &BDLegal}) {
+    sinFallos([db] { db->Close(); });
+    *db = jet::Database();
+  }
+  if (CerrarInformesFicha) sinFallos(CerrarInformesFicha);
+}
+
+bool BDAccesible(const QString& ruta) {
+  if (!QFileInfo(ruta).isFile()) return false;
+  try {
+    EspacioBD().OpenDatabase(ruta, false, false, ConexionBD()).Close();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void AtacharFichero(const QString& tabla, const QString& origen, const QString& ruta, jet::Database& db) {
+  try {
+    jet::TableDef td = db.CreateTableDef(tabla);
+    td.SetConnect(QStringLiteral(";DATABASE=") + ruta);
+    td.SetSourceTableName(origen.isEmpty() ? tabla : origen);
+    db.TableDefs().Append(td);
+  } catch (const std::exception& e) {
+    TratarError(kModulo, QStringLiteral("AtacharFichero()"), ErrorDesde(e));
+  }
+}
+
+namespace {
+
+// The file of a connect string's ";DATABASE=" part.
+QString FicheroDeConexion(const QString& conexion) {
+  for (const QString& parte : conexion.split(u';')) {
+    const int igual = parte.indexOf(u'=');
+    if (igual > 0 && parte.left(igual).trimmed().compare(QLatin1StringView("DATABASE"), Qt::CaseInsensitive) == 0)
+      return parte.mid(igual + 1);
+  }
+  return {};
+}
+
+}  // namespace
+
+bool FicheroAtachado(const QString& tabla, const QString& ruta, jet::Database& db) {
+  try {
+    const jet::TableDef td = db.TableDefs()[tabla];
+    // The whole file name is compared (not a text the connect string merely contains), so
+    // that a link to "GEN23.MDB.OLD" is not taken for one to "GEN23.MDB".
+    if ((td.Attributes() & jet::dbAttachedTable) &&
+        FicheroDeConexion(td.Connect()).compare(ruta, Qt::CaseInsensitive) == 0)
+      return true;
+    if (!td.Connect().trimmed().isEmpty()) db.TableDefs().Delete(tabla);
+    return false;
+  } catch (const std::exception& e) {
+    if (Numero(e) != jet::err::ElementoNoEncontrado)
+      TratarError(kModulo, QStringLiteral("FicheroAtachado%()"), ErrorDesde(e));
+    return false;
+  }
+}
+
+int IndiceTabla(const jet::Database& db, const QString& nombre) {
+  try {
+    const jet::TableDefs tablas = db.TableDefs();
+    for (int i = 0; i < tablas.Count(); ++i)
+      if (tablas[i].Name().compare(nombre, Qt::CaseInsensitive) == 0) return i;
+  } catch (const std::exception&) {
+  }
+  return -1;
+}
+
+bool ExisteTabla(const jet::Database& db, const QString& nombre) {
+  try {
+    for (const jet::TableDef& t : db.TableDefs())
+      if ((t.Attributes() & jet::dbSystemObject) == 0 && t.Name().compare(nombre, Qt::CaseInsensitive) == 0)
+        return true;
+  } catch (const std::exception&) {
+  }
+  return false;
+}
+
+bool ExisteCampo(const jet::TableDef& tabla, const QString& campo) {
+  try {
+    (void)tabla.Fields()[campo];
+    return true;
+  } catch (const std::exception& e) {
+    return Numero(e) != jet::err::ElementoNoEncontrado;
+  }
+}
+
+int IndiceCampo(const jet::TableDef& tabla, const QString& nombre) {
+  const jet::Fields& campos = tabla.Fields();
+  for (int i = 0; i < campos.Count(); ++i)
+    if (campos[i].Name().compare(nombre, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+int IndiceIndice(const jet::TableDef& tabla, const QString& nombre) {
+  const jet::Indexes& indices = tabla.Indexes();
+  for (int i = 0; i < indices.Count(); ++i)
+    if (indices[i].Name().compare(nombre, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+QString TipoCampoSQL(int tipo, long atributos) {
+  switch (tipo) {
+    case jet::dbBoolean: return QStringLiteral("YESNO");
+    case jet::dbByte: return QStringLiteral("BYTE");
+    case jet::dbInteger: return QStringLiteral("SHORT");
+    case jet::dbLong:
+      if (atributos == jet::dbFixedField) return QStringLiteral("LONG");
+      if (atributos == (jet::dbFixedField | jet::dbAutoIncrField)) return QStringLiteral("COUNTER");
+      return {};
+    case jet::dbCurrency: return QStringLiteral("CURRENCY");
+    case jet::dbSingle: return QStringLiteral("SINGLE");
+    case jet::dbDouble: return QStringLiteral("DOUBLE");
+    case jet::dbDate: return QStringLiteral("DATETIME");
+    case jet::dbText: return QStringLiteral("TEXT");
+    case jet::dbLongBinary: return QStringLiteral("LONGBINARY");
+    case jet::dbMemo: return QStringLiteral("MEMO");
+    default: return {};
+  }
+}
+
+void AñadirUnCampo(jet::TableDef& tabla, const QString& nombre, int tipo, int tamano) {
+  EjecutarReintentando(
+      kModulo, QStringLiteral("AñadirUnCampo()"),
+      [&] {
+        try {
+          jet::Field f = tabla.CreateField(nombre, tipo, tipo == jet::dbText ? tamano : 0);
+          if (tipo == jet::dbText || tipo == jet::dbMemo) f.SetAllowZeroLength(true);
+          tabla.Fields().Append(f);
+        } catch (const std::exception& e) {
+          if (Numero(e) != jet::err::CampoDefinidoDosVeces) throw;
+        }
+      },
+      nombre);
+}
+
+void IniCamposRegistro(jet::Recordset& rs) {
+  const jet::Fields& campos = rs.Fields();
+  for (int i = 0; i < campos.Count(); ++i) {
+    const int tipo = campos[i].Type();
+    if (!rs.Field(i).EsNulo()) continue;
+    if (tipo >= jet::dbBoolean && tipo <= jet::dbDouble) rs.SetField(i, 0);
+    else if (tipo == jet::dbText || tipo == jet::dbMemo) rs.SetField(i, QStringLiteral(" "));
+  }
+}
+
+bool IniCamposFichero(jet::Database& db, const QString& tabla) {
+  const QString rutina = QStringLiteral("IniCamposFichero%()");
+  jet::Recordset rs;
+  auto paso = [&](const std::function<void()>& sentencia) {
+    return !EjecutarReintentando(kModulo, rutina, sentencia, tabla).has_value();
+  };
+  auto fallo = [&] {
+    try {
+      if (rs.IsOpen() && rs.EditMode() != jet::dbEditNone) rs.CancelUpdate();
+      rs.Close();
+    } catch (...) {
+    }
+    return false;
+  };
+  if (!paso([&] { rs = db.OpenRecordset(tabla, jet::dbOpenTable); })) return fallo();
+  for (;;) {
+    bool fin = false;
+    if (!paso([&] { fin = rs.Eof(); })) return fallo();
+    if (fin) break;
+    if (!paso([&] {
+          if (rs.EditMode() != jet::dbEditNone) rs.CancelUpdate();
+          rs.Edit();
+          IniCamposRegistro(rs);
+          rs.Update();
+        }))
+      return fallo();
+    if (!paso([&] { rs.MoveNext(); })) return fallo();
+  }
+  rs.Close();
+  return true;
+}
+
+}  // namespace vex

@@ -1,0 +1,77 @@
+#pragma once
+// The program's four databases, opened once at start-up into globals shared by every window,
+// and the small table and field utilities used on any of them.
+#include <QString>
+#include <functional>
+
+#include "platform/jet/dao.h"
+
+namespace vex {
+
+// The general database (taxpayer register), the edition's detail database, the edition's
+// read-only legal database and the temporary database of results.
+extern jet::Database BDGeneral;
+extern jet::Database BDRenta;
+extern jet::Database BDLegal;
+extern jet::Database BDTemporal;
+// Contribuyentes of BDGeneral as a table record set on index "Principal".
+extern jet::Recordset RsContribuyentes;
+
+// The workspace the databases are opened in: the program's own unless another was set (tests
+// set one of their own, with its folders).
+jet::Workspace& EspacioBD();
+void FijarEspacioBD(jet::Workspace* espacio);
+
+// Hooks that later parts fill:
+//  - the main window's data-folder label (its caption text is given);
+//  - the release of the taxpayer file's reports, which CerrarBDs calls;
+//  - the creation of the result tables, which AbrirBDTemp calls once the temporary database is
+//    open (each creator adds only what is missing, so a recreated database gets them again).
+inline std::function<void(const QString&)> MostrarPathDatos;
+inline std::function<void()> CerrarInformesFicha;
+inline std::function<void(jet::Database&)> CrearTablasResultados;
+
+// The database password, a protected setting (platform/profile/secretos.h, key
+// "ClaveBaseDatos"); empty when the office has none. Never shown or logged.
+QString ClaveBaseDatos();
+// ";pwd=" + the password.
+QString ConexionBD();
+
+// The files as built: data folder + "GEN23.MDB", data folder + "KWO23.MDB", edition folder +
+// "_LEGAL23.MDB", temporary folder + "VEXTemp23.Mdb".
+QString RutaBDGeneral();
+QString RutaBDRenta();
+QString RutaBDLegal();
+QString RutaBDTemporal();
+
+// Creates the temporary database when missing and opens it into db.
+bool AbrirBDTemp(const QString& ruta, jet::Database& db);
+// -1 when everything is open; else TratarError's answer for the failing step (2 damaged,
+// 1 a lock whose retry was cancelled, 0 anything else), what was open staying open.
+int AbrirBDs();
+// Closes what AbrirBDs opened (not the temporary database); never fails.
+void CerrarBDs();
+
+// The file exists and opens as a database with the database password.
+bool BDAccesible(const QString& ruta);
+// A linked table of that name in db to the source table (empty: the same name) of the file.
+void AtacharFichero(const QString& tabla, const QString& origen, const QString& ruta, jet::Database& db);
+// The table is a link to that file; a link of that name to another file is deleted.
+bool FicheroAtachado(const QString& tabla, const QString& ruta, jet::Database& db);
+
+bool ExisteTabla(const jet::Database& db, const QString& nombre);
+bool ExisteCampo(const jet::TableDef& tabla, const QString& campo);
+// 0-based positions compared without regard to case; -1 when absent.
+int IndiceTabla(const jet::Database& db, const QString& nombre);
+int IndiceCampo(const jet::TableDef& tabla, const QString& nombre);
+int IndiceIndice(const jet::TableDef& tabla, const QString& nombre);
+// The SQL type word of a field type and attributes ("" for none).
+QString TipoCampoSQL(int tipo, long atributos);
+// Appends a field to an existing table; one that exists already is no error.
+void AñadirUnCampo(jet::TableDef& tabla, const QString& nombre, int tipo, int tamano);
+// In the record being edited, Null numbers become 0 and Null texts " ".
+void IniCamposRegistro(jet::Recordset& rs);
+// IniCamposRegistro on every record of the table.
+bool IniCamposFichero(jet::Database& db, const QString& tabla);
+
+}  // namespace vex

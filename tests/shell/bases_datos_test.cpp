@@ -1,0 +1,336 @@
+// The data folder made from the edition's templates, and the program's databases opened,
+// closed and inspected.
+#include "shell/bases_datos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/profile/secretos.h"
+#include "shell/configuracion.h"
+#include "shell/crear_datos.h"
+#include "shell/globales.h"
+#include "tests/support/entorno.h"
+#include "tests/support/guion.h"
+#include "tests/support/retenido.h"
+
+namespace vex {
+namespace {
+
+const QString kPlantillas = QStringLiteral(VEX_BUILD_DIR "/2023/");
+
+int NumeroDe(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Error& e) {
+    return e.numero();
+  }
+  return 0;
+}
+
+class BasesDatos : public prueba::ConEntorno {
+ protected:
+  void SetUp() override {
+    FijarEspacioBD(&ws);
+    for (const char* f : {"_GEN23.MDB", "_KWO23.MDB", "_LEGAL23.MDB"})
+      ASSERT_TRUE(QFile::copy(kPlantillas + f, entorno.Edicion() + f)) << f;
+  }
+  void TearDown() override {
+    CerrarBDs();
+    BDTemporal.Close();
+    BDTemporal = jet::Database();
+    MostrarPathDatos = nullptr;
+    CerrarInformesFicha = nullptr;
+    CrearTablasResultados = nullptr;
+    FijarEspacioBD(nullptr);
+  }
+  QString Datos() const { return entorno.Datos(); }
+  // A file's bytes and modification time.
+  static std::pair<QByteArray, QDateTime> Huella(const QString& ruta) {
+    return {prueba::Entorno::Leer(ruta), QFileInfo(ruta).lastModified()};
+  }
+  // A database of the layer with one taxpayer, standing for the previous edition's register.
+  void RegistroAnterior(const QString& ruta) {
+    QFile::copy(entorno.Edicion() + "_GEN23.MDB", ruta);
+    jet::Database db = ws.OpenDatabase(ruta);
+    db.Execute("INSERT INTO Contribuyentes (Codigo, Nombre) VALUES (?, ?)", {"ANT1", "Anterior"});
+    db.Close();
+  }
+  jet::Workspace ws;
+};
+
+TEST_F(BasesDatos, CrearPathDatosChoosesWhereTheGeneralDatabaseComesFrom) {
+  struct Caso {
+    const char* nombre;
+    bool anterior, marca;
+  } casos[] = {{"empty folder", false, false}, {"previous edition", true, false}, {"previous edition and marker", true, true},
+               {"marker alone", false, true}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const QString carpeta = entorno.Raiz() + QString("d%1/sub/").arg(&c - casos);
+    QFile::remove(entorno.Sistema() + "VEX2023.DLL");
+    if (c.marca) prueba::Entorno::Escribir(entorno.Sistema() + "VEX2023.DLL", "");
+    if (c.anterior) {
+      QDir().mkpath(carpeta);
+      RegistroAnterior(carpeta + "GEN22.MDB");
+    }
+    ASSERT_TRUE(CrearPathDatos(carpeta));
+    const QByteArray origen = prueba::Entorno::Leer(c.anterior && !c.marca ? carpeta + "GEN22.MDB" : entorno.Edicion() + "_GEN23.MDB");
+    EXPECT_EQ(prueba::Entorno::Leer(carpeta + "GEN23.MDB"), origen);
+    EXPECT_EQ(prueba::Entorno::Leer(carpeta + "KWO23.MDB"), prueba::Entorno::Leer(entorno.Edicion() + "_KWO23.MDB"));
+    EXPECT_EQ(LeerIni("VEX.INI", "General", "PathDatos"), carpeta);
+    QStringList esperados = {"GEN23.MDB", "KWO23.MDB"};
+    if (c.anterior) esperados.prepend("GEN22.MDB");
+    EXPECT_EQ(QDir(carpeta).entryList(QDir::Files), esperados)
+        << "nothing else is left in the folder";
+  }
+}
+
+TEST_F(BasesDatos, CrearPathDatosLeavesAFolderThatHoldsBothDatabases) {
+  ASSERT_TRUE(CrearPathDatos(Datos()));
+  {
+    jet::Database db = ws.OpenDatabase(Datos() + "GEN23.MDB");
+    db.Execute("INSERT INTO Contribuyentes (Codigo, Nombre) VALUES ('A1', 'Uno')");
+  }
+  RegistroAnterior(Datos() + "GEN22.MDB");
+  const auto gen = Huella(Datos() + "GEN23.MDB"), kwo = Huella(Datos() + "KWO23.MDB");
+  GrabarIni("VEX.INI", "General", "PathDatos", "/otra/");
+  ASSERT_TRUE(CrearPathDatos(Datos()));
+  EXPECT_EQ(Huella(Datos() + "GEN23.MDB"), gen);
+  EXPECT_EQ(Huella(Datos() + "KWO23.MDB"), kwo);
+  EXPECT_EQ(LeerIni("VEX.INI", "General", "PathDatos"), Datos());
+}
+
+TEST_F(BasesDatos, CrearPathDatosWithoutTheEditionFolder) {
+  ASSERT_TRUE(QDir(entorno.Edicion()).removeRecursively());
+  prueba::Guion g;
+  g.Mensaje("Faltan algunos ficheros necesarios para el buen funcionamineto del programa.\n"
+            "Se recomienda reinstalar la Aplicación.");
+  EXPECT_FALSE(CrearPathDatos(entorno.Raiz() + "nueva/"));
+  EXPECT_FALSE(QFileInfo::exists(entorno.Raiz() + "nueva"));
+  EXPECT_EQ(LeerIni("VEX.INI", "General", "PathDatos"), "");
+}
+
+TEST_F(BasesDatos, CopiesOfTheTemplatesTakeTheOfficePassword) {
+  ASSERT_TRUE(secretos::Escribir("ClaveBaseDatos", "abcde"));
+  ASSERT_TRUE(CrearPathDatos(Datos()));
+  for (const char* f : {"GEN23.MDB", "KWO23.MDB"}) {
+    SCOPED_TRACE(f);
+    EXPECT_EQ(NumeroDe([&] { ws.OpenDatabase(Datos() + f, false, false, ";pwd=otra"); }), jet::err::ContrasenaNoValida);
+    EXPECT_TRUE(BDAccesible(Datos() + f));
+  }
+  EXPECT_FALSE(prueba::Entorno::Leer(Datos() + "KWO23.MDB").contains("abcde"));
+  EXPECT_FALSE(prueba::Entorno::Leer(entorno.Ini()).contains("abcde"));
+  // The templates themselves stay without one.
+  EXPECT_EQ(NumeroDe([&] { ws.OpenDatabase(entorno.Edicion() + "_KWO23.MDB", false, true, ";pwd=otra").Close(); }), 0);
+  EXPECT_EQ(AbrirBDs(), -1);
+}
+
+TEST_F(BasesDatos, AbrirBDsOpensTheFilesAndASecondStartFindsThem) {
+  QString etiqueta;
+  MostrarPathDatos = [&](const QString& t) { etiqueta = t; };
+  int informes = 0;
+  CerrarInformesFicha = [&] {
+    ++informes;
+    throw Error(91, "sin informes");  // errors of the reports are ignored
+  };
+  int resultados = 0;
+  CrearTablasResultados = [&](jet::Database& db) {
+    ++resultados;
+    if (!ExisteTabla(db, "Resultados")) db.Execute("CREATE TABLE Resultados (Codigo TEXT(9))");
+  };
+  ASSERT_TRUE(CrearPathDatos(Datos()));
+  ASSERT_FALSE(QFileInfo::exists(RutaBDTemporal()));
+  ASSERT_TRUE(AbrirBDTemp(RutaBDTemporal(), BDTemporal));
+  EXPECT_EQ(RutaBDTemporal(), entorno.Temporal() + "vex-" + QString::number(getuid()) + "/VEXTemp23.Mdb");
+  ASSERT_EQ(AbrirBDs(), -1);
+  EXPECT_EQ(etiqueta, "Directorio de Datos en  " + Datos());
+  EXPECT_EQ(BDGeneral.Name(), Datos() + "GEN23.MDB");
+  EXPECT_EQ(BDRenta.Name(), Datos() + "KWO23.MDB");
+  EXPECT_EQ(BDLegal.Name(), entorno.Edicion() + "_LEGAL23.MDB");
+  EXPECT_FALSE(BDLegal.Updatable());
+  EXPECT_EQ(RsContribuyentes.Type(), jet::dbOpenTable);
+  EXPECT_EQ(RsContribuyentes.Index(), "Principal");
+  RsContribuyentes.AddNew();
+  RsContribuyentes.SetField("Codigo", "C1");
+  RsContribuyentes.SetField("Nombre", "Ana");
+  RsContribuyentes.Update();
+  BDTemporal.Execute("INSERT INTO Resultados (Codigo) VALUES ('C1')");
+
+  CerrarBDs();
+  EXPECT_EQ(informes, 1);
+  EXPECT_FALSE(BDGeneral.IsOpen());
+  EXPECT_FALSE(RsContribuyentes.IsOpen());
+  EXPECT_TRUE(BDTemporal.IsOpen()) << "the temporary database stays open";
+  BDTemporal.Close();
+
+  // Second start: the same files, with what the first one wrote.
+  ASSERT_TRUE(CrearPathDatos(Datos()));
+  ASSERT_TRUE(AbrirBDTemp(RutaBDTemporal(), BDTemporal));
+  EXPECT_EQ(resultados, 2);
+  EXPECT_EQ(BDTemporal.OpenRecordset("Resultados").RecordCount(), 1);
+  ASSERT_EQ(AbrirBDs(), -1);
+  RsContribuyentes.Seek("=", {"c1"});
+  ASSERT_FALSE(RsContribuyentes.NoMatch());
+  EXPECT_EQ(RsContribuyentes["Nombre"].Texto(), "Ana");
+}
+
+TEST_F(BasesDatos, ADamagedTemporaryDatabaseIsMadeAgain) {
+  const QString ruta = entorno.Raiz() + "VEXTemp23.Mdb";
+  {
+    jet::Database db = ws.CreateDatabase(ruta);
+    db.Execute("CREATE TABLE Viejo (A LONG)");
+  }
+  QByteArray basura = prueba::Entorno::Leer(ruta);
+  for (int i = 0; i < 200; ++i) basura[i] = char(0xA5);
+  prueba::Entorno::Escribir(ruta, basura);
+  prueba::Guion g;
+  g.MensajeQueContiene("está defectuosa");
+  jet::Database db;
+  ASSERT_TRUE(AbrirBDTemp(ruta, db));
+  EXPECT_EQ(db.TableDefs().Count(), 0);
+  EXPECT_FALSE(g.Pendiente());
+}
+
+TEST_F(BasesDatos, ALockedTemporaryDatabaseWhoseRetryIsCancelled) {
+  const QString ruta = entorno.Raiz() + "VEXTemp23.Mdb";
+  ws.CreateDatabase(ruta).Close();
+  prueba::FicheroRetenido retenido(ruta);
+  prueba::Guion g;
+  g.Mensaje(ruta + " bloqueado(a) en estos momentos.", rb::Cancelar);
+  g.Mensaje("Por algún motivo el archivo " + ruta + " se ha quedado bloqueado. Le aconsejamos que reinicialice el ordenador.\n\n"
+            "Si después de reiniciar el problema aún persiste anote este error y contacte con VEX.");
+  jet::Database db;
+  EXPECT_FALSE(AbrirBDTemp(ruta, db));
+  EXPECT_FALSE(db.IsOpen());
+  EXPECT_TRUE(QFileInfo::exists(ruta)) << "a locked file is never deleted";
+}
+
+TEST_F(BasesDatos, ADetailDatabaseHeldByAnotherProgramGivesTheLockQuestion) {
+  ASSERT_TRUE(CrearPathDatos(Datos()));
+  {
+    prueba::FicheroRetenido retenido(Datos() + "KWO23.MDB");
+    prueba::Guion g;
+    g.Mensaje(Datos() + "KWO23.MDB bloqueado(a) en estos momentos.", rb::Reintentar);
+    g.Mensaje(Datos() + "KWO23.MDB bloqueado(a) en estos momentos.", rb::Cancelar);
+    EXPECT_EQ(AbrirBDs(), 1);
+    EXPECT_TRUE(BDGeneral.IsOpen()) << "what was open stays open";
+    EXPECT_FALSE(BDRenta.IsOpen());
+    EXPECT_FALSE(RsContribuyentes.IsOpen());
+  }
+  EXPECT_EQ(AbrirBDs(), -1);
+}
+
+TEST_F(BasesDatos, AMissingDatabaseIsReportedAndAnswered) {
+  ASSERT_TRUE(CrearPathDatos(Datos()));
+  QFile::remove(entorno.Edicion() + "_LEGAL23.MDB");
+  prueba::Guion g;
+  g.Formulario("PresentarError", [](QDialog&) {});
+  EXPECT_EQ(AbrirBDs(), 0);
+  EXPECT_TRUE(BDRenta.IsOpen());
+  EXPECT_FALSE(BDLegal.IsOpen());
+}
+
+TEST_F(BasesDatos, ATransactionOverBothDatabasesThatFailsChangesNeither) {
+  ASSERT_TRUE(CrearPathDatos(Datos()));
+  ASSERT_EQ(AbrirBDs(), -1);
+  BDGeneral.Execute("INSERT INTO Contribuyentes (Codigo, Nombre) VALUES ('T1', 'Uno')");
+  for (const char* p : {"01", "02"})
+    BDRenta.Execute("INSERT INTO MiembrosUF (Codigo, Parentesco) VALUES ('T1', ?)", {p});
+  ws.BeginTrans();
+  try {
+    BDRenta.Execute("DELETE * FROM MiembrosUF WHERE Codigo = ?", {"t1"});
+    BDGeneral.Execute("DELETE * FROM Contribuyentes WHERE Codigo = ?", {"T1"});
+    EXPECT_EQ(BDGeneral.RecordsAffected(), 1);
+    BDRenta.Execute("DELETE * FROM [NoExiste] WHERE Codigo = ?", {"T1"});
+    ws.CommitTrans();
+    ADD_FAILURE() << "the last statement should have failed";
+  } catch (const Error&) {
+    ws.Rollback();
+  }
+  EXPECT_EQ(BDGeneral.OpenRecordset("SELECT * FROM Contribuyentes WHERE Codigo = 'T1'").RecordCount(), 1);
+  EXPECT_EQ(BDRenta.OpenRecordset("SELECT * FROM MiembrosUF WHERE Codigo = 'T1'").RecordCount(), 2);
+}
+
+TEST_F(BasesDatos, TablesAndFieldsFoundWhateverTheCase) {
+  jet::Database db = ws.CreateDatabase(entorno.Raiz() + "t.mdb", QString(jet::dbLangGeneral) + ";pwd=abcde");
+  db.Execute("CREATE TABLE Contribuyentes (Codigo TEXT(9), Nombre TEXT(50))");
+  db.Execute("CREATE INDEX Principal ON Contribuyentes (Codigo) WITH PRIMARY");
+  db.Execute("CREATE TABLE Otra (A LONG)");
+  EXPECT_TRUE(ExisteTabla(db, "CONTRIBUYENTES"));
+  EXPECT_TRUE(ExisteTabla(db, "otra"));
+  EXPECT_FALSE(ExisteTabla(db, "Contribuyente"));
+  for (const char* sistema : {"MSysVexClave", "sqlite_schema", "sqlite_master", "MSysObjects"}) EXPECT_FALSE(ExisteTabla(db, sistema)) << sistema;
+  EXPECT_EQ(IndiceTabla(db, "OTRA"), 1);
+  EXPECT_EQ(IndiceTabla(db, "Nada"), -1);
+  const jet::TableDef td = db.TableDefs()["Contribuyentes"];
+  EXPECT_TRUE(ExisteCampo(td, "nombre"));
+  EXPECT_FALSE(ExisteCampo(td, "Apellido"));
+  EXPECT_EQ(IndiceCampo(td, "NOMBRE"), 1);
+  EXPECT_EQ(IndiceCampo(td, "Apellido"), -1);
+  EXPECT_EQ(IndiceIndice(td, "principal"), 0);
+  EXPECT_EQ(IndiceIndice(td, "CodigoPar"), -1);
+}
+
+TEST(TipoCampoSQL, TypeWords) {
+  const std::tuple<int, long, const char*> casos[] = {
+      {1, 1, "YESNO"}, {2, 1, "BYTE"}, {3, 1, "SHORT"}, {4, 1, "LONG"}, {4, 17, "COUNTER"}, {4, 0, ""}, {4, 16, ""},
+      {5, 1, "CURRENCY"}, {6, 1, "SINGLE"}, {7, 1, "DOUBLE"}, {8, 1, "DATETIME"}, {10, 2, "TEXT"}, {11, 2, "LONGBINARY"},
+      {12, 2, "MEMO"}, {9, 2, ""}, {15, 1, ""}, {0, 0, ""}};
+  for (const auto& [tipo, atributos, palabra] : casos) EXPECT_EQ(TipoCampoSQL(tipo, atributos), palabra) << tipo << "/" << atributos;
+}
+
+TEST_F(BasesDatos, AñadirUnCampoAndIniCamposFichero) {
+  jet::Database db = ws.CreateDatabase(entorno.Raiz() + "c.mdb");
+  db.Execute("CREATE TABLE T (Codigo TEXT(9), N SHORT, Importe CURRENCY, Nota MEMO, Fecha DATETIME, Imagen LONGBINARY)");
+  db.Execute("CREATE TABLE Vacia (A LONG)");
+  EXPECT_TRUE(IniCamposFichero(db, "Vacia"));
+  {
+    jet::TableDef td = db.TableDefs()["T"];
+    AñadirUnCampo(td, "Texto", jet::dbText, 20);
+    AñadirUnCampo(td, "Texto", jet::dbText, 20);  // already there: silently nothing
+    AñadirUnCampo(td, "Si", jet::dbBoolean, 0);
+  }
+  const jet::TableDef td = db.TableDefs()["T"];
+  ASSERT_TRUE(ExisteCampo(td, "Texto"));
+  EXPECT_EQ(td.Fields()["Texto"].Size(), 20);
+  EXPECT_TRUE(td.Fields()["Texto"].AllowZeroLength());
+  EXPECT_EQ(td.Fields()["Si"].Type(), jet::dbBoolean);
+
+  db.Execute("INSERT INTO T (Codigo) VALUES ('A')");
+  db.Execute("INSERT INTO T (Codigo, N, Texto) VALUES ('B', 7, 'x')");
+  ASSERT_TRUE(IniCamposFichero(db, "T"));
+  jet::Recordset rs = db.OpenRecordset("SELECT * FROM T ORDER BY Codigo", jet::dbOpenSnapshot);
+  EXPECT_EQ(rs["N"].AsInt(), 0);
+  EXPECT_EQ(rs["Importe"].AsCurrency(), Currency());
+  EXPECT_EQ(rs["Nota"].Texto(), " ");
+  EXPECT_EQ(rs["Texto"].Texto(), " ");
+  EXPECT_FALSE(rs["Si"].EsNulo());
+  EXPECT_TRUE(rs["Fecha"].EsNulo());
+  EXPECT_TRUE(rs["Imagen"].EsNulo());
+  rs.MoveNext();
+  EXPECT_EQ(rs["N"].AsInt(), 7);
+  EXPECT_EQ(rs["Texto"].Texto(), "x");
+}
+
+TEST_F(BasesDatos, LinkedTables) {
+  ASSERT_TRUE(CrearPathDatos(Datos()));
+  ASSERT_EQ(AbrirBDs(), -1);
+  BDGeneral.Execute("INSERT INTO Contribuyentes (Codigo, Nombre) VALUES ('L1', 'Lola')");
+  const QString gen = RutaBDGeneral();
+  EXPECT_FALSE(FicheroAtachado("Contribuyentes", gen, BDRenta)) << "no such table: false, and no box";
+  AtacharFichero("Contribuyentes", "", gen, BDRenta);
+  EXPECT_TRUE(FicheroAtachado("Contribuyentes", gen, BDRenta));
+  EXPECT_EQ(BDRenta.OpenRecordset("SELECT Nombre FROM Contribuyentes WHERE Codigo = 'L1'")["Nombre"].Texto(), "Lola");
+  // A link to another file (even one whose name begins the same) is dropped.
+  EXPECT_FALSE(FicheroAtachado("Contribuyentes", gen.left(gen.size() - 4), BDRenta));
+  EXPECT_FALSE(ExisteTabla(BDRenta, "Contribuyentes"));
+  // A local table is kept.
+  EXPECT_FALSE(FicheroAtachado("MiembrosUF", gen, BDRenta));
+  EXPECT_TRUE(ExisteTabla(BDRenta, "MiembrosUF"));
+  AtacharFichero("Registro", "Contribuyentes", gen, BDRenta);
+  EXPECT_EQ(BDRenta.OpenRecordset("Registro").RecordCount(), 1);
+}
+
+}  // namespace
+}  // namespace vex

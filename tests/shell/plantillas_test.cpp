@@ -1,0 +1,48 @@
+// The edition's templates, as the build made them: the catalogue's tables, columns and indexes,
+// empty, and no password.
+#include "editions/catalogo/catalogo.h"
+#include "platform/jet/dao.h"
+#include "tests/support/entorno.h"
+
+namespace vex {
+namespace {
+
+const QString kPlantillas = QStringLiteral(VEX_BUILD_DIR "/2023/");
+
+class Plantillas : public prueba::ConEntorno {
+ protected:
+  jet::Workspace ws;
+};
+
+TEST_F(Plantillas, HoldTheCatalogueTablesAndIndexes) {
+  const CatalogoEdicion& cat = *CatalogoEdicion::DeEjercicio(2022);
+  const std::pair<BaseDatos, QString> bases[] = {
+      {BaseDatos::General, "_GEN23.MDB"}, {BaseDatos::Detalle, "_KWO23.MDB"}, {BaseDatos::Legal, "_LEGAL23.MDB"}};
+  for (const auto& [base, fichero] : bases) {
+    jet::Database db = ws.OpenDatabase(kPlantillas + fichero, false, true, ";pwd=cualquiera");
+    int tablas = 0;
+    for (const TablaEdicion& t : cat.Tablas()) {
+      if (t.base != base) continue;
+      ++tablas;
+      SCOPED_TRACE(t.nombre.toStdString());
+      ASSERT_GE(db.TableDefs().IndexOf(t.nombre), 0);
+      const jet::TableDef td = db.TableDefs()[t.nombre];
+      EXPECT_EQ(td.Fields().Count(), t.columnas.size());
+      for (const ColumnaTabla& c : t.columnas) EXPECT_GE(td.Fields().IndexOf(c.nombre), 0) << c.nombre.toStdString();
+      for (const IndiceTabla& x : t.indices) {
+        ASSERT_GE(td.Indexes().IndexOf(x.nombre), 0) << x.nombre.toStdString();
+        EXPECT_EQ(td.Indexes()[x.nombre].Primary(), x.primario);
+      }
+      jet::Recordset rs = db.OpenRecordset(t.nombre, jet::dbOpenTable);
+      EXPECT_EQ(rs.RecordCount(), 0);
+    }
+    EXPECT_EQ(db.TableDefs().Count(), tablas) << fichero.toStdString();
+  }
+  jet::Database kwo = ws.OpenDatabase(kPlantillas + "_KWO23.MDB", false, true);
+  EXPECT_EQ(kwo.TableDefs()["MiembrosUF"].Indexes()["CodigoPar"].Fields(), "+Codigo;+Parentesco");
+  jet::Database gen = ws.OpenDatabase(kPlantillas + "_GEN23.MDB", false, true);
+  EXPECT_EQ(gen.TableDefs()["Contribuyentes"].Indexes()["Principal"].Fields(), "+Codigo");
+}
+
+}  // namespace
+}  // namespace vex
