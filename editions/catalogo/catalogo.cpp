@@ -262,9 +262,9 @@ void CatalogoEdicion::CargarTablas(const QString& carpeta) {
     }
     extras[tc.Valor(i, "tabla")].append(c);
   }
-  QHash<QString, QList<IndiceTabla>> indices;
+  QHash<QString, QList<IndiceEdicion>> indices;
   for (qsizetype i = 0; i < ti.Filas(); ++i) {
-    IndiceTabla x;
+    IndiceEdicion x;
     x.nombre = ti.Valor(i, "indice");
     x.columnas = ti.Valor(i, "columnas").split(u',', Qt::SkipEmptyParts);
     x.primario = ti.Valor(i, "primario") == QLatin1String("S");
@@ -316,13 +316,13 @@ void CatalogoEdicion::CargarTablas(const QString& carpeta) {
       return false;
     };
     // Key columns first, then the catalogue's in control order, then the others as listed.
-    for (const IndiceTabla& x : std::as_const(t.indices))
+    for (const IndiceEdicion& x : std::as_const(t.indices))
       if (x.primario)
         for (const QString& n : x.columnas)
           if (!agregar(n)) errores_ << donde + QStringLiteral(": key column %1 of %2 missing").arg(n, t.nombre);
     for (const CampoCatalogo& f : std::as_const(campos)) agregar(f.columna);
     for (const ColumnaTabla& c : propias) agregar(c.nombre);
-    for (const IndiceTabla& x : std::as_const(t.indices))
+    for (const IndiceEdicion& x : std::as_const(t.indices))
       for (const QString& n : x.columnas)
         if (!t.Columna(n)) errores_ << donde + QStringLiteral(": index %1 of %2 names no column %3").arg(x.nombre, t.nombre, n);
     tablas_ << t;

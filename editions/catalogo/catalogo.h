@@ -34,7 +34,7 @@ struct ColumnaTabla {
   QString TipoSql() const;
 };
 
-struct IndiceTabla {
+struct IndiceEdicion {
   QString nombre;
   QStringList columnas;
   bool primario = false;
@@ -47,7 +47,7 @@ struct TablaEdicion {
   QString formulario;   // form whose catalogue gives columns, empty for none
   int comunidad = 0;    // regional table: its community code
   QList<ColumnaTabla> columnas;
-  QList<IndiceTabla> indices;
+  QList<IndiceEdicion> indices;
   // The column of that name (compared without regard to case), or none.
   const ColumnaTabla* Columna(const QString& nombre) const;
 };

@@ -8,7 +8,7 @@ QString Corchetes(const QString& nombre) { return u'[' + nombre + u']'; }
 
 QString CrearTabla(const TablaEdicion& t) {
   QStringList clave;
-  for (const IndiceTabla& x : t.indices)
+  for (const IndiceEdicion& x : t.indices)
     if (x.primario) clave << x.columnas;
   QStringList cols;
   for (const ColumnaTabla& c : t.columnas) {
@@ -22,7 +22,7 @@ QString CrearTabla(const TablaEdicion& t) {
          QStringLiteral(");");
 }
 
-QString CrearIndice(const TablaEdicion& t, const IndiceTabla& x) {
+QString CrearIndice(const TablaEdicion& t, const IndiceEdicion& x) {
   QStringList cols;
   for (const QString& c : x.columnas) cols << Corchetes(c);
   QString s = QStringLiteral("CREATE ");
@@ -40,7 +40,7 @@ QStringList SentenciasEsquema(const CatalogoEdicion& catalogo, BaseDatos base) {
   for (const TablaEdicion& t : catalogo.Tablas()) {
     if (t.base != base) continue;
     r << CrearTabla(t);
-    for (const IndiceTabla& x : t.indices) r << CrearIndice(t, x);
+    for (const IndiceEdicion& x : t.indices) r << CrearIndice(t, x);
   }
   return r;
 }

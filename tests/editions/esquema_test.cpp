@@ -98,8 +98,8 @@ TEST(Esquema, RegionalTablesHoldTheCommonAndTheirOwnColumns) {
   EXPECT_EQ(Detalle("Autonomicas17").columnas.size(), 3 + 6 + 42 + 1);  // and LaboresValencia
 }
 
-const IndiceTabla* Indice(const TablaEdicion& t, const QString& nombre) {
-  for (const IndiceTabla& i : t.indices)
+const IndiceEdicion* Indice(const TablaEdicion& t, const QString& nombre) {
+  for (const IndiceEdicion& i : t.indices)
     if (i.nombre == nombre) return &i;
   return nullptr;
 }
@@ -122,7 +122,7 @@ TEST(Esquema, KeysAndIndexesThatTheProgramSeeksOn) {
   for (const Caso& c : casos) {
     const TablaEdicion* t = Cat().Tabla(c.base, c.tabla);
     ASSERT_TRUE(t) << c.tabla.toStdString();
-    const IndiceTabla* x = Indice(*t, c.indice);
+    const IndiceEdicion* x = Indice(*t, c.indice);
     ASSERT_TRUE(x) << c.tabla.toStdString() << ' ' << c.indice.toStdString();
     EXPECT_EQ(x->columnas, c.columnas) << c.tabla.toStdString();
     EXPECT_EQ(x->primario, c.primario) << c.tabla.toStdString();

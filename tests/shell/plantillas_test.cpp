@@ -29,7 +29,7 @@ TEST_F(Plantillas, HoldTheCatalogueTablesAndIndexes) {
       const jet::TableDef td = db.TableDefs()[t.nombre];
       EXPECT_EQ(td.Fields().Count(), t.columnas.size());
       for (const ColumnaTabla& c : t.columnas) EXPECT_GE(td.Fields().IndexOf(c.nombre), 0) << c.nombre.toStdString();
-      for (const IndiceTabla& x : t.indices) {
+      for (const IndiceEdicion& x : t.indices) {
         ASSERT_GE(td.Indexes().IndexOf(x.nombre), 0) << x.nombre.toStdString();
         EXPECT_EQ(td.Indexes()[x.nombre].Primary(), x.primario);
       }
