@@ -174,7 +174,7 @@ class Pasada {
       e_.NifConyuge = nif;
       e_.DiscapacidadConyuge = Entero(rs.Field(QStringLiteral("Discapacidad")));
     }
-    if (rs.Field(QStringLiteral("ConyugeNoContribuyente")).Texto() == QLatin1String("Sí"))
+    if (rs.Field(QStringLiteral("ConyugeNoContribuyente")).Texto() == QStringLiteral("Sí"))
       e_.ConyugeNoContribuye = QStringLiteral("0");
     e_.DedConyugeDiscapaConyuge = rs.Field(QStringLiteral("AplicaDedConyugeDiscapa")).Texto();
     e_.ResidenteUEConyuge = rs.Field(QStringLiteral("RESIDENTEUE")).Texto();
