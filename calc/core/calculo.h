@@ -3,6 +3,7 @@
 // passes share, and the steps of the calculation that other modules provide. A step left empty
 // does nothing, so a run computes with whatever steps are plugged in.
 #include <QString>
+#include <array>
 #include <functional>
 
 #include "platform/jet/dao.h"
@@ -54,6 +55,8 @@ struct Calculo {
   // The taxpayer's row, as the taxpayer reading leaves it.
   jet::Recordset RsContribuyentes;
   PasosCalculo pasos;
+  // The tables of the declaration files, positioned by index seeks (AbrirTablasCalculo).
+  std::array<jet::Recordset, 22> TablasCalculo;
 };
 
 }  // namespace vex
