@@ -136,7 +136,7 @@ TEST_F(Rentas, AnErrorInAPassClearsOkAndTheRunGoesOn) {
   EXPECT_EQ(pasadas["000002"], 3);
 }
 
-// The Part leaves the caller's flag as it was in these cases; callers would then show results
+// ok must not stay True in these cases: callers would then show results
 // that were never computed.
 TEST_F(Rentas, TablesThatDoNotOpenOrACancelledDriverErrorClearOk) {
   {
