@@ -21,7 +21,7 @@ namespace vex {
 struct Edicion;
 
 // ---- Per-perceptor records: slot 0..7 (slot 0 unused) by column 0..7 ----
-// Members that no Part shared here names belong to the Parts that fill them.
+// Members not named here belong to the modules that fill them.
 
 struct TrabajoDePerceptor {
   Currency TrabajoNeto;  // the perceptor's work amount

@@ -1,0 +1,399 @@
+#include "calc/core/declaracion.h"
+
+#include <initializer_list>
+
+#include "calc/core/calculo.h"
+#include "calc/core/estado_calculo.h"
+#include "calc/core/hojas.h"
+#include "calc/core/tablas.h"
+#include "shell/errores.h"
+
+namespace vex {
+
+namespace {
+
+constexpr int kTiposNoCoinciden = 3464;
+constexpr int kTablaNoEncontrada = 3078;
+constexpr int kT = Casillas::kColumnaTrabajo;
+
+// The columns of the members the first member pass reads; the second pass reads them without
+// the NIFs of transferors and beneficiaries and the amounts of the deduction.
+QString CamposMiembros(bool primeraPasada) {
+  QString campos = QStringLiteral(
+      "RiesgoDespoblamiento, FechaNacimiento, MinusvaliaPsiquica, Nif, RentasAnuales, PresentaPatrimonio, Contador, "
+      "Year(FechaNacimiento) AS [AñoNacimiento], Discapacidad, Perceptor, Convivencia, ImprimePatrimonio, ");
+  if (primeraPasada) campos += QStringLiteral("OtrasFiliaciones, ImporteMaternidad, ");
+  campos += QStringLiteral(
+      "Parentesco, ComunidadAutonoma, ImprimeRenta, FraccionaPago, BancoEntidad, FechaFallecimiento, FechaAdopcion, "
+      "AyudaTercerasPersonas, DomiciliaPago, Domicilia2Pago, NifOtroPadre, ApeNomOtroPadre, ForzarDedDeclarante, "
+      "ForzarDedConyuge, ");
+  if (primeraPasada)
+    campos += QStringLiteral(
+        "Nif1Cedente, Nif2Cedente, Nif3Cedente, NifBeneficiario, ImporteDeduccion, ImporteAnticipado, "
+        "FechaInicioDiscapacidad, FechaFinDiscapacidad, Guarderias, MaterialEscolar, ResidenteUE, ");
+  campos += QStringLiteral(
+      "MesesGuarderia, MesesMaternidad, AnticipoMaternidad, GuarderiasMaternidad, AplicaMaternidad, DeduccionGuarderia");
+  return campos;
+}
+
+const QString kDelCodigo = QStringLiteral(" WHERE Codigo = ? AND Calcular = 'Sí'");
+const QString kMiembros = QStringLiteral(
+    " AND Left(Parentesco, 1) <> 'C' AND (RentasAnuales < 8001 OR ImprimeRenta <> '.')");
+
+QString Todo(const QString& tabla, const QString& resto = {}) {
+  return QStringLiteral("SELECT * FROM [") + tabla + QStringLiteral("]") + kDelCodigo + resto;
+}
+
+// The first characters of a class column among the given ones.
+QString Clases(std::initializer_list<const char*> clases) {
+  QString lista;
+  for (const char* k : clases) lista += (lista.isEmpty() ? QStringLiteral("'") : QStringLiteral(", '")) + k + "'";
+  return QStringLiteral(" AND Left(ClaseActivoRenta, 1) IN (") + lista + QStringLiteral(")");
+}
+
+int Entero(const jet::Valor& v) {
+  if (v.EsNulo()) return 0;
+  if (v.EsNumerico()) return int(v.AsLong());
+  int n = 0;
+  for (QChar ch : v.AsString().trimmed()) {
+    if (ch < u'0' || ch > u'9' || n > 99999) break;
+    n = n * 10 + (ch.unicode() - u'0');
+  }
+  return n;
+}
+
+class Pasada {
+ public:
+  Pasada(Calculo& c, QString& codigo, const QString& modo) : c_(c), e_(c.e), codigo_(codigo), modo_(modo) {}
+
+  void Ejecutar() {
+    codigo_ = codigo_.trimmed();
+    if (codigo_.isEmpty()) return;
+    if (!Paso([&] { Limites(); })) return;
+    if (!Paso([&] { Reiniciar(); })) return;
+    bool seguir = true;
+    if (!Paso([&] { seguir = Conyuge(); }) || !seguir) return;
+    if (!Paso([&] {
+          if (c_.pasos.LeerContribuyente) c_.pasos.LeerContribuyente(c_, tributacion_, codigo_, modo_);
+        }))
+      return;
+    if (codigo_.isEmpty()) return;
+    if ((e_.HayConyuge || e_.ConyugeRegistrado) && c_.pasos.LeerConyuge &&
+        !Paso([&] { c_.pasos.LeerConyuge(c_, tributacion_, codigo_); }))
+      return;
+    for (int j = 0; j <= 14; ++j) {
+      if (!Tabla(j)) return;
+      if (j == 0 && !e_.HayConyuge && !SegundaPasadaMiembros()) return;
+    }
+    if (c_.pasos.AcumularImportes) Paso([&] { c_.pasos.AcumularImportes(c_, codigo_, tributacion_); });
+  }
+
+ private:
+  Currency& C(int b, int col) { return e_.Casillas(b, col); }
+
+  // A step of the pass; an error that is not retried ends the pass.
+  bool Paso(const std::function<void()>& paso) {
+    for (;;) {
+      try {
+        paso();
+        return true;
+      } catch (const Error& error) {
+        if (modo_ == QLatin1String("E") && error.numero() == kTiposNoCoinciden) break;
+        e_.RespuestaError = TratarError({}, QStringLiteral("Rutina Principal "), error,
+                                        QStringLiteral("Revisar si existen registros en blanco (Sin información)"));
+        if (e_.RespuestaError != te::Reintentar) break;
+      }
+    }
+    if (rs_.IsOpen()) rs_.Close();
+    e_.CalculoCorrecto = false;
+    return false;
+  }
+
+  void Limites() {
+    for (int p = 1; p <= 2; ++p) {
+      e_.LimitesAcumulados(p, 1) = e_.LimitesAcumulados(p, 2) = 240000;
+      e_.LimitesAcumulados(p, 4) = e_.LimitesAcumulados(p, 5) = 400000;
+    }
+    rs_ = c_.BDRenta.OpenRecordset(
+        QStringLiteral("SELECT Perceptor1, ValorDT9Aplicado, ValorVitaliciasAplicado FROM [Importes Pendientes]") +
+            kDelCodigo +
+            QStringLiteral(" AND Ejercicio >= 2015 AND (ValorDT9Aplicado > 0 OR ValorVitaliciasAplicado > 0)"),
+        jet::dbOpenSnapshot, 0, {codigo_});
+    for (; !rs_.Eof(); rs_.MoveNext()) {
+      const QString perceptor = rs_.Field(QStringLiteral("Perceptor1")).Texto();
+      const int p = perceptor.startsWith(u'D') ? 1 : perceptor.startsWith(u'C') ? 2 : 0;
+      if (p == 0) continue;
+      const Currency dt9 = rs_.Field(QStringLiteral("ValorDT9Aplicado")).EsNulo()
+                               ? Currency() : rs_.Field(QStringLiteral("ValorDT9Aplicado")).AsCurrency();
+      const Currency vit = rs_.Field(QStringLiteral("ValorVitaliciasAplicado")).EsNulo()
+                               ? Currency() : rs_.Field(QStringLiteral("ValorVitaliciasAplicado")).AsCurrency();
+      const auto restar = [&](int m, Currency v) {
+        Currency& l = e_.LimitesAcumulados(p, m);
+        l -= v;
+        if (l < Currency()) l = Currency();
+      };
+      restar(4, dt9);
+      restar(5, dt9);
+      restar(1, vit);
+      restar(2, vit);
+    }
+    rs_.Close();
+  }
+
+  void Reiniciar() {
+    e_.HayMenores = 0;
+    for (int p = 1; p <= 4; ++p)
+      for (int m = 13; m <= 23; ++m) e_.ImportesPersona(p).Importe(m) = Currency();
+    e_.EntidadesAtribucion.Vaciar();
+    InicializarMatrices(e_);
+    tributacion_ = QStringLiteral(" ");
+    e_.HijosMismaFecha = false;
+    e_.FechaUltimoNacimiento.clear();
+    e_.HayConyuge = e_.ConyugeRegistrado = true;
+    e_.NifConyuge.clear();
+    e_.ConyugeNoContribuye.clear();
+  }
+
+  // False when the key must not be computed.
+  bool Conyuge() {
+    const bool hay = SituarConyuge(c_, codigo_);
+    e_.DedConyugeDiscapaConyuge.clear();
+    e_.ResidenteUEConyuge.clear();
+    const auto& rs = c_.RsMiembrosUF;
+    if (!hay || rs.Field(QStringLiteral("Calcular")).Texto() == QLatin1String("No")) {
+      if (c_.pasos.HijosSinConyuge) c_.pasos.HijosSinConyuge(c_, tributacion_, codigo_);
+      e_.HayConyuge = e_.ConyugeRegistrado = false;
+      return true;
+    }
+    if (rs.Field(QStringLiteral("FechaNacimiento")).Texto().left(2) == QLatin1String("00")) {
+      codigo_.clear();
+      return false;
+    }
+    const QString nif = rs.Field(QStringLiteral("NIF")).Texto().trimmed();
+    if (!nif.isEmpty()) {
+      e_.NifConyuge = nif;
+      e_.DiscapacidadConyuge = Entero(rs.Field(QStringLiteral("Discapacidad")));
+    }
+    if (rs.Field(QStringLiteral("ConyugeNoContribuyente")).Texto() == QStringLiteral("Sí"))
+      e_.ConyugeNoContribuye = QStringLiteral("0");
+    e_.DedConyugeDiscapaConyuge = rs.Field(QStringLiteral("AplicaDedConyugeDiscapa")).Texto();
+    e_.ResidenteUEConyuge = rs.Field(QStringLiteral("RESIDENTEUE")).Texto();
+    if (!rs.Field(QStringLiteral("FechaFallecimiento")).Texto().trimmed().isEmpty()) e_.HayConyuge = false;
+    return true;
+  }
+
+  // The query and the reader of table j; the query is empty when the table cannot be named.
+  std::pair<QString, PasosCalculo::Lector*> Consulta(int j) {
+    auto& p = c_.pasos;
+    switch (j) {
+      case 0:
+        return {QStringLiteral("SELECT ") + CamposMiembros(true) + QStringLiteral(" FROM [MiembrosUF]") + kDelCodigo +
+                    kMiembros + QStringLiteral(" ORDER BY Year(FechaNacimiento)"),
+                &p.LeerOtrosMiembros};
+      case 1:
+        return {Todo(QStringLiteral("Rendimientos Trabajo"), QStringLiteral(" ORDER BY Perceptor DESC, Ingresos DESC")),
+                &p.LeerRendimientosTrabajo};
+      case 2:
+        return {Todo(QStringLiteral("Capital Mobiliario"),
+                     Clases({"1", "A", "F", "3", "4", "8", "6", "G", "H", "7", "9"}) + QStringLiteral(" ORDER BY Contador")),
+                &p.LeerCapitalMobiliario};
+      case 3:
+        return {Todo(QStringLiteral("Capital Mobiliario"), Clases({"B", "C", "D", "E", "5"}) + QStringLiteral(" ORDER BY Contador")),
+                &p.LeerCapitalMobiliario};
+      case 4:
+        return {Todo(QStringLiteral("Capital Inmobiliario"), QStringLiteral(" ORDER BY Perceptor1 DESC, Contador")),
+                &p.LeerCapitalInmobiliario};
+      case 5: return {Todo(QStringLiteral("Transparencia Fiscal")), &p.LeerTransparenciaFiscal};
+      case 6:
+        return {Todo(QStringLiteral("Actividades Agrarias"), QStringLiteral(" ORDER BY Contador")), &p.LeerActividadesAgrarias};
+      case 7:
+        return {Todo(QStringLiteral("Actividades Directas"), QStringLiteral(" ORDER BY Contador")), &p.LeerActividadesDirectas};
+      case 8:
+        return {Todo(QStringLiteral("Actividades Estimacion Objetiva"), QStringLiteral(" ORDER BY Contador")),
+                &p.LeerActividadesModulos};
+      case 9:
+        return {Todo(QStringLiteral("Ganancias Patrimoniales"), QStringLiteral(" ORDER BY ValorReinversion DESC, Contador")),
+                &p.LeerGananciasPatrimoniales};
+      case 10: return {Todo(QStringLiteral("Reducciones Base")), &p.LeerReduccionesBase};
+      case 11: return {Todo(QStringLiteral("Importes Pendientes")), &p.LeerImportesPendientes};
+      case 12: return {Todo(QStringLiteral("Datos Patrimoniales")), &p.LeerDatosPatrimoniales};
+      case 13: {
+        const QString tabla = TablaAutonomica(e_.ComunidadDeclarante);
+        return {tabla.isEmpty() ? QString() : Todo(tabla), &p.RepartirDeduccionesAutonomicas};
+      }
+      default: return {Todo(QStringLiteral("Deducciones Cuota")), &p.LeerDeduccionesCuota};
+    }
+  }
+
+  bool Tabla(int j) {
+    int marca = 0;
+    const auto [sql, lector] = Consulta(j);
+    if (!Paso([&, sql = sql] {
+          if (sql.isEmpty())
+            throw Error(kTablaNoEncontrada, QStringLiteral("No se encuentra la tabla de deducciones autonómicas."));
+          rs_ = c_.BDRenta.OpenRecordset(sql, jet::dbOpenDynaset, 0, {codigo_});
+        }))
+      return false;
+    if (!Recorrer(*lector, marca)) return false;
+    if (marca >= 1) {
+      const bool bien = j == 1 ? Paso([&] { PlegarTrabajo(); })
+                        : j == 2 ? Paso([&] { AnexosMobiliario(); })
+                        : j == 3 ? Paso([&] { PlegarSegundaClase(); })
+                                 : true;
+      if (!bien) return false;
+    }
+    return Paso([&] { rs_.Close(); });
+  }
+
+  // Hands every row of the open record set to the reader.
+  bool Recorrer(const PasosCalculo::Lector& lector, int& marca) {
+    if (!lector) return true;
+    FilaRecordset fila(rs_);
+    bool fin = false;
+    if (!Paso([&] { fin = rs_.Eof(); })) return false;
+    while (!fin) {
+      if (!Paso([&] { lector(c_, fila, codigo_, tributacion_, marca); })) return false;
+      if (!Paso([&] {
+            rs_.MoveNext();
+            fin = rs_.Eof();
+          }))
+        return false;
+    }
+    return true;
+  }
+
+  bool SegundaPasadaMiembros() {
+    int marca = 0;
+    if (!Paso([&] {
+          rs_ = c_.BDRenta.OpenRecordset(
+              QStringLiteral("SELECT ") + CamposMiembros(false) + QStringLiteral(" FROM [MiembrosUF]") + kDelCodigo +
+                  kMiembros +
+                  (e_.HayMenores == 1 ? QStringLiteral(" ORDER BY Year(FechaNacimiento) DESC")
+                                      : QStringLiteral(" ORDER BY Discapacidad DESC, Year(FechaNacimiento) DESC")),
+              jet::dbOpenDynaset, 0, {codigo_});
+          if (!rs_.Eof())
+            for (int col = 0; col <= 1; ++col) C(1092, col) = C(1093, col) = Currency();
+        }))
+      return false;
+    if (!Recorrer(c_.pasos.LeerOtroMiembro, marca)) return false;
+    return Paso([&] { rs_.Close(); });
+  }
+
+  void Hoja(int columna) { GrabarHojaAuxiliar(c_, columna, codigo_, QStringLiteral("N")); }
+
+  // The work income that the reader kept in the scratch columns, folded into the joint column
+  // or written as annex sheets of kind 9.
+  void PlegarTrabajo() {
+    const Currency cero;
+    if (e_.TiposColumna(0) == QLatin1String("C")) {
+      C(3, 0) = cero;
+      for (int b = 2082; b <= 2086; ++b) C(b, 0) = cero;
+      for (int col : {0, 4, 5, 6}) {
+        C(3, 0) += C(183, col);
+        C(2082, 0) += C(1, col) + C(122, col) + C(16, col);
+        C(2083, 0) += C(2, col);
+        C(2084, 0) += C(101, col) + C(104, col) + C(1212, col) + C(1211, col);
+        C(2085, 0) += C(515, col);
+        C(2086, 0) += C(4, col) + C(898, col);
+      }
+    }
+    if (C(45, 0) > cero && !C(183, 0).EsCero()) {
+      for (int col = 4; col <= 6; ++col)
+        if (C(45, col) > cero) C(79, 0) += 1;
+      if (C(772, 4) > C(772, 0)) C(772, 0) = C(772, 4);
+    } else if (C(45, 4) > cero && !C(183, 4).EsCero()) {
+      for (int b : {45, 1, 1435, 1436, 1437, 2, 4, 898, 16, 122, 515, 1620, 101, 104, 1212, 1211, 183, 1643, 772,
+                    2119, 2120, 2121})
+        C(b, 0) = C(b, 4);
+      e_.Casillas.PonerACero(1, 2121, 4);
+      for (int col = 5; col <= 6; ++col)
+        if (C(45, col) > cero) C(79, 0) += 1;
+    }
+    if (C(45, 0) > cero && C(183, 0).EsCero()) C(45, 0) = C(45, 4) = cero;
+    if (C(79, 0) > cero) {
+      C(79, 0) = cero;
+      for (int col = 4; col <= kT; ++col) {
+        if (!(C(45, col) > cero)) continue;
+        if (col != kT) e_.Casillas.CopiarCasillas(1, 2121, col, kT);
+        C(1200, 0) = C(1201, 0) = 9;
+        C(79, 0) += 1;
+        Hoja(0);
+        e_.Casillas.PonerACero(1, 2121, col);
+        e_.Casillas.PonerACero(1, 2121, kT);
+        C(1200, 0) = cero;
+      }
+    }
+  }
+
+  // Further movable-capital items as sheets of kind 10 of the joint column, and every column's
+  // second insurance block as a sheet of kind 11. The whole stored range is folded, so that the
+  // spouse's class boxes reach the sheet, and the work column is cleared after each sheet.
+  void AnexosMobiliario() {
+    const Currency cero;
+    for (int col = 4; col <= 6; ++col) {
+      if (!(C(100, col) > cero)) continue;
+      C(196, 0) += 1;
+      e_.Casillas.CopiarCasillas(10, 589, col, kT);
+      C(1200, 0) = C(1201, 0) = 10;
+      Hoja(0);
+      e_.Casillas.PonerACero(10, 589, col);
+      e_.Casillas.PonerACero(10, 589, kT);
+      C(1200, 0) = cero;
+    }
+    for (int col = 0; col <= 6; ++col) {
+      if (!(C(1642, col) > cero)) continue;
+      e_.Casillas.CopiarCasillas(1916, 1918, col, kT);
+      C(1200, col) = C(1201, col) = 11;
+      Hoja(col);
+      e_.Casillas.PonerACero(1916, 1918, col);
+      e_.Casillas.PonerACero(1916, 1918, kT);
+      C(1200, col) = C(1201, col) = cero;
+    }
+  }
+
+  void PlegarSegundaClase() {
+    const Currency cero;
+    if (e_.TiposColumna(0) == QLatin1String("C")) {
+      C(1525, 0) = C(1526, 0) = cero;
+      for (int col : {0, 4, 5, 6}) {
+        C(1526, 0) += C(1626, col);
+        C(1525, 0) += C(108, col);
+      }
+      if (C(198, 0).EsCero() && C(198, 4) > cero) {
+        for (int b : {198, 1621, 1622, 1623, 1624, 1625, 1626, 118, 1627, 108, 412, 1565}) C(b, 0) = C(b, 4);
+        for (int b : {198, 118, 412, 1565}) C(b, 4) = cero;
+        e_.Casillas.PonerACero(1621, 1627, 4);
+      }
+    }
+    for (int col = 4; col <= 6; ++col) {
+      if (!(C(198, col) > cero)) continue;
+      C(197, 0) += 1;
+      e_.Casillas.CopiarCasillas(108, 1627, col, kT);
+      C(1200, 0) = C(1201, 0) = 12;
+      Hoja(0);
+      e_.Casillas.PonerACero(100, 1627, col);
+      e_.Casillas.PonerACero(108, 1627, kT);
+      C(1200, 0) = cero;
+    }
+  }
+
+  Calculo& c_;
+  EstadoCalculo& e_;
+  QString& codigo_;
+  const QString& modo_;
+  QString tributacion_ = QStringLiteral(" ");
+  jet::Recordset rs_;
+};
+
+}  // namespace
+
+QString TablaAutonomica(int comunidad) {
+  static constexpr int kComunidades[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17};
+  for (int k : kComunidades)
+    if (k == comunidad) return QStringLiteral("Autonomicas%1").arg(comunidad, 2, 10, QLatin1Char('0'));
+  return {};
+}
+
+void CalcularDeclaracion(Calculo& c, QString& codigo, const QString& modo) { Pasada(c, codigo, modo).Ejecutar(); }
+
+}  // namespace vex

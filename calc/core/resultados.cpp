@@ -1,0 +1,396 @@
+#include "calc/core/resultados.h"
+
+#include <cstring>
+
+#include "calc/core/calculo.h"
+#include "calc/core/estado_calculo.h"
+#include "calc/core/tablas.h"
+#include "editions/edicion.h"
+#include "platform/jet/dao.h"
+#include "shell/errores.h"
+#include "shell/importes.h"
+
+namespace vex {
+
+namespace {
+
+const QString kResultados = QStringLiteral("Resultados");
+
+// Runs the creation of one table when it is missing.
+bool CrearTabla(jet::Database& db, const QString& rutina, const QString& tabla, const QString& crear,
+                const QString& indice) {
+  bool existe = false;
+  if (EjecutarReintentando({}, rutina, [&] { existe = db.TableDefs().IndexOf(tabla) >= 0; }, tabla)) return false;
+  if (existe) return true;
+  if (EjecutarReintentando({}, rutina, [&] { db.Execute(crear); }, tabla)) return false;
+  return !EjecutarReintentando({}, rutina, [&] { db.Execute(indice); }, tabla);
+}
+
+QString Indice(const QString& tabla, const QString& campos) {
+  return QStringLiteral("CREATE INDEX [Principal] ON [") + tabla + QStringLiteral("] (") + campos +
+         QStringLiteral(") With Primary;");
+}
+
+QString DefinicionOtrosResultados(const QString& tabla) {
+  QString sql = QStringLiteral("CREATE TABLE [") + tabla + QStringLiteral("] ") +
+                QStringLiteral("(ClaveRenta TEXT(9),Persona TEXT(2),Campo1 BYTE,Campo2 BYTE,Contador COUNTER");
+  for (int n = 1; n <= kParesHoja; ++n)
+    sql += QStringLiteral(",Casilla%1 SHORT,Cantidad%1 CURRENCY").arg(n);
+  return sql + QStringLiteral(")");
+}
+
+// Val of "0" followed by the text: the leading digits as a number.
+Currency Numero(const QString& texto) {
+  std::int64_t v = 0;
+  for (QChar ch : QString(QStringLiteral("0") + texto.trimmed())) {
+    if (ch < u'0' || ch > u'9' || v > 99999999999999LL) break;
+    v = v * 10 + (ch.unicode() - u'0');
+  }
+  return Currency::DesdeUnidades(v);
+}
+
+}  // namespace
+
+QString NombreResultadosVersion() {
+  return kResultados + EdicionActual().Version().remove(QLatin1Char('.'));
+}
+
+bool CrearResultados(jet::Database& temporal) {
+  const QString rutina = QStringLiteral("Crear Resultados");
+  if (!CrearTabla(temporal, rutina, kResultados,
+                  QStringLiteral("CREATE TABLE [Resultados] (ClaveRenta TEXT(9),Persona TEXT(2),Cantidad MEMO"
+                                 ",Cantidad2 MEMO,Cantidad3 MEMO,NumHijo1 TEXT(2),NifHijo1 TEXT(10),CantidadH1 MEMO"
+                                 ",NumHijo2 TEXT(2),NifHijo2 TEXT(10),CantidadH2 MEMO)"),
+                  Indice(kResultados, QStringLiteral("ClaveRenta,Persona"))))
+    return false;
+  const QString copia = NombreResultadosVersion();
+  bool existe = false;
+  if (EjecutarReintentando({}, rutina, [&] { existe = temporal.TableDefs().IndexOf(copia) >= 0; }, copia))
+    return false;
+  if (existe) return true;
+  return !EjecutarReintentando(
+      {}, rutina,
+      [&] { temporal.Execute(QStringLiteral("SELECT * into ") + copia + QStringLiteral(" FROM [Resultados];")); },
+      copia);
+}
+
+bool CrearOtrosResultados(jet::Database& temporal) {
+  const QString rutina = QStringLiteral("Crear Otros Resultados");
+  const QString campos = QStringLiteral("ClaveRenta,Persona,Campo1,Campo2,Contador");
+  for (const QString& tabla : {QStringLiteral("OtrosResultados"), QStringLiteral("DupOtrosResultados")})
+    if (!CrearTabla(temporal, rutina, tabla, DefinicionOtrosResultados(tabla), Indice(tabla, campos))) return false;
+  return true;
+}
+
+bool CrearResultadosDeclaraciones(jet::Database& temporal) {
+  const QString tabla = QStringLiteral("ResultadosDeclaraciones");
+  QString sql = QStringLiteral(
+      "CREATE TABLE [ResultadosDeclaraciones] (Codigo TEXT(9),Contador COUNTER,Nif TEXT(9),Nombre TEXT(50)"
+      ",Tributacion TEXT(25),Renta CURRENCY,Plazo2 CURRENCY,Patrimonio CURRENCY,CuotaIntegra CURRENCY");
+  for (int n = 1; n <= 5; ++n) sql += QStringLiteral(",Alfa%1 TEXT(50)").arg(n);
+  for (int n = 1; n <= 5; ++n) sql += QStringLiteral(",Importe%1 CURRENCY").arg(n);
+  sql += QStringLiteral(")");
+  return CrearTabla(temporal, QStringLiteral("Crear Resultados Declaraciones"), tabla, sql,
+                    Indice(tabla, QStringLiteral("Codigo,Contador")));
+}
+
+QByteArray BloqueCasillas(const Casillas& casillas, int columna) {
+  const int n = casillas.NumCasillas();
+  QByteArray bloque(std::size_t(n) * 8, '\0');
+  for (int b = 1; b < n - 1; ++b) {
+    const auto v = std::uint64_t(casillas(b, columna).Diezmilesimas());
+    for (int k = 0; k < 8; ++k) bloque[b * 8 + k] = char((v >> (8 * k)) & 0xFF);
+  }
+  return bloque;
+}
+
+Currency ImporteBloque(const QByteArray& bloque, int casilla) {
+  if (casilla < 0 || (casilla + 1) * 8 > bloque.size()) return {};
+  std::uint64_t v = 0;
+  for (int k = 7; k >= 0; --k) v = (v << 8) | std::uint8_t(bloque[casilla * 8 + k]);
+  return Currency::DesdeDiezmilesimas(std::int64_t(v));
+}
+
+QString CodigoPersona(const QString& p) {
+  if (p == QLatin1String(" ")) return QStringLiteral("  ");
+  if (p == QLatin1String("D")) return QStringLiteral("A ");
+  if (p == QLatin1String("C")) return QStringLiteral("B ");
+  return QStringLiteral("H") + p;
+}
+
+namespace {
+
+// The settlement of one column and its row; every step is retried on its own.
+class Grabacion {
+ public:
+  Grabacion(Calculo& c, const QString& codigo, const QString& tributacion, QString& individual)
+      : c_(c), e_(c.e), codigo_(codigo), tributacion_(tributacion), individual_(individual) {}
+
+  bool Columna(int i) {
+    i_ = i;
+    const QString persona = e_.PersonaColumna(i);
+    if (tributacion_ == QLatin1String("C") && i >= 1 && !Paso([&] { Conjunta(); })) return false;
+    if (!Paso([&] { Limites(persona); })) return false;
+    if (i == 0 && !Paso([&] { Compensacion(); })) return false;
+    if (!Paso([&] { Plazos(persona); })) return false;
+    return Paso([&] { Fila(persona); });
+  }
+
+ private:
+  Currency& C(int b) { return e_.Casillas(b, i_); }
+  Currency& C1(int b) { return e_.Casillas(b, i_ + 1); }
+
+  bool Paso(const std::function<void()>& paso) {
+    return !EjecutarReintentando({}, QStringLiteral("Procedimiento de Grabación de Datos"), paso);
+  }
+
+  void Conjunta() {
+    C(98) = C(90) = C(199) = Currency();
+    C(135) = 2;
+    individual_ = QStringLiteral("S");
+    const int comunidad = C(655) > Currency() ? int(C(655).ADouble()) : int(C(409).ADouble());
+    if (c_.pasos.CalculoCuotaPatrimonio)
+      c_.pasos.CalculoCuotaPatrimonio(c_, i_, e_.DatosPago.ImprimirPatrimonioDeclarante,
+                                      e_.DatosPago.ImprimirPatrimonioConyuge, individual_, tributacion_, comunidad);
+  }
+
+  void Limites(const QString& persona) {
+    const auto L = [&](int p, int m) -> Currency { return e_.LimitesAcumulados(p, m); };
+    if (persona == QLatin1String(" ")) {
+      if (L(1, 4) >= Currency()) C(2060) = L(1, 4);
+      if (L(2, 4) >= Currency()) C(2061) = L(2, 4);
+      C(2062) = L(1, 1);
+      C(2063) = L(2, 1);
+    } else if (persona == QLatin1String("D")) {
+      if (L(1, 5) >= Currency()) C(2060) = L(1, 5);
+      C(2062) = L(1, 2);
+    } else if (persona == QLatin1String("C")) {
+      if (L(2, 5) >= Currency()) C(2061) = L(2, 5);
+      C(2063) = Currency(240000) - L(2, 2);
+    }
+  }
+
+  // The bank account of the refunded spouse: the spouse row's when it has one, else the
+  // taxpayer's second account. A piece is stored only when it is not empty.
+  void Cuenta(int columna, bool soloContribuyente) {
+    const auto poner = [&](int b, const QString& texto) {
+      if (!texto.trimmed().isEmpty()) e_.Casillas(b, columna) = Numero(texto);
+    };
+    const auto iban = [&](const QString& texto) {
+      const QString t = texto.trimmed();
+      if (t.size() == 4) e_.Casillas(1797, columna) = Numero(t.right(2));
+    };
+    if (!soloContribuyente && SituarConyuge(c_, codigo_) &&
+        !c_.RsMiembrosUF.Field(QStringLiteral("BancoEntidad")).Texto().isEmpty()) {
+      const auto& rs = c_.RsMiembrosUF;
+      poner(1793, rs.Field(QStringLiteral("BancoEntidad")).Texto());
+      poner(1794, rs.Field(QStringLiteral("BancoOficina")).Texto());
+      poner(1795, rs.Field(QStringLiteral("BancoDC")).Texto());
+      poner(1796, rs.Field(QStringLiteral("BancoCuenta")).Texto());
+      iban(rs.Field(QStringLiteral("BancoIBAN")).Texto());
+      return;
+    }
+    const auto& rs = c_.RsContribuyentes;
+    if (!TieneFilaActual(rs)) return;
+    poner(1793, rs.Field(QStringLiteral("BancoEntidad2")).Texto());
+    poner(1794, rs.Field(QStringLiteral("BancoOficina2")).Texto());
+    poner(1795, rs.Field(QStringLiteral("BancoDC2")).Texto());
+    poner(1796, rs.Field(QStringLiteral("BancoCuenta2")).Texto());
+    iban(rs.Field(QStringLiteral("BancoIBAN2")).Texto());
+  }
+
+  // Offsets one spouse's payment against the other's refund (column 0 the declarant's, column 1
+  // the spouse's).
+  void Compensacion() {
+    if (tributacion_ != QLatin1String("I") || !C(169).EsCero() || !e_.CompensaConyuges) return;
+    if (e_.TiposColumna(1).isEmpty()) return;
+    const Currency cero;
+    if (C(98) > cero && C1(98) < cero) {
+      const Currency P = C(98), R = -C1(98);
+      C(1101) = C1(1101) = 1;
+      C(1534) = P;
+      C(1535) = R;
+      if (R < P) {
+        C(1284) = R;
+        C(1285) = P - R;
+        C(90) = P - R;
+      } else {
+        C(1286) = P;
+        C(90) = C(99) = cero;
+      }
+      C(1534) = C(1284) + C(1286);
+      C(1535) = C(1285);
+      C1(1288) = P;
+      C1(1289) = R;
+      if (P < R) {
+        C1(1292) = P;
+        C1(1293) = P - R;
+        C1(90) = P - R;
+      } else {
+        C1(1290) = R;
+        C1(90) = C1(99) = cero;
+        if (e_.HayConyuge) Cuenta(i_ + 1, false);
+      }
+      C1(1288) = C1(1290) + C1(1292);
+      C1(1289) = C1(1293);
+    } else if (C(98) < cero && C1(98) > cero) {
+      const Currency P = C1(98), R = -C(98);
+      C(1101) = C1(1101) = 1;
+      C(1288) = P;
+      C(1289) = R;
+      if (P < R) {
+        C(1292) = P;
+        C(1293) = P - R;
+        C(90) = P - R;
+      } else {
+        C(1290) = R;
+        C(90) = C(99) = cero;
+        Cuenta(i_, true);
+      }
+      C(1288) = C(1290) + C(1292);
+      C(1289) = C(1293);
+      C1(1534) = P;
+      C1(1535) = R;
+      if (R < P) {
+        C1(1284) = R;
+        C1(1285) = P - R;
+        C1(90) = P - R;
+      } else {
+        C1(1286) = P;
+        C1(90) = C1(99) = cero;
+      }
+      C1(1534) = C1(1284) + C1(1286);
+      C1(1535) = C1(1285);
+    }
+  }
+
+  const MiembroDeclaracion* Miembro(const QString& persona) const {
+    for (int m = 1; m < e_.MiembrosDeclaracion.Entradas(); ++m)
+      if (e_.MiembrosDeclaracion(m).Codigo.trimmed() == persona.trimmed()) return &e_.MiembrosDeclaracion(m);
+    return nullptr;
+  }
+
+  void Plazos(const QString& persona) {
+    auto& pago = e_.DatosPago;
+    const Currency cero;
+    const bool conyuge = persona == QLatin1String("C");
+    const bool declarante = persona == QLatin1String(" ") || persona == QLatin1String("D");
+    const MiembroDeclaracion* miembro = conyuge || declarante ? nullptr : Miembro(persona);
+    if (C(90) < cero) C(99) = -C(90);
+    const Currency v = C(169) > cero ? C(171) : C(90);
+    const auto partir = [&] {
+      C(251) = RedondearImporte(v * 0.6);
+      C(172) = v - C(251);
+    };
+    if (v > cero) {
+      bool puesto785 = false;
+      if (conyuge && pago.FraccionaConyuge != 0) {
+        partir();
+        if (pago.DomiciliaConyuge == 2) pago.FraccionaConyuge = 1;
+        C(253) = C(160) = pago.FraccionaConyuge;
+        C(785) = pago.Domicilia2Conyuge;
+        puesto785 = true;
+      } else if (declarante && pago.FraccionaDeclarante != 0) {
+        partir();
+        if (pago.DomiciliaDeclarante == 2) pago.FraccionaDeclarante = 1;
+        C(253) = C(160) = pago.FraccionaDeclarante;
+        C(785) = pago.Domicilia2Declarante;
+        puesto785 = true;
+      } else if (miembro) {
+        if (miembro->Fracciona != 0) {
+          partir();
+          C(253) = C(160) = miembro->Fracciona;
+        }
+        C(254) = miembro->Domicilia;
+        C(785) = miembro->Domicilia2;
+        puesto785 = true;
+      }
+      if (puesto785 && C(785) == Currency(2)) C(172) = cero;
+      C(450) = C(172);
+      if (conyuge) C(254) = pago.DomiciliaConyuge;
+      else if (declarante) C(254) = pago.DomiciliaDeclarante;
+    } else {
+      C(253) = conyuge ? pago.ModalidadConyuge : pago.ModalidadDeclarante;
+      if (v.EsCero()) C(253) = 7;
+    }
+    if (C(1209) > cero || C(235) > cero) {
+      int tipo = conyuge ? pago.DomiciliaConyuge : declarante ? pago.DomiciliaDeclarante : miembro ? miembro->Domicilia : 0;
+      C(1210) = tipo == 1 ? 0 : tipo;
+    }
+    if (C(160) > cero) C(160) = 1;
+    if (C(169) > cero && C(171).EsCero()) C(253) = C(160) = C(254) = cero;
+  }
+
+  bool ColumnaDe(int k, const QString& persona) const {
+    return k >= 0 && k < EstadoCalculo::kColumnas && e_.PersonaColumna(k) == persona;
+  }
+
+  // The next column of a member's own return from k on; a deceased spouse's column, which
+  // stays while HayConyuge is False, is no member's.
+  int SiguienteMiembro(int k) const {
+    while (k < EstadoCalculo::kColumnas && e_.PersonaColumna(k) == QLatin1String("C")) ++k;
+    if (k >= EstadoCalculo::kColumnas || e_.PersonaColumna(k).trimmed().isEmpty()) return -1;
+    return k;
+  }
+
+  void Fila(const QString& persona) {
+    const QString codigoPersona = CodigoPersona(persona);
+    if (codigoPersona == QLatin1String("B ") && !e_.HayConyuge) return;
+    auto& rs = c_.RsResultados;
+    const auto& cas = e_.Casillas;
+    rs.AddNew();
+    try {
+      rs.SetField(QStringLiteral("ClaveRenta"), codigo_);
+      rs.SetField(QStringLiteral("Persona"), codigoPersona);
+      rs.SetField(QStringLiteral("Cantidad"), BloqueCasillas(cas, i_));
+      if (codigoPersona == QLatin1String("  ")) {
+        if (ColumnaDe(i_ + 1, QStringLiteral("D"))) rs.SetField(QStringLiteral("Cantidad2"), BloqueCasillas(cas, i_ + 1));
+        if (ColumnaDe(i_ + 2, QStringLiteral("C"))) rs.SetField(QStringLiteral("Cantidad3"), BloqueCasillas(cas, i_ + 2));
+        const int k1 = SiguienteMiembro(e_.HayConyuge ? i_ + 3 : i_ + 2);
+        if (k1 >= 0) {
+          rs.SetField(QStringLiteral("NumHijo1"), QStringLiteral("H") + e_.PersonaColumna(k1).trimmed());
+          if (!e_.NifColumna(k1).isEmpty()) rs.SetField(QStringLiteral("NifHijo1"), e_.NifColumna(k1));
+          rs.SetField(QStringLiteral("CantidadH1"), BloqueCasillas(cas, k1));
+          const int k2 = SiguienteMiembro(k1 + 1);
+          if (k2 >= 0) {
+            rs.SetField(QStringLiteral("NumHijo2"), QStringLiteral("H") + e_.PersonaColumna(k2).trimmed());
+            if (!e_.NifColumna(k2).isEmpty()) rs.SetField(QStringLiteral("NifHijo2"), e_.NifColumna(k2));
+            rs.SetField(QStringLiteral("CantidadH2"), BloqueCasillas(cas, k2));
+          }
+        }
+      } else if (codigoPersona == QLatin1String("A ")) {
+        if (ColumnaDe(i_ + 1, QStringLiteral("C"))) rs.SetField(QStringLiteral("Cantidad2"), BloqueCasillas(cas, i_ + 1));
+      } else if (codigoPersona == QLatin1String("B ")) {
+        if (ColumnaDe(i_ - 1, QStringLiteral("D"))) rs.SetField(QStringLiteral("Cantidad2"), BloqueCasillas(cas, i_ - 1));
+      }
+      rs.Update();
+    } catch (...) {
+      rs.CancelUpdate();
+      throw;
+    }
+  }
+
+  Calculo& c_;
+  EstadoCalculo& e_;
+  const QString& codigo_;
+  const QString& tributacion_;
+  QString& individual_;
+  int i_ = 0;
+};
+
+}  // namespace
+
+void GrabarResultados(Calculo& c, const QString& codigo, const QString& tributacion, QString& individual,
+                      int comunidad) {
+  // The wealth quota takes the community of each column's boxes 409 and 655.
+  (void)comunidad;
+  Grabacion g(c, codigo, tributacion, individual);
+  for (int i = 0; i < EstadoCalculo::kColumnas && !c.e.TiposColumna(i).isEmpty(); ++i) {
+    if (!g.Columna(i)) {
+      c.e.CalculoCorrecto = false;
+      return;
+    }
+  }
+}
+
+}  // namespace vex

@@ -1,0 +1,40 @@
+#pragma once
+// The result tables of the temporary database and the storage of the declaration columns.
+#include <QByteArray>
+#include <QString>
+
+#include "platform/base/currency.h"
+
+namespace vex {
+
+namespace jet {
+class Database;
+}
+class Casillas;
+struct Calculo;
+
+// Creators of the result tables, each only when its table is missing; False after an error
+// that was not retried (already reported). CrearResultados further takes the snapshot of
+// Resultados the first time this version meets a temporary database without it.
+bool CrearResultados(jet::Database& temporal);
+bool CrearOtrosResultados(jet::Database& temporal);
+bool CrearResultadosDeclaraciones(jet::Database& temporal);
+
+// The snapshot's name: "Resultados" and the program version without its point.
+QString NombreResultadosVersion();
+
+// The stored image of a column: one signed 64-bit little-endian count of ten-thousandths per
+// box; the first and the last box are always 0.
+QByteArray BloqueCasillas(const Casillas& casillas, int columna);
+// The amount of a box in an image (0 beyond its end), as the readers of the results decode it.
+Currency ImporteBloque(const QByteArray& bloque, int casilla);
+
+// "  " joint, "A " declarant, "B " spouse, "H" and the digit for a member's own return.
+QString CodigoPersona(const QString& personaColumna);
+
+// Settles the result boxes of every column and stores each in Resultados. An error that stops
+// the storing sets CalculoCorrecto False.
+void GrabarResultados(Calculo& c, const QString& codigo, const QString& tributacion, QString& individual,
+                      int comunidad);
+
+}  // namespace vex

@@ -1,0 +1,161 @@
+#include "calc/core/rentas.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "calc/core/resultados.h"
+#include "tests/calc/core/detalle.h"
+#include "tests/support/guion.h"
+
+namespace vex::prueba {
+namespace {
+
+class Rentas : public BaseDetalle {
+ protected:
+  void SetUp() override {
+    BaseDetalle::SetUp();
+    c.RsMiembrosUF = jet::Recordset();
+    c.RsResultados = jet::Recordset();
+    c.RsOtrosResultados = jet::Recordset();
+    // The taxpayer reading counts the passes of every code.
+    c.pasos.LeerContribuyente = [this](Calculo& k, QString& trib, QString& codigo, const QString&) {
+      trib = "I";
+      k.e.ComunidadDeclarante = comunidad;
+      k.e.TiposColumna(0) = "S";
+      k.e.PersonaColumna(0) = "D";
+      ++pasadas[codigo];
+      if (alLeer) alLeer(k.e);
+    };
+  }
+  bool Calcular(const QString& codigos) {
+    bool ok = true;
+    CalcularRentas(c, codigos, ok, {});
+    return ok;
+  }
+  void Actividad(const QString& codigo) {
+    Insertar("Actividades Directas", "Codigo, Calcular, Contador, PorcentajeParticipacion, RedGeneral",
+             "'" + codigo + "', 'Sí', 1, 0, 'Sí'");
+  }
+  std::map<QString, int> pasadas;
+  std::function<void(EstadoCalculo&)> alLeer;
+};
+
+TEST_F(Rentas, EmptyListSucceedsAndStoresNothing) {
+  EXPECT_TRUE(Calcular(""));
+  EXPECT_TRUE(pasadas.empty());
+  EXPECT_EQ(Cuenta("SELECT * FROM Resultados"), 0);
+  EXPECT_FALSE(c.RsResultados.IsOpen());
+  EXPECT_FALSE(c.RsLegalRenta.IsOpen());
+}
+
+TEST_F(Rentas, PassesOfEveryCode) {
+  struct Caso {
+    bool actividad, repetir;
+    int pasadas;
+  } casos[] = {{false, false, 3}, {false, true, 4}, {true, false, 5}, {true, true, 8}};
+  for (const auto& k : casos) {
+    c.BDRenta.Execute("DELETE * FROM [Actividades Directas]");
+    pasadas.clear();
+    if (k.actividad) Actividad("000001");
+    alLeer = [&](EstadoCalculo& e) { e.RepetirPasada = k.repetir; };
+    EXPECT_TRUE(Calcular("000001|000002|"));
+    EXPECT_EQ(pasadas.size(), 2u);
+    EXPECT_EQ(pasadas["000001"], k.pasadas) << k.actividad << k.repetir;
+    EXPECT_EQ(pasadas["000002"], k.repetir ? 4 : 3);
+  }
+}
+
+TEST_F(Rentas, ReductionForActivitiesDecidedByTheTrialPasses) {
+  Actividad("000001");
+  struct Caso {
+    Currency ingresos, gastos, resultado1, resultado2;
+    const char* reduccion;
+  } casos[] = {
+      {1000, 300, 500, 400, "S"},
+      {1000, Currency::DesdeCentimos(30001), 500, 400, ""},  // expenses above 30 % of the income
+      {1000, 300, 400, 400, ""},                             // the reduction must lower the result
+      {0, 0, 500, 400, ""},
+  };
+  for (const auto& k : casos) {
+    QString vista = "?";
+    alLeer = [&](EstadoCalculo& e) {
+      e.Perceptores(1, 0) = "D";
+      e.IngresosPrueba(2, 1, 0) = k.ingresos;
+      e.GastosPrueba(2, 1, 0) = k.gastos;
+      e.ResultadoPrueba(1, 1, 0) = k.resultado1;
+      e.ResultadoPrueba(2, 1, 0) = k.resultado2;
+      if (e.PasadaFinal) vista = e.ReduccionActividadPerceptor(1, 0);
+      if (e.ModoPrueba == 0) EXPECT_EQ(e.ReduccionActividadPerceptor(1, 1), "");
+    };
+    EXPECT_TRUE(Calcular("000001"));
+    EXPECT_EQ(vista, k.reduccion) << k.gastos.TextoC().toStdString();
+  }
+}
+
+TEST_F(Rentas, QuotaDependentDeductions) {
+  QString visto;
+  alLeer = [&](EstadoCalculo& e) { visto = e.DeduccionCuotaPendiente; };
+  EXPECT_TRUE(Calcular("000001"));
+  EXPECT_EQ(visto, "");
+  Insertar("Deducciones Cuota", "Codigo, Calcular, ClaseDeduccion, CuotaLiquidaUnidadFamiliar, CuotaLiquidaConjunta",
+           "'000001', 'Sí', 'X-Donativos', 0, 0");
+  EXPECT_TRUE(Calcular("000001"));
+  EXPECT_EQ(visto, "X");
+  Insertar("Deducciones Cuota", "Codigo, Calcular, ClaseDeduccion, CuotaLiquidaUnidadFamiliar, CuotaLiquidaConjunta",
+           "'000001', 'Sí', 'X-Otra', 0, 10");
+  EXPECT_TRUE(Calcular("000001"));
+  EXPECT_EQ(visto, "");
+}
+
+TEST_F(Rentas, StoredResultsAndWarningsAreThoseOfTheFinalPass) {
+  int pasada = 0;
+  alLeer = [&](EstadoCalculo& e) {
+    c.BDTemporal.Execute("DELETE * FROM Resultados WHERE ClaveRenta = ?", {QString("000001")});
+    e.AvisoCalculo += QString("aviso %1;").arg(++pasada);
+  };
+  c.pasos.AcumularImportes = [&](Calculo& k, const QString& codigo, const QString& trib) {
+    k.e.Casillas(5, 0) = pasada;
+    QString individual;
+    GrabarResultados(k, codigo, trib, individual, 0);
+  };
+  EXPECT_TRUE(Calcular("000001"));
+  auto rs = Fila("Resultados", "000001", "A ");
+  ASSERT_EQ(rs.RecordCount(), 1);
+  EXPECT_EQ(ImporteBloque(rs.Field("Cantidad").AsBytes(), 5), Currency(3));
+  EXPECT_EQ(e.AvisoCalculo, "aviso 3;");
+  EXPECT_EQ(e.Casillas.NumCasillas(), 2);
+  EXPECT_EQ(e.Casillas.NumColumnas(), 2);
+}
+
+TEST_F(Rentas, AnErrorInAPassClearsOkAndTheRunGoesOn) {
+  comunidad = 99;
+  Guion guion;
+  for (int i = 0; i < 6; ++i) guion.Formulario("PresentarError", {});
+  EXPECT_FALSE(Calcular("000001|000002"));
+  EXPECT_EQ(pasadas["000002"], 3);
+}
+
+// ok must not stay True in these cases: callers would then show results
+// that were never computed.
+TEST_F(Rentas, TablesThatDoNotOpenOrACancelledDriverErrorClearOk) {
+  {
+    c.BDLegal.Execute("DROP TABLE LegalRenta");
+    Guion guion;
+    guion.Formulario("PresentarError", {});
+    EXPECT_FALSE(Calcular("000001"));
+    EXPECT_TRUE(pasadas.empty());
+  }
+  c.BDLegal.Execute("CREATE TABLE LegalRenta (Clave TEXT(10))");
+  c.BDLegal.Execute("CREATE INDEX Principal ON LegalRenta (Clave) WITH PRIMARY");
+  c.pasos.CargarCoeficientes = [](Calculo&) { throw Error(5, "Llamada a procedimiento no válida"); };
+  Guion guion;
+  guion.Formulario("PresentarError", {});
+  EXPECT_FALSE(Calcular("000001"));
+  EXPECT_TRUE(pasadas.empty());
+  EXPECT_FALSE(c.RsResultados.IsOpen());
+  EXPECT_FALSE(c.RsMiembrosUF.IsOpen());
+}
+
+}  // namespace
+}  // namespace vex::prueba
