@@ -17,6 +17,7 @@
 #include "platform/base/texto_es.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
+#include "shell/actualizacion.h"
 #include "shell/aviso_version.h"
 #include "shell/colores.h"
 #include "shell/colores_ventana.h"
@@ -273,6 +274,9 @@ bool Principal::OpcionDisponible(int indice) const {
     case 100: case 101: case 102: case 103: return true;
     case 110: return g.CambiarDir && g.ReabrirTrasCambiarDir;
     case 111: return hayTraspaso_ && g.TraspasoEjer;
+    case 113:
+      return !LeerIni(FicheroIniGeneral, QStringLiteral("Actualizaciones"), QStringLiteral("Servidor")).isEmpty() &&
+             !LeerIni(FicheroIniGeneral, QStringLiteral("Actualizaciones"), QStringLiteral("Paquete")).isEmpty();
     case 120: return !AjusteAplicaciones(QStringLiteral("Web")).isEmpty();
     case 121: return !LeerIni(FicheroIniGeneral, QStringLiteral("General"), QStringLiteral("EmailSoporte")).isEmpty();
     default: {
@@ -337,6 +341,9 @@ void Principal::LbOp_Click(int indice) {
     case 110: CambiarDirectorioDatos(); break;
     case 111: AbrirTraspasoEjercicio(); break;
     case 112: BuscarExesAnteriores(); break;
+    case 113:
+      if (ActualizarAutomatica(this)) ActualizarVersion({});
+      break;
     case 120: AbrirEnlace(AjusteAplicaciones(QStringLiteral("Web"))); break;
     case 121: AbrirCorreo(LeerIni(FicheroIniGeneral, QStringLiteral("General"), QStringLiteral("EmailSoporte"))); break;
     default: g.Entradas.at(indice)(); break;

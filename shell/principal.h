@@ -44,7 +44,7 @@ struct GanchosPrincipal {
   // program is just started.
   std::function<void(const QString& titulo, const QString& programa, const QStringList& argumentos)> ActivarOLanzar;
   // The forms of the other entries, by entry index (1, 2, 3, 5, 7, 9 … 14, 16, 19, 23, 24, 26,
-  // 51, 113), and of the popups' items.
+  // 51), and of the popups' items.
   std::map<int, std::function<void()>> Entradas;
   std::map<int, std::function<void()>> MnCod;            // 0 Duplicar, 5 Cambiar, 10 Importar, 15 Exportar
   std::function<void()> BuscarValor;                     // MnBD 0
