@@ -616,6 +616,10 @@ void Principal::Form_Unload() {
   } catch (...) {
   }
   try {
+    if (Ganchos().CerrarBDTemporal) Ganchos().CerrarBDTemporal();
+  } catch (...) {
+  }
+  try {
     if (otraAplicacion_ != -1) {
       PunteroEspera();
       const QString stem = ProgramaOtraAplicacion(otraAplicacion_) + EdicionActual().Campana() + QStringLiteral(".EXE");

@@ -27,6 +27,8 @@ struct GanchosPrincipal {
   // asking (the failing step has told the user).
   std::function<bool(Principal&)> ArranqueDatos;
   std::function<void()> CerrarBDs;
+  // Closes and releases the temporary database, which stays open until exit.
+  std::function<void()> CerrarBDTemporal;
   // Shows CambiarDir modally; it leaves the new folder in FormResult when accepted.
   std::function<void()> CambiarDir;
   // CambiarDirectorioDatos after the window: false when the databases could not be opened again.

@@ -55,6 +55,9 @@ TEST_F(PrincipalTest, ShowsCaptionYearVersionAndDate) {
 
 TEST_F(PrincipalTest, EscAsksAndOnlyYesCloses) {
   GrabarIni(FicheroIniGeneral, "Actualizaciones", "EjecutarEXE", "/otro/Kwo2023.Exe");
+  std::vector<QString> cierres;
+  Ganchos().CerrarBDs = [&] { cierres.push_back("BDs"); };
+  Ganchos().CerrarBDTemporal = [&] { cierres.push_back("temporal"); };
   auto w = ArrancarPrograma();
   {
     prueba::Guion guion;
@@ -68,6 +71,7 @@ TEST_F(PrincipalTest, EscAsksAndOnlyYesCloses) {
     Tecla(w.get(), Qt::Key_Escape);
   }
   EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(cierres.empty());
   EXPECT_EQ(Ini("Actualizaciones", "EjecutarEXE"), "/otro/Kwo2023.Exe");
   {
     prueba::Guion guion;
@@ -75,6 +79,7 @@ TEST_F(PrincipalTest, EscAsksAndOnlyYesCloses) {
     Tecla(w.get(), Qt::Key_Escape);
   }
   EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(cierres, (std::vector<QString>{"BDs", "temporal"}));
   EXPECT_EQ(Ini("Actualizaciones", "EjecutarEXE"), "");
 }
 
