@@ -35,6 +35,17 @@ QColor ColorCampoMarcado = ColorTema1;
 QColor ColorFondoControles = ColorTema2;
 QColor ColorResalte = ColorTema3;
 
+QColor ColorDeTema(int tema, int n) {
+  const Tema& t = TemaDe(tema);
+  switch (n) {
+    case 1: return t.c1;
+    case 2: return t.c2;
+    case 3: return t.c3;
+    case 4: return t.c4;
+    default: return t.c5;
+  }
+}
+
 int RetornaColorAPL() {
   bool ok = false;
   const int tema =

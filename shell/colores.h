@@ -22,5 +22,8 @@ extern QColor ColorResalte;         // labels and lines that must stand out
 int RetornaColorAPL();
 // Fills the colour globals with the theme's colours (a number outside 0 to 3 counts as 1).
 void AsignaColorAPL(int tema);
+// Colour n (1 to 5) of a theme, without touching the globals: the pictures of every theme are
+// drawn from it.
+QColor ColorDeTema(int tema, int n);
 
 }  // namespace vex

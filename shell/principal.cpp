@@ -1,31 +1,645 @@
 #include "shell/principal.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
 
 #include "editions/edicion.h"
+#include "entry/engine/form_inicializar.h"
+#include "platform/base/error.h"
+#include "platform/base/texto_es.h"
+#include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
+#include "shell/actualizacion.h"
+#include "shell/aviso_version.h"
+#include "shell/colores.h"
+#include "shell/colores_ventana.h"
+#include "shell/configuracion.h"
+#include "shell/dialogos_principal.h"
+#include "shell/errores.h"
+#include "shell/etiqueta_pulsable.h"
 #include "shell/globales.h"
+#include "shell/menu_iconos.h"
+#include "shell/menu_principal.h"
+#include "shell/procesos.h"
 
 namespace vex {
 
-Principal::Principal(QWidget* parent) : QMainWindow(parent) {
+namespace {
+
+const QString kInformacion = QStringLiteral("Información");
+
+// Geometry of the menu, in twips.
+constexpr int kColumna0 = 500, kAnchoColumna = 2900, kFilaTitulos = 1500, kFila0 = 1950, kAltoFila = 330;
+
+Principal* gPrincipal = nullptr;
+
+const OpcionMenu* Opcion(int indice) {
+  for (const OpcionMenu& o : OpcionesMenu())
+    if (o.indice == indice) return &o;
+  return nullptr;
+}
+
+QPixmap Abeto() {
+  QPixmap p(24, 24);
+  p.fill(Qt::transparent);
+  QPainter g(&p);
+  g.setPen(Qt::NoPen);
+  g.setBrush(QColor(0, 128, 0));
+  g.drawPolygon(QPolygon({QPoint(12, 1), QPoint(22, 19), QPoint(2, 19)}));
+  g.setBrush(QColor(120, 70, 20));
+  g.drawRect(10, 19, 4, 4);
+  return p;
+}
+
+// Runs one start-up step under the activation's rule: a denied permission (70) is passed over,
+// any other error is reported and stops start-up.
+bool Paso(const QString& ventana, const std::function<bool()>& paso) {
+  try {
+    return paso();
+  } catch (const Error& e) {
+    if (e.numero() == err::PermisoDenegado) return true;
+    TratarError(ventana, QStringLiteral("Form_Activate()"), e);
+    return false;
+  }
+}
+
+void Lanzar(const QString& titulo, const QString& programa, const QStringList& argumentos) {
+  if (Ganchos().ActivarOLanzar) Ganchos().ActivarOLanzar(titulo, programa, argumentos);
+  else EjecutarPrograma(programa, argumentos, false);
+}
+
+}  // namespace
+
+GanchosPrincipal& Ganchos() {
+  static GanchosPrincipal g;
+  return g;
+}
+
+bool TemporadaNavidad(const QDate& hoy, int campana) {
+  const QString t = hoy.toString(QStringLiteral("yyyyMMdd"));
+  return t > QString::number(campana) + QStringLiteral("1216") && t < QString::number(campana + 1) + QStringLiteral("0106");
+}
+
+Principal* VentanaPrincipal() { return gPrincipal; }
+
+Principal::Principal(const QString& lineaComandos, QWidget* parent)
+    : QMainWindow(parent), lineaComandos_(lineaComandos.trimmed()) {
+  gPrincipal = this;
   const Edicion& ed = EdicionActual();
   setObjectName(QStringLiteral("Principal"));
-  // The window has a fixed size: 15060 x 10800 twips.
+  // Initialise.
+  FicheroIniGeneral = QStringLiteral("VEX.INI");
+  TemaColor = RetornaColorAPL();
+  AsignaColorAPL(TemaColor);
   setFixedSize(Pixeles(15060), Pixeles(10800));
+  auto* centro = new QWidget(this);
+  centro->setMouseTracking(true);
+  setMouseTracking(true);
+  setCentralWidget(centro);
+  ConstruirMenu();
+  FormInicializar(*this, 0, 0, false, false);
+
   const QString titulo = QString::fromUtf8(kTituloPrograma) + u' ' + ed.Ejercicio();
   setWindowTitle(titulo);
   FijarTituloAplicacion(titulo);
-  auto* centro = new QWidget(this);
-  setCentralWidget(centro);
-  lbEjercicio_ = new QLabel(ed.Ejercicio(), centro);
-  lbEjercicio_->setObjectName(QStringLiteral("LbEjercicio"));
-  lbEjercicio_->move(Pixeles(13000), Pixeles(300));
+  lbEjercicio_->setText(ed.Ejercicio());
+  AsignarRestoColores();
+  lbVer_->setText(QStringLiteral("Versión ") + ed.Version());
+  lbPathDatos_->clear();
+  lbFecha_->setText(FechaLarga(QDate::currentDate()));
+
+  for (int i : {100, 101, 102, 103, 120, 121}) {
+    EtiquetaPulsable* lb = LbOp(i);
+    lb->setText(TituloOtraAplicacion(i));
+    if (i < 120) lb->setToolTip(VentanaOtraAplicacion(i));
+    lb->setVisible(!lb->text().isEmpty());
+  }
+
+  const bool navidad = TemporadaNavidad(QDate::currentDate(), ed.campana);
+  imNav_->setVisible(navidad);
+  imNav_->setToolTip(QStringLiteral("¡Felices fiestas y próspero año nuevo!"));
+  imTema_->setVisible(!navidad);
+
+  if (const QScreen* s = QGuiApplication::primaryScreen(); s && Twips(s->geometry().height()) < 8000)
+    MsgBox(QStringLiteral("Para trabajar con este programa la resolución ") +
+               QStringLiteral("de la pantalla de su monitor ha de ser de 1024x768 píxeles. ") +
+               QStringLiteral("Utilice la opción de 'Configuración' del apartado ") +
+               QStringLiteral("'Propiedades de la Pantalla'."),
+           mb::Informacion, kInformacion);
+  MenuIconos();
+
+  // Load.
+  FormInicializar(*this, 0, 0, false, false);
+  if (AvisoVersionDebido()) {
+    lbVerAuto_->setText(TextoAvisoVersion());
+    MsgVerAuto(true);
+  }
+  ActualizarOpciones();
+  qApp->installEventFilter(this);
 }
 
-std::unique_ptr<Principal> ArrancarPrograma() {
-  auto w = std::make_unique<Principal>();
+Principal::~Principal() {
+  if (gPrincipal == this) gPrincipal = nullptr;
+}
+
+void Principal::ConstruirMenu() {
+  QWidget* c = centralWidget();
+  auto etiqueta = [c](const QString& nombre, const QString& texto, int x, int y, int ancho, int alto) {
+    auto* lb = new EtiquetaPulsable(texto, c);
+    lb->setObjectName(nombre);
+    lb->setGeometry(Pixeles(x), Pixeles(y), Pixeles(ancho), Pixeles(alto));
+    lb->setMouseTracking(true);
+    return lb;
+  };
+  imApli_ = etiqueta(QStringLiteral("ImApli"), {}, 240, 150, 600, 600);
+  imNom_ = etiqueta(QStringLiteral("ImNom"), {}, 960, 150, 600, 600);
+  lbEjercicio_ = etiqueta(QStringLiteral("LbEjercicio"), {}, 13000, 300, 1300, 450);
+  lbEjercicio_->setAlignment(Qt::AlignCenter);
+  FijarColorFondo(*lbEjercicio_, QColor(1, 28, 75));
+  imNav_ = etiqueta(QStringLiteral("ImNav"), {}, 12200, 240, 400, 400);
+  imNav_->setPixmap(Abeto());
+  imTema_ = etiqueta(QStringLiteral("ImTema"), {}, 12200, 240, 600, 600);
+  for (int i = 0; i < 5; ++i) {
+    auto* l = new QFrame(c);
+    l->setObjectName(QStringLiteral("LineaSup_%1").arg(i));
+    l->setGeometry(0, Pixeles(900) + i * 2, width(), 2);
+    lineaSup_[i] = l;
+  }
+  lineaInf_ = new QFrame(c);
+  lineaInf_->setObjectName(QStringLiteral("LineaInf"));
+  lineaInf_->setGeometry(0, Pixeles(9700), width(), 2);
+
+  for (int gr = 0; gr < 5; ++gr) {
+    auto* t = etiqueta(QStringLiteral("LbTit_%1").arg(gr), QString::fromUtf8(kTitulosMenu[gr]),
+                       kColumna0 + gr * kAnchoColumna, kFilaTitulos, kAnchoColumna - 100, 400);
+    QFont f = t->font();
+    f.setBold(true);
+    t->setFont(f);
+    lbTit_.push_back(t);
+  }
+  int filas[5] = {};
+  for (const OpcionMenu& o : OpcionesMenu()) {
+    const int x = kColumna0 + o.grupo * kAnchoColumna, y = kFila0 + filas[o.grupo]++ * kAltoFila;
+    lbPunto_.push_back(etiqueta(QStringLiteral("LbPunto_%1").arg(lbPunto_.size()), QStringLiteral("•"), x, y, 150, 300));
+    EtiquetaPulsable* lb = etiqueta(QStringLiteral("LbOp_%1").arg(o.indice), QString::fromUtf8(o.titulo), x + 180, y,
+                                    kAnchoColumna - 300, 300);
+    const int indice = o.indice;
+    lb->alPulsar = [this, indice] { LbOp_Click(indice); };
+    lb->alPasar = [this, indice] { Seleccionar(indice); };
+    lb->setCursor(Qt::PointingHandCursor);
+    lbOp_[indice] = lb;
+  }
+
+  lbVerAuto_ = etiqueta(QStringLiteral("LbVerAuto"), {}, 500, 8900, 14000, 600);
+  lbVerAuto_->setWordWrap(true);
+  lbVerAuto_->hide();
+  lbVer_ = etiqueta(QStringLiteral("LbVer"), {}, 500, 9900, 1800, 300);
+  lbPathDatos_ = etiqueta(QStringLiteral("LbPathDatos"), {}, 2500, 9900, 7500, 300);
+  lbPathDatos_->alPulsar = [this] { CambiarDirectorioDatos(); };
+  lbFecha_ = etiqueta(QStringLiteral("LbFecha"), {}, 10200, 9900, 4300, 300);
+  lbFecha_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  imAyuda_ = etiqueta(QStringLiteral("ImAyuda"), {}, 14300, 10200, 400, 400);
+  imAyuda_->alPulsar = [] { AbrirAyuda(); };
+
+  mnCod_ = new QMenu(this);
+  mnCod_->setObjectName(QStringLiteral("MnCod"));
+  for (auto [item, texto] : {std::pair{0, "Duplicar"}, {5, "Cambiar"}, {10, "Importar"}, {15, "Exportar"}}) {
+    QAction* a = mnCod_->addAction(QString::fromUtf8(texto));
+    a->setObjectName(QStringLiteral("MnCod_%1").arg(item));
+    connect(a, &QAction::triggered, this, [this, item] { MnCod_Click(item); });
+  }
+  mnBD_ = new QMenu(this);
+  mnBD_->setObjectName(QStringLiteral("MnBD"));
+  for (auto [item, texto] : {std::pair{0, "Buscar un Valor"}, {10, "Analizar la Base de Datos"}}) {
+    QAction* a = mnBD_->addAction(QString::fromUtf8(texto));
+    a->setObjectName(QStringLiteral("MnBD_%1").arg(item));
+    connect(a, &QAction::triggered, this, [this, item] { MnBD_Click(item); });
+  }
+  mnDatosFiscales_ = new QMenu(this);
+  mnDatosFiscales_->setObjectName(QStringLiteral("MnDatosFiscales"));
+  for (auto [item, texto] :
+       {std::pair{0, "Ver los datos Fiscales del Contribuyente"}, {1, "Ver los datos Fiscales del Cónyuge"}}) {
+    QAction* a = mnDatosFiscales_->addAction(QString::fromUtf8(texto));
+    a->setObjectName(QStringLiteral("MnDatosFiscales_%1").arg(item));
+    connect(a, &QAction::triggered, this, [item] {
+      if (auto it = Ganchos().MnDatosFiscales.find(item); it != Ganchos().MnDatosFiscales.end() && it->second)
+        it->second();
+    });
+  }
+  mnExes_ = new QMenu(this);
+  mnExes_->setObjectName(QStringLiteral("MnExes"));
+  for (int i = 0; i < 5; ++i) {
+    QAction* a = mnExes_->addAction(QString());
+    a->setObjectName(QStringLiteral("MnExes_%1").arg(i));
+    a->setVisible(false);
+    connect(a, &QAction::triggered, this, [this, i] { MnExes_Click(i); });
+  }
+}
+
+EtiquetaPulsable* Principal::LbOp(int indice) const {
+  auto it = lbOp_.find(indice);
+  return it == lbOp_.end() ? nullptr : it->second;
+}
+
+QLabel* Principal::LbPathDatos() const { return lbPathDatos_; }
+
+void Principal::MostrarOpcion(int indice, bool visible) {
+  if (EtiquetaPulsable* lb = LbOp(indice)) lb->setVisible(visible);
+}
+
+bool Principal::HayContribuyentes() const {
+  return Ganchos().HayContribuyentes && Ganchos().HayContribuyentes();
+}
+
+bool Principal::OpcionDisponible(int indice) const {
+  const GanchosPrincipal& g = Ganchos();
+  const OpcionMenu* o = Opcion(indice);
+  if (!o || (o->contribuyentes && !g.HayContribuyentes)) return false;
+  switch (indice) {
+    case 0: return bool(g.EntradaDatos);
+    case 4: return g.EntradaLimites && g.Imprimir;
+    case 6: case 22: case 112: return true;
+    case 15: return !g.MnCod.empty();
+    case 17: return !AjusteAplicaciones(QStringLiteral("ProgramaCartas")).isEmpty();
+    case 18: return !AjusteAplicaciones(QStringLiteral("ProgramaEtiquetas")).isEmpty();
+    case 20: return g.BuscarValor || g.AnalizarBaseDatos;
+    case 100: case 101: case 102: case 103: return true;
+    case 110: return g.CambiarDir && g.ReabrirTrasCambiarDir;
+    case 111: return hayTraspaso_ && g.TraspasoEjer;
+    case 113:
+      return !LeerIni(FicheroIniGeneral, QStringLiteral("Actualizaciones"), QStringLiteral("Servidor")).isEmpty() &&
+             !LeerIni(FicheroIniGeneral, QStringLiteral("Actualizaciones"), QStringLiteral("Paquete")).isEmpty();
+    case 120: return !AjusteAplicaciones(QStringLiteral("Web")).isEmpty();
+    case 121: return !LeerIni(FicheroIniGeneral, QStringLiteral("General"), QStringLiteral("EmailSoporte")).isEmpty();
+    default: {
+      auto it = g.Entradas.find(indice);
+      return it != g.Entradas.end() && it->second;
+    }
+  }
+}
+
+void Principal::ActualizarOpciones() {
+  for (auto& [indice, lb] : lbOp_) lb->setEnabled(OpcionDisponible(indice));
+  const GanchosPrincipal& g = Ganchos();
+  for (QAction* a : mnCod_->actions()) {
+    const int item = a->objectName().section(u'_', 1).toInt();
+    const bool contribuyentes = item == 0 || item == 5;
+    a->setEnabled(g.MnCod.count(item) && (!contribuyentes || g.HayContribuyentes));
+  }
+  mnBD_->actions()[0]->setEnabled(g.BuscarValor && g.HayContribuyentes);
+  mnBD_->actions()[1]->setEnabled(bool(g.AnalizarBaseDatos));
+  for (QAction* a : mnDatosFiscales_->actions())
+    a->setEnabled(g.MnDatosFiscales.count(a->objectName().section(u'_', 1).toInt()));
+}
+
+void Principal::ActualizarTraspaso() {
+  hayTraspaso_ = !BuscarFichero(RutaDatos, QStringLiteral("KWO") + EdicionActual().SufijoAnterior() + QStringLiteral(".MDB"))
+                      .isEmpty();
+  ActualizarOpciones();
+}
+
+void Principal::LbOp_Click(int indice) {
+  if (!OpcionDisponible(indice)) return;
+  const OpcionMenu* o = Opcion(indice);
+  MsgVerAuto(false);
+  PunteroEspera();
+  if (o->contribuyentes && !HayContribuyentes()) {
+    PunteroNormal();
+    return;
+  }
+  const GanchosPrincipal& g = Ganchos();
+  switch (indice) {
+    case 0: LlamarOpcion(QStringLiteral("E")); break;
+    case 4: LlamarOpcion(QStringLiteral("I")); break;
+    case 6: CambiarColorApli(); break;
+    case 15:
+      PunteroNormal();
+      mnCod_->popup(QCursor::pos());
+      break;
+    case 17:
+      AplicacionOficina(AjusteAplicaciones(QStringLiteral("ProgramaCartas")),
+                        AjusteAplicaciones(QStringLiteral("VentanaCartas")));
+      break;
+    case 18:
+      AplicacionOficina(AjusteAplicaciones(QStringLiteral("ProgramaEtiquetas")),
+                        AjusteAplicaciones(QStringLiteral("VentanaEtiquetas")));
+      break;
+    case 20:
+      PunteroNormal();
+      mnBD_->popup(QCursor::pos());
+      break;
+    case 22: AbrirAyuda(); break;
+    case 100: case 101: case 102: case 103: OtraAplicacionClick(indice); break;
+    case 110: CambiarDirectorioDatos(); break;
+    case 111: AbrirTraspasoEjercicio(); break;
+    case 112: BuscarExesAnteriores(); break;
+    case 113:
+      if (ActualizarAutomatica(this)) ActualizarVersion({});
+      break;
+    case 120: AbrirEnlace(AjusteAplicaciones(QStringLiteral("Web"))); break;
+    case 121: AbrirCorreo(LeerIni(FicheroIniGeneral, QStringLiteral("General"), QStringLiteral("EmailSoporte"))); break;
+    default: g.Entradas.at(indice)(); break;
+  }
+  PunteroNormal();
+}
+
+void Principal::LlamarOpcion(const QString& operacion, std::optional<int> seccion) {
+  const GanchosPrincipal& g = Ganchos();
+  PunteroEspera();
+  if (operacion == QLatin1String("E")) {
+    if (g.EntradaDatos) g.EntradaDatos(seccion);
+  } else if (operacion == QLatin1String("I") && g.EntradaLimites && g.Imprimir) {
+    ResultadoDialogo.clear();
+    g.EntradaLimites();
+    if (!ResultadoDialogo.isEmpty()) {
+      const QString codigos = ResultadoDialogo;
+      ResultadoDialogo.clear();
+      g.Imprimir(codigos);
+    }
+  }
+  PunteroNormal();
+}
+
+void Principal::ProcesarLineaComandos() {
+  try {
+    if (!lineaComandos_.startsWith(QLatin1String("ED"))) return;
+    bool ok = false;
+    const int seccion = lineaComandos_.mid(2).trimmed().toInt(&ok);
+    if (ok) LlamarOpcion(QStringLiteral("E"), seccion);
+  } catch (...) {
+    // The command line never stops the program.
+  }
+}
+
+void Principal::AbrirTraspasoEjercicio() {
+  if (!OpcionDisponible(111)) return;
+  PunteroEspera();
+  Ganchos().TraspasoEjer();
+  PunteroNormal();
+}
+
+void Principal::CambiarDirectorioDatos() {
+  if (!OpcionDisponible(110)) return;
+  PunteroEspera();
+  Ganchos().CambiarDir();
+  PunteroNormal();
+  if (!Ganchos().ReabrirTrasCambiarDir()) CerrarSinPreguntar();
+}
+
+bool Principal::PedirNuevoDirectorioDatos() {
+  if (MsgBox(QStringLiteral("¿Desea seleccionar un nuevo directorio de datos para poder trabajar?"),
+             mb::SiNo | mb::Pregunta, kInformacion) == rb::No)
+    return false;
+  const GanchosPrincipal& g = Ganchos();
+  if (g.CerrarBDs) g.CerrarBDs();
+  if (!g.CambiarDir) return false;
+  g.CambiarDir();
+  if (FormResult.isEmpty()) return false;
+  FormResult.clear();
+  return true;
+}
+
+void Principal::BuscarExesAnteriores() {
+  QString carpeta = LeerIni(FicheroIniGeneral, QStringLiteral("General"), QStringLiteral("PathAplicacion"));
+  if (carpeta.isEmpty()) return;
+  const auto exes = ExesAnteriores(ConBarraFinal(carpeta), QDate::currentDate().year());
+  const auto items = mnExes_->actions();
+  for (int i = 0; i < items.size(); ++i) {
+    const bool hay = i < int(exes.size());
+    items[i]->setText(hay ? exes[i].titulo : QString());
+    items[i]->setData(hay ? exes[i].ruta : QString());
+    items[i]->setVisible(hay);
+  }
+  PunteroNormal();
+  if (exes.empty()) MsgBox(QStringLiteral("No existen programas de ejercicios anteriores."), mb::OK, kInformacion);
+  else mnExes_->popup(QCursor::pos());
+}
+
+void Principal::MnExes_Click(int item) {
+  const auto items = mnExes_->actions();
+  if (item < 0 || item >= items.size() || !items[item]->isVisible()) return;
+  Lanzar(items[item]->text(), items[item]->data().toString(), {});
+}
+
+void Principal::MnCod_Click(int item) {
+  const GanchosPrincipal& g = Ganchos();
+  auto it = g.MnCod.find(item);
+  if (it == g.MnCod.end() || !it->second) return;
+  if ((item == 0 || item == 5) && !HayContribuyentes()) return;
+  it->second();
+}
+
+void Principal::MnBD_Click(int item) {
+  const GanchosPrincipal& g = Ganchos();
+  if (item == 0 && g.BuscarValor && HayContribuyentes()) g.BuscarValor();
+  if (item == 10 && g.AnalizarBaseDatos && !g.AnalizarBaseDatos()) CerrarSinPreguntar();
+}
+
+void Principal::OtraAplicacionClick(int indice) {
+  const QString programa =
+      BuscarPrograma(RutaAplicacion, ProgramaOtraAplicacion(indice) + EdicionActual().Campana() + QStringLiteral(".EXE"));
+  if (!ProgramaOtraAplicacion(indice).isEmpty() && !programa.isEmpty()) {
+    otraAplicacion_ = indice;
+    CerrarSinPreguntar();
+    return;
+  }
+  PunteroNormal();
+  MsgBox(QStringLiteral("El aplicativo no se encuentra disponible hasta la publicación de los modelos oficiales."),
+         mb::OK, kInformacion);
+}
+
+// The office's letter and label applications share the taxpayer register: they get the general
+// database and this system's number among them.
+void Principal::AplicacionOficina(const QString& programa, const QString& ventana) {
+  QString ruta = BuscarPrograma(RutaAplicacion, programa);
+  if (ruta.isEmpty()) ruta = RutaAplicacion + programa;
+  Lanzar(ventana, ruta, {RutaDatos + NombreBDGeneral + QStringLiteral(",2")});
+}
+
+void Principal::CambiarColorApli() {
+  Colores c(this);
+  MostrarModal(c);
+  const int tema = RetornaColorAPL();
+  if (tema == TemaColor) return;
+  TemaColor = tema;
+  AsignaColorAPL(TemaColor);
+  FormInicializar(*this, 0, 0, false, false);
+  AsignarRestoColores();
+}
+
+void Principal::AsignarRestoColores() {
+  MenuConIconos& m = MenuIconos();
+  const int t = TemaColor & 3;
+  imApli_->setPixmap(m.ImApli[t]);
+  imNom_->setPixmap(m.ImNom[t]);
+  imTema_->setPixmap(m.ImPregunta2[t]);
+  imAyuda_->setPixmap(m.ImPregunta[t]);
+  for (QLabel* l : lbTit_) FijarColorTexto(*l, ColorTitulo);
+  for (QLabel* l : lbPunto_) FijarColorTexto(*l, ColorTitulo);
+  FijarColorTexto(*lbEjercicio_, ColorBlanco);
+  const QColor sup[5] = {ColorTema5, ColorTema4, ColorTema2, ColorTitulo, ColorResalte};
+  for (int i = 0; i < 5; ++i) FijarColorFondo(*lineaSup_[i], sup[i]);
+  FijarColorFondo(*lineaInf_, ColorTema3);
+  update();
+}
+
+void Principal::Seleccionar(int indice) {
+  for (auto& [i, lb] : lbOp_) {
+    if (lb->font().bold() == (i == indice)) continue;
+    QFont f = lb->font();
+    f.setBold(i == indice);
+    lb->setFont(f);
+  }
+}
+
+void Principal::ColorNormal() { Seleccionar(-1); }
+
+void Principal::MsgVerAuto(bool mostrar) { lbVerAuto_->setVisible(mostrar); }
+
+void Principal::mouseMoveEvent(QMouseEvent* evento) {
+  ColorNormal();
+  QMainWindow::mouseMoveEvent(evento);
+}
+
+void Principal::paintEvent(QPaintEvent* evento) {
+  QMainWindow::paintEvent(evento);
+  QPainter g(this);
+  Puntas(g);
+}
+
+void Principal::Puntas(QPainter& g) {
+  const int x0 = Pixeles(1700), x1 = width();
+  g.setPen(QColor(99, 104, 154));
+  g.drawLine(x0, Pixeles(1140), x1, Pixeles(1140));
+  g.fillRect(QRect(QPoint(x0, Pixeles(1160)), QPoint(x1, Pixeles(1205))), QColor(160, 173, 214));
+  g.setPen(QColor(200, 208, 232));
+  g.drawLine(x0, Pixeles(1220), x1, Pixeles(1220));
+  g.drawLine(x0, Pixeles(1240), x1, Pixeles(1240));
+}
+
+void Principal::changeEvent(QEvent* evento) {
+  QMainWindow::changeEvent(evento);
+  if (evento->type() == QEvent::ActivationChange && isActiveWindow() && pendienteArranque_)
+    QMetaObject::invokeMethod(this, [this] { Form_Activate(); }, Qt::QueuedConnection);
+}
+
+void Principal::Form_Activate() {
+  if (!pendienteArranque_ || descargado_) return;
+  pendienteArranque_ = false;
+  if (TituloAplicacion() != windowTitle())
+    MsgBox(QStringLiteral("No coincide el Título de la aplicación con el Principal.Caption"), mb::OK,
+           QStringLiteral("Información Interna"));
+  if (!ArrancarDatos()) CerrarSinPreguntar();
+}
+
+bool Principal::ArrancarDatos() {
+  const QString ventana = windowTitle();
+  const GanchosPrincipal& g = Ganchos();
+  if (g.ArranqueDatos && !Paso(ventana, [&] { return g.ArranqueDatos(*this); })) return false;
+  if (!Paso(ventana, [&] {
+        const QString manual =
+            BuscarFichero(RutaAplicacion + EdicionActual().Campana() + u'/', QStringLiteral("Manual.Pdf"));
+        MostrarOpcion(19, !manual.isEmpty());
+        return true;
+      }))
+    return false;
+  ActualizarOpciones();
+  ProcesarLineaComandos();
+  return true;
+}
+
+bool Principal::eventFilter(QObject* objeto, QEvent* evento) {
+  if (evento->type() == QEvent::KeyPress && objeto->isWidgetType() &&
+      static_cast<QWidget*>(objeto)->window() == this) {
+    auto* k = static_cast<QKeyEvent*>(evento);
+    if (Form_KeyDown(k->key(), k->modifiers())) return true;
+  }
+  return QMainWindow::eventFilter(objeto, evento);
+}
+
+bool Principal::Form_KeyDown(int tecla, Qt::KeyboardModifiers mods) {
+  const bool shift = mods & Qt::ShiftModifier;
+  switch (tecla) {
+    case Qt::Key_F1: AbrirAyuda(); return true;
+    case Qt::Key_F2:
+      if (shift) return false;
+      AbrirTraspasoEjercicio();
+      return true;
+    case Qt::Key_F3:
+      if (shift) return false;
+      CambiarDirectorioDatos();
+      return true;
+    case Qt::Key_Escape: close(); return true;
+    default: return false;
+  }
+}
+
+void Principal::CerrarSinPreguntar() {
+  pendienteArranque_ = true;
+  close();
+}
+
+void Principal::ActualizarVersion(const QString&) {
+  actualizacionPendiente_ = true;
+  GrabarIni(FicheroIniGeneral, QStringLiteral("Actualizaciones"), QStringLiteral("EjecutarEXE"),
+            RutaAplicacion + QStringLiteral("Kwo") + EdicionActual().Campana() + QStringLiteral(".Exe"));
+  CerrarSinPreguntar();
+}
+
+void Principal::closeEvent(QCloseEvent* evento) {
+  if (descargado_) return;
+  if (!pendienteArranque_) {
+    ResultadoDialogo.clear();
+    VexSalir salir(this);
+    MostrarModal(salir);
+    if (ResultadoDialogo == QLatin1String("No")) {
+      evento->ignore();
+      return;
+    }
+  }
+  Form_Unload();
+  evento->accept();
+}
+
+void Principal::Form_Unload() {
+  descargado_ = true;
+  try {
+    if (Ganchos().CerrarBDs) Ganchos().CerrarBDs();
+  } catch (...) {
+  }
+  try {
+    if (Ganchos().CerrarBDTemporal) Ganchos().CerrarBDTemporal();
+  } catch (...) {
+  }
+  try {
+    if (otraAplicacion_ != -1) {
+      PunteroEspera();
+      const QString stem = ProgramaOtraAplicacion(otraAplicacion_) + EdicionActual().Campana() + QStringLiteral(".EXE");
+      QString programa = BuscarPrograma(RutaAplicacion, stem);
+      if (programa.isEmpty()) programa = RutaAplicacion + stem;
+      Lanzar(LbOp(otraAplicacion_)->toolTip(), programa, {});
+      PunteroNormal();
+    }
+  } catch (...) {
+    PunteroNormal();
+  }
+  if (!actualizacionPendiente_)
+    GrabarIni(FicheroIniGeneral, QStringLiteral("Actualizaciones"), QStringLiteral("EjecutarEXE"), QString());
+  DescargarMenuConIconos();
+}
+
+std::unique_ptr<Principal> ArrancarPrograma(const QString& lineaComandos) {
+  auto w = std::make_unique<Principal>(lineaComandos);
   w->show();
+  w->Form_Activate();
   return w;
 }
 

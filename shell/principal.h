@@ -1,21 +1,152 @@
 #pragma once
-// The main window of the program.
+// The main window of the program: start-up, the menu of the program's functions and exit.
+#include <QDate>
 #include <QMainWindow>
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 
+class QFrame;
 class QLabel;
+class QMenu;
 
 namespace vex {
 
+class EtiquetaPulsable;
+class Principal;
+
+// What the main window reaches in the subsystems built on top of the shell. Each is filled by
+// the subsystem that owns the window or the routine; a menu entry whose action is missing stays
+// disabled.
+struct GanchosPrincipal {
+  // The start-up steps that find the folders and prepare and open the databases (folders, data
+  // folder, temporary database and its result tables, weekly backup, opening loop with repair or
+  // another folder, schema upgrade). False: start-up failed and the program closes without
+  // asking (the failing step has told the user).
+  std::function<bool(Principal&)> ArranqueDatos;
+  std::function<void()> CerrarBDs;
+  // Closes and releases the temporary database, which stays open until exit.
+  std::function<void()> CerrarBDTemporal;
+  // Shows CambiarDir modally; it leaves the new folder in FormResult when accepted.
+  std::function<void()> CambiarDir;
+  // CambiarDirectorioDatos after the window: false when the databases could not be opened again.
+  std::function<bool()> ReabrirTrasCambiarDir;
+  std::function<bool()> HayContribuyentes;
+  // Data entry, opened at that section when there is one.
+  std::function<void(std::optional<int> seccion)> EntradaDatos;
+  // The code chooser (leaves the "|"-joined codes in ResultadoDialogo) and the print dialog.
+  std::function<void()> EntradaLimites;
+  std::function<void(const QString& codigos)> Imprimir;
+  std::function<void()> TraspasoEjer;
+  // Closes the databases, runs the analysis and opens them again: false when they cannot be.
+  std::function<bool()> AnalizarBaseDatos;
+  // Brings the application with that window title to the front or starts it; when missing the
+  // program is just started.
+  std::function<void(const QString& titulo, const QString& programa, const QStringList& argumentos)> ActivarOLanzar;
+  // The forms of the other entries, by entry index (1, 2, 3, 5, 7, 9 … 14, 16, 19, 23, 24, 26,
+  // 51), and of the popups' items.
+  std::map<int, std::function<void()>> Entradas;
+  std::map<int, std::function<void()>> MnCod;            // 0 Duplicar, 5 Cambiar, 10 Importar, 15 Exportar
+  std::function<void()> BuscarValor;                     // MnBD 0
+  std::map<int, std::function<void()>> MnDatosFiscales;  // 0 the taxpayer's, 1 the spouse's
+};
+GanchosPrincipal& Ganchos();
+
+// Whether the seasonal pictures are shown on that day: 17 December of the campaign year to 5
+// January of the next.
+bool TemporadaNavidad(const QDate& hoy, int campana);
+
 class Principal : public QMainWindow {
-  Q_OBJECT
  public:
-  explicit Principal(QWidget* parent = nullptr);
+  // The command line as the program received it (its arguments joined with blanks).
+  explicit Principal(const QString& lineaComandos = {}, QWidget* parent = nullptr);
+  ~Principal() override;
+
+  // The start-up steps of the first activation; later activations do nothing.
+  void Form_Activate();
+  // The steps that need the folders and the databases, then the user manual's entry and the
+  // command line. False when the program is to close.
+  bool ArrancarDatos();
+
+  // The menu.
+  void LbOp_Click(int indice);
+  void LlamarOpcion(const QString& operacion, std::optional<int> seccion = std::nullopt);
+  void ProcesarLineaComandos();
+  void AbrirTraspasoEjercicio();
+  void CambiarDirectorioDatos();
+  bool PedirNuevoDirectorioDatos();
+  void BuscarExesAnteriores();
+  void MnExes_Click(int item);
+  void MnCod_Click(int item);
+  void MnBD_Click(int item);
+  // Entry 111 "Traspaso de datos" enabled when the previous edition's detail database is in the
+  // data folder.
+  void ActualizarTraspaso();
+  // Shows or hides an entry's label.
+  void MostrarOpcion(int indice, bool visible);
+  EtiquetaPulsable* LbOp(int indice) const;
+  QMenu* MnExes() const { return mnExes_; }
+  QMenu* MnCod() const { return mnCod_; }
+  QMenu* MnBD() const { return mnBD_; }
+  QLabel* LbPathDatos() const;
+
+  // Colours.
+  void CambiarColorApli();
+  void AsignarRestoColores();
+  void Seleccionar(int indice);
+  void ColorNormal();
+  void MsgVerAuto(bool mostrar);
+
+  // Closing.
+  void CerrarSinPreguntar();
+  // For the editions' manual updater: an update is pending, [Actualizaciones] "EjecutarEXE"
+  // names this program, and the program closes without asking.
+  void ActualizarVersion(const QString& paquete);
+  bool ActualizacionPendiente() const { return actualizacionPendiente_; }
+  int OtraAplicacion() const { return otraAplicacion_; }
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+  void changeEvent(QEvent* evento) override;
+  void closeEvent(QCloseEvent* evento) override;
+  void paintEvent(QPaintEvent* evento) override;
+  void mouseMoveEvent(QMouseEvent* evento) override;
 
  private:
-  QLabel* lbEjercicio_;
+  bool Form_KeyDown(int tecla, Qt::KeyboardModifiers mods);
+  void Form_Unload();
+  void Puntas(class QPainter& g);
+  void ConstruirMenu();
+  void ActualizarOpciones();
+  void OtraAplicacionClick(int indice);
+  void AplicacionOficina(const QString& programa, const QString& ventana);
+  bool OpcionDisponible(int indice) const;
+  bool HayContribuyentes() const;
+
+  QString lineaComandos_;
+  // Pending start-up; set again, close without asking.
+  bool pendienteArranque_ = true;
+  int otraAplicacion_ = -1;
+  bool actualizacionPendiente_ = false;
+  bool descargado_ = false;
+  bool hayTraspaso_ = false;
+
+  std::map<int, EtiquetaPulsable*> lbOp_;
+  std::vector<QLabel*> lbTit_, lbPunto_;
+  std::array<QFrame*, 5> lineaSup_{};
+  QFrame* lineaInf_ = nullptr;
+  QLabel *lbEjercicio_, *lbVer_, *lbFecha_, *lbVerAuto_, *imApli_, *imNom_, *imNav_, *imTema_;
+  EtiquetaPulsable *lbPathDatos_, *imAyuda_;
+  QMenu *mnCod_, *mnBD_, *mnDatosFiscales_, *mnExes_;
 };
 
-// Builds the main window of the edition and shows it; the caller runs the event loop.
-std::unique_ptr<Principal> ArrancarPrograma();
+// The main window while it exists.
+Principal* VentanaPrincipal();
+
+// Builds the main window of the edition with the program's command line, shows it and runs its
+// start-up; the caller runs the event loop unless start-up has closed the window.
+std::unique_ptr<Principal> ArrancarPrograma(const QString& lineaComandos = {});
 
 }  // namespace vex

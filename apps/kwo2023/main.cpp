@@ -4,6 +4,10 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  auto ventana = vex::ArrancarPrograma();
+  // The program's command line as one text, as the original received it.
+  const QStringList argumentos = app.arguments().mid(1);
+  auto ventana = vex::ArrancarPrograma(argumentos.join(u' '));
+  // Start-up may have closed the window already.
+  if (!ventana->isVisible()) return 0;
   return app.exec();
 }

@@ -1,22 +1,277 @@
 #include "shell/principal.h"
 
+#include <QAbstractButton>
+#include <QDialog>
 #include <QLabel>
 #include <QProcess>
+#include <QApplication>
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
+#include "platform/base/error.h"
+#include "platform/base/texto_es.h"
+#include "shell/configuracion.h"
+#include "shell/etiqueta_pulsable.h"
+#include "shell/globales.h"
 #include "tests/support/entorno.h"
+#include "tests/support/guion.h"
 
 namespace vex {
 namespace {
 
-TEST(Principal, ShowsCaptionWithTheFiscalYear) {
-  prueba::Entorno entorno;
+void Tecla(QWidget* w, int tecla, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QKeyEvent e(QEvent::KeyPress, tecla, mods);
+  QApplication::sendEvent(w, &e);
+}
+
+// The hooks are program-wide: every test starts and ends without any.
+class PrincipalTest : public prueba::ConEntorno {
+ protected:
+  void SetUp() override { Ganchos() = {}; }
+  void TearDown() override { Ganchos() = {}; }
+
+  static QString Ini(const QString& seccion, const QString& clave) { return LeerIni(FicheroIniGeneral, seccion, clave); }
+  static void Pulsar(QDialog& d, const char* boton) {
+    auto* b = d.findChild<QAbstractButton*>(boton);
+    ASSERT_NE(b, nullptr) << boton;
+    b->click();
+  }
+};
+
+TEST_F(PrincipalTest, ShowsCaptionYearVersionAndDate) {
   auto w = ArrancarPrograma();
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(w->windowTitle(), "VEX Renta y Patrimonio 2022");
-  auto* lb = w->findChild<QLabel*>("LbEjercicio");
-  ASSERT_NE(lb, nullptr);
-  EXPECT_EQ(lb->text(), "2022");
+  auto texto = [&](const char* nombre) {
+    auto* lb = w->findChild<QLabel*>(nombre);
+    return lb ? lb->text() : QStringLiteral("<missing>");
+  };
+  EXPECT_EQ(texto("LbEjercicio"), "2022");
+  EXPECT_EQ(texto("LbVer"), "Versión 1.03");
+  EXPECT_EQ(texto("LbPathDatos"), "");
+  EXPECT_EQ(texto("LbFecha"), FechaLarga(QDate::currentDate()));
+  w->CerrarSinPreguntar();
+}
+
+TEST_F(PrincipalTest, EscAsksAndOnlyYesCloses) {
+  GrabarIni(FicheroIniGeneral, "Actualizaciones", "EjecutarEXE", "/otro/Kwo2023.Exe");
+  std::vector<QString> cierres;
+  Ganchos().CerrarBDs = [&] { cierres.push_back("BDs"); };
+  Ganchos().CerrarBDTemporal = [&] { cierres.push_back("temporal"); };
+  auto w = ArrancarPrograma();
+  {
+    prueba::Guion guion;
+    guion.Formulario("VexSalir", [](QDialog& d) {
+      auto* lb = d.findChild<QLabel*>("lbMsg");
+      ASSERT_NE(lb, nullptr);
+      EXPECT_EQ(lb->text(), "¿ Desea salir de la aplicación ?");
+      Pulsar(d, "CmdOp_1");
+      EXPECT_EQ(ResultadoDialogo, "No");
+    });
+    Tecla(w.get(), Qt::Key_Escape);
+  }
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(cierres.empty());
+  EXPECT_EQ(Ini("Actualizaciones", "EjecutarEXE"), "/otro/Kwo2023.Exe");
+  {
+    prueba::Guion guion;
+    guion.Formulario("VexSalir", [](QDialog& d) { Pulsar(d, "CmdOp_0"); });
+    Tecla(w.get(), Qt::Key_Escape);
+  }
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(cierres, (std::vector<QString>{"BDs", "temporal"}));
+  EXPECT_EQ(Ini("Actualizaciones", "EjecutarEXE"), "");
+}
+
+TEST_F(PrincipalTest, PendingUpdateClosesWithoutAskingAndKeepsTheProgramToRun) {
+  auto w = ArrancarPrograma();
+  prueba::Guion guion;  // no confirmation expected
+  w->ActualizarVersion(entorno.Temporal() + "paquete.exe");
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(Ini("Actualizaciones", "EjecutarEXE"), RutaAplicacion + "Kwo2023.Exe");
+}
+
+TEST_F(PrincipalTest, CommandLineOpensDataEntryAfterStartUp) {
+  const struct {
+    const char* linea;
+    std::vector<QString> esperado;
+  } casos[] = {
+      {"ED3", {"arranque", "E 3"}}, {"ED 12", {"arranque", "E 12"}}, {"XX", {"arranque"}},
+      {"ED", {"arranque"}},         {"EDx", {"arranque"}},           {"ed3", {"arranque"}},
+  };
+  for (const auto& c : casos) {
+    std::vector<QString> visto;
+    Ganchos().ArranqueDatos = [&](Principal&) {
+      visto.push_back("arranque");
+      return true;
+    };
+    Ganchos().EntradaDatos = [&](std::optional<int> s) {
+      visto.push_back(s ? "E " + QString::number(*s) : QStringLiteral("E"));
+    };
+    auto w = ArrancarPrograma(c.linea);
+    w->Form_Activate();  // a later activation runs nothing again
+    EXPECT_EQ(visto, c.esperado) << c.linea;
+    w->CerrarSinPreguntar();
+  }
+}
+
+TEST_F(PrincipalTest, FailedStartUpClosesWithoutAsking) {
+  bool pedido = false;
+  Ganchos().ArranqueDatos = [](Principal&) { return false; };
+  Ganchos().EntradaDatos = [&](std::optional<int>) { pedido = true; };
+  prueba::Guion guion;  // no confirmation expected
+  auto w = ArrancarPrograma("ED3");
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_FALSE(pedido);
+}
+
+TEST_F(PrincipalTest, DeniedPermissionInStartUpIsPassedOver) {
+  bool pedido = false;
+  Ganchos().ArranqueDatos = [](Principal&) -> bool { throw Error(err::PermisoDenegado, "Permiso denegado"); };
+  Ganchos().EntradaDatos = [&](std::optional<int>) { pedido = true; };
+  auto w = ArrancarPrograma("ED1");
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(pedido);
+  w->CerrarSinPreguntar();
+}
+
+TEST_F(PrincipalTest, ManualEntryHiddenWithoutTheManual) {
+  {
+    auto w = ArrancarPrograma();
+    EXPECT_TRUE(w->LbOp(19)->isHidden());
+    w->CerrarSinPreguntar();
+  }
+  prueba::Entorno::Escribir(entorno.Edicion() + "MANUAL.PDF", "%PDF");
+  auto w = ArrancarPrograma();
+  EXPECT_FALSE(w->LbOp(19)->isHidden());
+  w->CerrarSinPreguntar();
+}
+
+TEST_F(PrincipalTest, EntriesWithoutTheirWindowAreDisabledAndTaxpayerEntriesNeedTaxpayers) {
+  int abiertas = 0;
+  auto w = ArrancarPrograma();
+  EXPECT_FALSE(w->LbOp(1)->isEnabled());
+  EXPECT_FALSE(w->LbOp(0)->isEnabled());
+  EXPECT_TRUE(w->LbOp(6)->isEnabled());
+  w->LbOp_Click(1);  // nothing to open and no box
+  w->CerrarSinPreguntar();
+
+  bool hay = false;
+  Ganchos().HayContribuyentes = [&] { return hay; };
+  Ganchos().Entradas[1] = [&] { ++abiertas; };
+  Ganchos().Entradas[2] = [&] { ++abiertas; };
+  auto w2 = ArrancarPrograma();
+  EXPECT_TRUE(w2->LbOp(1)->isEnabled());
+  w2->LbOp_Click(1);
+  EXPECT_EQ(abiertas, 0);  // empty register: the taxpayers' entry opens nothing
+  w2->LbOp_Click(2);
+  EXPECT_EQ(abiertas, 1);  // entry 2 needs no taxpayer
+  hay = true;
+  w2->LbOp_Click(1);
+  EXPECT_EQ(abiertas, 2);
+  w2->CerrarSinPreguntar();
+}
+
+TEST_F(PrincipalTest, PrintEntryOpensThePrintDialogOnlyWithCodes) {
+  std::vector<QString> impresos;
+  QString respuesta;
+  Ganchos().EntradaLimites = [&] { ResultadoDialogo = respuesta; };
+  Ganchos().Imprimir = [&](const QString& codigos) {
+    impresos.push_back(codigos);
+    EXPECT_EQ(ResultadoDialogo, "");
+  };
+  auto w = ArrancarPrograma();
+  ResultadoDialogo = "viejo";
+  w->LbOp_Click(4);
+  EXPECT_TRUE(impresos.empty());
+  respuesta = "00001|00002";
+  w->LbOp_Click(4);
+  EXPECT_EQ(impresos, std::vector<QString>{"00001|00002"});
+  w->CerrarSinPreguntar();
+}
+
+TEST_F(PrincipalTest, YearTransferNeedsThePreviousDetailDatabase) {
+  int traspasos = 0;
+  Ganchos().TraspasoEjer = [&] { ++traspasos; };
+  auto w = ArrancarPrograma();
+  w->ActualizarTraspaso();
+  EXPECT_FALSE(w->LbOp(111)->isEnabled());
+  Tecla(w.get(), Qt::Key_F2);
+  EXPECT_EQ(traspasos, 0);
+  prueba::Entorno::Escribir(RutaDatos + "kwo22.mdb", "x");
+  w->ActualizarTraspaso();
+  EXPECT_TRUE(w->LbOp(111)->isEnabled());
+  Tecla(w.get(), Qt::Key_F2, Qt::ShiftModifier);
+  EXPECT_EQ(traspasos, 0);
+  Tecla(w.get(), Qt::Key_F2);
+  EXPECT_EQ(traspasos, 1);
+  w->CerrarSinPreguntar();
+}
+
+TEST_F(PrincipalTest, OtherApplicationStartsAfterClosingWithoutAsking) {
+  GrabarIni(FicheroIniGeneral, "Aplicaciones", "Titulo100", "Sociedades");
+  GrabarIni(FicheroIniGeneral, "Aplicaciones", "Programa100", "Soc");
+  GrabarIni(FicheroIniGeneral, "Aplicaciones", "Ventana100", "VEX Sociedades");
+  GrabarIni(FicheroIniGeneral, "Aplicaciones", "Titulo101", "Nóminas");
+  GrabarIni(FicheroIniGeneral, "Aplicaciones", "Programa101", "Nom");
+  prueba::Entorno::Escribir(entorno.Programa() + "Soc2023", "#!/bin/sh\n");
+  std::vector<QString> lanzadas;
+  Ganchos().ActivarOLanzar = [&](const QString& titulo, const QString& programa, const QStringList& args) {
+    lanzadas.push_back(titulo + "|" + programa + "|" + args.join(","));
+  };
+  auto w = ArrancarPrograma();
+  EXPECT_EQ(w->LbOp(100)->text(), "Sociedades");
+  EXPECT_TRUE(w->LbOp(102)->isHidden());
+  {
+    prueba::Guion guion;
+    guion.Mensaje("El aplicativo no se encuentra disponible hasta la publicación de los modelos oficiales.");
+    w->LbOp_Click(101);
+  }
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(lanzadas.empty());
+  prueba::Guion guion;  // no confirmation
+  w->LbOp_Click(100);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(lanzadas, std::vector<QString>{"VEX Sociedades|" + entorno.Programa() + "Soc2023|"});
+}
+
+TEST_F(PrincipalTest, AnalysisThatLeavesNoDatabaseClosesWithoutAsking) {
+  Ganchos().AnalizarBaseDatos = [] { return false; };
+  auto w = ArrancarPrograma();
+  prueba::Guion guion;
+  w->MnBD_Click(10);
+  EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(PrincipalTest, NewDataFolderQuestion) {
+  int cerradas = 0;
+  Ganchos().CerrarBDs = [&] { ++cerradas; };
+  Ganchos().CambiarDir = [] { FormResult = "/nuevo/"; };
+  auto w = ArrancarPrograma();
+  const QString pregunta = "¿Desea seleccionar un nuevo directorio de datos para poder trabajar?";
+  {
+    prueba::Guion guion;
+    guion.Mensaje(pregunta, rb::No);
+    EXPECT_FALSE(w->PedirNuevoDirectorioDatos());
+    EXPECT_EQ(cerradas, 0);
+  }
+  {
+    prueba::Guion guion;
+    guion.Mensaje(pregunta, rb::Si);
+    EXPECT_TRUE(w->PedirNuevoDirectorioDatos());
+    EXPECT_EQ(cerradas, 1);
+    EXPECT_EQ(FormResult, "");
+  }
+  w->CerrarSinPreguntar();
+}
+
+TEST(TemporadaNavidad, FromTheSeventeenthOfDecemberToTheFifthOfJanuary) {
+  const struct {
+    QDate dia;
+    bool navidad;
+  } casos[] = {{{2023, 12, 16}, false}, {{2023, 12, 17}, true}, {{2023, 12, 31}, true},
+               {{2024, 1, 5}, true},    {{2024, 1, 6}, false},  {{2023, 1, 3}, false}};
+  for (const auto& c : casos) EXPECT_EQ(TemporadaNavidad(c.dia, 2023), c.navidad) << c.dia.toString().toStdString();
 }
 
 TEST(Principal, ProgramStartsAndStaysUpUntilClosed) {
