@@ -1,5 +1,7 @@
 #include "calc/core/resultados.h"
 
+#include <functional>
+
 #include <cstring>
 
 #include "calc/core/calculo.h"
@@ -205,62 +207,50 @@ class Grabacion {
     if (tributacion_ != QLatin1String("I") || !C(169).EsCero() || !e_.CompensaConyuges) return;
     if (e_.TiposColumna(1).isEmpty()) return;
     const Currency cero;
+    // The side that pays P and the side that is refunded R, each in its own column.
+    auto pagador = [&](int col, Currency P, Currency R) {
+      auto X = [&](int b) -> Currency& { return e_.Casillas(b, col); };
+      X(1534) = P;
+      X(1535) = R;
+      if (R < P) {
+        X(1284) = R;
+        X(1285) = P - R;
+        X(90) = P - R;
+      } else {
+        X(1286) = P;
+        X(90) = X(99) = cero;
+      }
+      X(1534) = X(1284) + X(1286);
+      X(1535) = X(1285);
+    };
+    auto devolucion = [&](int col, Currency P, Currency R, const std::function<void()>& cuenta) {
+      auto X = [&](int b) -> Currency& { return e_.Casillas(b, col); };
+      X(1288) = P;
+      X(1289) = R;
+      if (P < R) {
+        X(1292) = P;
+        X(1293) = P - R;
+        X(90) = P - R;
+      } else {
+        X(1290) = R;
+        X(90) = X(99) = cero;
+        cuenta();
+      }
+      X(1288) = X(1290) + X(1292);
+      X(1289) = X(1293);
+    };
     if (C(98) > cero && C1(98) < cero) {
       const Currency P = C(98), R = -C1(98);
       C(1101) = C1(1101) = 1;
-      C(1534) = P;
-      C(1535) = R;
-      if (R < P) {
-        C(1284) = R;
-        C(1285) = P - R;
-        C(90) = P - R;
-      } else {
-        C(1286) = P;
-        C(90) = C(99) = cero;
-      }
-      C(1534) = C(1284) + C(1286);
-      C(1535) = C(1285);
-      C1(1288) = P;
-      C1(1289) = R;
-      if (P < R) {
-        C1(1292) = P;
-        C1(1293) = P - R;
-        C1(90) = P - R;
-      } else {
-        C1(1290) = R;
-        C1(90) = C1(99) = cero;
+      pagador(i_, P, R);
+      devolucion(i_ + 1, P, R, [&] {
         if (e_.HayConyuge) Cuenta(i_ + 1, false);
-      }
-      C1(1288) = C1(1290) + C1(1292);
-      C1(1289) = C1(1293);
+      });
     } else if (C(98) < cero && C1(98) > cero) {
       const Currency P = C1(98), R = -C(98);
       C(1101) = C1(1101) = 1;
-      C(1288) = P;
-      C(1289) = R;
-      if (P < R) {
-        C(1292) = P;
-        C(1293) = P - R;
-        C(90) = P - R;
-      } else {
-        C(1290) = R;
-        C(90) = C(99) = cero;
-        Cuenta(i_, true);
-      }
-      C(1288) = C(1290) + C(1292);
-      C(1289) = C(1293);
-      C1(1534) = P;
-      C1(1535) = R;
-      if (R < P) {
-        C1(1284) = R;
-        C1(1285) = P - R;
-        C1(90) = P - R;
-      } else {
-        C1(1286) = P;
-        C1(90) = C1(99) = cero;
-      }
-      C1(1534) = C1(1284) + C1(1286);
-      C1(1535) = C1(1285);
+      devolucion(i_, P, R, [&] { Cuenta(i_, true); });
+      pagador(i_ + 1, P, R);
     }
   }
 
