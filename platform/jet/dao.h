@@ -338,5 +338,9 @@ class Workspace {
 void CompactDatabase(const QString& source, const QString& destination, const QString& connect = {});
 // Checks the file and, when it is damaged, rebuilds it from what can still be read.
 void RepairDatabase(const QString& path);
+// A consistent copy of the file made with SQLite's online backup while others may be using it;
+// the destination is replaced only once the copy is whole. The file is not opened as a
+// database (no password asked).
+void CopiarBaseDatos(const QString& origen, const QString& destino);
 
 }  // namespace vex::jet

@@ -156,4 +156,48 @@ void RepairDatabase(const QString& path) {
   }
 }
 
+void CopiarBaseDatos(const QString& origen, const QString& destino) {
+  const QString ruta = Existente(origen);
+  const QFileInfo d(destino);
+  if (destino.trimmed().isEmpty() || !d.absoluteDir().exists() || d.isDir()) throw ErrorJet(err::RutaNoValida, destino);
+  const auto cerrojo = detail::Cerrojo::Tomar(ruta, false);
+  // Written under a name of its own beside the destination, so a failed copy never replaces
+  // the previous one.
+  QByteArray plantilla = QFile::encodeName(d.absoluteFilePath() + ".vexcop-XXXXXX");
+  const int fd = ::mkstemp(plantilla.data());
+  if (fd < 0) throw Error(vex::err::PermisoDenegado, {}, QStringLiteral("DAO"));
+  ::close(fd);
+  sqlite3* src = nullptr;
+  sqlite3* dst = nullptr;
+  int rc = SQLITE_OK;
+  const QByteArray uri = "file:" + QFile::encodeName(ruta).toPercentEncoding("/") + "?mode=ro";
+  if (sqlite3_open_v2(uri.constData(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+      sqlite3_open_v2(plantilla.constData(), &dst, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(src, 2000);
+    sqlite3_extended_result_codes(dst, 1);
+    if (sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main")) {
+      do rc = sqlite3_backup_step(b, -1);
+      while (rc == SQLITE_OK);
+      sqlite3_backup_finish(b);
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    } else {
+      rc = sqlite3_errcode(dst);
+    }
+  } else {
+    rc = SQLITE_CANTOPEN;
+  }
+  sqlite3_close_v2(src);
+  sqlite3_close_v2(dst);
+  if (rc != SQLITE_OK) {
+    QFile::remove(QFile::decodeName(plantilla));
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) throw ErrorJet(err::FicheroEnUso, origen);
+    if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT) throw ErrorJet(err::BaseDefectuosa, origen);
+    throw ErrorJet(err::ErrorDeDisco, origen);
+  }
+  if (::rename(plantilla.constData(), QFile::encodeName(d.absoluteFilePath()).constData()) != 0) {
+    QFile::remove(QFile::decodeName(plantilla));
+    throw Error(vex::err::ErrorAccesoRuta, {}, QStringLiteral("DAO"));
+  }
+}
+
 }  // namespace vex::jet

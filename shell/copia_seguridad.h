@@ -1,0 +1,18 @@
+#pragma once
+// The week's backup copy of the data folder's databases, into its folder "Seguridad/".
+#include <QDate>
+
+namespace vex {
+
+// Makes the copies when due: when "Seguridad/" had to be created, when its marker
+// "Seguridad.Vex" is missing, or on a Monday whose date is after the marker's. Each database
+// that opens with the database password is copied, consistently, to "Seguridad/" + its name +
+// ".Vex"; the marker takes today's date only once every copy went through. [General]
+// "CopiaSeguridadBD" = "N" of "VEX.INI" turns it off. Besides the general and the detail
+// database, the databases of the office's other applications that [Aplicaciones] "BaseDatos1"
+// … "BaseDatos3" name (their stems, the campaign suffix and ".Mdb" added) when present.
+// Start-up calls it before AbrirBDs, with no database of the data folder open; it asks and
+// reports nothing. hoy is the date it runs on (tests give their own).
+void CopiaSeguridadBD(const QDate& hoy = QDate::currentDate());
+
+}  // namespace vex

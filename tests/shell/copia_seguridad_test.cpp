@@ -1,0 +1,159 @@
+// The weekly backup of the data folder's databases: when it is due, what it copies and the
+// marker it leaves.
+#include "shell/copia_seguridad.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "shell/bases_datos.h"
+#include "shell/configuracion.h"
+#include "tests/support/entorno.h"
+
+namespace vex {
+namespace {
+
+const QString kPlantillas = QStringLiteral(VEX_BUILD_DIR "/2023/");
+const QDate kMartes(2023, 5, 16), kLunes(2023, 5, 22);
+
+class Copia : public prueba::ConEntorno {
+ protected:
+  void SetUp() override {
+    FijarEspacioBD(&ws);
+    ASSERT_TRUE(QDir().mkpath(Datos()));
+    ASSERT_TRUE(QFile::copy(kPlantillas + "_GEN23.MDB", Datos() + "GEN23.MDB"));
+    ASSERT_TRUE(QFile::copy(kPlantillas + "_KWO23.MDB", Datos() + "KWO23.MDB"));
+  }
+  void TearDown() override { FijarEspacioBD(nullptr); }
+  QString Datos() const { return entorno.Datos(); }
+  QString Seguridad() const { return Datos() + "Seguridad/"; }
+  QString Marca() const { return Seguridad() + "Seguridad.Vex"; }
+  void PonerMarca(const QDate& fecha) {
+    prueba::Entorno::Escribir(Marca(), "");
+    QFile f(Marca());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime(fecha, QTime(9, 0)), QFileDevice::FileModificationTime));
+  }
+  QDate FechaMarca() const { return QFileInfo(Marca()).lastModified().date(); }
+  // The copies in the backup folder, without the marker.
+  QStringList Copias() const {
+    QStringList l = QDir(Seguridad()).entryList(QDir::Files);
+    l.removeAll("Seguridad.Vex");
+    return l;
+  }
+  void AnadirContribuyente(const QString& ruta, const QString& codigo) {
+    jet::Database db = ws.OpenDatabase(ruta);
+    db.Execute("INSERT INTO Contribuyentes (Codigo, Nombre) VALUES (?, ?)", {codigo, "Nombre"});
+    db.Close();
+  }
+  long Contribuyentes(const QString& ruta) {
+    jet::Database db = ws.OpenDatabase(ruta);
+    jet::Recordset rs = db.OpenRecordset("Contribuyentes", jet::dbOpenSnapshot);
+    const long n = rs.RecordCount();
+    rs.Close();
+    db.Close();
+    return n;
+  }
+  jet::Workspace ws;
+};
+
+TEST_F(Copia, DaysAndMarker) {
+  struct Caso {
+    const char* nombre;
+    bool carpeta;              // "Seguridad/" exists beforehand
+    std::optional<QDate> marca;
+    QDate hoy;
+    const char* ajuste;
+    bool copia;
+  } casos[] = {
+      {"new data folder, on a Tuesday", false, {}, kMartes, "", true},
+      {"folder without its marker", true, {}, kMartes, "", true},
+      {"Tuesday, marker weeks old", true, QDate(2023, 3, 6), kMartes, "", false},
+      {"Monday, marker of last week", true, kLunes.addDays(-7), kLunes, "", true},
+      {"Monday, marker of yesterday", true, kLunes.addDays(-1), kLunes, "S", true},
+      {"Monday, marker of today", true, kLunes, kLunes, "", false},
+      {"turned off", false, {}, kLunes, "N", false},
+      {"turned off in lower case", true, kLunes.addDays(-7), kLunes, "n", false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    QDir(Seguridad()).removeRecursively();
+    if (c.carpeta) ASSERT_TRUE(QDir().mkpath(Seguridad()));
+    if (c.marca) PonerMarca(*c.marca);
+    GrabarIni("VEX.INI", "General", "CopiaSeguridadBD", c.ajuste);
+    CopiaSeguridadBD(c.hoy);
+    EXPECT_EQ(Copias(), c.copia ? QStringList({"GEN23.MDB.Vex", "KWO23.MDB.Vex"}) : QStringList());
+    if (c.copia) EXPECT_EQ(FechaMarca(), c.hoy);
+    else if (c.marca) EXPECT_EQ(FechaMarca(), *c.marca) << "the marker is left alone";
+    EXPECT_EQ(QFileInfo(Seguridad()).isDir(), c.carpeta || c.copia);
+  }
+}
+
+TEST_F(Copia, ASecondStartOnTheSameMondayCopiesNothing) {
+  PonerMarca(kLunes.addDays(-7));
+  CopiaSeguridadBD(kLunes);
+  ASSERT_EQ(Contribuyentes(Seguridad() + "GEN23.MDB.Vex"), 0);
+  AnadirContribuyente(Datos() + "GEN23.MDB", "A1");
+  CopiaSeguridadBD(kLunes);
+  EXPECT_EQ(Contribuyentes(Seguridad() + "GEN23.MDB.Vex"), 0);
+  CopiaSeguridadBD(kLunes.addDays(7));
+  EXPECT_EQ(Contribuyentes(Seguridad() + "GEN23.MDB.Vex"), 1) << "the next Monday copies again";
+}
+
+TEST_F(Copia, CopiesOpenAsTheDatabasesWithTheirTables) {
+  AnadirContribuyente(Datos() + "GEN23.MDB", "A1");
+  CopiaSeguridadBD(kMartes);
+  for (const char* f : {"GEN23.MDB", "KWO23.MDB"}) {
+    SCOPED_TRACE(f);
+    auto tablas = [&](const QString& ruta) {
+      QStringList l;
+      jet::Database db = ws.OpenDatabase(ruta);
+      for (const jet::TableDef& t : db.TableDefs()) l << t.Name();
+      db.Close();
+      return l;
+    };
+    const QStringList originales = tablas(Datos() + f);
+    EXPECT_FALSE(originales.isEmpty());
+    EXPECT_EQ(tablas(Seguridad() + f + ".Vex"), originales);
+  }
+  EXPECT_EQ(Contribuyentes(Seguridad() + "GEN23.MDB.Vex"), 1);
+}
+
+TEST_F(Copia, OtherApplicationsDatabasesWhenPresentAndAccessible) {
+  GrabarIni("VEX.INI", "Aplicaciones", "BaseDatos1", "Soc");
+  GrabarIni("VEX.INI", "Aplicaciones", "BaseDatos2", "Aus");  // no such file
+  GrabarIni("VEX.INI", "Aplicaciones", "BaseDatos3", "Otr");
+  ASSERT_TRUE(QFile::copy(kPlantillas + "_GEN23.MDB", Datos() + "SOC23.MDB"));
+  ws.CreateDatabase(Datos() + "Otr23.Mdb", QString(jet::dbLangGeneral) + ";pwd=distinta").Close();
+  CopiaSeguridadBD(kMartes);
+  EXPECT_EQ(Copias(), QStringList({"GEN23.MDB.Vex", "KWO23.MDB.Vex", "SOC23.MDB.Vex"}));
+  EXPECT_EQ(FechaMarca(), kMartes) << "skipped databases are no failure";
+}
+
+TEST_F(Copia, AFailedCopyLeavesTheMarkerForTheNextStart) {
+  PonerMarca(kLunes.addDays(-7));
+  ASSERT_TRUE(QDir().mkpath(Seguridad() + "GEN23.MDB.Vex"));  // stands in the copy's way
+  CopiaSeguridadBD(kLunes);
+  EXPECT_EQ(Copias(), QStringList({"KWO23.MDB.Vex"})) << "the other databases are copied all the same";
+  EXPECT_EQ(FechaMarca(), kLunes.addDays(-7));
+  ASSERT_TRUE(QDir(Seguridad() + "GEN23.MDB.Vex").removeRecursively());
+  CopiaSeguridadBD(kLunes);
+  EXPECT_EQ(Copias(), QStringList({"GEN23.MDB.Vex", "KWO23.MDB.Vex"}));
+  EXPECT_EQ(FechaMarca(), kLunes);
+}
+
+TEST_F(Copia, ACopyHoldsOnlyWhatWasCommitted) {
+  AnadirContribuyente(Datos() + "GEN23.MDB", "A1");
+  jet::Workspace otro;
+  jet::Database db = otro.OpenDatabase(Datos() + "GEN23.MDB");
+  otro.BeginTrans();
+  db.Execute("INSERT INTO Contribuyentes (Codigo, Nombre) VALUES ('B2', 'Dos')");
+  CopiaSeguridadBD(kMartes);
+  otro.Rollback();
+  db.Close();
+  EXPECT_EQ(Contribuyentes(Seguridad() + "GEN23.MDB.Vex"), 1);
+}
+
+}  // namespace
+}  // namespace vex
