@@ -8,7 +8,7 @@ namespace vex {
 
 class Principal;
 
-// Windows of start-up that later parts provide; each missing one has the behaviour said here.
+// Windows of start-up that other subsystems provide; each missing one has the behaviour said here.
 //  - the program folder's chooser, shown when [General] "PathAplicacion" is empty: it leaves
 //    the chosen folder in FormResult (empty: cancelled). Missing: start-up ends without a word;
 //  - the weekly backup of the databases. Missing: no backup;
