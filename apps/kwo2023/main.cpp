@@ -1,9 +1,13 @@
 #include <QApplication>
 
+#include "calc/core/instalar.h"
+#include "shell/arranque.h"
 #include "shell/principal.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  vex::InstalarArranque();
+  vex::InstalarTablasResultados();
   // The program's command line as one text, as the original received it.
   const QStringList argumentos = app.arguments().mid(1);
   auto ventana = vex::ArrancarPrograma(argumentos.join(u' '));

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QApplication>
@@ -276,6 +277,10 @@ TEST(TemporadaNavidad, FromTheSeventeenthOfDecemberToTheFifthOfJanuary) {
 
 TEST(Principal, ProgramStartsAndStaysUpUntilClosed) {
   prueba::Entorno entorno;
+  // A program folder with its edition's templates, as installed.
+  GrabarIni(FicheroIniGeneral, "General", "PathAplicacion", entorno.Programa());
+  for (const char* f : {"_GEN23.MDB", "_KWO23.MDB", "_LEGAL23.MDB"})
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VEX_BUILD_DIR "/2023/") + f, entorno.Edicion() + f)) << f;
   QProcess p;
   p.setProgram(QStringLiteral(VEX_BUILD_DIR "/apps/kwo2023/Kwo2023"));
   p.start();
@@ -284,6 +289,20 @@ TEST(Principal, ProgramStartsAndStaysUpUntilClosed) {
   EXPECT_FALSE(p.waitForFinished(2000)) << p.readAllStandardError().toStdString();
   p.terminate();
   EXPECT_TRUE(p.waitForFinished(10000));
+  // Start-up made the data folder.
+  EXPECT_TRUE(QFile::exists(entorno.Datos() + "KWO23.MDB"));
+}
+
+TEST(Principal, ProgramWithoutItsFolderSettingEndsAtOnce) {
+  prueba::Entorno entorno;
+  QProcess p;
+  p.setProgram(QStringLiteral(VEX_BUILD_DIR "/apps/kwo2023/Kwo2023"));
+  p.start();
+  ASSERT_TRUE(p.waitForStarted(10000));
+  EXPECT_TRUE(p.waitForFinished(10000));
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 0);
+  EXPECT_FALSE(QFile::exists(entorno.Datos()));
 }
 
 }  // namespace

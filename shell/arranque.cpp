@@ -1,0 +1,113 @@
+#include "shell/arranque.h"
+
+#include <QFileInfo>
+#include <QLabel>
+
+#include "editions/edicion.h"
+#include "platform/base/error.h"
+#include "platform/ui/mensajes.h"
+#include "shell/bases_datos.h"
+#include "shell/configuracion.h"
+#include "shell/crear_datos.h"
+#include "shell/globales.h"
+#include "shell/principal.h"
+
+namespace vex {
+namespace {
+
+// One statement of start-up: a denied permission is passed over and start-up goes on with the
+// next one; any other error stops start-up and reaches the window's error report.
+void Sentencia(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    if (ErrorDesde(e).numero() != err::PermisoDenegado) throw;
+  }
+}
+
+// The opening loop: until the databases open, a damaged one may be repaired and any failure
+// may be answered with another data folder. False: the user gave up.
+bool AbrirConReintentos(Principal& ventana) {
+  for (;;) {
+    int resultado = 0;
+    Sentencia([&] { resultado = AbrirBDs(); });
+    if (resultado == -1) {
+      Sentencia([&] { ventana.ActualizarTraspaso(); });
+      Sentencia([] {
+        if (ReformatearDbApl) ReformatearDbApl();
+      });
+      return true;
+    }
+    if (resultado == 2 &&
+        MsgBox(QStringLiteral("Se ha detectado que alguna tabla o base de datos está defectuosa, ¿desea repararla ahora?"),
+               mb::SiNo | mb::Pregunta, QStringLiteral("Información")) == rb::Si) {
+      CerrarBDs();
+      if (RepararBD) {
+        RepararBD();
+        continue;
+      }
+      // Without the repair window the databases stay as they are: another folder is the way out.
+    }
+    if (!ventana.PedirNuevoDirectorioDatos()) return false;
+  }
+}
+
+}  // namespace
+
+bool ArranqueDatos(Principal& ventana) {
+  const Edicion& ed = EdicionActual();
+  const QString general = QStringLiteral("General");
+  Sentencia([&] {
+    IdAplicacion = ed.IdAplicacion();
+    NombreBDGeneral = QStringLiteral("GEN") + ed.Sufijo() + QStringLiteral(".MDB");
+  });
+
+  Sentencia([&] { RutaAplicacion = LeerIni(FicheroIniGeneral, general, QStringLiteral("PathAplicacion")); });
+  if (RutaAplicacion.isEmpty()) {
+    if (!SelecDir) return false;
+    PunteroEspera();
+    FormResult.clear();
+    SelecDir(QStringLiteral("Seleccionar la Partición del Programa: Kwo") + ed.Campana() + QStringLiteral(".Exe"),
+             QStringLiteral("/VEX/"), QStringLiteral("*.EXE"));
+    PunteroNormal();
+    if (FormResult.isEmpty()) return false;
+    RutaAplicacion = ConBarraFinal(FormResult);
+    FormResult.clear();
+    Sentencia([&] { GrabarIni(FicheroIniGeneral, general, QStringLiteral("PathAplicacion"), RutaAplicacion); });
+  }
+  RutaAplicacion = ConBarraFinal(RutaAplicacion);
+  FicheroIniAplicacion = RutaAplicacion + ed.Campana() + QStringLiteral("/KWO") + ed.Sufijo() + QStringLiteral(".INI");
+
+  Sentencia([&] {
+    RutaDatos = LeerIni(FicheroIniGeneral, general, QStringLiteral("PathDatos"));
+    if (!RutaDatos.isEmpty()) RutaDatos = ConBarraFinal(RutaDatos);
+    if (RutaDatos.isEmpty() || !QFileInfo(RutaDatos).isDir()) RutaDatos = RutaAplicacion + QStringLiteral("Datos/");
+  });
+  bool seguir = true;
+  Sentencia([&] { seguir = CrearPathDatos(RutaDatos); });
+  if (!seguir) return false;
+
+  // AbrirBDTemp creates the result tables through CrearTablasResultados once it is open.
+  Sentencia([&] { seguir = AbrirBDTemp(RutaBDTemporal(), BDTemporal); });
+  if (!seguir) return false;
+
+  Sentencia([] {
+    if (CopiaSeguridadBD) CopiaSeguridadBD();
+  });
+  return AbrirConReintentos(ventana);
+}
+
+void InstalarArranque() {
+  GanchosPrincipal& g = Ganchos();
+  g.ArranqueDatos = ArranqueDatos;
+  g.CerrarBDs = CerrarBDs;
+  g.CerrarBDTemporal = [] {
+    BDTemporal.Close();
+    BDTemporal = jet::Database();
+  };
+  MostrarPathDatos = [](const QString& texto) {
+    if (Principal* w = VentanaPrincipal()) w->LbPathDatos()->setText(texto);
+  };
+}
+
+}  // namespace vex

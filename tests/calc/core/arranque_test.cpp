@@ -1,0 +1,198 @@
+// The program's start-up as the program wires it: the data folder, the temporary database with
+// the calculation's result tables and the opening of the databases.
+#include "shell/arranque.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include "calc/core/instalar.h"
+#include "shell/bases_datos.h"
+#include "shell/configuracion.h"
+#include "shell/globales.h"
+#include "shell/principal.h"
+#include "tests/support/entorno.h"
+#include "tests/support/guion.h"
+
+namespace vex {
+namespace {
+
+const QString kPlantillas = QStringLiteral(VEX_BUILD_DIR "/2023/");
+const QString kReparar =
+    QStringLiteral("Se ha detectado que alguna tabla o base de datos está defectuosa, ¿desea repararla ahora?");
+const QString kOtraCarpeta = QStringLiteral("¿Desea seleccionar un nuevo directorio de datos para poder trabajar?");
+
+class Arranque : public prueba::ConEntorno {
+ protected:
+  void SetUp() override {
+    Ganchos() = {};
+    FijarEspacioBD(&ws);
+    for (const char* f : {"_GEN23.MDB", "_KWO23.MDB", "_LEGAL23.MDB"})
+      ASSERT_TRUE(QFile::copy(kPlantillas + f, entorno.Edicion() + f)) << f;
+    GrabarIni(FicheroIniGeneral, "General", "PathAplicacion", entorno.Programa());
+    InstalarArranque();
+    InstalarTablasResultados();
+  }
+  void TearDown() override {
+    CerrarBDs();
+    BDTemporal.Close();
+    BDTemporal = jet::Database();
+    Ganchos() = {};
+    MostrarPathDatos = nullptr;
+    CrearTablasResultados = nullptr;
+    SelecDir = nullptr;
+    RepararBD = nullptr;
+    FijarEspacioBD(nullptr);
+  }
+  static QString Ini(const char* clave) { return LeerIni(FicheroIniGeneral, "General", clave); }
+  static QString PathDatos(const Principal& w) { return w.LbPathDatos()->text(); }
+
+  jet::Workspace ws;
+};
+
+TEST_F(Arranque, FreshMachineMakesTheDataFolderAndTheTemporaryDatabaseAndOpensEverything) {
+  RutaAplicacion.clear();
+  RutaDatos.clear();
+  prueba::Guion guion;  // no box on a sound start-up
+  auto w = ArrancarPrograma();
+  ASSERT_TRUE(w->isVisible());
+  EXPECT_EQ(RutaAplicacion, entorno.Programa());
+  EXPECT_EQ(RutaDatos, entorno.Datos());
+  EXPECT_EQ(FicheroIniAplicacion, entorno.Edicion() + "KWO23.INI");
+  for (const char* f : {"GEN23.MDB", "KWO23.MDB"}) EXPECT_TRUE(QFileInfo::exists(entorno.Datos() + f)) << f;
+  EXPECT_EQ(Ini("PathDatos"), entorno.Datos());
+  EXPECT_TRUE(BDGeneral.IsOpen());
+  EXPECT_TRUE(BDRenta.IsOpen());
+  EXPECT_TRUE(BDLegal.IsOpen());
+  ASSERT_TRUE(BDTemporal.IsOpen());
+  EXPECT_TRUE(QFileInfo::exists(DirectorioTemporal() + "VEXTemp23.Mdb"));
+  for (const char* t : {"Resultados", "OtrosResultados", "DupOtrosResultados", "ResultadosDeclaraciones", "Resultados103"})
+    EXPECT_TRUE(ExisteTabla(BDTemporal, t)) << t;
+  EXPECT_EQ(PathDatos(*w), "Directorio de Datos en  " + entorno.Datos());
+
+  // Exit closes every database, the temporary one included.
+  w->CerrarSinPreguntar();
+  EXPECT_FALSE(BDGeneral.IsOpen());
+  EXPECT_FALSE(BDTemporal.IsOpen());
+}
+
+TEST_F(Arranque, DataFolderSetting) {
+  const QString otra = entorno.Raiz() + "otra/";
+  QDir().mkpath(otra);
+  const struct {
+    QString valor;
+    QString carpeta;
+  } casos[] = {
+      {entorno.Raiz() + "falta/", entorno.Datos()},  // a missing folder is not created
+      {entorno.Raiz() + "falta", entorno.Datos()},
+      {otra.chopped(1), otra},                        // an existing one is used, with its "/"
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.valor.toStdString());
+    GrabarIni(FicheroIniGeneral, "General", "PathDatos", c.valor);
+    auto w = ArrancarPrograma();
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_EQ(RutaDatos, c.carpeta);
+    EXPECT_TRUE(QFileInfo::exists(c.carpeta + "KWO23.MDB"));
+    EXPECT_FALSE(QFileInfo::exists(entorno.Raiz() + "falta"));
+    EXPECT_EQ(Ini("PathDatos"), c.carpeta);
+    EXPECT_EQ(PathDatos(*w), "Directorio de Datos en  " + c.carpeta);
+    w->CerrarSinPreguntar();
+  }
+}
+
+TEST_F(Arranque, WithoutTheProgramFolderSetting) {
+  GrabarIni(FicheroIniGeneral, "General", "PathAplicacion", "");
+  {
+    // No chooser, or one that is cancelled: the program closes with no message and makes nothing.
+    for (bool conSelector : {false, true}) {
+      int elegidos = 0;
+      SelecDir = conSelector ? std::function([&](const QString&, const QString&, const QString&) { ++elegidos; })
+                             : nullptr;
+      prueba::Guion guion;
+      auto w = ArrancarPrograma();
+      EXPECT_FALSE(w->isVisible()) << conSelector;
+      EXPECT_EQ(elegidos, conSelector ? 1 : 0);
+      EXPECT_FALSE(QFileInfo::exists(entorno.Datos()));
+      EXPECT_FALSE(QFileInfo::exists(DirectorioTemporal() + "VEXTemp23.Mdb"));
+      EXPECT_FALSE(BDTemporal.IsOpen());
+    }
+  }
+  // A chosen folder is completed with its "/" and kept.
+  QString titulo;
+  SelecDir = [&](const QString& t, const QString&, const QString& patron) {
+    titulo = t;
+    EXPECT_EQ(patron, "*.EXE");
+    FormResult = entorno.Programa().chopped(1);
+  };
+  auto w = ArrancarPrograma();
+  ASSERT_TRUE(w->isVisible());
+  EXPECT_EQ(titulo, "Seleccionar la Partición del Programa: Kwo2023.Exe");
+  EXPECT_EQ(FormResult, "");
+  EXPECT_EQ(RutaAplicacion, entorno.Programa());
+  EXPECT_EQ(Ini("PathAplicacion"), entorno.Programa());
+  EXPECT_TRUE(BDGeneral.IsOpen());
+  w->CerrarSinPreguntar();
+}
+
+TEST_F(Arranque, ADamagedDatabaseAsksForARepairOrAnotherFolder) {
+  // A detail database whose first bytes were overwritten.
+  QDir().mkpath(entorno.Datos());
+  ASSERT_TRUE(QFile::copy(kPlantillas + "_KWO23.MDB", entorno.Datos() + "KWO23.MDB"));
+  QByteArray sana = prueba::Entorno::Leer(entorno.Datos() + "KWO23.MDB"), rota = sana;
+  for (int i = 0; i < 200; ++i) rota[i] = char(0xA5);
+  const struct {
+    bool ventanaReparar;
+    int respuesta;  // to the repair question
+    bool abierto;
+  } casos[] = {
+      {true, rb::Si, true},    // repaired, then opened
+      {false, rb::Si, false},  // no repair window: another folder is asked for, refused
+      {true, rb::No, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::to_string(c.ventanaReparar) + " " + std::to_string(c.respuesta));
+    prueba::Entorno::Escribir(entorno.Datos() + "KWO23.MDB", rota);
+    bool cerradasAlReparar = false;
+    RepararBD = c.ventanaReparar ? std::function([&] {
+      cerradasAlReparar = !BDGeneral.IsOpen() && !BDRenta.IsOpen();
+      prueba::Entorno::Escribir(entorno.Datos() + "KWO23.MDB", sana);
+    })
+                                 : nullptr;
+    prueba::Guion guion;
+    guion.MensajeQueContiene("está defectuosa").Mensaje(kReparar, c.respuesta);
+    if (!c.abierto) guion.Mensaje(kOtraCarpeta, rb::No);
+    auto w = ArrancarPrograma();
+    EXPECT_FALSE(guion.Pendiente());
+    EXPECT_EQ(w->isVisible(), c.abierto);
+    EXPECT_EQ(BDRenta.IsOpen(), c.abierto);
+    EXPECT_EQ(cerradasAlReparar, c.ventanaReparar && c.respuesta == rb::Si);
+    if (w->isVisible()) w->CerrarSinPreguntar();
+    CerrarBDs();
+  }
+}
+
+TEST_F(Arranque, AnotherDataFolderIsOpenedAfterAFailure) {
+  // The first folder lacks the legal database; the user chooses another folder, which the
+  // folder window would have prepared and recorded.
+  ASSERT_TRUE(QFile::rename(entorno.Edicion() + "_LEGAL23.MDB", entorno.Raiz() + "_LEGAL23.MDB"));
+  int cambios = 0;
+  Ganchos().CambiarDir = [&] {
+    ++cambios;
+    ASSERT_TRUE(QFile::rename(entorno.Raiz() + "_LEGAL23.MDB", entorno.Edicion() + "_LEGAL23.MDB"));
+    FormResult = RutaDatos;
+  };
+  prueba::Guion guion;
+  guion.Formulario("PresentarError", {}).Mensaje(kOtraCarpeta, rb::Si);
+  auto w = ArrancarPrograma();
+  EXPECT_FALSE(guion.Pendiente());
+  EXPECT_EQ(cambios, 1);
+  ASSERT_TRUE(w->isVisible());
+  EXPECT_TRUE(BDLegal.IsOpen());
+  w->CerrarSinPreguntar();
+}
+
+}  // namespace
+}  // namespace vex
