@@ -1,5 +1,8 @@
 #include "shell/arranque.h"
 
+#include "shell/copia_seguridad.h"
+#include "shell/reparar_bd.h"
+
 #include <QFileInfo>
 #include <QLabel>
 
@@ -34,7 +37,7 @@ bool AbrirConReintentos(Principal& ventana) {
     if (resultado == -1) {
       Sentencia([&] { ventana.ActualizarTraspaso(); });
       Sentencia([] {
-        if (ReformatearDbApl) ReformatearDbApl();
+        if (GanchoReformatear) GanchoReformatear();
       });
       return true;
     }
@@ -42,8 +45,8 @@ bool AbrirConReintentos(Principal& ventana) {
         MsgBox(QStringLiteral("Se ha detectado que alguna tabla o base de datos está defectuosa, ¿desea repararla ahora?"),
                mb::SiNo | mb::Pregunta, QStringLiteral("Información")) == rb::Si) {
       CerrarBDs();
-      if (RepararBD) {
-        RepararBD();
+      if (GanchoRepararBD) {
+        GanchoRepararBD();
         continue;
       }
       // Without the repair window the databases stay as they are: another folder is the way out.
@@ -64,10 +67,10 @@ bool ArranqueDatos(Principal& ventana) {
 
   Sentencia([&] { RutaAplicacion = LeerIni(FicheroIniGeneral, general, QStringLiteral("PathAplicacion")); });
   if (RutaAplicacion.isEmpty()) {
-    if (!SelecDir) return false;
+    if (!GanchoSelecDir) return false;
     PunteroEspera();
     FormResult.clear();
-    SelecDir(QStringLiteral("Seleccionar la Partición del Programa: Kwo") + ed.Campana() + QStringLiteral(".Exe"),
+    GanchoSelecDir(QStringLiteral("Seleccionar la Partición del Programa: Kwo") + ed.Campana() + QStringLiteral(".Exe"),
              QStringLiteral("/VEX/"), QStringLiteral("*.EXE"));
     PunteroNormal();
     if (FormResult.isEmpty()) return false;
@@ -92,7 +95,7 @@ bool ArranqueDatos(Principal& ventana) {
   if (!seguir) return false;
 
   Sentencia([] {
-    if (CopiaSeguridadBD) CopiaSeguridadBD();
+    if (GanchoCopiaSeguridad) GanchoCopiaSeguridad();
   });
   return AbrirConReintentos(ventana);
 }
@@ -104,6 +107,11 @@ void InstalarArranque() {
   g.CerrarBDTemporal = [] {
     BDTemporal.Close();
     BDTemporal = jet::Database();
+  };
+  GanchoCopiaSeguridad = [] { CopiaSeguridadBD(); };
+  GanchoRepararBD = [] {
+    RepararBD ventana;
+    MostrarModal(ventana);
   };
   MostrarPathDatos = [](const QString& texto) {
     if (Principal* w = VentanaPrincipal()) w->LbPathDatos()->setText(texto);

@@ -15,10 +15,10 @@ class Principal;
 //  - the schema upgrade of the opened detail database. Missing: nothing is upgraded;
 //  - the repair window, shown with the databases closed after the user asked for a repair.
 //    Missing: the answer counts as No and a new data folder is asked for.
-inline std::function<void(const QString& titulo, const QString& inicio, const QString& patron)> SelecDir;
-inline std::function<void()> CopiaSeguridadBD;
-inline std::function<void()> ReformatearDbApl;
-inline std::function<void()> RepararBD;
+inline std::function<void(const QString& titulo, const QString& inicio, const QString& patron)> GanchoSelecDir;
+inline std::function<void()> GanchoCopiaSeguridad;
+inline std::function<void()> GanchoReformatear;
+inline std::function<void()> GanchoRepararBD;
 
 // The start-up steps from the program folder to the opened databases; false: the program is
 // to close without asking (the failing step has told the user).

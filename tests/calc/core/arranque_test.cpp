@@ -42,8 +42,8 @@ class Arranque : public prueba::ConEntorno {
     Ganchos() = {};
     MostrarPathDatos = nullptr;
     CrearTablasResultados = nullptr;
-    SelecDir = nullptr;
-    RepararBD = nullptr;
+    GanchoSelecDir = nullptr;
+    GanchoRepararBD = nullptr;
     FijarEspacioBD(nullptr);
   }
   static QString Ini(const char* clave) { return LeerIni(FicheroIniGeneral, "General", clave); }
@@ -109,7 +109,7 @@ TEST_F(Arranque, WithoutTheProgramFolderSetting) {
     // No chooser, or one that is cancelled: the program closes with no message and makes nothing.
     for (bool conSelector : {false, true}) {
       int elegidos = 0;
-      SelecDir = conSelector ? std::function([&](const QString&, const QString&, const QString&) { ++elegidos; })
+      GanchoSelecDir = conSelector ? std::function([&](const QString&, const QString&, const QString&) { ++elegidos; })
                              : nullptr;
       prueba::Guion guion;
       auto w = ArrancarPrograma();
@@ -122,7 +122,7 @@ TEST_F(Arranque, WithoutTheProgramFolderSetting) {
   }
   // A chosen folder is completed with its "/" and kept.
   QString titulo;
-  SelecDir = [&](const QString& t, const QString&, const QString& patron) {
+  GanchoSelecDir = [&](const QString& t, const QString&, const QString& patron) {
     titulo = t;
     EXPECT_EQ(patron, "*.EXE");
     FormResult = entorno.Programa().chopped(1);
@@ -156,7 +156,7 @@ TEST_F(Arranque, ADamagedDatabaseAsksForARepairOrAnotherFolder) {
     SCOPED_TRACE(std::to_string(c.ventanaReparar) + " " + std::to_string(c.respuesta));
     prueba::Entorno::Escribir(entorno.Datos() + "KWO23.MDB", rota);
     bool cerradasAlReparar = false;
-    RepararBD = c.ventanaReparar ? std::function([&] {
+    GanchoRepararBD = c.ventanaReparar ? std::function([&] {
       cerradasAlReparar = !BDGeneral.IsOpen() && !BDRenta.IsOpen();
       prueba::Entorno::Escribir(entorno.Datos() + "KWO23.MDB", sana);
     })
