@@ -1,6 +1,9 @@
 #include "shell/arranque.h"
 
+#include "shell/cambiar_dir.h"
 #include "shell/copia_seguridad.h"
+#include "shell/reformatear.h"
+#include "shell/selec_dir.h"
 #include "shell/reparar_bd.h"
 
 #include <QFileInfo>
@@ -109,6 +112,28 @@ void InstalarArranque() {
     BDTemporal = jet::Database();
   };
   GanchoCopiaSeguridad = [] { CopiaSeguridadBD(); };
+  GanchoSelecDir = [](const QString& titulo, const QString& inicio, const QString& patron) {
+    SelecDir ventana;
+    ventana.Tag = inicio;
+    ventana.setWindowTitle(titulo);
+    ventana.FijarPatron(patron);
+    MostrarModal(ventana);
+  };
+  GanchoReformatear = [] {
+    if (ReformatearBD()) ReformatearDbApl();
+  };
+  g.CambiarDir = [] {
+    CambiarDir ventana;
+    MostrarModal(ventana);
+  };
+  // After CambiarDir: still open means the user left without accepting; otherwise the new
+  // folder's databases are opened and upgraded.
+  g.ReabrirTrasCambiarDir = [] {
+    if (BDGeneral.IsOpen()) return true;
+    if (AbrirBDs() != -1) return false;
+    if (ReformatearBD()) ReformatearDbApl();
+    return true;
+  };
   GanchoRepararBD = [] {
     RepararBD ventana;
     MostrarModal(ventana);

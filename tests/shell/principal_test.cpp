@@ -293,16 +293,17 @@ TEST(Principal, ProgramStartsAndStaysUpUntilClosed) {
   EXPECT_TRUE(QFile::exists(entorno.Datos() + "KWO23.MDB"));
 }
 
-TEST(Principal, ProgramWithoutItsFolderSettingEndsAtOnce) {
+TEST(Principal, ProgramWithoutItsFolderSettingWaitsAtTheFolderChooser) {
   prueba::Entorno entorno;
   QProcess p;
   p.setProgram(QStringLiteral(VEX_BUILD_DIR "/apps/kwo2023/Kwo2023"));
   p.start();
   ASSERT_TRUE(p.waitForStarted(10000));
-  EXPECT_TRUE(p.waitForFinished(10000));
-  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(p.exitCode(), 0);
+  // The chooser is up before anything else is opened or made.
+  EXPECT_FALSE(p.waitForFinished(2000)) << p.readAllStandardError().toStdString();
   EXPECT_FALSE(QFile::exists(entorno.Datos()));
+  p.terminate();
+  EXPECT_TRUE(p.waitForFinished(10000));
 }
 
 }  // namespace

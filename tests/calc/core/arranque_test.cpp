@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -71,6 +72,9 @@ TEST_F(Arranque, FreshMachineMakesTheDataFolderAndTheTemporaryDatabaseAndOpensEv
   for (const char* t : {"Resultados", "OtrosResultados", "DupOtrosResultados", "ResultadosDeclaraciones", "Resultados103"})
     EXPECT_TRUE(ExisteTabla(BDTemporal, t)) << t;
   EXPECT_EQ(PathDatos(*w), "Directorio de Datos en  " + entorno.Datos());
+  // The first start makes the weekly backup: "Seguridad/" did not exist.
+  for (const char* f : {"Seguridad.Vex", "GEN23.MDB.Vex", "KWO23.MDB.Vex"})
+    EXPECT_TRUE(QFileInfo::exists(entorno.Datos() + "Seguridad/" + f)) << f;
 
   // Exit closes every database, the temporary one included.
   w->CerrarSinPreguntar();
@@ -135,6 +139,22 @@ TEST_F(Arranque, WithoutTheProgramFolderSetting) {
   EXPECT_EQ(Ini("PathAplicacion"), entorno.Programa());
   EXPECT_TRUE(BDGeneral.IsOpen());
   w->CerrarSinPreguntar();
+}
+
+TEST_F(Arranque, TheRealFolderChooserComesFirstAndCancellingEndsQuietly) {
+  GrabarIni(FicheroIniGeneral, "General", "PathAplicacion", "");
+  InstalarArranque();  // the program's own chooser
+  prueba::Guion guion;
+  QString titulo;
+  guion.Formulario("SelecDir", [&](QDialog& d) {
+    titulo = d.windowTitle();
+    d.reject();
+  });
+  auto w = ArrancarPrograma();
+  EXPECT_EQ(titulo, "Seleccionar la Partición del Programa: Kwo2023.Exe");
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_FALSE(QFileInfo::exists(entorno.Datos()));
+  EXPECT_FALSE(BDTemporal.IsOpen());
 }
 
 TEST_F(Arranque, ADamagedDatabaseAsksForARepairOrAnotherFolder) {
