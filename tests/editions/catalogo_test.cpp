@@ -63,8 +63,8 @@ TEST(Catalogo, TypeCodesIndicesAndListsAreWellFormed) {
       if (!c.lista.isEmpty()) {
         EXPECT_TRUE(Cat().ExisteLista(c.lista)) << c.lista.toStdString();
         EXPECT_TRUE(QList<int>({2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 16, 18, 23}).contains(c.filas)) << donde.toStdString();
-        const QString spec = Cat().EspecificacionLista(c);
-        EXPECT_EQ(spec, QStringLiteral("****%1").arg(c.filas, 2, 10, QLatin1Char('0')) + Cat().ItemsLista(c.lista));
+        const QString especificacion = Cat().EspecificacionLista(c);
+        EXPECT_EQ(especificacion, QStringLiteral("****%1").arg(c.filas, 2, 10, QLatin1Char('0')) + Cat().ItemsLista(c.lista));
       } else {
         EXPECT_EQ(Cat().EspecificacionLista(c), "@");
       }
