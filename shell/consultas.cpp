@@ -8,6 +8,7 @@
 #include "platform/jet/dao.h"
 #include "platform/ui/mensajes.h"
 #include "shell/bases_datos.h"
+#include "shell/configuracion.h"
 #include "shell/errores.h"
 #include "shell/globales.h"
 #include "shell/procesos.h"
@@ -66,6 +67,22 @@ void CambiarPerceptoresTabla(const QString& codigo, const QString& tabla) {
 }
 
 void Informar(const QString& texto) { MsgBox(texto, mb::Informacion, "Información"); }
+
+// Starts the program with its items as one argument; false, the user told, when any of the
+// three data is missing; a failure to start is an error.
+bool LanzarDatosFiscales(const QString& nif, const QString& apellido1, const QString& referencia,
+                         const QString& programa, const QString& items) {
+  if (nif.trimmed().isEmpty() || apellido1.trimmed().isEmpty() || referencia.trimmed().isEmpty()) {
+    MsgBox(QStringLiteral("Han de estar informados el NIF, el primer apellido y el número de referencia\n"
+                          "del borrador para poder acceder a los datos fiscales."));
+    return false;
+  }
+  PunteroEspera();
+  const bool iniciado = EjecutarPrograma(programa, {items}, false) != nullptr;
+  PunteroNormal();
+  if (!iniciado) throw Error(err::FicheroNoEncontrado, QStringLiteral("No se ha encontrado el archivo"));
+  return true;
+}
 
 }  // namespace
 
@@ -342,6 +359,34 @@ bool TiempoAgotadoNavegador(float limite) {
   PunteroNormal();
   MsgBox(QStringLiteral("Su navegador no responde y se ha superado el tiempo de espera.\nEl programa cancelará este proceso."));
   return true;
+}
+
+void VerDatosFiscalesWV(const QString& nif, const QString& apellido1, const QString& referencia, const QString& titular) {
+  try {
+    LanzarDatosFiscales(nif, apellido1, referencia, RutaAplicacion + "Zandrel" + "2023" + ".Exe",
+                        "/Z=1" + QString(",/E=") + "22" + ",/N=" + nif + ",/R=" + referencia + ",/C=" + titular);
+  } catch (const Error& e) {
+    TratarError(kModulo, "VerDatosFiscalesWV()", e);
+    PunteroNormal();
+  }
+}
+
+void VerDatosFiscalesIE(const QString& nif, const QString& apellido1, const QString& referencia, const QString& titular) {
+  try {
+    LanzarDatosFiscales(nif, apellido1, referencia, RutaAplicacion + "Nubo" + "2023" + ".Exe",
+                        "/E=" + QString("2022") + ",/N=" + nif + ",/A=" + apellido1 + ",/R=" + referencia +
+                            ",/D=" + DirectorioTemporal() + "VEX.DF" + ",/V=SI" + ",/P=S" + ",/Z=9" + ",/C=" + titular);
+  } catch (const Error& e) {
+    TratarError(kModulo, "VerDatosFiscalesIE()", e);
+    PunteroNormal();
+  }
+}
+
+void AbrirVisorDatosFiscales(const QString& nif, const QString& apellido1, const QString& referencia,
+                             const QString& titular) {
+  PunteroEspera();
+  VerDatosFiscalesWV(nif, apellido1, referencia, titular);
+  PunteroNormal();
 }
 
 }  // namespace vex

@@ -64,4 +64,15 @@ void ActivarOLanzar(const QString& titulo, const QString& programa, const QStrin
 // Past the limit (seconds since midnight) the user is told that the browser timed out: true.
 bool TiempoAgotadoNavegador(float limite);
 
+
+// The outside fiscal-data viewer for one holder ("D" declarant, "C" spouse), started without
+// waiting; NIF, first surname and draft reference must all be given. Outside values travel as
+// one argument, never through a shell.
+void VerDatosFiscalesWV(const QString& nif, const QString& apellido1, const QString& referencia, const QString& titular);
+// The fiscal-data helper in view mode, the same way.
+void VerDatosFiscalesIE(const QString& nif, const QString& apellido1, const QString& referencia, const QString& titular);
+// The viewer with the hourglass shown meanwhile.
+void AbrirVisorDatosFiscales(const QString& nif, const QString& apellido1, const QString& referencia,
+                             const QString& titular);
+
 }  // namespace vex

@@ -3,12 +3,18 @@
 #include "shell/consultas.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QWidget>
 
 #include "platform/jet/dao.h"
 #include "shell/bases_datos.h"
+#include "shell/configuracion.h"
 #include "shell/crear_datos.h"
+#include "shell/globales.h"
+#include "shell/procesos.h"
 #include "tests/support/entorno.h"
 #include "tests/support/guion.h"
+#include "tests/support/lanzador_grabado.h"
 
 namespace vex {
 namespace {
@@ -234,6 +240,105 @@ TEST_F(Intercambio, IntercambiarCampoSwapsOneColumn) {
   IntercambiarCampo("A1", "Autonomicas02", "Perceptor1");
   EXPECT_EQ(Perceptores("Autonomicas02", "Perceptor1", "A1"), (QStringList{"C-Cónyuge", "D-Declarante", "H1-Hijo 1"}));
   EXPECT_EQ(Perceptores("Autonomicas02", "Perceptor1", "B2"), (QStringList{"D-Declarante", "C-Cónyuge", "H1-Hijo 1"}));
+}
+
+TEST_F(Consultas, OtherApplicationsAndCodeNifSeek) {
+  BDGeneral.Execute("INSERT INTO Contribuyentes (Codigo, NIF, Apl1, Apl2, Apl3) VALUES (?, ?, ?, ?, ?)", {"A1", "1H", 0, 1, 0});
+  BDGeneral.Execute("INSERT INTO Contribuyentes (Codigo, NIF, Apl2, Apl4) VALUES (?, ?, ?, ?)", {"B2", "2J", 1, 1});
+  RsContribuyentes.Requery();
+  ASSERT_TRUE(SituarContribuyente("A1"));
+  EXPECT_FALSE(UsadoEnOtraAplicacion(RsContribuyentes, 2));
+  EXPECT_TRUE(UsadoEnOtraAplicacion(RsContribuyentes, 3));
+  ASSERT_TRUE(SituarContribuyente("B2"));
+  EXPECT_TRUE(UsadoEnOtraAplicacion(RsContribuyentes, 2));
+
+  Miembro("A1", "Hijo", "33333333P", "HIJO");
+  Miembro("A1", "Cónyuge", "44444444A", "MARIA");
+  jet::Recordset rs = BDRenta.OpenRecordset("MiembrosUF", jet::dbOpenTable);
+  EXPECT_TRUE(SituarCodigoNif("A1", "44444444A", rs));
+  EXPECT_EQ(rs["Nombre"].Texto(), "MARIA");
+  EXPECT_FALSE(SituarCodigoNif("A1", "55555555K", rs));
+  rs.Close();
+}
+
+class Programas : public prueba::ConEntorno {
+ protected:
+  // A stand-in program at that path that writes its arguments, one a line, beside itself.
+  QString Programa(const QString& ruta) {
+    prueba::Entorno::Escribir(ruta, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$0.args\"\n");
+    QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return ruta;
+  }
+  // What the program received, once it has run (empty when it never did).
+  static QByteArray Recibido(const QString& ruta) {
+    for (int i = 0; i < 200 && !QFileInfo::exists(ruta + ".args"); ++i) EsperarSegundos(0.05);
+    EsperarSegundos(0.05);
+    return prueba::Entorno::Leer(ruta + ".args");
+  }
+};
+
+TEST_F(Programas, ActivarOLanzarPrefersTheOpenWindow) {
+  const QString falta = entorno.Programa() + "Falta2023.EXE";
+  {
+    prueba::Guion g;
+    g.Mensaje("No se encuentra el fichero: " + falta +
+              "\n\nReinstale la aplicación, y si el problema aún persiste póngase en contacto con VEX.");
+    ActivarOLanzar("Patrimonio 2023", falta, "");
+    EXPECT_FALSE(g.Pendiente());
+    EXPECT_EQ(g.Vistas().back().titulo, "Patrimonio 2023");
+  }
+  QWidget ventana;
+  ventana.setWindowTitle("Patrimonio 2023");
+  ventana.show();
+  ActivarOLanzar("Patrimonio 2023", falta, "");  // no box: the window is there
+
+  const QString programa = Programa(entorno.Programa() + "Otra2023.EXE");
+  ActivarOLanzar("Otra 2023", programa, "/A=1 \"dos partes\"");
+  EXPECT_EQ(Recibido(programa), "/A=1\ndos partes\n");
+}
+
+TEST_F(Programas, TheManualOpensOnlyFor99AndWhenInstalled) {
+  prueba::LanzadorGrabado lanzador;
+  AbrirManual(99);  // not installed: nothing, and no box
+  EXPECT_TRUE(lanzador.Llamadas().empty());
+  const QString manual = entorno.Edicion() + "Manual.Pdf";
+  prueba::Entorno::Escribir(manual, "%PDF-1.4");
+  AbrirManual(1);
+  EXPECT_TRUE(lanzador.Llamadas().empty());
+  AbrirManual(99);
+  ASSERT_EQ(lanzador.Llamadas().size(), 1u);
+  EXPECT_EQ(lanzador.Llamadas()[0].url.toLocalFile(), manual);
+}
+
+TEST_F(Programas, BrowserTimeLimit) {
+  EXPECT_FALSE(TiempoAgotadoNavegador(86401.0f));
+  prueba::Guion g;
+  g.Mensaje("Su navegador no responde y se ha superado el tiempo de espera.\nEl programa cancelará este proceso.");
+  EXPECT_TRUE(TiempoAgotadoNavegador(-1.0f));
+  EXPECT_FALSE(g.Pendiente());
+}
+
+TEST_F(Programas, FiscalDataViewersNeedTheThreeDataAndGetThemAsOneArgument) {
+  const QString wv = Programa(RutaAplicacion + "Zandrel2023.Exe");
+  const QString ie = Programa(RutaAplicacion + "Nubo2023.Exe");
+  const QString falta =
+      "Han de estar informados el NIF, el primer apellido y el número de referencia\n"
+      "del borrador para poder acceder a los datos fiscales.";
+  {
+    prueba::Guion g;
+    g.Mensaje(falta).Mensaje(falta).Mensaje(falta);
+    VerDatosFiscalesWV("12345678Z", " ", "ABC123", "D");
+    VerDatosFiscalesIE("", "GARCIA", "ABC123", "D");
+    AbrirVisorDatosFiscales("12345678Z", "GARCIA", "  ", "C");
+    EXPECT_FALSE(g.Pendiente());
+  }
+  EXPECT_FALSE(QFileInfo::exists(wv + ".args"));
+  // A blank inside a value stays inside the one argument.
+  AbrirVisorDatosFiscales("12345678Z", "GARCIA", "AB C", "C");
+  EXPECT_EQ(Recibido(wv), "/Z=1,/E=22,/N=12345678Z,/R=AB C,/C=C\n");
+  VerDatosFiscalesIE("12345678Z", "DE LA FUENTE", "ABC", "D");
+  EXPECT_EQ(Recibido(ie), "/E=2022,/N=12345678Z,/A=DE LA FUENTE,/R=ABC,/D=" + DirectorioTemporal().toUtf8() +
+                              "VEX.DF,/V=SI,/P=S,/Z=9,/C=D\n");
 }
 
 }  // namespace
