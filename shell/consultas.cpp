@@ -73,7 +73,7 @@ void Informar(const QString& texto) { MsgBox(texto, mb::Informacion, "Informaci�
 bool LanzarDatosFiscales(const QString& nif, const QString& apellido1, const QString& referencia,
                          const QString& programa, const QString& items) {
   if (nif.trimmed().isEmpty() || apellido1.trimmed().isEmpty() || referencia.trimmed().isEmpty()) {
-    MsgBox(QStringLiteral("Han de estar informados el NIF, el primer apellido y el número de referencia\n"
+    Informar(QStringLiteral("Han de estar informados el NIF, el primer apellido y el número de referencia\n"
                           "del borrador para poder acceder a los datos fiscales."));
     return false;
   }
@@ -108,14 +108,12 @@ bool ExisteConyuge(const QString& codigo, QString& nif, QString& apellido1, QStr
       kModulo, "ExisteConyuge%()",
       [&] {
         jet::Recordset rs = AbrirConyuge(codigo, jet::dbOpenSnapshot);
-        hay = !rs.Eof();
-        if (hay) {
-          nif = rs["NIF"].Texto();
-          apellido1 = rs["Apellido1"].Texto();
-          apellido2 = rs["Apellido2"].Texto();
-          nombre = rs["Nombre"].Texto();
-          fechaValidezNif = rs["FechaValidezNIF"].Texto();
-          sexo = rs["Sexo"].Texto();
+        if (!rs.Eof()) {
+          // All read before any output changes, so that a failure leaves them as they were.
+          QStringList v;
+          for (const char* c : {"NIF", "Apellido1", "Apellido2", "Nombre", "FechaValidezNIF", "Sexo"}) v << rs[c].Texto();
+          nif = v[0], apellido1 = v[1], apellido2 = v[2], nombre = v[3], fechaValidezNif = v[4], sexo = v[5];
+          hay = true;
         }
         rs.Close();
       },
@@ -357,7 +355,7 @@ bool TiempoAgotadoNavegador(float limite) {
   const float ahora = float(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0f;
   if (ahora <= limite) return false;
   PunteroNormal();
-  MsgBox(QStringLiteral("Su navegador no responde y se ha superado el tiempo de espera.\nEl programa cancelará este proceso."));
+  Informar(QStringLiteral("Su navegador no responde y se ha superado el tiempo de espera.\nEl programa cancelará este proceso."));
   return true;
 }
 
