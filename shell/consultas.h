@@ -1,0 +1,78 @@
+#pragma once
+// Shared look-ups on the taxpayer register and the spouse's row, the splitting and joining of
+// full names, the list of one taxpayer's tables, the register of filed models, the swap of
+// declarant and spouse, and the start of the manual and of other programs. Errors are reported
+// under "Rutinas de Mantenimiento".
+#include <QString>
+#include <QStringList>
+
+namespace vex {
+namespace jet {
+class Recordset;
+}
+
+// Places RsContribuyentes (index "Principal") on the code; true when found.
+bool SituarContribuyente(const QString& codigo);
+// True when the register holds a taxpayer; else tells how to add one and returns false.
+bool HayContribuyentes();
+
+// The spouse's row of MiembrosUF (every column as text, Null as ""). False, the outputs
+// untouched, when the taxpayer has no spouse or the look-up failed (reported).
+bool ExisteConyuge(const QString& codigo, QString& nif, QString& apellido1, QString& apellido2, QString& nombre,
+                   QString& fechaValidezNif, QString& sexo);
+// NIF and first surname are cleared first; an empty NIF afterwards means no spouse. Errors
+// reach the caller.
+void DatosConyuge(const QString& codigo, QString& nif, QString& apellido1, QString& fechaValidezNif,
+                  QString& permanenteNif, QString& bancoCuenta);
+
+// Apellido1 + " " + Apellido2 + " " + Nombre of the current row, trimmed.
+QString NombreCompleto(const jet::Recordset& rs);
+// "APELLIDO1 APELLIDO2 NOMBRE" or "APELLIDO1 APELLIDO2, NOMBRE" into its parts, upper-cased;
+// the particles DE, DEL, DE LA, DE LOS join their neighbours into one surname.
+void SepararApellidosNombre(const QString& completo, QString& apellido1, QString& apellido2, QString& nombre);
+
+// The current Contribuyentes row belongs to one of the office's other applications (Apl1..Apl5).
+bool UsadoEnOtraAplicacion(const jet::Recordset& rs, int propia);
+// Seeks "=" with the four values on the record set's current index.
+bool BuscarLegalRenta(const QString& c1, const QString& c2, const QString& c3, const QString& epigrafe,
+                      jet::Recordset& rs);
+// Seeks code and NIF on the index "CódigoNif".
+bool SituarCodigoNif(const QString& codigo, const QString& nif, jet::Recordset& rs);
+// None of \ / : * ? " < > |.
+bool NombreFicheroValido(const QString& texto);
+
+// The tables that hold one taxpayer's data, in the fixed order the code exchange walks them
+// by index, followed by one empty spare slot (callers stop before the last index).
+QStringList ListaTablasContribuyente();
+
+// Appends a row to ModelosPresentados (a failure is reported, with retry).
+void GuardarModeloPresentado(const QString& codigo, const QString& modelo, const QString& tipo,
+                             const QString& respuesta);
+
+// Exchanges declarant and spouse: their personal columns, the holder codes of the income and
+// deduction tables (with the taxpayer's regional table) and the NIFs of Cotizaciones. All in
+// one transaction: on an error nothing stays changed.
+void ConyugeIntercambiar(const QString& codigo);
+// Exchanges "D-Declarante" and "C-Cónyuge" in one holder column of the taxpayer's rows.
+void IntercambiarCampo(const QString& codigo, const QString& tabla, const QString& columna);
+
+// 99 opens the program's manual when it is installed; any other number does nothing.
+void AbrirManual(int numero);
+// Brings the window of that title to the front, else starts the program (arguments split as a
+// command line, never through a shell), else says that the file is missing.
+void ActivarOLanzar(const QString& titulo, const QString& programa, const QString& argumentos);
+// Past the limit (seconds since midnight) the user is told that the browser timed out: true.
+bool TiempoAgotadoNavegador(float limite);
+
+
+// The outside fiscal-data viewer for one holder ("D" declarant, "C" spouse), started without
+// waiting; NIF, first surname and draft reference must all be given. Outside values travel as
+// one argument, never through a shell.
+void VerDatosFiscalesWV(const QString& nif, const QString& apellido1, const QString& referencia, const QString& titular);
+// The fiscal-data helper in view mode, the same way.
+void VerDatosFiscalesIE(const QString& nif, const QString& apellido1, const QString& referencia, const QString& titular);
+// The viewer with the hourglass shown meanwhile.
+void AbrirVisorDatosFiscales(const QString& nif, const QString& apellido1, const QString& referencia,
+                             const QString& titular);
+
+}  // namespace vex
