@@ -589,11 +589,12 @@ void Recordset::SetAbsolutePosition(long position) {
   r.Ir(position, 1);
 }
 
-void Recordset::MoveFirst() {
-  auto& r = Impl();
+namespace {
+// To the first or the last row; error 3021 when there is none.
+void IrAlExtremo(detail::RecordsetImpl& r, bool ultimo) {
   r.Descartar();
   if (r.tipo == dbOpenTable) {
-    if (!r.Primera(false)) {
+    if (!r.Primera(ultimo)) {
       r.bof = r.eof = true;
       r.hayActual = r.hayClave = false;
       throw ErrorJet(err::SinRegistroActivo);
@@ -601,23 +602,14 @@ void Recordset::MoveFirst() {
     return;
   }
   if (r.Filas() == 0) throw ErrorJet(err::SinRegistroActivo);
-  r.Ir(0, 1);
+  if (ultimo) r.Ir(r.Filas() - 1, -1);
+  else r.Ir(0, 1);
 }
+}  // namespace
 
-void Recordset::MoveLast() {
-  auto& r = Impl();
-  r.Descartar();
-  if (r.tipo == dbOpenTable) {
-    if (!r.Primera(true)) {
-      r.bof = r.eof = true;
-      r.hayActual = r.hayClave = false;
-      throw ErrorJet(err::SinRegistroActivo);
-    }
-    return;
-  }
-  if (r.Filas() == 0) throw ErrorJet(err::SinRegistroActivo);
-  r.Ir(r.Filas() - 1, -1);
-}
+void Recordset::MoveFirst() { IrAlExtremo(Impl(), false); }
+
+void Recordset::MoveLast() { IrAlExtremo(Impl(), true); }
 
 void Recordset::MoveNext() {
   auto& r = Impl();
