@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 
+#include "platform/base/currency.h"
 #include "platform/jet/dao.h"
 
 namespace vex {
@@ -13,6 +14,7 @@ namespace vex {
 struct EstadoCalculo;
 class FilaDatos;
 struct Calculo;
+struct PasadaLiquidacion;
 
 // The steps a pass calls in other modules. Every reader of the input tables has one form: the
 // run, the current row (the reader must not move its record set), the taxpayer code, the
@@ -37,10 +39,43 @@ struct PasosCalculo {
   Lector LeerReduccionesBase, LeerImportesPendientes, LeerDatosPatrimoniales;
   Lector RepartirDeduccionesAutonomicas, LeerDeduccionesCuota;
 
-  // The liquidation of every column, which ends with GrabarResultados.
-  std::function<void(Calculo&, const QString& codigo, const QString& tributacion)> AcumularImportes;
-  // The wealth-tax quota of a column.
-  std::function<void(Calculo&, int columna, int imprimirDeclarante, int imprimirConyuge, QString& individual,
+  // The liquidation of every column, which ends with GrabarResultados; modo is the run mode.
+  std::function<void(Calculo&, const QString& codigo, const QString& tributacion, const QString& modo)>
+      AcumularImportes;
+
+  // ---- The liquidation's stages after work and activity income, run per column in this order ----
+  using Etapa = std::function<void(Calculo&, PasadaLiquidacion&, int columna)>;
+  Etapa GananciasLiquidacion;    // gains, negative balances, pending amounts: the savings base
+  Etapa BasesLiquidacion;        // taxable and liquidable bases, the allocation of the minimum
+  Etapa CuotasLiquidacion;       // the scale quotas of both bases, average rates, full quotas
+  Etapa DeduccionesLiquidacion;  // the quota deductions in their fixed order
+  Etapa ResultadoLiquidacion;    // liquid and differential quota, the result
+  Etapa CierreColumna;           // pending amounts carried forward, wealth tax, per-person records
+
+  // ---- Calculators the liquidation calls in other modules ----
+  // marca starts at 0 for the column; set to 1 once the small-income reduction is worked out.
+  std::function<void(Calculo&, int& marca, int columna, int casilla)> ReduccionActividadesEconomicas;
+  std::function<void(Calculo&, int columna, int modoPrueba)> ReduccionInicioActividad;
+  std::function<void(Calculo&, int columna, Currency disponible, int casilla, const QString& clase, int ejercicio)>
+      AplicarImportesPendientes;
+  std::function<void(Calculo&, int columna)> CompensarPerdidasPendientes;
+  using CalculadorColumna = std::function<void(Calculo&, int columna, const QString& tributacion, const QString& codigo)>;
+  CalculadorColumna CalcularReduccionPensiones, CompensarBases, DeduccionEficienciaEnergetica, AtribuirPendientes;
+  std::function<void(Calculo&, int columna, int comunidad, const QString& tributacion)> DeduccionVivienda;
+  std::function<void(Calculo&, int columna)> DeduccionDobleImposicion;
+  // cuota: the full quota [49]; acumulado: the running amount of the entry's group, in and out.
+  std::function<void(Calculo&, int columna, Currency cuota, int entrada, Currency& acumulado, int casilla)>
+      AplicarInvEmpresariales;
+  std::function<void(Calculo&, int columna, const QString& tributacion)> ResultadoRectificativa;
+  // The regional calculators: Previas for communities 16, 6, 10, 13 and 17 before the rental
+  // deduction; then Andalucia (1), AragonAsturiasCanarias (2, 3, 5) or Autonomicas (the rest).
+  std::function<void(Calculo&, int columna, int comunidad)> CalculoDeduccionesAutonomicasPrevias;
+  std::function<void(Calculo&, int columna, int comunidad, const QString& modo, const QString& tributacion)>
+      CalculoDeduccionesAndalucia, CalculoDeduccionesAutonomicas;
+  std::function<void(Calculo&, int columna, int comunidad, const QString& tributacion)>
+      CalculoDeduccionesAragonAsturiasCanarias;
+  // The wealth-tax quota of a column; marca is the pass's mark, in and out.
+  std::function<void(Calculo&, int columna, int imprimirDeclarante, int imprimirConyuge, QString& marca,
                      const QString& tributacion, int comunidad)>
       CalculoCuotaPatrimonio;
 };

@@ -85,7 +85,7 @@ class Pasada {
       if (!Tabla(j)) return;
       if (j == 0 && !e_.HayConyuge && !SegundaPasadaMiembros()) return;
     }
-    if (c_.pasos.AcumularImportes) Paso([&] { c_.pasos.AcumularImportes(c_, codigo_, tributacion_); });
+    if (c_.pasos.AcumularImportes) Paso([&] { c_.pasos.AcumularImportes(c_, codigo_, tributacion_, modo_); });
   }
 
  private:

@@ -72,7 +72,7 @@ class BaseDetalle : public BaseCalculo {
     };
     c.pasos.LeerConyuge = [this](Calculo&, QString&, const QString&) { leidos << "Conyuge"; };
     c.pasos.HijosSinConyuge = [this](Calculo&, const QString&, const QString&) { leidos << "HijosSinConyuge"; };
-    c.pasos.AcumularImportes = [this](Calculo&, const QString&, const QString&) { leidos << "Acumular"; };
+    c.pasos.AcumularImportes = [this](Calculo&, const QString&, const QString&, const QString&) { leidos << "Acumular"; };
   }
 
   void Crear(const QString& tabla, const QString& columnas) {

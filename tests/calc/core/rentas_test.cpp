@@ -114,7 +114,7 @@ TEST_F(Rentas, StoredResultsAndWarningsAreThoseOfTheFinalPass) {
     c.BDTemporal.Execute("DELETE * FROM Resultados WHERE ClaveRenta = ?", {QString("000001")});
     e.AvisoCalculo += QString("aviso %1;").arg(++pasada);
   };
-  c.pasos.AcumularImportes = [&](Calculo& k, const QString& codigo, const QString& trib) {
+  c.pasos.AcumularImportes = [&](Calculo& k, const QString& codigo, const QString& trib, const QString&) {
     k.e.Casillas(5, 0) = pasada;
     QString individual;
     GrabarResultados(k, codigo, trib, individual, 0);
