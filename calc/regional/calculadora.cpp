@@ -1,0 +1,148 @@
+#include "calc/regional/calculadora.h"
+
+#include "calc/core/estado_calculo.h"
+#include "shell/errores.h"
+#include "shell/importes.h"
+
+namespace vex {
+
+ColumnaAutonomica::ColumnaAutonomica(EstadoCalculo& e, int columna, const QString& tributacion)
+    : e(e), columna(columna), tributacion(tributacion), base(e.Casillas(190, columna)) {}
+
+Currency& ColumnaAutonomica::C(int casilla) { return e.Casillas(casilla, columna); }
+
+Currency ColumnaAutonomica::C(int casilla) const { return e.Casillas(casilla, columna); }
+
+Currency ColumnaAutonomica::Suma(const std::vector<int>& casillas) const {
+  Currency s;
+  for (int b : casillas) s += C(b);
+  return s;
+}
+
+bool ColumnaAutonomica::Individual() const { return e.TiposColumna(columna) == QLatin1String("S"); }
+
+bool ColumnaAutonomica::Conjunta() const { return e.TiposColumna(columna) == QLatin1String("C"); }
+
+QString ColumnaAutonomica::Persona() const { return e.PersonaColumna(columna).trimmed(); }
+
+bool ColumnaAutonomica::PasaLimites(Currency b, Currency individual, Currency conjunta) const {
+  return (Individual() && b < individual) || (Conjunta() && b < conjunta);
+}
+
+void ColumnaAutonomica::Tasa(int casilla, double tasa) { C(casilla) = RedondearImporte(C(casilla) * tasa); }
+
+void ColumnaAutonomica::Tope(int casilla, Currency tope) {
+  if (tope < C(casilla)) C(casilla) = tope;
+}
+
+Currency ColumnaAutonomica::CuotaRestante(const std::vector<int>& restar) const {
+  const Currency r = C(48) - Suma(restar);
+  return r < Currency() ? Currency() : r;
+}
+
+Currency ColumnaAutonomica::DeLosConyuges(int importe) const {
+  return e.ImportesPersona(1).Importe(importe) + e.ImportesPersona(2).Importe(importe);
+}
+
+Currency ColumnaAutonomica::DeduccionAlquiler(Currency renta, Currency umbral, Currency tope, double tasa,
+                                              Currency pagado) {
+  C(1428) = renta > umbral ? tope : renta;
+  C(1136) = RedondearImporte(C(1428) * tasa);
+  C(1428) = pagado;
+  return C(1136);
+}
+
+namespace paso {
+
+namespace {
+PasoAutonomico Nuevo(PasoAutonomico::Tipo tipo, int casilla) {
+  PasoAutonomico p;
+  p.tipo = tipo;
+  p.casilla = casilla;
+  return p;
+}
+}  // namespace
+
+PasoAutonomico Tasa(int casilla, double tasa) {
+  PasoAutonomico p = Nuevo(PasoAutonomico::Tipo::Tasa, casilla);
+  p.tasa = tasa;
+  return p;
+}
+PasoAutonomico Tope(int casilla, Currency tope) {
+  PasoAutonomico p = Nuevo(PasoAutonomico::Tipo::Tope, casilla);
+  p.importe = tope;
+  return p;
+}
+PasoAutonomico Copiar(int casilla, int destino) {
+  PasoAutonomico p = Nuevo(PasoAutonomico::Tipo::Copiar, casilla);
+  p.destino = destino;
+  return p;
+}
+PasoAutonomico LimpiarSiCero(int casilla, std::vector<int> casillas) {
+  PasoAutonomico p = Nuevo(PasoAutonomico::Tipo::LimpiarSiCero, casilla);
+  p.casillas = std::move(casillas);
+  return p;
+}
+PasoAutonomico LimpiarSiPositivo(int casilla, std::vector<int> casillas) {
+  PasoAutonomico p = Nuevo(PasoAutonomico::Tipo::LimpiarSiPositivo, casilla);
+  p.casillas = std::move(casillas);
+  return p;
+}
+PasoAutonomico LimiteRenta(std::vector<int> base, Currency individual, Currency conjunta, std::vector<int> casillas) {
+  PasoAutonomico p = Nuevo(PasoAutonomico::Tipo::LimiteRenta, 0);
+  p.base = std::move(base);
+  p.individual = individual;
+  p.conjunta = conjunta;
+  p.casillas = std::move(casillas);
+  return p;
+}
+PasoAutonomico Propio(std::function<void(ColumnaAutonomica&)> accion) {
+  PasoAutonomico p = Nuevo(PasoAutonomico::Tipo::Propio, 0);
+  p.propio = std::move(accion);
+  return p;
+}
+
+}  // namespace paso
+
+void Limpiar(ColumnaAutonomica& k, std::initializer_list<int> casillas) {
+  for (int b : casillas) k.C(b) = Currency();
+}
+
+namespace {
+
+void LimpiarLista(ColumnaAutonomica& k, const std::vector<int>& casillas) {
+  for (int b : casillas) k.C(b) = Currency();
+}
+
+void Aplicar(ColumnaAutonomica& k, const PasoAutonomico& p) {
+  using T = PasoAutonomico::Tipo;
+  switch (p.tipo) {
+    case T::Tasa: k.Tasa(p.casilla, p.tasa); break;
+    case T::Tope: k.Tope(p.casilla, p.importe); break;
+    case T::Copiar: k.C(p.destino) = k.C(p.casilla); break;
+    case T::LimpiarSiCero:
+      if (k.C(p.casilla).EsCero()) LimpiarLista(k, p.casillas);
+      break;
+    case T::LimpiarSiPositivo:
+      if (k.C(p.casilla) > Currency()) LimpiarLista(k, p.casillas);
+      break;
+    case T::LimiteRenta:
+      if (!k.PasaLimites(k.Suma(p.base), p.individual, p.conjunta)) LimpiarLista(k, p.casillas);
+      break;
+    case T::Propio: p.propio(k); break;
+  }
+}
+
+}  // namespace
+
+bool EjecutarPasos(ColumnaAutonomica& k, const PasosAutonomicos& pasos, const std::optional<QString>& rutina) {
+  for (const PasoAutonomico& p : pasos) {
+    if (!rutina)
+      Aplicar(k, p);
+    else if (EjecutarReintentando({}, *rutina, [&] { Aplicar(k, p); }))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace vex

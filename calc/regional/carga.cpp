@@ -1,0 +1,222 @@
+#include "calc/regional/carga.h"
+
+#include "calc/core/estado_calculo.h"
+#include "calc/core/fila.h"
+#include "shell/errores.h"
+#include "shell/importes.h"
+
+namespace vex {
+
+Currency& CargaFila::C(int casilla) { return e.Casillas(casilla, columna); }
+
+Currency CargaFila::Importe(const QString& campo) const { return ImporteCampo(fila, campo); }
+
+QString CargaFila::Texto(const QString& campo) const { return TextoCampo(fila, campo); }
+
+Currency CargaFila::Parte(Currency importe) const { return RedondearImporte(importe * parte); }
+
+QString CargaFila::Persona() const { return e.PersonaColumna(columna).trimmed(); }
+
+bool CargaFila::Conjunta() const { return e.TiposColumna(columna) == QLatin1String("C"); }
+
+double CargaFila::ProporcionJovenes(int limite) const {
+  const bool mayores = variante_.comunidadMayores != 0 && comunidad == variante_.comunidadMayores;
+  const auto otros = [&](int edad, int discapacidad) { return mayores && (edad > 65 || discapacidad >= 33); };
+  const bool declarante = e.EdadDeclarante < limite || otros(e.EdadDeclarante, e.DiscapacidadDeclarante);
+  const QString p = Persona();
+  if (p.isEmpty()) {
+    const bool conyuge = (e.EdadConyuge > 0 && e.EdadConyuge < limite) || otros(e.EdadConyuge, e.DiscapacidadConyuge);
+    return (declarante ? 0.5 : 0) + (conyuge ? 0.5 : 0);
+  }
+  if (p == QLatin1String("D")) return declarante ? 1 : 0;
+  if (p == QLatin1String("C"))
+    return e.EdadConyuge < limite || otros(e.EdadConyuge, e.DiscapacidadConyuge) ? 1 : 0;
+  return 0;
+}
+
+void CargaFila::Arrendamiento(Currency importe, bool deduccion) {
+  const Currency contador = Importe(QStringLiteral("Contador"));
+  const bool extranjero = !Texto(QStringLiteral("NifPaisResidencia")).trimmed().isEmpty();
+  if (C(variante_.casillaPrimerAlquiler).EsCero()) {
+    if (deduccion) C(713) = contador;
+    C(1994) = contador;
+    if (deduccion) C(1128) += importe;
+    C(1996) += importe;
+    if (extranjero) {
+      if (deduccion) C(1433) = 1;
+      C(1995) = 1;
+    }
+  } else {
+    if (deduccion) C(1598) = contador;
+    C(1997) = contador;
+    if (deduccion) C(1434) += importe;
+    C(1999) += importe;
+    if (extranjero) {
+      if (deduccion) C(665) = 1;
+      C(1998) = 1;
+    }
+  }
+  if (deduccion) C(1414) += importe;
+}
+
+void CargaFila::AnotarArrendamiento(Currency importe) { Arrendamiento(importe, true); }
+
+void CargaFila::AnotarArrendamientoAnexo(Currency importe) { Arrendamiento(importe, false); }
+
+void CargaFila::AnotarEntidad(int casillaDeduccion, const GrupoEntidad& grupo, Currency valor) {
+  if (variante_.entidadEnDeduccion && casillaDeduccion > 0) C(casillaDeduccion) += valor;
+  C(grupo.total) += valor;
+  const Currency contador = Importe(QStringLiteral("Contador"));
+  if (C(grupo.contador1).EsCero()) {
+    C(grupo.importe1) += valor;
+    C(grupo.contador1) = contador;
+  } else {
+    C(grupo.importe2) += valor;
+    C(grupo.contador2) = contador;
+  }
+}
+
+namespace regla {
+
+namespace {
+ReglaCarga Nueva(ReglaCarga::Tipo tipo, const QString& campo, int casilla) {
+  ReglaCarga r;
+  r.tipo = tipo;
+  r.campo = campo;
+  r.casilla = casilla;
+  return r;
+}
+}  // namespace
+
+ReglaCarga SumarParte(const QString& campo, int casilla, double factor) {
+  ReglaCarga r = Nueva(ReglaCarga::Tipo::SumarParte, campo, casilla);
+  r.factor = factor;
+  return r;
+}
+ReglaCarga SumarEntero(const QString& campo, int casilla) { return Nueva(ReglaCarga::Tipo::SumarEntero, campo, casilla); }
+ReglaCarga FijarParte(const QString& campo, int casilla) { return Nueva(ReglaCarga::Tipo::FijarParte, campo, casilla); }
+ReglaCarga Fijar(const QString& campo, int casilla, Currency valor) {
+  ReglaCarga r = Nueva(ReglaCarga::Tipo::Fijar, campo, casilla);
+  r.valor = valor;
+  return r;
+}
+ReglaCarga MarcaSi(const QString& campo, const QString& texto, int casilla, Currency valor) {
+  ReglaCarga r = Nueva(ReglaCarga::Tipo::MarcaSi, campo, casilla);
+  r.texto = texto;
+  r.valor = valor;
+  return r;
+}
+ReglaCarga Alquiler(const QString& campo, int casillaDeduccion, int limite, const QString& campoAmpliado,
+                    int limiteAmpliado, int casillaAmpliado) {
+  ReglaCarga r = Nueva(ReglaCarga::Tipo::Alquiler, campo, casillaDeduccion);
+  r.limite = limite;
+  r.campoAmpliado = campoAmpliado;
+  r.limiteAmpliado = limiteAmpliado;
+  r.casillaAmpliado = casillaAmpliado;
+  return r;
+}
+ReglaCarga Entidad(const QString& campo, int casillaDeduccion, const GrupoEntidad& grupo) {
+  ReglaCarga r = Nueva(ReglaCarga::Tipo::Entidad, campo, casillaDeduccion);
+  r.grupo = &grupo;
+  return r;
+}
+ReglaCarga JovenTitular(const QString& campo, int limite, int casilla, Currency valor) {
+  ReglaCarga r = Nueva(ReglaCarga::Tipo::JovenTitular, campo, casilla);
+  r.limite = limite;
+  r.valor = valor;
+  return r;
+}
+ReglaCarga FinSi(const QString& campo, const QString& texto) {
+  ReglaCarga r = Nueva(ReglaCarga::Tipo::Fin, campo, 0);
+  r.texto = texto;
+  return r;
+}
+ReglaCarga Propia(std::function<void(CargaFila&)> accion) {
+  ReglaCarga r;
+  r.propia = std::move(accion);
+  return r;
+}
+
+}  // namespace regla
+
+namespace {
+
+// A row of a joint column owned by one spouse asks for that spouse's age; any other row for the
+// column's persons.
+bool TitularJoven(CargaFila& k, int limite) {
+  const QString p1 = k.Texto(QStringLiteral("Perceptor1")).trimmed();
+  if (!k.Conjunta() || p1.isEmpty()) return k.ProporcionJovenes(limite) > 0;
+  const bool declarante = k.e.EdadDeclarante < limite;
+  const bool conyuge = k.e.EdadConyuge > 0 && k.e.EdadConyuge < limite;
+  switch (p1.at(0).unicode()) {
+    case u'D': return declarante;
+    case u'C': return conyuge;
+    case u'.': return declarante || conyuge;
+    default: return false;
+  }
+}
+
+void Aplicar(CargaFila& k, const ReglaCarga& r) {
+  using T = ReglaCarga::Tipo;
+  switch (r.tipo) {
+    case T::Propia:
+      r.propia(k);
+      return;
+    case T::MarcaSi:
+      if (k.Es(r.campo, r.texto)) k.C(r.casilla) = r.valor;
+      return;
+    case T::Fin:
+      if (k.Es(r.campo, r.texto)) k.terminada = true;
+      return;
+    case T::JovenTitular:
+      if (k.Es(r.campo, QStringLiteral("Sí")) && TitularJoven(k, r.limite)) k.C(r.casilla) += r.valor;
+      return;
+    default:
+      break;
+  }
+  const Currency v = k.Importe(r.campo);
+  if (!(v > Currency())) return;
+  switch (r.tipo) {
+    case T::SumarParte: k.C(r.casilla) += RedondearImporte(v * r.factor * k.parte); break;
+    case T::SumarEntero: k.C(r.casilla) += v; break;
+    case T::FijarParte: k.C(r.casilla) = k.Parte(v); break;
+    case T::Fijar: k.C(r.casilla) = r.valor; break;
+    case T::Entidad: k.AnotarEntidad(r.casilla, *r.grupo, k.Parte(v)); break;
+    case T::Alquiler: {
+      const Currency renta = k.Parte(v);
+      int limite = r.limite;
+      if (!r.campoAmpliado.isEmpty() && k.Es(r.campoAmpliado, QStringLiteral("Sí"))) {
+        limite = r.limiteAmpliado;
+        k.C(r.casillaAmpliado) = 1;
+      }
+      if (k.ProporcionJovenes(limite) > 0) {
+        k.C(r.casilla) += renta;
+        k.AnotarArrendamiento(renta);
+      } else {
+        if (r.casillaAmpliado > 0) k.C(r.casillaAmpliado) = Currency();
+        k.AnotarArrendamientoAnexo(renta);
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+}  // namespace
+
+void CargarReglas(CargaFila& carga, const ReglasCarga& reglas, const AvisoCarga& aviso) {
+  for (const ReglaCarga& r : reglas) {
+    if (aviso.callado) {
+      try {
+        Aplicar(carga, r);
+      } catch (const std::exception&) {
+        return;
+      }
+    } else if (EjecutarReintentando({}, aviso.rutina, [&] { Aplicar(carga, r); })) {
+      return;
+    }
+    if (carga.terminada) return;
+  }
+}
+
+}  // namespace vex

@@ -1,0 +1,133 @@
+#pragma once
+// The loading of one row of the community's table into one declaration column: the row's
+// context with the steps that several communities share, and the rules a community's block is
+// written in. A block is an ordered list of rules; each rule reads one field (or a few) of the
+// row and writes boxes of the column, and a rule of its own covers what only one community does.
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "platform/base/currency.h"
+
+namespace vex {
+
+struct EstadoCalculo;
+class FilaDatos;
+
+// The five boxes of an investee-entity group: the first slot's counter and amount, the second
+// slot's counter and amount, the group total.
+struct GrupoEntidad {
+  int contador1, importe1, contador2, importe2, total;
+};
+inline constexpr GrupoEntidad kEntidadesA{2295, 2296, 2297, 2298, 2299};
+inline constexpr GrupoEntidad kEntidadesB{2301, 2302, 2303, 2304, 2305};
+
+// What sets the two loaders apart.
+struct VarianteCarga {
+  // The box whose being 0 marks the first rental: 1994 for one loader, 713 for the other.
+  int casillaPrimerAlquiler = 1994;
+  // AnotarEntidad adds the value to the community's deduction box too.
+  bool entidadEnDeduccion = true;
+  // In this community a person also counts as young when older than 65 or disabled 33 % or more.
+  int comunidadMayores = 1;
+};
+inline constexpr VarianteCarga kCargaResto{1994, true, 1};
+inline constexpr VarianteCarga kCargaAutonomicas{713, false, 0};
+
+// One row being loaded into one column.
+class CargaFila {
+ public:
+  CargaFila(EstadoCalculo& e, int columna, const FilaDatos& fila, double parte, int comunidad,
+            const QString& tributacion, const VarianteCarga& variante)
+      : e(e), columna(columna), fila(fila), parte(parte), comunidad(comunidad), tributacion(tributacion),
+        variante_(variante) {}
+
+  Currency& C(int casilla);
+  Currency Importe(const QString& campo) const;
+  QString Texto(const QString& campo) const;
+  bool Es(const QString& campo, const QString& valor) const { return Texto(campo) == valor; }
+  // The row's share of an amount, rounded to cents.
+  Currency Parte(Currency importe) const;
+  Currency ParteDe(const QString& campo) const { return Parte(Importe(campo)); }
+  // The trimmed person of the column: empty for the joint column.
+  QString Persona() const;
+  bool Conjunta() const;
+
+  // The part of the column's persons under the age limit: 0, 0.5 or 1.
+  double ProporcionJovenes(int limite) const;
+  // One rental of the habitual dwelling: deduction slots, annex slots and the rental total.
+  void AnotarArrendamiento(Currency importe);
+  // One rental that reaches the annex of landlords only.
+  void AnotarArrendamientoAnexo(Currency importe);
+  // An investment in an entity; the deduction box is 0 where the caller adds to it itself.
+  void AnotarEntidad(int casillaDeduccion, const GrupoEntidad& grupo, Currency valor);
+
+  EstadoCalculo& e;
+  const int columna;
+  const FilaDatos& fila;
+  double parte;  // a block may lower it for the rest of the row
+  const int comunidad;
+  const QString tributacion;
+  bool terminada = false;  // a rule ended the row
+
+ private:
+  void Arrendamiento(Currency importe, bool deduccion);
+  const VarianteCarga& variante_;
+};
+
+// A rule of a block. Unless said otherwise a rule acts only when its field is above 0.
+struct ReglaCarga {
+  enum class Tipo {
+    SumarParte,   // box += share of (field × factor)
+    SumarEntero,  // box += field, without share or rounding
+    FijarParte,   // box = share of the field
+    Fijar,        // box = valor
+    MarcaSi,      // the field equals texto: box = valor
+    Alquiler,     // rent of young tenants: deduction box and rental slots, or the annex only
+    Entidad,      // AnotarEntidad with the share of the field
+    JovenTitular, // the field is "Sí" and the row's owner is young: box += valor, without share
+    Fin,          // ends the row
+    Propia,       // what one community alone does
+  };
+  Tipo tipo = Tipo::Propia;
+  QString campo;
+  int casilla = 0;
+  double factor = 1;
+  Currency valor;
+  QString texto;
+  // Alquiler: the age limit, and the limit and mark box that a "Sí" in campoAmpliado gives.
+  int limite = 0, limiteAmpliado = 0, casillaAmpliado = 0;
+  QString campoAmpliado;
+  const GrupoEntidad* grupo = nullptr;
+  std::function<void(CargaFila&)> propia;
+};
+
+namespace regla {
+ReglaCarga SumarParte(const QString& campo, int casilla, double factor = 1);
+ReglaCarga SumarEntero(const QString& campo, int casilla);
+ReglaCarga FijarParte(const QString& campo, int casilla);
+// When the field is above 0.
+ReglaCarga Fijar(const QString& campo, int casilla, Currency valor);
+ReglaCarga MarcaSi(const QString& campo, const QString& texto, int casilla, Currency valor);
+ReglaCarga Alquiler(const QString& campo, int casillaDeduccion, int limite, const QString& campoAmpliado = {},
+                    int limiteAmpliado = 0, int casillaAmpliado = 0);
+ReglaCarga Entidad(const QString& campo, int casillaDeduccion, const GrupoEntidad& grupo);
+ReglaCarga JovenTitular(const QString& campo, int limite, int casilla, Currency valor);
+// Ends the row when the field equals texto.
+ReglaCarga FinSi(const QString& campo, const QString& texto);
+ReglaCarga Propia(std::function<void(CargaFila&)> accion);
+}  // namespace regla
+
+using ReglasCarga = std::vector<ReglaCarga>;
+
+// How a loader reports an error of a rule.
+struct AvisoCarga {
+  QString rutina;          // the routine text of the error report
+  bool callado = false;    // end the row without a report
+};
+
+// Runs the rules in order. An error of a rule goes to the report (99 runs the rule again); any
+// other answer ends the row for this column, keeping what was written.
+void CargarReglas(CargaFila& carga, const ReglasCarga& reglas, const AvisoCarga& aviso);
+
+}  // namespace vex

@@ -1,0 +1,152 @@
+#include "calc/regional/calculadora.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include "calc/regional/calculadoras.h"
+#include "calc/regional/comunidades.h"
+#include "platform/base/error.h"
+#include "tests/calc/regional/base.h"
+#include "tests/support/guion.h"
+
+namespace vex::prueba {
+namespace {
+
+class Calculadora : public Regional {
+ protected:
+  // The final calculator that the liquidation calls for the community.
+  void Final(int columna, int comunidad) {
+    if (comunidad == 1)
+      CalculoDeduccionesAndalucia(e, columna, comunidad, "", "C");
+    else if (comunidad == 2 || comunidad == 3 || comunidad == 5)
+      CalculoDeduccionesAragonAsturiasCanarias(e, columna, comunidad, "C");
+    else
+      CalculoDeduccionesAutonomicas(e, columna, comunidad, "", "C");
+  }
+};
+
+TEST_F(Calculadora, EveryFinalCalculatorKeepsOnlyItsOwnCommunitysGroup) {
+  for (int comunidad : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 14, 0}) {
+    Nueva();
+    for (const DatosComunidad& d : Comunidades())
+      for (int b : d.limpieza) C(b, 1) = 7;
+    C(1856, 2) = 7;  // other columns are not touched
+    Final(1, comunidad);
+    for (const DatosComunidad& d : Comunidades())
+      for (int b : d.limpieza)
+        EXPECT_EQ(C(b, 1), d.codigo == comunidad ? 7 : 0) << "community " << comunidad << ", box " << b;
+    EXPECT_EQ(C(1856, 2), 7);
+  }
+}
+
+TEST_F(Calculadora, AMadridColumnClearsAndalucia) {
+  for (int b : {427, 708, 709, 419, 1856, 1507, 1459, 1460, 1466, 1242}) C(b, 1) = 100;
+  CalculoDeduccionesAutonomicas(e, 1, 12, "", "C");
+  for (int b : {427, 708, 709, 419, 1856}) EXPECT_EQ(C(b, 1), 0) << b;
+  for (int b : {1507, 1459, 1460, 1466, 1242}) EXPECT_EQ(C(b, 1), 100) << b;
+}
+
+TEST_F(Calculadora, IncomeLimitsComeInPairsAndAreStrict) {
+  struct Caso {
+    const char* tipo;
+    Currency base;
+    bool pasa;
+  } casos[] = {{"S", 33000, true},       {"S", 33000.01_eur, false}, {"C", 39999.99_eur, true},
+               {"C", 40000.01_eur, false}, {"", 0, false},             {"X", 0, false}};
+  for (const Caso& k : casos) {
+    e.TiposColumna(1) = k.tipo;
+    EXPECT_EQ(ColumnaAutonomica(e, 1, "C").PasaLimites(k.base, 33000.01_eur, 40000.01_eur), k.pasa)
+        << k.tipo << " " << k.base.TextoC().toStdString();
+  }
+  e.TiposColumna(1) = "S";
+  EXPECT_FALSE(ColumnaAutonomica(e, 1, "C").PasaLimites(100, 0, 1000000));
+  EXPECT_FALSE(ColumnaAutonomica(e, 0, "C").PasaLimites(100, 1000000, 0));
+}
+
+TEST_F(Calculadora, TheWorkingBaseIsBox190OnEntry) {
+  C(190, 1) = 1234;
+  EXPECT_EQ(ColumnaAutonomica(e, 1, "C").base, 1234);
+}
+
+TEST_F(Calculadora, TheRemainingQuotaDoesNotGoBelowZero) {
+  C(48, 1) = 1000;
+  C(10, 1) = 300;
+  C(11, 1) = 200;
+  ColumnaAutonomica k(e, 1, "C");
+  EXPECT_EQ(k.CuotaRestante({10, 11}), 500);
+  C(11, 1) = 900;
+  EXPECT_EQ(k.CuotaRestante({10, 11}), 0);
+}
+
+QString Rutina(QDialog& f) {
+  auto* l = f.findChild<QLabel*>("LbMsg_2");
+  return l ? l->text() : QString("?");
+}
+
+TEST_F(Calculadora, ATrappedStepEndsTheBlockAfterItsReportAnUntrappedOneReachesTheCaller) {
+  const PasosAutonomicos pasos = {
+      paso::Propio([](ColumnaAutonomica& k) { k.C(10) = 1; }),
+      paso::Propio([](ColumnaAutonomica&) { throw Error(6, "Desbordamiento"); }),
+      paso::Propio([](ColumnaAutonomica& k) { k.C(11) = 1; }),
+  };
+  {
+    QString rutina;
+    Guion guion;
+    guion.Formulario("PresentarError", [&](QDialog& d) { rutina = Rutina(d); });
+    ColumnaAutonomica k(e, 1, "C");
+    EXPECT_FALSE(EjecutarPasos(k, pasos, QString("Procedimiento de Calculo de Autonomias")));
+    EXPECT_EQ(rutina, "Procedimiento de Calculo de Autonomias");
+  }
+  EXPECT_EQ(C(10, 1), 1);
+  EXPECT_EQ(C(11, 1), 0);
+
+  ColumnaAutonomica k(e, 2, "C");
+  EXPECT_THROW(EjecutarPasos(k, pasos, std::nullopt), Error);
+  EXPECT_EQ(C(10, 2), 1);
+}
+
+TEST_F(Calculadora, TheSharedRentBoxesAreClearedTogether) {
+  for (int b : {713, 1433, 1128, 1598, 665, 1434, 1414, 1428, 1136, 1994, 1996}) C(b, 1) = 5;
+  LimpiarCasillasComunes(e, 1);
+  for (int b : {713, 1433, 1128, 1598, 665, 1434, 1414, 1428, 1136}) EXPECT_EQ(C(b, 1), 0) << b;
+  // The annex of landlords keeps its own boxes.
+  EXPECT_EQ(C(1994, 1), 5);
+  EXPECT_EQ(C(1996, 1), 5);
+}
+
+TEST_F(Calculadora, TotalsOfEveryCommunityAndBox188OfTheColumnsOwn) {
+  const DatosComunidad* madrid = DatosDeComunidad(12);
+  ASSERT_TRUE(madrid);
+  Currency suma;
+  int n = 1;
+  for (int b : madrid->sumandos) {
+    C(b, 1) = Currency::DesdeCentimos(n * 101);
+    suma += C(b, 1);
+    ++n;
+  }
+  C(428, 1) = 50;  // Andalucía's
+  SumarDeduccionesAutonomicas(e, 1, 12);
+  EXPECT_EQ(C(1487, 1), suma);
+  EXPECT_EQ(C(188, 1), suma);
+  EXPECT_EQ(C(434, 1), 50);
+  EXPECT_EQ(C(1487, 2), 0);
+
+  // A code without deductions leaves box 188 as it was.
+  C(188, 2) = 9;
+  C(1459, 2) = 100;
+  SumarDeduccionesAutonomicas(e, 2, 14);
+  EXPECT_EQ(C(188, 2), 9);
+  EXPECT_EQ(C(1487, 2), 100);
+}
+
+TEST_F(Calculadora, NoTotalIsPartOfAnotherSoTheirOrderDoesNotMatter) {
+  for (const DatosComunidad& d : Comunidades())
+    for (const DatosComunidad& otra : Comunidades())
+      for (int b : otra.sumandos) EXPECT_NE(b, d.total) << d.codigo << " in " << otra.codigo;
+  EXPECT_EQ(Comunidades().size(), 15u);
+  EXPECT_EQ(DatosDeComunidad(14), nullptr);
+}
+
+}  // namespace
+}  // namespace vex::prueba

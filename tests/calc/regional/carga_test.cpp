@@ -1,0 +1,252 @@
+#include "calc/regional/carga.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include "calc/core/calculo.h"
+#include "calc/regional/lectores.h"
+#include "platform/base/error.h"
+#include "tests/calc/regional/base.h"
+#include "tests/support/guion.h"
+
+namespace vex::prueba {
+namespace {
+
+class Carga : public Regional {
+ protected:
+  void Madrid(const FilaDatos& fila, int columna, double parte = 1) {
+    LeerDeduccionesAutonomicasResto(e, columna, fila, parte, 12, "C");
+  }
+  void Alquiler(int contador, const QVariant& renta, const QString& extranjero = {}, int columna = 1) {
+    FilaMemoria f = FilaMadrid(contador);
+    f.Poner("AlquilerViviendaMadrid", renta).Poner("NifPaisResidencia", extranjero);
+    Madrid(f, columna);
+  }
+};
+
+TEST_F(Carga, ThreeRentalsFillTheFirstSlotsThenShareTheSecond) {
+  Alquiler(11, 500);
+  Alquiler(12, 600, "  FR123  ");
+  Alquiler(13, QVariant::fromValue(700.25_eur));
+  EXPECT_EQ(C(713, 1), 11);
+  EXPECT_EQ(C(1994, 1), 11);
+  EXPECT_EQ(C(1128, 1), 500);
+  EXPECT_EQ(C(1996, 1), 500);
+  EXPECT_EQ(C(1433, 1), 0);
+  EXPECT_EQ(C(1995, 1), 0);
+  EXPECT_EQ(C(1598, 1), 13);
+  EXPECT_EQ(C(1997, 1), 13);
+  EXPECT_EQ(C(1434, 1), 1300.25_eur);
+  EXPECT_EQ(C(1999, 1), 1300.25_eur);
+  EXPECT_EQ(C(665, 1), 1);
+  EXPECT_EQ(C(1998, 1), 1);
+  EXPECT_EQ(C(1414, 1), 1800.25_eur);
+  EXPECT_EQ(C(1508, 1), 1800.25_eur);
+}
+
+TEST_F(Carga, ATenantOverTheAgeLimitReachesTheAnnexOnly) {
+  struct Caso {
+    int edad;
+    const char* paro;
+    bool deduce;
+    int marca;  // box 2644
+  } casos[] = {{34, "No", true, 0}, {35, "No", false, 0}, {38, "Sí", true, 1}, {39, "Sí", true, 1},
+               {40, "Sí", false, 0}, {42, "Sí", false, 0}};
+  for (const Caso& k : casos) {
+    Nueva();
+    e.EdadDeclarante = k.edad;
+    FilaMemoria f = FilaMadrid(5);
+    f.Poner("AlquilerViviendaMadrid", 9000).Poner("ParoAlquilerMadrid", QString(k.paro));
+    Madrid(f, 1);
+    SCOPED_TRACE(k.edad);
+    EXPECT_EQ(C(1508, 1), k.deduce ? 9000 : 0);
+    EXPECT_EQ(C(713, 1), k.deduce ? 5 : 0);
+    EXPECT_EQ(C(1128, 1), k.deduce ? 9000 : 0);
+    EXPECT_EQ(C(1414, 1), k.deduce ? 9000 : 0);
+    EXPECT_EQ(C(2644, 1), k.marca);
+    EXPECT_EQ(C(1994, 1), 5);  // the annex has it either way
+    EXPECT_EQ(C(1996, 1), 9000);
+  }
+}
+
+TEST_F(Carga, TheFirstRentalSlotIsChosenByEachLoadersOwnBox) {
+  FilaMemoria f = FilaMadrid(21);
+  // After a rental that reached the annex only, box 1994 is taken and box 713 is still 0.
+  for (const VarianteCarga* v : {&kCargaResto, &kCargaAutonomicas}) {
+    Nueva();
+    CargaFila k(e, 1, f, 1, 12, "C", *v);
+    k.AnotarArrendamientoAnexo(100);
+    k.AnotarArrendamiento(200);
+    const bool resto = v == &kCargaResto;
+    SCOPED_TRACE(resto);
+    EXPECT_EQ(C(713, 1), resto ? 0 : 21);
+    EXPECT_EQ(C(1128, 1), resto ? 0 : 200);
+    EXPECT_EQ(C(1598, 1), resto ? 21 : 0);
+    EXPECT_EQ(C(1434, 1), resto ? 200 : 0);
+    EXPECT_EQ(C(1996, 1), resto ? 100 : 300);
+    EXPECT_EQ(C(1999, 1), resto ? 200 : 0);
+    EXPECT_EQ(C(1414, 1), 200);
+  }
+}
+
+TEST_F(Carga, EntitiesFillTwoSlotsAndOnlyOneLoaderAddsToTheDeduction) {
+  for (const VarianteCarga* v : {&kCargaResto, &kCargaAutonomicas}) {
+    Nueva();
+    FilaMemoria primera = FilaMadrid(31), segunda = FilaMadrid(32), tercera = FilaMadrid(33);
+    CargaFila(e, 1, primera, 1, 12, "C", *v).AnotarEntidad(1739, kEntidadesA, 1000);
+    CargaFila(e, 1, segunda, 1, 12, "C", *v).AnotarEntidad(1739, kEntidadesA, 200);
+    CargaFila(e, 1, tercera, 1, 12, "C", *v).AnotarEntidad(1739, kEntidadesA, 30);
+    const bool resto = v == &kCargaResto;
+    SCOPED_TRACE(resto);
+    EXPECT_EQ(C(1739, 1), resto ? 1230 : 0);
+    EXPECT_EQ(C(2295, 1), 31);
+    EXPECT_EQ(C(2296, 1), 1000);
+    EXPECT_EQ(C(2297, 1), 33);
+    EXPECT_EQ(C(2298, 1), 230);
+    EXPECT_EQ(C(2299, 1), 1230);
+  }
+}
+
+TEST_F(Carga, YoungPersonsOfTheColumn) {
+  struct Caso {
+    const char* nombre;
+    const VarianteCarga* variante;
+    int comunidad, columna, edadD, edadC, discD, discC;
+    double esperado;
+  } casos[] = {
+      {"joint, spouse too old", &kCargaResto, 12, 0, 30, 40, 0, 0, 0.5},
+      {"joint, no spouse", &kCargaResto, 12, 0, 30, 0, 0, 0, 0.5},
+      {"joint, both young", &kCargaResto, 12, 0, 30, 34, 0, 0, 1},
+      {"joint, only the spouse", &kCargaAutonomicas, 9, 0, 35, 20, 0, 0, 0.5},
+      {"declarant at the limit", &kCargaResto, 12, 1, 35, 20, 0, 0, 0},
+      {"spouse's column", &kCargaResto, 12, 2, 50, 20, 0, 0, 1},
+      {"a member's own return", &kCargaResto, 12, 3, 20, 20, 0, 0, 0},
+      {"Andalucía counts the old", &kCargaResto, 1, 1, 70, 0, 0, 0, 1},
+      {"Andalucía counts the disabled", &kCargaResto, 1, 2, 50, 50, 0, 33, 1},
+      {"Andalucía, 65 is not old", &kCargaResto, 1, 1, 65, 0, 32, 0, 0},
+      {"Andalucía joint, half each at most", &kCargaResto, 1, 0, 70, 30, 0, 0, 1},
+      {"the old count only in Andalucía", &kCargaResto, 12, 1, 70, 0, 50, 0, 0},
+      {"nor in the other loader", &kCargaAutonomicas, 1, 1, 70, 0, 50, 0, 0},
+  };
+  e.TiposColumna(3) = "S";
+  FilaMemoria f = FilaMadrid();
+  for (const Caso& k : casos) {
+    e.EdadDeclarante = k.edadD;
+    e.EdadConyuge = k.edadC;
+    e.DiscapacidadDeclarante = k.discD;
+    e.DiscapacidadConyuge = k.discC;
+    EXPECT_EQ(CargaFila(e, k.columna, f, 1, k.comunidad, "C", *k.variante).ProporcionJovenes(35), k.esperado)
+        << k.nombre;
+  }
+}
+
+TEST_F(Carga, TheRouterHandsTheRowToEveryColumnWithItsShare) {
+  Calculo c(e);
+  struct Caso {
+    const char *p1, *p2;
+    bool conyuge;
+    Currency col0, col1, col2;
+  } casos[] = {
+      {"D", ".", true, 100.01_eur, 100.01_eur, 0},
+      {"Declarante", "", true, 100.01_eur, 100.01_eur, 0},
+      {"C", ".", true, 100.01_eur, 0, 100.01_eur},
+      {".", ".", true, 100.01_eur, 50.01_eur, 50.01_eur},
+      {".", ".", false, 100.01_eur, 100.01_eur, 0},
+      {"D", "C", true, 100.01_eur, 50.01_eur, 50.01_eur},
+      {"2", ".", true, 100.01_eur, 0, 0},
+  };
+  for (const Caso& k : casos) {
+    Nueva();
+    e.HayConyuge = k.conyuge;
+    FilaMemoria f = FilaMadrid(1, k.p1, k.p2);
+    f.Poner("DonativosClubsMadrid", QVariant::fromValue(100.01_eur));
+    int marca = 0;
+    RepartirDeduccionesAutonomicas(c, f, "000001", "C", marca);
+    SCOPED_TRACE(std::string(k.p1) + k.p2);
+    EXPECT_EQ(C(1080, 0), k.col0);
+    EXPECT_EQ(C(1080, 1), k.col1);
+    EXPECT_EQ(C(1080, 2), k.col2);
+    EXPECT_EQ(C(1080, 3), 0);  // no column 3 in this declaration
+  }
+}
+
+TEST_F(Carga, OnlyTheCommunitysOwnLoaderLoadsTheRow) {
+  Calculo c(e);
+  FilaMemoria f = FilaMadrid();
+  f.Poner("DonativosClubsMadrid", 100);
+  for (int comunidad : {0, 2, 3, 9, 14, 17, 20}) {
+    e.ComunidadDeclarante = comunidad;
+    int marca = 0;
+    RepartirDeduccionesAutonomicas(c, f, "000001", "C", marca);
+    EXPECT_EQ(C(1080, 0), 0) << comunidad;
+  }
+  // Called for another community, the loader does nothing.
+  LeerDeduccionesAutonomicasResto(e, 0, f, 1, 4, "C");
+  double parte = 1;
+  LeerDeduccionesAutonomicas(e, 0, f, parte, 12, "C");
+  EXPECT_EQ(C(1080, 0), 0);
+}
+
+QString Rutina(QDialog& f) {
+  auto* l = f.findChild<QLabel*>("LbMsg_2");
+  return l ? l->text() : QString("?");
+}
+
+TEST_F(Carga, AnErrorEndsTheRowForThatColumnAndTheNextColumnLoads) {
+  Calculo c(e);
+  FilaMemoria f = FilaMadrid(1, "D", "C");
+  f.Poner("HijosMadrid", 1).Poner("DonativosClubsMadrid", "mucho").Poner("CuidadoHijosMenoresMadrid", 300);
+  QStringList rutinas;
+  Guion guion;
+  for (int i = 0; i < 3; ++i) guion.Formulario("PresentarError", [&](QDialog& d) { rutinas << Rutina(d); });
+  int marca = 0;
+  RepartirDeduccionesAutonomicas(c, f, "000001", "C", marca);
+  EXPECT_EQ(rutinas, QStringList({"Deducciones autonómicas", "Deducciones autonómicas", "Deducciones autonómicas"}));
+  EXPECT_EQ(C(1459, 0), 600);
+  EXPECT_EQ(C(1459, 1), 300);
+  EXPECT_EQ(C(1459, 2), 300);
+  for (int col = 0; col <= 2; ++col) EXPECT_EQ(C(1081, col), 0) << col;
+}
+
+TEST_F(Carga, ALockedStepRunsAgainAndAQuietLoaderEndsWithoutAReport) {
+  FilaMemoria f = FilaMadrid();
+  f.Poner("A", 10).Poner("B", 20);
+  int intentos = 0;
+  const ReglasCarga reglas = {
+      regla::SumarParte("A", 10),
+      regla::Propia([&](CargaFila&) {
+        if (++intentos == 1) throw Error(3260, "bloqueada");
+      }),
+      regla::SumarParte("B", 11, 2),
+  };
+  {
+    Guion guion;
+    guion.Mensaje("Fichero bloqueado(a) en estos momentos.", rb::Reintentar);
+    CargaFila k(e, 1, f, 0.5, 12, "C", kCargaResto);
+    CargarReglas(k, reglas, {"Deducciones autonómicas"});
+  }
+  EXPECT_EQ(intentos, 2);
+  EXPECT_EQ(C(10, 1), 5);
+  EXPECT_EQ(C(11, 1), 20);
+
+  intentos = 0;
+  Guion guion;  // no box
+  CargaFila k(e, 2, f, 1, 3, "C", kCargaResto);
+  CargarReglas(k, reglas, {"Deducciones autonómicas", true});
+  EXPECT_EQ(C(10, 2), 10);
+  EXPECT_EQ(C(11, 2), 0);
+}
+
+TEST_F(Carga, ARuleCanEndTheRow) {
+  FilaMemoria f = FilaMadrid();
+  f.Poner("Fin", "Sí").Poner("A", 10);
+  const ReglasCarga reglas = {regla::FinSi("Fin", "Sí"), regla::SumarParte("A", 10)};
+  CargaFila k(e, 1, f, 1, 12, "C", kCargaResto);
+  CargarReglas(k, reglas, {"Deducciones autonómicas"});
+  EXPECT_TRUE(k.terminada);
+  EXPECT_EQ(C(10, 1), 0);
+}
+
+}  // namespace
+}  // namespace vex::prueba

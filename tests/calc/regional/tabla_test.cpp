@@ -1,0 +1,125 @@
+// Madrid rows loaded by a whole pass over a detail database made from the edition's template,
+// with the regional steps plugged in as the program plugs them.
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "calc/core/calculo.h"
+#include "calc/core/declaracion.h"
+#include "calc/core/estado_calculo.h"
+#include "calc/core/resultados.h"
+#include "calc/regional/comunidades.h"
+#include "calc/regional/instalar.h"
+#include "platform/jet/dao.h"
+#include "tests/calc/core/comun.h"
+#include "tests/support/entorno.h"
+#include "tests/support/guion.h"
+
+namespace vex::prueba {
+namespace {
+
+const QString kPlantilla = QStringLiteral(VEX_BUILD_DIR "/2023/_KWO23.MDB");
+
+class TablaMadrid : public ConEntorno {
+ protected:
+  void SetUp() override {
+    const QString renta = entorno.Raiz() + "KWO23.MDB";
+    ASSERT_TRUE(QFile::copy(kPlantilla, renta));
+    QFile(renta).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    c.BDRenta = ws.OpenDatabase(renta);
+    c.BDTemporal = ws.CreateDatabase(entorno.Raiz() + "TEMP.MDB");
+    c.BDLegal = ws.CreateDatabase(entorno.Raiz() + "LEGAL.MDB");
+    ASSERT_TRUE(CrearResultados(c.BDTemporal));
+    ASSERT_TRUE(CrearOtrosResultados(c.BDTemporal));
+    c.BDRenta.Execute(
+        "INSERT INTO MiembrosUF (Codigo, Calcular, Parentesco, FechaNacimiento, Nif) "
+        "VALUES ('000001', 'Sí', 'Cónyuge', '01/01/1990', '22222222J')");
+    c.RsMiembrosUF = c.BDRenta.OpenRecordset("MiembrosUF", jet::dbOpenTable);
+    c.RsMiembrosUF.SetIndex("CodigoPar");
+
+    InstalarDeduccionesAutonomicas(c.pasos);
+    c.pasos.LeerContribuyente = [](Calculo& k, QString& trib, QString&, const QString&) {
+      trib = "C";
+      k.e.ComunidadDeclarante = 12;
+      k.e.EdadDeclarante = 30;
+      k.e.EdadConyuge = 32;
+      k.e.EstadoCivilDeclarante = "C";
+      ColumnasFamilia(k.e);
+      k.e.TiposColumna(3).clear();
+    };
+    // The liquidation's part: the bases of every column, the calculator and the totals.
+    c.pasos.AcumularImportes = [this](Calculo& k, const QString&, const QString& trib, const QString& modo) {
+      for (int col = 0; col <= 2; ++col) {
+        const Currency base = col == 0 ? 36000 : col == 1 ? 20000 : 10000;
+        for (int b : {190, 185, 27, 167}) k.e.Casillas(b, col) = base;
+        k.pasos.CalculoDeduccionesAutonomicas(k, col, k.e.ComunidadDeclarante, modo, trib);
+        SumarDeduccionesAutonomicas(k.e, col, k.e.ComunidadDeclarante);
+      }
+      acumulado = true;
+    };
+  }
+
+  void Fila(int contador, const QString& columnas, const QString& valores) {
+    c.BDRenta.Execute(QString("INSERT INTO Autonomicas12 (Codigo, Contador, Calcular, %1) VALUES ('000001', %2, 'Sí', %3)")
+                          .arg(columnas)
+                          .arg(contador)
+                          .arg(valores));
+  }
+
+  jet::Workspace ws;
+  EstadoCalculo e;
+  Calculo c{e};
+  bool acumulado = false;
+};
+
+TEST_F(TablaMadrid, RowsOfTheTableReachTheirColumnsAndTheirDeductions) {
+  Fila(1, "Perceptor1, Perceptor2, AlquilerViviendaMadrid, NifPaisResidencia", "'D', '.', 12000, NULL");
+  Fila(2, "Perceptor1, Perceptor2, AlquilerViviendaMadrid, NifPaisResidencia", "'C', '.', 3000, 'PT555'");
+  Fila(3, "Perceptor1, Perceptor2, DonativosClubsMadrid, HijosMadrid, PartoMultipleMadrid",
+       "'D', 'C', 1000, 2, 'Sí'");
+  c.BDRenta.Execute(
+      "INSERT INTO Autonomicas12 (Codigo, Contador, Calcular, Perceptor1, DonativosClubsMadrid) "
+      "VALUES ('000001', 4, 'No', 'D', 5000)");
+  c.BDRenta.Execute(
+      "INSERT INTO Autonomicas12 (Codigo, Contador, Calcular, Perceptor1, DonativosClubsMadrid) "
+      "VALUES ('000002', 5, 'Sí', 'D', 5000)");
+
+  Guion guion;  // no box
+  e.CalculoCorrecto = true;
+  QString codigo = "000001";
+  CalcularDeclaracion(c, codigo, "");
+  ASSERT_TRUE(acumulado);
+  EXPECT_TRUE(e.CalculoCorrecto);
+
+  const auto C = [&](int b, int col) { return e.Casillas(b, col); };
+  // The joint column has both rents: 30 % of the capped rent, the landlords in their slots and
+  // the rent of both individual columns.
+  EXPECT_EQ(C(1508, 0), 1000);
+  EXPECT_EQ(C(1428, 0), 15000);
+  EXPECT_EQ(C(713, 0), 1);
+  EXPECT_EQ(C(1598, 0), 2);
+  EXPECT_EQ(C(1414, 0), 15000);
+  EXPECT_EQ(C(665, 0), 1);
+  // Each individual column has its owner's rent, the spouse's below the cap.
+  EXPECT_EQ(C(1508, 1), 1000);
+  EXPECT_EQ(C(1428, 1), 12000);
+  EXPECT_EQ(C(1598, 1), 0);
+  EXPECT_EQ(C(1508, 2), 900);
+  EXPECT_EQ(C(713, 2), 2);
+  EXPECT_EQ(C(1433, 2), 1);
+  // The shared row, halved in the individual columns: a multiple birth and donations.
+  EXPECT_EQ(C(1459, 0), 2400);
+  EXPECT_EQ(C(1459, 1), 1200);
+  EXPECT_EQ(C(1459, 2), 1200);
+  EXPECT_EQ(C(1080, 0), 150);
+  EXPECT_EQ(C(1080, 1), 75);
+  EXPECT_EQ(C(2656, 2), 500);
+  // The totals and box 188.
+  EXPECT_EQ(C(1487, 0), 3550);
+  EXPECT_EQ(C(188, 0), 3550);
+  EXPECT_EQ(C(1487, 1), 2275);
+  EXPECT_EQ(C(188, 1), 2275);
+  EXPECT_EQ(C(188, 2), 2175);
+}
+
+}  // namespace
+}  // namespace vex::prueba
