@@ -4,6 +4,7 @@
 #include "calc/core/fila.h"
 #include "shell/errores.h"
 #include "shell/importes.h"
+#include "shell/textos.h"
 
 namespace vex {
 
@@ -18,6 +19,21 @@ Currency CargaFila::Parte(Currency importe) const { return RedondearImporte(impo
 QString CargaFila::Persona() const { return e.PersonaColumna(columna).trimmed(); }
 
 bool CargaFila::Conjunta() const { return e.TiposColumna(columna) == QLatin1String("C"); }
+
+Titulares CargaFila::TitularesFila() const {
+  if (!e.HayConyuge) return Titulares::Declarante;
+  QString par = Texto(QStringLiteral("Perceptor1")).left(1) + Texto(QStringLiteral("Perceptor2")).left(1);
+  QuitarCaracter(par, u'.');
+  if (par == QLatin1String("D")) return Titulares::Declarante;
+  if (par == QLatin1String("C")) return Titulares::Conyuge;
+  return Titulares::Ambos;
+}
+
+int CargaFila::EdadConyugePrueba() const {
+  if (!e.HayConyuge) return 0;
+  if (e.EdadConyuge == 0 && (comunidad == 10 || comunidad == 17)) return 88;
+  return e.EdadConyuge;
+}
 
 double CargaFila::ProporcionJovenes(int limite) const {
   const bool mayores = variante_.comunidadMayores != 0 && comunidad == variante_.comunidadMayores;
@@ -126,6 +142,15 @@ ReglaCarga JovenTitular(const QString& campo, int limite, int casilla, Currency 
   r.valor = valor;
   return r;
 }
+ReglaCarga PorTitulares(std::vector<ReglaCarga> declarante, std::vector<ReglaCarga> conyuge,
+                        std::vector<ReglaCarga> ambos) {
+  ReglaCarga r;
+  r.tipo = ReglaCarga::Tipo::PorTitulares;
+  r.declarante = std::move(declarante);
+  r.conyuge = std::move(conyuge);
+  r.ambos = std::move(ambos);
+  return r;
+}
 ReglaCarga FinSi(const QString& campo, const QString& texto) {
   ReglaCarga r = Nueva(ReglaCarga::Tipo::Fin, campo, 0);
   r.texto = texto;
@@ -171,6 +196,14 @@ void Aplicar(CargaFila& k, const ReglaCarga& r) {
     case T::JovenTitular:
       if (k.Es(r.campo, QStringLiteral("Sí")) && TitularJoven(k, r.limite)) k.C(r.casilla) += r.valor;
       return;
+    case T::PorTitulares: {
+      const Titulares t = k.TitularesFila();
+      for (const ReglaCarga& n : t == Titulares::Declarante ? r.declarante : t == Titulares::Conyuge ? r.conyuge : r.ambos) {
+        Aplicar(k, n);
+        if (k.terminada) return;
+      }
+      return;
+    }
     default:
       break;
   }

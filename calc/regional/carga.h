@@ -34,6 +34,9 @@ struct VarianteCarga {
 inline constexpr VarianteCarga kCargaResto{1994, true, 1};
 inline constexpr VarianteCarga kCargaAutonomicas{713, false, 0};
 
+// Whose the row is for the blocks that share an amount between declarant and spouse.
+enum class Titulares { Declarante, Conyuge, Ambos };
+
 // One row being loaded into one column.
 class CargaFila {
  public:
@@ -53,6 +56,12 @@ class CargaFila {
   QString Persona() const;
   bool Conjunta() const;
 
+  // The row's owners without "." (nobody named counts as both); the declarant alone when no
+  // spouse counts.
+  Titulares TitularesFila() const;
+  // The spouse's age for the age tests: 0 when no spouse counts; in Extremadura and Valencia 88
+  // for a spouse whose age is 0.
+  int EdadConyugePrueba() const;
   // The part of the column's persons under the age limit: 0, 0.5 or 1.
   double ProporcionJovenes(int limite) const;
   // One rental of the habitual dwelling: deduction slots, annex slots and the rental total.
@@ -86,6 +95,7 @@ struct ReglaCarga {
     Alquiler,     // rent of young tenants: deduction box and rental slots, or the annex only
     Entidad,      // AnotarEntidad with the share of the field
     JovenTitular, // the field is "Sí" and the row's owner is young: box += valor, without share
+    PorTitulares, // the rules of the row's owners: declarant, spouse or both
     Fin,          // ends the row
     Propia,       // what one community alone does
   };
@@ -100,6 +110,7 @@ struct ReglaCarga {
   QString campoAmpliado;
   const GrupoEntidad* grupo = nullptr;
   std::function<void(CargaFila&)> propia;
+  std::vector<ReglaCarga> declarante, conyuge, ambos;  // PorTitulares
 };
 
 namespace regla {
@@ -113,6 +124,8 @@ ReglaCarga Alquiler(const QString& campo, int casillaDeduccion, int limite, cons
                     int limiteAmpliado = 0, int casillaAmpliado = 0);
 ReglaCarga Entidad(const QString& campo, int casillaDeduccion, const GrupoEntidad& grupo);
 ReglaCarga JovenTitular(const QString& campo, int limite, int casilla, Currency valor);
+ReglaCarga PorTitulares(std::vector<ReglaCarga> declarante, std::vector<ReglaCarga> conyuge,
+                        std::vector<ReglaCarga> ambos);
 // Ends the row when the field equals texto.
 ReglaCarga FinSi(const QString& campo, const QString& texto);
 ReglaCarga Propia(std::function<void(CargaFila&)> accion);

@@ -238,6 +238,45 @@ TEST_F(Carga, ALockedStepRunsAgainAndAQuietLoaderEndsWithoutAReport) {
   EXPECT_EQ(C(11, 2), 0);
 }
 
+TEST_F(Carga, TheOwnersOfTheRowChooseTheRulesOfTheDeclarantTheSpouseOrBoth) {
+  const ReglasCarga reglas = {regla::PorTitulares({regla::SumarParte("A", 10)}, {regla::SumarParte("A", 11)},
+                                                  {regla::SumarParte("A", 12), regla::FinSi("A", "7")}),
+                              regla::SumarParte("A", 13)};
+  struct Caso {
+    const char *p1, *p2;
+    bool conyuge;
+    int casilla;
+  } casos[] = {{"D", ".", true, 10}, {".", "D", true, 10}, {"C", "", true, 11}, {"DC", "C", true, 12},
+               {"D", "D", true, 12}, {".", ".", true, 12}, {"3", ".", true, 12}, {"C", ".", false, 10},
+               {".", ".", false, 10}};
+  for (const Caso& k : casos) {
+    Nueva();
+    e.HayConyuge = k.conyuge;
+    FilaMemoria f = FilaMadrid(1, k.p1, k.p2);
+    f.Poner("A", 7);
+    CargaFila carga(e, 0, f, 1, 9, "C", kCargaAutonomicas);
+    CargarReglas(carga, reglas, {"Deducciones autonómicas"});
+    SCOPED_TRACE(std::string(k.p1) + "+" + k.p2 + (k.conyuge ? "" : " without spouse"));
+    for (int b = 10; b <= 12; ++b) EXPECT_EQ(C(b, 0), b == k.casilla ? 7 : 0) << b;
+    EXPECT_EQ(C(13, 0), k.casilla == 12 ? 0 : 7);  // the both-case rules end the row here
+  }
+}
+
+TEST_F(Carga, TheSpousesAgeForTheAgeTests) {
+  FilaMemoria f = FilaMadrid();
+  struct Caso {
+    int comunidad, edad;
+    bool conyuge;
+    int esperada;
+  } casos[] = {{17, 0, true, 88}, {10, 0, true, 88}, {9, 0, true, 0}, {17, 40, true, 40}, {17, 40, false, 0}};
+  for (const Caso& k : casos) {
+    e.EdadConyuge = k.edad;
+    e.HayConyuge = k.conyuge;
+    EXPECT_EQ(CargaFila(e, 0, f, 1, k.comunidad, "C", kCargaAutonomicas).EdadConyugePrueba(), k.esperada)
+        << k.comunidad << " " << k.edad << " " << k.conyuge;
+  }
+}
+
 TEST_F(Carga, ARuleCanEndTheRow) {
   FilaMemoria f = FilaMadrid();
   f.Poner("Fin", "Sí").Poner("A", 10);
