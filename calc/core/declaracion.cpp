@@ -388,10 +388,9 @@ class Pasada {
 }  // namespace
 
 QString TablaAutonomica(int comunidad) {
-  static constexpr int kComunidades[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17};
-  for (int k : kComunidades)
-    if (k == comunidad) return QStringLiteral("Autonomicas%1").arg(comunidad, 2, 10, QLatin1Char('0'));
-  return {};
+  // Every community code of the register has its table, also those whose rows load nothing.
+  if (comunidad < 1 || comunidad > 20) return {};
+  return QStringLiteral("Autonomicas%1").arg(comunidad, 2, 10, QLatin1Char('0'));
 }
 
 void CalcularDeclaracion(Calculo& c, QString& codigo, const QString& modo) { Pasada(c, codigo, modo).Ejecutar(); }

@@ -48,10 +48,12 @@ TEST_F(Declaracion, WalksTheTablesInOrderWithTheCodesRowsOnly) {
   EXPECT_TRUE(e.ConyugeRegistrado);
 }
 
-TEST_F(Declaracion, RegionalTableOnlyForTheListedCommunities) {
+TEST_F(Declaracion, RegionalTableForEveryCommunityCode) {
   EXPECT_EQ(TablaAutonomica(9), "Autonomicas09");
   EXPECT_EQ(TablaAutonomica(17), "Autonomicas17");
-  for (int k : {0, 14, 15, 18, 99, -1}) EXPECT_EQ(TablaAutonomica(k), "") << k;
+  EXPECT_EQ(TablaAutonomica(14), "Autonomicas14");
+  EXPECT_EQ(TablaAutonomica(20), "Autonomicas20");
+  for (int k : {0, 21, 99, -1}) EXPECT_EQ(TablaAutonomica(k), "") << k;
 }
 
 TEST_F(Declaracion, CommunityOutsideTheListStopsThePassAsATableThatFailsToOpen) {
