@@ -21,8 +21,8 @@ void CalculoOtrosDatosPatrimonio(Calculo& c, const FilaDatos& fila, int columna,
 // The wealth-tax return of an individual column: obligation, base, quota by the scale of the
 // community, the joint limit with the income tax, the deductions and bonuses, the amount to pay.
 // marca "N" is the liquidation's call: under joint income tax ("C") it stops before the limit,
-// which the result storage's later call (any other mark) works out over every individual
-// column. Traps nothing.
+// which the result storage's later call, marked "S", works out over every individual column.
+// The column's wealth scale is loaded here for the community. Traps nothing.
 void CalculoCuotaPatrimonio(Calculo& c, int columna, int imprimirDeclarante, int imprimirConyuge, QString& marca,
                             const QString& tributacion, int comunidad);
 

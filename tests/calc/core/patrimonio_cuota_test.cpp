@@ -87,6 +87,14 @@ TEST(CuotaPatrimonio, BracketBoxesAndTheCommunitysScale) {
   EXPECT_EQ(g.C(238), 3132.68_eur);  // 331500.25 x 0.945 %
   EXPECT_EQ(g.C(241), 0.945_eur);
   EXPECT_EQ(g.C(223), 5764.89_eur);
+
+  // Below Catalunya's eighth bracket its ninth rate taxes the whole base.
+  Familia h;
+  h.Patrimonio(800000);
+  h.Calcular(1, "I", "N", 9);
+  EXPECT_EQ(h.C(239), Currency(0));
+  EXPECT_EQ(h.C(241), 0.21_eur);
+  EXPECT_EQ(h.C(223), Currency(210));
 }
 
 TEST(CuotaPatrimonio, ExemptWealthForTheRateGivesTheAverageRateCutToFourDecimals) {
@@ -99,6 +107,15 @@ TEST(CuotaPatrimonio, ExemptWealthForTheRateGivesTheAverageRateCutToFourDecimals
   EXPECT_EQ(f.C(223), Currency(3500));
   EXPECT_EQ(f.C(230), Currency(3500));
   EXPECT_EQ(f.C(235), Currency(3500));
+
+  // Debts above the assets: the base is 0 and so is the quota, whatever the exempt wealth.
+  Familia g;
+  g.Patrimonio(2100000, 2500000);
+  g.C(1616) = 1000000;
+  g.Calcular();
+  EXPECT_EQ(g.C(222), Currency(-400000));
+  EXPECT_EQ(g.C(223), Currency(0));
+  EXPECT_EQ(g.C(235), Currency(0));
 }
 
 TEST(CuotaPatrimonio, IncomeAssetsPart) {
