@@ -231,6 +231,13 @@ struct EstadoCalculo {
   Matriz<TramoRenta> EscalaEstatal;      // rows 1..12 (the twelfth holds a trailing row of zeros)
   Matriz<TramoRenta> EscalaAutonomica;
   Matriz<TramoPatrimonio> EscalaPatrimonio;  // rows 1..9
+
+  // ---- wealth tax ----
+  Currency MinimoExentoPatrimonio{700000};  // the state exempt minimum
+  // The columns whose wealth quota follows the state rules (their box 655 was 99). The quota
+  // clears box 655, so the storage's second call under joint taxation, which is handed the
+  // community of box 409, keeps the state rules through this. Set by every earlier call.
+  std::array<bool, kColumnas> PatrimonioReglasEstatales{};
 };
 
 // Re-creates, all zero or empty, the declaration's arrays, and clears the wealth-tax flags.

@@ -28,12 +28,17 @@ void CargarTarifas(EstadoCalculo& e, int comunidad, Currency comunidadPatrimonio
   const EscalasEjercicio& escalas = Escalas(e);
   Escribir(e.EscalaEstatal, escalas.estatal);
   Escribir(e.EscalaAutonomica, escalas.autonomicaGeneral);
-  Escribir(e.EscalaPatrimonio, escalas.patrimonioEstatal);
   for (const EscalaComunidad& c : escalas.autonomicas)
     if (c.comunidad == comunidad) {
       const bool corto = e.PeriodoValencia && !c.tramosPeriodoCorto.empty();
       Escribir(e.EscalaAutonomica, corto ? c.tramosPeriodoCorto : c.tramos);
     }
+  CargarTarifaPatrimonio(e, comunidadPatrimonio);
+}
+
+void CargarTarifaPatrimonio(EstadoCalculo& e, Currency comunidadPatrimonio) {
+  const EscalasEjercicio& escalas = Escalas(e);
+  Escribir(e.EscalaPatrimonio, escalas.patrimonioEstatal);
   for (const PatrimonioComunidad& c : escalas.patrimonios)
     if (Currency(c.comunidad) == comunidadPatrimonio) Escribir(e.EscalaPatrimonio, c.tramos);
 }

@@ -14,6 +14,8 @@ struct EstadoCalculo;
 // and EscalaPatrimonio (by the community whose wealth-tax rules apply, compared as a number).
 // Each table is rewritten from row 1; the rows below the last one written keep what they held.
 void CargarTarifas(EstadoCalculo& e, int comunidad, Currency comunidadPatrimonio);
+// EscalaPatrimonio alone, as CargarTarifas fills it.
+void CargarTarifaPatrimonio(EstadoCalculo& e, Currency comunidadPatrimonio);
 
 // The bracket of the base in the state scale ("E") or the regional scale (any other letter):
 // the first row, from row 1, whose limit is not above the base. When `limite` holds a value

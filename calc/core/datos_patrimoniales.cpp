@@ -1,0 +1,73 @@
+// The wealth items that no income table carries, shared among the declaration columns.
+#include <initializer_list>
+
+#include "calc/core/calculo.h"
+#include "calc/core/estado_calculo.h"
+#include "calc/core/fila.h"
+#include "calc/core/patrimonio.h"
+#include "calc/core/reparto.h"
+#include "shell/errores.h"
+#include "shell/importes.h"
+
+namespace vex {
+
+namespace {
+
+// The boxes of a section; 218, the assets that are not exempt, only for the sections that count
+// in the net wealth.
+struct Apartado {
+  const char* codigo;
+  std::initializer_list<int> casillas;
+};
+
+constexpr int kNoExentos = 218;
+
+const Apartado kApartados[] = {
+    {"C1", {203, 995, kNoExentos}}, {"C2", {203, 996, kNoExentos}}, {"D", {247}},
+    {"H1", {248}},                  {"H2", {110}},                  {"I", {209, kNoExentos}},
+    {"J", {210, kNoExentos}},       {"K", {211, kNoExentos}},       {"L", {212, kNoExentos}},
+    {"M", {213, kNoExentos}},       {"N", {214, kNoExentos}},       {"O", {215, kNoExentos}},
+    {"P", {216, kNoExentos}},       {"Q", {217, kNoExentos}},       {"VI", {781, kNoExentos}},
+    {"DE", {219}},                  {"IM", {997}},                  {"BC", {232}},
+    {"BE", {998}},                  {"BO", {571}},                  {"BF", {570}},
+    {"BR", {570}},                  {"DG", {1905}},                 {"PE", {1616}},
+};
+
+const Apartado* ApartadoDe(const QString& texto) {
+  const QString codigo = texto.left(2).trimmed();
+  for (const Apartado& a : kApartados)
+    if (codigo == QLatin1String(a.codigo)) return &a;
+  return nullptr;
+}
+
+}  // namespace
+
+void LeerDatosPatrimoniales(Calculo& c, const FilaDatos& fila, const QString&, const QString&, int&) {
+  const QString p1 = TextoCampo(fila, QStringLiteral("Perceptor1")).left(1);
+  const QString p2 = TextoCampo(fila, QStringLiteral("Perceptor2")).left(1);
+  for (int i = 0; i < EstadoCalculo::kColumnas && !c.e.TiposColumna(i).isEmpty(); ++i) {
+    const double proporcion = ProporcionPerceptor(c.e, p1, p2, i);
+    if (proporcion > 0) CalculoOtrosDatosPatrimonio(c, fila, i, proporcion);
+  }
+}
+
+void CalculoOtrosDatosPatrimonio(Calculo& c, const FilaDatos& fila, int columna, double proporcion) {
+  // Each statement on its own: a retry must not add a box twice.
+  const auto paso = [](const std::function<void()>& sentencia) {
+    return !EjecutarReintentando({}, QStringLiteral("Otros Datos del Patrimonio"), sentencia);
+  };
+  Currency valor;
+  if (!paso([&] { valor = RedondearImporte(ImporteCampo(fila, QStringLiteral("ValorPatrimonial")) * proporcion); }))
+    return;
+  if (!paso([&] {
+        const Currency porcentaje = ImporteCampo(fila, QStringLiteral("PorcentajeParticipacion"));
+        if (porcentaje > Currency()) valor = RedondearImporte(valor * (porcentaje / 100.0));
+      }))
+    return;
+  const Apartado* apartado = nullptr;
+  if (!paso([&] { apartado = ApartadoDe(TextoCampo(fila, QStringLiteral("Apartado"))); }) || !apartado) return;
+  for (int casilla : apartado->casillas)
+    if (!paso([&] { c.e.Casillas(casilla, columna) += valor; })) return;
+}
+
+}  // namespace vex
