@@ -126,8 +126,9 @@ void Calcular(EstadoCalculo& e, int propia, const FilaTrabajo& r, int& marca) {
   const Currency gastos = r.seguridadSocial + r.cuotaSindical + cuotas + defensa;
 
   Currency reduccion = r.reduccion;
+  // Negative income has no reduction (capped at the income it would turn into one).
   if (r.ingresos < cero) reduccion = cero;
-  if (reduccion > r.ingresos) reduccion = r.ingresos;
+  else if (reduccion > r.ingresos) reduccion = r.ingresos;
   const Currency neto = r.ingresos - reduccion;
   C(515, destino) += reduccion;
 
