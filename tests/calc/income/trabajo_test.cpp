@@ -196,5 +196,44 @@ TEST_F(Trabajo, PaymentsInKindAndCompanyContributions) {
   EXPECT_EQ(T(1, 1).RendimientoIntegroTrabajo, Currency(1575));
 }
 
+// A row whose record is locked the first time it is read.
+class FilaBloqueada : public FilaDatos {
+ public:
+  explicit FilaBloqueada(FilaMemoria f) : f_(std::move(f)) {}
+  QVariant Valor(const QString& campo) const override {
+    if (bloqueos_ > 0) {
+      --bloqueos_;
+      throw Error(3260, "bloqueado");
+    }
+    return f_.Valor(campo);
+  }
+  mutable int bloqueos_ = 1;
+
+ private:
+  FilaMemoria f_;
+};
+
+TEST_F(Trabajo, ALockedRowIsReadAgainOrLeftForTheColumn) {
+  const QString bloqueo = "Fichero bloqueado(a) en estos momentos.";
+  FilaBloqueada fila(FilaTrabajo({{"Perceptor", "D"}, {"Ingresos", 1000}, {"Retencion", 10}}));
+  {
+    Guion guion;
+    guion.Mensaje(bloqueo, rb::Reintentar);
+    CalculoRendimientosTrabajo(e, 1, fila, marca);
+    EXPECT_FALSE(guion.Pendiente());
+  }
+  EXPECT_EQ(C(1, 1), Currency(1000));
+  EXPECT_EQ(C(89, 1), Currency(10));
+  fila.bloqueos_ = 1;
+  {
+    Guion guion;
+    guion.Mensaje(bloqueo, rb::Cancelar);
+    CalculoRendimientosTrabajo(e, 1, fila, marca);
+    EXPECT_FALSE(guion.Pendiente());
+  }
+  EXPECT_EQ(C(1, 1), Currency(1000));
+  EXPECT_EQ(e.RespuestaError, 1);
+}
+
 }  // namespace
 }  // namespace vex::prueba
