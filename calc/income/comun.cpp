@@ -43,6 +43,8 @@ int EnteroCampo(const FilaDatos& fila, const QString& campo) {
   return n;
 }
 
+bool Individual(const EstadoCalculo& e, int columna) { return !e.PersonaColumna(columna).trimmed().isEmpty(); }
+
 Currency Escalar(double proporcion, Currency importe) { return RedondearImporte(proporcion * importe); }
 
 double ConPorcentaje(double proporcion, Currency porcentaje) {

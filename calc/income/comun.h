@@ -22,6 +22,9 @@ bool Si(const FilaDatos& fila, const QString& campo);
 // The column as a whole number; null or a text without leading digits gives 0.
 int EnteroCampo(const FilaDatos& fila, const QString& campo);
 
+// The column is a person's own return (PersonaColumna not blank), not the joint one.
+bool Individual(const EstadoCalculo& e, int columna);
+
 // share × amount, to cents.
 Currency Escalar(double proporcion, Currency importe);
 // A share times PorcentajeParticipacion (or another percentage column) / 100 when above 0.

@@ -95,7 +95,7 @@ void EntidadAtribucion(EstadoCalculo& e, int& columnaBloque, int columna, const 
   const bool caja = k.criterioCaja && ingresos::Si(fila, QStringLiteral("CriterioCobrosPagos"));
 
   QString persona = perceptor.trimmed().isEmpty() ? QStringLiteral(".") : perceptor.trimmed().left(1);
-  if (e.PersonaColumna(columna) != QLatin1String(" ")) persona = QStringLiteral("D");
+  if (ingresos::Individual(e, columna)) persona = QStringLiteral("D");
   int codigo;
   if (persona == QLatin1String("D")) codigo = 2;
   else if (persona == QLatin1String("C")) codigo = 3;
@@ -111,10 +111,11 @@ void EntidadAtribucion(EstadoCalculo& e, int& columnaBloque, int columna, const 
   if (s > kEntidadesColumna)
     throw Error(err::IndiceFueraDeIntervalo, QStringLiteral("No caben más de %1 entidades en régimen de atribución de rentas.").arg(kEntidadesColumna));
   vex::EntidadAtribucion& entidad = e.EntidadesAtribucion(s, columna);
-  const bool hoja = entidad.Persona.isEmpty()
-                        // The column's own block is taken by a resident or a non-resident entity.
-                        ? !C(357, columnaBloque).EsCero() || !C(358, columnaBloque).EsCero()
-                        : entidad.Marca == kMarcaHoja;
+  // A new entity takes the column's own block while no entity holds it, resident or not (box
+  // 357 alone would not tell a non-resident entity's block, which leaves it at 0).
+  bool propiaOcupada = false;
+  for (int j = 1; j < s; ++j) propiaOcupada = propiaOcupada || e.EntidadesAtribucion(j, columna).Marca == kMarcaPropia;
+  const bool hoja = entidad.Persona.isEmpty() ? propiaOcupada : entidad.Marca == kMarcaHoja;
   if (hoja) PedirHoja(e, columnaBloque, kBloqueEntidad);
   if (entidad.Persona.isEmpty()) {
     entidad.Persona = persona;

@@ -102,7 +102,7 @@ void RegimenTransitorio(EstadoCalculo& e, int destino, int propia, const FilaMob
   if (par == QLatin1String("DC") || par == QLatin1String("CD") || par == QLatin1String("..")) clave = 5;
   else if (par == QLatin1String("D.") || par == QLatin1String(".D")) clave = 2;
   else if (par == QLatin1String("C.") || par == QLatin1String(".C")) clave = 3;
-  if (e.PersonaColumna(propia) != QLatin1String(" ")) clave = 2;
+  if (Individual(e, propia)) clave = 2;
   if (destino == 4) clave = 2;
   else if (destino == 5) clave = 3;
   else if (destino == 6) clave = 4;

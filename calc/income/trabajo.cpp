@@ -79,7 +79,7 @@ void Calcular(EstadoCalculo& e, int propia, const FilaTrabajo& r, int& marca) {
   const int k = SlotPerceptor(e, propia, p);
   if (destino != propia) marca = destino;
 
-  const QString codigoBloque = e.PersonaColumna(propia) != QLatin1String(" ") ? QStringLiteral("D") : p;
+  const QString codigoBloque = Individual(e, propia) ? QStringLiteral("D") : p;
   C(45, destino) = codigoBloque == QLatin1String("D") ? 1 : codigoBloque == QLatin1String("C") ? 2
                                                                                                : p[0].digitValue() + 2;
   C(1435, destino) += r.valoracion;

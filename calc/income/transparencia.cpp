@@ -49,7 +49,7 @@ void Calcular(EstadoCalculo& e, const FilaTransparencia& r, int columna, double 
   const double s = ConPorcentaje(proporcion, r.porcentaje);
   const auto X = [&](Currency v) { return Escalar(s, v); };
   const QString& p = r.perceptor;
-  const int codigo = e.PersonaColumna(columna) != QLatin1String(" ") || p == QLatin1String("D") ? 1
+  const int codigo = Individual(e, columna) || p == QLatin1String("D") ? 1
                      : p == QLatin1String("C")                                                  ? 2
                      : (p[0].isDigit() ? p[0].digitValue() : 0) + 2;
 
