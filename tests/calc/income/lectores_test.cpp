@@ -93,6 +93,29 @@ TEST_F(Lectores, GainsOfBothSpousesUseTheJointLimitsOnlyInAJointReturn) {
   EXPECT_EQ(e.LimitesAcumulados(2, 5), Currency(-3000));
 }
 
+TEST_F(Lectores, TheFirstHalfsSheetIsKeptOnlyWhereTheColumnTakesIt) {
+  ColumnasFamilia(e, false);
+  e.TiposColumna(2).clear();  // the joint column and the declarant's only
+  for (const char* t : {" ", "I"}) {
+    SCOPED_TRACE(t);
+    c.BDTemporal.Execute("DELETE FROM OtrosResultados");
+    int n = 0;
+    auto lector = LectorGananciasPatrimoniales([&](Calculo& k, const FilaDatos&, int col, double, Currency&, Currency&,
+                                                   int, const QString&, const QString&, const QString&) {
+      k.e.Casillas(1200, col) = k.e.Casillas(1201, col) = 24;
+      k.e.Casillas(1, 7) = 10, k.e.Casillas(2, 7) = 10;
+      k.e.Casillas(10, 7) = ++n;
+    });
+    // A member above 3 alone in the first owner: halved between the spouses in the joint column.
+    lector(c, Fila("5", "."), "000001", t, marca);
+    auto hojas = Hojas();
+    std::vector<int> guardadas;
+    for (; !hojas.Eof(); hojas.MoveNext()) guardadas.push_back(hojas.Field("Cantidad1").AsCurrency() == Currency(1) ? 1 : 2);
+    EXPECT_EQ(guardadas, QString(t) == "I" ? std::vector<int>{2} : std::vector<int>({1, 2}));
+    EXPECT_TRUE(NoCero(7).empty());
+  }
+}
+
 TEST_F(Lectores, BlocksAgreeWithTheSheetLayouts) {
   for (const BloqueDetalle& b : kBloquesDetalle) {
     SCOPED_TRACE(b.clase);
