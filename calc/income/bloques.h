@@ -1,0 +1,30 @@
+#pragma once
+// The detail blocks that the income calculators hand to auxiliary sheets. A block that does not
+// fit in the column's own boxes is laid out in the work column 7 and stored by the reader as a
+// sheet of its kind; each kind is described once here.
+namespace vex {
+
+struct EstadoCalculo;
+
+struct BloqueDetalle {
+  int clase;     // sheet kind: boxes 1200 and 1201 of the declaration column
+  int contador;  // box of the declaration column that numbers the kind's sheets
+  int maximo;    // the highest running number a sheet row can carry (a byte column)
+  int desde, hasta;  // the boxes of the work column that form the sheet
+};
+
+// A further attribution entity of the column; a real-estate entity row that fills a property
+// slot stores up to kFinEntidadInmueble.
+inline constexpr BloqueDetalle kBloqueEntidad{17, 1115, 255, 353, 762};
+inline constexpr int kFinEntidadInmueble = 1768;
+// A further grouping or temporary-union block of the special income attributions.
+inline constexpr BloqueDetalle kBloqueAgrupacion{18, 1137, 255, 631, 639};
+
+inline constexpr BloqueDetalle kBloquesDetalle[] = {kBloqueEntidad, kBloqueAgrupacion};
+
+// Asks for a sheet of the block in the declaration column: raises the kind's counter, sets the
+// kind and puts the range (to `hasta` when given) into boxes 1 and 2 of the work column. Error 6
+// when the counter would pass the block's maximum, before anything changes.
+void PedirHoja(EstadoCalculo& e, int columna, const BloqueDetalle& bloque, int hasta = 0);
+
+}  // namespace vex

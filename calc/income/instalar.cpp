@@ -1,0 +1,13 @@
+#include "calc/income/instalar.h"
+
+#include "calc/income/lectores.h"
+
+namespace vex {
+
+void InstalarIngresos(PasosCalculo& pasos) {
+  pasos.LeerRendimientosTrabajo = LeerRendimientosTrabajo;
+  pasos.LeerCapitalMobiliario = LeerCapitalMobiliario;
+  pasos.LeerTransparenciaFiscal = LeerTransparenciaFiscal;
+}
+
+}  // namespace vex

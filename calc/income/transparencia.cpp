@@ -1,0 +1,130 @@
+#include "calc/income/transparencia.h"
+
+#include <optional>
+
+#include "calc/core/estado_calculo.h"
+#include "calc/core/fila.h"
+#include "calc/income/bloques.h"
+#include "calc/income/comun.h"
+
+namespace vex {
+
+namespace {
+
+using namespace ingresos;
+
+const QString kRutina = QStringLiteral("Procedimiento de Transparencia Fiscal");
+
+struct FilaTransparencia {
+  Currency porcentaje, rentasPositivas, impuestosAnalogos, dobleInternacional, derechosImagen, dobleImagen,
+      acuentaDerechos, valorLiquidativo, valorAdquisicion, patrimonio, contador;
+  Currency agrupacion[6];  // BaseImponible .. Retencion
+  QString perceptor, clase;
+  int periodo = 0;
+
+  FilaTransparencia(const FilaDatos& f) {
+    const auto I = [&](const char* c) { return ImporteCampo(f, QLatin1String(c)); };
+    porcentaje = I("PorcentajeParticipacion"), rentasPositivas = I("RentasPositivas");
+    impuestosAnalogos = I("ImpuestosAnalogos"), dobleInternacional = I("DobleInternacional");
+    derechosImagen = I("ImporteDerechosImagen"), dobleImagen = I("DobleDerechosImagen");
+    acuentaDerechos = I("AcuentaDerechos"), valorLiquidativo = I("ValorLiquidativo");
+    valorAdquisicion = I("ValorAdquisicion"), patrimonio = I("ImportePatrimonio"), contador = I("Contador");
+    const char* campos[] = {"BaseImponible", "InversionEmpresarial", "CreacionEmpleo",
+                            "CeutaMelilla",  "Internacional",        "Retencion"};
+    for (int j = 0; j < 6; ++j) agrupacion[j] = I(campos[j]);
+    perceptor = Perceptor(f, QStringLiteral("Perceptor"));
+    clase = TextoCampo(f, QStringLiteral("ClaseActivoPatrimonio")).left(2);
+    periodo = DigitoInicial(f, QStringLiteral("PeriodoImpositivo"));
+  }
+};
+
+struct Patrimonio {
+  const char* clase;
+  int casilla;
+};
+constexpr Patrimonio kPatrimonio[] = {{"F1", 205}, {"F2", 206}, {"G1", 207}, {"G2", 208}, {"G3", 249}, {"G4", 250}};
+
+void Calcular(EstadoCalculo& e, const FilaTransparencia& r, int columna, double proporcion) {
+  auto C = [&](int b, int col) -> Currency& { return e.Casillas(b, col); };
+  const double s = ConPorcentaje(proporcion, r.porcentaje);
+  const auto X = [&](Currency v) { return Escalar(s, v); };
+  const QString& p = r.perceptor;
+  const int codigo = Individual(e, columna) || p == QLatin1String("D") ? 1
+                     : p == QLatin1String("C")                                                  ? 2
+                     : (p[0].isDigit() ? p[0].digitValue() : 0) + 2;
+
+  const Currency positivas = X(r.rentasPositivas), analogos = X(r.impuestosAnalogos);
+  const Currency imagen = X(r.derechosImagen), dobleImagen = X(r.dobleImagen), acuenta = X(r.acuentaDerechos);
+  const Currency liquidativo = X(r.valorLiquidativo), adquisicion = X(r.valorAdquisicion);
+  Currency agrupacion[6];
+  for (int j = 0; j < 6; ++j) agrupacion[j] = X(r.agrupacion[j]);
+  const bool conAgrupacion = !agrupacion[0].EsCero() || !agrupacion[5].EsCero();
+  const bool internacional = !positivas.EsCero() || !analogos.EsCero();
+  const bool conImagen = !imagen.EsCero() || !acuenta.EsCero();
+
+  // Whatever can fail comes before the first box changes.
+  int k = 0;
+  if (internacional || conImagen || conAgrupacion) k = SlotPerceptor(e, columna, p);
+  int bloque = columna;
+  if (conAgrupacion && !C(631, columna).EsCero()) {
+    PedirHoja(e, columna, kBloqueAgrupacion);
+    bloque = Casillas::kColumnaTrabajo;
+  }
+  const auto perceptor = [&](Currency v) {
+    ActividadesDePerceptor& a = e.ActividadesPerceptor(k, columna);
+    a.RendimientoNetoPerceptor += v;
+    a.RendimientoActividadDeduccion += v;
+  };
+
+  C(199, columna) = 1;
+  if (internacional) {
+    C(1419, columna) = codigo;
+    C(805, columna) = r.contador;
+    C(1420, columna) = r.periodo;
+    const Currency neto = positivas - analogos;
+    C(119, columna) += neto;
+    C(1421, columna) += neto;
+    perceptor(neto);
+    C(1230, columna) += X(r.dobleInternacional);
+  }
+  if (conImagen) {
+    C(497, columna) += imagen;
+    C(498, columna) += dobleImagen;
+    C(499, columna) += acuenta;
+    C(449, columna) += acuenta;
+    C(500, columna) = r.contador;
+    perceptor(imagen);
+  }
+  if (!liquidativo.EsCero() || !adquisicion.EsCero()) {
+    C(661, columna) = codigo;
+    C(662, columna) = r.contador;
+    const Currency renta = liquidativo - adquisicion;
+    C(7, columna) += renta;
+    C(663, columna) += renta;
+  }
+  if (conAgrupacion) {
+    C(631, bloque) = codigo;
+    C(632, bloque) = r.contador;
+    C(633, bloque) = r.periodo;
+    for (int j = 0; j < 6; ++j) C(634 + j, bloque) += agrupacion[j];
+    C(23, columna) += agrupacion[0];
+    perceptor(agrupacion[0]);
+    C(93, columna) += agrupacion[5];
+  }
+  const Currency valor = X(r.patrimonio);
+  for (const Patrimonio& w : kPatrimonio)
+    if (r.clase == QLatin1String(w.clase)) {
+      C(w.casilla, columna) += valor;
+      C(218, columna) += valor;
+    }
+}
+
+}  // namespace
+
+void CalculoTransparenciaFiscal(EstadoCalculo& e, const FilaDatos& fila, int columna, double proporcion) {
+  std::optional<FilaTransparencia> r;
+  if (!Paso(e, kRutina, [&] { r.emplace(fila); })) return;
+  Paso(e, kRutina, [&] { Calcular(e, *r, columna, proporcion); });
+}
+
+}  // namespace vex
