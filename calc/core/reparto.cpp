@@ -44,7 +44,7 @@ double ProporcionPerceptor(const EstadoCalculo& e, const QString& perceptor1, co
 
 void RepartirEntrePerceptores(EstadoCalculo& e, int columna, Currency& importe1, Currency& importe2,
                               QString& perceptor1, QString& perceptor2, const QString& clase,
-                              Currency importe3) {
+                              const Currency& importe3) {
   perceptor1 = Perceptor(perceptor1);
   perceptor2 = Perceptor(perceptor2);
   if (perceptor1 == kNadie && perceptor2 == kNadie) {

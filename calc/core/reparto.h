@@ -17,12 +17,14 @@ double ProporcionPerceptor(const EstadoCalculo& e, const QString& perceptor1, co
                            int columna);
 
 // Divides the first two amounts between the row's perceptors as resolved for the column and
-// adds them, and for the kinds "I", "M" and "G" the undivided third amount, into their
-// ActividadesPerceptor slots. The divided amounts and the resolved perceptors come back. A
+// adds them, and for the kinds "I", "M" and "G" the third amount, into their
+// ActividadesPerceptor slots. The third amount is read as it stands when it is added: a caller
+// that passes its first amount there too adds the divided value. The divided amounts and the
+// resolved perceptors come back. A
 // perceptor that finds no slot free raises error 9 and the row adds nothing.
 void RepartirEntrePerceptores(EstadoCalculo& e, int columna, Currency& importe1, Currency& importe2,
                               QString& perceptor1, QString& perceptor2, const QString& clase,
-                              Currency importe3);
+                              const Currency& importe3);
 
 // Adds the amount to the column's PartidasColumna entry of that code and kind (entries 1 to 7,
 // then entry 8 for everything that does not fit).

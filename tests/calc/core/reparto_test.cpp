@@ -113,6 +113,13 @@ TEST_F(Reparto, OwnersAreResolvedBeforeTheSplit) {
   }
 }
 
+TEST_F(Reparto, FirstAmountPassedAsThirdAddsItsDividedValue) {
+  Currency a = 10_eur, b;
+  QString p1 = "D", p2 = "C";
+  RepartirEntrePerceptores(e, 0, a, b, p1, p2, "M", a);
+  for (int s : {1, 2}) EXPECT_EQ(Slot(s, 0).RendimientoActividadDeduccion, 5_eur) << s;
+}
+
 TEST_F(Reparto, ThirdAmountOnlyForTheIncomeKinds) {
   Currency a = 4_eur, b;
   QString p1 = "D", p2 = ".";
