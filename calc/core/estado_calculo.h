@@ -231,6 +231,9 @@ struct EstadoCalculo {
   Matriz<TramoRenta> EscalaEstatal;      // rows 1..12 (the twelfth holds a trailing row of zeros)
   Matriz<TramoRenta> EscalaAutonomica;
   Matriz<TramoPatrimonio> EscalaPatrimonio;  // rows 1..9
+
+  // ---- taxpayer reading and liquidation ----
+  QString TributacionDeclarante;  // the declarant's TributacionIRPF as stored in the register
 };
 
 // Re-creates, all zero or empty, the declaration's arrays, and clears the wealth-tax flags.
