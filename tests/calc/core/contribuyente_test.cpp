@@ -9,6 +9,7 @@
 #include "calc/core/liquidacion.h"
 #include "calc/core/rentas.h"
 #include "calc/core/resultados.h"
+#include "shell/errores.h"
 #include "tests/calc/core/detalle.h"
 #include "tests/support/guion.h"
 
@@ -201,6 +202,21 @@ TEST_F(Contribuyentes, UnknownCodeFailsAndLeavesNoOldResult) {
   EXPECT_EQ(Filas("OtrosResultados", "000009"), 0);
   EXPECT_EQ(Filas("Resultados"), 2);  // the next code is still computed
   EXPECT_FALSE(guion.Pendiente());
+}
+
+TEST_F(Contribuyentes, AReadingErrorStopsTheKeyAndStillRemovesItsOldResults) {
+  Registro("000001", 1980);
+  c.BDTemporal.Execute("INSERT INTO Resultados (ClaveRenta, Persona) VALUES ('000001', 'A ')");
+  c.BDGeneral.Execute("ALTER TABLE Contribuyentes DROP COLUMN ComunidadAutonoma");
+  Guion guion;
+  for (int pasada = 0; pasada < 3; ++pasada)
+    guion.Formulario("PresentarError", [](QDialog& d) {
+      EXPECT_EQ(d.findChild<QLabel*>("LbMsg_2")->text(), "Procedimiento de lectura de Contribuyentes");
+      EXPECT_EQ(d.findChild<QLabel*>("LbMsg_3")->text(), "3265");
+    });
+  EXPECT_FALSE(Calcular("000001"));
+  EXPECT_EQ(Filas("Resultados"), 0);
+  EXPECT_EQ(e.RespuestaError, te::Otro);
 }
 
 TEST_F(Contribuyentes, TaxpayersThatAreNotComputed) {

@@ -7,6 +7,7 @@
 
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
+#include "editions/edicion.h"
 #include "platform/jet/errores_jet.h"
 #include "shell/errores.h"
 #include "tests/calc/core/comun.h"
@@ -320,6 +321,28 @@ TEST_F(Minimo, FamilyDeductionsFollowTheMinimumsOfTheJointAndTheOwnColumns) {
   const auto d = Persona("D", 40), s = Persona("C", 40);
   Calcular(d, "C", &s);
   EXPECT_EQ(llamadas, QStringList({"0DC9", "1DC9", "0CI9", "2CI9"}));
+}
+
+TEST(MinimoEdiciones, EarlierEditionsHaveNoAmountsOfTheirOwnForAndaluciaGaliciaAndMadrid) {
+  EstadoCalculo e(EdicionFy2021());
+  Calculo c{e};
+  e.EstadoCivilDeclarante = "S";
+  for (int comunidad : {1, 11, 12}) {
+    InicializarMatrices(e);
+    e.NumeroColumnas = 0;
+    PersonaContribuyente p;
+    p.persona = "D";
+    p.anoNacimiento = 2021 - 70;
+    p.discapacidad = 40;
+    p.comunidad = comunidad;
+    QString t = "I";
+    ASSERT_TRUE(P_contribuyentes(c, t, p));
+    EXPECT_EQ(e.EdadDeclarante, 70);
+    EXPECT_EQ(e.Casillas(1722, 0), 6700_eur) << comunidad;
+    EXPECT_EQ(e.Casillas(1725, 0), 3000_eur);
+    EXPECT_EQ(e.Casillas(1593, 0), 80_eur);  // whatever the period
+    EXPECT_EQ(e.Casillas(1576, 0), 100_eur);
+  }
 }
 
 TEST_F(Minimo, AnErrorOfTheFamilyDeductionsIsRetriedOrLeavesTheBoxesWritten) {
