@@ -239,10 +239,12 @@ void LeerConyuge(Calculo& c, QString& tributacion, const QString& codigo) {
   if (Patrimonio(rs, p.normativaEstatal, p.codigoPatrimonio)) e.PatrimonioAlgunMiembro = true;
   e.DiscapacidadConyuge = Entero(rs.Field(QStringLiteral("Discapacidad")));
   e.PsiquicaConyuge = Si(rs, "MinusvaliaPsiquica");
-  const QString estadoCivil = TieneFilaActual(c.RsContribuyentes) ? Texto(c.RsContribuyentes, "EstadoCivil") : QString();
+  const QString estadoCivil =
+      TieneFilaActual(c.RsContribuyentes) ? Texto(c.RsContribuyentes, "EstadoCivil") : QString();
   if (!Vacio(estadoCivil) && QStringLiteral("DSV").contains(estadoCivil[0]))
-    e.AvisoCalculo = fallecido ? QString()
-                               : QStringLiteral("ATENCIÓN - Ha informado un conyuge cuando el estado civil es ") + estadoCivil;
+    e.AvisoCalculo =
+        fallecido ? QString()
+                  : QStringLiteral("ATENCIÓN - Ha informado un conyuge cuando el estado civil es ") + estadoCivil;
   e.SexoConyuge = Texto(rs, "Sexo").trimmed().left(1);
   p.persona = QStringLiteral("C");
   p.anoNacimiento = nacimiento.ano;

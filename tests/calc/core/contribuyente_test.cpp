@@ -29,9 +29,11 @@ class Contribuyentes : public BaseDetalle {
     for (const char* col : {"Sexo", "TributaPatrimonio", "NormativaEstatal"})
       c.BDRenta.Execute(QString("ALTER TABLE MiembrosUF ADD COLUMN %1 TEXT(50)").arg(col));
     for (int comunidad : {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 16, 17})
-      Crear(QString("Autonomicas%1").arg(comunidad, 2, 10, QChar('0')), "Codigo TEXT(9), Calcular TEXT(2), Contador LONG");
+      Crear(QString("Autonomicas%1").arg(comunidad, 2, 10, QChar('0')),
+            "Codigo TEXT(9), Calcular TEXT(2), Contador LONG");
     c.BDGeneral = ws.CreateDatabase(entorno.Raiz() + "GEN.MDB");
-    QString columnas = "Codigo TEXT(9), NIF TEXT(9), FechaNacimiento DATETIME, PeriodoImpositivo DATETIME, Discapacidad BYTE";
+    QString columnas =
+        "Codigo TEXT(9), NIF TEXT(9), FechaNacimiento DATETIME, PeriodoImpositivo DATETIME, Discapacidad BYTE";
     for (const char* col : {"AplicaDedConyugeDiscapa", "FraccionaPago", "ComunidadAutonoma", "TributacionIRPF",
                             "ForzarImprimirPatrimonio", "CompensacionConyuges", "TributaPatrimonio", "NormativaEstatal",
                             "MinusvaliaPsiquica", "DomiciliaPago", "Domicilia2Pago", "BancoEntidad2", "BancoOficina2",
@@ -189,7 +191,8 @@ TEST_F(Contribuyentes, JointReductionOfAWidowAndOfACouple) {
 
 TEST_F(Contribuyentes, UnknownCodeFailsAndLeavesNoOldResult) {
   c.BDTemporal.Execute("INSERT INTO Resultados (ClaveRenta, Persona) VALUES ('000009', '  ')");
-  c.BDTemporal.Execute("INSERT INTO OtrosResultados (ClaveRenta, Persona, Campo1, Campo2) VALUES ('000009', '  ', 9, 1)");
+  c.BDTemporal.Execute(
+      "INSERT INTO OtrosResultados (ClaveRenta, Persona, Campo1, Campo2) VALUES ('000009', '  ', 9, 1)");
   Registro("000001", 1980);
   Guion guion;
   for (int pasada = 0; pasada < 3; ++pasada)

@@ -158,7 +158,9 @@ TEST_F(Acumulacion, ActivityReductionsAreAskedOnlyOutsideTheFirstTrial) {
     marca = 1;
     k.e.Casillas(casilla, col) += 100;
   };
-  c.pasos.ReduccionInicioActividad = [&](Calculo&, int col, int modo) { llamadas << QString("inicio%1:%2").arg(col).arg(modo); };
+  c.pasos.ReduccionInicioActividad = [&](Calculo&, int col, int modo) {
+    llamadas << QString("inicio%1:%2").arg(col).arg(modo);
+  };
   for (int modo : {0, 1, 2}) {
     llamadas.clear();
     Individual();
