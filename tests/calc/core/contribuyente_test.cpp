@@ -105,6 +105,24 @@ TEST_F(Contribuyentes, WorkIncomeReductionOfStoredTaxpayers) {
   }
 }
 
+TEST_F(Contribuyentes, MostCommunitiesRepeatTheFirstPass) {
+  int lecturas = 0;
+  auto lector = c.pasos.LeerRendimientosTrabajo;
+  c.pasos.LeerRendimientosTrabajo = [&](Calculo& k, const FilaDatos& f, const QString& cod, const QString& t, int& m) {
+    ++lecturas;
+    lector(k, f, cod, t, m);
+  };
+  Registro("000001", 1980, "16");
+  Trabajo("000001", "1000");
+  ASSERT_TRUE(Calcular("000001"));
+  EXPECT_EQ(lecturas, 3);  // ordinary, preliminary and final pass
+  Cambiar("ComunidadAutonoma = '09'", {});
+  lecturas = 0;
+  ASSERT_TRUE(Calcular("000001"));
+  EXPECT_EQ(lecturas, 4);  // the ordinary pass once more
+  EXPECT_EQ(Caja("A ", 3), 1000_eur);
+}
+
 TEST_F(Contribuyentes, ElderlyDeclarantInCatalunyaAndInMadrid) {
   Registro("000001", e.Ejercicio - 70);
   Registro("000002", e.Ejercicio - 70, "12");
