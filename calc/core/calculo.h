@@ -74,6 +74,11 @@ struct PasosCalculo {
       CalculoDeduccionesAndalucia, CalculoDeduccionesAutonomicas;
   std::function<void(Calculo&, int columna, int comunidad, const QString& tributacion)>
       CalculoDeduccionesAragonAsturiasCanarias;
+  // The large-family and disabled-spouse deductions of the person ("D" or "C") in a column that
+  // is joint or the person's own, right after the person's minimums; tributacion is the
+  // column set-up's taxation mode.
+  std::function<void(Calculo&, int columna, const QString& persona, const QString& tributacion, int comunidad)>
+      DeduccionesFamiliaContribuyente;
   // The wealth-tax quota of a column; marca is the pass's mark, in and out.
   std::function<void(Calculo&, int columna, int imprimirDeclarante, int imprimirConyuge, QString& marca,
                      const QString& tributacion, int comunidad)>

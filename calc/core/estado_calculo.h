@@ -238,6 +238,9 @@ struct EstadoCalculo {
   // clears box 655, so the storage's second call under joint taxation, which is handed the
   // community of box 409, keeps the state rules through this. Set by every earlier call.
   std::array<bool, kColumnas> PatrimonioReglasEstatales{};
+
+  // ---- taxpayer reading and liquidation ----
+  QString TributacionDeclarante;  // the declarant's TributacionIRPF as stored in the register
 };
 
 // Re-creates, all zero or empty, the declaration's arrays, and clears the wealth-tax flags.

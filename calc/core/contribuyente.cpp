@@ -1,0 +1,274 @@
+#include "calc/core/contribuyente.h"
+
+#include <QDate>
+
+#include "calc/core/calculo.h"
+#include "calc/core/estado_calculo.h"
+#include "calc/core/hojas.h"
+#include "calc/core/liquidacion.h"
+#include "calc/core/minimo_personal.h"
+#include "calc/core/tablas.h"
+#include "platform/jet/errores_jet.h"
+
+namespace vex {
+
+namespace {
+
+const QString kRutina = QStringLiteral("Procedimiento de lectura de Contribuyentes");
+constexpr int kT = Casillas::kColumnaTrabajo;
+
+QString Texto(const jet::Recordset& rs, const char* campo) { return rs.Field(QString::fromLatin1(campo)).Texto(); }
+bool Si(const jet::Recordset& rs, const char* campo) { return Texto(rs, campo) == QStringLiteral("Sí"); }
+bool Vacio(const QString& texto) { return texto.trimmed().isEmpty(); }
+
+// The whole number at the start of a column ("09" is 9), 0 when there is none.
+int Entero(const jet::Valor& v) {
+  if (v.EsNulo()) return 0;
+  if (v.EsNumerico()) return int(v.AsLong());
+  int n = 0;
+  for (QChar ch : v.AsString().trimmed()) {
+    if (!ch.isDigit() || n > 99999) break;
+    n = n * 10 + ch.digitValue();
+  }
+  return n;
+}
+
+struct Fecha {
+  int dia = 0, mes = 0, ano = 0;
+};
+
+// A date column, kept as a date or as its text (day, month and, where it has one, year).
+Fecha LeerFecha(const jet::Valor& v) {
+  if (v.clase() != jet::Valor::Clase::Texto) {
+    const QDate d = v.AsDate();
+    return {d.day(), d.month(), d.year()};
+  }
+  QString t = v.AsString().trimmed();
+  t.replace(u'-', u'/').replace(u'.', u'/');
+  const QStringList partes = t.split(u'/');
+  Fecha f;
+  bool ok[3] = {false, false, true};
+  if (partes.size() == 2 || partes.size() == 3) {
+    f.dia = partes[0].toInt(&ok[0]);
+    f.mes = partes[1].toInt(&ok[1]);
+    if (partes.size() == 3) f.ano = partes[2].toInt(&ok[2]);
+  }
+  if (!ok[0] || !ok[1] || !ok[2] || f.mes < 1 || f.mes > 12 || f.dia < 1 || f.dia > 31)
+    throw Error(err::TiposNoCoinciden, DescripcionError(err::TiposNoCoinciden));
+  return f;
+}
+
+// The instalment code and the payment mode of a FraccionaPago value.
+void Fraccionamiento(const QString& valor, int& fracciona, int& modalidad) {
+  fracciona = 0;
+  if (valor.size() <= 1) return;
+  fracciona = valor[0].isDigit() ? valor[0].digitValue() : 0;
+  if (fracciona == 3) {
+    modalidad = 3;
+    fracciona = 0;
+  }
+}
+
+// The wealth-tax choice of a row: the state-rules marker and the code; true when the person
+// files the wealth tax.
+bool Patrimonio(const jet::Recordset& rs, QString& normativa, QString& codigo) {
+  normativa = QStringLiteral("Sí");
+  codigo = QStringLiteral("0");
+  const QString tributa = Texto(rs, "TributaPatrimonio");
+  if (Vacio(tributa)) return false;
+  normativa = Texto(rs, "NormativaEstatal");
+  codigo = tributa.left(1);
+  return codigo == QLatin1String("1") || codigo == QLatin1String("2") || codigo == QLatin1String("4");
+}
+
+class Lectura {
+ public:
+  Lectura(Calculo& c, QString& tributacion, QString& codigo, const QString& modo)
+      : c_(c), e_(c.e), rs_(c.RsContribuyentes), trib_(tributacion), codigo_(codigo), modo_(modo) {}
+
+  void Ejecutar() {
+    bool sigue = true;
+    if (!Paso([&] { Situar(); }) || !Paso([&] { sigue = SeCalcula(); })) return Abandonar();
+    if (!sigue) {
+      codigo_.clear();
+      return;
+    }
+    if (!Paso([&] { Datos(); }) || !Paso([&] { BorrarResultados(); }) || !Paso([&] { Periodo(); }) ||
+        !Paso([&] { Persona(); }))
+      return Abandonar();
+    // The joint choice is left open while quota-dependent deductions wait for the quota.
+    QString abierta = QStringLiteral(" ");
+    QString& modo = e_.DeduccionCuotaPendiente.isEmpty() ? trib_ : abierta;
+    if (!P_contribuyentes(c_, modo, persona_)) Abandonar();
+  }
+
+ private:
+  bool Paso(const std::function<void()>& paso) { return PasoCalculo(e_, kRutina, paso); }
+
+  void Situar() {
+    e_.NumeroColumnas = 0;
+    if (!rs_.IsOpen()) rs_ = c_.BDGeneral.OpenRecordset(QStringLiteral("Contribuyentes"), jet::dbOpenTable);
+    rs_.SetIndex(QStringLiteral("Principal"));
+    rs_.Seek(QStringLiteral("="), {codigo_});
+    if (rs_.NoMatch()) throw jet::ErrorJet(jet::err::SinRegistroActivo);
+  }
+
+  // False when the key is not computed: a batch run computes only taxpayers whose taxation
+  // has been chosen, and nobody is computed without a birth date.
+  bool SeCalcula() {
+    const QString eleccion = Texto(rs_, "TributacionIRPF").left(1);
+    if (modo_ == QLatin1String("E") && (Vacio(eleccion) || eleccion == QLatin1String("."))) return false;
+    const QString nacimiento = Texto(rs_, "FechaNacimiento");
+    return !Vacio(nacimiento) && !nacimiento.startsWith(QLatin1String("00"));
+  }
+
+  void Datos() {
+    auto& pago = e_.DatosPago;
+    e_.NifDeclarante = Texto(rs_, "NIF");
+    e_.DedConyugeDiscapaDeclarante = Texto(rs_, "AplicaDedConyugeDiscapa");
+    pago.ModalidadDeclarante = 4;
+    Fraccionamiento(Texto(rs_, "FraccionaPago"), pago.FraccionaDeclarante, pago.ModalidadDeclarante);
+    e_.ComunidadConyuge = 0;
+    e_.ComunidadDeclarante = Entero(rs_.Field(QStringLiteral("ComunidadAutonoma")));
+    e_.TributacionDeclarante = Texto(rs_, "TributacionIRPF");
+    const QString eleccion = e_.TributacionDeclarante.left(1);
+    if (!Vacio(eleccion) && eleccion != QLatin1String(".")) trib_ = eleccion;
+  }
+
+  // The key's results of any earlier run go before anything is computed.
+  void BorrarResultados() {
+    for (const char* tabla : {"Resultados", "OtrosResultados"})
+      c_.BDTemporal.Execute(QStringLiteral("DELETE * FROM [%1] WHERE ClaveRenta = ?").arg(QLatin1String(tabla)),
+                            {codigo_});
+  }
+
+  void Periodo() {
+    e_.DatosPago.ImprimirPatrimonioDeclarante = Si(rs_, "ForzarImprimirPatrimonio") ? 1 : 0;
+    e_.EdadConyuge = 0;
+    e_.CompensaConyuges = Si(rs_, "CompensacionConyuges");
+    e_.DiasPeriodo = 0;
+    e_.PeriodoValencia = false;
+    e_.PeriodoBaleares = 0;
+    nacimiento_ = LeerFecha(rs_.Field(QStringLiteral("FechaNacimiento")));
+    const jet::Valor periodo = rs_.Field(QStringLiteral("PeriodoImpositivo"));
+    if (Vacio(periodo.Texto())) return;
+    // The end of the declarant's tax period: the date of death.
+    const Fecha fin = LeerFecha(periodo);
+    const int ejercicio = e_.Ejercicio;
+    const bool soloMeses = ejercicio <= 2019;
+    if (nacimiento_.mes > fin.mes || (!soloMeses && nacimiento_.mes == fin.mes && nacimiento_.dia > fin.dia))
+      persona_.CumpleanosNoAlcanzado = QStringLiteral("X");
+    if (soloMeses) {
+      e_.PeriodoValencia = fin.mes < 7 || (fin.mes == 7 && fin.dia < 25);
+      return;
+    }
+    const QDate final(ejercicio, fin.mes, fin.dia);
+    if (!final.isValid()) throw Error(err::TiposNoCoinciden, DescripcionError(err::TiposNoCoinciden));
+    e_.DiasPeriodo = final.dayOfYear();
+    if (ejercicio < 2022) return;
+    if (e_.ComunidadDeclarante == 17) e_.PeriodoValencia = fin.mes < 10 || (fin.mes == 10 && fin.dia < 28);
+    if (e_.ComunidadDeclarante == 4) e_.PeriodoBaleares = fin.mes <= 2 || (fin.mes == 3 && fin.dia < 31) ? 1 : 2;
+  }
+
+  void Persona() {
+    auto& pago = e_.DatosPago;
+    if (Patrimonio(rs_, persona_.normativaEstatal, persona_.codigoPatrimonio))
+      e_.PatrimonioColumnaDeclarante = e_.PatrimonioColumnaConyuge = e_.PatrimonioAlgunMiembro = true;
+    e_.DiscapacidadDeclarante = Entero(rs_.Field(QStringLiteral("Discapacidad")));
+    e_.PsiquicaDeclarante = Si(rs_, "MinusvaliaPsiquica");
+    pago.DomiciliaDeclarante = Si(rs_, "DomiciliaPago") ? 3 : 2;
+    pago.Domicilia2Declarante = Si(rs_, "Domicilia2Pago") ? 1 : 2;
+    if (Vacio(Texto(rs_, "BancoEntidad2"))) pago.DomiciliaDeclarante = 1;
+    e_.EstadoCivilDeclarante = Texto(rs_, "EstadoCivil").left(1);
+    const QString categoria = Texto(rs_, "CategoriaFamiliaNumerosa");
+    e_.GradoFamiliaNumerosa = 0;
+    if (categoria.size() > 1) e_.GradoFamiliaNumerosa = categoria[0] == u'G' ? 1 : categoria[0] == u'E' ? 2 : 0;
+    e_.SexoDeclarante = Texto(rs_, "Sexo").trimmed().left(1);
+    persona_.persona = QStringLiteral("D");
+    persona_.anoNacimiento = nacimiento_.ano;
+    persona_.discapacidad = e_.DiscapacidadDeclarante;
+    persona_.ayuda = Texto(rs_, "AyudaTercerasPersonas");
+    persona_.comunidad = e_.ComunidadDeclarante;
+    persona_.psiquica = Texto(rs_, "MinusvaliaPsiquica");
+  }
+
+  // A key that could not be read is not computed, and none of its earlier results stays.
+  void Abandonar() {
+    Paso([&] { BorrarResultados(); });
+    e_.CalculoCorrecto = false;
+    codigo_.clear();
+  }
+
+  Calculo& c_;
+  EstadoCalculo& e_;
+  jet::Recordset& rs_;
+  QString& trib_;
+  QString& codigo_;
+  const QString& modo_;
+  Fecha nacimiento_;
+  PersonaContribuyente persona_;
+};
+
+}  // namespace
+
+void LeerContribuyente(Calculo& c, QString& tributacion, QString& codigo, const QString& modo) {
+  Lectura(c, tributacion, codigo, modo).Ejecutar();
+}
+
+void LeerConyuge(Calculo& c, QString& tributacion, const QString& codigo) {
+  auto& e = c.e;
+  auto& pago = e.DatosPago;
+  if (!SituarConyuge(c, codigo)) throw jet::ErrorJet(jet::err::SinRegistroActivo);
+  const jet::Recordset& rs = c.RsMiembrosUF;
+  PersonaContribuyente p;
+  const Fecha nacimiento = LeerFecha(rs.Field(QStringLiteral("FechaNacimiento")));
+  const QString fallecimiento = Texto(rs, "FechaFallecimiento");
+  const bool fallecido = !Vacio(fallecimiento);
+  if (fallecido) {
+    e.HayConyuge = false;
+    if (nacimiento.mes > LeerFecha(rs.Field(QStringLiteral("FechaFallecimiento"))).mes)
+      p.CumpleanosNoAlcanzado = QStringLiteral("X");
+  }
+  pago.ModalidadConyuge = 4;
+  e.ComunidadConyuge = e.ComunidadDeclarante;
+  pago.DomiciliaConyuge = Si(rs, "DomiciliaPago") ? 3 : 2;
+  if (Vacio(Texto(rs, "BancoEntidad"))) pago.DomiciliaConyuge = 2;
+  pago.Domicilia2Conyuge = Si(rs, "Domicilia2Pago") ? 1 : 2;
+  pago.ImprimirPatrimonioConyuge = Si(rs, "ImprimePatrimonio") ? 1 : 0;
+  Fraccionamiento(Texto(rs, "FraccionaPago"), pago.FraccionaConyuge, pago.ModalidadConyuge);
+  if (Patrimonio(rs, p.normativaEstatal, p.codigoPatrimonio)) e.PatrimonioAlgunMiembro = true;
+  e.DiscapacidadConyuge = Entero(rs.Field(QStringLiteral("Discapacidad")));
+  e.PsiquicaConyuge = Si(rs, "MinusvaliaPsiquica");
+  const QString estadoCivil =
+      TieneFilaActual(c.RsContribuyentes) ? Texto(c.RsContribuyentes, "EstadoCivil") : QString();
+  if (!Vacio(estadoCivil) && QStringLiteral("DSV").contains(estadoCivil[0]))
+    e.AvisoCalculo =
+        fallecido ? QString()
+                  : QStringLiteral("ATENCIÓN - Ha informado un conyuge cuando el estado civil es ") + estadoCivil;
+  e.SexoConyuge = Texto(rs, "Sexo").trimmed().left(1);
+  p.persona = QStringLiteral("C");
+  p.anoNacimiento = nacimiento.ano;
+  p.discapacidad = e.DiscapacidadConyuge;
+  p.ayuda = Texto(rs, "AyudaTercerasPersonas");
+  p.comunidad = e.ComunidadConyuge;
+  p.psiquica = Texto(rs, "MinusvaliaPsiquica");
+  // The spouse always adds an individual column; the caller's choice is kept.
+  QString individual = QStringLiteral("I");
+  if (!P_contribuyentes(c, individual, p)) {
+    e.CalculoCorrecto = false;
+    return;
+  }
+  (void)tributacion;
+  // Both spouses disabled and applying: the second one's deduction went to the work column and
+  // becomes a sheet of its own.
+  if (e.Casillas(2008, kT).EsCero()) return;
+  e.Casillas(2325, 0) = 1;
+  e.Casillas(1200, 0) = e.Casillas(1201, 0) = 143;
+  e.Casillas(1, kT) = 1992;
+  e.Casillas(2, kT) = 2327;
+  if (!GrabarHojaAuxiliar(c, 0, codigo)) e.CalculoCorrecto = false;
+  e.Casillas.PonerACero(1992, 2327, kT);
+  e.Casillas(1200, 0) = Currency();
+}
+
+}  // namespace vex

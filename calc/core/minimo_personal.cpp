@@ -1,0 +1,308 @@
+#include "calc/core/minimo_personal.h"
+
+#include "calc/core/calculo.h"
+#include "calc/core/estado_calculo.h"
+#include "calc/core/liquidacion.h"
+
+namespace vex {
+
+namespace {
+
+using namespace literales;
+
+const QString kRutina = QStringLiteral("Procedimiento de P_contribuyentes");
+
+// The regional amounts of a community; age75 is the total of both age increases.
+struct ImportesRegionales {
+  Currency personal, personal65, edad65, edad75, discapacidad33, discapacidad65, asistencia;
+};
+
+ImportesRegionales Regionales(const EstadoCalculo& e, int comunidad) {
+  const ImportesRegionales general{5550, 5550, 1150, 2550, 3000, 9000, 3000};
+  const ImportesRegionales alto{6105, 6105, 1265, 2805, 3300, 9900, 3300};
+  // Andalucía, Galicia and Madrid have amounts of their own from fiscal year 2022.
+  const bool propias = e.Ejercicio >= 2022;
+  switch (comunidad) {
+    case 1:
+      return propias ? ImportesRegionales{5790, 5790, 1200, 2660, 3130, 9390, 3130} : general;
+    case 4: return {5550, 6105, 1265, 2805, 3300, 9900, 3300};
+    case 11:
+      return propias ? ImportesRegionales{5789, 5789, 1199, 2659, 3129, 9387, 3129} : general;
+    case 12:
+      return propias ? ImportesRegionales{5777.55_eur, 5777.55_eur, 1197.15_eur, 2654.55_eur, 3123, 9369, 3123}
+                     : general;
+    case 17: return e.PeriodoValencia ? general : alto;
+    default: return general;
+  }
+}
+
+// The minimum components of one column, computed afresh for each.
+struct Componentes {
+  Currency personalEstatal, personalRegional;
+  Currency edadEstatal, edadRegional;
+  Currency discapacidadEstatal, discapacidadRegional;
+  Currency asistenciaEstatal, asistenciaRegional;
+};
+
+class Minimos {
+ public:
+  Minimos(Calculo& c, QString& tributacion, const PersonaContribuyente& p)
+      : c_(c), e_(c.e), trib_(tributacion), p_(p), reg_(Regionales(c.e, p.comunidad)) {}
+
+  bool Ejecutar() {
+    if (!Paso([&] { Columnas(); })) return false;
+    if (!Paso([&] { Edad(); })) return false;
+    for (int i = 0; i < EstadoCalculo::kColumnas && !e_.TiposColumna(i).isEmpty(); ++i) {
+      i_ = i;
+      bool sigue = false;
+      if (!Paso([&] { sigue = Columna(); })) return false;
+      if (sigue && !Paso([&] { Familia(); })) return false;
+    }
+    return true;
+  }
+
+ private:
+  Currency& C(int b) { return e_.Casillas(b, i_); }
+  bool Paso(const std::function<void()>& paso) { return PasoCalculo(e_, kRutina, paso); }
+
+  bool Declarante() const { return p_.persona == QLatin1String("D"); }
+  bool Conyuge() const { return p_.persona == QLatin1String("C"); }
+  bool Ayuda() const { return p_.ayuda == QStringLiteral("Sí"); }
+  bool SinConyugeSoltero() const {
+    const QString& ec = e_.EstadoCivilDeclarante;
+    return !e_.HayConyuge && (ec == QLatin1String("S") || ec == QLatin1String("V") || ec == QLatin1String("D"));
+  }
+  int Grado() const { return p_.discapacidad; }
+
+  void Columnas() {
+    auto& e = e_;
+    const auto perceptor = [&](int slot, int col) {
+      e.Perceptores(slot, col) = p_.persona;
+      e.DiscapacidadPerceptor(slot, col) = p_.discapacidad;
+    };
+    if (trib_ == QLatin1String(" ") || trib_ == QLatin1String("C")) {
+      e.TiposColumna(0) = QStringLiteral("C");
+      e.PersonaColumna(0) = QStringLiteral(" ");
+      e.TiposColumna(1) = QStringLiteral("S");
+      e.PersonaColumna(1) = QStringLiteral("D");
+      for (int col = 0; col <= 1; ++col) {
+        e.Perceptores(1, col) = QStringLiteral("D");
+        e.DiscapacidadPerceptor(1, col) = p_.discapacidad;
+      }
+      e.NumeroColumnas = 2;
+    } else if (trib_ == QLatin1String("I") || trib_ == QLatin1String("s")) {
+      const int n = e.NumeroColumnas;
+      e.TiposColumna(n) = QStringLiteral("S");
+      e.PersonaColumna(n) = p_.persona;
+      perceptor(1, n);
+      if (trib_ == QLatin1String("I")) {
+        e.Casillas(182, n) += 1;
+        if (e.HayConyuge) e.Casillas(182, n) += 1;
+      }
+      // The spouse is a perceptor of the joint column and of the declarant's.
+      if (e.TiposColumna(0) == QLatin1String("C") && Conyuge())
+        for (int col = 0; col <= 1; ++col) perceptor(2, col);
+      ++e.NumeroColumnas;
+      if (trib_ == QLatin1String("s")) trib_ = QStringLiteral("I");
+    }
+  }
+
+  void Edad() {
+    edad_ = e_.Ejercicio - p_.anoNacimiento - (p_.CumpleanosNoAlcanzado == QLatin1String("X") ? 1 : 0);
+    (Declarante() ? e_.EdadDeclarante : e_.EdadConyuge) = edad_;
+  }
+
+  // The age increases, where a path takes them.
+  void IncrementosEdad() {
+    if (edad_ <= 64) return;
+    k_.edadEstatal = edad_ > 74 ? 2550 : 1150;
+    k_.edadRegional = edad_ > 74 ? reg_.edad75 : reg_.edad65;
+  }
+
+  // True when the column is joint or the person's own, so that the family deductions follow.
+  bool Columna() {
+    k_ = {};
+    k_.personalEstatal = 5550;
+    k_.personalRegional = edad_ > 64 ? reg_.personal65 : reg_.personal;
+    if (Grado() > 32 && Grado() <= 64) {
+      if (Ayuda()) {
+        k_.asistenciaEstatal = 3000;
+        k_.asistenciaRegional = reg_.asistencia;
+      }
+      k_.discapacidadEstatal = 3000;
+      k_.discapacidadRegional = reg_.discapacidad33;
+    } else if (Grado() > 64) {
+      k_.asistenciaEstatal = 3000;
+      k_.asistenciaRegional = reg_.asistencia;
+      k_.discapacidadEstatal = 9000;
+      k_.discapacidadRegional = reg_.discapacidad65;
+    }
+    const bool conjunta = e_.TiposColumna(i_) == QLatin1String("C");
+    if (conjunta) {
+      C(409) = p_.comunidad;
+      Conjunta();
+    } else {
+      if (Declarante() && e_.ConyugeNoContribuye == QLatin1String("0")) C(1110) = 1;
+      Individual();
+    }
+    if (!conjunta && !Propia()) return false;
+    Minimo(conjunta);
+    return true;
+  }
+
+  bool Propia() const { return e_.PersonaColumna(i_) == p_.persona; }
+
+  void Conjunta() {
+    const QString& ec = e_.EstadoCivilDeclarante;
+    C(62) = 3400;
+    if (SinConyugeSoltero()) C(62) = 2150;
+    if (!e_.HayConyuge && ec == QLatin1String("P")) C(62) = 0;
+    // A spouse who died in the year only counts in the family.
+    if (!e_.HayConyuge && Conyuge()) return;
+    if (edad_ > 64) {
+      C(150) += 1;
+      IncrementosEdad();
+      if (edad_ > 74 && Grado() < 65) {
+        C(1411) += 150;
+        C(2798) = 1;
+      }
+    }
+    if (Grado() > 64) {
+      C(181) += 1;
+      C(1140) += 1;
+      C(1501) = 1;
+    }
+    if (Grado() > 32) {
+      ImportesBaleares();
+      C(427) += 1;
+      C(127) += 1;
+    }
+    if (Grado() > 32 && edad_ > 64) C(187) += 1;
+    if (Grado() > 64 && edad_ > 64 && Ayuda()) C(1603) += 1;
+    if (e_.ConyugeNoContribuye == QLatin1String("0")) C(1110) = 1;
+  }
+
+  void Individual() {
+    if (edad_ > 64) {
+      if (Declarante() && !e_.HayConyuge && e_.EstadoCivilDeclarante == QLatin1String("V")) C(1501) = 2;
+      IncrementosEdad();
+      if (Propia()) {
+        C(150) += 1;
+        if (edad_ > 74 && Grado() < 65) {
+          C(1411) += 150;
+          C(2798) = 1;
+        }
+      }
+    }
+    if (!Propia()) return;
+    if (Grado() > 64) {
+      C(181) += 1;
+      C(1140) += 1;
+      C(1501) = 1;
+    }
+    if (Grado() > 32 && edad_ > 64) {
+      C(187) += 1;
+      if (Grado() > 64 && Ayuda()) C(1603) += 1;
+    }
+    if (Grado() > 32) {
+      ImportesBaleares();
+      C(427) += 1;
+      C(127) += 1;
+      if (p_.comunidad == 17) C(408) = p_.psiquica == QStringLiteral("Sí") ? 2 : 1;
+    }
+    Patrimonio();
+  }
+
+  // The residence of the column for the wealth tax.
+  void Patrimonio() {
+    const QString& codigo = p_.codigoPatrimonio;
+    const int numero = codigo.size() == 1 && codigo[0].isDigit() ? codigo[0].digitValue() : 0;
+    const bool estatal = p_.normativaEstatal == QStringLiteral("Sí");
+    C(409) = p_.comunidad;
+    C(140) = numero;
+    if (numero <= 0) return;
+    C(655) = p_.comunidad;
+    if (numero == 1 || numero == 2) {
+      C(409) = numero == 1 ? 0 : 20;
+      if (estatal) C(655) = 99;
+    } else {
+      C(655) = 99;
+      if (p_.normativaEstatal == QLatin1String("No")) {
+        C(138) = 1;
+        C(655) = 0;
+      }
+    }
+  }
+
+  // The disabled-person amounts of the Balearic rules, kept for every community.
+  void ImportesBaleares() {
+    const bool reducidos = e_.PeriodoBaleares > 0 || e_.Ejercicio < 2022;
+    const bool grave = Grado() > 64 || (Grado() > 32 && p_.psiquica == QStringLiteral("Sí"));
+    if (!grave) {
+      C(1593) += reducidos ? 80 : 88;
+      C(2518) += 1;
+      if (e_.TiposColumna(0) == QLatin1String("C")) C(2520) += 1;
+      return;
+    }
+    C(1593) += reducidos ? 150 : 165;
+    C(2519) += 1;
+    if (e_.Ejercicio >= 2022 && e_.TributacionDeclarante.startsWith(u'C')) {
+      if (i_ >= 1 && ((Declarante() && e_.DiscapacidadDeclarante > 64) || (Conyuge() && e_.DiscapacidadConyuge > 64)))
+        C(2521) += 1;
+    } else if ((i_ >= 1 && e_.TiposColumna(i_ - 1) == QLatin1String("C")) ||
+               (i_ >= 2 && e_.TiposColumna(i_ - 2) == QLatin1String("C"))) {
+      C(2521) += 1;
+    }
+  }
+
+  // The person's minimums into the column.
+  void Minimo(bool conjunta) {
+    if (conjunta) C(182) += 1;
+    if (SinConyugeSoltero()) {
+      C(708) = 100;
+      C(1576) = e_.Ejercicio >= 2022 ? 120 : 100;
+      if (Conyuge()) k_ = {};  // the spouse then adds nothing to the minimums
+    }
+    if (C(61).EsCero()) C(61) += k_.personalEstatal;
+    if (C(1722) < k_.personalRegional) C(1722) = k_.personalRegional;
+    C(61) += k_.edadEstatal;
+    C(1722) += k_.edadRegional;
+    C(21) += k_.discapacidadEstatal + k_.asistenciaEstatal;
+    C(1725) += k_.discapacidadRegional + k_.asistenciaRegional;
+    Currency& propio = C(Declarante() ? 1529 : 744);
+    if (edad_ > 69) C(2018) += 75;
+    if (edad_ > 64) {
+      if (Grado() > 64)
+        propio += 656;
+      else if (Grado() > 32)
+        propio += 300;
+      C(2583) = 1;
+    } else if (Grado() > 64) {
+      propio += 300;
+      C(2583) = 1;
+    }
+  }
+
+  void Familia() {
+    if (c_.pasos.DeduccionesFamiliaContribuyente)
+      c_.pasos.DeduccionesFamiliaContribuyente(c_, i_, p_.persona, trib_, p_.comunidad);
+    if (Declarante() && e_.ResidenteUEConyuge == QStringLiteral("Sí")) C(1558) = 1;
+  }
+
+  Calculo& c_;
+  EstadoCalculo& e_;
+  QString& trib_;
+  const PersonaContribuyente& p_;
+  const ImportesRegionales reg_;
+  Componentes k_;
+  int edad_ = 0;
+  int i_ = 0;
+};
+
+}  // namespace
+
+bool P_contribuyentes(Calculo& c, QString& tributacion, const PersonaContribuyente& p) {
+  return Minimos(c, tributacion, p).Ejecutar();
+}
+
+}  // namespace vex

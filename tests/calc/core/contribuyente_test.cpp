@@ -1,0 +1,384 @@
+#include "calc/core/contribuyente.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDialog>
+#include <QLabel>
+
+#include "calc/core/liquidacion.h"
+#include "calc/core/rentas.h"
+#include "calc/core/resultados.h"
+#include "shell/errores.h"
+#include "tests/calc/core/detalle.h"
+#include "tests/support/guion.h"
+
+namespace vex::prueba {
+namespace {
+
+// Taxpayers of a register computed whole by the run, with the real taxpayer reading and
+// liquidation; the work-income reader is a small stand-in that puts the row's Ingresos into
+// box 3 of every column.
+class Contribuyentes : public BaseDetalle {
+ protected:
+  void SetUp() override {
+    BaseDetalle::SetUp();
+    c.RsMiembrosUF = jet::Recordset();
+    c.RsResultados = jet::Recordset();
+    c.RsOtrosResultados = jet::Recordset();
+    for (const char* col : {"Sexo", "TributaPatrimonio", "NormativaEstatal"})
+      c.BDRenta.Execute(QString("ALTER TABLE MiembrosUF ADD COLUMN %1 TEXT(50)").arg(col));
+    for (int comunidad : {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 16, 17})
+      Crear(QString("Autonomicas%1").arg(comunidad, 2, 10, QChar('0')),
+            "Codigo TEXT(9), Calcular TEXT(2), Contador LONG");
+    c.BDGeneral = ws.CreateDatabase(entorno.Raiz() + "GEN.MDB");
+    QString columnas =
+        "Codigo TEXT(9), NIF TEXT(9), FechaNacimiento DATETIME, PeriodoImpositivo DATETIME, Discapacidad BYTE";
+    for (const char* col : {"AplicaDedConyugeDiscapa", "FraccionaPago", "ComunidadAutonoma", "TributacionIRPF",
+                            "ForzarImprimirPatrimonio", "CompensacionConyuges", "TributaPatrimonio", "NormativaEstatal",
+                            "MinusvaliaPsiquica", "DomiciliaPago", "Domicilia2Pago", "BancoEntidad2", "BancoOficina2",
+                            "BancoDC2", "BancoCuenta2", "BancoIBAN2", "EstadoCivil", "CategoriaFamiliaNumerosa", "Sexo",
+                            "AyudaTercerasPersonas"})
+      columnas += QString(", %1 TEXT(50)").arg(col);
+    c.BDGeneral.Execute("CREATE TABLE Contribuyentes (" + columnas + ")");
+    c.BDGeneral.Execute("CREATE INDEX Principal ON Contribuyentes (Codigo) WITH PRIMARY");
+    InstalarLiquidacion(c.pasos);
+    c.pasos.LeerRendimientosTrabajo = [](Calculo& k, const FilaDatos& fila, const QString&, const QString&, int&) {
+      for (int col = 0; col < EstadoCalculo::kColumnas && !k.e.TiposColumna(col).isEmpty(); ++col)
+        k.e.Casillas(3, col) += ImporteCampo(fila, "Ingresos");
+    };
+  }
+
+  // A taxpayer of the register born on 1 January of the year.
+  void Registro(const QString& codigo, int ano, const QString& comunidad = "09",
+                const QString& tributacion = "C-Conjunta", const QString& estadoCivil = "C-Casado") {
+    c.BDGeneral.Execute(
+        "INSERT INTO Contribuyentes (Codigo, NIF, FechaNacimiento, ComunidadAutonoma, TributacionIRPF, EstadoCivil, "
+        "BancoEntidad2, MinusvaliaPsiquica, AyudaTercerasPersonas) VALUES (?, ?, ?, ?, ?, ?, '2100', 'No', 'No')",
+        {codigo, QString("11111111H"), QDate(ano, 1, 1), comunidad, tributacion, estadoCivil});
+  }
+  void Cambiar(const QString& asignaciones, const jet::Parametros& valores, const QString& codigo = "000001") {
+    jet::Parametros p = valores;
+    p.push_back(codigo);
+    c.BDGeneral.Execute("UPDATE Contribuyentes SET " + asignaciones + " WHERE Codigo = ?", p);
+  }
+  void Conyuge(const QString& nacimiento, const QString& fallecimiento = {}) {
+    Insertar("MiembrosUF", "Codigo, Calcular, Contador, Parentesco, FechaNacimiento, FechaFallecimiento, Nif",
+             "'000001', 'Sí', 2, 'Cónyuge', '" + nacimiento + "', " +
+                 (fallecimiento.isEmpty() ? QString("NULL") : "'" + fallecimiento + "'") + ", '22222222J'");
+  }
+  void Trabajo(const QString& codigo, const QString& ingresos) {
+    Insertar("Rendimientos Trabajo", "Codigo, Calcular, Contador, Perceptor, Ingresos",
+             "'" + codigo + "', 'Sí', 1, 'D-Declarante', " + ingresos);
+  }
+  bool Calcular(const QString& codigos, const QString& modo = {}) {
+    bool ok = true;
+    CalcularRentas(c, codigos, ok, modo);
+    return ok;
+  }
+  // A box of the stored row of the person.
+  Currency Caja(const QString& persona, int casilla, const QString& codigo = "000001") {
+    auto rs = Fila("Resultados", codigo, persona);
+    if (rs.RecordCount() != 1) {
+      ADD_FAILURE() << "no row " << persona.toStdString() << " of " << codigo.toStdString();
+      return {};
+    }
+    return ImporteBloque(rs.Field("Cantidad").AsBytes(), casilla);
+  }
+  long Filas(const QString& tabla, const QString& codigo = "000001") {
+    return Cuenta("SELECT * FROM [" + tabla + "] WHERE ClaveRenta = ?", {codigo});
+  }
+};
+
+TEST_F(Contribuyentes, WorkIncomeReductionOfStoredTaxpayers) {
+  Registro("000001", 1980);
+  Registro("000002", 1980);
+  Trabajo("000001", "13116");
+  Trabajo("000002", "16825");
+  ASSERT_TRUE(Calcular("000001|000002"));
+  for (const char* persona : {"  ", "A "}) {
+    EXPECT_EQ(Caja(persona, 3), 13116_eur);
+    EXPECT_EQ(Caja(persona, 103), 5563.50_eur);
+    EXPECT_EQ(Caja(persona, 5), 5552.50_eur);
+    EXPECT_EQ(Caja(persona, 103, "000002"), 0_eur);
+    EXPECT_EQ(Caja(persona, 5, "000002"), 14825_eur);
+  }
+}
+
+TEST_F(Contribuyentes, MostCommunitiesRepeatTheFirstPass) {
+  int lecturas = 0;
+  auto lector = c.pasos.LeerRendimientosTrabajo;
+  c.pasos.LeerRendimientosTrabajo = [&](Calculo& k, const FilaDatos& f, const QString& cod, const QString& t, int& m) {
+    ++lecturas;
+    lector(k, f, cod, t, m);
+  };
+  Registro("000001", 1980, "16");
+  Trabajo("000001", "1000");
+  ASSERT_TRUE(Calcular("000001"));
+  EXPECT_EQ(lecturas, 3);  // ordinary, preliminary and final pass
+  Cambiar("ComunidadAutonoma = '09'", {});
+  lecturas = 0;
+  ASSERT_TRUE(Calcular("000001"));
+  EXPECT_EQ(lecturas, 4);  // the ordinary pass once more
+  EXPECT_EQ(Caja("A ", 3), 1000_eur);
+}
+
+TEST_F(Contribuyentes, ElderlyDeclarantInCatalunyaAndInMadrid) {
+  Registro("000001", e.Ejercicio - 70);
+  Registro("000002", e.Ejercicio - 70, "12");
+  ASSERT_TRUE(Calcular("000001|000002"));
+  for (const char* persona : {"  ", "A "}) {
+    EXPECT_EQ(Caja(persona, 61), 6700_eur);
+    EXPECT_EQ(Caja(persona, 1722), 6700_eur);
+    EXPECT_EQ(Caja(persona, 150), 1_eur);
+    EXPECT_EQ(Caja(persona, 1722, "000002"), 6974.70_eur);
+  }
+  EXPECT_EQ(Caja("  ", 409), 9_eur);
+  EXPECT_EQ(e.ComunidadDeclarante, 12);
+  EXPECT_EQ(e.EdadDeclarante, 70);
+}
+
+TEST_F(Contribuyentes, ShortenedTaxPeriod) {
+  struct Caso {
+    const char* comunidad;
+    QDate fin;
+    int dias, baleares;
+    bool valencia;
+  } casos[] = {
+      {"04", {2022, 3, 31}, 90, 2, false},  {"04", {2022, 3, 30}, 89, 1, false},
+      {"17", {2022, 10, 27}, 300, 0, true}, {"17", {2022, 10, 28}, 301, 0, false},
+      {"09", {2022, 3, 31}, 90, 0, false},
+  };
+  Registro("000001", 1980);
+  for (const auto& k : casos) {
+    Cambiar("ComunidadAutonoma = ?, PeriodoImpositivo = ?", {QString(k.comunidad), k.fin});
+    ASSERT_TRUE(Calcular("000001"));
+    SCOPED_TRACE(testing::Message() << k.comunidad << " " << k.fin.toString("dd/MM").toStdString());
+    EXPECT_EQ(e.DiasPeriodo, k.dias);
+    EXPECT_EQ(e.PeriodoBaleares, k.baleares);
+    EXPECT_EQ(e.PeriodoValencia, k.valencia);
+  }
+  // A full year.
+  Cambiar("PeriodoImpositivo = NULL", {});
+  ASSERT_TRUE(Calcular("000001"));
+  EXPECT_EQ(e.DiasPeriodo, 0);
+  EXPECT_FALSE(e.PeriodoValencia);
+}
+
+TEST_F(Contribuyentes, BirthdayNotReachedWithinThePeriod) {
+  Registro("000001", 1950);
+  Cambiar("FechaNacimiento = ?, PeriodoImpositivo = ?", {QDate(1950, 6, 15), QDate(2022, 6, 10)});
+  ASSERT_TRUE(Calcular("000001"));
+  EXPECT_EQ(e.EdadDeclarante, 71);
+  Cambiar("PeriodoImpositivo = ?", {QDate(2022, 6, 15)});
+  ASSERT_TRUE(Calcular("000001"));
+  EXPECT_EQ(e.EdadDeclarante, 72);
+
+  // The spouse's death compares the months only.
+  struct Caso {
+    const char* nacimiento;
+    const char* fallecimiento;
+    int edad;
+  } casos[] = {{"15/06/1960", "20/06/2022", 62}, {"15/06/1960", "10/06/2022", 62}, {"01/07/1960", "30/06/2022", 61}};
+  for (const auto& k : casos) {
+    c.BDRenta.Execute("DELETE * FROM MiembrosUF");
+    Conyuge(k.nacimiento, k.fallecimiento);
+    ASSERT_TRUE(Calcular("000001"));
+    EXPECT_EQ(e.EdadConyuge, k.edad) << k.nacimiento << " " << k.fallecimiento;
+    EXPECT_FALSE(e.HayConyuge);
+  }
+}
+
+TEST_F(Contribuyentes, JointReductionOfAWidowAndOfACouple) {
+  Registro("000001", 1970, "09", "C-Conjunta", "V-Viudo");
+  ASSERT_TRUE(Calcular("000001"));
+  EXPECT_EQ(Caja("  ", 62), 2150_eur);
+  EXPECT_EQ(Filas("Resultados"), 2);
+
+  Cambiar("EstadoCivil = ?", {QString("C-Casado")});
+  Conyuge("01/01/1972");
+  ASSERT_TRUE(Calcular("000001"));
+  EXPECT_EQ(Caja("  ", 62), 3400_eur);
+  EXPECT_EQ(Caja("  ", 61), 5550_eur);
+  EXPECT_EQ(Caja("  ", 182), 2_eur);
+  EXPECT_EQ(Caja("B ", 61), 5550_eur);
+  EXPECT_EQ(e.EdadConyuge, 50);
+  EXPECT_EQ(e.ComunidadConyuge, 9);
+  EXPECT_EQ(e.AvisoCalculo, "");
+}
+
+TEST_F(Contribuyentes, UnknownCodeFailsAndLeavesNoOldResult) {
+  c.BDTemporal.Execute("INSERT INTO Resultados (ClaveRenta, Persona) VALUES ('000009', '  ')");
+  c.BDTemporal.Execute(
+      "INSERT INTO OtrosResultados (ClaveRenta, Persona, Campo1, Campo2) VALUES ('000009', '  ', 9, 1)");
+  Registro("000001", 1980);
+  Guion guion;
+  for (int pasada = 0; pasada < 3; ++pasada)
+    guion.Formulario("PresentarError", [](QDialog& d) {
+      EXPECT_EQ(d.findChild<QLabel*>("LbMsg_2")->text(), "Procedimiento de lectura de Contribuyentes");
+      EXPECT_EQ(d.findChild<QLabel*>("LbMsg_3")->text(), "3021");
+    });
+  EXPECT_FALSE(Calcular("000009|000001"));
+  EXPECT_EQ(Filas("Resultados", "000009"), 0);
+  EXPECT_EQ(Filas("OtrosResultados", "000009"), 0);
+  EXPECT_EQ(Filas("Resultados"), 2);  // the next code is still computed
+  EXPECT_FALSE(guion.Pendiente());
+}
+
+TEST_F(Contribuyentes, AReadingErrorStopsTheKeyAndStillRemovesItsOldResults) {
+  Registro("000001", 1980);
+  c.BDTemporal.Execute("INSERT INTO Resultados (ClaveRenta, Persona) VALUES ('000001', 'A ')");
+  c.BDGeneral.Execute("ALTER TABLE Contribuyentes DROP COLUMN ComunidadAutonoma");
+  Guion guion;
+  for (int pasada = 0; pasada < 3; ++pasada)
+    guion.Formulario("PresentarError", [](QDialog& d) {
+      EXPECT_EQ(d.findChild<QLabel*>("LbMsg_2")->text(), "Procedimiento de lectura de Contribuyentes");
+      EXPECT_EQ(d.findChild<QLabel*>("LbMsg_3")->text(), "3265");
+    });
+  EXPECT_FALSE(Calcular("000001"));
+  EXPECT_EQ(Filas("Resultados"), 0);
+  EXPECT_EQ(e.RespuestaError, te::Otro);
+}
+
+TEST_F(Contribuyentes, TaxpayersThatAreNotComputed) {
+  Registro("000001", 1980, "09", ".");
+  ASSERT_TRUE(Calcular("000001"));
+  EXPECT_EQ(Filas("Resultados"), 2);  // interactively, the joint and the individual column
+
+  // A batch run computes only chosen taxations, and nobody is computed without a birth date;
+  // neither is an error.
+  c.BDTemporal.Execute("DELETE * FROM Resultados");
+  EXPECT_TRUE(Calcular("000001", "E"));
+  EXPECT_EQ(Filas("Resultados"), 0);
+  Cambiar("TributacionIRPF = ?, FechaNacimiento = NULL", {QString("I-Individual")});
+  EXPECT_TRUE(Calcular("000001"));
+  EXPECT_EQ(Filas("Resultados"), 0);
+}
+
+TEST_F(Contribuyentes, IndividualChoiceOfTheRegister) {
+  Registro("000001", 1980, "09", "I-Individual");
+  Conyuge("01/01/1982");
+  ASSERT_TRUE(Calcular("000001"));
+  EXPECT_EQ(Filas("Resultados"), 2);
+  EXPECT_EQ(Caja("A ", 61), 5550_eur);
+  EXPECT_EQ(Caja("A ", 182), 2_eur);
+  EXPECT_EQ(Caja("B ", 182), 2_eur);
+  EXPECT_EQ(Caja("A ", 62), 0_eur);
+}
+
+TEST_F(Contribuyentes, PaymentChoices) {
+  struct Caso {
+    const char* fracciona;
+    const char* domicilia;
+    const char* banco;
+    int fraccion, modalidad, domiciliacion;
+  } casos[] = {
+      {"3-Renuncia devolución", "No", "2100", 0, 3, 2}, {"2-Si fracciona", "Sí", "2100", 2, 4, 3},
+      {"2", "Sí", "", 0, 4, 1},
+  };
+  Registro("000001", 1980);
+  for (const auto& k : casos) {
+    const jet::Valor banco = *k.banco ? jet::Valor(QString(k.banco)) : jet::Valor();  // blank: no bank
+    Cambiar("FraccionaPago = ?, DomiciliaPago = ?, BancoEntidad2 = ?, Domicilia2Pago = 'Sí'",
+            {QString(k.fracciona), QString(k.domicilia), banco});
+    c.BDRenta.Execute("DELETE * FROM MiembrosUF");
+    Conyuge("01/01/1982");
+    c.BDRenta.Execute("UPDATE MiembrosUF SET FraccionaPago = ?, DomiciliaPago = ?, BancoEntidad = ?",
+                      {QString(k.fracciona).left(20), QString(k.domicilia), banco});
+    ASSERT_TRUE(Calcular("000001"));
+    const auto& p = e.DatosPago;
+    SCOPED_TRACE(k.fracciona);
+    EXPECT_EQ(p.FraccionaDeclarante, k.fraccion);
+    EXPECT_EQ(p.ModalidadDeclarante, k.modalidad);
+    EXPECT_EQ(p.DomiciliaDeclarante, k.domiciliacion);
+    EXPECT_EQ(p.Domicilia2Declarante, 1);
+    EXPECT_EQ(p.FraccionaConyuge, k.fraccion);
+    EXPECT_EQ(p.ModalidadConyuge, k.modalidad);
+    // A spouse without a bank keeps the plain domiciliation.
+    EXPECT_EQ(p.DomiciliaConyuge, k.domiciliacion == 1 ? 2 : k.domiciliacion);
+    EXPECT_EQ(p.Domicilia2Conyuge, 2);
+  }
+}
+
+TEST_F(Contribuyentes, RegisterFieldsOfTheRun) {
+  Registro("000001", 1980, "04");
+  Cambiar("Discapacidad = 40, MinusvaliaPsiquica = 'Sí', CategoriaFamiliaNumerosa = 'E-Especial', Sexo = 'M-Mujer', "
+          "CompensacionConyuges = 'Sí', ForzarImprimirPatrimonio = 'Sí', TributaPatrimonio = '2-Por obligación "
+          "personal', NormativaEstatal = 'No', AplicaDedConyugeDiscapa = 'Sí'",
+          {});
+  ASSERT_TRUE(Calcular("000001"));
+  EXPECT_EQ(e.DiscapacidadDeclarante, 40);
+  EXPECT_TRUE(e.PsiquicaDeclarante);
+  EXPECT_EQ(e.GradoFamiliaNumerosa, 2);
+  EXPECT_EQ(e.SexoDeclarante, "M");
+  EXPECT_TRUE(e.CompensaConyuges);
+  EXPECT_EQ(e.DatosPago.ImprimirPatrimonioDeclarante, 1);
+  EXPECT_EQ(e.NifDeclarante, "11111111H");
+  EXPECT_EQ(e.DedConyugeDiscapaDeclarante, "Sí");
+  EXPECT_EQ(e.EstadoCivilDeclarante, "C");
+  EXPECT_TRUE(e.PatrimonioColumnaDeclarante);
+  EXPECT_TRUE(e.PatrimonioColumnaConyuge);
+  EXPECT_EQ(Caja("A ", 409), 20_eur);
+  EXPECT_EQ(Caja("A ", 655), 4_eur);
+  EXPECT_EQ(Caja("A ", 140), 2_eur);
+  EXPECT_EQ(Caja("A ", 1593), 165_eur);  // psychic disability of 40 %
+  EXPECT_EQ(Caja("A ", 21), 3000_eur);
+  EXPECT_EQ(Caja("A ", 1725), 3300_eur);
+
+  Cambiar("CategoriaFamiliaNumerosa = 'G', TributaPatrimonio = '0'", {});
+  ASSERT_TRUE(Calcular("000001"));
+  EXPECT_EQ(e.GradoFamiliaNumerosa, 0);  // a one-character category counts as none
+  EXPECT_FALSE(e.PatrimonioColumnaDeclarante);
+}
+
+TEST_F(Contribuyentes, SpouseReading) {
+  Registro("000001", 1980, "09", "C-Conjunta", "S-Soltero");
+  Conyuge("01/01/1982");
+  c.BDRenta.Execute("UPDATE MiembrosUF SET Discapacidad = 70, Sexo = 'H-Hombre', TributaPatrimonio = '1', "
+                    "ImprimePatrimonio = 'Sí'");
+  ASSERT_TRUE(Calcular("000001"));
+  EXPECT_EQ(e.AvisoCalculo, "ATENCIÓN - Ha informado un conyuge cuando el estado civil es S-Soltero");
+  EXPECT_EQ(e.DiscapacidadConyuge, 70);
+  EXPECT_EQ(e.SexoConyuge, "H");
+  EXPECT_TRUE(e.PatrimonioAlgunMiembro);
+  EXPECT_FALSE(e.PatrimonioColumnaConyuge);  // only the declarant's choice opens the columns
+  EXPECT_EQ(e.DatosPago.ImprimirPatrimonioConyuge, 1);
+  EXPECT_EQ(Caja("  ", 21), 12000_eur);
+  EXPECT_EQ(Caja("B ", 21), 12000_eur);
+  EXPECT_EQ(Caja("A ", 21), 0_eur);
+
+  // A widow whose spouse died in the year: no warning and no spouse's row.
+  Cambiar("EstadoCivil = 'V-Viudo'", {});
+  c.BDRenta.Execute("UPDATE MiembrosUF SET FechaFallecimiento = '10/05/2022'");
+  ASSERT_TRUE(Calcular("000001"));
+  EXPECT_EQ(e.AvisoCalculo, "");
+  EXPECT_FALSE(e.HayConyuge);
+  EXPECT_EQ(Filas("Resultados"), 2);
+  EXPECT_EQ(Caja("  ", 21), 0_eur);
+  EXPECT_EQ(Caja("  ", 62), 2150_eur);
+}
+
+TEST_F(Contribuyentes, SecondDisabledSpouseDeductionBecomesASheet) {
+  Registro("000001", 1980);
+  Conyuge("01/01/1982");
+  c.pasos.DeduccionesFamiliaContribuyente = [](Calculo& k, int col, const QString& persona, const QString&, int) {
+    if (persona == "C" && col == 0) {
+      k.e.Casillas(2008, Casillas::kColumnaTrabajo) = 999;
+      k.e.Casillas(2326, Casillas::kColumnaTrabajo) = 1200;
+    }
+  };
+  ASSERT_TRUE(Calcular("000001"));
+  auto rs = c.BDTemporal.OpenRecordset("SELECT * FROM OtrosResultados WHERE ClaveRenta = ?", jet::dbOpenSnapshot, 0,
+                                       {QString("000001")});
+  ASSERT_EQ(rs.RecordCount(), 1);
+  EXPECT_EQ(rs.Field("Campo1").AsInt(), 143);
+  EXPECT_EQ(rs.Field("Casilla1").AsInt(), 2008);
+  EXPECT_EQ(rs.Field("Cantidad1").AsCurrency(), 999_eur);
+  EXPECT_EQ(rs.Field("Casilla2").AsInt(), 2326);
+  EXPECT_TRUE(rs.Field("Casilla3").EsNulo());
+  EXPECT_EQ(Caja("  ", 2325), 1_eur);
+  EXPECT_EQ(Caja("  ", 1200), 0_eur);
+}
+
+}  // namespace
+}  // namespace vex::prueba
