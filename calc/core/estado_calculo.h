@@ -231,6 +231,11 @@ struct EstadoCalculo {
   Matriz<TramoRenta> EscalaEstatal;      // rows 1..12 (the twelfth holds a trailing row of zeros)
   Matriz<TramoRenta> EscalaAutonomica;
   Matriz<TramoPatrimonio> EscalaPatrimonio;  // rows 1..9
+
+  // ---- liquidation stages ----
+  // The wealth-tax exempt minimum that an individual column starts from; the coefficient tables
+  // load it once per run.
+  Currency MinimoExentoPatrimonio = 700000;
 };
 
 // Re-creates, all zero or empty, the declaration's arrays, and clears the wealth-tax flags.
