@@ -43,7 +43,8 @@ void Bases(Calculo& c, PasadaLiquidacion& p, int i, Sentencias& s) {
       k[132] -= k[62];
     } else {
       const Currency resto = k[62] - k[132];
-      k[695] = resto < k[695] ? k[695] - resto : cero;
+      // A negative general base of an individual column lowers the savings base, below 0 too.
+      k[695] = k[62] < k[695] ? k[695] - resto : cero;
       k[132] = 0;
     }
   });

@@ -71,23 +71,26 @@ TEST_F(EtapaBases, TheJointReductionTheGeneralBaseCannotTakeLowersTheSavingsBase
   EXPECT_EQ(k(695), 0_eur);
 }
 
-// The first view lowers the savings base by the remainder of the reduction whenever the
-// remainder is the smaller, not only when the whole reduction is.
-TEST_F(EtapaBases, TheFirstViewLowersTheSavingsBaseByTheRemainder) {
-  k(65) = 1000;
-  k(186) = 3000;
-  k(62) = 3400;
-  Ejecutar();
-  EXPECT_EQ(k(695), 600_eur);
-  EXPECT_EQ(k(38), 600_eur);
-
-  InicializarMatrices(e);
-  k(65) = 5000;
-  k(186) = 3000;
-  k(62) = 3400;
-  Ejecutar();
-  EXPECT_EQ(k(132), 1600_eur);
-  EXPECT_EQ(k(695), 3000_eur);
+// The first view of the bases, for the spouses' comparison: in an individual column (no joint
+// reduction) a negative general base is charged against the savings base.
+TEST_F(EtapaBases, TheFirstViewChargesWhatTheGeneralBaseCannotTakeToTheSavingsBase) {
+  const std::tuple<Currency, Currency, Currency, Currency, Currency> casos[] = {
+      // general, savings, joint reduction, [132], [695]
+      {-500_eur, 100_eur, 0_eur, 0_eur, -400_eur},
+      {-500_eur, 0_eur, 0_eur, 0_eur, 0_eur},
+      {5000_eur, 3000_eur, 3400_eur, 1600_eur, 3000_eur},
+      {1000_eur, 5000_eur, 3400_eur, 0_eur, 2600_eur},
+      {1000_eur, 3000_eur, 3400_eur, 0_eur, 0_eur},  // the whole reduction reaches the savings base
+  };
+  for (auto [general, ahorro, reduccion, b132, b695] : casos) {
+    InicializarMatrices(e);
+    k(65) = general;
+    k(186) = ahorro;
+    k(62) = reduccion;
+    Ejecutar();
+    EXPECT_EQ(k(132), b132) << general.TextoC().toStdString() << " " << ahorro.TextoC().toStdString();
+    EXPECT_EQ(k(695), b695) << general.TextoC().toStdString() << " " << ahorro.TextoC().toStdString();
+  }
 }
 
 TEST_F(EtapaBases, ANegativeGeneralBaseTakesNoReductionAndIsCompensated) {
