@@ -1,0 +1,337 @@
+// The deductions from the full quota of a column, in their fixed order, with the calculators of
+// the main home, the regional deductions, energy efficiency and the business investment; the
+// halves of the state deductions and the total of the community's regional deductions.
+#include <array>
+#include <initializer_list>
+
+#include "calc/core/calculo.h"
+#include "calc/core/estado_calculo.h"
+#include "calc/core/etapas_liquidacion.h"
+#include "calc/core/liquidacion.h"
+
+namespace vex {
+
+using namespace literales;
+
+namespace {
+
+using namespace etapas;
+
+constexpr int kUltimaFilaDonacion = 80;
+
+struct TotalAutonomico {
+  int comunidad, total;
+  std::initializer_list<int> sumandos;
+};
+
+// The regional-deduction boxes of every community with deductions of its own, and their total.
+const TotalAutonomico kTotalesAutonomicos[] = {
+    {1, 434, {428, 784, 430, 431, 433, 426, 427, 708, 709, 422, 419, 1856, 1859, 775, 3177, 3186}},
+    {2, 1527, {1463, 710, 1464, 1123, 1124, 1127, 1336, 1860, 1861, 1780, 1118, 1122, 2018, 2019, 2020, 675}},
+    {3, 443, {435, 436, 437, 438, 439, 1117, 1703, 1704, 1705, 1706, 1734, 1337, 651, 417, 773, 771, 778, 2908, 3090,
+              3091}},
+    {4, 1479, {765, 1121, 764, 1477, 1443, 1862, 719, 720, 1444, 1863, 1582, 1583, 1584, 1071, 1072, 1461, 3189}},
+    {5, 1174, {1170, 1171, 1172, 1173, 1175, 1473, 1474, 1532, 1475, 1476, 712, 752, 753, 714, 1713, 1572, 1573, 1574,
+               1575, 1576, 1577, 1578, 1579, 1073, 1075, 3083}},
+    {6, 1597, {1594, 1595, 654, 1596, 1488, 1489, 718, 652, 783, 1159, 780, 669, 429}},
+    {7, 152, {146, 147, 148, 1411, 1412, 151, 1715, 1716, 750, 698, 696, 1792, 747, 2927, 2928, 2929, 2931, 2932, 2933,
+              2934, 2935, 3214, 3216}},
+    {8, 1481, {1529, 1244, 1482, 1415, 1483, 1409, 1413, 1735, 1383, 1867, 1784, 1872, 1785}},
+    {9, 1145, {1442, 1144, 1707, 1502, 1503, 1528, 1091, 1708, 1736, 1802}},
+    {10, 1111, {1119, 3190, 1116, 1109, 1108, 1826, 124, 1829, 1798, 1799, 440, 3192, 3194}},
+    {11, 1241, {1465, 1295, 1146, 1601, 1602, 1505, 1833, 716, 1831, 1832, 1717, 1718, 1076, 1077, 1078, 1079, 1870,
+                1334, 2598}},
+    {12, 1487, {1459, 1507, 1466, 1460, 1508, 1242, 1738, 1739, 1740, 1741, 1080, 1081}},
+    {13, 1490, {1450, 1452, 1509, 1606, 717, 1106, 1107, 1605, 1825, 1824, 1005, 2005, 3200, 3201}},
+    {16, 1448, {1298, 1711, 1447, 1449, 1429, 1430, 1588, 1737, 1540, 1542, 1544, 1545, 1546, 1868, 1543, 1074, 3237,
+                3239, 3258}},
+    {17, 1491, {1453, 1510, 1511, 1441, 1608, 751, 1454, 1417, 1455, 1410, 1147, 1456, 1294, 1138, 1457, 1458, 1238,
+                1239, 1531, 1742, 734, 659, 1567, 1547, 1568, 1607, 1379, 1875, 3028, 3210, 3209}},
+};
+
+// The group of a business-investment entry by its box code; 0 for an entry this stage skips.
+int GrupoInversion(int casilla) {
+  switch (casilla) {
+    case 839: case 842: case 845: case 848: case 851: case 854: case 866: case 869: case 872: case 875: case 878:
+    case 881: case 884: case 1339: case 1342: case 1345: case 1348: case 1351: case 1685: case 1688: case 1691:
+    case 1694: case 1697:
+      return 1;
+    case 453:
+      return 2;
+    case 468: case 471: case 474: case 477: case 480:
+      return 3;
+    case 1354:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+class Deducciones {
+ public:
+  Deducciones(Calculo& c, PasadaLiquidacion& p, int i, Sentencias& s)
+      : c_(c), e_(c.e), p_(p), i_(i), s_(s), k{c.e.Casillas, i} {}
+
+  void Ejecutar() {
+    const int comunidad = e_.ComunidadDeclarante;
+    s_([&] { CeutaMelilla(); });
+    s_([&] { PatrimonioHistorico(); });
+    s_([&] { Donaciones(); });
+    s_([&] {
+      if (c_.pasos.DeduccionVivienda) c_.pasos.DeduccionVivienda(c_, i_, comunidad, p_.tributacion);
+    });
+    if (comunidad == 16 || comunidad == 6 || comunidad == 10 || comunidad == 13 || comunidad == 17)
+      s_([&] {
+        if (c_.pasos.CalculoDeduccionesAutonomicasPrevias) c_.pasos.CalculoDeduccionesAutonomicasPrevias(c_, i_, comunidad);
+      });
+    s_([&] {
+      Alquiler();
+      NuevasEmpresas();
+    });
+    s_([&] {
+      if (c_.pasos.DeduccionEficienciaEnergetica)
+        c_.pasos.DeduccionEficienciaEnergetica(c_, i_, p_.tributacion, p_.codigo);
+    });
+    s_([&] { Autonomicas(comunidad); });
+    InversionesEmpresariales();
+    s_([&] {
+      ReservaCanarias();
+      BeneficiosReinvertidos();
+      k[75] = R(k[77] * 0.5);
+      k[76] = k[75];
+      InversionBC();
+      k[501] += k[1653];
+    });
+    s_([&] {
+      k[1112] = R(k[501] * 0.5);
+      k[1113] = k[1112];
+      for (const TotalAutonomico& t : kTotalesAutonomicos) {
+        Currency total;
+        for (int b : t.sumandos) total += k[b];
+        k[t.total] = total;
+        if (t.comunidad == comunidad) k[188] = total;
+      }
+      Currency total;
+      for (int b : {69, 1191, 1193, 1112, 75, 73, 1197, 737, 502, 1183, 1192, 1195, 1113, 76, 74, 1198}) total += k[b];
+      k[83] = total;
+    });
+  }
+
+ private:
+  // 60 per cent of the quota that belongs to the income obtained in Ceuta and Melilla.
+  void CeutaMelilla() {
+    const Currency tope = R(k[33] * 0.6);
+    Currency d = k[82];
+    if (k[192] > Currency() && k[27] > Currency()) d += R(R(Razon(k[192], k[27]) * k[33]) * 0.6);
+    d = Min(d, tope);
+    const Currency topeAhorro = R(k[30] * 0.6);
+    for (int b : {80, 3037})
+      if (k[b] > Currency() && k[186] > Currency()) d += Min(R(R(Razon(k[b], k[186]) * k[30]) * 0.6), topeAhorro);
+    k[82] = d;
+    k[1197] = R(k[82] * 0.5);
+    k[1198] = k[1197];
+  }
+
+  void PatrimonioHistorico() {
+    if (k[834] <= Currency()) return;
+    k[834] = Min(k[834], Max(R(k[167] * 0.1), Currency()));
+    k[72] = R(k[834] * 0.15);
+    k[1191] = R(k[72] * 0.5);
+    k[1192] = k[1191];
+  }
+
+  FilaDeduccion& Fila(int f) { return e_.FilasDeduccion(f, i_); }
+
+  // Takes the excess from the bases of the rows that qualify, from the last row down; the row
+  // that covers what is left loses only that.
+  template <class F>
+  void Recortar(Currency exceso, F&& cuenta, bool conCasilla563) {
+    for (int f = kUltimaFilaDonacion; f >= 1 && exceso >= 1_eur; --f) {
+      FilaDeduccion& r = Fila(f);
+      if (!cuenta(r.Codigo)) continue;
+      if (r.Base < exceso) {
+        exceso -= r.Base;
+        r.Base = 0;
+      } else {
+        r.Base -= exceso;
+        if (conCasilla563) k[563] -= exceso;
+        exceso = 0;
+      }
+    }
+  }
+
+  void Donaciones() {
+    const auto ab = [](const QString& l) { return l == QLatin1String("A") || l == QLatin1String("B"); };
+    const auto otras = [&](const QString& l) { return !ab(l) && l != QLatin1String("E"); };
+    Currency sumaAB, sumaOtras;
+    for (int f = 1; f <= kUltimaFilaDonacion; ++f) {
+      const FilaDeduccion& r = Fila(f);
+      if (ab(r.Codigo)) sumaAB += R(r.Base.ADouble());
+      if (otras(r.Codigo)) sumaOtras += R(r.Base.ADouble());
+    }
+    Currency limite = Max(R(k[167] * 0.15), Currency());
+    if (limite < sumaAB) Recortar(sumaAB - limite, ab, false);
+    for (int f = 1; f <= kUltimaFilaDonacion; ++f) {
+      FilaDeduccion& r = Fila(f);
+      if (ab(r.Codigo)) k[257] += r.Base;
+      if (r.Codigo == QLatin1String("E")) {
+        k[563] += r.Base;
+        if (k[563] > 600_eur) {
+          r.Base -= k[563] - 600_eur;
+          k[563] = 600;
+        }
+      }
+    }
+    const Currency t = sumaOtras + k[563];
+    limite = Max(R(k[167] * 0.1) - k[257], Currency());
+    if (limite < t) Recortar(t - limite, [&](const QString& l) { return !ab(l) && !l.isEmpty(); }, true);
+    if (k[563] < Currency()) k[563] = 0;
+
+    // One allowance of 150 at the higher rate, taken by the rows in walking order.
+    Currency franquicia = 150;
+    const auto escalonada = [&](Currency base, double fuera, double dentro) {
+      Currency v = franquicia < base ? R((base - franquicia) * fuera) + R(franquicia * dentro) : R(base * dentro);
+      franquicia = Max(franquicia - base, Currency());
+      return v;
+    };
+    for (int f = kUltimaFilaDonacion; f >= 1; --f) {
+      FilaDeduccion& r = Fila(f);
+      if (r.Codigo.isEmpty() || r.Base <= Currency()) continue;
+      const Currency v = R(r.Base * r.Tipo.ADouble());
+      if (r.Codigo == QLatin1String("A")) {
+        k[126] += escalonada(r.Base, 0.45, 0.85);
+      } else if (r.Codigo == QLatin1String("B")) {
+        k[126] += escalonada(r.Base, 0.4, 0.85);
+      } else if (r.Codigo == QLatin1String("C")) {
+        k[835] += r.Base;
+        k[78] += escalonada(r.Base, 0.4, 0.8);
+      } else if (r.Codigo == QLatin1String("D")) {
+        k[835] += r.Base;
+        k[78] += escalonada(r.Base, 0.35, 0.8);
+      } else if (r.Codigo == QLatin1String("E")) {
+        k[561] += v;
+      } else if (r.Codigo == QLatin1String("F")) {
+        k[832] += r.Base;
+        k[833] += v;
+      }
+      r.Codigo.clear();
+      r.Tipo = 0;
+      r.Base = 0;
+    }
+    if (k[561].EsCero()) k[563] = 0;
+    k[1193] = R((k[78] + k[126] + k[833] + k[561]) * 0.5);
+    k[1195] = k[1193];
+  }
+
+  // The rental of the main home under the transitional rules.
+  void Alquiler() {
+    if (k[736] > Currency() && k[190] < 24107.2_eur) {
+      Currency limite = 9040;
+      if (k[190] > 17707.2_eur) limite -= R(1.4125 * (k[190] - 17707.2_eur).ADouble());
+      k[736] = Min(k[736], limite);
+      k[737] = R(0.1005 * k[736].ADouble());
+      k[503] = k[737];
+      k[737] = R(k[737] * 0.5);
+      k[502] = k[737];
+    } else {
+      for (int b : {735, 736, 505, 504, 513}) k[b] = 0;
+    }
+  }
+
+  void NuevasEmpresas() {
+    if (k[105] > Currency()) {
+      k[830] = Min(k[105], 60000);
+      k[71] = R(k[830] * 0.3);
+    } else {
+      k[1247] = 0;
+      k[1248] = 0;
+    }
+  }
+
+  void Autonomicas(int comunidad) {
+    const PasosCalculo& pasos = c_.pasos;
+    if (comunidad == 1) {
+      if (pasos.CalculoDeduccionesAndalucia) pasos.CalculoDeduccionesAndalucia(c_, i_, comunidad, p_.modo, p_.tributacion);
+    } else if (comunidad == 2 || comunidad == 3 || comunidad == 5) {
+      if (pasos.CalculoDeduccionesAragonAsturiasCanarias)
+        pasos.CalculoDeduccionesAragonAsturiasCanarias(c_, i_, comunidad, p_.tributacion);
+    } else if (pasos.CalculoDeduccionesAutonomicas) {
+      pasos.CalculoDeduccionesAutonomicas(c_, i_, comunidad, p_.modo, p_.tributacion);
+    }
+  }
+
+  void InversionesEmpresariales() {
+    s_([&] {
+      if (k[49] > Currency() && k[1384] > Currency())
+        k[1384] = R(k[49] * 0.1) < k[1384] ? 0.5_eur : 0.25_eur;
+      else
+        k[1384] = 0.25_eur;
+    });
+    std::array<Currency, 5> acumulado{};  // by group, from 1
+    for (int ejercicio = e_.Ejercicio - 10; ejercicio <= e_.Ejercicio - 1; ++ejercicio)
+      for (int j = 0; j < e_.FilasInversion.Entradas(); ++j)
+        s_([&] {
+          FilaInversion& f = e_.FilasInversion(j, i_);
+          if (f.Ejercicio != ejercicio) return;
+          const int grupo = GrupoInversion(f.Casilla);
+          if (grupo == 0) return;
+          if (grupo == 1) f.PorcentajeLimite = k[1384];
+          if (grupo == 3 && k[1384] == 0.5_eur) f.PorcentajeLimite = 0.9_eur;
+          if (c_.pasos.AplicarInvEmpresariales)
+            c_.pasos.AplicarInvEmpresariales(c_, i_, k[49], j, acumulado[std::size_t(grupo)], 501);
+        });
+    s_([&] {
+      // The boxes of the entries gathered by year.
+      for (int b : {839, 840, 841, 453, 454, 455}) k[b] += k[b + 3] + k[b + 6] + k[b + 9] + k[b + 12];
+    });
+  }
+
+  void ReservaCanarias() {
+    if (k[1773] <= Currency() || k[1135] <= Currency()) return;
+    Currency x = R(k[1773] * k[1135].ADouble());
+    const float r = float(Razon(k[705] + k[706], k[185]));
+    Currency b = k[1615];
+    if (b <= Currency()) {
+      b = k[40] + k[17];
+      k[1615] = b;
+    }
+    b = Max(b, Currency());
+    const Currency y = Min(R(double(r) * b.ADouble() * 0.8), R((k[705] + k[706]) * 0.8));
+    x = Min(x, y);
+    k[77] += x;
+  }
+
+  void BeneficiosReinvertidos() {
+    if (k[1730] > Currency() && k[32] > Currency() && k[2068] > Currency()) {
+      k[1731] = k[32] < k[1730] ? k[32] : R(k[1730].ADouble() * k[32].ADouble() / k[2068].ADouble());
+      k[1733] = k[2794] == 1 ? R(k[1731] * 0.025) : R(k[1731] * 0.05);
+      k[1733] = Min(k[1733], k[43] + k[48]);
+      k[1653] += k[1733];
+    }
+    if (k[1653].EsCero())
+      for (int b : {1730, 1731, 1733, 2794}) k[b] = 0;
+  }
+
+  void InversionBC() {
+    if (k[191] <= Currency() || k[27] <= Currency()) return;
+    Currency x = R(((k[705] - k[75]) + (k[706] - k[76])).ADouble() * k[191].ADouble() / k[27].ADouble());
+    x = R(x * 0.5);
+    k[73] = R(x * 0.5);
+    k[74] = k[73];
+  }
+
+  Calculo& c_;
+  EstadoCalculo& e_;
+  PasadaLiquidacion& p_;
+  int i_;
+  Sentencias& s_;
+  Columna k;
+};
+
+}  // namespace
+
+void DeduccionesLiquidacion(Calculo& c, PasadaLiquidacion& p, int columna) {
+  etapas::Etapa(c, p, [&](Sentencias& s) { Deducciones(c, p, columna, s).Ejecutar(); });
+}
+
+}  // namespace vex

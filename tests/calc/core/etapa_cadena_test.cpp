@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "calc/core/calculo.h"
+#include "calc/core/etapas_liquidacion.h"
+#include "calc/core/liquidacion.h"
+#include "shell/errores.h"
+#include "tests/calc/core/comun.h"
+#include "tests/support/entorno.h"
+#include "tests/support/guion.h"
+
+namespace vex {
+namespace {
+
+using namespace prueba;
+
+constexpr int kBloqueo = 3260;  // a lock: the report offers to retry
+
+// The six stages as the pass runs them, every calculator they call writing down its name.
+class EtapaCadena : public ConEntorno {
+ protected:
+  EtapaCadena() {
+    InstalarEtapasLiquidacion(c.pasos);
+    p.codigo = "000001";
+    p.tributacion = "I";
+    e.ComunidadDeclarante = 7;
+    PasosCalculo& s = c.pasos;
+    s.AplicarImportesPendientes = [this](Calculo&, int, Currency, int casilla, const QString& clase, int) {
+      Anotar("Pendientes " + clase + QString::number(casilla));
+    };
+    s.CompensarPerdidasPendientes = [this](Calculo&, int) { Anotar("Perdidas"); };
+    s.CalcularReduccionPensiones = [this](Calculo&, int, const QString&, const QString&) { Anotar("Pensiones"); };
+    s.CompensarBases = [this](Calculo&, int, const QString&, const QString&) { Anotar("Bases"); };
+    s.DeduccionVivienda = [this](Calculo&, int, int, const QString&) { Anotar("Vivienda"); };
+    s.CalculoDeduccionesAutonomicasPrevias = [this](Calculo&, int, int) { Anotar("Previas"); };
+    s.DeduccionEficienciaEnergetica = [this](Calculo&, int, const QString&, const QString&) { Anotar("Eficiencia"); };
+    s.CalculoDeduccionesAutonomicas = [this](Calculo&, int, int, const QString&, const QString&) {
+      Anotar("Autonomicas");
+    };
+    s.DeduccionDobleImposicion = [this](Calculo&, int) { Anotar("DobleImposicion"); };
+    s.ResultadoRectificativa = [this](Calculo&, int, const QString&) { Anotar("Rectificativa"); };
+    s.AtribuirPendientes = [this](Calculo&, int, const QString&, const QString&) { Anotar("Atribuir"); };
+    s.CalculoCuotaPatrimonio = [this](Calculo&, int, int, int, QString& marca, const QString&, int) {
+      Anotar("Patrimonio " + marca);
+    };
+  }
+
+  void Anotar(const QString& nombre) {
+    llamadas << nombre;
+    if (fallo.first == nombre && fallo.second > 0) {
+      --fallo.second;
+      throw Error(numeroFallo, DescripcionError(numeroFallo));
+    }
+  }
+
+  // A single person's column with work and savings income, as the first stages leave it.
+  void Columna() {
+    e.TiposColumna(0) = "S";
+    e.PersonaColumna(0) = "D";
+    k(65) = 30000;  // the general income total
+    k(700) = 1000;  // movable capital
+    k(800) = 2000;
+    k(801) = 500;
+    k(61) = 5550;
+    k(1722) = 5550;
+    k(89) = 4000;
+  }
+
+  void Etapas() {
+    for (const PasosCalculo::Etapa* etapa :
+         {&c.pasos.GananciasLiquidacion, &c.pasos.BasesLiquidacion, &c.pasos.CuotasLiquidacion,
+          &c.pasos.DeduccionesLiquidacion, &c.pasos.ResultadoLiquidacion, &c.pasos.CierreColumna})
+      if (*etapa) (*etapa)(c, p, 0);
+  }
+
+  Currency& k(int casilla) { return e.Casillas(casilla, 0); }
+
+  EstadoCalculo e;
+  Calculo c{e};
+  PasadaLiquidacion p;
+  QStringList llamadas;
+  std::pair<QString, int> fallo;  // the calculator that fails, and how many times
+  int numeroFallo = kBloqueo;
+};
+
+TEST_F(EtapaCadena, ASinglePersonsColumnFromItsIncomeToItsResult) {
+  Columna();
+  Etapas();
+  EXPECT_EQ(llamadas, QStringList({"Pendientes DP1797", "Perdidas", "Pensiones", "Bases", "Vivienda", "Eficiencia",
+                                   "Autonomicas", "DobleImposicion", "Atribuir", "Patrimonio N"}));
+  EXPECT_FALSE(p.interrumpida);
+  EXPECT_EQ(k(186), 2500_eur);
+  EXPECT_EQ(k(190), 32500_eur);
+  EXPECT_EQ(k(32), 30000_eur);
+  EXPECT_EQ(k(38), 2500_eur);
+  EXPECT_EQ(k(20), 5550_eur);
+  EXPECT_EQ(k(705), 3055.50_eur);
+  EXPECT_EQ(k(706), 3055.50_eur);
+  EXPECT_EQ(k(174), 0.1018_eur);
+  EXPECT_EQ(k(37), 237.50_eur);
+  EXPECT_EQ(k(36), 237.50_eur);
+  EXPECT_EQ(k(671), 9.5_eur);
+  EXPECT_EQ(k(49), 6586_eur);
+  EXPECT_EQ(k(221), 700000_eur);
+  EXPECT_EQ(k(44), 3293_eur);
+  EXPECT_EQ(k(46), 3293_eur);
+  EXPECT_EQ(k(84), 6586_eur);
+  EXPECT_EQ(k(97), 4000_eur);
+  EXPECT_EQ(k(11), 2586_eur);
+  EXPECT_EQ(k(98), 2586_eur);
+  EXPECT_EQ(k(1684), 3293_eur);
+  EXPECT_EQ(e.ImportesPersona(1).Importe(2), 32500_eur);
+  EXPECT_EQ(e.ImportesPersona(1).Importe(52), 30000_eur);
+  EXPECT_EQ(p.marca, "N");
+}
+
+TEST_F(EtapaCadena, ARetriedStatementRunsAgainAndThePassGoesOn) {
+  Columna();
+  fallo = {"Vivienda", 1};
+  Guion guion;
+  guion.Mensaje("Fichero bloqueado(a) en estos momentos.", rb::Reintentar);
+  Etapas();
+  EXPECT_FALSE(guion.Pendiente());
+  EXPECT_EQ(e.RespuestaError, te::Reintentar);
+  EXPECT_FALSE(p.interrumpida);
+  EXPECT_EQ(llamadas.count("Vivienda"), 2);
+  EXPECT_EQ(k(11), 2586_eur);
+}
+
+TEST_F(EtapaCadena, AStatementNotRetriedEndsThePassAtOnce) {
+  Columna();
+  fallo = {"Vivienda", 1};
+  {
+    Guion guion;
+    guion.Mensaje("Fichero bloqueado(a) en estos momentos.", rb::Cancelar);
+    Etapas();
+  }
+  EXPECT_EQ(e.RespuestaError, te::Cancelado);
+  EXPECT_TRUE(p.interrumpida);
+  // Nothing after the failing statement: neither the rest of its stage nor the later stages.
+  EXPECT_EQ(llamadas.mid(4), QStringList({"Vivienda"}));
+  EXPECT_EQ(k(83), 0_eur);
+  EXPECT_EQ(k(199), 0_eur);
+  EXPECT_EQ(p.marca, " ");
+
+  // Any other error is reported in the error window and ends the pass as well.
+  InicializarMatrices(e);
+  Columna();
+  p = PasadaLiquidacion{};
+  llamadas.clear();
+  fallo = {"Pensiones", 1};
+  numeroFallo = err::LlamadaNoValida;
+  {
+    Guion guion;
+    guion.Formulario("PresentarError", {});
+    Etapas();
+  }
+  EXPECT_EQ(e.RespuestaError, te::Otro);
+  EXPECT_TRUE(p.interrumpida);
+  EXPECT_EQ(llamadas, QStringList({"Pendientes DP1797", "Perdidas", "Pensiones"}));
+  EXPECT_EQ(k(125), 0_eur);
+}
+
+TEST_F(EtapaCadena, AnArithmeticErrorIsReportedToo) {
+  Columna();
+  k(1773) = 1;
+  k(1135) = 1;  // the reserve divides by the general base, 0 here
+  k(65) = 0;
+  Guion guion;
+  guion.Formulario("PresentarError", {});
+  c.pasos.CuotasLiquidacion = {};
+  Etapas();
+  EXPECT_TRUE(p.interrumpida);
+  EXPECT_FALSE(llamadas.contains("DobleImposicion"));
+}
+
+}  // namespace
+}  // namespace vex

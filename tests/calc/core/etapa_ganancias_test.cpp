@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <map>
+
+#include "calc/core/calculo.h"
+#include "calc/core/etapas_liquidacion.h"
+#include "calc/core/liquidacion.h"
+#include "tests/calc/core/comun.h"
+
+namespace vex {
+namespace {
+
+using namespace prueba;
+
+// A declarant's individual column (1) and the joint column (0); the pending amounts of earlier
+// years are applied from a store of their own, each call written down.
+class EtapaGanancias : public ::testing::Test {
+ protected:
+  EtapaGanancias() {
+    ColumnasFamilia(e);
+    p.codigo = "000001";
+    p.tributacion = "C";
+    c.pasos.AplicarImportesPendientes = [this](Calculo& k, int col, Currency a, int casilla, const QString& clase,
+                                               int ejercicio) {
+      llamadas << QString("%1 %2 [%3] %4").arg(clase).arg(ejercicio).arg(casilla).arg(a.TextoC());
+      Currency& pendiente = pendientes[{clase, ejercicio}];
+      const Currency aplicado = std::min(std::max(a, Currency()), pendiente);
+      pendiente -= aplicado;
+      k.e.Casillas(casilla, col) += aplicado;
+    };
+    c.pasos.CompensarPerdidasPendientes = [this](Calculo&, int col) { llamadas << QString("Perdidas %1").arg(col); };
+  }
+
+  Currency& k(int casilla, int col = 1) { return e.Casillas(casilla, col); }
+  void Ejecutar(int col = 1) { GananciasLiquidacion(c, p, col); }
+
+  EstadoCalculo e;
+  Calculo c{e};
+  PasadaLiquidacion p;
+  std::map<std::pair<QString, int>, Currency> pendientes;
+  QStringList llamadas;
+};
+
+TEST_F(EtapaGanancias, ANegativeBalanceOfOneComponentIsOffsetUpToAQuarterOfTheOther) {
+  struct Caso {
+    Currency ganancias, perdidas, capital, capitalNegativo;
+    Currency b31, b1090, b1807, b1804, b894, b1809, b186;
+  } casos[] = {
+      // Gains below losses against movable-capital income: a quarter of it.
+      {1000_eur, 5000_eur, 2000_eur, 0_eur, 0_eur, 4000_eur, 500_eur, 0_eur, 3500_eur, 0_eur, 1500_eur},
+      // No movable-capital income: the whole balance is carried forward.
+      {1000_eur, 5000_eur, 0_eur, 0_eur, 0_eur, 4000_eur, 0_eur, 0_eur, 4000_eur, 0_eur, 0_eur},
+      // Both negative: only the gains branch runs and the capital balance is carried whole.
+      {1000_eur, 5000_eur, 0_eur, 300_eur, 0_eur, 4000_eur, 0_eur, 0_eur, 4000_eur, 300_eur, 0_eur},
+      // A negative capital balance against a quarter of the gains.
+      {2000_eur, 0_eur, 0_eur, 1000_eur, 2000_eur, 0_eur, 0_eur, 500_eur, 0_eur, 500_eur, 1500_eur},
+      {2000_eur, 0_eur, 0_eur, 300_eur, 2000_eur, 0_eur, 0_eur, 300_eur, 0_eur, 0_eur, 1700_eur},
+  };
+  for (const Caso& t : casos) {
+    InicializarMatrices(e);
+    ColumnasFamilia(e);
+    k(3056) = t.ganancias;  // the last box of each list counts too
+    k(3123) = t.perdidas;
+    k(700) = t.capital;
+    k(131) = t.capitalNegativo;
+    Ejecutar();
+    SCOPED_TRACE((t.ganancias.TextoC() + " " + t.perdidas.TextoC() + " " + t.capital.TextoC()).toStdString());
+    EXPECT_EQ(k(1088), t.ganancias);
+    EXPECT_EQ(k(1089), t.perdidas);
+    EXPECT_EQ(k(2069), t.ganancias);
+    EXPECT_EQ(k(31), t.b31);
+    EXPECT_EQ(k(1090), t.b1090);
+    EXPECT_EQ(k(1807), t.b1807);
+    EXPECT_EQ(k(1804), t.b1804);
+    EXPECT_EQ(k(894), t.b894);
+    EXPECT_EQ(k(1809), t.b1809);
+    EXPECT_EQ(k(186), t.b186);
+  }
+}
+
+TEST_F(EtapaGanancias, PendingAmountsAreAppliedYearByYearEachCallSeeingWhatTheOthersLeft) {
+  k(800) = 4000;
+  k(700) = 2000;
+  k(163) = 1;
+  pendientes[{"DP2", 2018}] = 1000;
+  pendientes[{"DP2", 2019}] = 2500;
+  pendientes[{"MOR", 2020}] = 2600;
+  Ejecutar();
+  EXPECT_EQ(llamadas, QStringList({
+                          "DP2 2018 [1504] 4000", "DP2 2019 [1819] 3000", "DP2 2020 [352] 500", "DP2 2021 [245] 500",
+                          "MOR 2018 [1808] 2000", "MOR 2019 [1820] 2000", "MOR 2020 [351] 2000", "MOR 2021 [424] 0",
+                          // What is left of the gains (500) caps the rest of their quarter (1000).
+                          "MOR 2018 [1803] 500", "MOR 2019 [1512] 500", "MOR 2020 [1827] 500", "MOR 2021 [349] 500",
+                          "DP1 2023 [797] 0",
+                      }));
+  EXPECT_EQ(k(1504), 1000_eur);
+  EXPECT_EQ(k(1819), 2500_eur);
+  EXPECT_EQ(k(351), 2000_eur);
+  EXPECT_EQ(k(1827), 500_eur);
+  EXPECT_EQ(k(186), 0_eur);
+}
+
+TEST_F(EtapaGanancias, TheQuarterOfEachComponentIsSharedByTheFourYears) {
+  k(800) = 4000;
+  k(163) = 1;
+  pendientes[{"MOR", 2018}] = 5000;
+  Ejecutar();
+  EXPECT_TRUE(llamadas.contains("MOR 2018 [1803] 1000"));
+  EXPECT_TRUE(llamadas.contains("MOR 2019 [1512] 0"));
+  EXPECT_EQ(k(1803), 1000_eur);
+  EXPECT_EQ(k(186), 3000_eur);
+
+  // Gains of earlier years against a quarter of the movable-capital income.
+  InicializarMatrices(e);
+  ColumnasFamilia(e);
+  llamadas.clear();
+  pendientes.clear();
+  k(700) = 2000;
+  k(163) = 1;
+  pendientes[{"DP2", 2018}] = 300;
+  Ejecutar();
+  EXPECT_EQ(llamadas.mid(4, 4), QStringList({"DP2 2018 [1806] 500", "DP2 2019 [1744] 200", "DP2 2020 [1828] 200",
+                                              "DP2 2021 [350] 200"}));
+  EXPECT_EQ(k(186), 1700_eur);
+}
+
+TEST_F(EtapaGanancias, WithoutPendingAmountsOnlyTheGeneralPartIsOffered) {
+  k(800) = 4000;
+  k(700) = 2000;
+  k(131) = 100;
+  k(413) = 700;
+  Ejecutar();
+  EXPECT_EQ(llamadas, QStringList({"DP1 2023 [797] 700"}));
+}
+
+TEST_F(EtapaGanancias, ASavingsBaseOfOneCentIsZero) {
+  for (auto [perdidas, base] : {std::pair{999.99_eur, 0_eur}, {1000.01_eur, 0_eur}, {999.98_eur, 0.02_eur}}) {
+    InicializarMatrices(e);
+    ColumnasFamilia(e);
+    k(139) = 1000;
+    k(1082) = perdidas;
+    k(700) = 0;
+    Ejecutar();
+    if (perdidas > 1000_eur) EXPECT_EQ(k(894), 0.01_eur);
+    EXPECT_EQ(k(186), base) << perdidas.TextoC().toStdString();
+  }
+}
+
+TEST_F(EtapaGanancias, GeneralPartGainsAbsorbTheItemsAndALossIsCarried) {
+  k(413) = 300;
+  k(770) = -50;  // ignored
+  k(1004) = 900;
+  k(799) = 200;
+  k(2068) = 10;
+  e.ListaPartidas(1, 1) = {"A", 500_eur, {}, "*"};
+  e.ListaPartidas(2, 1) = {"B", 400_eur, {}, "x"};  // not in use
+  e.ListaPartidas(3, 1) = {"C", 1000_eur, {}, "*"};
+  e.ListaPartidas(5, 1) = {"D", 1000_eur, {}, "*"};  // after the end of the list
+  Ejecutar();
+  EXPECT_EQ(k(770), 0_eur);
+  EXPECT_EQ(k(1085), 1200_eur);
+  EXPECT_EQ(k(1086), 200_eur);
+  EXPECT_EQ(k(26), 1000_eur);
+  EXPECT_EQ(e.ListaPartidas(1, 1).Importe, 0_eur);
+  EXPECT_EQ(e.ListaPartidas(2, 1).Importe, 400_eur);
+  EXPECT_EQ(e.ListaPartidas(3, 1).Importe, 300_eur);
+  EXPECT_EQ(e.ListaPartidas(5, 1).Importe, 1000_eur);
+  EXPECT_EQ(k(2068), 910_eur);
+  EXPECT_EQ(llamadas, QStringList({"DP1 2023 [797] 1000"}));
+
+  // A loss balance is never offset here: it is carried, and the income total asks for the
+  // losses of earlier years.
+  InicializarMatrices(e);
+  ColumnasFamilia(e);
+  llamadas.clear();
+  k(799) = 800;
+  k(65) = 100;
+  k(1815) = k(1816) = 5;
+  Ejecutar();
+  EXPECT_EQ(k(26), 0_eur);
+  EXPECT_EQ(k(1087), 800_eur);
+  EXPECT_EQ(k(1815), 5_eur);
+  EXPECT_EQ(llamadas, QStringList({"Perdidas 1"}));
+
+  InicializarMatrices(e);
+  ColumnasFamilia(e);
+  k(1815) = k(1816) = 5;
+  Ejecutar();
+  EXPECT_EQ(k(1815), 0_eur);
+  EXPECT_EQ(k(1816), 0_eur);
+}
+
+TEST_F(EtapaGanancias, TheJointColumnSpreadsTheOffsetsOverTheSpousesItems) {
+  k(800, 0) = 3000;
+  k(801, 0) = 5000;  // gains balance -2000
+  k(700, 0) = 4000;  // offset 1000, half the balance
+  e.PartidasColumna(1, 0) = {"D", 3000_eur, "I", "*"};
+  e.PartidasColumna(2, 0) = {"C", -1000_eur, "I", "*"};
+  e.PartidasColumna(3, 0) = {"D", 600_eur, "M", "*"};
+  e.ImportesPersona(1).Importe(37) = 9;
+  Ejecutar(0);
+  EXPECT_EQ(k(1807, 0), 1000_eur);
+  // The spouse's loss is wiped out by the larger gain and charged against it; then half goes.
+  EXPECT_EQ(e.PartidasColumna(2, 0).Importe, 0_eur);
+  EXPECT_EQ(e.PartidasColumna(1, 0).Importe, 1000_eur);
+  EXPECT_EQ(e.PartidasColumna(3, 0).Importe, 600_eur);
+  EXPECT_EQ(e.ImportesPersona(1).Importe(37), 9_eur);
+
+  // A capital loss offset against the gains: the capital items give up the same share.
+  InicializarMatrices(e);
+  ColumnasFamilia(e);
+  k(800, 0) = 2000;
+  k(131, 0) = 1000;  // offset 500 of 1000
+  e.PartidasColumna(1, 0) = {"D", 600_eur, "M", "*"};
+  e.PartidasColumna(2, 0) = {"C", 401.01_eur, "M", "*"};
+  e.PartidasColumna(3, 0) = {"C", 1000_eur, "I", "*"};
+  e.PartidasColumna(4, 0) = {"D", 1000_eur, "M", " "};  // ends the list
+  e.ImportesPersona(1).Importe(37) = 9;
+  e.ImportesPersona(2).Importe(37) = 9;
+  Ejecutar(0);
+  EXPECT_EQ(e.PartidasColumna(1, 0).Importe, 300_eur);
+  EXPECT_EQ(e.PartidasColumna(2, 0).Importe, 200.50_eur);  // 401.01 - 200.51
+  EXPECT_EQ(e.PartidasColumna(3, 0).Importe, 1000_eur);
+  EXPECT_EQ(e.PartidasColumna(4, 0).Importe, 1000_eur);
+  EXPECT_EQ(e.ImportesPersona(1).Importe(37), 0_eur);
+  EXPECT_EQ(e.ImportesPersona(2).Importe(37), 0_eur);
+
+  // The individual columns keep their items.
+  InicializarMatrices(e);
+  ColumnasFamilia(e);
+  k(800) = 2000;
+  k(131) = 1000;
+  e.PartidasColumna(1, 1) = {"D", 600_eur, "M", "*"};
+  Ejecutar(1);
+  EXPECT_EQ(k(1804), 500_eur);
+  EXPECT_EQ(e.PartidasColumna(1, 1).Importe, 600_eur);
+}
+
+TEST_F(EtapaGanancias, WithoutAShareToSpreadTheGainItemsAbsorbTheOffsetInOrder) {
+  k(801, 0) = 3000;
+  k(700, 0) = 4000;  // offset 1000
+  e.PartidasColumna(1, 0) = {"D", -100_eur, "I", "*"};
+  e.PartidasColumna(2, 0) = {"D", -200_eur, "I", "*"};
+  Ejecutar(0);
+  // The "D" balance is negative and the "C" one is 0: nothing is above 0 to spread over.
+  EXPECT_EQ(e.PartidasColumna(1, 0).Importe, 0_eur);
+  EXPECT_EQ(e.PartidasColumna(2, 0).Importe, 0_eur);
+}
+
+}  // namespace
+}  // namespace vex
