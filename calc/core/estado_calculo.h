@@ -231,6 +231,12 @@ struct EstadoCalculo {
   Matriz<TramoRenta> EscalaEstatal;      // rows 1..12 (the twelfth holds a trailing row of zeros)
   Matriz<TramoRenta> EscalaAutonomica;
   Matriz<TramoPatrimonio> EscalaPatrimonio;  // rows 1..9
+
+  // ---- pending amounts ----
+  // The distribution flag of the column's savings offsets: cleared by the liquidation before the
+  // joint column's offsets are spread over the spouses' items, set when an item took a share.
+  // While it is set the carried-forward annexes do not use the spouses' own balances.
+  bool PartidasAhorroRepartidas = false;
 };
 
 // Re-creates, all zero or empty, the declaration's arrays, and clears the wealth-tax flags.
