@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <map>
 
 #include "calc/core/declaracion.h"
 #include "calc/core/nif_numero.h"
 #include "calc/core/pendientes.h"
+#include "calc/core/tablas.h"
+#include "shell/bases_datos.h"
 #include "tests/calc/core/detalle.h"
 #include "tests/support/guion.h"
 
@@ -415,6 +418,27 @@ TEST_F(PendientesDeclaracion, AWrongDateIsReportedThroughTheLoop) {
   EXPECT_EQ(Lista(e, 2019, 0), QStringList({"D:BLR:700/700"}));
   EXPECT_EQ(e.Casillas(87, 1), Currency(50));
   EXPECT_EQ(e.Casillas(1231, 1), Currency(0));
+}
+
+// The edition's own detail database: every column the reader takes is there.
+TEST_F(LecturaPendientes, TheEditionsTableHoldsEveryColumnTheReaderTakes) {
+  const QString ruta = entorno.Raiz() + "KWO23.MDB";
+  ASSERT_TRUE(QFile::copy(QStringLiteral(VEX_BUILD_DIR "/2023/_KWO23.MDB"), ruta));
+  jet::Database renta = ws.OpenDatabase(ruta, false, false, ConexionBD());
+  renta.Execute(
+      "INSERT INTO [Importes Pendientes] (Codigo, Calcular, Perceptor1, Ejercicio, BasesNegativa, "
+      "DeduccionesIndebidasEstatal, InteresesDemoraEstatal, FechaCalculoDemora, IngresoDevDemora, FechaIngDevDemora) "
+      "VALUES ('000001', 'Sí', 'D', 2019, 700, 1000, 100, '30/06/2023', '0', '15/07/2023')");
+  jet::Recordset rs = renta.OpenRecordset("SELECT * FROM [Importes Pendientes]", jet::dbOpenDynaset);
+  Guion guion;  // no report
+  int marca = 0;
+  LeerImportesPendientes(c, FilaRecordset(rs), "000001", "C", marca);
+  EXPECT_EQ(Lista(e, 2019, 1), QStringList({"D:BLR:700/700"}));
+  EXPECT_EQ(C(1231, 1), Currency(20230630));
+  EXPECT_EQ(C(1747, 1), Currency(1));
+  EXPECT_EQ(C(1748, 1), Currency(20230715));
+  rs.Close();
+  renta.Close();
 }
 
 }  // namespace
