@@ -18,8 +18,10 @@ void AplicarLista(EstadoCalculo& e, int lista, int columna, const QString& clase
   auto& m = e.PendientesEjercicio[std::size_t(lista)];
   const auto enUso = [&](int k) { return k < m.Entradas() && m(k, columna).Marca == QLatin1String("*"); };
   Currency total;
-  for (int k = 1; enUso(k); ++k)
-    if (m(k, columna).Clase == clase) total += m(k, columna).ImportePendiente;
+  paso([&] {
+    for (int k = 1; enUso(k); ++k)
+      if (m(k, columna).Clase == clase) total += m(k, columna).ImportePendiente;
+  });
   if (total <= Currency()) return;
   const double razon = disponible < total ? disponible / total : 1.0;
   for (int k = 1; enUso(k); ++k) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QLabel>
 #include <map>
 
 #include "calc/core/pendientes.h"
@@ -107,6 +109,17 @@ TEST_F(CalculoPendientes, WhatSufficesIsAppliedWholeOldestYearFirst) {
   EXPECT_EQ(Pendiente(2017, 1, 1), Currency(700));
 }
 
+TEST_F(CalculoPendientes, AFailureIsReportedAndTheApplicationGoesOn) {
+  Guion guion;
+  QStringList visto;
+  guion.Formulario("PresentarError", [&](QDialog& f) {
+    for (int i : {2, 3}) visto << f.findChild<QLabel*>(QString("LbMsg_%1").arg(i))->text();
+  });
+  Aplicar(Casillas::kColumnas, 100, 1819, "DP2", 2019);  // a column the arrays do not have
+  EXPECT_FALSE(guion.Pendiente());
+  EXPECT_EQ(visto, QStringList({"Procedimiento importes pendientes.", "9"}));
+}
+
 TEST_F(CalculoPendientes, ALossWithinAQuarterOfTheGeneralIncome) {
   struct Caso {
     int pendiente;                // DP1 of 2019
@@ -129,7 +142,9 @@ TEST_F(CalculoPendientes, ALossWithinAQuarterOfTheGeneralIncome) {
     c.pasos.CompensarPerdidasPendientes(c, 1);
     EXPECT_EQ(C(25, 1), Currency(k.c25));
     EXPECT_EQ(C(258, 1), Currency(k.c258));
-    if (k.pendiente) EXPECT_EQ(Pendiente(2019, 1, 1), Currency(k.restante));
+    if (k.pendiente) {
+      EXPECT_EQ(Pendiente(2019, 1, 1), Currency(k.restante));
+    }
     for (std::size_t j = 0; j < k.partidas.size(); ++j)
       EXPECT_EQ(e.ListaPartidas(int(j) + 1, 1).Importe, Currency(k.partidasDespues[j])) << j;
   }
@@ -208,7 +223,9 @@ TEST_F(CalculoPendientes, ThisYearsNegativeBaseOfTheJointColumn) {
     EXPECT_EQ(Rango(2281, 2293, 0), propia);
     const bool segunda = k.declarante && k.conyuge;
     ASSERT_EQ(int(hojas.size()), hojasAntes + (segunda && std::string(k.tributacion) != "I" ? 1 : 0));
-    if (segunda) EXPECT_EQ(hojas.back().casillas, (std::map<int, Currency>{{2281, k.conyuge}, {2282, 3}}));
+    if (segunda) {
+      EXPECT_EQ(hojas.back().casillas, (std::map<int, Currency>{{2281, k.conyuge}, {2282, 3}}));
+    }
     hojasAntes = int(hojas.size());
   }
 }
