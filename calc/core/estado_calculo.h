@@ -243,6 +243,12 @@ struct EstadoCalculo {
 
   // ---- taxpayer reading and liquidation ----
   QString TributacionDeclarante;  // the declarant's TributacionIRPF as stored in the register
+
+  // ---- pending amounts ----
+  // The distribution flag of the column's savings offsets: cleared by the liquidation before the
+  // joint column's offsets are spread over the spouses' items, set when an item took a share.
+  // While it is set the carried-forward annexes do not use the spouses' own balances.
+  bool PartidasAhorroRepartidas = false;
 };
 
 // Re-creates, all zero or empty, the declaration's arrays, and clears the wealth-tax flags.

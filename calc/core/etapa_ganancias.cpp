@@ -197,6 +197,7 @@ class Ganancias {
       k[2068] += k[1085] - k[413];
       k[1809] = k[131] - k[1804];
       k[894] = k[1090] - k[1807];
+      e_.PartidasAhorroRepartidas = false;
     });
   }
 
@@ -261,7 +262,7 @@ class Ganancias {
 
   void PartidasConyuges() {
     const QString ganancias = QStringLiteral("I"), capital = QStringLiteral("M");
-    bool repartido = false;
+    bool& repartido = e_.PartidasAhorroRepartidas;  // the annexes read it
     if (k[1807] > Currency())
       s_([&] {
         const float r = float(Razon(k[1807], k[1090]));
