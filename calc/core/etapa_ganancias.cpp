@@ -22,17 +22,9 @@ struct Interrupcion {};
 }  // namespace
 
 void Sentencias::operator()(const std::function<void()>& sentencia) {
-  for (;;) {
-    try {
-      sentencia();
-      return;
-    } catch (const std::exception& error) {
-      c_.e.RespuestaError = TratarError({}, QStringLiteral("Procedimiento Acumular Importes"), ErrorDesde(error));
-      if (c_.e.RespuestaError == te::Reintentar) continue;
-      p_.interrumpida = true;
-      throw Interrupcion{};
-    }
-  }
+  if (PasoCalculo(c_.e, QStringLiteral("Procedimiento Acumular Importes"), sentencia)) return;
+  p_.interrumpida = true;
+  throw Interrupcion{};
 }
 
 void Etapa(Calculo& c, PasadaLiquidacion& p, const std::function<void(Sentencias&)>& cuerpo) {

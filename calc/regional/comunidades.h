@@ -1,7 +1,7 @@
 #pragma once
-// The communities as data: the boxes each final calculator clears for the other communities,
-// each community's total box with the result boxes it sums, and the nine rent boxes that the
-// communities share.
+// The communities as data: the boxes each final calculator clears for the other communities and
+// the nine rent boxes that the communities share. Their totals are the liquidation's
+// (calc/core/totales_autonomicos.h).
 #include <vector>
 
 namespace vex {
@@ -11,8 +11,6 @@ struct EstadoCalculo;
 struct DatosComunidad {
   int codigo;
   std::vector<int> limpieza;  // the clearing group, in its order
-  int total;                  // the total box
-  std::vector<int> sumandos;  // the result boxes summed into the total
 };
 
 // Every community with a table of deductions, in the order in which the groups are cleared.
@@ -25,9 +23,5 @@ void LimpiarOtrasComunidades(EstadoCalculo& e, int columna, int comunidad);
 
 // The nine shared rent boxes of the column set to 0 (no rent deduction and no landlords' annex).
 void LimpiarCasillasComunes(EstadoCalculo& e, int columna);
-
-// Every community's total in the column, and box 188 the total of this one; a code without a
-// total leaves box 188 as it was.
-void SumarDeduccionesAutonomicas(EstadoCalculo& e, int columna, int comunidad);
 
 }  // namespace vex

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/regional/calculadoras.h"
+#include "calc/core/totales_autonomicos.h"
 #include "calc/regional/comunidades.h"
 #include "platform/base/error.h"
 #include "tests/calc/regional/base.h"
@@ -116,7 +117,7 @@ TEST_F(Calculadora, TheSharedRentBoxesAreClearedTogether) {
 }
 
 TEST_F(Calculadora, TotalsOfEveryCommunityAndBox188OfTheColumnsOwn) {
-  const DatosComunidad* madrid = DatosDeComunidad(12);
+  const TotalAutonomico* madrid = TotalDeComunidad(12);
   ASSERT_TRUE(madrid);
   Currency suma;
   int n = 1;
@@ -141,11 +142,17 @@ TEST_F(Calculadora, TotalsOfEveryCommunityAndBox188OfTheColumnsOwn) {
 }
 
 TEST_F(Calculadora, NoTotalIsPartOfAnotherSoTheirOrderDoesNotMatter) {
-  for (const DatosComunidad& d : Comunidades())
-    for (const DatosComunidad& otra : Comunidades())
-      for (int b : otra.sumandos) EXPECT_NE(b, d.total) << d.codigo << " in " << otra.codigo;
+  int n = 0;
+  const TotalAutonomico* t = TotalesAutonomicos(n);
+  ASSERT_EQ(n, 15);
+  for (int a = 0; a < n; ++a)
+    for (int o = 0; o < n; ++o)
+      for (int b : t[o].sumandos) EXPECT_NE(b, t[a].total) << t[a].comunidad << " in " << t[o].comunidad;
+  // Every community with a clearing group has its total, and no other code has one.
   EXPECT_EQ(Comunidades().size(), 15u);
+  for (const DatosComunidad& d : Comunidades()) EXPECT_TRUE(TotalDeComunidad(d.codigo)) << d.codigo;
   EXPECT_EQ(DatosDeComunidad(14), nullptr);
+  EXPECT_EQ(TotalDeComunidad(14), nullptr);
 }
 
 }  // namespace

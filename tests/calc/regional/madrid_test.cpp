@@ -1,3 +1,4 @@
+#include "calc/core/totales_autonomicos.h"
 #include "calc/regional/madrid.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "calc/core/totales_autonomicos.h"
 #include "calc/core/calculo.h"
 #include "calc/core/declaracion.h"
 #include "calc/core/estado_calculo.h"
