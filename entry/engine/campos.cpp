@@ -245,34 +245,38 @@ void CampoToFichero(const QLineEdit& campo, jet::Recordset& registro, bool& avis
       }
     }
   };
+  EscribirColumna(QStringLiteral("CampoToFichero"), columna, guardar, [&](const Error& e) {
+    if (e.numero() != jet::err::CambioSimultaneo) return false;
+    if (avisar) {
+      avisar = false;
+      PunteroNormal();
+      MsgBox(QStringLiteral("Se ha detectado una incidencia en el contenido de\n"
+                            "la información de este código de contribuyente.\n"
+                            "\n"
+                            "Para que la información ya existente no se pierda\n"
+                            "se recomienda duplicar el código utilizando la opción\n"
+                            "de menú:\n"
+                            "\n"
+                            "Utilidades - Gestión de códigos - Duplicar\n"
+                            "\n"
+                            "Una vez duplicado trabaje con el nuevo el código."),
+             mb::Critico, QStringLiteral("Incidencia 3197 en el campo:  ") + columna);
+    }
+    return true;
+  });
+}
+
+bool EscribirColumna(const QString& rutina, const QString& columna, const std::function<void()>& sentencia,
+                     const std::function<bool(const Error&)>& propio) {
   for (;;) {
     try {
-      guardar();
-      return;
+      sentencia();
+      return true;
     } catch (const std::exception& ex) {
       const Error e = ErrorDesde(ex);
-      if (e.numero() == jet::err::CampoNoEncontrado || e.numero() == jet::err::ElementoNoEncontrado) return;
-      if (e.numero() == jet::err::CambioSimultaneo) {
-        if (avisar) {
-          avisar = false;
-          PunteroNormal();
-          MsgBox(QStringLiteral("Se ha detectado una incidencia en el contenido de\n"
-                                "la información de este código de contribuyente.\n"
-                                "\n"
-                                "Para que la información ya existente no se pierda\n"
-                                "se recomienda duplicar el código utilizando la opción\n"
-                                "de menú:\n"
-                                "\n"
-                                "Utilidades - Gestión de códigos - Duplicar\n"
-                                "\n"
-                                "Una vez duplicado trabaje con el nuevo el código."),
-                 mb::Critico, QStringLiteral("Incidencia 3197 en el campo:  ") + columna);
-        }
-        return;
-      }
-      if (TratarError(QStringLiteral("Rutinas de Mantenimiento"), QStringLiteral("CampoToFichero"), e, columna) !=
-          te::Reintentar)
-        return;
+      if (e.numero() == jet::err::CampoNoEncontrado || e.numero() == jet::err::ElementoNoEncontrado) return true;
+      if (propio && propio(e)) return true;
+      if (TratarError(QStringLiteral("Rutinas de Mantenimiento"), rutina, e, columna) != te::Reintentar) return false;
     }
   }
 }

@@ -11,6 +11,7 @@
 // digits of visible rows and the items: display text and code string alternating, "|"-separated.
 #include <QList>
 #include <QString>
+#include <functional>
 
 class QLineEdit;
 class QWidget;
@@ -21,6 +22,8 @@ class Valor;
 }  // namespace vex::jet
 
 namespace vex {
+
+class Error;
 
 // Names of the dynamic properties a field carries.
 inline constexpr char kPropTag[] = "Tag";
@@ -76,6 +79,14 @@ QString CodigoDeLista(const QString& especificacion, const QString& texto);
 // of one save: the first damaged-record incident (3197) is reported and clears it. A column the
 // record lacks is passed over silently; other errors go to the common error report.
 void CampoToFichero(const QLineEdit& campo, jet::Recordset& registro, bool& avisar);
+
+// Runs a statement that writes one column of a record, as the engine's writers do: an error
+// saying the record has no such column (3265, 3018) ends it silently; an error that propio
+// handles (returns true for) ends it; any other goes to the common error report with
+// "Rutinas de Mantenimiento", the routine and the column, and is tried again while the answer
+// is to retry. False only when the error report ended it (the writer then stops).
+bool EscribirColumna(const QString& rutina, const QString& columna, const std::function<void()>& sentencia,
+                     const std::function<bool(const Error&)>& propio = {});
 
 // The code string shown in the declaration-state field (element 28) of the register form.
 QString CodigoEstadoDeclaracion(const QWidget& entradaDatos);
