@@ -228,7 +228,10 @@ void CampoToFichero(const QLineEdit& campo, jet::Recordset& registro, bool& avis
         registro.SetField(columna, *importe);
       }
     } else if (l == u'A' || l == u'M') {
-      registro.SetField(columna, texto);
+      // A column that refuses the zero-length text keeps an emptied field as Null, so that
+      // clearing a field does not make the record unsavable.
+      const bool nulo = texto.isEmpty() && !registro.Fields()[columna].AllowZeroLength();
+      registro.SetField(columna, nulo ? jet::Valor(jet::Null) : jet::Valor(texto));
     } else if (l == u'F') {
       if (Recortar(texto).isEmpty())
         registro.SetField(columna, jet::Null);

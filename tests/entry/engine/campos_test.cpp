@@ -264,6 +264,9 @@ TEST_F(ConTabla, TextFieldsAndMissingColumns) {
   EXPECT_EQ(f[6].text(), "hola");
   f[6].setText("adiós");
   EXPECT_EQ(Guardar(f[6]).Texto(), "adiós");
+  // The column refuses zero-length texts: an emptied field leaves it Null.
+  f[6].clear();
+  EXPECT_TRUE(Guardar(f[6]).EsNulo());
 
   // A column the record lacks is neither shown nor stored, and nothing is reported.
   prueba::Guion guion;
