@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "editions/catalogo/catalogo.h"
+#include "editions/edicion.h"
 #include "platform/jet/dao.h"
 #include "platform/ui/controles.h"
 #include "shell/colores.h"
@@ -232,6 +233,16 @@ TEST_F(ConTabla, DatesShowAndStore) {
   EXPECT_TRUE(Guardar(c).EsNulo());
   CampoFormatear(c, jet::Valor("5/1/2022"));
   EXPECT_EQ(c.text(), "05-01-2022");
+
+  // The tax period: a day and month of the fiscal year, shown and edited as "dd-mm".
+  DefinirCampo(f.w, 8, 8, "Fecha", "F05  ", "@");
+  QLineEdit& p = f[8];
+  p.setText("3006");
+  AplicarFormatoCmp(p, true);
+  EXPECT_EQ(p.text(), "30-06");
+  EXPECT_EQ(Guardar(p).AsDate(), QDate(EdicionActual().ejercicio, 6, 30));
+  ASSERT_TRUE(CampoDesdeRegistro(p, Fila("1")));
+  EXPECT_EQ(p.text(), "30-06");
 }
 
 TEST_F(ConTabla, ListFieldShowsTextStoresCodeString) {
