@@ -1,0 +1,311 @@
+#include "entry/engine/campos.h"
+
+#include <QLineEdit>
+#include <QWidget>
+#include <algorithm>
+#include <optional>
+
+#include "editions/edicion.h"
+#include "platform/base/error.h"
+#include "platform/base/texto_es.h"
+#include "platform/jet/dao.h"
+#include "platform/ui/controles.h"
+#include "platform/ui/mensajes.h"
+#include "shell/colores.h"
+#include "shell/errores.h"
+#include "shell/textos.h"
+
+namespace vex {
+
+namespace {
+
+const QString kPrefijo = QStringLiteral("Cmp_");
+
+QChar Letra(const QString& tag) { return tag.isEmpty() ? QChar() : tag.at(0); }
+
+// The list specification: the Tag from its sixth character.
+QString Especificacion(const QString& tag) { return tag.mid(5); }
+
+// The items of a specification: from its seventh character, split at "|".
+QStringList Items(const QString& especificacion) {
+  QStringList partes;
+  if (especificacion.size() > 6) TrocearTexto(especificacion.mid(6), u'|', partes);
+  return partes;
+}
+
+QString FormatoPresentacion(QChar letra, const QString& tag) {
+  if (letra == u'N') return QStringLiteral("#,##0");
+  return QStringLiteral("#,##0.") + CerosDecimales(tag);
+}
+
+QString FormatoEdicion(QChar letra, const QString& tag) {
+  if (letra == u'N') return QStringLiteral("0");
+  return QStringLiteral("0.") + CerosDecimales(tag);
+}
+
+// "F05": a day and month of the fiscal year (the tax period's end).
+bool EsDiaMes(const QString& tag) { return tag.startsWith(QLatin1String("F05")); }
+
+// "dd-mm" stored as that day of the fiscal year; a text that is no such day goes as typed, for
+// the database to refuse.
+jet::Valor DiaMesDelEjercicio(const QString& texto) {
+  const auto f = FechaDesdeTexto(texto + u'-' + QString::number(EdicionActual().ejercicio));
+  return f ? jet::Valor(*f) : jet::Valor(texto);
+}
+
+bool EsNumeroFormateable(QChar letra) { return letra == u'N' || letra == u'D' || letra == u'S'; }
+
+// Format(value, pattern) on a number kept as text: a text that is no number stays as it is.
+QString FormatearTexto(const QString& texto, const QString& patron) {
+  const auto importe = ImporteDesdeTexto(texto);
+  if (importe) return FormatoNumero(*importe, patron);
+  const auto numero = NumeroDesdeTexto(texto);
+  if (numero) return FormatoNumero(*numero, patron);
+  return texto;
+}
+
+QString FormatearValor(const jet::Valor& valor, const QString& patron) {
+  using C = jet::Valor::Clase;
+  switch (valor.clase()) {
+    case C::Moneda: return FormatoNumero(valor.AsCurrency(), patron);
+    case C::Entero:
+    case C::Booleano: return FormatoNumero(Currency::DesdeUnidades(valor.AsLong()), patron);
+    case C::Doble:
+    case C::Fecha: return FormatoNumero(valor.AsDouble(), patron);
+    default: return FormatearTexto(valor.Texto(), patron);
+  }
+}
+
+// The length a type allows; nothing for a letter without one.
+std::optional<int> Longitud(const QString& tipo) {
+  const QChar l = Letra(tipo);
+  const int nn = tipo.mid(1, 2).toInt();
+  if (l == u'A' || l == u'N' || l == u'n' || l == u'F') return nn;
+  if (l == u'M' || l == u'L') return 0;  // no limit
+  if (l == u'D' || l == u'S') return nn + tipo.mid(3, 2).toInt() + 1;
+  return std::nullopt;
+}
+
+}  // namespace
+
+QLineEdit* Cmp(const QWidget& formulario, int indice) {
+  return formulario.findChild<QLineEdit*>(kPrefijo + QString::number(indice));
+}
+
+int IndiceCampo(const QWidget& control) {
+  const QString n = control.objectName();
+  if (!n.startsWith(kPrefijo)) return -1;
+  bool ok = false;
+  const int i = n.mid(kPrefijo.size()).toInt(&ok);
+  return ok && i >= 0 ? i : -1;
+}
+
+QList<QLineEdit*> CamposFormulario(const QWidget& formulario) {
+  QList<QLineEdit*> campos;
+  for (QLineEdit* e : formulario.findChildren<QLineEdit*>())
+    if (IndiceCampo(*e) >= 0) campos.append(e);
+  std::stable_sort(campos.begin(), campos.end(),
+                   [](const QLineEdit* a, const QLineEdit* b) { return IndiceCampo(*a) < IndiceCampo(*b); });
+  return campos;
+}
+
+QString TagCampo(const QWidget& control) { return control.property(kPropTag).toString(); }
+QString DataFieldCampo(const QWidget& control) { return control.property(kPropDataField).toString(); }
+
+void DefinirCampo(QWidget& formulario, int ayuda, int indice, const QString& columna, const QString& tipo,
+                  const QString& especificacion) {
+  QLineEdit* c = Cmp(formulario, indice);
+  if (!c) return;
+  c->setProperty(kPropAyuda, ayuda);
+  c->setProperty(kPropDataField, columna);
+  c->setProperty(kPropTag, tipo + especificacion);
+  FijarColorTexto(*c, QColor(Qt::black));
+  FijarColorFondo(*c, ColorTema5);
+  if (const auto n = Longitud(tipo)) {
+    c->setProperty(kPropLongitud, *n);
+    FijarTexto(*c, c->text());
+  }
+}
+
+int LongitudCampo(const QLineEdit& campo) {
+  const QVariant v = campo.property(kPropLongitud);
+  if (v.isValid()) return v.toInt();
+  return campo.maxLength() == 32767 ? 0 : campo.maxLength();
+}
+
+void FijarTexto(QLineEdit& campo, const QString& texto) {
+  constexpr int kSinLimite = 32767;  // QLineEdit's own default
+  const int limite = LongitudCampo(campo);
+  const int n = limite > 0 ? std::max<int>(limite, int(texto.size())) : kSinLimite;
+  if (campo.maxLength() < n) campo.setMaxLength(n);
+  if (campo.text() != texto) campo.setText(texto);
+  if (campo.maxLength() != n) campo.setMaxLength(n);
+}
+
+QString CerosDecimales(const QString& tipoOTag) {
+  const int n = tipoOTag.mid(3, 2).toInt();
+  return QString(std::max(n, 0), u'0');
+}
+
+void CampoFormatear(QLineEdit& campo, const jet::Valor& valor) {
+  const QString tag = TagCampo(campo);
+  const QChar l = Letra(tag);
+  if (l == u'A' || l == u'M') {
+    FijarTexto(campo, valor.Texto());
+  } else if (l == u'F') {
+    const QString t = valor.Texto();
+    if (t.isEmpty()) {
+      FijarTexto(campo, {});
+    } else {
+      // A day-and-month field shows what it is edited as.
+      const QStringView patron = EsDiaMes(tag) ? u"dd-mm" : u"dd-mm-yyyy";
+      if (valor.clase() == jet::Valor::Clase::Texto) {
+        const auto f = FechaDesdeTexto(Recortar(t));
+        FijarTexto(campo, f ? FormatoFecha(*f, patron) : t);
+      } else {
+        FijarTexto(campo, FormatoFecha(valor.AsDate(), patron));
+      }
+    }
+  } else if (EsNumeroFormateable(l)) {
+    if (Recortar(valor.Texto()).isEmpty())
+      FijarTexto(campo, QStringLiteral("0"));
+    else
+      FijarTexto(campo, FormatearValor(valor, FormatoPresentacion(l, tag)));
+  } else if (l == u'n') {
+    FijarTexto(campo, jet::Valor(Val(QStringLiteral("0") + valor.Texto())).AsString());
+  } else if (l == u'L') {
+    FijarTexto(campo, TextoDeLista(Especificacion(tag), valor.Texto(), tag.mid(2, 1).toInt()));
+  }
+}
+
+bool CampoDesdeRegistro(QLineEdit& campo, const jet::Recordset& registro) {
+  const QString columna = DataFieldCampo(campo);
+  if (registro.Fields().IndexOf(columna) < 0) return false;
+  CampoFormatear(campo, registro.Field(columna));
+  return true;
+}
+
+void AplicarFormatoCmp(QLineEdit& campo, bool presentar) {
+  const QString tag = TagCampo(campo);
+  const QChar l = Letra(tag);
+  if (l == u'F') {
+    FijarTexto(campo, FechaInsertarGuiones(campo.text()));
+    return;
+  }
+  if (!EsNumeroFormateable(l)) return;
+  if (campo.text().isEmpty()) {
+    FijarTexto(campo, l == u'N' ? QStringLiteral("0") : QStringLiteral("0,") + CerosDecimales(tag));
+    return;
+  }
+  FijarTexto(campo, FormatearTexto(campo.text(), presentar ? FormatoPresentacion(l, tag) : FormatoEdicion(l, tag)));
+}
+
+QString FechaInsertarGuiones(const QString& texto) {
+  const QString t = Recortar(texto);
+  if (t.isEmpty() || texto.contains(u'/') || texto.contains(u'-') || texto.contains(u'.')) return t;
+  if (texto.size() >= 9 || texto.size() <= 2 || !EsNumerico(texto)) return t;
+  QString s = texto;
+  if (s.size() == 3 || s.size() == 5 || s.size() == 7) s.prepend(u'0');
+  if (s.size() == 4) return s.left(2) + u'-' + s.mid(2);
+  return s.left(2) + u'-' + s.mid(2, 2) + u'-' + s.mid(4);
+}
+
+QString TextoDeLista(const QString& especificacion, const QString& valor, int k) {
+  if (especificacion.isEmpty()) return {};
+  const QStringList items = Items(especificacion);
+  const QString clave = valor.left(k);
+  for (qsizetype i = 1; i < items.size(); i += 2)
+    if (items[i].left(k) == clave) return items[i - 1];
+  return {};
+}
+
+QString CodigoDeLista(const QString& especificacion, const QString& texto) {
+  if (especificacion.isEmpty()) return {};
+  const QStringList items = Items(especificacion);
+  const QString buscado = Recortar(texto);
+  for (qsizetype i = 0; i + 1 < items.size(); i += 2)
+    if (Recortar(items[i]) == buscado) return items[i + 1];
+  return {};
+}
+
+void CampoToFichero(const QLineEdit& campo, jet::Recordset& registro, bool& avisar) {
+  const QString tag = TagCampo(campo);
+  const QString columna = DataFieldCampo(campo);
+  const QChar l = Letra(tag).toUpper();
+  const QString texto = campo.text();
+  auto guardar = [&] {
+    if (l == u'N' || l == u'D' || l == u'S') {
+      if (Recortar(texto).isEmpty()) {
+        registro.SetField(columna, jet::Valor(0));
+      } else {
+        const auto importe = ImporteDesdeTexto(Recortar(texto));
+        if (!importe) throw Error(err::TiposNoCoinciden, DescripcionError(err::TiposNoCoinciden));
+        registro.SetField(columna, *importe);
+      }
+    } else if (l == u'A' || l == u'M') {
+      // A column that refuses the zero-length text keeps an emptied field as Null, so that
+      // clearing a field does not make the record unsavable.
+      const bool nulo = texto.isEmpty() && !registro.Fields()[columna].AllowZeroLength();
+      registro.SetField(columna, nulo ? jet::Valor(jet::Null) : jet::Valor(texto));
+    } else if (l == u'F') {
+      const QString t = Recortar(texto);
+      if (t.isEmpty())
+        registro.SetField(columna, jet::Null);
+      else if (EsDiaMes(tag) && !FechaDesdeTexto(t))
+        registro.SetField(columna, DiaMesDelEjercicio(t));
+      else
+        registro.SetField(columna, texto);
+    } else if (l == u'L') {
+      const QString codigo = CodigoDeLista(Especificacion(tag), texto);
+      const QChar clase = tag.size() > 1 ? tag.at(1) : QChar();
+      if (clase == u'A') {
+        registro.SetField(columna, codigo);
+      } else if (clase == u'N') {
+        // "0" & code read as a whole number; what cannot be read stores 0.
+        registro.SetField(columna, jet::Valor(int(Val(QStringLiteral("0") + codigo))));
+      }
+    }
+  };
+  EscribirColumna(QStringLiteral("CampoToFichero"), columna, guardar, [&](const Error& e) {
+    if (e.numero() != jet::err::CambioSimultaneo) return false;
+    if (avisar) {
+      avisar = false;
+      PunteroNormal();
+      MsgBox(QStringLiteral("Se ha detectado una incidencia en el contenido de\n"
+                            "la información de este código de contribuyente.\n"
+                            "\n"
+                            "Para que la información ya existente no se pierda\n"
+                            "se recomienda duplicar el código utilizando la opción\n"
+                            "de menú:\n"
+                            "\n"
+                            "Utilidades - Gestión de códigos - Duplicar\n"
+                            "\n"
+                            "Una vez duplicado trabaje con el nuevo el código."),
+             mb::Critico, QStringLiteral("Incidencia 3197 en el campo:  ") + columna);
+    }
+    return true;
+  });
+}
+
+bool EscribirColumna(const QString& rutina, const QString& columna, const std::function<void()>& sentencia,
+                     const std::function<bool(const Error&)>& propio) {
+  for (;;) {
+    try {
+      sentencia();
+      return true;
+    } catch (const std::exception& ex) {
+      const Error e = ErrorDesde(ex);
+      if (e.numero() == jet::err::CampoNoEncontrado || e.numero() == jet::err::ElementoNoEncontrado) return true;
+      if (propio && propio(e)) return true;
+      if (TratarError(QStringLiteral("Rutinas de Mantenimiento"), rutina, e, columna) != te::Reintentar) return false;
+    }
+  }
+}
+
+QString CodigoEstadoDeclaracion(const QWidget& entradaDatos) {
+  const QLineEdit* c = Cmp(entradaDatos, 28);
+  if (!c) return {};
+  return CodigoDeLista(Especificacion(TagCampo(*c)), c->text());
+}
+
+}  // namespace vex
