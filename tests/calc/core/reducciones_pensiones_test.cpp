@@ -248,6 +248,29 @@ TEST_F(Pensiones, ApplicationAgainstTheBase) {
   }
 }
 
+TEST_F(Pensiones, TheJointColumnDiscountsWhatTheEarlierPassReducedWhenTheBaseFallsShort) {
+  // The earlier pass's joint figures: box 684 of 1,000 of which box 42 took 400.
+  e.ImportesPersona(0).Importe(32) = 1000;
+  e.ImportesPersona(0).Importe(33) = 400;
+  e.Perceptores(1, 0) = "D";
+  struct Caso {
+    int c1515;
+    int resto;
+  } casos[] = {{0, 3000 - 1200}, {100, 3000 - (400 - 100)}};
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.c1515);
+    C(42, 0) = Currency();
+    C(1515, 0) = k.c1515;
+    pensiones::Perceptor p(c, 0, 1, "000001", "C");
+    p.base = 500;
+    Currency x = 3000;
+    pensiones::AplicarPlanesMinusvalidos(p, x, 42, "PLMA", 1513);
+    EXPECT_EQ(C(42, 0), Currency(500));
+    EXPECT_EQ(x, Currency(k.resto));
+    EXPECT_TRUE(p.base.EsCero());
+  }
+}
+
 TEST(PensionesEdicion, EarlierEditionsLeaveTheColumnWithANotice) {
   EstadoCalculo e(EdicionFy2021());
   Calculo c(e);
