@@ -120,7 +120,7 @@ void Anualidad(EstadoCalculo& e, const FilaReduccion& r, int columna, Currency a
 // The payer of a compensatory pension: 1 the declarant, 2 the spouse, else the member's digit.
 int Pagador(const EstadoCalculo& e, const FilaReduccion& r, int columna) {
   QString p = r.perceptor;
-  if (p.isEmpty() || e.PersonaColumna(columna) != QLatin1String(" ")) p = QStringLiteral("D");
+  if (p.isEmpty() || !e.PersonaColumna(columna).trimmed().isEmpty()) p = QStringLiteral("D");
   if (p == QLatin1String("D")) return 1;
   if (p == QLatin1String("C")) return 2;
   return p[0].isDigit() ? p[0].digitValue() : 0;
