@@ -56,7 +56,7 @@ void DeduccionEficienciaEnergetica(Calculo& c, int columna, const QString& tribu
 void DeduccionDobleImposicion(Calculo& c, int columna);
 void ResultadoRectificativa(Calculo& c, int columna, const QString& tributacion);
 
-// ---- Shared by the pieces of this module ----
+// ---- Shared by the files of this module ----
 namespace cuota {
 
 // The residential-building works of a person in ImportesPersona: amounts 55, 56 and 57 of the
