@@ -2,6 +2,7 @@
 // the operations bar, the keyboard shortcuts, the section tabs and leaving the form.
 #include <QLabel>
 
+#include "entry/engine/busqueda.h"
 #include "entry/engine/campos.h"
 #include "entry/engine/estado_mnt.h"
 #include "entry/engine/registro_mnt.h"
@@ -227,6 +228,38 @@ TEST_F(Registros, SectionTabsSaveAndHandTheSectionToTheRegisterForm) {
   EXPECT_EQ(SeccionPendiente(), 3);
   EXPECT_EQ(entrada.property("Tag").toString(), "");
   EXPECT_EQ(Columna(contadores[0], "EntidadPagadora"), "SALTO");
+}
+
+TEST_F(Registros, SearchingThroughTheSearchWindow) {
+  Tres();
+  BDRenta.Execute("INSERT INTO [Capital Mobiliario] (Codigo) VALUES (?)", {kCodigo});
+  QString respuesta;
+  QStringList tipos;
+  auto anterior = InstalarVentanaBusqueda([&](const Busqueda& b, jet::Recordset&) {
+    tipos << b.tipo;
+    return respuesta;
+  });
+  FormularioTrabajo& f = Abrir();
+  f.FijarIndiceSeccion("1");
+  respuesta = QString::number(contadores[2]);
+  f.LbMov_Click(2);
+  EXPECT_EQ(Entidad(), "TRES") << "Buscar shows the chosen row";
+  respuesta.clear();
+  f.LbMov_Click(2);
+  EXPECT_EQ(Entidad(), "TRES") << "a cancelled search stays on the row";
+
+  Campo(0).setText("SIN GRABAR");
+  f.LbMnt_MouseDown(3, Qt::RightButton);
+  EXPECT_FALSE(f.Descargado()) << "a right click whose search is cancelled stays";
+  EXPECT_EQ(Columna(contadores[2], "EntidadPagadora"), "TRES") << "and saves nothing";
+  respuesta = "42";
+  f.LbMnt_MouseDown(3, Qt::RightButton);
+  EXPECT_TRUE(f.Descargado());
+  EXPECT_EQ(SeccionPendiente(), 3);
+  EXPECT_EQ(entrada.property("Tag").toString(), "42");
+  EXPECT_EQ(Columna(contadores[2], "EntidadPagadora"), "SIN GRABAR");
+  EXPECT_EQ(tipos, QStringList({"Trabajo", "Trabajo", "Mobiliario", "Mobiliario"}));
+  InstalarVentanaBusqueda(anterior);
 }
 
 TEST_F(Registros, FromTheResultScreenNoTabsCalculationOrPreview) {
