@@ -555,13 +555,14 @@ void FormularioMnt::Cmp_KeyPress(int indice, int& caracter) {
 }
 
 void FormularioMnt::ImVista_Click() {
-  PrepararMenuVista(objectName(), CodigoEntradaDatos());
+  // The popup's "  Vista Previa " is the preview of the form that opened it.
   FormularioConMenu() = this;
   auto& ganchos = MenuConIconos::Ganchos();
   if (!ganchos.vistaPreviaSeccion)
     ganchos.vistaPreviaSeccion = [](const QString& nombre) {
       if (FormularioMnt* f = FormularioConMenu(); f && f->objectName() == nombre) f->OpVistaPrevia();
     };
+  PrepararMenuVista(objectName(), CodigoEntradaDatos());
   const QWidget* vista = ControlDe(*this, QStringLiteral("ImVista"));
   MenuIconos().MnuOjo()->popup(mapToGlobal(vista ? vista->geometry().bottomLeft() : QPoint()));
 }

@@ -30,10 +30,14 @@ TEST_F(EdicionCampos, AnAmountShowsEditsAndStoresInItsFormats) {
   ingresos.setFocus();
   EXPECT_EQ(ingresos.text(), "1234,50");
   EXPECT_EQ(ingresos.selectedText(), "1234,50");
+  QWidget* marco = f.findChild<QWidget*>("ShCmp");
+  EXPECT_TRUE(marco->isVisible());
+  EXPECT_EQ(marco->geometry(), ingresos.geometry().adjusted(-1, -1, 1, 1)) << "15 twips outside the field";
   EXPECT_FALSE(RegistroModificado(f));
   QTest::keyClick(&ingresos, Qt::Key_Tab);
   EXPECT_EQ(ingresos.text(), "1.234,50");
   EXPECT_FALSE(RegistroModificado(f)) << "leaving an unchanged field marks nothing";
+  EXPECT_EQ(marco->geometry(), Campo(6).geometry().adjusted(-1, -1, 1, 1));
 
   ingresos.setFocus();
   QTest::keyClick(&ingresos, Qt::Key_5);
@@ -311,6 +315,39 @@ TEST_F(EdicionCampos, LeavingATextFieldCleansItAndTheErrorColour) {
   EXPECT_EQ(Campo(0).text(), "Ñandu S.A.");
   EXPECT_EQ(ColorFondoDe(Campo(0)), ColorTema5);
   EXPECT_TRUE(RegistroModificado(f));
+}
+
+}  // namespace
+}  // namespace vex
+
+namespace vex {
+namespace {
+
+TEST_F(EdicionCampos, TheFrameAndTheListMoveIntoTheFieldsContainer) {
+  auto t = std::make_unique<prueba::FormularioTrabajo>();
+  auto* marco = new QWidget(t.get());
+  marco->setGeometry(300, 300, 200, 100);
+  t->CrearCampo(40, QRect(10, 10, 80, 22), marco);
+  Fila("ACME");
+  FormularioTrabajo& f = Abrir(std::move(t));
+  MoverMarcoAContenedor(f, 40);
+  EXPECT_EQ(f.findChild<QWidget*>("ShCmp")->parentWidget(), marco);
+  EXPECT_EQ(f.findChild<QWidget*>("LsCmp")->parentWidget(), marco);
+  DefinirCampo(f, 40, 40, "Perceptor", "LA1  ", "****02Declarante|D-Declarante|Cónyuge|C-Cónyuge");
+  vex::Cmp(f, 40)->setFocus();
+  EXPECT_EQ(f.findChild<QWidget*>("LsCmp")->geometry(), QRect(9, 33, 82, (2 * 195 + 30) / 15));
+}
+
+TEST_F(EdicionCampos, TheChosenMunicipalityGoesIntoTheRegisterForm) {
+  for (int i : {13, 14, 26}) (new QLineEdit(&entrada))->setObjectName("Cmp_" + QString::number(i));
+  ResultadoDialogo = "28079;MADRID;MADRID;";
+  PonerMunicipio("ENT");
+  EXPECT_EQ(vex::Cmp(entrada, 26)->text(), "28079");
+  EXPECT_EQ(vex::Cmp(entrada, 13)->text(), "MADRID");
+  EXPECT_EQ(vex::Cmp(entrada, 14)->text(), "MADRID");
+  EXPECT_EQ(ResultadoDialogo, "");
+  PonerMunicipio("ENT");
+  EXPECT_EQ(vex::Cmp(entrada, 26)->text(), "28079") << "nothing chosen, nothing changes";
 }
 
 }  // namespace

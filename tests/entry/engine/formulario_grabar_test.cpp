@@ -111,6 +111,41 @@ TEST_F(Grabar, TwoFailingRulesGiveOneBoxAndTheFocusOnTheFirst) {
   EXPECT_EQ(Columna(fila, "EntidadPagadora"), "ACME") << "nothing is stored";
 }
 
+TEST_F(Grabar, GrabarSavesAndFlashesItsNotice) {
+  const long fila = Fila("ACME");
+  FormularioTrabajo& f = Abrir();
+  Campo(0).setText("GRABADA");
+  f.LbOp_Click(2);
+  EXPECT_EQ(Columna(fila, "EntidadPagadora"), "GRABADA");
+  EXPECT_EQ(f.findChild<QWidget*>("Actualizando"), nullptr) << "the notice is gone again";
+  EXPECT_FALSE(f.Descargado());
+}
+
+// The register form's check boxes: the applications that use the taxpayer.
+TEST_F(Grabar, TheRegisterFormsApplicationFlags) {
+  QWidget e;
+  e.setObjectName("EntradaDatos");
+  for (int i = 1; i <= 5; ++i) (new QCheckBox(&e))->setObjectName("ChInterviene_" + QString::number(i));
+  e.findChild<QAbstractButton*>("ChInterviene_4")->setChecked(true);
+  EXPECT_EQ(TablaDeFormulario(e), "Contribuyentes");
+  QWidget seccion;
+  seccion.setObjectName("Trabajo");
+  EXPECT_EQ(TablaDeFormulario(seccion), "") << "a section form's lock names no table";
+  jet::Recordset rs = BDGeneral.OpenRecordset("SELECT * FROM Contribuyentes WHERE Codigo = ?", jet::dbOpenDynaset, 0,
+                                              {kCodigo});
+  const auto reglas = RegistrarReglasValidacion("EntradaDatos", {});  // its rules are not what this is about
+  const bool grabado = RegGrabar(e, rs);
+  RegistrarReglasValidacion("EntradaDatos", reglas);
+  ASSERT_TRUE(grabado);
+  jet::Recordset r = BDGeneral.OpenRecordset("Contribuyentes", jet::dbOpenTable);
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(r.Field("Apl" + QString::number(i)).AsLong(), i == 4 ? 1 : 0) << i;
+  e.findChild<QAbstractButton*>("ChInterviene_4")->setChecked(false);
+  e.findChild<QAbstractButton*>("ChInterviene_2")->setChecked(false);
+  RegMostrar(e, rs);
+  EXPECT_TRUE(e.findChild<QAbstractButton*>("ChInterviene_4")->isChecked());
+  EXPECT_FALSE(e.findChild<QAbstractButton*>("ChInterviene_2")->isChecked());
+}
+
 TEST_F(Grabar, ASaveRightAfterOpeningFocusesFieldOne) {
   Fila("ACME");
   FormularioTrabajo& f = Abrir();

@@ -1,12 +1,15 @@
 // The record cycle of a section form: first activation, navigation, new and deleted records,
 // the operations bar, the keyboard shortcuts, the section tabs and leaving the form.
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 
 #include "entry/engine/busqueda.h"
 #include "entry/engine/campos.h"
 #include "entry/engine/estado_mnt.h"
 #include "entry/engine/registro_mnt.h"
 #include "entry/engine/secciones.h"
+#include "shell/menu_iconos.h"
 #include "tests/entry/engine/formulario_prueba.h"
 
 namespace vex {
@@ -275,6 +278,42 @@ TEST_F(Registros, FromTheResultScreenNoTabsCalculationOrPreview) {
   f.IrASeccion(3, Qt::LeftButton);
   EXPECT_FALSE(f.Descargado());
   EXPECT_EQ(SeccionPendiente(), -1);
+}
+
+TEST_F(Registros, VPreviaSavesAndOpensThePopupOfViews) {
+  Tres();
+  FormularioTrabajo& f = Abrir();
+  f.FijarIndiceSeccion("1");
+  Campo(0).setText("VISTA");
+  f.LbOp_Click(6);
+  EXPECT_EQ(Columna(contadores[0], "EntidadPagadora"), "VISTA");
+  MenuConIconos& m = MenuIconos();
+  ASSERT_TRUE(m.MnuOjo()->isVisible());
+  EXPECT_EQ(m.FrmName, "Trabajo");
+  EXPECT_EQ(m.CodDec, kCodigo);
+  EXPECT_TRUE(m.MnOp(0)->isEnabled());
+  EXPECT_FALSE(m.MnOp(90)->isVisible()) << "the register form's items are not offered";
+  m.MnuOjo()->hide();
+  QStringList vistas;
+  GanchosMantenimiento().vistaPrevia = [&](const QString& seccion, const QString&) { vistas << seccion; };
+  m.MnOp_Click(0);
+  EXPECT_EQ(vistas, QStringList{"1"}) << "its first item is this form's preview";
+  GanchosMantenimiento().vistaPrevia = nullptr;
+}
+
+TEST_F(Registros, FichaSavesAndListsTheSectionsPartOfTheCard) {
+  Tres();
+  FormularioTrabajo& f = Abrir();
+  QStringList partes;
+  GanchosMantenimiento().listarSubFicha = [&](int parte, const QString& codigo, const QString& titulo,
+                                              const QString& region) {
+    partes << QString::number(parte) + "|" + codigo + "|" + titulo + "|" + region;
+  };
+  Campo(0).setText("FICHA");
+  QTest::keyClick(&Campo(0), Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(partes, QStringList{"2|000001|  000001 - GARCIA LOPEZ, ANA|"});
+  EXPECT_EQ(Columna(contadores[0], "EntidadPagadora"), "FICHA");
+  GanchosMantenimiento().listarSubFicha = nullptr;
 }
 
 TEST_F(Registros, CalcularSavesAndAsksForTheResultScreen) {
