@@ -226,6 +226,9 @@ TEST_F(EdicionCampos, EnterAndTheArrowsMoveBetweenFields) {
   QTest::keyClick(&Campo(6), Qt::Key_Return, Qt::ControlModifier);
   Eventos();
   EXPECT_EQ(Enfocado(), &Campo(6)) << "nothing with a modifier held";
+  prueba::Guion g;
+  g.MensajeQueContiene("No se ha encontrado el fichero de ayudas:");
+  QTest::keyClick(&Campo(6), Qt::Key_F1);
 }
 
 TEST_F(EdicionCampos, DisplayOnlyFieldsArePassedOver) {

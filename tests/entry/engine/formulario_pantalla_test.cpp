@@ -146,6 +146,18 @@ TEST_F(Pantalla, TheCaptionCount) {
   EXPECT_EQ(f.windowTitle(), "Rendimientos del Trabajo - Registros (1)");
 }
 
+TEST(AjustarFormInforme, ScreenHighLessATitleAndCentred) {
+  QWidget v;
+  const QSize pantalla = PantallaTwips(v);
+  ASSERT_GT(pantalla.height(), 8000);
+  for (const bool ancho : {false, true}) {
+    AjustarFormInforme(v, 30, 60, ancho);
+    const int anchura = ancho ? 17500 : 13000;
+    EXPECT_EQ(v.size(), QSize(anchura / 15, (pantalla.height() - 800) / 15));
+    EXPECT_EQ(v.pos(), QPoint(((pantalla.width() - anchura) / 2 + 60) / 15, (800 / 2 + 30) / 15));
+  }
+}
+
 TEST(NombreOperacion, NamesOfTheOperations) {
   EXPECT_EQ(NombreOperacion(0), "PRIMERO");
   EXPECT_EQ(NombreOperacion(1), "ANTERIOR ");

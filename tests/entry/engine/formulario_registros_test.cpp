@@ -265,6 +265,25 @@ TEST_F(Registros, SearchingThroughTheSearchWindow) {
   InstalarVentanaBusqueda(anterior);
 }
 
+TEST_F(Registros, TheFormsOfTheSections) {
+  EXPECT_EQ(TablaDeSeccion(1, kCodigo), "Rendimientos Trabajo");
+  EXPECT_EQ(TablaDeSeccion(11, kCodigo), "Autonomicas01") << "the taxpayer's community";
+  EXPECT_EQ(TablaDeSeccion(11, "NADIE"), "");
+  EXPECT_EQ(TablaDeSeccion(14, kCodigo), "");
+  EXPECT_EQ(SeccionDeFormulario("Pendientes")->indice, 13);
+  EXPECT_EQ(SeccionDeFormulario("EntradaDatos"), nullptr);
+  EXPECT_EQ(FormularioSeccion(1), nullptr) << "no form registered yet";
+  RegistrarFormularioSeccion(1, [] { return std::make_unique<FormularioTrabajo>(); });
+  Fila("UNO");
+  std::unique_ptr<FormularioMnt> f = FormularioSeccion(1);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->CodigoContribuyente(), kCodigo);
+  EXPECT_EQ(f->Rs().RecordCount(), 1) << "loaded: its table is open";
+  EXPECT_EQ(TagCampo(*f->Cmp(5)).left(5), "D1102") << "and its fields defined";
+  EXPECT_EQ(FormularioSeccion(99), nullptr);
+  RegistrarFormularioSeccion(1, nullptr);
+}
+
 TEST_F(Registros, FromTheResultScreenNoTabsCalculationOrPreview) {
   Tres();
   auto t = std::make_unique<FormularioTrabajo>();
