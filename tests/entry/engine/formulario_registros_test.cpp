@@ -265,6 +265,25 @@ TEST_F(Registros, SearchingThroughTheSearchWindow) {
   InstalarVentanaBusqueda(anterior);
 }
 
+// A form's change handler sees whether the change comes from showing a record.
+class ConCambios : public FormularioTrabajo {
+ public:
+  void Cmp_Change(int i) override {
+    if (i == 0) cambios << TagDe(*this, "LbVEX") + ":" + Cmp(0)->text();
+  }
+  QStringList cambios;
+};
+
+TEST_F(Registros, ChangeHandlersKnowWhenARecordIsBeingShown) {
+  Tres();
+  auto t = std::make_unique<ConCambios>();
+  ConCambios* c = t.get();
+  Abrir(std::move(t));
+  c->LbMov_Click(3);
+  c->Cmp(0)->setText("TECLEADO");
+  EXPECT_EQ(c->cambios, QStringList({"0:UNO", "0:DOS", "1:TECLEADO"}));
+}
+
 TEST_F(Registros, TheFormsOfTheSections) {
   EXPECT_EQ(TablaDeSeccion(1, kCodigo), "Rendimientos Trabajo");
   EXPECT_EQ(TablaDeSeccion(11, kCodigo), "Autonomicas01") << "the taxpayer's community";
