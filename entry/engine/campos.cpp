@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "editions/edicion.h"
 #include "platform/base/error.h"
 #include "platform/base/texto_es.h"
 #include "platform/jet/dao.h"
@@ -40,6 +41,16 @@ QString FormatoPresentacion(QChar letra, const QString& tag) {
 QString FormatoEdicion(QChar letra, const QString& tag) {
   if (letra == u'N') return QStringLiteral("0");
   return QStringLiteral("0.") + CerosDecimales(tag);
+}
+
+// "F05": a day and month of the fiscal year (the tax period's end).
+bool EsDiaMes(const QString& tag) { return tag.startsWith(QLatin1String("F05")); }
+
+// "dd-mm" stored as that day of the fiscal year; a text that is no such day goes as typed, for
+// the database to refuse.
+jet::Valor DiaMesDelEjercicio(const QString& texto) {
+  const auto f = FechaDesdeTexto(texto + u'-' + QString::number(EdicionActual().ejercicio));
+  return f ? jet::Valor(*f) : jet::Valor(texto);
 }
 
 bool EsNumeroFormateable(QChar letra) { return letra == u'N' || letra == u'D' || letra == u'S'; }
@@ -145,11 +156,15 @@ void CampoFormatear(QLineEdit& campo, const jet::Valor& valor) {
     const QString t = valor.Texto();
     if (t.isEmpty()) {
       FijarTexto(campo, {});
-    } else if (valor.clase() == jet::Valor::Clase::Texto) {
-      const auto f = FechaDesdeTexto(Recortar(t));
-      FijarTexto(campo, f ? FormatoFecha(*f, u"dd-mm-yyyy") : t);
     } else {
-      FijarTexto(campo, FormatoFecha(valor.AsDate(), u"dd-mm-yyyy"));
+      // A day-and-month field shows what it is edited as.
+      const QStringView patron = EsDiaMes(tag) ? u"dd-mm" : u"dd-mm-yyyy";
+      if (valor.clase() == jet::Valor::Clase::Texto) {
+        const auto f = FechaDesdeTexto(Recortar(t));
+        FijarTexto(campo, f ? FormatoFecha(*f, patron) : t);
+      } else {
+        FijarTexto(campo, FormatoFecha(valor.AsDate(), patron));
+      }
     }
   } else if (EsNumeroFormateable(l)) {
     if (Recortar(valor.Texto()).isEmpty())
@@ -233,8 +248,11 @@ void CampoToFichero(const QLineEdit& campo, jet::Recordset& registro, bool& avis
       const bool nulo = texto.isEmpty() && !registro.Fields()[columna].AllowZeroLength();
       registro.SetField(columna, nulo ? jet::Valor(jet::Null) : jet::Valor(texto));
     } else if (l == u'F') {
-      if (Recortar(texto).isEmpty())
+      const QString t = Recortar(texto);
+      if (t.isEmpty())
         registro.SetField(columna, jet::Null);
+      else if (EsDiaMes(tag) && !FechaDesdeTexto(t))
+        registro.SetField(columna, DiaMesDelEjercicio(t));
       else
         registro.SetField(columna, texto);
     } else if (l == u'L') {

@@ -4,7 +4,8 @@
 // followed by its list specification, and "DataField" the column it shows; "HelpContextID" is
 // its help number. Every operation of the engine tells what a field is by the Tag's first
 // character:
-//   "A"nn text, "M"nn memo, "F10"/"F05" dates, "N"nn integer, "n"nn plain number,
+//   "A"nn text, "M"nn memo, "F10" date, "F05" day and month of the fiscal year (shown "dd-mm",
+//   stored as that day of the fiscal year), "N"nn integer, "n"nn plain number,
 //   "D"iidd / "S"iidd amounts (ii integer digits, dd decimals), "L"tk list (t "A" text codes or
 //   "N" numeric codes, k the length of the code proper).
 // A list specification is "@" (no list) or the pop-up's width ("****" the field's own), two

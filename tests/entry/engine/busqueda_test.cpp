@@ -246,6 +246,26 @@ TEST_F(Buscar, SituarOnTheRegister) {
   EXPECT_EQ(rs["Codigo"].Texto(), "200");
 }
 
+TEST_F(Buscar, PropertiesToLinkAndAccessories) {
+  const auto inmueble = [&](const char* tipo, const char* accesorio, const char* referencia) {
+    BDRenta.Execute("INSERT INTO [Capital Inmobiliario] (Codigo, TipoInmueble, InmuebleAccesorio, ReferenciaCatastral, "
+                    "Domicilio, Municipio, Provincia, SituacionClave, PorcentajeParticipacion, ValorCatastral) "
+                    "VALUES ('1', ?, ?, ?, 'Mayor 1 ', 'Soria', 'Soria', '1-En España', 100, 50)",
+                    {QString::fromUtf8(tipo), QString::fromUtf8(accesorio), QString::fromUtf8(referencia)});
+  };
+  inmueble("VA-Vivienda arrendada (60% reducción)", "No", "RVA");
+  inmueble("OV-Otros inmuebles", "No", "ROV");
+  inmueble("LA-Local / Vivienda arrendada sin reducción", "Sí", "RLA");
+  inmueble("AI-Afecto actividades económicas arrendado", "No", "RAI");
+  EXPECT_EQ(RegBuscar("InmobiliarioAcN", "1", {}, {}, {}), "RVA");
+  EXPECT_EQ(aperturas.back().filas.size(), 2);
+  EXPECT_EQ(aperturas.back().busqueda.titulo, "Búsqueda de Inmuebles vinculados");
+  // Columns left Null give empty parts.
+  EXPECT_EQ(RegBuscar("InmobiliarioAc", "1", {}, {}, {}), "En España|RLA|MAYOR 1 SORIA SORIA|100|||50|");
+  EXPECT_EQ(aperturas.back().filas.size(), 1);
+  EXPECT_EQ(aperturas.back().busqueda.columnas.back().ancho, 3400);
+}
+
 TEST(ClaveBusqueda, AccessoryPropertyValuesJoined) {
   prueba::Entorno e;
   jet::Workspace ws;

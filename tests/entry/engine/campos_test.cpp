@@ -1,10 +1,13 @@
 #include "entry/engine/campos.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include "editions/catalogo/catalogo.h"
+#include "editions/edicion.h"
+#include "platform/base/error.h"
 #include "platform/jet/dao.h"
 #include "platform/ui/controles.h"
 #include "shell/colores.h"
@@ -232,6 +235,16 @@ TEST_F(ConTabla, DatesShowAndStore) {
   EXPECT_TRUE(Guardar(c).EsNulo());
   CampoFormatear(c, jet::Valor("5/1/2022"));
   EXPECT_EQ(c.text(), "05-01-2022");
+
+  // The tax period: a day and month of the fiscal year, shown and edited as "dd-mm".
+  DefinirCampo(f.w, 8, 8, "Fecha", "F05  ", "@");
+  QLineEdit& p = f[8];
+  p.setText("3006");
+  AplicarFormatoCmp(p, true);
+  EXPECT_EQ(p.text(), "30-06");
+  EXPECT_EQ(Guardar(p).AsDate(), QDate(EdicionActual().ejercicio, 6, 30));
+  ASSERT_TRUE(CampoDesdeRegistro(p, Fila("1")));
+  EXPECT_EQ(p.text(), "30-06");
 }
 
 TEST_F(ConTabla, ListFieldShowsTextStoresCodeString) {
@@ -299,6 +312,49 @@ TEST(CodigoEstadoDeclaracion, FromElement28) {
   EXPECT_EQ(CodigoEstadoDeclaracion(f.w), "2-Listada");
   QWidget vacio;
   EXPECT_EQ(CodigoEstadoDeclaracion(vacio), "");
+}
+
+}  // namespace
+}  // namespace vex
+
+namespace vex {
+namespace {
+
+TEST(EscribirColumna, MissingColumnsPassRetriesRepeat) {
+  prueba::Guion guion;
+  int veces = 0;
+  EXPECT_TRUE(EscribirColumna("R", "C", [&] { ++veces; throw Error(jet::err::ElementoNoEncontrado, {}); }));
+  EXPECT_TRUE(EscribirColumna("R", "C", [&] { ++veces; throw Error(jet::err::CampoNoEncontrado, {}); }));
+  EXPECT_EQ(veces, 2);
+  // A lock the user retries: the same statement again.
+  guion.MensajeQueContiene("bloqueado", rb::Reintentar);
+  veces = 0;
+  EXPECT_TRUE(EscribirColumna("R", "C", [&] {
+    if (++veces == 1) throw Error(3260, "bloqueado");
+  }));
+  EXPECT_EQ(veces, 2);
+  // The writer's own errors.
+  bool visto = false;
+  EXPECT_TRUE(EscribirColumna(
+      "R", "C", [] { throw Error(3197, {}); }, [&](const Error& e) { return visto = e.numero() == 3197; }));
+  EXPECT_TRUE(visto);
+  EXPECT_FALSE(guion.Pendiente());
+}
+
+TEST_F(ConTabla, AnAmountThatIsNoNumberIsReported) {
+  prueba::Guion guion;
+  QString rutina, fichero;
+  guion.Formulario("PresentarError", [&](QDialog& d) {
+    for (QObject* o : d.findChildren<QObject*>()) {
+      if (o->objectName() == "LbMsg_2") rutina = o->property("text").toString();
+      if (o->objectName() == "LbMsg_4") fichero = o->property("text").toString();
+    }
+  });
+  DefinirCampo(f.w, 1, 1, "Importe", "D1102", "@");
+  f[1].setText("12x");
+  EXPECT_EQ(Guardar(f[1]).AsCurrency(), Currency::DesdeCentimos(123450)) << "the column keeps its value";
+  EXPECT_EQ(rutina, "CampoToFichero");
+  EXPECT_TRUE(fichero.startsWith("Fichero: Importe")) << fichero.toStdString();
 }
 
 }  // namespace

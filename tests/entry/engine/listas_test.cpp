@@ -29,13 +29,13 @@ TEST(ListaValores, UnknownNameShowsItsMessageEachCall) {
 }
 
 TEST(ListaValores, ListCodesReadersRelyOn) {
-  const auto spec = [](const char* l) { return EspecificacionListaValores(l, 5); };
-  EXPECT_EQ(CodigoDeLista(spec("ESTADOCIVIL"), "Soltero"), "S-Soltero");
-  EXPECT_EQ(CodigoDeLista(spec("TIPOIN"), "Vivienda habitual").left(2), "VH");
-  EXPECT_EQ(CodigoDeLista(spec("TIPOACT"), "A01-Arrendadores de bienes inmuebles"),
+  const auto lista = [](const char* l) { return EspecificacionListaValores(l, 5); };
+  EXPECT_EQ(CodigoDeLista(lista("ESTADOCIVIL"), "Soltero"), "S-Soltero");
+  EXPECT_EQ(CodigoDeLista(lista("TIPOIN"), "Vivienda habitual").left(2), "VH");
+  EXPECT_EQ(CodigoDeLista(lista("TIPOACT"), "A01-Arrendadores de bienes inmuebles"),
             "A01-A01-Arrendadores de bienes inmuebles");
-  EXPECT_EQ(CodigoDeLista(spec("VALORUTILIZADO"), "Valor catastral"), "V -Valor catastral");
-  EXPECT_EQ(CodigoDeLista(spec("MVIRTUALCONTRA"), "Otra moneda virtual"), "N");
+  EXPECT_EQ(CodigoDeLista(lista("VALORUTILIZADO"), "Valor catastral"), "V -Valor catastral");
+  EXPECT_EQ(CodigoDeLista(lista("MVIRTUALCONTRA"), "Otra moneda virtual"), "N");
 }
 
 TEST(ExpresionListaSQL, NestedIifPerPair) {
