@@ -15,6 +15,7 @@
 #include "platform/ui/mensajes.h"
 #include "shell/bases_datos.h"
 #include "shell/crear_datos.h"
+#include "shell/menu_iconos.h"
 #include "tests/support/entorno.h"
 #include "tests/support/guion.h"
 
@@ -81,6 +82,8 @@ class BaseFormulario : public ConEntorno {
   }
   void TearDown() override {
     formulario.reset();
+    // The forms take their pictures from the hidden picture form: it must go before the application.
+    DescargarMenuConIconos();
     CerrarBDs();
     FijarEspacioBD(nullptr);
   }
