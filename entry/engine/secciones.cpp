@@ -56,7 +56,10 @@ QString TablaDeSeccion(int indice, const QString& codigo) {
   if (!SituarContribuyente(codigo)) return {};
   const QString comunidad = RsContribuyentes.Field("ComunidadAutonoma").Texto();
   if (comunidad.trimmed().isEmpty()) return {};
-  return QStringLiteral("Autonomicas") + (QStringLiteral("00") + comunidad).right(2);
+  // The code names a table: only two digits may become part of a table's name.
+  const QString digitos = (QStringLiteral("00") + comunidad).right(2);
+  if (!digitos.at(0).isDigit() || !digitos.at(1).isDigit()) return {};
+  return QStringLiteral("Autonomicas") + digitos;
 }
 
 void RegistrarFormularioSeccion(int indice, FabricaFormulario fabrica) { Fabricas()[indice] = std::move(fabrica); }

@@ -25,7 +25,8 @@ const Seccion* SeccionDe(int indice);
 // The section of a form by its name; nothing for a form that is none.
 const Seccion* SeccionDeFormulario(const QString& formulario);
 // The table of a section: section 11 is "Autonomicas" + the community code in two digits
-// (from the taxpayer's register row), empty when the taxpayer has none.
+// (from the taxpayer's register row), empty when the taxpayer has none or a code that is not
+// two digits.
 QString TablaDeSeccion(int indice, const QString& codigo);
 
 // The form of a section index, loaded (FormularioMnt::Cargar has run); nothing for an index

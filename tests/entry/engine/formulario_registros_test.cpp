@@ -288,6 +288,12 @@ TEST_F(Registros, TheFormsOfTheSections) {
   EXPECT_EQ(TablaDeSeccion(1, kCodigo), "Rendimientos Trabajo");
   EXPECT_EQ(TablaDeSeccion(11, kCodigo), "Autonomicas01") << "the taxpayer's community";
   EXPECT_EQ(TablaDeSeccion(11, "NADIE"), "");
+  BDGeneral.Execute("UPDATE Contribuyentes SET ComunidadAutonoma = '7'");
+  RsContribuyentes.Requery();
+  EXPECT_EQ(TablaDeSeccion(11, kCodigo), "Autonomicas07");
+  BDGeneral.Execute("UPDATE Contribuyentes SET ComunidadAutonoma = ']x'");
+  RsContribuyentes.Requery();
+  EXPECT_EQ(TablaDeSeccion(11, kCodigo), "") << "only digits become part of a table's name";
   EXPECT_EQ(TablaDeSeccion(14, kCodigo), "");
   EXPECT_EQ(SeccionDeFormulario("Pendientes")->indice, 13);
   EXPECT_EQ(SeccionDeFormulario("EntradaDatos"), nullptr);
