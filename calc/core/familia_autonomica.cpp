@@ -102,7 +102,7 @@ void UnoODosAnios(Contexto& x) {
   }
 }
 
-// The cap of a child who turns 3 in the year, for the months he was under 3.
+// The cap of a child who turns 3 in the year, for the part of the year before his birthday.
 double TopeTresAnios(const Miembro& m, double tope) { return m.edad == 3 ? tope * m.Mes("FechaNacimiento") / 12 : tope; }
 
 void Guarderias(Contexto& x) {
@@ -159,7 +159,6 @@ void Guarderias(Contexto& x) {
     const Currency importe = R(gastos.ADouble() / x.conv * x.parte);
     x.B(slot) = importe;
     x.B(slot + 1) = x.Compartido() ? 2 : 1;
-    if (tres) x.B(2546) = m.Mes("FechaNacimiento");
     x.B(1476) += std::min(R(importe * 0.18), R(TopeTresAnios(m, 480)));
   }
 }

@@ -44,6 +44,7 @@ std::optional<QDate> FechaDe(const QVariant& v) {
 
 int EnteroDe(const QVariant& v) {
   if (v.isNull()) return 0;
+  if (v.metaType() == QMetaType::fromType<Currency>()) return int(v.value<Currency>().ADouble());
   bool ok = false;
   const double d = v.toDouble(&ok);
   if (ok && v.metaType().id() != QMetaType::QString) return int(d);
