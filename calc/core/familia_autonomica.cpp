@@ -315,8 +315,8 @@ void HijosGalicia(Contexto& x) {
   x.B(1296) += 1;
   const double orden = x.B(1296).ADouble();
   const bool discapacitado = m.discapacidad >= 33;
-  if (m.edad == 1 || m.edad == 2) {
-    double importe = base < Currency(22000) ? (orden == 1 ? 360 : orden == 2 ? 1200 : 2400) : 300;
+  if (base < Currency(22000)) {
+    double importe = m.edad == 1 || m.edad == 2 ? (orden == 1 ? 360 : orden == 2 ? 1200 : 2400) : 300;
     if (m.discapacidad > 32) importe *= 2;
     x.B(1617) += R(importe / x.conv);
   }

@@ -410,5 +410,88 @@ TEST_F(Miembros, RegionalNurseryBirthsAndSchoolMaterial) {
   EXPECT_EQ(B(124, 0), 15_eur);
 }
 
+TEST_F(Miembros, RegionalItemsOfOtherCommunities) {
+  // Castilla-La Mancha: the nursery slot and its companions.
+  e.ComunidadDeclarante = 7;
+  Leer(Hijo(4, 2021).Poner("Perceptor", "D").Poner("Guarderias", 2000));
+  EXPECT_EQ(B(2938, 1), 2000_eur);
+  EXPECT_EQ(B(2939, 1), 1_eur);
+  EXPECT_EQ(B(2940, 1), 1_eur);
+  EXPECT_EQ(B(2941, 1), 4_eur);
+  EXPECT_EQ(B(2930, 1), 4_eur);
+  EXPECT_EQ(B(2931, 1), 500_eur);
+
+  // Valencia: a newborn of both spouses counts half in each spouse's column.
+  InicializarMatrices(e);
+  Columnas(true);
+  e.ComunidadDeclarante = 17;
+  Leer(Hijo(1, 2022, 6));
+  EXPECT_EQ(B(1467, 1), 0.5_eur);
+  EXPECT_EQ(B(2702, 1), 0.5_eur);
+  EXPECT_EQ(B(1467, 0), 1_eur);
+  EXPECT_EQ(B(2704, 0), 1_eur);
+
+  // Galicia with a base of 30000: counted, no amount.
+  InicializarMatrices(e);
+  Columnas(true);
+  e.ComunidadDeclarante = 11;
+  e.ImportesPersona(0).Importe(0) = 30000;
+  Leer(Hijo(1, 2021));
+  EXPECT_EQ(B(1296, 0), 1_eur);
+  EXPECT_EQ(B(1617, 0), 0_eur);
+  EXPECT_EQ(B(2619, 0), 0.5_eur);
+  e.ImportesPersona(0).Importe(0) = 21000;
+  Leer(Hijo(2, 2020));
+  EXPECT_EQ(B(1296, 0), 2_eur);
+  EXPECT_EQ(B(1617, 0), 1200_eur);
+  e.ImportesPersona(0).Importe(0) = 0;
+
+  // Murcia: a mother's first child.
+  InicializarMatrices(e);
+  Columnas(true);
+  e.ComunidadDeclarante = 13;
+  e.SexoConyuge = "M";
+  Leer(Hijo(1, 2012));
+  EXPECT_EQ(B(3240, 0), 1_eur);
+  EXPECT_EQ(B(3201, 0), 300_eur);
+  EXPECT_EQ(B(3203, 0), 2_eur);
+  EXPECT_EQ(B(3240, 2), 1_eur);
+  EXPECT_EQ(B(3240, 1), 0_eur);
+  e.SexoConyuge.clear();
+
+  // Asturias: school material within the joint column's income limit.
+  InicializarMatrices(e);
+  Columnas(true);
+  e.ComunidadDeclarante = 3;
+  e.ImportesPersona(0).Importe(0) = 10000;
+  Leer(Hijo(1, 2012).Poner("MaterialEscolar", 180));
+  EXPECT_EQ(B(2501, 0), 180_eur);
+  EXPECT_EQ(B(2502, 0), 1_eur);
+  EXPECT_EQ(B(417, 0), 100_eur);
+  EXPECT_EQ(B(416, 0), 1_eur);
+  e.ImportesPersona(0).Importe(0) = 0;
+}
+
+TEST_F(Miembros, CantabriaWeightsAndTheDisabledPersonAmounts) {
+  e.ComunidadDeclarante = 6;
+  Leer(Hijo(1, 2021).Poner("Discapacidad", 70).Poner("MinusvaliaPsiquica", "No"));
+  EXPECT_EQ(B(1595, 0), 2_eur);
+  EXPECT_EQ(B(1595, 1), 1_eur);
+  EXPECT_EQ(B(1593, 0), 165_eur);
+  EXPECT_EQ(B(2521, 0), 1_eur);
+  EXPECT_EQ(B(2519, 1), 1_eur);
+  EXPECT_EQ(B(2521, 1), 1_eur);
+  Leer(Fila(2, "Padre", 1945).Poner("Perceptor", "D").Poner("Discapacidad", 40));
+  EXPECT_EQ(B(1593, 1), 165_eur + 88_eur);
+  EXPECT_EQ(B(2518, 1), 1_eur);
+  EXPECT_EQ(B(2520, 1), 1_eur);
+  EXPECT_EQ(B(1593, 2), 165_eur);
+  EXPECT_EQ(B(1595, 1), 2_eur);  // the shared child, under 3 and from 65 %, 0.5 each; the father over 70
+
+  e.PeriodoBaleares = 1;
+  Leer(Fila(3, "Madre", 1950).Poner("Perceptor", "C").Poner("Discapacidad", 50).Poner("MinusvaliaPsiquica", "Sí"));
+  EXPECT_EQ(B(1593, 2), 165_eur + 150_eur);
+}
+
 }  // namespace
 }  // namespace vex::prueba
