@@ -5,6 +5,7 @@
 #include "calc/core/fila.h"
 #include "calc/core/miembros.h"
 #include "tests/calc/core/base_calculo.h"
+#include "tests/support/guion.h"
 
 namespace vex::prueba {
 namespace {
@@ -491,6 +492,27 @@ TEST_F(Miembros, CantabriaWeightsAndTheDisabledPersonAmounts) {
   e.PeriodoBaleares = 1;
   Leer(Fila(3, "Madre", 1950).Poner("Perceptor", "C").Poner("Discapacidad", 50).Poner("MinusvaliaPsiquica", "Sí"));
   EXPECT_EQ(B(1593, 2), 165_eur + 150_eur);
+}
+
+TEST_F(Miembros, AnErrorInAColumnEndsTheMemberAndTheNextOneIsRead) {
+  FilaMemoria sinColumna = Hijo(1, 2010);
+  FilaMemoria completa = Hijo(2, 2012);
+  // The same row without the school-material column, which the regional items read.
+  FilaMemoria incompleta;
+  for (const char* campo : kCampos)
+    if (QString::fromUtf8(campo) != "MaterialEscolar") incompleta.Poner(QString::fromUtf8(campo), sinColumna.Valor(campo));
+  {
+    Guion guion;
+    guion.Formulario("PresentarError", {});
+    Leer(incompleta);
+  }
+  // What the joint column wrote before the error stays; the other columns never saw him.
+  EXPECT_EQ(B(60, 0), 2400_eur);
+  EXPECT_EQ(B(60, 1), 0_eur);
+  EXPECT_EQ(B(184, 1), 0_eur);
+  Leer(completa);
+  EXPECT_EQ(B(60, 0), 2400_eur + 2700_eur);
+  EXPECT_EQ(B(60, 1), 1200_eur);
 }
 
 }  // namespace
