@@ -366,8 +366,7 @@ void InstalarMiembros(PasosCalculo& pasos) {
   pasos.LeerOtrosMiembros = LeerOtrosMiembros;
   pasos.LeerOtroMiembro = LeerOtroMiembro;
   pasos.HijosSinConyuge = HijosSinConyuge;
-  // pasos.DeduccionesFamiliaContribuyente = DeduccionesFamiliaContribuyente; once the
-  // personal-minimum walk declares that hook.
+  pasos.DeduccionesFamiliaContribuyente = DeduccionesFamiliaContribuyente;
 }
 
 }  // namespace vex

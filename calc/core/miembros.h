@@ -27,8 +27,8 @@ void HijosSinConyuge(Calculo& c, QString& tributacion, const QString& codigo);
 void DeduccionesFamiliaContribuyente(Calculo& c, int columna, const QString& persona, const QString& tributacion,
                                      int comunidad);
 
-// Sets LeerOtrosMiembros, LeerOtroMiembro and HijosSinConyuge. The personal-minimum walk calls
-// DeduccionesFamiliaContribuyente through its own hook, set where that hook is declared.
+// Sets LeerOtrosMiembros, LeerOtroMiembro, HijosSinConyuge and the personal-minimum walk's
+// DeduccionesFamiliaContribuyente.
 void InstalarMiembros(PasosCalculo& pasos);
 
 // ---- The steps of one member in one column, shared by the files of this module ----
