@@ -1,0 +1,11 @@
+#pragma once
+// What the results display hands to the program at start.
+
+namespace vex {
+
+// The result screen becomes section 99 of the data-entry forms ("Calcular" of the taxpayer
+// form and of the section forms reaches it), and its run is the whole calculation over the
+// program's databases.
+void InstalarPrecalculo();
+
+}  // namespace vex

@@ -1,0 +1,36 @@
+#pragma once
+// The window of the regional deductions of one declaration: a page per community ("Pc_0" ..
+// "Pc_14"), the captions "Lb_<i>" and the amounts "Cmp_0" .. "Cmp_334" that the result screen
+// fills, and "&Salir" ("CmOp"). The Tag holds the page to show.
+#include <QDialog>
+#include <QString>
+#include <array>
+
+class QLabel;
+class QPushButton;
+
+namespace vex {
+
+class PreCalDedAuto : public QDialog {
+ public:
+  explicit PreCalDedAuto(QWidget* padre = nullptr);
+
+  QLabel* Cmp(int indice) const { return cmp_.at(std::size_t(indice)); }
+  QWidget* Pagina(int pagina) const { return pc_.at(std::size_t(pagina)); }
+  QString Tag() const { return tag_; }
+  void FijarTag(const QString& tag) { tag_ = tag; }
+  // The first display: the page of the Tag, the window sized around it.
+  void Form_Activate();
+
+ protected:
+  void showEvent(QShowEvent* evento) override;
+
+ private:
+  std::array<QLabel*, 335> cmp_{};
+  std::array<QWidget*, 15> pc_{};
+  QPushButton* salir_ = nullptr;
+  QString tag_;
+  bool primera_ = true;
+};
+
+}  // namespace vex

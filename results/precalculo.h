@@ -1,0 +1,174 @@
+#pragma once
+// The result screen of one taxpayer: it runs the calculation of the code in its Tag, reads the
+// stored declaration columns back and shows them on three pages (page 0 the income-tax return
+// of a declaration, page 1 the wealth-tax return of a person, page 2 the comparison with the
+// previous fiscal year), and jumps to the section forms, recalculating on return.
+//
+// Controls keep their names: the lists "Cb_0" .. "Cb_2" (labels "LbRenta", "LbPatri",
+// "LbCompara"), the frame "PcWin" with the pages "Pc_0" .. "Pc_2", the scroll bar "Vs", the
+// buttons "CmOp_0" (Salir) .. "CmOp_4" (Ir a ...), "LbCod", "LbNom", the title band "Sh", the
+// hidden currency options "Option1_0" and "Option1_1", the popup menu "MnOpMnt" with its items
+// "MnMnt_0" .. "MnMnt_11" and the activities submenu's "MnAct_0" .. "MnAct_2". Page 0 holds the
+// section titles "LbMnt_0" .. "LbMnt_11", the captions "LbCmp_<i>" and the amounts "LbImp_0" ..
+// "LbImp_127"; page 1 the captions "LbCmpP_<i>" and the amounts "LbImpP_0" .. "LbImpP_58";
+// page 2 the captions "LbCom_0" .. "LbCom_19", the amounts "LbCompI_0" .. "LbCompI_39", "LbTipo"
+// and the year headings "LbEjer_0", "LbEjer_1".
+#include <QDialog>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "platform/base/currency.h"
+#include "platform/jet/dao.h"
+
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+
+namespace vex {
+
+namespace resultados {
+class CasillasFila;
+}
+
+class Precalculo;
+
+// The calculation run of one code: ok (True on entry) becomes False when an error stopped it;
+// aviso receives the warnings the run gathered.
+using EjecucionCalculo = std::function<void(const QString& codigo, bool& ok, QString& aviso)>;
+// The run the result screen starts; without one a run counts as failed.
+EjecucionCalculo& CalculoDeResultados();
+
+// Windows of later subsystems; a button whose hook is empty stays disabled.
+struct GanchosPrecalculo {
+  // Printing of the shown page (0, 1 or 2).
+  std::function<void(Precalculo&, int pagina)> imprimir;
+  // The joint-versus-individual summary, shown modally with its list; it may set the result
+  // screen's Tag to "Salir".
+  std::function<void(Precalculo&, const QString& lista)> resumen;
+};
+GanchosPrecalculo& GanchosResultados();
+
+// One slot of the declaration records.
+struct ImportesDeclaracion {
+  static constexpr int kImportes = 208;
+  QString nombrePatrimonio;  // shown with the wealth page
+  QString nombreRenta;       // shown with the income-tax and comparison pages
+  // 0-127 the income-tax page, 128-147 the previous year's figures, 149-207 the wealth page.
+  std::array<Currency, kImportes> importes{};
+  std::array<Currency, 335> autonomicos{};
+};
+
+class Precalculo : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kSlots = 8;
+  static constexpr int kImportesResumen = 18, kImportesComparacion = 40;
+
+  explicit Precalculo(QWidget* padre = nullptr);
+  ~Precalculo() override;
+
+  // In: the taxpayer code. The summary window sets "Salir" to close the screen as well.
+  QString Tag() const { return tag_; }
+  void FijarTag(const QString& tag) { tag_ = tag; }
+  // The first activation (run by the first showing; later calls do nothing).
+  void Form_Activate();
+  bool Descargado() const { return descargado_; }
+
+  QString Codigo() const { return codigo_; }
+  int PaginaActual() const { return paginaActual_; }
+  int PaginaAutonomica() const { return paginaAutonomica_; }
+  bool HayEjercicioAnterior() const { return bdAnteriorEncontrada_; }
+  const ImportesDeclaracion& Declaracion(int slot) const { return declaraciones_.at(std::size_t(slot)); }
+  const std::array<Currency, kImportesComparacion>& Comparacion(int slot) const {
+    return comparacion_.at(std::size_t(slot));
+  }
+
+  // The wheel on pages 0 and 1: "BAJAR" one large step down, "SUBIR" one up.
+  Q_INVOKABLE void MoverData(const QString& direccion, int pagina);
+
+  // Loading of the stored results of the code (emptied when it has none).
+  void CargaImportes(QString& codigo);
+  void CargaImpPat(int slot);
+  void CargaImpCompa(int slot);
+  void CargaImportesAnt(const QString& codigo, const QString& persona, int slot);
+  void CargaImpComparacionEjer(int slot);
+  // The amounts of a slot into the page's labels; moneda "E" euros, anything else pesetas.
+  void LlenarLabelRenta(int slot, const QString& moneda);
+  void LlenarLabelPatri(int slot, const QString& moneda);
+  void LlenarLabelComparacion(int slot, const QString& moneda);
+
+  void MostrarPagina(int pagina);
+  void PresentarComparacion();
+  // A section jump by item number (titles 0 to 11, 12 and 13, activities 30 to 32).
+  void IrAPantalla(int item);
+  void CmOp_Click(int indice);
+  void Cb_Click(int lista);
+  // The summary list of slots 0 to 5.
+  QString ListaResumen() const;
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+  void showEvent(QShowEvent* evento) override;
+  void done(int resultado) override;
+
+ private:
+  void CrearControles();
+  void CrearPaginaRenta();
+  void CrearPaginaPatrimonio();
+  void CrearPaginaComparacion();
+  void CrearMenu();
+  void AplicarColores();
+  void AbrirEjercicioAnterior();
+  bool Calcular();
+  void PrepararListas();
+  void VaciarListas();
+  void SeleccionarPrimero(int lista);
+  void FijarValorScroll(int valor);
+  void TeclaEnPagina(int tecla);
+  void MenuEnRaton(const QPoint& global);
+  void FilaResultados(const jet::Recordset& rs, const QString& codigo, int& n, int& m, int& c);
+  void CargaImpRenta(int slot);
+  void CargaAutonomicas(int slot);
+
+  QString tag_;
+  QString codigo_;
+  QString avisoCalculo_;  // the warnings of the last run
+  bool primeraActivacion_ = true;
+  bool listaPreparada_ = true;
+  bool descargado_ = false;
+  int paginaActual_ = 0;
+  int paginaAutonomica_ = 0;
+  std::array<ImportesDeclaracion, kSlots> declaraciones_;
+  std::array<std::array<Currency, kImportesResumen>, kSlots> resumen_{};
+  std::array<std::array<Currency, kImportesComparacion>, kSlots> comparacion_{};
+  // The boxes of the row being loaded.
+  std::unique_ptr<resultados::CasillasFila> casillas_;
+  jet::Database bdAnterior_;
+  bool bdAnteriorEncontrada_ = false;
+
+  std::array<QComboBox*, 3> cb_{};
+  std::array<QLabel*, 3> lbLista_{};
+  QWidget* pcWin_ = nullptr;
+  std::array<QWidget*, 3> pc_{};
+  QScrollBar* vs_ = nullptr;
+  std::array<QPushButton*, 5> cmOp_{};
+  std::array<QRadioButton*, 2> option1_{};
+  QLabel* lbCod_ = nullptr;
+  QLabel* lbNom_ = nullptr;
+  QWidget* sh_ = nullptr;
+  std::array<QLabel*, 128> lbImp_{};
+  std::array<QLabel*, 59> lbImpP_{};
+  std::array<QLabel*, kImportesComparacion> lbCompI_{};
+  std::array<QLabel*, 12> lbMnt_{};
+  QLabel* lbTipo_ = nullptr;
+  std::array<QLabel*, 2> lbEjer_{};
+  QMenu* mnOpMnt_ = nullptr;
+  QMenu* mnAct_ = nullptr;
+};
+
+}  // namespace vex
