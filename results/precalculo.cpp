@@ -192,7 +192,8 @@ void Precalculo::CrearControles() {
     cb_[k]->setObjectName(QStringLiteral("Cb_") + QString::number(k));
     cb_[k]->setGeometry(8 + k * 110, 13, 100, 18);
     cb_[k]->installEventFilter(this);
-    connect(cb_[k], &QComboBox::currentIndexChanged, this, [this, k](int) { Cb_Click(k); });
+    // A choice of the user's, by mouse or keys (the arrows' moves are swallowed, see eventFilter).
+    connect(cb_[k], &QComboBox::activated, this, [this, k](int) { Cb_Click(k); });
   }
   struct Boton {
     int indice;
@@ -546,13 +547,11 @@ void Precalculo::VaciarListas() {
   }
 }
 
+// Selecting an entry from the program raises no choice of the user's, so nothing is drawn and
+// the next choice is shown.
 void Precalculo::SeleccionarPrimero(int lista) {
   QComboBox* cb = cb_[std::size_t(lista)];
-  {
-    const QSignalBlocker bloqueo(cb);
-    cb->setCurrentIndex(-1);
-  }
-  listaPreparada_ = false;
+  const QSignalBlocker bloqueo(cb);
   cb->setCurrentIndex(0);
 }
 

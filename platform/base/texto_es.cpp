@@ -20,7 +20,7 @@ struct PatronNumero {
 
 PatronNumero Analizar(QStringView patron) {
   PatronNumero p;
-  // Only the first section of a "positive;negative;zero" pattern is used.
+  // A section of a "positive;negative;zero" pattern has been chosen already; the rest goes.
   const qsizetype fin = patron.indexOf(u';');
   if (fin >= 0) patron = patron.left(fin);
   qsizetype primero = -1, ultimo = -1;
@@ -141,7 +141,30 @@ std::optional<QByteArray> Normalizar(QStringView texto) {
 
 }  // namespace
 
+// The section of a "positive;negative;zero" pattern that formats a value of that sign (-1, 0,
+// 1); the negative section gets the magnitude, since its own text carries the sign. A missing
+// section is the first one's.
+QStringView SeccionPatron(QStringView patron, int signo, bool& magnitud) {
+  magnitud = false;
+  const qsizetype primera = patron.indexOf(u';');
+  if (primera < 0 || signo > 0) return patron;
+  const qsizetype segunda = patron.indexOf(u';', primera + 1);
+  if (signo < 0) {
+    const QStringView negativa = patron.mid(primera + 1, segunda < 0 ? -1 : segunda - primera - 1);
+    if (negativa.isEmpty()) return patron;
+    magnitud = true;
+    return negativa;
+  }
+  if (segunda < 0) return patron;
+  const QStringView cero = patron.mid(segunda + 1);
+  const qsizetype fin = cero.indexOf(u';');
+  return cero.left(fin < 0 ? cero.size() : fin);
+}
+
 QString FormatoNumero(double valor, QStringView patron) {
+  bool magnitud = false;
+  patron = SeccionPatron(patron, valor < 0 ? -1 : valor > 0 ? 1 : 0, magnitud);
+  if (magnitud) valor = -valor;
   const PatronNumero p = Analizar(patron);
   if (p.porcentaje) valor *= 100;
   const std::int64_t v = EscalarDecimal(valor, p.maxDecimales, Redondeo::MitadAlejandoDeCero);
@@ -149,6 +172,9 @@ QString FormatoNumero(double valor, QStringView patron) {
 }
 
 QString FormatoNumero(Currency valor, QStringView patron) {
+  bool magnitud = false;
+  patron = SeccionPatron(patron, valor < Currency() ? -1 : valor > Currency() ? 1 : 0, magnitud);
+  if (magnitud) valor = -valor;
   const PatronNumero p = Analizar(patron);
   if (p.porcentaje) return FormatoNumero(valor.ADouble(), patron);
   std::int64_t v = valor.Diezmilesimas();

@@ -7,6 +7,19 @@
 namespace vex {
 namespace {
 
+TEST(FormatoNumero, SectionsForNegativeAndZeroValues) {
+  const char16_t* patron = u"#,##0.00;-#,##0.00;#";
+  EXPECT_EQ(FormatoNumero(Currency::DesdeCentimos(123456), patron), "1.234,56");
+  EXPECT_EQ(FormatoNumero(Currency::DesdeCentimos(-150), patron), "-1,50");
+  EXPECT_EQ(FormatoNumero(Currency(), patron), "");
+  EXPECT_EQ(FormatoNumero(0.0, patron), "");
+  EXPECT_EQ(FormatoNumero(-2.5, patron), "-2,50");
+  EXPECT_EQ(FormatoNumero(-2.5, u"0.0;(0.0)"), "(2,5)");
+  EXPECT_EQ(FormatoNumero(0.0, u"0.0;(0.0)"), "0,0");  // no zero section: the first one
+  EXPECT_EQ(FormatoNumero(-2.5, u"0.0;;cero"), "-2,5");
+  EXPECT_EQ(FormatoNumero(Currency(), u"0.0;;cero"), "cero");
+}
+
 TEST(FormatoNumero, SpanishSeparatorsWhateverTheLocale) {
   struct Caso { double v; const char* patron; const char* esperado; };
   const Caso casos[] = {

@@ -1,0 +1,172 @@
+#pragma once
+// The result screen over databases made from the edition's templates: a taxpayer in the
+// register, the register form's fields it reads, stored result rows written by the test and a
+// scripted calculation run.
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "calc/core/resultados.h"
+#include "entry/engine/formulario_mnt.h"
+#include "platform/jet/dao.h"
+#include "platform/ui/mensajes.h"
+#include "results/precalculo.h"
+#include "shell/bases_datos.h"
+#include "shell/configuracion.h"
+#include "shell/crear_datos.h"
+#include "shell/menu_iconos.h"
+#include "tests/support/entorno.h"
+#include "tests/support/guion.h"
+
+namespace vex::prueba {
+
+// Boxes of a stored column and their amounts.
+using Cajas = std::map<int, Currency>;
+
+// The image of a column of numCasillas boxes, as the calculation stores it.
+inline QByteArray Imagen(const Cajas& cajas, int numCasillas = 3301) {
+  QByteArray b(qsizetype(numCasillas) * 8, '\0');
+  for (const auto& [casilla, importe] : cajas) {
+    const auto v = std::uint64_t(importe.Diezmilesimas());
+    for (int k = 0; k < 8; ++k) b[casilla * 8 + k] = char((v >> (8 * k)) & 0xFF);
+  }
+  return b;
+}
+
+// A section form standing in for the real ones: it only records how it was opened.
+class SeccionPrueba : public FormularioMnt {
+ public:
+  SeccionPrueba(const QString& nombre, const QString& tabla) : FormularioMnt(nombre, tabla, nombre) {}
+};
+
+class BaseResultados : public ConEntorno {
+ protected:
+  static constexpr const char* kCodigo = "000001";
+
+  void SetUp() override {
+    FijarEspacioBD(&ws);
+    const QString plantillas = QStringLiteral(VEX_BUILD_DIR "/2023/");
+    for (const char* f : {"_GEN23.MDB", "_KWO23.MDB", "_LEGAL23.MDB"})
+      ASSERT_TRUE(QFile::copy(plantillas + f, entorno.Edicion() + f)) << f;
+    ASSERT_TRUE(CrearPathDatos(entorno.Datos()));
+    ASSERT_EQ(AbrirBDs(), -1);
+    ASSERT_TRUE(AbrirBDTemp(RutaBDTemporal(), BDTemporal));
+    ASSERT_TRUE(CrearResultados(BDTemporal));
+    ASSERT_TRUE(CrearOtrosResultados(BDTemporal));
+    BDGeneral.Execute("INSERT INTO Contribuyentes (Codigo, Apellido1, Apellido2, Nombre, ComunidadAutonoma, Apl2) "
+                      "VALUES (?, 'GARCIA', 'LOPEZ', 'ANA', '01', 1)",
+                      {kCodigo});
+    RsContribuyentes.Requery();
+    entrada.setObjectName("EntradaDatos");
+    const std::pair<int, const char*> campos[] = {{0, kCodigo}, {1, "GARCIA"}, {2, "LOPEZ"}, {3, "ANA"}, {29, "1"}};
+    for (const auto& [i, texto] : campos) {
+      auto* c = new QLineEdit(texto, &entrada);
+      c->setObjectName("Cmp_" + QString::number(i));
+    }
+    entrada.setProperty("HelpContextID", -1);
+    CalculoDeResultados() = [this](const QString& codigo, bool& ok, QString& aviso) {
+      ++ejecuciones;
+      codigosCalculados << codigo;
+      if (alCalcular) alCalcular(ejecuciones);
+      ok = !fallar;
+      aviso = avisoCalculo;
+    };
+  }
+  void TearDown() override {
+    ventana.reset();
+    CalculoDeResultados() = {};
+    GanchosResultados() = {};
+    DescargarMenuConIconos();
+    BDTemporal = jet::Database();
+    CerrarBDs();
+    FijarEspacioBD(nullptr);
+  }
+
+  void Comunidad(const QString& codigo) { entrada.findChild<QLineEdit*>("Cmp_29")->setText(codigo); }
+
+  // A stored result row of the taxpayer, replacing the person's earlier one.
+  void Fila(const QString& persona, const Cajas& cajas, jet::Database* db = nullptr, int numCasillas = 3301) {
+    jet::Database& d = db ? *db : BDTemporal;
+    d.Execute("DELETE * FROM Resultados WHERE ClaveRenta = ? AND Persona = ?", {QString(kCodigo), persona});
+    jet::Recordset rs = d.OpenRecordset("Resultados", jet::dbOpenTable);
+    rs.AddNew();
+    rs.SetField("ClaveRenta", kCodigo);
+    rs.SetField("Persona", persona);
+    rs.SetField("Cantidad", Imagen(cajas, numCasillas));
+    rs.Update();
+  }
+  // A family member; its Contador.
+  long Miembro(const QString& parentesco, const QString& apellido1, const QString& apellido2, const QString& nombre) {
+    jet::Recordset rs = BDRenta.OpenRecordset("MiembrosUF", jet::dbOpenTable);
+    rs.AddNew();
+    rs.SetField("Codigo", kCodigo);
+    rs.SetField("Parentesco", parentesco);
+    rs.SetField("Apellido1", apellido1);
+    rs.SetField("Apellido2", apellido2);
+    rs.SetField("Nombre", nombre);
+    IniCamposRegistro(rs);
+    const long contador = rs.Field("Contador").AsLong();
+    rs.Update();
+    return contador;
+  }
+  // The previous edition's temporary database with its result table.
+  jet::Database EjercicioAnterior() {
+    jet::Database db = ws.CreateDatabase(DirectorioTemporal() + "VEXTemp22.Mdb");
+    db.Execute("CREATE TABLE [Resultados] (ClaveRenta TEXT(9),Persona TEXT(2),Cantidad MEMO,Cantidad2 MEMO,"
+               "Cantidad3 MEMO,NumHijo1 TEXT(2),NifHijo1 TEXT(10),CantidadH1 MEMO,NumHijo2 TEXT(2),"
+               "NifHijo2 TEXT(10),CantidadH2 MEMO)");
+    db.Execute("CREATE INDEX [Principal] ON [Resultados] (ClaveRenta,Persona) With Primary;");
+    return db;
+  }
+
+  // Builds, shows and activates the result screen for the taxpayer (any box it shows must be
+  // scripted by the caller).
+  Precalculo& Abrir() {
+    ventana = std::make_unique<Precalculo>();
+    ventana->FijarTag(kCodigo);
+    ventana->show();
+    ventana->Form_Activate();
+    return *ventana;
+  }
+  template <typename T = QWidget>
+  T* Control(const QString& nombre) {
+    T* w = ventana->findChild<T*>(nombre);
+    EXPECT_NE(w, nullptr) << nombre.toStdString();
+    return w;
+  }
+  QString Texto(const QString& nombre) {
+    QLabel* l = Control<QLabel>(nombre);
+    return l ? l->text() : QString("<none>");
+  }
+  QStringList Lista(int k) {
+    QStringList r;
+    if (QComboBox* cb = Control<QComboBox>("Cb_" + QString::number(k)))
+      for (int i = 0; i < cb->count(); ++i) r << cb->itemText(i);
+    return r;
+  }
+  QComboBox& Cb(int k) { return *Control<QComboBox>("Cb_" + QString::number(k)); }
+  // A user's choice in a list.
+  void Elegir(int k, int posicion) {
+    Cb(k).setCurrentIndex(posicion);
+    emit Cb(k).activated(posicion);
+  }
+
+  jet::Workspace ws;
+  QWidget entrada;
+  std::unique_ptr<Precalculo> ventana;
+  int ejecuciones = 0;
+  QStringList codigosCalculados;
+  bool fallar = false;
+  QString avisoCalculo;
+  std::function<void(int)> alCalcular;
+};
+
+}  // namespace vex::prueba

@@ -1,0 +1,335 @@
+// The result screen's run, lists, scrolling, buttons and section jumps.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "entry/engine/secciones.h"
+#include "results/instalar.h"
+#include "results/pre_cal_ded_auto.h"
+#include "tests/results/comun.h"
+
+namespace vex::prueba {
+namespace {
+
+class Pantalla : public BaseResultados {
+ protected:
+  void TearDown() override {
+    for (int s = 0; s <= 13; ++s) RegistrarFormularioSeccion(s, nullptr);
+    GanchosMantenimiento().precalculo = nullptr;
+    BaseResultados::TearDown();
+  }
+  // Stand-in forms for the sections; each opening is recorded as "index:LbDesde:Tag".
+  void SeccionesDePrueba(std::initializer_list<int> secciones) {
+    for (int s : secciones)
+      RegistrarFormularioSeccion(s, [s] {
+        const Seccion* d = SeccionDe(s);
+        auto f = std::make_unique<SeccionPrueba>(d->formulario, TablaDeSeccion(s, kCodigo));
+        f->Cargar();
+        return std::unique_ptr<FormularioMnt>(std::move(f));
+      });
+  }
+  std::function<void(QDialog&)> Apertura() {
+    return [this](QDialog& d) {
+      auto& f = static_cast<FormularioMnt&>(d);
+      aperturas << f.IndiceSeccion() + ":" + f.Desde() + ":" + f.Tag();
+      ejecucionesAlAbrir = ejecuciones;
+    };
+  }
+  QAction* Accion(const QString& nombre) {
+    QAction* a = ventana->findChild<QMenu*>("MnOpMnt")->findChild<QAction*>(nombre);
+    if (!a)
+      if (auto* act = ventana->findChild<QMenu*>("MnMnt_3")) a = act->findChild<QAction*>(nombre);
+    EXPECT_NE(a, nullptr) << nombre.toStdString();
+    return a;
+  }
+  QScrollBar& Vs() { return *Control<QScrollBar>("Vs"); }
+  int Arriba(int pagina) { return Control("Pc_" + QString::number(pagina))->y(); }
+
+  QStringList aperturas;
+  int ejecucionesAlAbrir = -1;
+};
+
+TEST_F(Pantalla, AFailedFirstRunClosesTheWindow) {
+  Fila("A ", {{199, 1}, {5, 1}});
+  fallar = true;
+  Abrir();
+  EXPECT_TRUE(ventana->Descargado());
+  EXPECT_FALSE(ventana->isVisible());
+  EXPECT_EQ(Cb(0).count(), 0);
+  EXPECT_EQ(Texto("LbImp_9"), "");
+}
+
+TEST_F(Pantalla, TheRunsWarningsAreShownOnceLoaded) {
+  Fila("A ", {{199, 1}, {5, 1}});
+  avisoCalculo = "Hay un aviso";
+  Guion guion;
+  guion.Mensaje("Hay un aviso");
+  Abrir();
+  ASSERT_EQ(guion.Vistas().size(), 1u);
+  EXPECT_EQ(guion.Vistas()[0].titulo, "Aviso");
+  EXPECT_EQ(guion.Vistas()[0].estilo, mb::Informacion);
+  EXPECT_EQ(Texto("LbImp_9"), "1,00");
+  // A later activation runs nothing again.
+  ventana->Form_Activate();
+  EXPECT_EQ(ejecuciones, 1);
+}
+
+TEST_F(Pantalla, AJumpOpensTheSectionFromTheResultScreenAndRecalculates) {
+  SeccionesDePrueba({1});
+  Fila("A ", {{199, 1}, {5, 1}});
+  Abrir();
+  EXPECT_EQ(Texto("LbImp_9"), "1,00");
+  Elegir(1, 0);  // on the wealth page
+  alCalcular = [&](int n) { Fila("A ", {{199, 1}, {5, n}}); };
+  Guion guion;
+  guion.Formulario("Trabajo", Apertura());
+  QTest::mouseClick(Control("LbMnt_0"), Qt::LeftButton);
+  EXPECT_EQ(aperturas, QStringList{"1:PC:"});
+  EXPECT_EQ(ejecucionesAlAbrir, 1);
+  EXPECT_EQ(ejecuciones, 2);
+  EXPECT_EQ(codigosCalculados.last(), kCodigo);
+  EXPECT_FALSE(ventana->Descargado());
+  // Reloaded, back on page 0 with the new figures.
+  EXPECT_EQ(ventana->PaginaActual(), 0);
+  EXPECT_EQ(Lista(0), QStringList{"Declarante"});
+  EXPECT_EQ(Texto("LbImp_9"), "2,00");
+}
+
+TEST_F(Pantalla, AFailedRecalculationAfterAJumpClosesTheWindow) {
+  SeccionesDePrueba({1});
+  Fila("A ", {{199, 1}, {5, 1}});
+  Abrir();
+  fallar = true;
+  Guion guion;
+  guion.Formulario("Trabajo", Apertura());
+  ventana->IrAPantalla(0);
+  EXPECT_EQ(ejecuciones, 2);
+  EXPECT_TRUE(ventana->Descargado());
+  EXPECT_EQ(Cb(0).count(), 0);
+}
+
+TEST_F(Pantalla, ItemsOfTheJumpMenuAndTheirSections) {
+  SeccionesDePrueba({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+  Fila("A ", {{199, 1}});
+  Abrir();
+  EXPECT_EQ(Accion("MnMnt_0")->text(), "· RENDIMIENTOS DEL TRABAJO  ");
+  EXPECT_FALSE(Accion("MnMnt_11")->isVisible());
+  EXPECT_EQ(Accion("MnMnt_11")->text(), "· OTROS DATOS DEL PATRIMONIO");
+  struct Caso {
+    const char* accion;
+    int seccion;
+  } casos[] = {{"MnMnt_0", 1},  {"MnMnt_1", 2},  {"MnMnt_2", 3}, {"MnMnt_4", 7},  {"MnMnt_5", 8},
+               {"MnMnt_6", 0},  {"MnMnt_7", 9},  {"MnMnt_8", 8}, {"MnMnt_9", 10}, {"MnMnt_10", 11},
+               {"MnMnt_11", 2}, {"MnAct_0", 4},  {"MnAct_1", 5}, {"MnAct_2", 6}};
+  int esperadas = 1;
+  for (const Caso& k : casos) {
+    aperturas.clear();
+    Guion guion;
+    guion.Formulario(SeccionDe(k.seccion)->formulario, Apertura());
+    Accion(k.accion)->trigger();
+    EXPECT_EQ(aperturas, QStringList{QString::number(k.seccion) + ":PC:"}) << k.accion;
+    EXPECT_EQ(ejecuciones, ++esperadas) << k.accion;
+  }
+  // Items 12 and 13 have no title in this edition but still open their sections.
+  for (const auto& [item, seccion] : {std::pair{12, 3}, std::pair{13, 12}}) {
+    aperturas.clear();
+    Guion guion;
+    guion.Formulario(SeccionDe(seccion)->formulario, Apertura());
+    ventana->IrAPantalla(item);
+    EXPECT_EQ(aperturas, QStringList{QString::number(seccion) + ":PC:"}) << item;
+  }
+  // An item of no section, or a section without a form, opens nothing and runs nothing.
+  RegistrarFormularioSeccion(1, nullptr);
+  const int antes = ejecuciones;
+  ventana->IrAPantalla(3);
+  ventana->IrAPantalla(29);
+  ventana->IrAPantalla(0);
+  EXPECT_EQ(ejecuciones, antes);
+}
+
+TEST_F(Pantalla, ListsMovedWithTheArrowsRedrawNothingUntilEnter) {
+  Miembro("Cónyuge", "PEREZ", "RUIZ", "EVA");
+  Fila("  ", {{199, 1}, {5, 1}});
+  Fila("A ", {{199, 1}, {5, 2}});
+  Fila("B ", {{199, 1}, {5, 3}});
+  jet::Database anterior = EjercicioAnterior();
+  Abrir();
+  QTest::keyClick(&Cb(0), Qt::Key_Down);
+  EXPECT_EQ(Cb(0).currentIndex(), 1);
+  EXPECT_EQ(Texto("LbImp_9"), "1,00");
+  QTest::keyClick(&Cb(0), Qt::Key_Down);
+  EXPECT_EQ(Texto("LbImp_9"), "1,00");
+  QTest::keyClick(&Cb(0), Qt::Key_Return);
+  EXPECT_EQ(Texto("LbImp_9"), "3,00");
+  QTest::keyClick(&Cb(0), Qt::Key_Up);
+  EXPECT_EQ(Cb(0).currentIndex(), 1);
+  EXPECT_EQ(Texto("LbImp_9"), "3,00");
+  // A mouse choice right after the arrows is shown at once.
+  Elegir(0, 1);
+  EXPECT_EQ(Texto("LbImp_9"), "2,00");
+  // On the comparison list Enter shows the comparison page.
+  QTest::keyClick(&Cb(2), Qt::Key_Down);
+  EXPECT_EQ(ventana->PaginaActual(), 0);
+  QTest::keyClick(&Cb(2), Qt::Key_Return);
+  EXPECT_EQ(ventana->PaginaActual(), 2);
+  EXPECT_EQ(Texto("LbTipo"), "Declarante");
+  EXPECT_EQ(Texto("LbCompI_0"), "2,00");
+}
+
+TEST_F(Pantalla, ScrollingThePagesByKeysAndWheel) {
+  Fila("A ", {{199, 1}});
+  Abrir();
+  QWidget* pagina = Control("Pc_0");
+  const int max = Vs().maximum();
+  const int s = Vs().singleStep(), l = Vs().pageStep();
+  ASSERT_GT(max, 2 * l);
+  ASSERT_GT(s, 1);
+  EXPECT_TRUE(Vs().isEnabled());
+
+  QTest::keyClick(pagina, Qt::Key_Down);
+  EXPECT_EQ(Vs().value(), s);
+  EXPECT_EQ(Arriba(0), -s);
+  QTest::keyClick(pagina, Qt::Key_End);
+  EXPECT_EQ(Vs().value(), max);
+  EXPECT_EQ(Arriba(0), -max);
+  QTest::keyClick(pagina, Qt::Key_PageDown);
+  EXPECT_EQ(Vs().value(), max);
+  QTest::keyClick(pagina, Qt::Key_Home);
+  EXPECT_EQ(Vs().value(), 0);
+  // Less than one step from the top, Page Up goes to the top.
+  Vs().setValue(s - 1);
+  QTest::keyClick(pagina, Qt::Key_PageUp);
+  EXPECT_EQ(Vs().value(), 0);
+
+  // The wheel moves by the large change and stays within the range.
+  QWheelEvent haciaUsuario(QPointF(5, 5), pagina->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120), Qt::NoButton,
+                           Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(pagina, &haciaUsuario);
+  EXPECT_EQ(Vs().value(), l);
+  ventana->MoverData("SUBIR", 0);
+  EXPECT_EQ(Vs().value(), 0);
+  ventana->MoverData("SUBIR", 0);
+  EXPECT_EQ(Vs().value(), 0);
+  Vs().setValue(max);
+  ventana->MoverData("BAJAR", 0);
+  EXPECT_EQ(Vs().value(), max);
+  ventana->MoverData("OTRA", 0);
+  EXPECT_EQ(Vs().value(), max);
+}
+
+TEST_F(Pantalla, ButtonsOfWindowsNotYetThereStayDisabled) {
+  Fila("A ", {{199, 1}, {98, 5}});
+  Abrir();
+  EXPECT_FALSE(Control("CmOp_1")->isEnabled());  // printing
+  EXPECT_FALSE(Control("CmOp_2")->isEnabled());  // the summary
+  EXPECT_TRUE(Control("CmOp_3")->isEnabled());
+  EXPECT_TRUE(Control("CmOp_4")->isEnabled());
+  QTest::mouseClick(Control("CmOp_0"), Qt::LeftButton);
+  EXPECT_TRUE(ventana->Descargado());
+}
+
+TEST_F(Pantalla, TheSummaryHookGetsTheListAndMayCloseTheScreen) {
+  QStringList listas;
+  bool cerrar = false;
+  GanchosResultados().resumen = [&](Precalculo& p, const QString& lista) {
+    listas << lista;
+    if (cerrar) p.FijarTag("Salir");
+  };
+  Fila("A ", {{199, 1}, {98, 5}});
+  Abrir();
+  ASSERT_TRUE(Control("CmOp_2")->isEnabled());
+  QTest::mouseClick(Control("CmOp_2"), Qt::LeftButton);
+  ASSERT_EQ(listas.size(), 1);
+  EXPECT_EQ(listas[0], ventana->ListaResumen());
+  EXPECT_FALSE(ventana->Descargado());
+  cerrar = true;
+  QTest::mouseClick(Control("CmOp_2"), Qt::LeftButton);
+  EXPECT_TRUE(ventana->Descargado());
+}
+
+TEST_F(Pantalla, RegionalAmountsOfTheTaxpayersCommunity) {
+  struct Caso {
+    const char* comunidad;
+    bool activo;
+    int pagina;
+    int importe;         // a regional amount of the community ...
+    int casilla;         // ... fed by this box
+  } casos[] = {
+      {"1", true, 1, 0, 784},     // Andalucía: page 1
+      {"02", true, 0, 17, 1463},  // Aragón: page 0
+      {"5", true, 4, 93, 1532},   // Canarias: a sum of two boxes
+      {"17", true, 14, 332, 1491},
+      {"14", false, 0, -1, 0},
+      {"15", false, 0, -1, 0},
+      {"", false, 0, -1, 0},
+  };
+  for (const Caso& k : casos) {
+    Comunidad(k.comunidad);
+    Fila("A ", {{199, 1}, {k.casilla > 0 ? k.casilla : 1, 12}});
+    Abrir();
+    EXPECT_EQ(Control("CmOp_3")->isEnabled(), k.activo) << k.comunidad;
+    EXPECT_EQ(ventana->PaginaAutonomica(), k.pagina) << k.comunidad;
+    if (!k.activo) continue;
+    EXPECT_EQ(ventana->Declaracion(0).autonomicos[std::size_t(k.importe)], Currency(12)) << k.comunidad;
+    QString tag, texto, otra;
+    bool visible = false;
+    Guion guion;
+    guion.Formulario("PreCalDedAuto", [&](QDialog& d) {
+      auto& f = static_cast<PreCalDedAuto&>(d);
+      tag = f.Tag();
+      texto = f.Cmp(k.importe)->text();
+      otra = f.Cmp(k.importe == 0 ? 1 : 0)->text();
+      visible = f.Pagina(k.pagina)->isVisible();
+    });
+    QTest::mouseClick(Control("CmOp_3"), Qt::LeftButton);
+    EXPECT_FALSE(guion.Pendiente()) << k.comunidad;
+    EXPECT_EQ(tag, QString::number(k.pagina));
+    EXPECT_EQ(texto, "12,00");
+    EXPECT_EQ(otra, "");  // amounts of other communities stay 0: blank
+    EXPECT_TRUE(visible);
+  }
+  // On the wealth page the button does nothing (an unscripted window would fail the test).
+  Elegir(1, 0);
+  QTest::mouseClick(Control("CmOp_3"), Qt::LeftButton);
+}
+
+TEST_F(Pantalla, TheRegionalWindowShowsThePageOfItsTag) {
+  for (const auto& [tag, pagina] : {std::pair{"", 0}, std::pair{"1", 1}, std::pair{"14", 14}}) {
+    PreCalDedAuto f;
+    f.FijarTag(tag);
+    f.show();
+    EXPECT_EQ(f.windowTitle(), "Deducciones Autonómicas");
+    for (int p = 0; p < 15; ++p) EXPECT_EQ(f.Pagina(p)->isVisible(), p == pagina) << tag << " " << p;
+    QPushButton* salir = f.findChild<QPushButton*>("CmOp");
+    ASSERT_NE(salir, nullptr);
+    EXPECT_GT(salir->y(), f.Pagina(pagina)->y() + f.Pagina(pagina)->height());
+    EXPECT_GT(f.height(), salir->y() + salir->height());
+    QTest::mouseClick(salir, Qt::LeftButton);
+    EXPECT_FALSE(f.isVisible());
+  }
+}
+
+TEST_F(Pantalla, CalcularOfTheFormsReachesTheResultScreen) {
+  const EjecucionCalculo guionCalculo = CalculoDeResultados();
+  InstalarPrecalculo();
+  CalculoDeResultados() = guionCalculo;
+  ASSERT_TRUE(GanchosMantenimiento().precalculo);
+  Fila("A ", {{199, 1}, {5, 4}});
+  QString visto;
+  Guion guion;
+  guion.Formulario("Precalculo", [&](QDialog& d) {
+    auto& p = static_cast<Precalculo&>(d);
+    p.Form_Activate();
+    visto = p.findChild<QLabel*>("LbImp_9")->text();
+  });
+  GanchosMantenimiento().precalculo(QString(kCodigo) + "  ");
+  EXPECT_FALSE(guion.Pendiente());
+  EXPECT_EQ(codigosCalculados, QStringList{kCodigo});
+  EXPECT_EQ(visto, "4,00");
+}
+
+}  // namespace
+}  // namespace vex::prueba
