@@ -60,16 +60,17 @@ class Ejecucion {
 
   ResultadoGeneracion Ejecutar(const QString& codigos) {
     FormatoImporteFicheros = QStringLiteral("0.00;-0.00;#;#");
-    const bool abiertas = s_.AbrirTablas ? s_.AbrirTablas(c_) : AbrirTablasCalculo(c_);
-    if (abiertas) {
-      QStringList lista;
-      TrocearTexto(codigos, u'|', lista);
-      QStringList validos;
-      for (const QString& k : lista)
-        if (!Recortar(k).isEmpty()) validos << Recortar(k);
-      unico_ = validos.size() == 1;
+    QStringList lista;
+    TrocearTexto(codigos, u'|', lista);
+    QStringList validos;
+    for (const QString& k : lista)
+      if (!Recortar(k).isEmpty()) validos << Recortar(k);
+    unico_ = validos.size() == 1;
+    // Tables that do not open (the opening has told why) leave every code without its files.
+    if (s_.AbrirTablas ? s_.AbrirTablas(c_) : AbrirTablasCalculo(c_))
       for (const QString& codigo : validos) Codigo(codigo);
-    }
+    else
+      r_.fallidos = validos;
     for (jet::Recordset& rs : c_.TablasCalculo) CerrarSinError(rs);
     if (!r_.ficheros.empty()) {
       QString claves, stems;

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 
@@ -158,7 +160,6 @@ void Imprimir::Aceptar() {
   else
     r.fallidos = codigos_.split(u'|', Qt::SkipEmptyParts);
   fallidos_ = r.fallidos;
-  cmOp_[2]->setProperty("Tag", QString());
   pares_.clear();
   if (!fallidos_.isEmpty()) {
     PunteroNormal();
@@ -172,7 +173,6 @@ void Imprimir::Aceptar() {
     pares_ = HayPatrimonios(r.resultado);
     if (!pares_.isEmpty()) {
       cmOp_[2]->setEnabled(true);
-      cmOp_[2]->setProperty("Tag", pares_);
       ValidarPatrimonio();
     }
   }
@@ -202,8 +202,20 @@ void Imprimir::ElegirCarpeta() {
   cmp_[0]->setFocus();
 }
 
+QPrinter& ImpresoraPrograma() {
+  static QPrinter impresora;
+  return impresora;
+}
+
+void Imprimir::ConfigurarImpresora() {
+  QPrintDialog dialogo(&ImpresoraPrograma(), this);
+  dialogo.setObjectName(QStringLiteral("ConfigurarImpresora"));
+  MostrarModal(dialogo);
+}
+
 void Imprimir::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_B && e->modifiers() == Qt::ControlModifier) return ElegirCarpeta();
+  if (e->key() == Qt::Key_P && e->modifiers() == Qt::ControlModifier) return ConfigurarImpresora();
   if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
     AbrirAyuda();
     return;

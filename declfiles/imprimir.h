@@ -11,6 +11,7 @@
 class QLineEdit;
 class QPushButton;
 class QFrame;
+class QPrinter;
 
 namespace vex {
 
@@ -33,6 +34,9 @@ struct ServiciosDeclaraciones {
 };
 ServiciosDeclaraciones& Declaraciones();
 
+// The printer the program's printing uses.
+QPrinter& ImpresoraPrograma();
+
 // The pairs "code,stem|" of a run's result "|C1|C2_@_|S1|S2"; empty when there are none.
 QString HayPatrimonios(const QString& resultado);
 
@@ -48,10 +52,12 @@ class Imprimir : public QDialog {
   void Aceptar();
   void ValidarPatrimonio();
   void ElegirCarpeta();
+  // The printer set-up of the program's printer (Ctrl+P).
+  void ConfigurarImpresora();
 
   QLineEdit* Cmp(int i) const { return cmp_[i]; }
   QPushButton* CmOp(int i) const { return cmOp_[i]; }
-  // The pairs list of the files produced, held by CmOp(2).
+  // The pairs list of the files produced, which CmOp(2) hands on.
   const QString& ParesGenerados() const { return pares_; }
   // The codes the last run could not generate.
   const QStringList& CodigosFallidos() const { return fallidos_; }

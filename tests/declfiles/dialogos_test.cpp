@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "declfiles/entrada_limites.h"
@@ -12,6 +13,7 @@
 #include "shell/configuracion.h"
 #include "shell/globales.h"
 #include "shell/principal.h"
+#include "shell/selec_dir.h"
 #include "tests/declfiles/generacion_prueba.h"
 #include "tests/support/guion.h"
 
@@ -156,6 +158,33 @@ TEST_F(Dialogos, OpenersSetTheOriginAndTheCodes) {
   EXPECT_EQ(OrigenImpresion, "");
   EXPECT_EQ(tag, "A|B");
   EXPECT_EQ(calculados, (QStringList{"000123", "A|B"}));
+}
+
+TEST_F(Dialogos, TheFolderChooserAndThePrinterSetUp) {
+  Imprimir d;
+  d.Tag = "C1";
+  d.show();
+  d.Cmp(0)->setText("  ");
+  Guion guion;
+  QString inicio;
+  const QString elegida = entorno.Raiz() + "Mi Envio/";
+  QDir().mkpath(elegida);
+  guion.Formulario("SelecDir", [&](QDialog& f) {
+    inicio = static_cast<SelecDir&>(f).Tag;
+    FormResult = elegida;
+  });
+  QTest::keyClick(&d, Qt::Key_B, Qt::ControlModifier);
+  EXPECT_EQ(inicio, DirectorioTemporal());
+  EXPECT_EQ(d.Cmp(0)->text(), elegida);  // as chosen, not upper-cased
+  EXPECT_TRUE(FormResult.isEmpty());
+  guion.Formulario("SelecDir", [&](QDialog& f) { inicio = static_cast<SelecDir&>(f).Tag; });
+  d.ElegirCarpeta();
+  EXPECT_EQ(inicio, elegida);
+  EXPECT_EQ(d.Cmp(0)->text(), elegida);  // cancelled
+  guion.Formulario("ConfigurarImpresora", nullptr);
+  QTest::keyClick(&d, Qt::Key_P, Qt::ControlModifier);
+  EXPECT_FALSE(guion.Pendiente());
+  d.hide();
 }
 
 class Limites : public Dialogos {

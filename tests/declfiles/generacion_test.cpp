@@ -166,6 +166,16 @@ TEST_F(Generacion, MoreThanTwoHundredFilesAreAllListed) {
   EXPECT_TRUE(r.resultado.endsWith("|NK2010"));
 }
 
+TEST_F(Generacion, TablesThatDoNotOpenLeaveEveryCodeWithoutFiles) {
+  Contribuyente("C1", "S1");
+  Fila("C1", "A ", kRenta);
+  s.AbrirTablas = [](Calculo&) { return false; };
+  const ResultadoGeneracion r = Generar("C1|C2|");
+  EXPECT_EQ(r.resultado, "");
+  EXPECT_EQ(r.fallidos, (QStringList{"C1", "C2"}));
+  EXPECT_TRUE(notas.isEmpty());
+}
+
 TEST(RutaDeclaracion, AStemStaysInsideTheFolder) {
   EXPECT_EQ(RutaDeclaracion("/d/", "12345678Z0", ".xml"), "/d/12345678Z0.xml");
   for (const char* stem : {"", "  ", "../x0", "a/b0", "a\\b0", "..0"})
