@@ -72,7 +72,7 @@ TEST(PlantillasEdicion, TheCheckFindsEachFault) {
       {"page without items", QString(mat).replace("Cuota diferencial=1;;0;;N;98;;;;;;;;13;;;;\r\n\r\n[Página 189]",
                                                   "\r\n[Página 189]"),
        xml, "página 145: sin elementos"},
-      {"too few columns", QString(mat).replace("Otras retenciones=1;;0;;N;47;;;;;;;;13;;;;", "Otras=1;;0;;N;47;;;"), xml,
+      {"too few columns", QString(mat).replace("Retenciones del capital mobiliario=1;;0;;N;91;;;;;;;;13;;;;", "Otras=1;;0;;N;91;;;"), xml,
        "página 66: elemento 1: menos de 16 \";\""},
       {"line out of range", QString(mat).replace("Cuota íntegra=1;", "Cuota íntegra=201;"), xml,
        "página 64: elemento 0: la columna 0 no está entre 1 y 200"},
