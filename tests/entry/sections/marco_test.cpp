@@ -5,6 +5,7 @@
 
 #include "entry/engine/busqueda.h"
 #include "entry/engine/estado_mnt.h"
+#include "entry/sections/formulario_seccion.h"
 #include "shell/menu_iconos.h"
 #include "tests/entry/sections/seccion_prueba.h"
 
@@ -206,6 +207,46 @@ TEST_F(Marco, FromTheResultScreenNoTabsCalculationOrPreview) {
   EXPECT_FALSE(vista);
   EXPECT_EQ(SeccionPendiente(), -1);
   GanchosMantenimiento().vistaPrevia = nullptr;
+}
+
+// A section form with a picker beside one of its fields, as the wealth-data form has.
+class ConSelector : public FormularioSeccionMnt {
+ public:
+  ConSelector() : FormularioSeccionMnt(12, "Otros Datos del Patrimonio") {
+    ColumnaCampos(8, kArriba, 200, 160, {{0, "Descripción"}, {34, "País"}, {18, "ISIN"}});
+    CamposConSelector({34, 18}, {34}, 45);
+  }
+  void ImBrw_Click() override { pulsados << TagDe(*this, "ImBrw"); }
+  static inline QStringList pulsados;
+};
+
+TEST_F(Marco, ThePickerButtonBesideItsFields) {
+  RegistrarSeccion<ConSelector>(12);
+  BDRenta.Execute("INSERT INTO [Datos Patrimoniales] (Codigo) VALUES (?)", {kCodigo});
+  ConSelector::pulsados.clear();
+  FormularioMnt& f = AbrirSeccion(12);
+  EXPECT_EQ(f.objectName(), "OtrosDatos");
+  QWidget& boton = Control("ImBrw");
+  EXPECT_FALSE(boton.isVisible());
+  C(34).setFocus();
+  ASSERT_TRUE(boton.isVisible());
+  const QRect campo = C(34).geometry();
+  EXPECT_EQ(boton.geometry().topLeft(), QPoint(campo.right() + 1 + 3, campo.top() - 1)) << "45 twips after, 15 above";
+  EXPECT_EQ(boton.height(), campo.height() + 2);
+  EXPECT_EQ(TagDe(f, "ImBrw"), "34");
+  QTest::keyClick(&C(34), Qt::Key_L, Qt::ControlModifier);
+  QTest::keyClick(&C(34), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(C(34).text(), "") << "the key is swallowed";
+  C(18).setFocus();
+  EXPECT_TRUE(boton.isVisible());
+  EXPECT_EQ(TagDe(f, "ImBrw"), "18");
+  QTest::keyClick(&C(18), Qt::Key_L, Qt::ControlModifier);
+  EXPECT_EQ(ConSelector::pulsados, QStringList{"34"}) << "Ctrl+L only where the form says";
+  Pulsar("ImBrw");
+  EXPECT_EQ(ConSelector::pulsados, QStringList({"34", "18"}));
+  C(0).setFocus();
+  EXPECT_FALSE(boton.isVisible()) << "other fields hide it";
+  RegistrarFormularioSeccion(12, nullptr);
 }
 
 }  // namespace

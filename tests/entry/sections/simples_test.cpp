@@ -107,7 +107,9 @@ TEST_F(Simples, TheChecksOfEachForm) {
     }
     C(1).setFocus();
     EXPECT_EQ(RegValidar(f, 0), c.hallazgos.isEmpty());
-    if (!c.hallazgos.isEmpty()) EXPECT_EQ(Enfocado(), &C(c.foco));
+    if (!c.hallazgos.isEmpty()) {
+      EXPECT_EQ(Enfocado(), &C(c.foco));
+    }
   }
 }
 
