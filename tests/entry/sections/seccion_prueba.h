@@ -53,12 +53,21 @@ class BaseSeccion : public BaseFormulario {
   }
   // Whether the mouse passing over the control draws the hover frame.
   bool EnmarcaAlPasar(const QString& control) {
-    QWidget& c = Control(control);
     Control("ShOp").hide();
+    Pasar(control);
+    return Control("ShOp").isVisible();
+  }
+  // Whether the mouse passing over the control takes the hover frame away.
+  bool QuitaMarcoAlPasar(const QString& control) {
+    Control("ShOp").show();
+    Pasar(control);
+    return !Control("ShOp").isVisible();
+  }
+  void Pasar(const QString& control) {
+    QWidget& c = Control(control);
     QMouseEvent e(QEvent::MouseMove, QPointF(3, 3), c.mapToGlobal(QPointF(3, 3)), Qt::NoButton, Qt::NoButton,
                   Qt::NoModifier);
     QApplication::sendEvent(&c, &e);
-    return Control("ShOp").isVisible();
   }
   // A row of the taxpayer's in a section table; its Contador.
   long FilaEn(const QString& tabla, const QString& columna, const QString& valor) {

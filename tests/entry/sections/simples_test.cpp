@@ -143,6 +143,7 @@ TEST_F(Simples, ThePicturesOfTheImputedIncomeFormReactToNothing) {
     FormularioMnt& f = ConFila(1);
     EXPECT_TRUE(EnmarcaAlPasar("ImOp_2")) << "on the plain frame the pictures are framed";
     EXPECT_TRUE(EnmarcaAlPasar("ImMov_3"));
+    EXPECT_TRUE(QuitaMarcoAlPasar("LbAyuda")) << "and the help line takes the frame away";
     C(0).setText("CAMBIO");
     Pulsar("ImOp_2");
     EXPECT_EQ(f.Rs().Field("EntidadPagadora").Texto(), "CAMBIO") << "and clicked";
@@ -151,6 +152,7 @@ TEST_F(Simples, ThePicturesOfTheImputedIncomeFormReactToNothing) {
   EXPECT_EQ(TagDe(sinAbrir, "LbVEX"), "1") << "from its loading on";
   FormularioMnt& f = ConFila(7);
   for (const char* imagen : {"ImOp_2", "ImOp_6", "ImMov_0", "ImMov_4"}) EXPECT_FALSE(EnmarcaAlPasar(imagen)) << imagen;
+  EXPECT_FALSE(QuitaMarcoAlPasar("LbAyuda")) << "nor has its help line a handler";
   C(0).setText("UTE");
   Pulsar("ImOp_2");
   EXPECT_EQ(f.Rs().Field("PrimeraCesionaria").Texto(), "") << "a click on a picture does nothing";
