@@ -2,6 +2,7 @@
 
 #include "calc/core/instalar.h"
 #include "declfiles/imprimir.h"
+#include "entry/sections/secciones_simples.h"
 #include "shell/arranque.h"
 #include "shell/principal.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   vex::InstalarArranque();
   vex::InstalarTablasResultados();
   vex::InstalarDeclaraciones();
+  vex::InstalarSeccionesSimples();
   // The program's command line as one text, as the original received it.
   const QStringList argumentos = app.arguments().mid(1);
   auto ventana = vex::ArrancarPrograma(argumentos.join(u' '));
