@@ -852,9 +852,18 @@ void Precalculo::CargaImportes(QString& codigo) {
         }))
       return;
     while (!rs.Eof()) {
-      bool sigue = true;
-      if (!Paso(rutina, [&] { FilaResultados(rs, codigo, n, m, c); })) sigue = false;
-      if (!sigue || !Paso(rutina, [&] { rs.MoveNext(); })) return;
+      // A retry reads the row again from where it started.
+      const int n0 = n, m0 = m, c0 = c;
+      std::array<int, 3> cuentas{};
+      for (int k = 0; k < 3; ++k) cuentas[std::size_t(k)] = cb_[std::size_t(k)]->count();
+      const bool leida = Paso(rutina, [&] {
+        n = n0, m = m0, c = c0;
+        for (int k = 0; k < 3; ++k)
+          while (cb_[std::size_t(k)]->count() > cuentas[std::size_t(k)])
+            cb_[std::size_t(k)]->removeItem(cb_[std::size_t(k)]->count() - 1);
+        FilaResultados(rs, codigo, n, m, c);
+      });
+      if (!leida || !Paso(rutina, [&] { rs.MoveNext(); })) return;
     }
   }
   Paso(rutina, [&] { rs.Close(); });

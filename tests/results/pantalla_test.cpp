@@ -150,6 +150,43 @@ TEST_F(Pantalla, ItemsOfTheJumpMenuAndTheirSections) {
   EXPECT_EQ(ejecuciones, antes);
 }
 
+TEST_F(Pantalla, TheJumpMenuPopsUpFromTheButtonThePagesAndTheActivitiesTitle) {
+  Fila("A ", {{199, 1}, {5, 1}});
+  Abrir();
+  QMenu* menu = ventana->findChild<QMenu*>("MnOpMnt");
+  QMenu* actividades = ventana->findChild<QMenu*>("MnMnt_3");
+  ASSERT_TRUE(menu && actividades);
+  EXPECT_EQ(actividades->title(), "· RENDIMIENTOS DE ACTIVIDADES  ");
+  QTest::mouseClick(Control("CmOp_4"), Qt::LeftButton);
+  EXPECT_TRUE(menu->isVisible());
+  QWidget* boton = Control("CmOp_4");
+  EXPECT_EQ(menu->pos(), boton->mapToGlobal(QPoint(0, boton->height() + 1)));
+  menu->hide();
+  // A right-button press on a page, a caption or an amount.
+  for (const char* nombre : {"Pc_0", "LbImp_9", "LbCmp_0", "LbImpP_3"}) {
+    QTest::mousePress(Control(nombre), Qt::RightButton, {}, QPoint(2, 2));
+    EXPECT_TRUE(menu->isVisible()) << nombre;
+    menu->hide();
+  }
+  // The activities title opens its submenu instead of a section.
+  QTest::mouseClick(Control("LbMnt_3"), Qt::LeftButton);
+  EXPECT_TRUE(actividades->isVisible());
+  actividades->hide();
+  EXPECT_EQ(ejecuciones, 1);
+}
+
+TEST_F(Pantalla, APreviousDatabaseThatDoesNotOpenIsReported) {
+  Entorno::Escribir(DirectorioTemporal() + "VEXTemp22.Mdb", "esto no es una base de datos");
+  Fila("A ", {{199, 1}, {5, 1}});
+  Guion guion;
+  guion.MensajeQueContiene("defectuosa");  // the damaged-database report
+  Abrir();
+  EXPECT_FALSE(guion.Pendiente());
+  EXPECT_FALSE(ventana->HayEjercicioAnterior());
+  EXPECT_FALSE(Cb(2).isEnabled());
+  EXPECT_EQ(Texto("LbImp_9"), "1,00");
+}
+
 TEST_F(Pantalla, ListsMovedWithTheArrowsRedrawNothingUntilEnter) {
   Miembro("Cónyuge", "PEREZ", "RUIZ", "EVA");
   Fila("  ", {{199, 1}, {5, 1}});
