@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "calc/core/instalar.h"
+#include "entry/register/entrada_datos.h"
 #include "shell/arranque.h"
 #include "shell/principal.h"
 
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   vex::InstalarArranque();
   vex::InstalarTablasResultados();
+  vex::InstalarEntradaDatos();
   // The program's command line as one text, as the original received it.
   const QStringList argumentos = app.arguments().mid(1);
   auto ventana = vex::ArrancarPrograma(argumentos.join(u' '));
