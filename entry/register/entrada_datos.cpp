@@ -148,6 +148,9 @@ void EntradaDatos::CrearControlesEntrada() {
     }
   }
 
+  // The taxpayer is shown by its code label and its own fields, not by a title.
+  if (QWidget* cod = ControlDe(*this, QStringLiteral("LbCod"))) cod->hide();
+  if (QWidget* ejercicio = ControlDe(*this, QStringLiteral("LbVEX"))) ejercicio->resize(170, 22);
   auto* titulo = new QLabel(QStringLiteral(" Contribuyente "), this);
   titulo->setObjectName(QStringLiteral("LbTitulo_0"));
   titulo->setGeometry(8, 72, 100, 22);
@@ -164,14 +167,14 @@ void EntradaDatos::CrearControlesEntrada() {
   for (int i = 1; i <= 5; ++i) {
     auto* ch = new QCheckBox(QString::number(i), this);
     ch->setObjectName(QStringLiteral("ChInterviene_") + QString::number(i));
-    ch->setGeometry(310 + (i - 1) * 40, 72, 38, 22);
+    ch->setGeometry(540 + (i - 1) * 40, 72, 38, 22);
     ch->installEventFilter(this);
   }
-  auto* imprimir = new Pulsable(QStringLiteral("ImImprimir"), QStringLiteral("Imprimir"), QRect(520, 72, 70, 22), this);
+  auto* imprimir = new Pulsable(QStringLiteral("ImImprimir"), QStringLiteral("Imprimir"), QRect(560, 46, 70, 22), this);
   imprimir->alPulsar = [this] { ImImprimir_Click(); };
-  auto* general = new Pulsable(QStringLiteral("ImVistaGen"), QStringLiteral("V.General"), QRect(594, 72, 70, 22), this);
+  auto* general = new Pulsable(QStringLiteral("ImVistaGen"), QStringLiteral("V.General"), QRect(634, 46, 70, 22), this);
   general->alPulsar = [this] { ImVistaGen_Click(); };
-  auto* manual = new Pulsable(QStringLiteral("ImAeat"), QStringLiteral("Manual"), QRect(668, 72, 60, 22), this);
+  auto* manual = new Pulsable(QStringLiteral("ImAeat"), QStringLiteral("Manual"), QRect(708, 46, 60, 22), this);
   manual->alPulsar = [] { AbrirManual(99); };
   auto* exportar = new QWidget(this);
   exportar->setObjectName(QStringLiteral("PcExportar"));
@@ -262,6 +265,7 @@ bool EntradaDatos::AbrirTablas() {
 bool EntradaDatos::PrimeraPresentacion() {
   update();
   if (!ComprobarHayRegistros()) return false;
+  if (!entrandoCodigo_) EnfocarUltimoCampo(*this);
   ReabrirPantalla();
   PunteroNormal();
   return true;
@@ -650,6 +654,8 @@ void EntradaDatos::GrabarUltimosCodigos() {
 
 void EntradaDatos::Cmp_GotFocus(int indice) {
   CampoEntrar(*this, indice);
+  if (auto* area = findChild<QScrollArea*>(QStringLiteral("PcDatos")); area && Cmp(indice))
+    area->ensureWidgetVisible(Cmp(indice));
   QWidget* brw = ControlDe(*this, QStringLiteral("ImBrw"));
   if (!brw) return;
   QLineEdit* c = Cmp(indice);

@@ -75,6 +75,19 @@ TEST_F(Nuevo, LeavingWhileACodeIsTypedChangesNoTaxpayer) {
   EXPECT_EQ(Filas(BDGeneral, "Contribuyentes", "NUEVO"), 0);
 }
 
+TEST_F(Nuevo, AColumnMissingFromTheRegisterDoesNotStopTheCreation) {
+  RsContribuyentes.Close();
+  BDGeneral.Execute("ALTER TABLE Contribuyentes DROP COLUMN Siglas");
+  RsContribuyentes = BDGeneral.OpenRecordset("Contribuyentes", jet::dbOpenTable);
+  RsContribuyentes.SetIndex("Principal");
+  EntradaDatos& f = Abrir();
+  f.OpNuevo();
+  QTest::keyClicks(&Campo(0), "X2");
+  QTest::keyClick(&Campo(0), Qt::Key_Return);
+  EXPECT_EQ(Columna("X2", "Apl2"), "1");
+  EXPECT_EQ(Columna("X2", "MinusvaliaPsiquica"), "No") << "the later defaults are written too";
+}
+
 TEST_F(Nuevo, AnEmptyRegisterCreatesTheFirstTaxpayer) {
   BDGeneral.Execute("DELETE FROM Contribuyentes");
   RsContribuyentes.Requery();

@@ -132,6 +132,52 @@ TEST_F(Secciones, ASecondImportAsksFirst) {
   EXPECT_FALSE(guion.Pendiente());
 }
 
+TEST_F(Secciones, ThePreviewAndTheGeneralViewHandTheirChoiceToTheLoop) {
+  prueba::Guion guion;
+  QStringList previas;
+  GanchosMantenimiento().vistaPrevia = [&](const QString& indice, const QString& codigo) {
+    previas << indice + "/" + codigo;
+    PedirSeccion(3, "5");
+  };
+  EntradaDatos& f = Abrir();
+  guion.Formulario("Mobiliario", Abierto({}));
+  f.OpVistaPrevia();
+  EXPECT_EQ(previas, QStringList({"-1/A0001"}));
+  EXPECT_EQ(vistos, QStringList({"Mobiliario/3/ED/5/A0001"}));
+
+  vistos.clear();
+  QString respuesta = "E,C0001,0";
+  QStringList desde;
+  GanchosEntradaDatos().vistaGeneral = [&](const QString& codigo) {
+    desde << codigo;
+    return respuesta;
+  };
+  f.ImVistaGen_Click();
+  EXPECT_EQ(Mostrado(), kC) << "a taxpayer only";
+  EXPECT_TRUE(vistos.isEmpty());
+  respuesta = "8,A0001,12";
+  guion.Formulario("IncrePat", Abierto({}));
+  f.ImVistaGen_Click();
+  EXPECT_EQ(Mostrado(), kA);
+  EXPECT_EQ(vistos, QStringList({"IncrePat/8/ED/12/A0001"}));
+  EXPECT_EQ(desde, QStringList({kA, kC})) << "opened for the shown taxpayer";
+  EXPECT_FALSE(guion.Pendiente());
+  GanchosMantenimiento().vistaPrevia = nullptr;
+}
+
+TEST_F(Secciones, CtrlLOpensTheFieldsPicker) {
+  QStringList selectores;
+  GanchosEntradaDatos().selector = [&](const QString& s, const QString& a) { selectores << s + "/" + a; };
+  Abrir();
+  FijarTexto(Campo(13), "MADRID");
+  for (int i : {6, 16, 29, 13, 46}) {
+    Campo(i).setFocus();
+    QTest::keyClick(&Campo(i), Qt::Key_L, Qt::ControlModifier);
+  }
+  EXPECT_EQ(selectores, QStringList({"TipoDeVia/D", "TipoADMON/D", "TipoAUTONOMIA/D", "TipoMUNI/MADRID"}))
+      << "the country has its button only";
+}
+
 class Imprimir : public BaseEntrada {};
 
 TEST_F(Imprimir, TheCivilStatusMustAgreeWithTheSpouseMember) {
