@@ -167,5 +167,41 @@ TEST_F(Registro, TheLargeFamilyButtonNeedsACategory) {
   EXPECT_FALSE(guion.Pendiente());
 }
 
+TEST_F(Registro, CtrlUChoosesATaxpayerByCodeWithTheRecentListSavedFirst) {
+  QString recienteAlElegir;
+  QString eleccion = kC;
+  GanchosEntradaDatos().selecUnCodigo = [&] {
+    recienteAlElegir = LeerIni(FicheroIniGeneral, "UltimosCodigosKWO", "0");
+    return eleccion;
+  };
+  EntradaDatos& f = Abrir();
+  f.LbOp_Click(2);
+  Campo(1).setFocus();
+  QTest::keyClick(&Campo(1), Qt::Key_U, Qt::ControlModifier);
+  EXPECT_EQ(Mostrado(), kC);
+  EXPECT_TRUE(recienteAlElegir.startsWith(kA)) << "the chooser lists the current recent taxpayers";
+  eleccion = "NADIE";
+  f.BuscarUnCodigo();
+  EXPECT_EQ(Mostrado(), kC) << "a code not found keeps the position";
+}
+
+TEST_F(Registro, TheNoteIsStoredWithTheRecordAndEscLeaves) {
+  prueba::Guion guion;
+  GanchosEntradaDatos().notas = [](const QString& codigo, QString& nota) {
+    nota = "Llamar a " + codigo;
+    return true;
+  };
+  EntradaDatos& f = Abrir();
+  f.LbOp_Click(7);
+  EXPECT_EQ(Campo(20).text(), "Llamar a A0001");
+  EXPECT_TRUE(RegistroModificado(f)) << "leaving the changed note asks to save it";
+  guion.Mensaje("¿ Grabar antes de Salir ?", rb::Si);
+  Campo(1).setFocus();
+  QTest::keyClick(&Campo(1), Qt::Key_Escape);
+  EXPECT_TRUE(f.Descargado());
+  EXPECT_EQ(Columna(kA, "Notas"), "Llamar a A0001");
+  EXPECT_FALSE(guion.Pendiente());
+}
+
 }  // namespace
 }  // namespace vex
