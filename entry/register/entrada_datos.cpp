@@ -858,7 +858,6 @@ void InstalarEntradaDatos() {
   menu.buscarUnCodigo = [] {
     if (EntradaDatos* e = Abierta()) e->BuscarUnCodigo();
   };
-  if (!menu.hayContribuyentes) menu.hayContribuyentes = [] { return HayContribuyentes(); };
 }
 
 }  // namespace vex
