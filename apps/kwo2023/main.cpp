@@ -2,6 +2,7 @@
 
 #include "calc/core/instalar.h"
 #include "declfiles/imprimir.h"
+#include "entry/register/entrada_datos.h"
 #include "entry/sections/secciones_simples.h"
 #include "shell/arranque.h"
 #include "shell/principal.h"
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
   vex::InstalarTablasResultados();
   vex::InstalarDeclaraciones();
   vex::InstalarSeccionesSimples();
+  vex::InstalarEntradaDatos();
+  vex::GanchosEntradaDatos().imprimir = vex::ImprimirDesdeEntradaDatos;
   // The program's command line as one text, as the original received it.
   const QStringList argumentos = app.arguments().mid(1);
   auto ventana = vex::ArrancarPrograma(argumentos.join(u' '));
