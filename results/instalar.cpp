@@ -1,13 +1,13 @@
 #include "results/instalar.h"
 
-#include "entry/engine/secciones.h"
+#include "entry/register/entrada_datos.h"
 #include "platform/ui/mensajes.h"
 #include "results/precalculo.h"
 
 namespace vex {
 
 void InstalarPrecalculo() {
-  GanchosMantenimiento().precalculo = [](const QString& codigo) {
+  GanchosEntradaDatos().precalculo = [](const QString& codigo) {
     Precalculo ventana;
     ventana.FijarTag(codigo.trimmed());
     MostrarModal(ventana);

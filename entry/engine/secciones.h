@@ -57,8 +57,6 @@ struct GanchosMnt {
   std::function<void(const QString& codigo, const QString& nombre)> ficha;
   // The main window's popup of fiscal data ("ver datos fiscales").
   std::function<void()> menuDatosFiscales;
-  // The result screen (section 99) of the taxpayer code, shown modally.
-  std::function<void(const QString& codigo)> precalculo;
 };
 GanchosMnt& GanchosMantenimiento();
 

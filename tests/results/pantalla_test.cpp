@@ -7,6 +7,7 @@
 #include <QScrollBar>
 
 #include "entry/engine/secciones.h"
+#include "entry/register/entrada_datos.h"
 #include "results/instalar.h"
 #include "results/pre_cal_ded_auto.h"
 #include "tests/results/comun.h"
@@ -18,7 +19,7 @@ class Pantalla : public BaseResultados {
  protected:
   void TearDown() override {
     for (int s = 0; s <= 13; ++s) RegistrarFormularioSeccion(s, nullptr);
-    GanchosMantenimiento().precalculo = nullptr;
+    GanchosEntradaDatos().precalculo = nullptr;
     BaseResultados::TearDown();
   }
   // Stand-in forms for the sections; each opening is recorded as "index:LbDesde:Tag".
@@ -353,7 +354,7 @@ TEST_F(Pantalla, CalcularOfTheFormsReachesTheResultScreen) {
   const EjecucionCalculo guionCalculo = CalculoDeResultados();
   InstalarPrecalculo();
   CalculoDeResultados() = guionCalculo;
-  ASSERT_TRUE(GanchosMantenimiento().precalculo);
+  ASSERT_TRUE(GanchosEntradaDatos().precalculo);
   Fila("A ", {{199, 1}, {5, 4}});
   QString visto;
   Guion guion;
@@ -362,7 +363,7 @@ TEST_F(Pantalla, CalcularOfTheFormsReachesTheResultScreen) {
     p.Form_Activate();
     visto = p.findChild<QLabel*>("LbImp_9")->text();
   });
-  GanchosMantenimiento().precalculo(QString(kCodigo) + "  ");
+  GanchosEntradaDatos().precalculo(QString(kCodigo) + "  ");
   EXPECT_FALSE(guion.Pendiente());
   EXPECT_EQ(codigosCalculados, QStringList{kCodigo});
   EXPECT_EQ(visto, "4,00");

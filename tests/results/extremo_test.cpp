@@ -1,0 +1,186 @@
+// The typical road, through the windows as a user goes it: a new taxpayer in the taxpayer form,
+// a work-income row in its section form, "Calcular", and the result screen showing what the
+// calculation stored.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "calc/core/calculo.h"
+#include "calc/core/deducciones_cuota.h"
+#include "calc/core/estado_calculo.h"
+#include "calc/core/etapas_liquidacion.h"
+#include "calc/core/liquidacion.h"
+#include "calc/core/miembros.h"
+#include "calc/core/patrimonio.h"
+#include "calc/core/pendientes.h"
+#include "calc/core/reducciones.h"
+#include "calc/core/rentas.h"
+#include "calc/core/resultados.h"
+#include "calc/income/instalar.h"
+#include "calc/regional/instalar.h"
+#include "entry/engine/secciones.h"
+#include "entry/register/entrada_datos.h"
+#include "entry/sections/secciones_simples.h"
+#include "platform/base/texto_es.h"
+#include "platform/jet/dao.h"
+#include "results/instalar.h"
+#include "results/precalculo.h"
+#include "shell/bases_datos.h"
+#include "shell/crear_datos.h"
+#include "shell/menu_iconos.h"
+#include "tests/support/entorno.h"
+#include "tests/support/guion.h"
+
+namespace vex::prueba {
+namespace {
+
+class Extremo : public ConEntorno {
+ protected:
+  void SetUp() override {
+    FijarEspacioBD(&ws);
+    const QString edicion = QStringLiteral(VEX_BUILD_DIR "/2023/");
+    for (const char* f : {"_GEN23.MDB", "_KWO23.MDB", "_LEGAL23.MDB", "TIPOVIA.TAB"})
+      ASSERT_TRUE(QFile::copy(edicion + f, entorno.Edicion() + f)) << f;
+    ASSERT_TRUE(CrearPathDatos(entorno.Datos()));
+    ASSERT_EQ(AbrirBDs(), -1);
+    ASSERT_TRUE(AbrirBDTemp(RutaBDTemporal(), BDTemporal));
+    ASSERT_TRUE(CrearResultados(BDTemporal));
+    ASSERT_TRUE(CrearOtrosResultados(BDTemporal));
+    InstalarEntradaDatos();
+    InstalarSeccionesSimples();
+    InstalarPrecalculo();
+    // The whole calculation over the program's databases.
+    CalculoDeResultados() = [](const QString& codigo, bool& ok, QString& aviso) {
+      EstadoCalculo e;
+      Calculo c(e);
+      c.BDGeneral = BDGeneral;
+      c.BDRenta = BDRenta;
+      c.BDLegal = BDLegal;
+      c.BDTemporal = BDTemporal;
+      InstalarLiquidacion(c.pasos);
+      InstalarEtapasLiquidacion(c.pasos);
+      InstalarPendientes(c.pasos);
+      InstalarPatrimonio(c.pasos);
+      InstalarIngresos(c.pasos);
+      InstalarDeduccionesAutonomicas(c.pasos);
+      InstalarMiembros(c.pasos);
+      InstalarReducciones(c.pasos);
+      InstalarDeduccionesCuota(c.pasos);
+      CalcularRentas(c, codigo, ok, {});
+      aviso = e.AvisoCalculo;
+    };
+  }
+  void TearDown() override {
+    entrada.reset();
+    GanchosEntradaDatos() = {};
+    CalculoDeResultados() = {};
+    DescargarMenuConIconos();
+    BDTemporal = jet::Database();
+    CerrarBDs();
+    FijarEspacioBD(nullptr);
+  }
+
+  // Types into a field as the keyboard does, replacing its text, and leaves it with Tab.
+  static void Escribir(FormularioMnt& f, int campo, const QString& texto) {
+    QLineEdit* c = f.Cmp(campo);
+    ASSERT_NE(c, nullptr) << campo;
+    c->setFocus();
+    c->selectAll();
+    QTest::keyClick(c, Qt::Key_Delete);
+    for (const QChar ch : texto) {
+      if (ch.unicode() < 128) {
+        QTest::keyClick(c, char(ch.unicode()));
+      } else {
+        QTest::sendKeyEvent(QTest::Press, c, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, c, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+      }
+    }
+    QTest::keyClick(c, Qt::Key_Tab);
+  }
+  // A box of the stored row of the person.
+  static Currency Caja(const QString& codigo, const QString& persona, int casilla) {
+    jet::Recordset rs = BDTemporal.OpenRecordset("SELECT Cantidad FROM Resultados WHERE ClaveRenta = ? AND Persona = ?",
+                                                 jet::dbOpenSnapshot, 0, {codigo, persona});
+    EXPECT_FALSE(rs.Eof()) << persona.toStdString();
+    return rs.Eof() ? Currency() : ImporteBloque(rs.Field("Cantidad").AsBytes(), casilla);
+  }
+
+  jet::Workspace ws;
+  std::unique_ptr<EntradaDatos> entrada;
+};
+
+TEST_F(Extremo, ANewTaxpayerWithAJobReachesItsResult) {
+  Guion guion;
+  guion.Mensaje("No existen registros. ¿Crear un registro ahora?", rb::Si);
+  entrada = std::make_unique<EntradaDatos>();
+  entrada->Cargar();
+  entrada->show();
+  QApplication::setActiveWindow(entrada.get());
+  entrada->Form_Activate();
+  ASSERT_TRUE(entrada->EntrandoCodigo());
+  QTest::keyClicks(entrada->Cmp(0), "P1");
+  QTest::keyClick(entrada->Cmp(0), Qt::Key_Return);
+  ASSERT_FALSE(entrada->EntrandoCodigo());
+
+  Escribir(*entrada, 19, "12345678Z");
+  Escribir(*entrada, 1, "GARCIA");
+  Escribir(*entrada, 2, "LOPEZ");
+  Escribir(*entrada, 3, "ANA");
+  Escribir(*entrada, 27, "01-05-1980");
+  Escribir(*entrada, 7, "MAYOR");
+  Escribir(*entrada, 64, "NUM");
+  Escribir(*entrada, 8, "5");
+  Escribir(*entrada, 29, "12");
+  Escribir(*entrada, 31, "I");
+  entrada->LbOp_Click(2);  // GRABAR
+  ASSERT_EQ(guion.Vistas().size(), 1u) << guion.Vistas().back().texto.toStdString();
+
+  // The work-income section from its tab; a first row typed in, then "Calcular".
+  QString resultadoRenta, resultadoCuota, codigoPantalla;
+  guion.Formulario("Trabajo", [&](QDialog& d) {
+    auto& t = static_cast<FormularioMnt&>(d);
+    t.Form_Activate();
+    Escribir(t, 0, "ACME");
+    Escribir(t, 5, "30000");
+    Escribir(t, 6, "4000");
+    Escribir(t, 7, "1905");
+    t.LbOp_Click(5);
+  });
+  guion.Mensaje("No existen registros. ¿Crear un registro ahora?", rb::Si);
+  guion.Formulario("Precalculo", [&](QDialog& d) {
+    auto& p = static_cast<Precalculo&>(d);
+    p.Form_Activate();
+    codigoPantalla = p.Codigo();
+    resultadoRenta = p.findChild<QLabel*>("LbImp_9")->text();
+    resultadoCuota = p.findChild<QLabel*>("LbImp_115")->text();
+  });
+  QTest::mouseClick(entrada->findChild<QWidget*>("LbMnt_1"), Qt::LeftButton);
+  EXPECT_FALSE(guion.Pendiente());
+
+  EXPECT_EQ(codigoPantalla, "P1");
+  const Currency neto = Caja("P1", "A ", 5), diferencial = Caja("P1", "A ", 11);
+  EXPECT_GT(neto, Currency());
+  EXPECT_NE(diferencial, Currency());
+  EXPECT_EQ(resultadoRenta, FormatoNumero(neto, u"#,##0.00;-#,##0.00;#"));
+  // 30,000 less 1,905 of social security and 2,000 of other expenses.
+  EXPECT_EQ(resultadoRenta, "26.095,00");
+  EXPECT_EQ(resultadoCuota, FormatoNumero(diferencial, u"#,##0.00;-#,##0.00;#"));
+
+  // "Calcular" of the taxpayer form reaches the result screen too.
+  resultadoRenta.clear();
+  guion.Formulario("Precalculo", [&](QDialog& d) {
+    auto& p = static_cast<Precalculo&>(d);
+    p.Form_Activate();
+    resultadoRenta = p.findChild<QLabel*>("LbImp_9")->text();
+  });
+  entrada->LbOp_Click(5);
+  EXPECT_FALSE(guion.Pendiente());
+  EXPECT_EQ(resultadoRenta, "26.095,00");
+}
+
+}  // namespace
+}  // namespace vex::prueba
