@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+#include "entry/engine/campos.h"
 #include "entry/engine/estado_mnt.h"
 #include "entry/register/miembros_uf.h"
 #include "platform/jet/dao.h"
