@@ -49,7 +49,7 @@ class DialogoDetalle : public QDialog {
  protected:
   // A field with its caption label "Lb_<indice>" at its left (no label for an empty caption);
   // geometry in pixels of the dialog.
-  QLineEdit* CrearCampo(int indice, const QRect& geometria, const QString& etiqueta = {}, int anchoEtiqueta = 150);
+  QLineEdit* CrearCampo(int indice, const QRect& geometria, const QString& etiqueta = {}, int anchoEtiqueta = 180);
   QLabel* Etiqueta(int indice) const;
   // The third button, "CmOp_2", with its caption; its click runs accion.
   void AnadirBoton(const QString& titulo, std::function<void()> accion);

@@ -36,7 +36,7 @@ void Colocar(DialogoDetalle& d, const std::function<QLineEdit*(int, const QRect&
                       : tipo.startsWith(QLatin1Char('L'))                                ? 70
                       : tipo.startsWith(QLatin1Char('n'))                                ? 40
                                                                                          : 100;
-    crear(c.indice, QRect(8 + 156 + columna * anchoColumna, 10 + fila * kPaso, ancho, kAlto),
+    crear(c.indice, QRect(8 + 186 + columna * anchoColumna, 10 + fila * kPaso, ancho, kAlto),
           QString::fromUtf8(c.titulo));
     ++k;
   }
@@ -173,7 +173,7 @@ MasDatosGradoMin::MasDatosGradoMin(QWidget& miembros)
   Colocar(*this, [this](int i, const QRect& g, const QString& t) { return CrearCampo(i, g, t); }, kGradoMin, 6, 300);
   for (int i = 0; i < 10; ++i) Copiar(i, 65 + i);
   CamposNif({2, 3, 4, 5});
-  Ajustar(600, 0);
+  Ajustar(640, 0);
 }
 
 void MasDatosGradoMin::DefinirCampos() { Definir(*this, kGradoMin); }

@@ -84,7 +84,7 @@ const struct {
 } kSoloHijos[] = {{45, 48, "0,00"}, {43, 47, "0"},           {46, 49, "0,00"}, {41, 46, "0"},
                   {64, 51, "0,00"}, {65, 52, "Declarante"}, {69, 96, "0,00"}};
 
-constexpr int kColumnas = 5, kFilas = 20, kAnchoColumna = 166, kAltoFila = 19, kArriba = 76;
+constexpr int kFilas = 20, kAnchoColumna = 166, kAltoFila = 18, kArriba = 94;
 
 QString Texto(const QWidget& f, int i) {
   const QLineEdit* c = Cmp(f, i);
@@ -215,12 +215,12 @@ void MiembrosUF::CrearDisposicion() {
     auto* lb = new QLabel(titulo, this);
     lb->setObjectName(nombre);
     lb->setFont(pequena);
-    lb->setGeometry(p.x(), p.y(), 76, kAltoFila - 2);
+    lb->setGeometry(p.x(), p.y(), 70, kAltoFila - 2);
     return lb;
   };
   for (int i = 0; i < 98; ++i) {
     const QPoint p = sitio(i);
-    CrearCampo(i, QRect(p.x() + 78, p.y(), 80, kAltoFila - 2));
+    CrearCampo(i, QRect(p.x() + 72, p.y(), 72, kAltoFila - 2));
     if (kTitulos[i]) etiqueta(QStringLiteral("LbCmp_") + QString::number(i), QString::fromUtf8(kTitulos[i]), p);
   }
   for (const auto& e : kEtiquetasParentesco)
