@@ -1,9 +1,12 @@
 // The family detail dialogs on their frame: copying in and back, the checks with their "=> "
 // lines, the parent's changed mark, and what each dialog enables.
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 
 #include "entry/engine/campos.h"
+#include "entry/engine/secciones.h"
+#include "shell/globales.h"
 #include "entry/register/mas_datos.h"
 #include "shell/colores.h"
 #include "platform/ui/controles.h"
@@ -131,6 +134,47 @@ TEST_F(Dialogos, TheSpouseDisabilityChecks) {
     formulario->ImSel_Click();
     EXPECT_FALSE(g.Pendiente());
   }
+}
+
+TEST_F(Dialogos, ListFieldsAndTheCalculatorInADialog) {
+  QStringList iniciales;
+  GanchosMantenimiento().calculadora = [&](const QString& inicial) {
+    iniciales << inicial;
+    FormResult = "-3";
+  };
+  const long conyuge = Miembro("Cónyuge", {{"FechaInicioDiscapacidad", QDate(2022, 3, 1)}});
+  Abrir(conyuge);
+  Guion g;
+  g.Formulario("MasDatosGradoMinConyuge", [&](QDialog& d) {
+    Activar(d);
+    auto* lista = d.findChild<QListWidget*>("LsCmp");
+    ASSERT_NE(lista, nullptr);
+    En(d, 6).setFocus();
+    EXPECT_TRUE(lista->isVisible()) << "a list field shows its list";
+    EXPECT_EQ(lista->currentItem()->text(), "Sí");
+    EXPECT_EQ(d.findChild<QWidget*>("ShCmp")->geometry(), En(d, 6).geometry().adjusted(-1, -1, 1, 1));
+    Tecla(En(d, 6), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), lista) << "Down moves into the shown list";
+    lista->setCurrentRow(0);
+    Tecla(*lista, Qt::Key_Return, "\r");
+    EXPECT_EQ(En(d, 6).text(), "No");
+    // F4 on an amount allows a negative result; on a month it does not.
+    En(d, 4).setFocus();
+    Tecla(En(d, 4), Qt::Key_F4);
+    EXPECT_EQ(En(d, 4).text(), "-3");
+    En(d, 2).setFocus();
+    Tecla(En(d, 2), Qt::Key_F4);
+    EXPECT_EQ(En(d, 2).text(), "0");
+    // Letters do not go into a month.
+    Tecla(En(d, 2), Qt::Key_A, "a");
+    EXPECT_EQ(En(d, 2).text(), "0");
+    Pulsar(d, 0);
+  });
+  g.Mensaje("Este campo no acepta números negativos.");
+  formulario->ImSel_Click();
+  EXPECT_FALSE(g.Pendiente());
+  EXPECT_EQ(iniciales, (QStringList{"0,00", "0"}));
+  GanchosMantenimiento().calculadora = nullptr;
 }
 
 TEST_F(Dialogos, AcceptMarksTheParentChangedAndCancelLeavesItClean) {
