@@ -199,6 +199,7 @@ GanchosMiembrosUF& GanchosMiembros() {
 MiembrosUF::MiembrosUF()
     : FormularioMnt(QStringLiteral("MiembrosUF"), QStringLiteral("MiembrosUF"),
                     QStringLiteral("Miembros de la Unidad Familiar")) {
+  FijarIndiceSeccion(QStringLiteral("0"));
   CrearDisposicion();
   if (const QWidget* entrada = FormEntradaDatos()) comunidad_ = Texto(*entrada, 29);
   // The nursery expenses are a deduction of community 07 only.
@@ -221,7 +222,7 @@ void MiembrosUF::CrearDisposicion() {
   for (int i = 0; i < 98; ++i) {
     const QPoint p = sitio(i);
     CrearCampo(i, QRect(p.x() + 72, p.y(), 72, kAltoFila - 2));
-    if (kTitulos[i]) etiqueta(QStringLiteral("LbCmp_") + QString::number(i), QString::fromUtf8(kTitulos[i]), p);
+    if (kTitulos[i]) etiqueta(QStringLiteral("LbCampo_") + QString::number(i), QString::fromUtf8(kTitulos[i]), p);
   }
   for (const auto& e : kEtiquetasParentesco)
     etiqueta(QStringLiteral("Lb_") + QString::number(e.etiqueta), QString::fromUtf8(e.titulo), sitio(e.campo));

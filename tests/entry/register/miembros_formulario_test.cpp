@@ -37,6 +37,7 @@ TEST_F(Miembros, IsSectionZeroOfTheSectionLoop) {
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->objectName(), "MiembrosUF");
   EXPECT_EQ(f->Tabla(), "MiembrosUF");
+  EXPECT_EQ(f->IndiceSeccion(), "0");
   EXPECT_EQ(f->CodigoContribuyente(), kCodigo);
   EXPECT_EQ(DataFieldCampo(*f->Cmp(52)), "AplicaMaternidad");
   EXPECT_EQ(f->Cmp(97)->property("Tag").toString().left(5), "LA1  ");
