@@ -89,7 +89,7 @@ void FormularioSeccionMnt::CamposConSelector(std::initializer_list<int> campos, 
   if (ControlDe(*this, QStringLiteral("ImBrw"))) return;
   auto* boton = new Imagen(this, [this] { ImBrw_Click(); });
   boton->setObjectName(QStringLiteral("ImBrw"));
-  boton->setPixmap(MenuIconos().ImBuscar[std::clamp(TemaColor, 1, 4) - 1]);
+  boton->setPixmap(MenuIconos().ImBuscar[std::clamp(TemaColor, 0, 3)]);
   boton->setScaledContents(true);
   boton->resize(boton->pixmap().isNull() ? QSize(20, 20) : boton->pixmap().size());
   boton->setCursor(Qt::PointingHandCursor);
