@@ -6,7 +6,7 @@
 #include <QString>
 #include <functional>
 
-#include "entry/register/dialogo_detalle.h"
+#include "entry/engine/dialogo_detalle.h"
 
 namespace vex {
 

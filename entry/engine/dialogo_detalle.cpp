@@ -1,4 +1,4 @@
-#include "entry/register/dialogo_detalle.h"
+#include "entry/engine/dialogo_detalle.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
