@@ -244,7 +244,8 @@ void MiembrosUF::CrearDisposicion() {
     }
     return im;
   };
-  imagen(QStringLiteral("ImBrw"), iconos.ImBuscar[tema], -1, [this] { ImBrw_Click(); })->hide();
+  CamposConSelector({15, 22, 23, 54}, {15, 22, 23});
+  CamposNif({0, 62});
   imagen(QStringLiteral("ImSel"), iconos.ImMasDatos[tema], 6, [this] { ImSel_Click(); })
       ->setToolTip(QStringLiteral(" Datos adicionales de la discapacidad "));
   imagen(QStringLiteral("ImCot"), iconos.ImMasDatos[tema], 51, [this] { ImCot_Click(); })
@@ -275,39 +276,6 @@ void MiembrosUF::Cmp_Change(int indice) {
   }
   for (const char* im : {"ImCot", "ImGuar"})
     if (QWidget* w = ControlDe(*this, QString::fromLatin1(im))) w->setVisible(hijo);
-}
-
-void MiembrosUF::Cmp_GotFocus(int indice) {
-  FormularioMnt::Cmp_GotFocus(indice);
-  QWidget* brw = ControlDe(*this, QStringLiteral("ImBrw"));
-  if (!brw) return;
-  const QLineEdit* c = Cmp(indice);
-  if (!c || (indice != 15 && indice != 22 && indice != 23 && indice != 54)) {
-    brw->hide();
-    return;
-  }
-  const QRect g = c->geometry();
-  brw->setGeometry(g.right() + 1 + Pixeles(30), g.y() - Pixeles(15), brw->width(), g.height() + Pixeles(30));
-  brw->setProperty("Tag", QString::number(indice));
-  brw->show();
-  brw->raise();
-}
-
-void MiembrosUF::Cmp_KeyDown(int indice, int& tecla, Qt::KeyboardModifiers estado) {
-  const bool ctrl = (estado & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::ControlModifier;
-  if (ctrl && tecla == Qt::Key_L && (indice == 15 || indice == 22 || indice == 23)) {
-    tecla = 0;
-    ImBrw_Click();
-    return;
-  }
-  const bool intro = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
-  if (intro && !(estado & Qt::ShiftModifier) && (indice == 0 || indice == 62))
-    if (QLineEdit* c = Cmp(indice)) {
-      QString nif = c->text();
-      FijarTexto(*c, ComprobarLetraDNI(nif));
-    }
-  // F4 on the telephone does nothing (the field is text, which the calculator passes over).
-  FormularioMnt::Cmp_KeyDown(indice, tecla, estado);
 }
 
 void MiembrosUF::Cmp_KeyPress(int indice, int& caracter) {

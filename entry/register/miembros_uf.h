@@ -39,11 +39,9 @@ class MiembrosUF : public FormularioMnt {
   const QString& Comunidad() const { return comunidad_; }
 
   void Cmp_Change(int indice) override;
-  void Cmp_GotFocus(int indice) override;
-  void Cmp_KeyDown(int indice, int& tecla, Qt::KeyboardModifiers estado) override;
   void Cmp_KeyPress(int indice, int& caracter) override;
 
-  void ImBrw_Click();
+  void ImBrw_Click() override;
   void ImSel_Click();
   void ImSel2_Click(int indice);
   void ImCot_Click();
