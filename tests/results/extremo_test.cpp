@@ -9,19 +9,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "calc/core/calculo.h"
-#include "calc/core/deducciones_cuota.h"
-#include "calc/core/estado_calculo.h"
-#include "calc/core/etapas_liquidacion.h"
-#include "calc/core/liquidacion.h"
-#include "calc/core/miembros.h"
-#include "calc/core/patrimonio.h"
-#include "calc/core/pendientes.h"
-#include "calc/core/reducciones.h"
-#include "calc/core/rentas.h"
 #include "calc/core/resultados.h"
-#include "calc/income/instalar.h"
-#include "calc/regional/instalar.h"
 #include "entry/engine/secciones.h"
 #include "entry/register/entrada_datos.h"
 #include "entry/sections/secciones_simples.h"
@@ -53,26 +41,6 @@ class Extremo : public ConEntorno {
     InstalarEntradaDatos();
     InstalarSeccionesSimples();
     InstalarPrecalculo();
-    // The whole calculation over the program's databases.
-    CalculoDeResultados() = [](const QString& codigo, bool& ok, QString& aviso) {
-      EstadoCalculo e;
-      Calculo c(e);
-      c.BDGeneral = BDGeneral;
-      c.BDRenta = BDRenta;
-      c.BDLegal = BDLegal;
-      c.BDTemporal = BDTemporal;
-      InstalarLiquidacion(c.pasos);
-      InstalarEtapasLiquidacion(c.pasos);
-      InstalarPendientes(c.pasos);
-      InstalarPatrimonio(c.pasos);
-      InstalarIngresos(c.pasos);
-      InstalarDeduccionesAutonomicas(c.pasos);
-      InstalarMiembros(c.pasos);
-      InstalarReducciones(c.pasos);
-      InstalarDeduccionesCuota(c.pasos);
-      CalcularRentas(c, codigo, ok, {});
-      aviso = e.AvisoCalculo;
-    };
   }
   void TearDown() override {
     entrada.reset();
