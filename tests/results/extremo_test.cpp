@@ -8,8 +8,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <vector>
 
 #include "calc/core/resultados.h"
+#include "entry/engine/estado_mnt.h"
 #include "entry/engine/secciones.h"
 #include "entry/register/entrada_datos.h"
 #include "entry/sections/secciones_simples.h"
@@ -56,6 +58,7 @@ class Extremo : public ConEntorno {
   static void Escribir(FormularioMnt& f, int campo, const QString& texto) {
     QLineEdit* c = f.Cmp(campo);
     ASSERT_NE(c, nullptr) << campo;
+    QApplication::setActiveWindow(&f);
     c->setFocus();
     c->selectAll();
     QTest::keyClick(c, Qt::Key_Delete);
@@ -108,7 +111,6 @@ TEST_F(Extremo, ANewTaxpayerWithAJobReachesItsResult) {
   ASSERT_EQ(guion.Vistas().size(), 1u) << guion.Vistas().back().texto.toStdString();
 
   // The work-income section from its tab; a first row typed in, then "Calcular".
-  QString resultadoRenta, resultadoCuota, codigoPantalla;
   guion.Formulario("Trabajo", [&](QDialog& d) {
     auto& t = static_cast<FormularioMnt&>(d);
     t.Form_Activate();
@@ -119,35 +121,63 @@ TEST_F(Extremo, ANewTaxpayerWithAJobReachesItsResult) {
     t.LbOp_Click(5);
   });
   guion.Mensaje("No existen registros. ¿Crear un registro ahora?", rb::Si);
+  // What the screen shows of work's net income and of the differential quota, and what the run
+  // stored in the declarant's column, at each showing.
+  struct Vista {
+    QString neto, diferencial;
+    Currency caja5, caja11;
+  };
+  std::vector<Vista> vistas;
+  auto ver = [&](Precalculo& p) {
+    vistas.push_back({p.findChild<QLabel*>("LbImp_9")->text(), p.findChild<QLabel*>("LbImp_115")->text(),
+                      Caja("P1", "A ", 5), Caja("P1", "A ", 11)});
+  };
+  QString codigoPantalla, desde;
   guion.Formulario("Precalculo", [&](QDialog& d) {
     auto& p = static_cast<Precalculo&>(d);
     p.Form_Activate();
     codigoPantalla = p.Codigo();
-    resultadoRenta = p.findChild<QLabel*>("LbImp_9")->text();
-    resultadoCuota = p.findChild<QLabel*>("LbImp_115")->text();
+    ver(p);
+    // Back to the work income from its title: the form opened from here, the amount changed,
+    // and the figures recalculated on return.
+    QTest::mouseClick(p.findChild<QWidget*>("LbMnt_0"), Qt::LeftButton);
+    EXPECT_FALSE(p.Descargado());
+    ver(p);
   });
+  guion.Formulario("Trabajo", [&](QDialog& d) {
+    auto& t = static_cast<FormularioMnt&>(d);
+    t.Form_Activate();
+    desde = t.Desde();
+    Escribir(t, 5, "40000");
+    EXPECT_TRUE(RegistroModificado(t));
+    t.LbOp_Click(0);
+  });
+  guion.Mensaje("¿ Grabar antes de Salir ?", rb::Si);
   QTest::mouseClick(entrada->findChild<QWidget*>("LbMnt_1"), Qt::LeftButton);
   EXPECT_FALSE(guion.Pendiente());
-
   EXPECT_EQ(codigoPantalla, "P1");
-  const Currency neto = Caja("P1", "A ", 5), diferencial = Caja("P1", "A ", 11);
-  EXPECT_GT(neto, Currency());
-  EXPECT_NE(diferencial, Currency());
-  EXPECT_EQ(resultadoRenta, FormatoNumero(neto, u"#,##0.00;-#,##0.00;#"));
-  // 30,000 less 1,905 of social security and 2,000 of other expenses.
-  EXPECT_EQ(resultadoRenta, "26.095,00");
-  EXPECT_EQ(resultadoCuota, FormatoNumero(diferencial, u"#,##0.00;-#,##0.00;#"));
+  EXPECT_EQ(desde, "PC");
 
   // "Calcular" of the taxpayer form reaches the result screen too.
-  resultadoRenta.clear();
   guion.Formulario("Precalculo", [&](QDialog& d) {
     auto& p = static_cast<Precalculo&>(d);
     p.Form_Activate();
-    resultadoRenta = p.findChild<QLabel*>("LbImp_9")->text();
+    ver(p);
   });
   entrada->LbOp_Click(5);
   EXPECT_FALSE(guion.Pendiente());
-  EXPECT_EQ(resultadoRenta, "26.095,00");
+
+  ASSERT_EQ(vistas.size(), 3u);
+  for (const Vista& v : vistas) {
+    EXPECT_EQ(v.neto, FormatoNumero(v.caja5, u"#,##0.00;-#,##0.00;#"));
+    EXPECT_EQ(v.diferencial, FormatoNumero(v.caja11, u"#,##0.00;-#,##0.00;#"));
+    EXPECT_NE(v.caja11, Currency());
+  }
+  // 30,000 less 1,905 of social security and 2,000 of other expenses; then 40,000.
+  EXPECT_EQ(vistas[0].neto, "26.095,00");
+  EXPECT_EQ(vistas[1].neto, "36.095,00");
+  EXPECT_EQ(vistas[2].neto, "36.095,00");
+  EXPECT_NE(vistas[0].diferencial, vistas[1].diferencial);
 }
 
 }  // namespace
