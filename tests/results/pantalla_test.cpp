@@ -85,6 +85,7 @@ TEST_F(Pantalla, AJumpOpensTheSectionFromTheResultScreenAndRecalculates) {
   EXPECT_EQ(Texto("LbImp_9"), "1,00");
   Elegir(1, 0);  // on the wealth page
   alCalcular = [&](int n) { Fila("A ", {{199, 1}, {5, n}}); };
+  avisoCalculo = "no se muestra tras un salto";  // an unscripted box would fail the test
   Guion guion;
   guion.Formulario("Trabajo", Apertura());
   QTest::mouseClick(Control("LbMnt_0"), Qt::LeftButton);
