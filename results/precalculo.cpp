@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "editions/edicion.h"
 #include "entry/engine/formulario_mnt.h"
@@ -251,6 +252,9 @@ void Precalculo::CrearPaginaRenta() {
   auto* pg = new QWidget(pcWin_);
   pg->setObjectName(QStringLiteral("Pc_0"));
   pg->resize(Pixeles(kAnchoPagina[0]), Pixeles(kAltoPagina[0]));
+  QFont letra = pg->font();
+  letra.setPointSizeF(7.5);
+  pg->setFont(letra);
   pc_[0] = pg;
 
   // Lines stand in sixths of the width: thirds take two, halves three, the whole width six.
@@ -270,9 +274,21 @@ void Precalculo::CrearPaginaRenta() {
     y += (*std::max_element(ocupadas.begin(), ocupadas.end())) * fila + 8;
     ocupadas.fill(0);
   };
+  // A section without middle lines stands in two columns, left and right halves.
+  const auto lineas = LineasRenta();
+  std::vector<bool> dosColumnas(lineas.size(), false);
+  for (std::size_t i = 0; i < lineas.size();) {
+    std::size_t fin = i + 1;
+    while (fin < lineas.size() && !lineas[fin].seccion) ++fin;
+    bool centro = false;
+    for (std::size_t j = i; j < fin; ++j) centro = centro || lineas[j].zona == kCentro;
+    for (std::size_t j = i; j < fin; ++j) dosColumnas[j] = !centro;
+    i = fin;
+  }
   int tituloY = 0;
   bool abierta = false;
-  for (const LineaRenta& l : LineasRenta()) {
+  for (std::size_t n = 0; n < lineas.size(); ++n) {
+    const LineaRenta& l = lineas[n];
     if (l.seccion) {
       if (abierta) cerrar();
       abierta = true;
@@ -316,9 +332,9 @@ void Precalculo::CrearPaginaRenta() {
     }
     int desde = 0, cuantos = 2;
     switch (l.zona) {
-      case kIzquierda: desde = 0; break;
+      case kIzquierda: desde = 0, cuantos = dosColumnas[n] ? 3 : 2; break;
       case kCentro: desde = 2; break;
-      case kDerecha: desde = 4; break;
+      case kDerecha: desde = dosColumnas[n] ? 3 : 4, cuantos = dosColumnas[n] ? 3 : 2; break;
       case kMitadIzquierda: desde = 0, cuantos = 3; break;
       case kMitadDerecha: desde = 3, cuantos = 3; break;
       default: desde = 0, cuantos = 6; break;
@@ -327,7 +343,8 @@ void Precalculo::CrearPaginaRenta() {
     for (int s = desde; s < desde + cuantos; ++s) r = std::max(r, ocupadas[std::size_t(s)]);
     for (int s = desde; s < desde + cuantos; ++s) ocupadas[std::size_t(s)] = r + 1;
     const int x = x0 + desde * sexto, yy = y + r * fila;
-    const int anchoTexto = cuantos == 2 ? 2 * sexto - ancho - 4 : cuantos == 3 ? 150 : 2 * sexto + 26;
+    const bool mitad = l.zona == kMitadIzquierda || l.zona == kMitadDerecha;
+    const int anchoTexto = mitad ? 150 : l.NumImportes() == 1 ? cuantos * sexto - ancho - 4 : 2 * sexto + 26;
     QLabel* c = caption(texto, QRect(x, yy, anchoTexto, fila - 2), negrita);
     for (int j = 0; j < l.NumImportes(); ++j)
       importe(l.importes[std::size_t(j)], QRect(x + anchoTexto + 2 + j * (ancho + 6), yy, ancho, fila - 2),
@@ -335,6 +352,7 @@ void Precalculo::CrearPaginaRenta() {
     if (texto == QString::fromUtf8(kResultadoDeclaracion)) c->setProperty("Resalte", true);
   }
   cerrar();
+  pg->resize(pg->width(), std::max(pg->height(), y + 6));
   // The two amounts without a line.
   for (int k : {33, 99}) {
     importe(k, QRect(0, 0, ancho, fila), false);
@@ -346,6 +364,9 @@ void Precalculo::CrearPaginaPatrimonio() {
   auto* pg = new QWidget(pcWin_);
   pg->setObjectName(QStringLiteral("Pc_1"));
   pg->resize(Pixeles(kAnchoPagina[1]), Pixeles(kAltoPagina[1]));
+  QFont letra = pg->font();
+  letra.setPointSizeF(7.5);
+  pg->setFont(letra);
   pc_[1] = pg;
   constexpr int x0 = 6, fila = 17, exterior = 640, interior = 545, ancho = 90;
   int y = 4, cmp = 0;
@@ -402,6 +423,7 @@ void Precalculo::CrearPaginaPatrimonio() {
     }
     y += fila + 1;
   }
+  pg->resize(pg->width(), std::max(pg->height(), y + 6));
 }
 
 void Precalculo::CrearPaginaComparacion() {
