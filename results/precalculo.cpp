@@ -409,7 +409,6 @@ void Precalculo::CrearPaginaPatrimonio() {
             importe(k, QRect(ultima ? interior : x, y, ancho, fila - 1), false);
           }
         }
-        if (l.etiquetas[2] >= 0) caption(QString::fromUtf8(l.textos[2]), QRect(x, y, 20, fila - 1), false);
         break;
       }
       case kCorta:
