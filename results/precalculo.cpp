@@ -204,8 +204,8 @@ void Precalculo::CrearControles() {
   for (const Boton& b : botones) {
     auto* p = new QPushButton(QString::fromUtf8(b.texto), this);
     p->setObjectName(QStringLiteral("CmOp_") + QString::number(b.indice));
-    p->setGeometry(x, 4, 74, 24);
-    x += 78;
+    p->setGeometry(x, 4, 84, 24);
+    x += 87;
     const int i = b.indice;
     connect(p, &QPushButton::clicked, this, [this, i] { CmOp_Click(i); });
     cmOp_[std::size_t(i)] = p;
