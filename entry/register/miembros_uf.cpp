@@ -13,6 +13,7 @@
 #include "entry/engine/registro_mnt.h"
 #include "entry/engine/secciones.h"
 #include "entry/engine/validacion.h"
+#include "entry/register/entrada_datos.h"
 #include "entry/register/mas_datos.h"
 #include "platform/base/texto_es.h"
 #include "platform/jet/dao.h"
@@ -436,6 +437,18 @@ void InstalarMiembrosUF() {
     mostrar = true;
     RegistrarExtraMostrar(QStringLiteral("MiembrosUF"), [](QWidget& f, jet::Recordset&) { QuienAplicaMaternidad(f); });
   }
+  // The register form's two detail dialogs.
+  GanchosEntradaDatos().masDatos = [](const QString& dialogo, const QString& tag) {
+    QWidget* entrada = FormEntradaDatos();
+    if (!entrada) return;
+    if (dialogo == QLatin1String("MasDatosFamiliaNum")) {
+      MasDatosFamiliaNum d(*entrada);
+      MostrarDetalle(d);
+    } else if (dialogo == QLatin1String("MasDatosGradoMinConyuge")) {
+      MasDatosGradoMinConyuge d(*entrada, tag);
+      MostrarDetalle(d);
+    }
+  };
 }
 
 }  // namespace vex

@@ -7,7 +7,9 @@
 #include "entry/engine/campos.h"
 #include "entry/engine/secciones.h"
 #include "shell/globales.h"
+#include "entry/register/entrada_datos.h"
 #include "entry/register/mas_datos.h"
+#include "entry/register/miembros_uf.h"
 #include "shell/colores.h"
 #include "platform/ui/controles.h"
 #include "tests/entry/register/miembros_prueba.h"
@@ -359,6 +361,25 @@ TEST_F(FamiliaNumerosa, TheRegisterFormsSpouseDisability) {
   MostrarDetalle(d);
   EXPECT_EQ(vex::Cmp(entrada, 90)->text(), "20,00");
   EXPECT_TRUE(RegistroModificado(entrada));
+}
+
+TEST_F(Dialogos, TheRegisterFormsDetailButtonsOpenTheirDialogs) {
+  InstalarMiembrosUF();
+  ASSERT_TRUE(GanchosEntradaDatos().masDatos);
+  QStringList abiertos;
+  Guion g;
+  g.Formulario("MasDatosFamiliaNum", [&](QDialog& d) {
+    abiertos << d.objectName();
+    Pulsar(d, 0);  // Cancelar
+  });
+  g.Formulario("MasDatosGradoMinConyuge", [&](QDialog& d) {
+    abiertos << d.objectName();
+    Pulsar(d, 0);  // Cancelar
+  });
+  GanchosEntradaDatos().masDatos("MasDatosFamiliaNum", {});
+  GanchosEntradaDatos().masDatos("MasDatosGradoMinConyuge", "Declarante");
+  EXPECT_FALSE(g.Pendiente());
+  EXPECT_EQ(abiertos, QStringList({"MasDatosFamiliaNum", "MasDatosGradoMinConyuge"}));
 }
 
 }  // namespace
