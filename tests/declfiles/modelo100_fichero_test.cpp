@@ -172,6 +172,19 @@ TEST_F(Modelo100, ASpecialCodeHookFillsItsItemAndItsTextIsEscaped) {
   EXPECT_TRUE(texto.contains("<DOMICILIO_D>PLAZA &quot;MAYOR&quot; &lt;2&gt; " + QString(21, u'X') + "&amp;</DOMICILIO_D>"))
       << texto.toStdString();
   ComprobarForma(texto);
+
+  // One byte per character: the agency's alphabet, with nothing left to guess.
+  CodigosItem100().especiales["ZDOM"] = [](EvaluacionItem100& e) {
+    e.valor = QString::fromUtf8("Ramón € Łukasz");
+    return PasoCodigo100::Salida;
+  };
+  ASSERT_TRUE(Escribir100("C1", "A ", [] { PlantillaImpresion.Item(3, 1).CodigoEspecial = "ZDOM"; }));
+  CodigosItem100().especiales.erase("ZDOM");
+  const QByteArray bytes = Entorno::Leer(carpeta + "N123456780.xml");
+  const QByteArray domicilio = bytes.mid(bytes.indexOf("<DOMICILIO_D>"), 40);
+  EXPECT_TRUE(domicilio.startsWith("<DOMICILIO_D>RAMON ")) << domicilio.toStdString();
+  EXPECT_FALSE(domicilio.contains('?'));
+  for (char ch : domicilio) EXPECT_GT(ch, 0) << domicilio.toStdString();
 }
 
 TEST_F(Modelo100, TheSpousesFileOfACompensationDescribesBothSpouses) {
