@@ -30,7 +30,7 @@ struct PasosCalculo {
   // not be computed.
   std::function<void(Calculo&, QString& tributacion, QString& codigo, const QString& modo)> LeerContribuyente;
   std::function<void(Calculo&, QString& tributacion, const QString& codigo)> LeerConyuge;
-  std::function<void(Calculo&, const QString& tributacion, const QString& codigo)> HijosSinConyuge;
+  std::function<void(Calculo&, QString& tributacion, const QString& codigo)> HijosSinConyuge;  // sets the taxation
 
   Lector LeerOtrosMiembros;  // table 0
   Lector LeerOtroMiembro;    // the second member pass without a spouse

@@ -234,7 +234,9 @@ class Deducciones {
         k[1384] = 0.25_eur;
     });
     std::array<Currency, 5> acumulado{};  // by group, from 1
-    for (int ejercicio = e_.Ejercicio - 10; ejercicio <= e_.Ejercicio - 1; ++ejercicio)
+    // The ten earlier years and the fiscal year itself, whose own entries the keys of the
+    // business-investment rows file under the fiscal year.
+    for (int ejercicio = e_.Ejercicio - 10; ejercicio <= e_.Ejercicio; ++ejercicio)
       for (int j = 0; j < e_.FilasInversion.Entradas(); ++j)
         s_([&] {
           FilaInversion& f = e_.FilasInversion(j, i_);

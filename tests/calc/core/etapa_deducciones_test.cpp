@@ -219,6 +219,7 @@ TEST_F(EtapaDeducciones, BusinessInvestmentEntriesAreAppliedByYearWithTheirGroup
   k(1384) = 2000;
   const std::tuple<int, int, int> entradas[] = {
       {0, 2019, 839}, {1, 2013, 468}, {2, 2019, 999}, {3, 2013, 453}, {4, 2011, 839}, {5, 2021, 1354}, {6, 2020, 842},
+      {7, 2022, 872},
   };
   for (auto [j, ejercicio, casilla] : entradas) {
     e.FilasInversion(j, 1).TipoInversion = "X";
@@ -230,10 +231,10 @@ TEST_F(EtapaDeducciones, BusinessInvestmentEntriesAreAppliedByYearWithTheirGroup
     acumulado += 10;
   };
   Ejecutar();
-  EXPECT_EQ(llamadas.mid(3, 5), QStringList({"Inversion 1 10000 1 0 [501]", "Inversion 1 10000 3 0 [501]",
+  EXPECT_EQ(llamadas.mid(3, 6), QStringList({"Inversion 1 10000 1 0 [501]", "Inversion 1 10000 3 0 [501]",
                                              "Inversion 1 10000 0 0 [501]", "Inversion 1 10000 6 10 [501]",
-                                             "Inversion 1 10000 5 0 [501]"}));
-  EXPECT_EQ(llamadas.size(), 8);
+                                             "Inversion 1 10000 5 0 [501]", "Inversion 1 10000 7 20 [501]"}));
+  EXPECT_EQ(llamadas.size(), 9);
   EXPECT_EQ(e.FilasInversion(0, 1).PorcentajeLimite, 0.5_eur);
   EXPECT_EQ(e.FilasInversion(1, 1).PorcentajeLimite, 0.9_eur);
   EXPECT_EQ(e.FilasInversion(3, 1).PorcentajeLimite, 0_eur);

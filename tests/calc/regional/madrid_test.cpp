@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "calc/core/calculo.h"
+#include "calc/core/etapas_liquidacion.h"
+#include "calc/core/liquidacion.h"
 #include "calc/regional/calculadoras.h"
 #include "calc/regional/comunidades.h"
 #include "calc/regional/lectores.h"
@@ -380,6 +383,25 @@ TEST_F(Madrid, TheTotalIsTheSumOfTheDeductions) {
   // rent 1000, adoption 600, donations 150, education 300
   EXPECT_EQ(C(1487, 1), 2050);
   EXPECT_EQ(C(188, 1), 2050);
+}
+
+TEST_F(Madrid, ATotalAboveTheRegionalQuotaLeavesTheRegionalLiquidQuotaAtZero) {
+  FilaMemoria f = FilaMadrid(1, ".", ".");
+  f.Poner("HijosMadrid", 2).Poner("PartoMultipleMadrid", "Sí");
+  Cargar(f, 1, 0.5);
+  Bases(1, 20000);
+  Calcular(1);
+  SumarDeduccionesAutonomicas(e, 1, 12);
+  ASSERT_EQ(C(188, 1), 1200);
+  Calculo c(e);
+  PasadaLiquidacion p;
+  C(48, 1) = 1000;  // the regional full quota
+  ResultadoLiquidacion(c, p, 1);
+  EXPECT_FALSE(p.interrumpida);
+  EXPECT_EQ(C(46, 1), 0);
+  C(48, 1) = 1500;
+  ResultadoLiquidacion(c, p, 1);
+  EXPECT_EQ(C(46, 1), 300);
 }
 
 }  // namespace

@@ -1,0 +1,194 @@
+// The maternity deduction of a child under 4 with its nursery increase, and the family
+// deductions for a disabled descendant or ascendant: the first member fills the column's own
+// boxes, every further one becomes an auxiliary sheet row.
+#include <algorithm>
+
+#include "calc/core/calculo.h"
+#include "calc/core/estado_calculo.h"
+#include "calc/core/miembros.h"
+#include "calc/core/nif_numero.h"
+#include "shell/importes.h"
+
+namespace vex::familia {
+
+namespace {
+
+constexpr int kT = 7;  // the work column
+
+bool AplicaMaternidad(const Calculo& c, const Miembro& m, const EnColumna& k) {
+  if (k.conjunta) return true;
+  const QString aplica = m.Texto("AplicaMaternidad");
+  return (k.persona == QLatin1String("D") && aplica.startsWith(u'D')) ||
+         (k.persona == QLatin1String("C") && aplica.startsWith(u'C'));
+}
+
+int Menor(int a, int b) { return std::min(a, b); }
+
+}  // namespace
+
+void DeduccionMaternidad(Calculo& c, const Miembro& m, EnColumna& k) {
+  if (m.segundaPasada || m.edad >= 4 || !AplicaMaternidad(c, m, k)) return;
+  const int i = k.col;
+  const bool adoptado = m.Lleno("FechaAdopcion");
+  const int mesNacimiento = m.Mes("FechaNacimiento");
+  const int mesAlta = adoptado ? m.Mes("FechaAdopcion") : mesNacimiento;
+
+  int mesesGuarderia = 0;
+  const Currency gastos = m.Importe("GuarderiasMaternidad");
+  const int mesesG = m.Entero("MesesGuarderia");
+  if (gastos > Currency() && mesesG >= 1 && mesesG <= 12) {
+    mesesGuarderia = m.edad == 0 ? Menor(13 - mesNacimiento, mesesG) : mesesG;
+    if (m.edad == 3) mesesGuarderia = Menor(mesesGuarderia, 8);
+    const Currency importe = std::min(RedondearImporte(mesesGuarderia * 83.33333), gastos);
+    const Currency fijada = m.Importe("DeduccionGuarderia");
+    C(c, 1552, i) += fijada > Currency() ? fijada : importe;
+  }
+
+  const Currency importe = m.Importe("ImporteMaternidad");
+  const Currency anticipo = m.Importe("AnticipoMaternidad");
+  const int meses = m.Entero("MesesMaternidad");
+  if (!(importe > Currency() || anticipo > Currency() || meses > 0)) return;
+  if (C(c, 2006, i).EsCero()) C(c, 2006, i) = Menor(meses, 12);
+  if (c.e.HayConyuge && C(c, 2007, i) < C(c, 2006, i)) C(c, 2007, i) = C(c, 2006, i);
+  const auto deducir = [&](int n) { C(c, 496, i) += importe > Currency() ? importe : Currency(100) * n; };
+  if (m.edad == 0) {
+    deducir(Menor(13 - mesAlta, meses));
+    C(c, 2800, i) = 1;
+  } else if (m.edad == 3) {
+    deducir(Menor(mesAlta - 1, meses));
+    C(c, 2800, i) = 2;
+  } else {
+    deducir(meses);
+  }
+  C(c, 630, i) += anticipo;
+}
+
+void DeduccionFamiliar(Calculo& c, const Miembro& m, EnColumna& k) {
+  if (m.segundaPasada || !m.Lleno("FechaInicioDiscapacidad")) return;
+  const EstadoCalculo& e = c.e;
+  const int i = k.col;
+  const int Y = e.Ejercicio;
+  const bool descendiente = m.Descendiente();
+  const bool declarante = k.persona == QLatin1String("D"), conyuge = k.persona == QLatin1String("C");
+  const QString nifD = e.NifDeclarante.trimmed(), nifC = e.NifConyuge.trimmed();
+  const QString p = m.perceptor.trimmed();
+
+  double parte = (m.Lleno("FechaFinDiscapacidad") ? k.parteDeduccion : k.parte).ADouble();
+  QString cedente1 = m.Texto("Nif1Cedente").trimmed();
+  QString cedente2 = descendiente ? QString() : m.Texto("Nif2Cedente").trimmed();
+  QString cedente3 = descendiente ? QString() : m.Texto("Nif3Cedente").trimmed();
+  QString beneficiario = m.Texto("NifBeneficiario").trimmed();
+
+  if (!cedente1.isEmpty()) {
+    if (declarante) {
+      if (!(cedente1 == nifD || cedente1 == nifC || p == QLatin1String("D") ||
+            e.EstadoCivilDeclarante == QLatin1String("P") || nifC.isEmpty()))
+        return;
+      if (cedente1 == nifD) {
+        cedente1.clear();
+        beneficiario = nifC;
+      }
+    } else if (conyuge) {
+      if (!(cedente1 == nifD || cedente1 == nifC || p == QLatin1String("C") || nifD.isEmpty())) return;
+      if (cedente1 == nifC) {
+        cedente1.clear();
+        beneficiario = nifD;
+      }
+    }
+    parte = 1;
+  }
+  if (!beneficiario.isEmpty()) {
+    if (k.conjunta) {
+      parte = beneficiario == nifD || beneficiario == nifC ? 1 : 0;
+      if (parte == 1) beneficiario.clear();
+    } else if (declarante) {
+      parte = beneficiario == nifD ? 1 : 0;
+      if (parte == 1 && !nifC.isEmpty()) cedente1 = nifC;
+    } else if (conyuge) {
+      parte = beneficiario == nifC ? 1 : 0;
+      if (parte == 1 && !nifD.isEmpty()) cedente1 = nifD;
+    }
+  }
+
+  Currency forzado;
+  if (p.isEmpty() && e.HayConyuge) {
+    if (declarante) forzado = m.Importe("ForzarDedDeclarante");
+    if (conyuge) forzado = m.Importe("ForzarDedConyuge");
+  }
+  if (forzado > Currency(9999)) return;
+
+  const int primera = descendiente ? 2033 : 2039;
+  const int ultima = descendiente ? 2038 : 2047;
+  const int total = descendiente ? 393 : 395;
+  int destino = i;
+  if (!C(c, primera, i).EsCero()) {
+    C(c, descendiente ? 2058 : 2059, i) += 1;
+    C(c, 1200, i) = C(c, 1201, i) = descendiente ? 141 : 142;
+    C(c, 1, kT) = primera;
+    C(c, 2, kT) = ultima;
+    destino = kT;
+  }
+
+  const int clase = m.convivencia > 0 ? m.convivencia
+                    : (p == QLatin1String("D") || p == QLatin1String("C") || !e.HayConyuge) ? 1
+                                                                                             : 2;
+  C(c, primera, destino) = m.contador;
+  C(c, primera + 1, destino) = clase;
+  const bool nifs = m.tributacion != QLatin1String("C");
+  const auto nif = [&](int casilla, const QString& t) {
+    if (nifs && !t.isEmpty()) C(c, casilla, destino) = NifANumero(t);
+  };
+  int importeCasilla;
+  if (descendiente) {
+    nif(2035, cedente1);
+    nif(2036, beneficiario);
+    importeCasilla = 2037;
+  } else {
+    if (clase == 2) parte = 0.5;
+    if (clase == 3) parte = 0.3333;
+    C(c, 2041, destino) = cedente1.isEmpty() ? 2 : 1;
+    nif(2042, cedente1);
+    nif(2043, cedente2);
+    nif(2044, cedente3);
+    nif(2045, beneficiario);
+    importeCasilla = 2046;
+  }
+
+  Currency importe = parte == 0.3333 ? Currency(400) : RedondearImporte(1200 * parte);
+  int meses = 12;
+  if (m.Anio("FechaInicioDiscapacidad") == Y) {
+    meses = 13 - m.Mes("FechaInicioDiscapacidad");
+    importe = RedondearImporte(100.0 * meses * parte);
+  }
+  if (m.Lleno("FechaFinDiscapacidad") && m.Anio("FechaFinDiscapacidad") == Y) {
+    meses = m.Mes("FechaFinDiscapacidad") - 1;
+    importe = RedondearImporte(100.0 * meses * parte);
+  }
+  const Currency anticipado = m.Importe("ImporteAnticipado");
+  if (anticipado > Currency()) importe = Currency();
+  const Currency fijado = m.Importe("ImporteDeduccion");
+  if (fijado > Currency()) {
+    importe = RedondearImporte(fijado * parte);
+    if (meses == 12) meses = int(fijado.ADouble() / 100);
+  }
+  if (forzado > Currency()) {
+    importe = forzado;
+    meses = int(importe.ADouble() / 100);
+  }
+
+  C(c, importeCasilla, destino) = importe;
+  C(c, total, i) += importe;
+  if (anticipado > Currency()) {
+    const Currency a = RedondearImporte(anticipado * parte);
+    C(c, importeCasilla + 1, destino) = a;
+    C(c, total + 1, i) += a;
+  }
+  if (forzado < Currency()) {
+    C(c, importeCasilla + 1, destino) = -forzado;
+    C(c, total + 1, i) += -forzado;
+  }
+  if (C(c, 2006, i) < Currency(meses)) C(c, 2006, i) = meses;
+  if (e.HayConyuge && C(c, 2007, i) < Currency(meses)) C(c, 2007, i) = meses;
+}
+
+}  // namespace vex::familia

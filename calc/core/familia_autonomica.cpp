@@ -1,0 +1,410 @@
+// What the member processing prepares for the regional family deductions: counts, bases and
+// capped amounts per child (births, nursery, school material, care of children), the weights of
+// Cantabria's relatives and the disabled-person amounts of the Balearic rules. The regional
+// calculators apply the income limits later.
+#include <algorithm>
+
+#include "calc/core/calculo.h"
+#include "calc/core/estado_calculo.h"
+#include "calc/core/miembros.h"
+#include "shell/importes.h"
+
+namespace vex::familia {
+
+namespace {
+
+Currency Cd(std::int64_t diezmilesimas) { return Currency::DesdeDiezmilesimas(diezmilesimas); }
+Currency D(double v) { return Currency::DesdeDouble(v); }
+Currency R(double v) { return RedondearImporte(v); }
+
+struct Contexto {
+  Calculo& c;
+  const Miembro& m;
+  EnColumna& k;
+  double parte;  // the member's share in the column
+  double conv;   // the cohabitants who share him; 1 when nobody
+  Currency& B(int casilla) { return C(c, casilla, k.col); }
+  bool ConConyuge() const { return !k.conjunta && c.e.HayConyuge; }
+  bool Compartido() const { return parte == 0.5; }
+  // The person record of the column: 0 joint, 1 declarant, 2 spouse; -1 for a member's return.
+  int Persona() const {
+    if (k.conjunta) return 0;
+    if (k.persona == QLatin1String("D")) return 1;
+    if (k.persona == QLatin1String("C")) return 2;
+    return -1;
+  }
+};
+
+// The first slot of two whose first box is free; the second when both are taken.
+int Hueco(Contexto& x, int primero, int segundo) { return x.B(primero).EsCero() ? primero : segundo; }
+
+void Nacimientos(Contexto& x) {
+  const Miembro& m = x.m;
+  const EstadoCalculo& e = x.c.e;
+  const int com = x.k.comunidad;
+  const double s = 1 / x.conv;
+  if (m.edad == 0) {
+    if (com == 17) {
+      if (e.HijosMismaFecha) x.B(2708) = m.convivencia;
+      x.B(2704) = 1;
+      const double parte = x.ConConyuge() ? s / 2 : s;
+      x.B(2702) += D(parte);
+      x.B(1467) += D(parte);
+    } else {
+      if (m.convivencia > 1) x.B(2813) = Cd(5000);
+      x.B(1467) += 1;
+    }
+  }
+  // The disabled child's items reach the older children in the Balearic Islands and Canarias.
+  const bool cualquierEdad = m.edad == 0 || com == 4 || com == 5;
+  if (cualquierEdad && m.discapacidad > 32) {
+    x.B(1613) += 1;
+    x.B(710) += R(200 * x.parte);
+  }
+  if (m.edad == 0 && com == 17 &&
+      ((m.Si("MinusvaliaPsiquica") && m.discapacidad > 32) || m.discapacidad > 64))
+    x.B(1511) += 1;
+  if (cualquierEdad && com == 5 && m.discapacidad > 64 && !x.B(1656).EsCero()) {
+    const bool dos = x.B(1656) >= Currency(2);
+    x.B(715) += R((dos ? 960 : 480) * x.parte);
+    x.B(dos ? 2551 : 2550) += D(x.parte);
+    x.B(2552) = 1;
+  }
+  if (m.edad != 0) return;
+  if (com == 7) {
+    const double nacidos = x.B(1467).ADouble();
+    x.B(1864) = R((nacidos == 1 ? 100 : nacidos == 2 ? 500 : 900) * x.parte);
+  }
+  if (com == 1) {
+    int importe = 200;
+    if (e.HijosMismaFecha) {
+      importe = 400;
+      x.B(2796) = 2;
+    }
+    if (x.B(784) == Currency(200) || x.B(784) == Currency(100)) x.B(784) = x.B(784) * 2;
+    x.B(784) += m.convivencia > 0 ? R(double(importe) / m.convivencia) : R(importe * x.parte);
+  }
+  if (com == 6 || com == 12) {
+    x.B(2577) += D(x.parte);
+    x.B(2578) = 2;
+  }
+}
+
+void UnoODosAnios(Contexto& x) {
+  const Miembro& m = x.m;
+  if (m.edad != 1 && m.edad != 2) return;
+  const double s = 1 / x.conv;
+  if (x.k.comunidad == 12) x.B(1536) += D(x.parte);
+  if (x.k.comunidad == 17) {
+    x.B(1536) += D(s);
+    x.B(2704) = m.convivencia > 0 ? D(x.parte) : Currency(1);
+    x.B(2703) += D(x.ConConyuge() && m.convivencia == 0 ? s / 2 : s);
+  }
+}
+
+// The cap of a child who turns 3 in the year, for the part of the year before his birthday.
+double TopeTresAnios(const Miembro& m, double tope) { return m.edad == 3 ? tope * m.Mes("FechaNacimiento") / 12 : tope; }
+
+void Guarderias(Contexto& x) {
+  const Miembro& m = x.m;
+  const EstadoCalculo& e = x.c.e;
+  const Currency gastos = m.Importe("Guarderias");
+  if (!(gastos > Currency())) return;
+  const int com = x.k.comunidad;
+  const bool tres = m.edad == 3;
+  const Currency base = R(gastos.ADouble() / x.conv * x.parte);
+  if (com == 2 && m.edad < 4) {
+    const int slot = Hueco(x, 2475, 2478);
+    x.B(slot) = base;
+    x.B(slot + 1) = 1;
+    x.B(675) += std::min(R(base * 0.15), R((tres ? 125 : 250) * x.parte));
+  } else if (com == 7 && m.edad < 4) {
+    const int slot = Hueco(x, 2938, 2942);
+    x.B(slot) = base;
+    x.B(slot + 1) = e.HayConyuge ? 1 : 2;
+    x.B(slot + 2) = 1;
+    x.B(slot + 3) = m.contador;
+    if ((e.HayConyuge || m.tributacion == QLatin1String("I")) && x.B(2930).EsCero()) x.B(2930) = m.contador;
+    x.B(2931) += std::min(R(base * 0.30), R((tres ? 250 : 500) * x.parte));
+  } else if (com == 13 && m.edad < 4) {
+    for (int b : {2658, 2659, 2660})
+      if (x.B(b).EsCero()) {
+        x.B(b) = base;
+        break;
+      }
+    x.B(1509) += std::min(R(base * 0.20), R(1000 * x.parte));
+  } else if (com == 6 && m.edad < 3) {
+    const int slot = Hueco(x, 2961, 2964);
+    const bool despoblado = m.Si("RiesgoDespoblamiento");
+    const Currency importe = D(R(gastos * x.parte).ADouble() / x.conv);
+    x.B(slot) = importe;
+    x.B(slot + 1) = e.HayConyuge && m.perceptor.trimmed().isEmpty() ? 2 : 1;
+    if (x.B(slot + 1) == Currency(1)) x.B(slot + 2) += importe;
+    if (despoblado) x.B(656) = 1;
+    const Currency deduccion =
+        std::min(R(importe * (despoblado ? 0.30 : 0.15)), R((despoblado ? 900 : 450) * x.parte));
+    x.B(despoblado ? 669 : 783) += deduccion;
+  } else if (com == 3 && m.edad < 4) {
+    const int slot = Hueco(x, 2495, 2498);
+    const bool despoblado = m.Si("RiesgoDespoblamiento");
+    const Currency importe = D(R(gastos * x.parte).ADouble() / x.conv);
+    x.B(slot) = importe;
+    x.B(slot + 1) = x.Compartido() ? 2 : 1;
+    if (tres) x.B(slot + 2) = m.Mes("FechaNacimiento");
+    if (despoblado) x.B(2913) = 1;
+    const double tope = TopeTresAnios(m, (despoblado ? 1000 : 500) * x.parte);
+    x.B(651) += std::min(R(importe * (despoblado ? 0.30 : 0.15)), R(tope));
+  } else if (com == 5 && m.edad < 4) {
+    const int slot = Hueco(x, 2542, 2544);
+    const Currency importe = R(gastos.ADouble() / x.conv * x.parte);
+    x.B(slot) = importe;
+    x.B(slot + 1) = x.Compartido() ? 2 : 1;
+    x.B(1476) += std::min(R(importe * 0.18), R(TopeTresAnios(m, 480)));
+  }
+}
+
+void CuidadoAsturias(Contexto& x) {
+  const Miembro& m = x.m;
+  if (x.k.comunidad != 3 || m.Importe("Guarderias") > Currency() || m.edad >= 26) return;
+  double importe = 300 * x.parte;
+  if (m.edad == 25) {
+    const int meses = m.Mes("FechaNacimiento") - 1;
+    x.B(3095) += meses;
+    importe = importe * meses / 12;
+  }
+  x.B(3096) = x.Compartido() || m.convivencia > 1 ? 2 : 1;
+  x.B(3094) += 1;
+  x.B(3091) += R(importe);
+}
+
+void HijosMurcia(Contexto& x) {
+  const Miembro& m = x.m;
+  const EstadoCalculo& e = x.c.e;
+  if (x.k.comunidad != 13 || m.edad >= 18) return;
+  const bool mujer = (e.SexoDeclarante == QLatin1String("M") && (x.k.conjunta || x.k.persona == QLatin1String("D"))) ||
+                     (e.SexoConyuge == QLatin1String("M") && (x.k.conjunta || x.k.persona == QLatin1String("C")));
+  const QString p = m.perceptor.trimmed();
+  if (!mujer || !(x.k.conjunta || p.isEmpty() || p == x.k.persona)) return;
+  x.B(3240) += 1;
+  const double orden = x.B(3240).ADouble();
+  const bool grave = m.discapacidad > 64;
+  if (orden == 1) {
+    x.B(3202) = 1;
+    x.B(3203) = grave ? 1 : 2;
+    x.B(3201) += grave ? 400 : 300;
+  } else if (orden == 2) {
+    x.B(3204) = 1;
+    x.B(3205) = grave ? 1 : 2;
+    x.B(3201) += grave ? 400 : 350;
+  } else {
+    x.B(3206) += 1;
+    x.B(3201) += 400;
+  }
+}
+
+// The second box of a school-material slot: 2 shared, 1 whole, 0 without joint taxation.
+int Segunda(const Contexto& x) {
+  if (x.m.tributacion == QLatin1String("I") || !x.c.e.HayConyuge) return 0;
+  return x.Compartido() ? 2 : 1;
+}
+
+void MaterialEscolar(Contexto& x) {
+  const Miembro& m = x.m;
+  const EstadoCalculo& e = x.c.e;
+  const Currency gastos = m.Importe("MaterialEscolar");
+  if (!(gastos > Currency())) return;
+  const Currency base = R(gastos.ADouble() * x.parte / x.conv);
+  switch (x.k.comunidad) {
+    case 3: {
+      x.B(416) += D(x.parte);
+      const int k = x.Persona();
+      double tope = 0;
+      if (k == 0) {
+        const Currency renta = e.ImportesPersona(0).Importe(0);
+        if (renta < Cd(370000100)) tope = renta < Cd(120000100) ? 100 : renta > Currency(20000) ? 50 : 75;
+      } else if (k > 0) {
+        const Currency renta = e.ImportesPersona(k).Importe(0);
+        if (renta < Cd(260000100)) tope = renta < Cd(65000100) ? 50 : renta > Currency(10000) ? 25 : 37.5;
+      }
+      if (e.GradoFamiliaNumerosa == 1 || e.GradoFamiliaNumerosa == 2) {
+        tope = k == 0 ? 150 : 75;
+        x.B(2505) = 1;
+      }
+      const int slot = Hueco(x, 2501, 2503);
+      x.B(slot) = base;
+      x.B(slot + 1) = Segunda(x);
+      x.B(417) += std::min(base, D(tope));
+      break;
+    }
+    case 4: {
+      const Currency tope = D(220 * x.parte);
+      if (x.k.conjunta || m.tributacion == QLatin1String("C") || e.CompensaConyuges) {
+        x.B(2509) += 1;
+      } else {
+        x.B(2510) += 1;
+        x.B(3130) = 1;
+      }
+      x.B(1120) += 1;
+      x.B(2508) += R(gastos.ADouble() / x.conv * x.parte);
+      x.B(1121) = std::min(x.B(2508), D(tope.ADouble() * x.B(1120).ADouble()));
+      break;
+    }
+    case 7:
+      x.B(1446) += D(x.parte);
+      if (x.k.entero || (m.tributacion == QLatin1String("I") && !e.CompensaConyuges)) x.B(2580) += 1;
+      else x.B(2579) += 1;
+      x.B(749) += R(gastos.ADouble() / x.conv * x.parte);
+      break;
+    case 10:
+      x.B(2609) += D(x.parte);
+      x.B(2569) = m.convivencia > 1 ? m.convivencia : 1;
+      x.B(124) += D(15 * x.parte / x.conv);
+      break;
+    case 1: {
+      int slot = 3178;
+      while (slot < 3184 && !x.B(slot).EsCero()) slot += 2;
+      const Currency importe = D(gastos.ADouble() / x.conv * x.parte);
+      x.B(slot) = importe;
+      x.B(slot + 1) = m.convivencia > 1 ? m.convivencia : x.Compartido() ? 2 : 1;
+      x.B(3186) += std::min(R(importe * 0.15), Currency(x.Compartido() ? 75 : 150));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void ConciliacionValencia(Contexto& x) {
+  const Miembro& m = x.m;
+  const EstadoCalculo& e = x.c.e;
+  if (x.k.comunidad != 17) return;
+  const bool mujerD = e.SexoDeclarante == QLatin1String("M"), mujerC = e.SexoConyuge == QLatin1String("M");
+  const bool cabe = (x.k.conjunta && (mujerD || mujerC)) || (x.k.persona == QLatin1String("D") && mujerD) ||
+                    (x.k.persona == QLatin1String("C") && mujerC) ||
+                    (x.k.persona == QLatin1String("D") && e.SexoDeclarante == e.SexoConyuge);
+  if (!cabe) return;
+  const int anio = m.Lleno("FechaAdopcion") ? m.Anio("FechaAdopcion") : m.Anio("FechaNacimiento");
+  const int mes = m.Mes("FechaNacimiento");
+  const int Y = e.Ejercicio;
+  int meses;
+  Currency importe;
+  if (anio == Y - 4) {
+    meses = 12;
+    importe = 418;
+  } else if (anio == Y - 5) {
+    meses = mes - 1;
+    importe = R(34.8333 * meses);
+  } else if (anio == Y - 3) {
+    meses = 13 - mes;
+    importe = R(34.8333 * meses);
+  } else {
+    return;
+  }
+  const int slot = Hueco(x, 2733, 2736);
+  x.B(751) += importe;
+  x.B(slot) = meses;
+}
+
+void HijosGalicia(Contexto& x) {
+  const Miembro& m = x.m;
+  const EstadoCalculo& e = x.c.e;
+  const int k = x.Persona();
+  if (x.k.comunidad != 11 || k < 0) return;
+  const Currency base = e.ImportesPersona(k).Importe(0) - e.ImportesPersona(k).Importe(1);
+  if (!(base < Currency(31000))) return;
+  x.B(1296) += 1;
+  const double orden = x.B(1296).ADouble();
+  const bool discapacitado = m.discapacidad >= 33;
+  if (base < Currency(22000)) {
+    double importe = m.edad == 1 || m.edad == 2 ? (orden == 1 ? 360 : orden == 2 ? 1200 : 2400) : 300;
+    if (m.discapacidad > 32) importe *= 2;
+    x.B(1617) += R(importe / x.conv);
+  }
+  const Currency medio = Cd(5000);
+  const Currency cuenta = m.convivencia > 0 || e.HayConyuge ? medio : Currency(1);
+  if (orden == 1) {
+    x.B(2619) += cuenta;
+    x.B(2620) = discapacitado ? 1 : 2;
+  } else if (orden == 2) {
+    x.B(2621) += cuenta;
+    x.B(2622) = discapacitado ? 1 : 2;
+  } else {
+    x.B(discapacitado ? 2624 : 2623) += medio;
+  }
+}
+
+}  // namespace
+
+void BloqueDescendienteAutonomico(Calculo& c, const Miembro& m, EnColumna& k) {
+  if (m.segundaPasada) return;
+  Contexto x{c, m, k, k.parte.ADouble(), m.convivencia > 1 ? double(m.convivencia) : 1.0};
+  const int com = k.comunidad;
+  x.B(1469) += 1;
+  if (m.discapacidad >= (com == 5 ? 65 : 66)) {
+    x.B(1656) += 1;
+    if (k.conjunta && !m.EsOtros() && m.rentas.EsCero() && (m.edad > 64 || m.edad < 18 || m.discapacidad == 99)) {
+      x.B(1530) += m.edad > 64 ? 656 : 300;
+      x.B(2585) += 1;
+      x.B(2583) = 1;
+      // The individual columns of the declarant and the spouse: the parent's own column counts
+      // the member whole (2585), a member of both counts shared in each (2584).
+      const QString p = m.perceptor.trimmed();
+      for (int col = k.col + 1; col <= k.col + 2 && col < 7; ++col) {
+        const QString persona = c.e.PersonaColumna(col).trimmed();
+        if (persona != QLatin1String("D") && persona != QLatin1String("C")) continue;
+        if (p.isEmpty()) C(c, 2584, col) += 1;
+        else if (p == persona) C(c, 2585, col) += 1;
+        else continue;
+        C(c, 2583, col) = 1;
+      }
+    }
+  }
+  if (m.discapacidad > 32 || m.edad < 18) {
+    x.B(1468) += 1;
+    if (!m.EsOtros() && (m.edad < 18 || m.discapacidad == 99)) x.B(2797) += 1;
+  }
+  if (m.EsOtros() && !m.Texto("OtrasFiliaciones").startsWith(u'1')) return;
+
+  Nacimientos(x);
+  UnoODosAnios(x);
+  Guarderias(x);
+  CuidadoAsturias(x);
+  HijosMurcia(x);
+  MaterialEscolar(x);
+  ConciliacionValencia(x);
+  HijosGalicia(x);
+}
+
+void FamiliaCantabria(Calculo& c, const Miembro& m, EnColumna& k) {
+  if (k.comunidad != 6 || m.segundaPasada || m.Texto("PresentaPatrimonio") == QLatin1String("SI")) return;
+  const Currency peso = k.mitad ? Cd(5000) : Currency(1);
+  if (m.Descendiente() && m.edad < 3) C(c, 1595, k.col) += peso;
+  if (!m.Descendiente() && m.edad > 70) C(c, 1595, k.col) += peso;
+  if (m.discapacidad > 64) C(c, 1595, k.col) += peso;
+}
+
+void DiscapacidadAutonomica(Calculo& c, const Miembro& m, EnColumna& k) {
+  const EstadoCalculo& e = c.e;
+  const int i = k.col;
+  const bool reducido = e.PeriodoBaleares > 0;
+  const auto conjuntaAntes = [&](int n) { return i - n >= 0 && e.TiposColumna(i - n) == QLatin1String("C"); };
+  if ((m.Si("MinusvaliaPsiquica") && m.discapacidad > 32) || m.discapacidad > 64) {
+    C(c, 1593, i) += reducido ? 150 : 165;
+    if (k.conjunta) {
+      C(c, 2521, i) += 1;
+    } else {
+      C(c, 2519, i) += 1;
+      if (conjuntaAntes(1) || conjuntaAntes(2)) C(c, 2521, i) += 1;
+    }
+  } else {
+    C(c, 1593, i) += reducido ? 80 : 88;
+    if (k.conjunta) {
+      C(c, 2520, i) += 1;
+    } else {
+      C(c, 2518, i) += 1;
+      if (e.TiposColumna(0) == QLatin1String("C")) C(c, 2520, i) += 1;
+    }
+  }
+}
+
+}  // namespace vex::familia

@@ -1,0 +1,241 @@
+// The large-family and the disabled-spouse deductions of the declarant and the spouse in a column
+// that is the joint one or the person's own. Errors reach the caller's report.
+#include <algorithm>
+#include <cmath>
+
+#include "calc/core/calculo.h"
+#include "calc/core/estado_calculo.h"
+#include "calc/core/miembros.h"
+#include "calc/core/nif_numero.h"
+#include "calc/core/tablas.h"
+#include "shell/importes.h"
+
+namespace vex {
+
+namespace {
+
+using familia::C;
+using familia::Miembro;
+
+constexpr int kT = Casillas::kColumnaTrabajo;
+
+Miembro Fila(const FilaDatos& fila) {
+  Miembro r;
+  r.fila = &fila;
+  return r;
+}
+
+void FamiliaNumerosa(Calculo& c, int col, const Miembro& reg, const QString& tributacion, int comunidad) {
+  EstadoCalculo& e = c.e;
+  if (e.GradoFamiliaNumerosa <= 0 || reg.Texto("NumeroFamiliaNumerosa").trimmed().isEmpty()) return;
+  const int Y = e.Ejercicio;
+  const bool especial = e.GradoFamiliaNumerosa == 2;
+  const bool conjunta = e.TiposColumna(col) == QLatin1String("C");
+  const QString persona = e.PersonaColumna(col).trimmed();
+  const bool deD = !conjunta && persona == QLatin1String("D"), deC = !conjunta && persona == QLatin1String("C");
+  const QString nifD = e.NifDeclarante.trimmed(), nifC = e.NifConyuge.trimmed();
+  const auto esConyuge = [&](const QString& n) { return !n.isEmpty() && (n == nifD || n == nifC); };
+
+  QString cedente = reg.Texto("Nif1Cedente").trimmed();
+  QString beneficiario = reg.Texto("NifBeneficiario").trimmed();
+  double parte = 1;
+  if (cedente.isEmpty() && beneficiario.isEmpty()) {
+    parte = !nifC.isEmpty() && !conjunta ? 0.5 : 1;
+  } else if (!cedente.isEmpty()) {
+    if (deD && cedente == nifD) {
+      cedente.clear();
+      beneficiario = nifC;
+    } else if (deC && cedente == nifC) {
+      cedente.clear();
+      beneficiario = nifD;
+    }
+  }
+  if (!beneficiario.isEmpty()) {
+    if (conjunta) {
+      parte = esConyuge(beneficiario) ? 1 : 0;
+      if (parte == 1) beneficiario.clear();
+    } else {
+      const QString& propio = deD ? nifD : nifC;
+      const QString& otro = deD ? nifC : nifD;
+      if (beneficiario == propio) {
+        beneficiario.clear();
+        parte = 1;
+        if (cedente.isEmpty() || esConyuge(cedente)) cedente = otro;
+      } else {
+        cedente.clear();
+        parte = 0;
+      }
+    }
+  }
+
+  C(c, especial ? 2049 : 2048, col) = 1;
+  C(c, 679, col) = 1;
+  const Currency ascendientes = reg.Importe("NumeroAscendientes");
+  C(c, 2050, col) = ascendientes;
+  if (comunidad == 17 && ascendientes == Currency(1)) C(c, 1441, col) = 3;
+
+  int meses = 0, cuenta = -1;
+  if (reg.Lleno("FechaCaducidadFamiliaNumerosa") && reg.Anio("FechaCaducidadFamiliaNumerosa") <= Y) {
+    if (comunidad == 17) C(c, 1441, col) = 4;
+    C(c, 1380, col) = 1;
+    if (reg.Anio("FechaCaducidadFamiliaNumerosa") == Y) {
+      meses = cuenta = reg.Mes("FechaCaducidadFamiliaNumerosa") - 1;
+      C(c, 2800, col) = 2;
+    }
+  }
+  if (reg.Lleno("FechaInicioFamiliaNumerosa") && reg.Anio("FechaInicioFamiliaNumerosa") == Y) {
+    // The month boxes take the months the title covers, as the amount does.
+    meses = cuenta = 13 - reg.Mes("FechaInicioFamiliaNumerosa");
+    C(c, 2800, col) = 1;
+  } else {
+    C(c, 1906, col) = 1;
+  }
+
+  if (!cedente.isEmpty()) {
+    C(c, 2051, col) = 1;
+    C(c, 2052, col) = NifANumero(cedente);
+  }
+  const QString cedente2 = reg.Texto("Nif2Cedente").trimmed(), cedente3 = reg.Texto("Nif3Cedente").trimmed();
+  if (!cedente2.isEmpty()) C(c, 2053, col) = NifANumero(cedente2);
+  if (!cedente3.isEmpty()) C(c, 2054, col) = NifANumero(cedente3);
+  if (!beneficiario.isEmpty()) C(c, 2055, col) = NifANumero(beneficiario);
+
+  Currency anual = especial ? 2400 : 1200;
+  Currency importe = RedondearImporte(anual * parte);
+  if (meses > 0) importe = RedondearImporte((especial ? 200.0 : 100.0) * meses * parte);
+  const Currency anticipado = reg.Importe("ImporteAnticipado");
+  if (anticipado > Currency()) importe = Currency();
+  const Currency fijado = reg.Importe("ImporteDeduccion");
+  if (fijado > Currency()) {
+    anual = fijado;
+    importe = RedondearImporte(parte * fijado);
+  }
+
+  Currency exceso;
+  const Currency excesoFila = reg.Importe("ExcesoFamiliaNumerosa");
+  if (excesoFila > Currency() && parte > 0) {
+    C(c, 1553, col) = excesoFila;
+    C(c, 1645, col) = reg.Importe("HijosExcedenFamNum");
+    exceso = RedondearImporte(parte * excesoFila);
+  }
+
+  const Currency fD = reg.Importe("ForzarDedDeclarante"), aD = reg.Importe("ForzarDedAnticipadaDeclarante");
+  const Currency fC = reg.Importe("ForzarDedConyuge"), aC = reg.Importe("ForzarDedAnticipadaConyuge");
+  const Currency forzado = deC ? fC : fD, forzadoAnticipo = deC ? aC : aD, otroAnticipo = deC ? aD : aC;
+  const bool algunForzado = fD + aD + fC + aC > Currency();
+  if (forzado + forzadoAnticipo > Currency() || algunForzado) {
+    if (forzado >= Currency(9999)) {
+      C(c, 1906, col) = C(c, 2048, col) = C(c, 2049, col) = Currency();
+    } else {
+      C(c, 2056, col) = C(c, 397, col) = forzado + exceso;
+      C(c, 2057, col) = C(c, 398, col) = forzadoAnticipo;
+    }
+  } else {
+    C(c, 2056, col) = C(c, 397, col) = importe + exceso;
+  }
+
+  if (anticipado > Currency() && (forzado + forzadoAnticipo).EsCero())
+    C(c, 2057, col) = C(c, 398, col) = RedondearImporte(parte * anticipado);
+  if (fD > Currency() || aD > Currency() || fC > Currency() || aC > Currency() || anticipado > Currency()) {
+    if (C(c, 2057, col) > Currency()) {
+      C(c, 2803, col) = C(c, 2057, col);
+      if (!(parte == 1 || (tributacion != QLatin1String("C") && !e.CompensaConyuges))) C(c, 2804, col) = C(c, 2057, col);
+    } else {
+      C(c, 2804, col) = anticipado;
+    }
+    if (otroAnticipo > Currency()) C(c, 2804, col) = otroAnticipo;
+  }
+
+  if (cuenta < 0) {
+    cuenta = int(std::nearbyint(anual.ADouble() / (especial ? 200.0 : 100.0)));
+    if (ascendientes > Currency(1) && !e.HayConyuge) {
+      cuenta = std::min(cuenta * 2, 12);
+      C(c, 2800, col) = 1;
+    }
+  }
+  if (C(c, 2006, col) < Currency(cuenta)) C(c, 2006, col) = cuenta;
+  if (e.HayConyuge) {
+    C(c, 2801, col) = C(c, 2800, col);
+    if (C(c, 2007, col) < Currency(cuenta)) C(c, 2007, col) = cuenta;
+  }
+}
+
+void ConyugeDiscapacitado(Calculo& c, int col, const QString& persona, const Miembro& reg) {
+  EstadoCalculo& e = c.e;
+  const int Y = e.Ejercicio;
+  const bool declarante = persona == QLatin1String("D");
+  FilaRecordset filaConyuge(c.RsMiembrosUF);
+  const bool hayFila = TieneFilaActual(c.RsMiembrosUF);
+  const Miembro cony = Fila(filaConyuge);
+  // The disabled person's row: the spouse's for the declarant, the register's for the spouse.
+  if (declarante && !hayFila) return;
+  const Miembro& otro = declarante ? cony : reg;
+
+  const bool fin = (!declarante || e.HayConyuge) && otro.Lleno("FechaFinDiscapacidad");
+  const int discapacidad = declarante ? e.DiscapacidadConyuge : e.DiscapacidadDeclarante;
+  const QString aplica = declarante ? e.DedConyugeDiscapaConyuge : e.DedConyugeDiscapaDeclarante;
+  if (!((discapacidad > 32 || fin) && aplica == QStringLiteral("Sí"))) return;
+  Currency importe = otro.Importe(declarante ? "ImporteDeduccion" : "ImporteDeduccionDiscapa");
+  Currency anticipo = otro.Importe(declarante ? "ImporteAnticipado" : "ImporteAnticipadoDiscapa");
+  if (discapacidad > 32 && e.ImportesPersona(declarante ? 2 : 1).Importe(31) > Currency(8000)) {
+    importe = -99999;
+    if (anticipo.EsCero()) return;
+  }
+  Currency limite = 1200;
+  bool terminada = false;
+  if (fin) {
+    const int anio = otro.Anio("FechaFinDiscapacidad");
+    if (anio < Y) return;
+    if (anio == Y) {
+      limite = Currency(100) * (otro.Mes("FechaFinDiscapacidad") - 1);
+      terminada = true;
+    }
+  }
+
+  const int destino = C(c, 2008, col).EsCero() ? col : kT;
+  C(c, 2008, destino) = declarante ? cony.Importe("Contador") : Currency(999);
+  if (declarante) C(c, 1993, destino) = cony.Importe("Contador");
+  if (otro.Si("ConyugeDisOtroDeduccion")) C(c, 1992, destino) = 1;
+  C(c, 2800, destino) = reg.Lleno("PeriodoImpositivo") || terminada ? 2 : 1;
+
+  anticipo = std::min(anticipo, limite);
+  importe = std::min(importe, limite);
+  Currency anual = importe > Currency() || anticipo > Currency() ? importe : limite;
+  const int primero = otro.Entero("MesInicioMatrimonio"), ultimo = otro.Entero("MesFinalMatrimonio");
+  if (anual == Currency(1200)) {
+    if (primero > 0 && ultimo > 0) anual = Currency(100) * (ultimo - primero) + Currency(100);
+    else if (primero > 0) anual = Currency(1300) - Currency(100) * primero;
+    else if (ultimo > 0) anual = Currency(100) * ultimo;
+  }
+  C(c, 2009, destino) = 1;
+  if (primero > 0) {
+    C(c, 2010, destino) = primero;
+    C(c, 2009, destino) = Currency();
+  }
+  if (ultimo > 0) {
+    C(c, 2011, destino) = ultimo;
+    C(c, 2009, destino) = Currency();
+  }
+  int cuenta = 0;
+  if (anual > Currency()) {
+    C(c, 2326, destino) += anual;
+    C(c, 2012, col) += anual;
+    cuenta = int(std::lround(anual.ADouble() / 100));
+  }
+  C(c, 2327, destino) += anticipo;
+  C(c, 2013, col) += anticipo;
+  if (C(c, 2006, col) < Currency(cuenta)) C(c, 2006, col) = cuenta;
+  if (e.HayConyuge && C(c, 2007, col) < Currency(cuenta)) C(c, 2007, col) = cuenta;
+}
+
+}  // namespace
+
+void DeduccionesFamiliaContribuyente(Calculo& c, int columna, const QString& persona, const QString& tributacion,
+                                     int comunidad) {
+  FilaRecordset filaRegistro(c.RsContribuyentes);
+  const Miembro reg = Fila(filaRegistro);
+  FamiliaNumerosa(c, columna, reg, tributacion, comunidad);
+  ConyugeDiscapacitado(c, columna, persona, reg);
+}
+
+}  // namespace vex

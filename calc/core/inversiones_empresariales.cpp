@@ -1,0 +1,166 @@
+// Business-investment deductions: the rows of classes "M" and "N" become entries of the
+// column's FilasInversion, which the liquidation applies one by one against the quota.
+#include <algorithm>
+
+#include "calc/core/calculo.h"
+#include "calc/core/deducciones_cuota.h"
+#include "calc/core/estado_calculo.h"
+#include "calc/core/fila.h"
+#include "shell/importes.h"
+
+namespace vex {
+
+namespace {
+
+constexpr int kAmpliacion = 10;
+
+struct ParametrosEntrada {
+  int casilla = 0;
+  double limite = 0, tipo = 0;  // tipo 0: only the row's own percentage
+  int primera = 0;              // the first entry searched
+};
+
+struct Especifica {
+  const char* tipo;
+  ParametrosEntrada p;
+};
+
+// The entries generated in the fiscal year, by type. A class-M entry of an earlier year goes to
+// the general group whatever its type.
+constexpr Especifica kClaseM[] = {
+    {"IT", {872, 0.25, 0.25, 5}},  {"PC", {875, 0.25, 0.20, 45}}, {"ED", {1685, 0.25, 1, 35}},
+    {"EM", {878, 0.25, 1, 50}},    {"IB", {881, 0.25, 1, 50}},    {"AO", {1700, 0.25, 0.15, 50}},
+    {"GP", {1345, 0.25, 0.15, 50}}, {"TR", {1348, 0.25, 0.15, 50}}, {"US", {1351, 0.25, 0.15, 50}},
+    {"MP", {1694, 0.25, 0.15, 50}},
+};
+constexpr ParametrosEntrada kAnteriorM{839, 0.25, 0, 0};
+
+constexpr Especifica kClaseN[] = {
+    {"IT", {471, 0.60, 0.45, 1}}, {"PC", {474, 0.60, 0.40, 10}}, {"ED", {477, 0.60, 0.28, 20}},
+    {"AF", {1354, 0.50, 0.25, 55}},
+};
+constexpr ParametrosEntrada kActivosFijosAnteriores{453, 0.70, 0, 0};  // "AF" of the five years before
+constexpr ParametrosEntrada kOtraN{468, 0.60, 0, 0};
+
+// The entry's box group, limit, rate and first entry. The specific rows are those of the
+// edition's fiscal year.
+ParametrosEntrada Parametros(const QString& clase, const QString& tipo, int ejercicio, int ejercicioEdicion) {
+  const bool delEjercicio = ejercicio == ejercicioEdicion;
+  const auto buscar = [&](const auto& tabla) -> const ParametrosEntrada* {
+    for (const Especifica& s : tabla)
+      if (tipo == QLatin1String(s.tipo)) return &s.p;
+    return nullptr;
+  };
+  if (clase == QLatin1String("M")) {
+    if (!delEjercicio) return kAnteriorM;
+    const ParametrosEntrada* p = buscar(kClaseM);
+    return p ? *p : ParametrosEntrada{};
+  }
+  if (delEjercicio)
+    if (const ParametrosEntrada* p = buscar(kClaseN)) return *p;
+  const int antiguedad = ejercicioEdicion - ejercicio;
+  if (tipo == QLatin1String("AF") && antiguedad >= 1 && antiguedad <= 5) return kActivosFijosAnteriores;
+  return kOtraN;
+}
+
+Currency Cur(double d) { return Currency::DesdeDouble(d); }
+
+}  // namespace
+
+void CalculoInversionesEmpresariales(Calculo& c, const FilaDatos& fila, int columna, double proporcion,
+                                     const QString& clase) {
+  EstadoCalculo& e = c.e;
+  cuota::Paso(e, QStringLiteral("Procedimiento Inv.Empresariales"), [&] {
+    const Currency inversion = cuota::Escalar(proporcion, ImporteCampo(fila, QStringLiteral("ImporteInversion")));
+    const Currency porcentaje = ImporteCampo(fila, QStringLiteral("PorcentajeDeduccion"));
+    const QString tipo = TextoCampo(fila, QStringLiteral("TipoInversion")).trimmed().left(2);
+    int ejercicio = cuota::Entero(fila, QStringLiteral("EjercicioInversion"));
+    const Currency importeDeduccion = ImporteCampo(fila, QStringLiteral("ImporteDeduccion"));
+    const Currency aplicada = ImporteCampo(fila, QStringLiteral("DeduccionAplicada"));
+    const QString perceptor = cuota::Primero(fila, QStringLiteral("Perceptor1"));
+    const auto C = [&](int b) -> Currency& { return e.Casillas(b, columna); };
+
+    if (tipo == QLatin1String("BC")) {
+      C(191) += inversion;
+      return;
+    }
+    if (ejercicio == 0) ejercicio = e.Ejercicio;
+    if (tipo == QLatin1String("IN")) {
+      const Currency tipoIn = porcentaje.EsCero() ? Currency(5) : porcentaje;
+      C(2794) = tipoIn == Currency(5) ? 2 : 1;
+      C(2795) = Currency();
+      C(1730) = inversion;
+      return;
+    }
+    C(199) = 1;
+    ParametrosEntrada p = Parametros(clase, tipo, ejercicio, e.Ejercicio);
+    const double tipoDeduccion = porcentaje.EsCero() ? p.tipo : porcentaje / 100.0;
+    const Currency deduccion = RedondearImporte(inversion * tipoDeduccion);
+
+    int k = p.primera;
+    for (;; ++k) {
+      if (k >= e.FilasInversion.Entradas()) e.FilasInversion.Crecer(e.FilasInversion.Entradas() + kAmpliacion);
+      if (e.FilasInversion(k, columna).TipoInversion.isEmpty()) break;
+    }
+    Currency importe = deduccion, parte = deduccion;
+    const bool delEjercicio = ejercicio == e.Ejercicio;
+    if (!delEjercicio) {
+      importe = cuota::Escalar(proporcion, importeDeduccion);
+      parte = std::min(cuota::Escalar(proporcion, aplicada), importe);
+    } else if (tipo == QLatin1String("IT")) {
+      C(1384) += importe;
+    }
+    FilaInversion& f = e.FilasInversion(k, columna);
+    f.Perceptor = perceptor;
+    f.TipoInversion = tipo;
+    f.Ejercicio = ejercicio;
+    f.Casilla = p.casilla;
+    f.PorcentajeLimite = Cur(p.limite);
+    f.Importe = importe;
+    f.ParteAplicar = parte;
+  });
+}
+
+void AplicarInvEmpresariales(Calculo& c, int columna, Currency cuota, int entrada, Currency& acumulado,
+                             int casilla) {
+  EstadoCalculo& e = c.e;
+  const auto C = [&](int b) -> Currency& { return e.Casillas(b, columna); };
+  FilaInversion& f = e.FilasInversion(entrada, columna);
+  const int b = f.Casilla;
+  const Currency cero;
+
+  // What the quota leaves after the deductions the liquidation has already applied.
+  Currency aplicadas;
+  for (int k : {68, 70, 494, 67, 1188, 1181, 495, 1190, 72}) aplicadas += C(k);
+  Currency margen = std::max(cuota - aplicadas, cero);
+
+  Currency aplicar = f.Importe, resto;
+  if (f.ParteAplicar > cero) {
+    aplicar = f.ParteAplicar;
+    resto = f.Importe - f.ParteAplicar;
+  }
+  C(b) += f.Importe;
+
+  // What the box asks of the quota this year: the part of an earlier year's deduction that is
+  // left for later years does not count against the room.
+  const Currency pedido = C(b) - resto;
+  Currency exceso;
+  if (margen < pedido) {
+    exceso = std::max(pedido - margen - C(b + 2), cero);
+    aplicar = std::max(aplicar - exceso, cero);
+  }
+  const Currency margenLimite = std::max(RedondearImporte(f.PorcentajeLimite * margen.ADouble()) - acumulado, cero);
+  if (margenLimite < aplicar) {
+    exceso = aplicar + exceso - margenLimite;
+    aplicar = margenLimite;
+  }
+
+  acumulado += aplicar;
+  C(b + 1) += aplicar;
+  C(b + 2) += exceso + resto;
+  C(casilla) += aplicar;
+  f.Importe = exceso + resto;
+  f.Pendiente = aplicar + exceso + resto;
+}
+
+}  // namespace vex

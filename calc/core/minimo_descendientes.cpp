@@ -1,0 +1,106 @@
+// The descendant minimum of one descendant in one column, state and regional, with the increase
+// under 3, the column's descendant counters and Castilla y León's birth deduction.
+#include "calc/core/calculo.h"
+#include "calc/core/estado_calculo.h"
+#include "calc/core/miembros.h"
+#include "shell/importes.h"
+
+namespace vex::familia {
+
+namespace {
+
+struct Minimos {
+  Currency orden[4];  // first, second, third, fourth and later
+  Currency menorTres;
+};
+
+Currency Cd(std::int64_t diezmilesimas) { return Currency::DesdeDiezmilesimas(diezmilesimas); }
+
+const Minimos kEstatal{{2400, 2700, 4000, 4500}, 2800};
+
+const Minimos& Autonomico(const EstadoCalculo& e, int comunidad) {
+  static const Minimos andalucia{{2510, 2820, 4170, 4700}, 2920};
+  static const Minimos baleares{{2400, 2700, 4400, 4950}, 2800};
+  static const Minimos galicia{{2503, 2816, 4172, 4694}, 2920};
+  static const Minimos madrid{{Cd(24984000), Cd(28107000), 4400, 4950}, Cd(29148000)};
+  static const Minimos valencia{{2640, 2970, 4400, 4950}, 3080};
+  switch (comunidad) {
+    case 1: return andalucia;
+    case 4: return baleares;
+    case 11: return galicia;
+    case 12: return madrid;
+    case 17: return e.PeriodoValencia ? kEstatal : valencia;
+    default: return kEstatal;
+  }
+}
+
+Currency Mitad(Currency v) { return Currency::DesdeDouble(v.ADouble() / 2); }
+
+bool Tutela(const Miembro& m) { return m.Texto("OtrasFiliaciones").startsWith(u'1'); }
+
+}  // namespace
+
+void MinimoDescendiente(Calculo& c, const Miembro& m, int col, int comunidad, int peso) {
+  EstadoCalculo& e = c.e;
+  const int conv = m.convivencia;
+  if (m.edad < 4) {
+    C(c, 673, col) += 1;
+    C(c, 161, col) += conv == 2 ? Cd(5000) : conv == 3 ? Cd(3333) : conv == 4 ? Cd(2500) : Currency(1);
+  }
+  if (e.HayConyuge) AsignarHuecoDescendiente(c, m, col);
+  if (m.edad > 24 && m.discapacidad < 32) return;
+
+  C(c, 1092, col) += 1;
+  C(c, 1093, col) += 1;
+  const double orden = C(c, 1093, col).ADouble();
+  const int n = orden == 1 ? 0 : orden == 2 ? 1 : orden == 3 ? 2 : 3;
+  const Minimos& reg = Autonomico(e, comunidad);
+  Currency minE = kEstatal.orden[n], minA = reg.orden[n];
+  Currency incE = kEstatal.menorTres, incA = reg.menorTres;
+  if (m.Lleno("FechaFallecimiento")) {
+    // A child who died in the year takes no birth order.
+    C(c, 1093, col) -= 1;
+    minE = minA = 2400;
+  } else {
+    const bool menor = m.Lleno("FechaAdopcion")
+                           ? (m.edadNacimiento < 18 || m.discapacidad == 99) && !Tutela(m)
+                           : m.edad < 18 || m.discapacidad == 99;
+    if (menor) C(c, 1157, col) = 1;
+  }
+  if (m.rentas > Currency(8000)) return;
+  if (peso == 1 && e.EstadoCivilDeclarante != QLatin1String("P")) {
+    minE = Mitad(minE);
+    minA = Mitad(minA);
+    incE = Mitad(incE);
+    incA = Mitad(incA);
+  }
+  if (m.discapacidad > 64) C(c, 1840, col) += 1;
+  if (conv > 0) {
+    C(c, 1576, col) = Currency();
+    if (C(c, 1840, col) > Currency()) C(c, 1840, col) -= 1;
+    for (Currency* v : {&minE, &minA, &incE, &incA}) *v = RedondearImporte(v->ADouble() / conv);
+  }
+  if (m.edad < 3) {
+    C(c, 60, col) += incE;
+    C(c, 1723, col) += incA;
+  }
+  C(c, 60, col) += minE;
+  C(c, 1723, col) += minA;
+
+  if (m.edad == 0 && comunidad == 8 && !Tutela(m)) {
+    C(c, 2592, col) = col <= 4 ? e.ImportesPersona(col).Importe(26) : Currency();
+    const bool alto = C(c, 2592, col) == Currency(2);
+    const double o = C(c, 1093, col).ADouble();
+    const int orden3 = o == 1 ? 1 : o == 2 ? 2 : o == 3 ? 3 : o == 4 ? 4 : 5;
+    Currency importe = orden3 == 1 ? Currency(alto ? 1420 : 1010)
+                       : orden3 == 2 ? Currency(alto ? 2070 : 1475)
+                                     : Currency(alto ? 3300 : 2351);
+    C(c, 2593, col) = orden3;
+    if (conv > 1 || (peso == 1 && e.EstadoCivilDeclarante != QLatin1String("P"))) importe = Mitad(importe);
+    if (m.discapacidad > 32) importe = importe * 2;
+    C(c, 1644, col) += importe;
+    if (C(c, 2592, col).EsCero()) C(c, 2592, col) = 1;
+  }
+}
+
+}  // namespace vex::familia

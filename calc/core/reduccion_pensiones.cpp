@@ -1,0 +1,388 @@
+#include <algorithm>
+
+#include "calc/core/calculo.h"
+#include "calc/core/estado_calculo.h"
+#include "calc/core/reducciones.h"
+#include "shell/importes.h"
+
+namespace vex {
+
+namespace {
+
+using pensiones::kTopeDiscapacidad;
+
+const QString kRutina = QStringLiteral("Calcula rutina principal pensiones");
+const QString kSinCalculo = QStringLiteral(
+    "Las reducciones por aportaciones a sistemas de previsión social del ejercicio %1 no se calculan en esta "
+    "versión.");
+
+constexpr int kPropias = 1500;     // own contributions of a perceptor who does not count as disabled
+constexpr int kGeneral = 10000;    // the general limit and the caps of each line and entry
+constexpr int kConyuge = 1000;     // contributions to the spouse's system
+constexpr int kRentaConyuge = 8000;
+
+Currency Menor(Currency a, Currency b) { return std::min(a, b); }
+Currency NoNegativo(Currency a) { return std::max(a, Currency()); }
+
+// The person code of the annex rows of this calculation: 2 the declarant, 3 the spouse, the
+// member's digit plus 3 (plus 4 in the sportsmen's rows); always 2 in a person's own column.
+int CodigoFila(const EstadoCalculo& e, int columna, const QString& perceptor, bool deportistas) {
+  if (!e.PersonaColumna(columna).trimmed().isEmpty() || perceptor == QLatin1String("D")) return 2;
+  if (perceptor == QLatin1String("C")) return 3;
+  if (!perceptor.isEmpty() && perceptor[0].isDigit()) return perceptor[0].digitValue() + (deportistas ? 4 : 3);
+  return 2;
+}
+
+class Columna {
+ public:
+  Columna(Calculo& c, int columna, const QString& tributacion, const QString& codigo)
+      : c_(c), e_(c.e), col_(columna), trib_(tributacion), codigo_(codigo) {}
+
+  void Calcular() {
+    for (int k = 1; k < EstadoCalculo::kPerceptores && !e_.Perceptores(k, col_).isEmpty(); ++k) {
+      pensiones::Perceptor p{c_, col_, k, codigo_, trib_};
+      Perceptor(p);
+      pensiones::GrabarAnexosDesviados(p);
+    }
+  }
+
+ private:
+  Currency& C(int b) { return e_.Casillas(b, col_); }
+  bool Conjunta() const { return e_.TiposColumna(col_) == QLatin1String("C"); }
+
+  // The net work and activity income of a perceptor, before the other-expenses deduction is
+  // taken where it exceeds the work income.
+  Currency RentaPerceptor(int k) const {
+    const auto& t = e_.TrabajoPerceptor(k, col_);
+    return t.RendimientoPrevioTrabajo + e_.ActividadesPerceptor(k, col_).RendimientoNetoActividad - t.OtrosGastosTrabajo;
+  }
+
+  void Perceptor(pensiones::Perceptor& p) {
+    const int k = p.slot;
+    const QString perceptor = e_.Perceptores(k, col_);
+    AportacionesDePerceptor& ap = e_.AportacionesPerceptor(k, col_);
+    TrabajoDePerceptor& tr = e_.TrabajoPerceptor(k, col_);
+    const ActividadesDePerceptor& act = e_.ActividadesPerceptor(k, col_);
+    const Currency cero;
+
+    // Base.
+    p.base = C(132);
+    if (Conjunta() && C(132) == C(28)) p.base = cero;
+    p.base = NoNegativo(p.base);
+
+    // Disability and the cap of own contributions.
+    int grado = e_.DiscapacidadPerceptor(k, col_);
+    if ((perceptor == QLatin1String("D") && grado > 32 && e_.PsiquicaDeclarante) ||
+        (perceptor == QLatin1String("C") && grado > 32 && e_.PsiquicaConyuge))
+      grado = 65;
+    if (grado <= 64 && ap.AportacionPersonal > Currency(kPropias)) ap.AportacionPersonal = kPropias;
+
+    // Income for the limit.
+    Currency renta;
+    if (e_.TiposColumna(col_) == QLatin1String("S") && trib_ != QLatin1String("C")) {
+      renta = tr.RendimientoPrevioTrabajo + act.RendimientoNetoActividad - C(164) - C(165) - C(166);
+    } else {
+      renta = tr.OtrosGastosTrabajo > tr.RendimientoPrevioTrabajo
+                  ? act.RendimientoNetoActividad
+                  : tr.RendimientoPrevioTrabajo + act.RendimientoNetoActividad - tr.OtrosGastosTrabajo;
+      if (trib_ == QLatin1String("C")) {
+        const int persona = perceptor == QLatin1String("D") ? 1 : perceptor == QLatin1String("C") ? 2 : 0;
+        if (persona > 0 && e_.ImportesPersona(persona).Importe(46) > cero) renta = e_.ImportesPersona(persona).Importe(46);
+      }
+    }
+    renta = NoNegativo(renta);
+    Currency limite = std::clamp(RedondearImporte(renta * 0.3), cero, Currency(kGeneral));
+    const Currency limite30 = limite;
+    limite = Menor(limite, p.base);
+
+    // Pending amounts of the earlier years.
+    std::array<Currency, 8> a{};
+    Currency pla, plb, plm, plp;
+    for (int i = 1; i <= EstadoCalculo::kListasPendientes; ++i) {
+      auto& lista = e_.PendientesEjercicio[std::size_t(i - 1)];
+      for (int n = 1; n < lista.Entradas(0) && lista(n, col_).Marca == QLatin1String("*"); ++n) {
+        RegistroPendiente& r = lista(n, col_);
+        if (r.Miembro != perceptor) continue;
+        if (r.Clase == QLatin1String("PLA")) {
+          a[std::size_t(i)] += r.ImportePendiente;
+          if (a[std::size_t(i)] + pla > Currency(kGeneral)) {
+            a[std::size_t(i)] = Currency(kGeneral) - pla;
+            pla = kGeneral;
+          } else {
+            pla += r.ImportePendiente;
+            r.ImportePendiente = cero;
+          }
+        } else if (r.Clase == QLatin1String("PLB") || r.Clase == QLatin1String("PLM") ||
+                   r.Clase == QLatin1String("PLP")) {
+          (r.Clase == QLatin1String("PLB") ? plb : r.Clase == QLatin1String("PLM") ? plm : plp) += r.ImportePendiente;
+          r.ImportePendiente = cero;
+        }
+      }
+    }
+
+    if (grado > 64) {
+      SistemaConyuge(perceptor);
+      Discapacitado(p, ap, tr, plb, plm);
+      return;
+    }
+
+    // General systems.
+    Currency decision = tr.DecisionTrabajador;
+    a[6] = ap.AportacionPersonal;
+    const Currency seguros = tr.ContribucionesSeguros;
+    const Currency margen = Currency(kPropias) - a[6];
+    if (decision - tr.PlanesPensionEmpresarial > margen) decision = tr.PlanesPensionEmpresarial + margen;
+    if (ap.AportacionPersonalEmpresa - tr.PlanesPensionEmpresarial > margen)
+      ap.AportacionPersonalEmpresa = tr.PlanesPensionEmpresarial + margen;
+    if (decision > cero || tr.PlanesPensionEmpresarial > cero || ap.AportacionPersonalEmpresa > cero) {
+      tr.PlanesPensionEmpresarial += ap.AportacionPromotor;
+      C(2994) = decision;
+      C(2995) = ap.AportacionPersonalEmpresa;
+      C(2996) = tr.PlanesPensionEmpresarial;
+      C(603) += a[6];
+      a[6] += tr.PlanesPensionEmpresarial + ap.AportacionPersonalEmpresa;
+    } else {
+      C(603) += a[6];
+      tr.PlanesPensionEmpresarial += ap.AportacionPromotor;
+      a[6] += tr.PlanesPensionEmpresarial;
+    }
+    C(607) += ap.AportacionPromotor;
+    pla += decision + a[6];
+
+    if (pla > cero || seguros > cero) {
+      const Currency total = pla + seguros;
+      C(609) = total > cero && limite30 > cero ? Menor(total, limite30) : cero;
+      C(682) += C(609);
+      a[6] += decision;
+      for (int i = 1; i <= 6; ++i) a[std::size_t(i)] = Menor(a[std::size_t(i)], Currency(kGeneral));
+      Currency margenLimite = Menor(total, limite);
+      for (int i = 1; i <= 6; ++i) {
+        Currency& linea = a[std::size_t(i)];
+        if (!(linea > cero)) continue;
+        if (margenLimite < linea) {
+          if (i == 6) a[7] = linea;
+          linea = margenLimite;
+        }
+        margenLimite -= linea;
+      }
+    }
+    if (pla > cero) pensiones::CalculaPensiones(p, a, pla, QStringLiteral("PLA"), 605);
+    if (seguros > cero) {
+      std::array<Currency, 8> vacias{};
+      Currency s = seguros;
+      pensiones::CalculaPensiones(p, vacias, s, QStringLiteral("PLS"), 606);
+    }
+
+    SistemaConyuge(perceptor);
+    FavorDiscapacitados(p, ap, plb);
+    PatrimonioProtegido(p, ap, plp);
+    Deportistas(p, ap);
+  }
+
+  // Contributions to the spouse's system, under the declarant.
+  void SistemaConyuge(const QString& perceptor) {
+    if (!(C(512) + C(3024) > Currency()) || perceptor != QLatin1String("D")) return;
+    Currency renta;
+    for (int k = 1; k < EstadoCalculo::kPerceptores && !e_.Perceptores(k, col_).isEmpty(); ++k)
+      if (e_.Perceptores(k, col_) == QLatin1String("C")) {
+        renta = RentaPerceptor(k);
+        break;
+      }
+    Currency s;
+    if (renta < Currency(kRentaConyuge)) {
+      s = Menor(C(512) + C(3024), Currency(kConyuge));
+      if (C(604).EsCero()) C(604) = 2;
+    } else {
+      C(512) = C(3024) = Currency();
+    }
+    C(683) = C(195) = s;
+  }
+
+  // The row of a disabled person's system: 1513, or 1214 when 1513 holds another person's.
+  int FilaMinusvalido(int codigo) { return C(1513).EsCero() || C(1513) == Currency(codigo) ? 1513 : 1214; }
+
+  void SegundaFilaMinusvalido(const AportacionesDePerceptor& ap, int codigo) {
+    if (!(ap.AportacionMinusvalido(2) > Currency())) return;
+    C(1214) = codigo;
+    C(1215) = ap.ContadorMinusvalido(2);
+    C(1219) = Menor(ap.AportacionMinusvalido(2), Currency(kGeneral));
+  }
+
+  // In favour of disabled persons: the contributions of both entries and the pending amount,
+  // each capped, under the common ceiling.
+  static Currency EnFavor(const AportacionesDePerceptor& ap, Currency plb) {
+    return Menor(Menor(ap.AportacionMinusvalido(1), Currency(kGeneral)) +
+                     Menor(ap.AportacionMinusvalido(2), Currency(kGeneral)) + Menor(plb, Currency(kGeneral)),
+                 Currency(kTopeDiscapacidad));
+  }
+
+  // What was left of the contributions in favour of disabled persons becomes this year's excess.
+  void ExcesoEnFavor(pensiones::Perceptor& p, const AportacionesDePerceptor& ap, Currency resto, int fila) {
+    if (!(resto > Currency()) || !(ap.AportacionMinusvalido(1) > Currency())) return;
+    if (trib_ == QLatin1String("C") && e_.ImportesPersona(0).Importe(32) > Currency())
+      e_.ImportesPersona(0).Importe(32) = C(684);
+    resto = Menor(resto, ap.AportacionMinusvalido(1));
+    C(fila + 6) += resto;
+    Currency nada;
+    pensiones::AplicarPendientesPlanes(p, fila, nada, QStringLiteral("PLB"), resto);
+  }
+
+  void Discapacitado(pensiones::Perceptor& p, AportacionesDePerceptor& ap, TrabajoDePerceptor& tr, Currency plb,
+                     Currency plm) {
+    const Currency cero;
+    const int codigo = CodigoFila(e_, col_, p.Codigo(), false);
+    tr.PlanesPensionEmpresarial += ap.AportacionPromotor + tr.DecisionTrabajador;
+    int fila = FilaMinusvalido(codigo);
+    if (ap.AportacionPersonal > cero || tr.PlanesPensionEmpresarial > cero || ap.AportacionMinusvalido(1) > cero ||
+        plb > cero || plm > cero) {
+      C(1821) = ap.AportacionPersonal;
+      C(1524) = tr.PlanesPensionEmpresarial - tr.DecisionTrabajador;
+      C(3235) = tr.DecisionTrabajador;
+      ap.AportacionPersonal += tr.PlanesPensionEmpresarial;
+      tr.PlanesPensionEmpresarial = cero;
+      C(fila) = codigo;
+      C(fila + 1) = ap.ContadorMinusvalido(1);
+      C(fila + 2) = plm;
+      C(fila + 3) = Menor(plb, Currency(kGeneral));
+      C(fila + 4) = Menor(C(fila + 4) + ap.AportacionPersonal, Currency(kTopeDiscapacidad));
+      C(fila + 5) = Menor(C(fila + 5) + ap.AportacionMinusvalido(1), Currency(kGeneral));
+      SegundaFilaMinusvalido(ap, codigo);
+    }
+
+    // Own contributions with the pending ones.
+    const Currency propias = Menor(ap.AportacionPersonal + plm, Currency(kTopeDiscapacidad));
+    C(684) += propias;
+    if (propias > cero) {
+      Currency x = plm;
+      pensiones::AplicarPlanesMinusvalidos(p, x, 42, QStringLiteral("PLM"), fila);
+      p.agotada = p.base.EsCero();
+      x = ap.AportacionPersonal;
+      pensiones::AplicarPlanesMinusvalidos(p, x, 42, QStringLiteral("PLMA"), fila);
+      if (x > cero) {
+        C(fila + 6) += x;
+        Currency nada;
+        pensiones::AplicarPendientesPlanes(p, fila, nada, QStringLiteral("PLMA"), x);
+      }
+    }
+
+    // Relatives' contributions in the same person's favour.
+    const Currency favor = EnFavor(ap, plb);
+    C(684) += favor;
+    if (favor > cero) {
+      Currency x = favor;
+      pensiones::AplicarPlanesMinusvalidos(p, x, 42, QStringLiteral("PLB"), fila);
+      ExcesoEnFavor(p, ap, x, fila);
+    }
+  }
+
+  void FavorDiscapacitados(pensiones::Perceptor& p, const AportacionesDePerceptor& ap, Currency plb) {
+    const Currency cero;
+    if (!(ap.AportacionMinusvalido(1) > cero) && !(plb > cero)) return;
+    const int codigo = CodigoFila(e_, col_, p.Codigo(), false);
+    const int fila = FilaMinusvalido(codigo);
+    C(fila) = codigo;
+    C(fila + 1) = ap.ContadorMinusvalido(1);
+    C(fila + 2) = cero;
+    C(fila + 3) = Menor(plb, Currency(kGeneral));
+    C(fila + 5) = Menor(C(fila + 5) + ap.AportacionMinusvalido(1), Currency(kGeneral));
+    SegundaFilaMinusvalido(ap, codigo);
+    const Currency favor = EnFavor(ap, plb);
+    C(684) += favor;
+    Currency x = favor;
+    pensiones::AplicarPlanesMinusvalidos(p, x, 42, QStringLiteral("PLB"), fila);
+    ExcesoEnFavor(p, ap, x, fila);
+  }
+
+  void PatrimonioProtegido(pensiones::Perceptor& p, const AportacionesDePerceptor& ap, Currency plp) {
+    const Currency cero;
+    if (!(ap.AportacionPatrimonioProtegido(1) > cero) && !(plp > cero) && !(ap.AportacionPatrimonioProtegido(2) > cero))
+      return;
+    const int codigo = CodigoFila(e_, col_, p.Codigo(), false);
+    const auto filaLibre = [&] { return C(1630).EsCero() ? 1630 : 1636; };
+    Currency margen = kGeneral;
+    if (ap.AportacionPatrimonioProtegido(1) > cero || plp > cero) {
+      const int fila = filaLibre();
+      C(fila) = codigo;
+      C(fila + 1) = ap.ContadorMinusvalido(1);
+      C(fila + 2) = plp;
+      const Currency a1 = Menor(ap.AportacionPatrimonioProtegido(1), margen);
+      margen -= a1;
+      C(fila + 3) += a1;
+      const Currency pendiente = Menor(plp, margen);
+      margen -= pendiente;
+      C(116) += a1 + pendiente;
+      if (Conjunta() && a1 + pendiente > cero && e_.PasadaFinal)
+        p.base = Menor(p.base, e_.ImportesPersona(0).Importe(34));
+      Currency x = pendiente;
+      pensiones::AplicarPlanesMinusvalidos(p, x, 694, QStringLiteral("PLP"), fila);
+      x = a1;
+      pensiones::AplicarPlanesMinusvalidos(p, x, 694, QStringLiteral("PLPA"), fila);
+      if (x > cero) {
+        C(fila + 5) += x;
+        C(fila + 4) = C(fila);
+        Currency nada;
+        pensiones::AplicarPendientesPlanes(p, fila, nada, QStringLiteral("PLPA"), x);
+      }
+    }
+    if (ap.AportacionPatrimonioProtegido(2) > cero) {
+      const int fila = filaLibre();
+      C(fila) = codigo;
+      C(fila + 1) = ap.ContadorMinusvalido(2);
+      C(fila + 2) = cero;
+      const Currency a2 = Menor(ap.AportacionPatrimonioProtegido(2), margen);
+      margen -= a2;
+      C(fila + 3) += a2;
+      C(116) += a2;
+      Currency x = a2;
+      pensiones::AplicarPlanesMinusvalidos(p, x, 694, QStringLiteral("PLP"), fila);
+      if (x > cero) {
+        C(fila + 5) += x;
+        C(fila + 4) = C(fila + 1);
+        Currency nada;
+        pensiones::AplicarPendientesPlanes(p, fila, nada, QStringLiteral("PLP"), x);
+      }
+    }
+  }
+
+  void Deportistas(pensiones::Perceptor& p, AportacionesDePerceptor& ap) {
+    const Currency cero;
+    if (!(ap.AportacionDeportistas > cero)) return;
+    const int codigo = CodigoFila(e_, col_, p.Codigo(), true);
+    const int fila = C(757).EsCero() || C(757) == Currency(codigo) ? 757 : 1321;
+    C(fila) = codigo;
+    C(fila + 2) += ap.AportacionDeportistas;
+    const Currency aportado = ap.AportacionDeportistas;
+    ap.AportacionDeportistas =
+        std::min({aportado, NoNegativo(RentaPerceptor(p.slot)), Currency(kTopeDiscapacidad)});
+    C(687) += ap.AportacionDeportistas;
+    // Only what the income allows is reduced; the rest of this year's amount is carried.
+    Currency x = ap.AportacionDeportistas;
+    pensiones::AplicarPlanesMinusvalidos(p, x, 686, QStringLiteral("PLD"), fila);
+    const Currency exceso = x + (aportado - ap.AportacionDeportistas);
+    if (exceso > cero) {
+      Currency nada;
+      pensiones::AplicarPendientesPlanes(p, fila, nada, QStringLiteral("PLD"), exceso);
+    }
+  }
+
+  Calculo& c_;
+  EstadoCalculo& e_;
+  int col_;
+  const QString& trib_;
+  const QString& codigo_;
+};
+
+}  // namespace
+
+void CalcularReduccionPensiones(Calculo& c, int columna, const QString& tributacion, const QString& codigo) {
+  auto& e = c.e;
+  // The earlier editions' reductions follow their own rules, which this version does not have.
+  if (e.Ejercicio < 2022) {
+    const QString aviso = kSinCalculo.arg(e.Ejercicio);
+    if (!e.AvisoCalculo.contains(aviso)) e.AvisoCalculo += QStringLiteral("\r") + aviso + QStringLiteral("\r");
+    return;
+  }
+  pensiones::Intentar(c, kRutina, [&] { Columna(c, columna, tributacion, codigo).Calcular(); });
+}
+
+}  // namespace vex

@@ -1,0 +1,283 @@
+// The application of the pension reductions against the base and the per-year annexes of
+// their excesses.
+#include <algorithm>
+
+#include "calc/core/calculo.h"
+#include "calc/core/estado_calculo.h"
+#include "calc/core/hojas.h"
+#include "calc/core/reducciones.h"
+#include "shell/errores.h"
+#include "shell/importes.h"
+
+namespace vex::pensiones {
+
+namespace {
+
+constexpr int kT = Casillas::kColumnaTrabajo;
+const QString kRutinaCalcula = QStringLiteral("Calcula pensiones");
+
+// The annex block of a kind: the marker box of the column, the person code, the row counter
+// (0 for none), the first year box, the sheet range, this year's excess (0 for none), the sheet
+// kind. The protected-estate block starts a year later.
+struct BloqueAnexo {
+  const char* clase;
+  int marcador, codigo, contador, primerAnio, desde, hasta, exceso, hoja;
+  bool unAnioMenos;
+};
+
+constexpr BloqueAnexo kBloques[] = {
+    {"PLA", 2182, 2183, 0, 2184, 2183, 2198, 2198, 174, false},
+    {"PLS", 2199, 2200, 0, 2201, 2200, 2214, 0, 178, false},
+    {"PLM", 2214, 2215, 0, 2216, 2214, 2230, 2230, 179, false},
+    {"PLB", 2231, 2232, 2233, 2234, 2231, 2248, 2248, 181, false},
+    {"PLP", 2249, 2250, 2251, 2252, 2250, 2263, 2263, 183, true},
+    {"PLD", 2264, 2265, 0, 2266, 2265, 2280, 2280, 185, false},
+};
+
+// The block of a kind; this year's "PLMA" and "PLPA" share the blocks of "PLM" and "PLP".
+int IndiceBloque(const QString& clase) {
+  const QString base = clase == QLatin1String("PLMA") ? QStringLiteral("PLM")
+                       : clase == QLatin1String("PLPA") ? QStringLiteral("PLP")
+                                                         : clase;
+  for (int i = 0; i < int(std::size(kBloques)); ++i)
+    if (base == QLatin1String(kBloques[i].clase)) return i;
+  return -1;
+}
+
+// The first box of origin year i (1 = the oldest) and whether the year has a box for what is left.
+int CasillaAnio(const BloqueAnexo& b, int i, bool& conResto) {
+  const int primero = b.unAnioMenos ? 2 : 1;  // the years that share the first, two-box slot
+  conResto = i > primero;
+  return conResto ? b.primerAnio + 2 + 3 * (i - primero - 1) : b.primerAnio;
+}
+
+// The boxes of a block for one perceptor: the column's own, or the work column when the
+// column's block already holds another person's annex (the marker box then says so and the
+// block is stored as a sheet once the perceptor is done).
+class Bloque {
+ public:
+  Bloque(Perceptor& p, int indice, int codigo) : p_(p), b_(kBloques[indice]), indice_(indice) {
+    const Currency actual = p.c.e.Casillas(b_.codigo, p.columna);
+    desviado_ = p.desviados[std::size_t(indice)] || (!actual.EsCero() && actual != Currency(codigo));
+  }
+  const BloqueAnexo& Def() const { return b_; }
+  Currency& operator()(int casilla) {
+    if (desviado_ && !p_.desviados[std::size_t(indice_)]) {
+      p_.desviados[std::size_t(indice_)] = true;
+      p_.c.e.Casillas(b_.marcador, p_.columna) = 1;
+    }
+    return p_.c.e.Casillas(casilla, desviado_ ? kT : p_.columna);
+  }
+
+ private:
+  Perceptor& p_;
+  const BloqueAnexo& b_;
+  int indice_;
+  bool desviado_ = false;
+};
+
+}  // namespace
+
+QString Perceptor::Codigo() const { return c.e.Perceptores(slot, columna); }
+
+int Perceptor::CodigoPersona() const {
+  const auto& e = c.e;
+  const bool conjunta = e.PersonaColumna(columna).trimmed().isEmpty() &&
+                        (tributacion == QLatin1String("C") || tributacion == QLatin1String(" ") || tributacion.isEmpty());
+  if (!conjunta) return 2;
+  const QString p = Codigo();
+  if (p == QLatin1String("C")) return 3;
+  if (p == QLatin1String("1")) return 4;
+  if (p == QLatin1String("2")) return 5;
+  return 2;
+}
+
+bool Intentar(Calculo& c, const QString& rutina, const std::function<void()>& paso) {
+  auto& e = c.e;
+  const auto casillas = e.Casillas;
+  const auto aportaciones = e.AportacionesPerceptor;
+  const auto trabajo = e.TrabajoPerceptor;
+  const auto pendientes = e.PendientesEjercicio;
+  const auto personas = e.ImportesPersona;
+  bool primera = true;
+  const auto respuesta = EjecutarReintentando(
+      {}, rutina,
+      [&] {
+        if (!primera) {
+          e.Casillas = casillas;
+          e.AportacionesPerceptor = aportaciones;
+          e.TrabajoPerceptor = trabajo;
+          e.PendientesEjercicio = pendientes;
+          e.ImportesPersona = personas;
+        }
+        primera = false;
+        paso();
+      },
+      QStringLiteral("Pensiones"));
+  if (respuesta) e.RespuestaError = *respuesta;
+  return !respuesta;
+}
+
+void CalculaPensiones(Perceptor& p, std::array<Currency, 8>& lineas, Currency& total, const QString& clase,
+                      int casillaPendiente) {
+  const auto lineasAntes = lineas;
+  const Currency totalAntes = total, baseAntes = p.base;
+  const auto desviadosAntes = p.desviados;
+  Intentar(p.c, kRutinaCalcula, [&] {
+    lineas = lineasAntes;
+    total = totalAntes;
+    p.base = baseAntes;
+    p.desviados = desviadosAntes;
+    auto& e = p.c.e;
+    auto C = [&](int b) -> Currency& { return e.Casillas(b, p.columna); };
+    const Currency cero;
+    const int codigo = p.CodigoPersona();
+    C(604) = codigo;
+    const int indice = IndiceBloque(clase);
+    Bloque bloque(p, indice, codigo);
+    const BloqueAnexo& b = bloque.Def();
+    const QString perceptor = p.Codigo();
+
+    for (int i = 1; i <= EstadoCalculo::kListasPendientes; ++i) {
+      auto& lista = e.PendientesEjercicio[std::size_t(i - 1)];
+      for (int n = 1; n < lista.Entradas(0) && lista(n, p.columna).Marca == QLatin1String("*"); ++n) {
+        const RegistroPendiente& r = lista(n, p.columna);
+        if (r.Miembro != perceptor || r.Clase != clase || !(r.ImporteOrigen > cero)) continue;
+        C(casillaPendiente) += r.ImporteOrigen;
+        Currency& linea = lineas[std::size_t(i)];
+        linea = std::min(linea, p.base);
+        p.base -= linea;
+        bool conResto = false;
+        const int casilla = CasillaAnio(b, i, conResto);
+        bloque(b.codigo) = codigo;
+        bloque(casilla) = r.ImporteOrigen;
+        bloque(casilla + 1) = linea;
+        if (conResto) bloque(casilla + 2) = r.ImporteOrigen - linea;
+        total -= linea;
+      }
+    }
+    for (int i = 1; i <= 6; ++i) C(28) += lineas[std::size_t(i)];
+
+    if (clase == QLatin1String("PLA")) {
+      // This year's amount uses the base too, also when it fits whole.
+      lineas[6] = std::min(lineas[6], p.base);
+      p.base -= lineas[6];
+      if (lineas[7] > cero && total != lineas[6]) {
+        bloque(b.codigo) = codigo;
+        bloque(b.exceso) = lineas[7] - lineas[6];
+      }
+    } else {
+      const Currency seguros = e.TrabajoPerceptor(p.slot, p.columna).ContribucionesSeguros;
+      C(28) += seguros;
+      if (seguros > cero) C(608) += seguros;
+    }
+  });
+}
+
+void AplicarPlanesMinusvalidos(Perceptor& p, Currency& x, int casillaReduccion, const QString& clase, int fila) {
+  auto& e = p.c.e;
+  auto C = [&](int b) -> Currency& { return e.Casillas(b, p.columna); };
+  const Currency cero;
+  Currency& reduccion = C(casillaReduccion);
+  const Currency hueco = std::max(cero, Currency(kTopeDiscapacidad) - reduccion);
+  const bool conAnexo = IndiceBloque(clase) >= 0 && clase != QLatin1String("PLA") && clase != QLatin1String("PLS");
+
+  if (x < p.base) {
+    p.agotada = false;
+    const Currency aplicado = std::min(x, hueco);
+    Currency anexo = aplicado;
+    if (conAnexo) AplicarPendientesPlanes(p, fila, anexo, clase);
+    reduccion += aplicado;
+    p.base -= aplicado;
+    x -= aplicado;
+    return;
+  }
+
+  // The base does not take the whole amount.
+  const Currency base = p.base;
+  const auto& previo = e.ImportesPersona(0);  // the joint column's figures of the earlier pass
+  Currency registrado = base;
+  bool ajustado = false;
+  if (e.TiposColumna(p.columna) == QLatin1String("C") && previo.Importe(32) > cero && base > cero &&
+      clase != QLatin1String("PLP")) {
+    ajustado = true;
+    if (p.agotada || (!(C(1515) > cero) && !(C(1516) > cero)))
+      registrado = x - RedondearImporte(x * (previo.Importe(33) / previo.Importe(32)));
+    else if (clase == QLatin1String("PLMA"))
+      registrado = x - (previo.Importe(33) - C(1515) - C(1516));
+    else
+      registrado = x;
+  }
+  const Currency aplicado = std::min(base, hueco);
+  if (conAnexo) {
+    Currency anexo = registrado;
+    AplicarPendientesPlanes(p, fila, anexo, clase);
+  }
+  reduccion += aplicado;
+  p.base = cero;
+  if (ajustado)
+    x = registrado > cero ? registrado : registrado - aplicado;
+  else
+    x -= aplicado;
+}
+
+void AplicarPendientesPlanes(Perceptor& p, int fila, Currency& importe, const QString& clase, Currency exceso) {
+  auto& e = p.c.e;
+  auto C = [&](int b) -> Currency& { return e.Casillas(b, p.columna); };
+  const Currency cero;
+  const int indice = IndiceBloque(clase);
+  if (indice < 0) return;
+  const int codigo = int(C(fila).Diezmilesimas() / Currency::kEscala);
+  Bloque bloque(p, indice, codigo);
+  const BloqueAnexo& b = bloque.Def();
+  const QString perceptor = p.Codigo();
+
+  for (int i = 1; i <= EstadoCalculo::kListasPendientes; ++i) {
+    auto& lista = e.PendientesEjercicio[std::size_t(i - 1)];
+    for (int n = 1; n < lista.Entradas(0) && lista(n, p.columna).Marca == QLatin1String("*"); ++n) {
+      const RegistroPendiente& r = lista(n, p.columna);
+      if (r.Miembro != perceptor || r.Clase != clase || !p.escritos.insert({clase, i}).second) continue;
+      bloque(b.codigo) = codigo;
+      if (clase == QLatin1String("PLP") && i == EstadoCalculo::kListasPendientes)
+        bloque(b.contador) = e.AportacionesPerceptor(p.slot, p.columna).ContadorMinusvalido(1);
+      bool conResto = false;
+      const int casilla = CasillaAnio(b, i, conResto);
+      bloque(casilla) = r.ImporteOrigen;
+      Currency aplicado, resto = r.ImporteOrigen;
+      if ((!p.base.EsCero() && !importe.EsCero()) || i == 1) {
+        aplicado = std::min(importe, r.ImporteOrigen);
+        resto = r.ImporteOrigen - aplicado;
+        importe -= aplicado;
+      }
+      bloque(casilla + 1) = aplicado;
+      if (conResto) bloque(casilla + 2) = resto;
+    }
+  }
+
+  if (!(exceso > cero) || codigo == 0 || b.exceso == 0 || clase == QLatin1String("PLP")) return;
+  bloque(b.codigo) = codigo;
+  if (b.contador > 0) bloque(b.contador) = C(fila + 1);
+  bloque(b.exceso) = exceso;
+}
+
+void GrabarAnexosDesviados(Perceptor& p) {
+  auto& e = p.c.e;
+  const bool conjunta = e.PersonaColumna(p.columna).trimmed().isEmpty();
+  const bool grabar = conjunta ? (p.tributacion == QLatin1String("C") || p.tributacion == QLatin1String(" ") ||
+                                  p.tributacion.isEmpty())
+                               : p.tributacion != QLatin1String("C");
+  for (int i = 0; i < int(std::size(kBloques)); ++i) {
+    if (!p.desviados[std::size_t(i)]) continue;
+    const BloqueAnexo& b = kBloques[i];
+    e.Casillas(1200, p.columna) = e.Casillas(1201, p.columna) = b.hoja;
+    e.Casillas(1, kT) = b.desde;
+    e.Casillas(2, kT) = b.hasta;
+    if (grabar) GrabarHojaAuxiliar(p.c, p.columna, p.codigo, QStringLiteral("N"));
+    e.Casillas.PonerACero(b.desde, b.hasta, kT);
+    e.Casillas(1, kT) = e.Casillas(2, kT) = Currency();
+    e.Casillas(1200, p.columna) = Currency();
+    p.desviados[std::size_t(i)] = false;
+  }
+}
+
+}  // namespace vex::pensiones

@@ -1,0 +1,349 @@
+#include "entry/engine/edicion_campo.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QVariant>
+#include <QWidget>
+
+#include "editions/edicion.h"
+#include "entry/engine/campos.h"
+#include "entry/engine/estado_mnt.h"
+#include "entry/engine/registro_mnt.h"
+#include "entry/engine/secciones.h"
+#include "platform/base/texto_es.h"
+#include "platform/ui/controles.h"
+#include "platform/ui/mensajes.h"
+#include "shell/colores.h"
+#include "shell/configuracion.h"
+#include "shell/ficheros_aeat.h"
+#include "shell/globales.h"
+#include "shell/procesos.h"
+#include "shell/textos.h"
+
+namespace vex {
+
+namespace {
+
+constexpr int kRetroceso = 8, kIntro = 13, kEscape = 27;
+
+QString TipoDe(const QLineEdit& campo) { return campo.property("Tag").toString(); }
+QChar LetraDe(const QLineEdit& campo) {
+  const QString t = TipoDe(campo);
+  return t.isEmpty() ? QChar() : t.at(0);
+}
+
+bool EsDigito(int c) { return c >= '0' && c <= '9'; }
+bool PasaSiempre(int c) { return c == kRetroceso || c == kEscape || EsDigito(c); }
+
+QListWidget* Lista(const QWidget& f) { return qobject_cast<QListWidget*>(ControlDe(f, QStringLiteral("LsCmp"))); }
+
+// A field's geometry in the coordinates of another control's parent.
+QRect GeometriaEn(const QWidget& campo, const QWidget& otro) {
+  const QWidget* padre = otro.parentWidget();
+  const QPoint p = padre ? padre->mapFromGlobal(campo.mapToGlobal(QPoint(0, 0))) : campo.mapToGlobal(QPoint(0, 0));
+  return QRect(p, campo.size());
+}
+
+bool ConModificador(Qt::KeyboardModifiers estado) {
+  return estado & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+}
+
+void Cerrar(QWidget& f) {
+  if (auto* d = qobject_cast<QDialog*>(&f)) d->done(QDialog::Rejected);
+  else f.hide();
+}
+
+QString FicheroAyuda() {
+  if (!FicheroIniAplicacion.isEmpty()) return FicheroIniAplicacion;
+  const Edicion& ed = EdicionActual();
+  return RutaAplicacion + ed.Campana() + QStringLiteral("/KWO") + ed.Sufijo() + QStringLiteral(".INI");
+}
+
+}  // namespace
+
+void SeleccionarTexto(QLineEdit& campo) { campo.setSelection(0, campo.text().size()); }
+
+bool CampoSaltar(QWidget& f, int i) {
+  const QString n = f.objectName();
+  const bool salta = (n == QLatin1String("Modulos") && ((i >= 7 && i <= 13) || (i >= 21 && i <= 34))) ||
+                     (n == QLatin1String("Inmobiliario") && i >= 42 && i <= 49);
+  if (salta) EnviarTecla(f, true);
+  return salta;
+}
+
+void EnviarTecla(QWidget& ventana, bool adelante) {
+  QWidget* destino = ventana.window();
+  QCoreApplication::postEvent(destino, new QKeyEvent(QEvent::KeyPress, adelante ? Qt::Key_Tab : Qt::Key_Backtab,
+                                                     adelante ? Qt::NoModifier : Qt::ShiftModifier));
+  // With Shift held the original let the posted key run before releasing the modifier.
+  if (!adelante) QCoreApplication::processEvents();
+}
+
+void CampoEntrar(QWidget& f, int i) {
+  if (CampoSaltar(f, i)) return;
+  QLineEdit* c = vex::Cmp(f, i);
+  if (!c) return;
+  AplicarFormatoCmp(*c, false);
+  SeleccionarTexto(*c);
+  if (QListWidget* ls = Lista(f)) DesplegarLista(*ls, *c);
+  if (auto* ayuda = qobject_cast<QLabel*>(ControlDe(f, QStringLiteral("LbAyuda"))))
+    ayuda->setText(AyudaCampo(f, QString::number(i)));
+  else
+    AyudaCampo(f, QString::number(i));
+  FijarTagDe(f, QStringLiteral("LbMov_0"), QString::number(i));
+  if (!RegistroModificado(f)) FijarTagDe(f, QStringLiteral("LbOp_0"), c->text());
+  if (QWidget* sh = ControlDe(f, QStringLiteral("ShCmp"))) {
+    const QRect g = GeometriaEn(*c, *sh);
+    const int m = Pixeles(15);
+    sh->setGeometry(g.adjusted(-m, -m, m, m));
+    sh->show();
+    sh->raise();
+  }
+  if (QWidget* op = ControlDe(f, QStringLiteral("ShOp"))) op->hide();
+}
+
+void CampoSalir(QWidget& f, int i) {
+  QLineEdit* c = vex::Cmp(f, i);
+  if (!c) return;
+  if (!RegistroModificado(f) && c->text() != TagDe(f, QStringLiteral("LbOp_0"))) MarcarModificado(f, true);
+  AplicarFormatoCmp(*c, true);
+  if (LetraDe(*c) == QLatin1Char('A')) {
+    const QString limpio = NormalizarTexto(c->text());
+    if (limpio != c->text()) FijarTexto(*c, limpio);
+  }
+  if (QWidget* sh = ControlDe(f, QStringLiteral("ShCmp"))) sh->hide();
+  if (ColorFondoDe(*c) == ColorTema2) FijarColorFondo(*c, ColorTema5);
+}
+
+void CampoTecla(QWidget& f, int i, int& tecla, Qt::KeyboardModifiers estado, jet::Recordset& rs) {
+  if (tecla == 0) return;
+  QLineEdit* c = vex::Cmp(f, i);
+  if (tecla == Qt::Key_Down) {
+    if (QListWidget* ls = Lista(f); ls && ls->isVisible()) {
+      ls->setFocus();
+      tecla = 0;
+    }
+  }
+  if (tecla == Qt::Key_F4 && c) {
+    const QChar t = LetraDe(*c);
+    if (t == QLatin1Char('n') || t == QLatin1Char('N')) AbrirCalculadora(*c, false);
+    else if (t == QLatin1Char('D') || t == QLatin1Char('S')) AbrirCalculadora(*c, true);
+  }
+  if (tecla == Qt::Key_Escape && !(estado & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+    if (!GrabarAntesDeSalir(f, rs)) {
+      Cerrar(f);
+      return;
+    }
+  }
+  TeclaMoverFoco(f, tecla, estado);
+}
+
+void TeclaMoverFoco(QWidget& f, int& tecla, Qt::KeyboardModifiers estado) {
+  if (ConModificador(estado)) return;
+  if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Down) {
+    EnviarTecla(f, true);
+    tecla = 0;
+  } else if (tecla == Qt::Key_Up) {
+    EnviarTecla(f, false);
+    tecla = 0;
+  } else if (tecla == Qt::Key_F1) {
+    AbrirAyuda();
+  }
+}
+
+void FiltrarTeclaEntero(int& c) {
+  if (!PasaSiempre(c)) c = 0;
+}
+
+void FiltrarTeclaDecimal(const QString& texto, int& c) {
+  if (PasaSiempre(c)) return;
+  if (c == ',' && !texto.isEmpty() && !texto.contains(QLatin1Char(','))) return;
+  c = 0;
+}
+
+void FiltrarTeclaImporte(QLineEdit& campo, int& c) {
+  if (PasaSiempre(c)) return;
+  const QString texto = campo.text();
+  if (c == ',' || c == '.') {
+    c = ',';
+    const int coma = texto.indexOf(QLatin1Char(','));
+    if (coma < 0) {
+      if (texto.isEmpty()) {
+        c = 0;
+        FijarTexto(campo, QStringLiteral("0,") + CerosDecimales(TipoDe(campo)));
+      }
+    } else {
+      c = 0;
+      campo.setCursorPosition(coma + 1);
+    }
+    return;
+  }
+  if (c == '-') {
+    c = 0;
+    const int p = campo.cursorPosition();
+    if (texto.contains(QLatin1Char('-'))) {
+      FijarTexto(campo, texto.mid(1));
+      if (p > 0) campo.setCursorPosition(p - 1);
+    } else if (!texto.isEmpty()) {
+      FijarTexto(campo, QLatin1Char('-') + texto);
+      campo.setCursorPosition(p + 1);
+    }
+    return;
+  }
+  c = 0;
+}
+
+void FiltrarTeclaSigno(QLineEdit& campo, int& c) {
+  if (PasaSiempre(c)) return;
+  const QString texto = campo.text();
+  if (c == '-') {
+    if (texto.contains(QLatin1Char('-'))) {
+      FijarTexto(campo, ReemplazarTexto(texto, QStringLiteral("-"), QString()));
+      c = 0;
+    } else if (!texto.isEmpty()) {
+      campo.setCursorPosition(0);
+    } else {
+      c = 0;
+    }
+    return;
+  }
+  if (c == ',' && !texto.isEmpty() && !texto.contains(QLatin1Char(','))) return;
+  c = 0;
+}
+
+void FiltrarTeclaCampo(QLineEdit& campo, int& c, const QString& tipo) {
+  const QString t = tipo.isEmpty() ? TipoDe(campo) : tipo;
+  const QChar letra = t.isEmpty() ? QChar() : t.at(0);
+  if (letra == QLatin1Char('N') || letra == QLatin1Char('n')) FiltrarTeclaEntero(c);
+  else if (letra == QLatin1Char('D')) FiltrarTeclaImporte(campo, c);
+  else if (letra == QLatin1Char('L')) c = 0;
+  if (c == kIntro) c = 0;
+}
+
+void DesplegarLista(QListWidget& ls, QLineEdit& campo) {
+  if (ls.isVisible()) ls.hide();
+  const QString espec = TipoDe(campo).mid(5);
+  if (espec.isEmpty() || espec.startsWith(QLatin1Char('@'))) return;
+  ls.clear();
+  const QRect g = GeometriaEn(campo, ls);
+  int izquierda = g.x() - Pixeles(15);
+  const int arriba = g.bottom() + 1 + Pixeles(15);
+  const int alto = Pixeles(espec.mid(4, 2).toInt() * 195 + 30);
+  int ancho;
+  if (!espec.startsWith(QLatin1Char('*'))) {
+    ancho = Pixeles(espec.left(4).toInt());
+    const QWidget* ventana = campo.window();
+    if (izquierda + ancho >= ventana->width()) izquierda = izquierda + g.width() - ancho + Pixeles(15);
+  } else {
+    ancho = g.width() + Pixeles(30);
+  }
+  ls.setGeometry(izquierda, arriba, ancho, alto);
+  QStringList partes;
+  TrocearTexto(espec.mid(6), QLatin1Char('|'), partes);
+  for (int k = 0; k < partes.size(); k += 2) ls.addItem(partes[k]);
+  int fila = campo.text().isEmpty() ? 0 : IndiceEnLista(ls, campo.text());
+  if (fila < 0) fila = 0;
+  ls.setCurrentRow(fila);
+  ls.setProperty("Tag", QString::number(IndiceCampo(campo)));
+  ls.show();
+  ls.raise();
+}
+
+void TeclaEnLista(QWidget& f, int tecla, Qt::KeyboardModifiers) {
+  QListWidget* ls = Lista(f);
+  if (!ls) return;
+  if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+    ElegirDeLista(f);
+  } else if (tecla == Qt::Key_Escape || (tecla == Qt::Key_Up && ls->isVisible() && ls->currentRow() == 0)) {
+    if (QLineEdit* c = vex::Cmp(f, ls->property("Tag").toInt())) c->setFocus();
+  }
+}
+
+void ElegirDeLista(QWidget& f) {
+  QListWidget* ls = Lista(f);
+  MarcarModificado(f, true);
+  if (!ls) return;
+  QLineEdit* c = vex::Cmp(f, ls->property("Tag").toInt());
+  if (!c) return;
+  if (const QListWidgetItem* item = ls->currentItem()) FijarTexto(*c, item->text());
+  c->setFocus();
+  EnviarTecla(*ls, true);
+}
+
+int IndiceEnLista(const QListWidget& ls, const QString& texto) {
+  for (int k = 0; k < ls.count(); ++k)
+    if (ls.item(k)->text() == texto) return k;
+  return -1;
+}
+
+int BuscarEnLista(const QListWidget& ls, const QString& texto) {
+  const QString buscado = texto.trimmed().toUpper();
+  for (int k = 0; k < ls.count(); ++k)
+    if (ls.item(k)->text().trimmed().toUpper() == buscado) return k;
+  return -1;
+}
+
+void MoverMarcoAContenedor(QWidget& f, int i) {
+  QLineEdit* c = vex::Cmp(f, i);
+  if (!c) return;
+  QWidget* contenedor = c->parentWidget();
+  for (const char* n : {"ShCmp", "LsCmp"})
+    if (QWidget* w = ControlDe(f, QString::fromLatin1(n)); w && w->parentWidget() != contenedor) {
+      const bool visible = w->isVisible();
+      w->setParent(contenedor);
+      w->setVisible(visible);
+    }
+}
+
+QString AyudaCampo(QWidget& f, const QString& indice) {
+  QString texto = LeerIni(FicheroAyuda(), f.objectName(), indice);
+  QWidget* info = ControlDe(f, QStringLiteral("ImInfo"));
+  if (texto.isEmpty()) {
+    if (info) info->hide();
+    return {};
+  }
+  texto.replace(QLatin1Char('|'), QLatin1Char('\n'));
+  if (info) {
+    info->show();
+    info->raise();
+  }
+  return QStringLiteral("       ") + texto;
+}
+
+void AbrirCalculadora(QLineEdit& campo, bool negativos) {
+  if (campo.isReadOnly()) return;
+  const auto& calculadora = GanchosMantenimiento().calculadora;
+  if (!calculadora) return;
+  FormResult = EsNumerico(campo.text()) ? campo.text() : QStringLiteral("0");
+  const QColor fondo = ColorFondoDe(campo);
+  FijarColorFondo(campo, ColorTema1);
+  calculadora(FormResult);
+  FijarColorFondo(campo, fondo);
+  if (FormResult == QLatin1String("*")) return;
+  if (negativos || NumeroDesdeTexto(FormResult).value_or(0) >= 0) {
+    FijarTexto(campo, FormResult);
+  } else {
+    MsgBox(QStringLiteral("Este campo no acepta números negativos."), mb::Informacion, QStringLiteral("Información"));
+  }
+}
+
+void PonerMunicipio(const QString& destino) {
+  if (ResultadoDialogo.isEmpty()) return;
+  const QStringList partes = ResultadoDialogo.split(QLatin1Char(';'));
+  const bool entrada = destino == QLatin1String("ENT");
+  const QString nombre = entrada ? QStringLiteral("EntradaDatos") : QStringLiteral("MiembrosUF");
+  QWidget* f = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == nombre) f = w;
+  if (f && (entrada || destino == QLatin1String("FAM"))) {
+    const int indices[2][3] = {{26, 13, 14}, {23, 22, 24}};
+    for (int k = 0; k < 3; ++k)
+      if (QLineEdit* c = vex::Cmp(*f, indices[entrada ? 0 : 1][k])) FijarTexto(*c, partes.value(k));
+  }
+  ResultadoDialogo.clear();
+}
+
+}  // namespace vex

@@ -1,0 +1,61 @@
+#pragma once
+// Editing of a field control: entering and leaving it (edit and display formats, the frame
+// around it, its help line, the changed mark), the key filters by field type, moving the focus
+// with Enter and the arrows, the list pop-up "LsCmp" that list fields share, and the calculator
+// on numeric fields. The section forms route their field events here; detail dialogs call the
+// building blocks from handlers of their own. Keys are Qt key codes, characters Unicode codes;
+// setting either to 0 drops the key.
+#include <QString>
+#include <Qt>
+
+class QLineEdit;
+class QListWidget;
+class QWidget;
+
+namespace vex {
+namespace jet {
+class Recordset;
+}
+
+void CampoEntrar(QWidget& formulario, int indice);
+void CampoSalir(QWidget& formulario, int indice);
+// The key-down of a field; Esc may close the form (after GrabarAntesDeSalir).
+void CampoTecla(QWidget& formulario, int indice, int& tecla, Qt::KeyboardModifiers estado, jet::Recordset& rs);
+// Enter and Down move to the next field, Up to the previous one (as Tab and Shift+Tab pressed
+// on the form would), without Shift, Ctrl or Alt held; F1 opens the help page.
+void TeclaMoverFoco(QWidget& formulario, int& tecla, Qt::KeyboardModifiers estado);
+// A Tab (adelante) or Shift+Tab pressed on the window: without Shift it is handled once the
+// current event is done, as a posted key is; with Shift it is handled before this returns.
+void EnviarTecla(QWidget& ventana, bool adelante);
+// A display-only field that the cursor passes over: sends the focus on and says so.
+bool CampoSaltar(QWidget& formulario, int indice);
+
+// The filter of a field's type (tipo empty: the field's own "Tag").
+void FiltrarTeclaCampo(QLineEdit& campo, int& caracter, const QString& tipo = {});
+void FiltrarTeclaEntero(int& caracter);
+void FiltrarTeclaDecimal(const QString& texto, int& caracter);
+void FiltrarTeclaImporte(QLineEdit& campo, int& caracter);
+void FiltrarTeclaSigno(QLineEdit& campo, int& caracter);
+
+// The field's list under it, filled and positioned; nothing for a field without a list.
+void DesplegarLista(QListWidget& lista, QLineEdit& campo);
+void TeclaEnLista(QWidget& formulario, int tecla, Qt::KeyboardModifiers estado);
+// The list's selected item into its field, the record marked changed, and on to the next field.
+void ElegirDeLista(QWidget& formulario);
+// The first item equal to the text (-1 none); BuscarEnLista compares trimmed and upper-cased.
+int IndiceEnLista(const QListWidget& lista, const QString& texto);
+int BuscarEnLista(const QListWidget& lista, const QString& texto);
+// Moves "ShCmp" and "LsCmp" into the container of the field.
+void MoverMarcoAContenedor(QWidget& formulario, int indice);
+
+// The field's help text from the edition's help file (section the form's name, key the index),
+// seven blanks before it for the icon, "|" as a line break; empty (icon hidden) when none.
+QString AyudaCampo(QWidget& formulario, const QString& indice);
+// The calculator over the field's value; a negative result where negatives are not allowed
+// is refused with a message.
+void AbrirCalculadora(QLineEdit& campo, bool negativos);
+void SeleccionarTexto(QLineEdit& campo);
+// The municipality chosen in the picker into the register ("ENT") or family ("FAM") form.
+void PonerMunicipio(const QString& destino);
+
+}  // namespace vex

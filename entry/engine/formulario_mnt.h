@@ -1,0 +1,122 @@
+#pragma once
+// The one dialog behind every section form: one table of the taxpayer's rows shown a record at
+// a time in the field controls "Cmp_<index>", with the section tabs ("LbMnt_0" .. "LbMnt_14"
+// over "Carpeta_<i>"), the operation bar ("LbOp_0" SALIR .. "LbOp_6" V.Previa, pictures
+// "ImOp_<i>"), the navigation bar ("LbMov_0" Primero .. "LbMov_4" Ultimo, pictures "ImMov_<i>"),
+// the list pop-up "LsCmp", the focus frame "ShCmp", the help line "LbAyuda" and its icon
+// "ImInfo", the taxpayer title "LbCod", "LbDesde", the fiscal-year label "LbVEX", the agency
+// mark "LbManAeat" and the views picture "ImVista".
+//
+// A form is its name (objectName: it keys the field catalogue, the new-record defaults, the
+// validation rules, the derived columns and the display extras), its table, its caption and
+// the field controls its layout creates; it overrides a handler only to add its own work.
+// The opener sets IndiceSeccion, Tag and LbDesde, calls Cargar and shows it modally; the first
+// activation shows the first record (or asks to create one).
+#include <QDialog>
+#include <QString>
+
+#include "platform/jet/dao.h"
+
+class QLineEdit;
+class QListWidget;
+
+namespace vex {
+
+class FormularioMnt : public QDialog {
+  Q_OBJECT
+ public:
+  // The size of the frame, in twips.
+  static constexpr int kAncho = 12600, kAlto = 8700;
+
+  FormularioMnt(const QString& nombre, const QString& tabla, const QString& titulo, QWidget* padre = nullptr);
+  ~FormularioMnt() override;
+
+  // A field control of the layout, at that place (pixels) of the form or of a container.
+  QLineEdit* CrearCampo(int indice, const QRect& geometria, QWidget* contenedor = nullptr);
+  QLineEdit* Cmp(int indice) const;
+
+  // Loading: the taxpayer code from the register form, the table, the chrome and the field
+  // catalogue. Once.
+  void Cargar();
+  // The first activation (run by the first showing; later calls do nothing).
+  void Form_Activate();
+
+  const QString& Tabla() const { return tabla_; }
+  const QString& CodigoContribuyente() const { return codigo_; }
+  jet::Recordset& Rs() { return rs_; }
+  QString IndiceSeccion() const { return indiceSeccion_; }
+  void FijarIndiceSeccion(const QString& indice) { indiceSeccion_ = indice; }
+  // The Contador of the row to show first (empty: the first row).
+  QString Tag() const { return tag_; }
+  void FijarTag(const QString& tag) { tag_ = tag; }
+  // "ED" opened by the register form, "PC" by the result screen.
+  QString Desde() const;
+  void FijarDesde(const QString& desde);
+  // Whether the form has been closed (by an operation, Esc or its close box).
+  bool Descargado() const { return descargado_; }
+
+  // Handlers that the engine and the shortcuts call by name; a form may add its own work.
+  virtual void LbOp_Click(int indice);
+  virtual void LbMov_Click(int indice);
+  virtual void LbMnt_MouseDown(int indice, Qt::MouseButton boton);
+  virtual void Cmp_GotFocus(int indice);
+  virtual void Cmp_LostFocus(int indice);
+  virtual void Cmp_KeyDown(int indice, int& tecla, Qt::KeyboardModifiers estado);
+  virtual void Cmp_KeyPress(int indice, int& caracter);
+  // Any change of a field's text, also while a record is being shown ("LbVEX"'s Tag "0").
+  virtual void Cmp_Change(int indice) {}
+  virtual void ImVista_Click();
+  virtual void OpVistaPrevia();
+
+  // The record cycle.
+  bool ActivarPantallaMnt();
+  bool RegNuevoD();
+  bool RegEliminar();
+  void RegMover(int movimiento);
+  void RegOperacion(int operacion);
+  void RegCalcular();
+  void RegVistaPrevia();
+  void RegFicha(const QString& codigo, const QString& titulo);
+  void TeclasRapidas(int tecla, Qt::KeyboardModifiers estado);
+  void IrASeccion(int pestana, Qt::MouseButton boton);
+  void MensajeActualizando();
+  void Descargar();
+
+ protected:
+  // Opens the taxpayer's rows of the table as a dynaset; failures go to the error report
+  // (Retry repeats the opening); false when it could not be opened.
+  virtual bool AbrirTablas();
+
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+  void keyPressEvent(QKeyEvent* evento) override;
+  void closeEvent(QCloseEvent* evento) override;
+  void showEvent(QShowEvent* evento) override;
+  // Every way of closing the form ends here.
+  void done(int resultado) override;
+
+ private:
+  void CrearControles();
+  void ConectarCampos();
+  bool FiltrarCampo(QLineEdit& campo, int indice, QEvent* evento);
+  bool FiltrarLista(QListWidget& lista, QEvent* evento);
+  void TeclaEnCampo(QLineEdit& campo, int indice, QKeyEvent& tecla);
+  void SituarShOp(QWidget& control);
+
+  QString tabla_;
+  QString codigo_;
+  QString indiceSeccion_;
+  QString tag_;
+  jet::Recordset rs_;
+  bool cargado_ = false;
+  bool aperturaFallida_ = false;
+  bool primeraActivacion_ = true;
+  bool descargado_ = false;
+  // The field whose got-focus handler ran last and that has not lost the focus since.
+  int campoConFoco_ = -1;
+};
+
+// Moves the record set: 0 first, 1 previous (the first at the start), 2 the row chosen in the
+// search window of that browse kind, 3 next (the last at the end), 4 last.
+void RegSituar(int movimiento, jet::Recordset& rs, const QString& texto);
+
+}  // namespace vex

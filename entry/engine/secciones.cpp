@@ -1,0 +1,107 @@
+#include "entry/engine/secciones.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QVariant>
+#include <QWidget>
+#include <map>
+
+#include "entry/engine/campos.h"
+#include "entry/engine/estado_mnt.h"
+#include "entry/engine/formulario_mnt.h"
+#include "platform/jet/dao.h"
+#include "shell/bases_datos.h"
+#include "shell/consultas.h"
+
+namespace vex {
+
+namespace {
+constexpr Seccion kSecciones[] = {
+    {0, "MiembrosUF", "MiembrosUF", 1},
+    {1, "Trabajo", "Rendimientos Trabajo", 2},
+    {2, "Inmobiliario", "Capital Inmobiliario", 3},
+    {3, "Mobiliario", "Capital Mobiliario", 4},
+    {4, "Directa", "Actividades Directas", 5},
+    {5, "Modulos", "Actividades Estimacion Objetiva", 6},
+    {6, "Agrarias", "Actividades Agrarias", 7},
+    {7, "TransFis", "Transparencia Fiscal", 8},
+    {8, "IncrePat", "Ganancias Patrimoniales", 9},
+    {9, "Reducciones", "Reducciones Base", 10},
+    {10, "DedCuota", "Deducciones Cuota", 11},
+    {11, "DedAuto", "Autonomicas", 12},
+    {12, "OtrosDatos", "Datos Patrimoniales", 13},
+    {13, "Pendientes", "Importes Pendientes", 14},
+};
+
+std::map<int, FabricaFormulario>& Fabricas() {
+  static std::map<int, FabricaFormulario> f;
+  return f;
+}
+}  // namespace
+
+const Seccion* SeccionDe(int indice) {
+  return indice >= 0 && indice < int(std::size(kSecciones)) ? &kSecciones[indice] : nullptr;
+}
+
+const Seccion* SeccionDeFormulario(const QString& formulario) {
+  for (const Seccion& s : kSecciones)
+    if (formulario == QLatin1String(s.formulario)) return &s;
+  return nullptr;
+}
+
+QString TablaDeSeccion(int indice, const QString& codigo) {
+  const Seccion* s = SeccionDe(indice);
+  if (!s) return {};
+  if (indice != 11) return QString::fromUtf8(s->tabla);
+  if (!SituarContribuyente(codigo)) return {};
+  const QString comunidad = RsContribuyentes.Field("ComunidadAutonoma").Texto();
+  if (comunidad.trimmed().isEmpty()) return {};
+  // The code names a table: only two digits may become part of a table's name.
+  const QString digitos = (QStringLiteral("00") + comunidad).right(2);
+  if (!digitos.at(0).isDigit() || !digitos.at(1).isDigit()) return {};
+  return QStringLiteral("Autonomicas") + digitos;
+}
+
+void RegistrarFormularioSeccion(int indice, FabricaFormulario fabrica) { Fabricas()[indice] = std::move(fabrica); }
+
+std::unique_ptr<FormularioMnt> FormularioSeccion(int indice) {
+  const auto it = Fabricas().find(indice);
+  if (it == Fabricas().end() || !it->second) return nullptr;
+  std::unique_ptr<FormularioMnt> f = it->second();
+  if (f) f->Cargar();
+  return f;
+}
+
+QWidget* FormEntradaDatos() {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("EntradaDatos")) return w;
+  return nullptr;
+}
+
+QString CodigoEntradaDatos() {
+  const QWidget* e = FormEntradaDatos();
+  const QLineEdit* c = e ? vex::Cmp(*e, 0) : nullptr;
+  return c ? c->text() : QString();
+}
+
+void PedirSeccion(int seccion, const QString& contador) {
+  if (QWidget* e = FormEntradaDatos()) {
+    e->setProperty("Tag", contador);
+    e->setProperty("HelpContextID", seccion);
+  }
+}
+
+int SeccionPendiente() {
+  const QWidget* e = FormEntradaDatos();
+  if (!e) return -1;
+  const QVariant v = e->property("HelpContextID");
+  return v.isValid() ? v.toInt() : -1;
+}
+
+GanchosMnt& GanchosMantenimiento() {
+  static GanchosMnt g;
+  return g;
+}
+
+}  // namespace vex

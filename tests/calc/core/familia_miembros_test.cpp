@@ -1,0 +1,519 @@
+// The member reader on rows in memory, over columns set up by hand: minimums, counters, place
+// boxes, member deductions and the regional family items.
+#include <gtest/gtest.h>
+
+#include "calc/core/fila.h"
+#include "calc/core/miembros.h"
+#include "tests/calc/core/base_calculo.h"
+#include "tests/support/guion.h"
+
+namespace vex::prueba {
+namespace {
+
+const char* const kCampos[] = {
+    "RiesgoDespoblamiento", "FechaNacimiento", "MinusvaliaPsiquica", "Nif", "RentasAnuales", "PresentaPatrimonio",
+    "Contador", "AñoNacimiento", "Discapacidad", "Perceptor", "Convivencia", "ImprimePatrimonio", "OtrasFiliaciones",
+    "ImporteMaternidad", "Parentesco", "ComunidadAutonoma", "ImprimeRenta", "FraccionaPago", "BancoEntidad",
+    "FechaFallecimiento", "FechaAdopcion", "AyudaTercerasPersonas", "DomiciliaPago", "Domicilia2Pago", "NifOtroPadre",
+    "ApeNomOtroPadre", "ForzarDedDeclarante", "ForzarDedConyuge", "Nif1Cedente", "Nif2Cedente", "Nif3Cedente",
+    "NifBeneficiario", "ImporteDeduccion", "ImporteAnticipado", "FechaInicioDiscapacidad", "FechaFinDiscapacidad",
+    "Guarderias", "MaterialEscolar", "ResidenteUE", "MesesGuarderia", "MesesMaternidad", "AnticipoMaternidad",
+    "GuarderiasMaternidad", "AplicaMaternidad", "DeduccionGuarderia"};
+
+class Miembros : public BaseCalculo {
+ protected:
+  void SetUp() override {
+    TablasResultados();
+    InicializarMatrices(e);
+    Columnas(true);
+    e.EstadoCivilDeclarante = "C";
+    e.ComunidadDeclarante = 9;
+  }
+  // Column 0 joint, 1 the declarant's, and 2 the spouse's when there is one.
+  void Columnas(bool conConyuge) {
+    for (int i = 0; i < 10; ++i) e.TiposColumna(i).clear();
+    e.TiposColumna(0) = "C";
+    e.PersonaColumna(0) = " ";
+    e.TiposColumna(1) = "S";
+    e.PersonaColumna(1) = "D";
+    if (conConyuge) {
+      e.TiposColumna(2) = "S";
+      e.PersonaColumna(2) = "C";
+    }
+    e.HayConyuge = conConyuge;
+  }
+  // A member row with every column of the first pass: born on 1 January of the year, of both
+  // spouses, no income.
+  FilaMemoria Fila(int contador, const char* parentesco, int anio, int mes = 1) {
+    FilaMemoria f;
+    for (const char* campo : kCampos) f.Poner(QString::fromUtf8(campo), QVariant());
+    f.Poner("Contador", contador).Poner("Parentesco", QString::fromUtf8(parentesco)).Poner("Perceptor", ".");
+    f.Poner("FechaNacimiento", QString("01/%1/%2").arg(mes, 2, 10, QChar('0')).arg(anio)).Poner("AñoNacimiento", anio);
+    f.Poner("RentasAnuales", 0).Poner("Discapacidad", 0).Poner("Convivencia", 0).Poner("ImprimeRenta", ".");
+    return f;
+  }
+  FilaMemoria Hijo(int contador, int anio, int mes = 1) { return Fila(contador, "Hijo/a", anio, mes); }
+  void Leer(const FilaMemoria& f, const QString& tributacion = "C") {
+    int marca = 0;
+    LeerOtrosMiembros(c, f, "000001", tributacion, marca);
+  }
+  Currency B(int casilla, int columna) { return e.Casillas(casilla, columna); }
+};
+
+TEST_F(Miembros, ThirdChildUnderThreeInMadridSharedBySpousesWhoAreMarried) {
+  e.ComunidadDeclarante = 12;
+  Leer(Hijo(1, 2010));
+  Leer(Hijo(2, 2012));
+  const Currency estatal0 = B(60, 0), autonomico0 = B(1723, 0), estatal1 = B(60, 1), autonomico1 = B(1723, 1);
+  Leer(Hijo(3, 2021));
+  // Weight 1 in each spouse's column: half of 4000 + 2800, half of 4400 + 2914.80.
+  EXPECT_EQ(B(60, 1) - estatal1, 2000_eur + 1400_eur);
+  EXPECT_EQ(B(1723, 1) - autonomico1, 2200_eur + 1457.4_eur);
+  EXPECT_EQ(B(60, 2), B(60, 1));
+  // The joint column takes the child whole.
+  EXPECT_EQ(B(60, 0) - estatal0, 6800_eur);
+  EXPECT_EQ(B(1723, 0) - autonomico0, 7314.8_eur);
+  EXPECT_EQ(B(1093, 1), 3_eur);
+  EXPECT_EQ(B(184, 0), 3_eur);
+  EXPECT_EQ(B(673, 0), 1_eur);
+  EXPECT_EQ(B(161, 0), 1_eur);
+  EXPECT_EQ(B(1157, 0), 1_eur);
+  EXPECT_EQ(e.HayMenores, 1);
+  // Placed in every column where a spouse counts, in birth order.
+  EXPECT_EQ(B(141, 1), 1_eur);
+  EXPECT_EQ(B(143, 1), 3_eur);
+  EXPECT_EQ(B(143, 0), 3_eur);
+}
+
+TEST_F(Miembros, CohabitantsDivideTheMinimumsAndAPartnerDoesNotHalve) {
+  e.ComunidadDeclarante = 12;
+  Leer(Hijo(1, 2010));
+  Leer(Hijo(2, 2012));
+  const Currency estatal = B(60, 1), autonomico = B(1723, 1);
+  Leer(Hijo(3, 2021).Poner("Convivencia", 3));
+  EXPECT_EQ(B(60, 1) - estatal, 666.67_eur + 466.67_eur);
+  EXPECT_EQ(B(1723, 1) - autonomico, 733.33_eur + 485.8_eur);
+  EXPECT_EQ(B(161, 1), 0.3333_eur);
+
+  InicializarMatrices(e);
+  Columnas(true);
+  e.EstadoCivilDeclarante = "P";
+  Leer(Hijo(1, 2010));
+  EXPECT_EQ(B(60, 1), 2400_eur);
+}
+
+TEST_F(Miembros, DescendantMinimumByOrderDeathIncomeAndCommunity) {
+  Columnas(false);
+  // A child of 30 takes no order; one who died in the year takes 2400 and no order either.
+  Leer(Hijo(1, 1992));
+  Leer(Hijo(2, 2005));
+  Leer(Hijo(3, 2008).Poner("FechaFallecimiento", "10/03/2022"));
+  Leer(Hijo(4, 2021));
+  EXPECT_EQ(B(60, 1), 2400_eur + 2400_eur + 2700_eur + 2800_eur);
+  EXPECT_EQ(B(1093, 1), 2_eur);
+  EXPECT_EQ(B(1092, 1), 3_eur);
+  EXPECT_EQ(B(427, 0), 0_eur);
+
+  struct Caso {
+    int comunidad;
+    bool periodoValencia;
+    Currency rentas, estatal, autonomico;
+  } casos[] = {
+      {9, false, 8000_eur, 2400_eur, 2400_eur},  {9, false, 8000.01_eur, 0_eur, 0_eur},
+      {17, false, 0_eur, 2400_eur, 2640_eur},    {17, true, 0_eur, 2400_eur, 2400_eur},
+      {1, false, 0_eur, 2400_eur, 2510_eur},     {11, false, 0_eur, 2400_eur, 2503_eur},
+  };
+  for (const Caso& k : casos) {
+    InicializarMatrices(e);
+    Columnas(false);
+    e.ComunidadDeclarante = k.comunidad;
+    e.PeriodoValencia = k.periodoValencia;
+    Leer(Hijo(1, 2005).Poner("RentasAnuales", QVariant::fromValue(k.rentas)));
+    EXPECT_EQ(B(60, 0), k.estatal) << k.comunidad << " " << k.rentas.TextoC().toStdString();
+    EXPECT_EQ(B(1723, 0), k.autonomico) << k.comunidad << " " << k.rentas.TextoC().toStdString();
+    EXPECT_EQ(B(1093, 0), 1_eur);  // the order is counted even without the minimum
+  }
+}
+
+TEST_F(Miembros, FourthChildBornInTheYearInCastillaYLeonWithADisability) {
+  Columnas(false);
+  e.ComunidadDeclarante = 8;
+  Leer(Hijo(1, 2010));
+  Leer(Hijo(2, 2012));
+  Leer(Hijo(3, 2015));
+  Leer(Hijo(4, 2022, 3).Poner("Discapacidad", 40));
+  EXPECT_EQ(B(1644, 0), 4702_eur);
+  EXPECT_EQ(B(2593, 0), 4_eur);
+  EXPECT_EQ(B(2592, 0), 1_eur);
+  // The higher level kept from the previous pass.
+  InicializarMatrices(e);
+  Columnas(false);
+  e.ImportesPersona(0).Importe(26) = 2;
+  Leer(Hijo(1, 2022, 3));
+  EXPECT_EQ(B(1644, 0), 1420_eur);
+  EXPECT_EQ(B(2593, 0), 1_eur);
+}
+
+TEST_F(Miembros, AscendantOfEightyInAndalucia) {
+  e.ComunidadDeclarante = 1;
+  Leer(Fila(1, "Padre", 1942).Poner("Perceptor", "D"));
+  for (int col : {0, 1}) {
+    EXPECT_EQ(B(63, col), 2550_eur) << col;
+    EXPECT_EQ(B(1724, col), 2660_eur) << col;
+    EXPECT_EQ(B(1141, col), 1_eur) << col;
+    EXPECT_EQ(B(1418, col), 1_eur) << col;
+    EXPECT_EQ(B(1125, col), 2_eur) << col;
+    EXPECT_EQ(B(2799, col), 1_eur) << col;
+    EXPECT_EQ(B(1233, col), 1_eur) << col;
+  }
+  // The spouse's column does not take the declarant's father.
+  EXPECT_EQ(B(63, 2), 0_eur);
+  EXPECT_EQ(B(1233, 2), 0_eur);
+
+  InicializarMatrices(e);
+  Columnas(true);
+  Leer(Fila(1, "Madre", 1942).Poner("Perceptor", "D").Poner("Convivencia", 2));
+  EXPECT_EQ(B(63, 1), 1275_eur);
+  EXPECT_EQ(B(1724, 1), 1330_eur);
+  EXPECT_EQ(B(1418, 1), 0.5_eur);
+  EXPECT_EQ(B(1125, 1), 1_eur);
+  EXPECT_EQ(B(2705, 1), 2_eur);
+
+  // Died in the year: 1150 everywhere; only the joint column counts him in box 1141.
+  InicializarMatrices(e);
+  Columnas(true);
+  Leer(Fila(1, "Padre", 1942).Poner("Perceptor", "D").Poner("FechaFallecimiento", "01/06/2022"));
+  EXPECT_EQ(B(63, 0), 1150_eur);
+  EXPECT_EQ(B(1724, 0), 1150_eur);
+  EXPECT_EQ(B(1141, 0), 1_eur);
+  EXPECT_EQ(B(63, 1), 1150_eur);
+  EXPECT_EQ(B(1724, 1), 1150_eur);
+  EXPECT_EQ(B(1141, 1), 0_eur);
+
+  // One who died before the year is not taken at all.
+  InicializarMatrices(e);
+  Columnas(true);
+  Leer(Fila(1, "Padre", 1942).Poner("Perceptor", "D").Poner("FechaFallecimiento", "01/06/2021"));
+  EXPECT_EQ(B(63, 0), 0_eur);
+  EXPECT_EQ(B(1233, 0), 0_eur);
+}
+
+TEST_F(Miembros, DisabilityMinimumsWholeSharedAndAboveTheIncomeLimit) {
+  e.ComunidadDeclarante = 12;
+  Leer(Hijo(1, 2010).Poner("Perceptor", "D").Poner("Discapacidad", 70));
+  EXPECT_EQ(B(21, 0), 12000_eur);
+  EXPECT_EQ(B(1725, 0), 12492_eur);
+  EXPECT_EQ(B(21, 1), 12000_eur);
+  EXPECT_EQ(B(1725, 1), 12492_eur);
+  EXPECT_EQ(B(21, 2), 0_eur);
+  EXPECT_EQ(B(181, 0), 1_eur);
+  EXPECT_EQ(B(1381, 1), 1_eur);
+  EXPECT_EQ(B(1125, 0), 2_eur);
+  EXPECT_EQ(B(127, 0), 1_eur);
+  EXPECT_EQ(B(427, 0), 1_eur);
+
+  InicializarMatrices(e);
+  Columnas(true);
+  e.ComunidadDeclarante = 16;
+  Leer(Hijo(1, 2010).Poner("Discapacidad", 40));
+  for (int col : {1, 2}) {
+    EXPECT_EQ(B(21, col), 1500_eur) << col;
+    EXPECT_EQ(B(1725, col), 1650_eur) << col;
+    EXPECT_EQ(B(1143, col), 0.5_eur) << col;
+  }
+  EXPECT_EQ(B(21, 0), 3000_eur);
+
+  // Assistance only with the help of others between 33 % and 64 %.
+  InicializarMatrices(e);
+  Columnas(true);
+  e.ComunidadDeclarante = 9;
+  Leer(Hijo(1, 2010).Poner("Perceptor", "D").Poner("Discapacidad", 40).Poner("AyudaTercerasPersonas", "Sí"));
+  EXPECT_EQ(B(21, 1), 6000_eur);
+
+  // An income of 8000 keeps the ascendant minimum but not the disability one.
+  InicializarMatrices(e);
+  Columnas(true);
+  Leer(Fila(1, "Padre", 1950).Poner("Perceptor", "D").Poner("Discapacidad", 50).Poner("RentasAnuales", 8000));
+  EXPECT_EQ(B(63, 1), 1150_eur);
+  EXPECT_EQ(B(21, 1), 0_eur);
+}
+
+TEST_F(Miembros, MemberWithAReturnOfHisOwnGetsAColumn) {
+  e.ComunidadDeclarante = 17;
+  Leer(Hijo(7, 2000).Poner("ImprimeRenta", "3").Poner("RentasAnuales", 5000).Poner("Nif", " 12345678z ")
+           .Poner("ComunidadAutonoma", "17").Poner("ImprimePatrimonio", "Sí").Poner("FraccionaPago", "2-Si fracciona")
+           .Poner("Discapacidad", 40).Poner("BancoEntidad", "2100"));
+  ASSERT_EQ(e.TiposColumna(3), "S");
+  EXPECT_EQ(e.PersonaColumna(3), "3");
+  EXPECT_EQ(e.NifColumna(3), "12345678Z");
+  EXPECT_EQ(e.Perceptores(1, 3), "3");
+  EXPECT_EQ(e.Perceptores(1, 0), "3");
+  EXPECT_EQ(e.DiscapacidadPerceptor(1, 3), 40);
+  EXPECT_EQ(B(1000, 3), 7_eur);
+  EXPECT_EQ(B(136, 3), 1_eur);
+  EXPECT_EQ(B(409, 3), 17_eur);
+  // His own minimums, with the regional amounts of Valencia.
+  EXPECT_EQ(B(61, 3), 5550_eur);
+  EXPECT_EQ(B(1722, 3), 6105_eur);
+  EXPECT_EQ(B(21, 3), 3000_eur);
+  EXPECT_EQ(B(1725, 3), 3300_eur);
+  // Counted in the joint column, but not in his parents' individual ones.
+  EXPECT_EQ(B(60, 0), 2400_eur);
+  EXPECT_EQ(B(60, 1), 0_eur);
+  EXPECT_EQ(B(184, 1), 0_eur);
+  const MiembroDeclaracion& d = e.MiembrosDeclaracion(1);
+  EXPECT_EQ(d.Codigo, "3");
+  EXPECT_EQ(d.Discapacidad, 40);
+  EXPECT_EQ(d.Fracciona, 2);
+  EXPECT_EQ(d.Domicilia, 2);
+  EXPECT_EQ(d.Domicilia2, 2);
+  // A member without a return of his own leaves no entry.
+  Leer(Hijo(8, 2005));
+  EXPECT_TRUE(e.MiembrosDeclaracion(2).Codigo.isEmpty());
+  EXPECT_TRUE(e.TiposColumna(4).isEmpty());
+}
+
+TEST_F(Miembros, OwnReturnsNeverTakeTheWorkColumnAndMembersBeyondThirtyAreKept) {
+  for (int n = 1; n <= 8; ++n) Leer(Hijo(n, 1995).Poner("ImprimeRenta", QString::number(n)).Poner("RentasAnuales", 100));
+  for (int col = 3; col < 7; ++col) EXPECT_EQ(e.PersonaColumna(col), QString::number(col - 2));
+  EXPECT_TRUE(e.TiposColumna(7).isEmpty());
+  EXPECT_TRUE(e.AvisoCalculo.contains("columnas libres"));
+  for (int n = 9; n <= 31; ++n) Leer(Hijo(n, 1995).Poner("ImprimeRenta", "5").Poner("RentasAnuales", 100));
+  ASSERT_GE(e.MiembrosDeclaracion.Entradas(), 32);
+  EXPECT_EQ(e.MiembrosDeclaracion(30).Codigo, "5");
+  EXPECT_EQ(e.MiembrosDeclaracion(31).Codigo, "5");
+}
+
+TEST_F(Miembros, PlaceBoxesRefuseAMemberWhoDoesNotFit) {
+  for (int n = 1; n <= 12; ++n) Leer(Hijo(n, 2000 + n));
+  const int huecos[] = {141, 142, 143, 144, 145, 1385, 1386, 1387, 1388, 1389, 3241};
+  for (int k = 0; k < 11; ++k) EXPECT_EQ(B(huecos[k], 0), Currency(k + 1)) << huecos[k];
+  EXPECT_TRUE(e.AvisoCalculo.contains("caben"));
+
+  InicializarMatrices(e);
+  Columnas(true);
+  e.AvisoCalculo.clear();
+  for (int n = 1; n <= 5; ++n) Leer(Fila(n, "Padre", 1940).Poner("Perceptor", "D"));
+  EXPECT_EQ(B(1233, 1), 1_eur);
+  EXPECT_EQ(B(1234, 1), 2_eur);
+  EXPECT_EQ(B(1390, 1), 3_eur);
+  EXPECT_EQ(B(1391, 1), 4_eur);
+  EXPECT_FALSE(e.AvisoCalculo.isEmpty());
+}
+
+TEST_F(Miembros, DescendantCountsAndNifsOfMinorsWithIncome) {
+  Leer(Hijo(1, 1996).Poner("Discapacidad", 33));  // 26 and disabled: counted and placed
+  Leer(Hijo(2, 1996).Poner("Discapacidad", 32));  // 26 with 32 %: nothing
+  Leer(Hijo(3, 2010).Poner("RentasAnuales", 100).Poner("Nif", "12345678Z"));
+  Leer(Hijo(4, 2017).Poner("FechaAdopcion", "05/05/2022"));  // adopted in the year: age 0
+  EXPECT_EQ(B(184, 0), 3_eur);
+  EXPECT_EQ(B(141, 0), 1_eur);
+  EXPECT_EQ(B(142, 0), 3_eur);
+  EXPECT_EQ(B(823, 0), 1234567890_eur);
+  EXPECT_EQ(B(1799, 0), 99999_eur);
+  EXPECT_EQ(B(1142, 0), 1_eur);
+  EXPECT_EQ(B(1789, 0), 0_eur);  // under 4 by adoption, not by birth
+  EXPECT_EQ(e.FechaUltimoNacimiento, "05/05/2022");
+  // Twins: the second child of age 0 with the same date.
+  EXPECT_FALSE(e.HijosMismaFecha);
+  Leer(Hijo(5, 2022, 5));
+  Leer(Hijo(6, 2022, 5));
+  EXPECT_TRUE(e.HijosMismaFecha);
+}
+
+TEST_F(Miembros, MaternityAndNurseryOfChildrenUnderFour) {
+  Leer(Hijo(1, 2022, 5).Poner("MesesMaternidad", 8).Poner("AplicaMaternidad", "D-Declarante"));
+  for (int col : {0, 1}) {
+    EXPECT_EQ(B(496, col), 800_eur) << col;
+    EXPECT_EQ(B(2800, col), 1_eur) << col;
+    EXPECT_EQ(B(2006, col), 8_eur) << col;
+    EXPECT_EQ(B(2007, col), 8_eur) << col;
+  }
+  EXPECT_EQ(B(496, 2), 0_eur);
+
+  // Turning 3 in September: eight months of both.
+  InicializarMatrices(e);
+  Columnas(true);
+  Leer(Hijo(1, 2019, 9).Poner("MesesMaternidad", 12).Poner("AplicaMaternidad", "C-Cónyuge")
+           .Poner("GuarderiasMaternidad", 1000).Poner("MesesGuarderia", 12).Poner("AnticipoMaternidad", 300));
+  EXPECT_EQ(B(496, 2), 800_eur);
+  EXPECT_EQ(B(2800, 2), 2_eur);
+  EXPECT_EQ(B(1552, 2), 666.67_eur);
+  EXPECT_EQ(B(630, 2), 300_eur);
+  EXPECT_EQ(B(496, 1), 0_eur);
+
+  // The nursery increase never exceeds the expenses.
+  InicializarMatrices(e);
+  Columnas(true);
+  Leer(Hijo(1, 2020).Poner("GuarderiasMaternidad", 500).Poner("MesesGuarderia", 12));
+  EXPECT_EQ(B(1552, 0), 500_eur);
+}
+
+TEST_F(Miembros, FamilyDeductionsOfDisabledMembers) {
+  // Two disabled children in one column: the second becomes a sheet row of kind 141.
+  Leer(Hijo(1, 2005).Poner("Perceptor", "D").Poner("Discapacidad", 40).Poner("FechaInicioDiscapacidad", "01/01/2010"));
+  Leer(Hijo(2, 2007).Poner("Perceptor", "D").Poner("Discapacidad", 40).Poner("FechaInicioDiscapacidad", "01/10/2022"));
+  EXPECT_EQ(B(2033, 0), 1_eur);
+  EXPECT_EQ(B(2034, 0), 1_eur);
+  EXPECT_EQ(B(2037, 0), 1200_eur);
+  EXPECT_EQ(B(393, 0), 1200_eur + 300_eur);
+  EXPECT_EQ(B(2058, 0), 1_eur);
+  EXPECT_EQ(B(1200, 0), 0_eur);
+  EXPECT_TRUE(B(2037, 7).EsCero());
+  auto rs = c.BDTemporal.OpenRecordset("SELECT * FROM OtrosResultados WHERE Campo1 = 141", jet::dbOpenSnapshot);
+  ASSERT_EQ(rs.RecordCount(), 1);
+  EXPECT_EQ(rs.Field("Persona").Texto(), "  ");
+  EXPECT_EQ(rs.Field("Campo2").AsInt(), 1);
+  EXPECT_EQ(rs.Field("Casilla1").AsInt(), 2033);
+  EXPECT_EQ(rs.Field("Cantidad1").AsCurrency(), 2_eur);
+  // Under joint taxation the declarant's sheet is not stored, but the row is still counted.
+  EXPECT_EQ(B(2058, 1), 1_eur);
+  EXPECT_EQ(B(393, 1), 1500_eur);
+
+  // An ascendant shared by three relatives.
+  InicializarMatrices(e);
+  Columnas(true);
+  Leer(Fila(1, "Madre", 1940).Poner("Perceptor", "D").Poner("Discapacidad", 50).Poner("Convivencia", 3)
+           .Poner("FechaInicioDiscapacidad", "01/01/2015"));
+  EXPECT_EQ(B(2046, 1), 400_eur);
+  EXPECT_EQ(B(2040, 1), 3_eur);
+  EXPECT_EQ(B(2041, 1), 2_eur);
+  EXPECT_EQ(B(395, 1), 400_eur);
+}
+
+TEST_F(Miembros, RegionalNurseryBirthsAndSchoolMaterial) {
+  e.ComunidadDeclarante = 2;
+  Leer(Hijo(1, 2020).Poner("Perceptor", "D").Poner("Guarderias", 2000));
+  EXPECT_EQ(B(2475, 0), 2000_eur);
+  EXPECT_EQ(B(2476, 0), 1_eur);
+  EXPECT_EQ(B(675, 0), 250_eur);
+  Leer(Hijo(2, 2021).Poner("Perceptor", "D").Poner("Guarderias", 1000));
+  EXPECT_EQ(B(2478, 0), 1000_eur);
+  EXPECT_EQ(B(675, 0), 250_eur + 150_eur);
+
+  InicializarMatrices(e);
+  Columnas(true);
+  e.ComunidadDeclarante = 1;
+  e.HijosMismaFecha = false;
+  e.FechaUltimoNacimiento.clear();
+  Leer(Hijo(1, 2022, 4));
+  EXPECT_EQ(B(784, 0), 200_eur);
+  Leer(Hijo(2, 2022, 4));
+  EXPECT_EQ(B(2796, 0), 2_eur);
+  EXPECT_EQ(B(784, 0), 400_eur + 400_eur);
+
+  InicializarMatrices(e);
+  Columnas(true);
+  e.ComunidadDeclarante = 10;
+  Leer(Hijo(1, 2012).Poner("MaterialEscolar", 100));
+  EXPECT_EQ(B(124, 1), 7.5_eur);
+  EXPECT_EQ(B(2609, 1), 0.5_eur);
+  EXPECT_EQ(B(124, 0), 15_eur);
+}
+
+TEST_F(Miembros, RegionalItemsOfOtherCommunities) {
+  // Castilla-La Mancha: the nursery slot and its companions.
+  e.ComunidadDeclarante = 7;
+  Leer(Hijo(4, 2021).Poner("Perceptor", "D").Poner("Guarderias", 2000));
+  EXPECT_EQ(B(2938, 1), 2000_eur);
+  EXPECT_EQ(B(2939, 1), 1_eur);
+  EXPECT_EQ(B(2940, 1), 1_eur);
+  EXPECT_EQ(B(2941, 1), 4_eur);
+  EXPECT_EQ(B(2930, 1), 4_eur);
+  EXPECT_EQ(B(2931, 1), 500_eur);
+
+  // Valencia: a newborn of both spouses counts half in each spouse's column.
+  InicializarMatrices(e);
+  Columnas(true);
+  e.ComunidadDeclarante = 17;
+  Leer(Hijo(1, 2022, 6));
+  EXPECT_EQ(B(1467, 1), 0.5_eur);
+  EXPECT_EQ(B(2702, 1), 0.5_eur);
+  EXPECT_EQ(B(1467, 0), 1_eur);
+  EXPECT_EQ(B(2704, 0), 1_eur);
+
+  // Galicia with a base of 30000: counted, no amount.
+  InicializarMatrices(e);
+  Columnas(true);
+  e.ComunidadDeclarante = 11;
+  e.ImportesPersona(0).Importe(0) = 30000;
+  Leer(Hijo(1, 2021));
+  EXPECT_EQ(B(1296, 0), 1_eur);
+  EXPECT_EQ(B(1617, 0), 0_eur);
+  EXPECT_EQ(B(2619, 0), 0.5_eur);
+  e.ImportesPersona(0).Importe(0) = 21000;
+  Leer(Hijo(2, 2020));
+  EXPECT_EQ(B(1296, 0), 2_eur);
+  EXPECT_EQ(B(1617, 0), 1200_eur);
+  e.ImportesPersona(0).Importe(0) = 0;
+
+  // Murcia: a mother's first child.
+  InicializarMatrices(e);
+  Columnas(true);
+  e.ComunidadDeclarante = 13;
+  e.SexoConyuge = "M";
+  Leer(Hijo(1, 2012));
+  EXPECT_EQ(B(3240, 0), 1_eur);
+  EXPECT_EQ(B(3201, 0), 300_eur);
+  EXPECT_EQ(B(3203, 0), 2_eur);
+  EXPECT_EQ(B(3240, 2), 1_eur);
+  EXPECT_EQ(B(3240, 1), 0_eur);
+  e.SexoConyuge.clear();
+
+  // Asturias: school material within the joint column's income limit.
+  InicializarMatrices(e);
+  Columnas(true);
+  e.ComunidadDeclarante = 3;
+  e.ImportesPersona(0).Importe(0) = 10000;
+  Leer(Hijo(1, 2012).Poner("MaterialEscolar", 180));
+  EXPECT_EQ(B(2501, 0), 180_eur);
+  EXPECT_EQ(B(2502, 0), 1_eur);
+  EXPECT_EQ(B(417, 0), 100_eur);
+  EXPECT_EQ(B(416, 0), 1_eur);
+  e.ImportesPersona(0).Importe(0) = 0;
+}
+
+TEST_F(Miembros, CantabriaWeightsAndTheDisabledPersonAmounts) {
+  e.ComunidadDeclarante = 6;
+  Leer(Hijo(1, 2021).Poner("Discapacidad", 70).Poner("MinusvaliaPsiquica", "No"));
+  EXPECT_EQ(B(1595, 0), 2_eur);
+  EXPECT_EQ(B(1595, 1), 1_eur);
+  EXPECT_EQ(B(1593, 0), 165_eur);
+  EXPECT_EQ(B(2521, 0), 1_eur);
+  EXPECT_EQ(B(2519, 1), 1_eur);
+  EXPECT_EQ(B(2521, 1), 1_eur);
+  Leer(Fila(2, "Padre", 1945).Poner("Perceptor", "D").Poner("Discapacidad", 40));
+  EXPECT_EQ(B(1593, 1), 165_eur + 88_eur);
+  EXPECT_EQ(B(2518, 1), 1_eur);
+  EXPECT_EQ(B(2520, 1), 1_eur);
+  EXPECT_EQ(B(1593, 2), 165_eur);
+  EXPECT_EQ(B(1595, 1), 2_eur);  // the shared child, under 3 and from 65 %, 0.5 each; the father over 70
+
+  e.PeriodoBaleares = 1;
+  Leer(Fila(3, "Madre", 1950).Poner("Perceptor", "C").Poner("Discapacidad", 50).Poner("MinusvaliaPsiquica", "Sí"));
+  EXPECT_EQ(B(1593, 2), 165_eur + 150_eur);
+}
+
+TEST_F(Miembros, AnErrorInAColumnEndsTheMemberAndTheNextOneIsRead) {
+  FilaMemoria sinColumna = Hijo(1, 2010);
+  FilaMemoria completa = Hijo(2, 2012);
+  // The same row without the school-material column, which the regional items read.
+  FilaMemoria incompleta;
+  for (const char* campo : kCampos)
+    if (QString::fromUtf8(campo) != "MaterialEscolar") incompleta.Poner(QString::fromUtf8(campo), sinColumna.Valor(campo));
+  {
+    Guion guion;
+    guion.Formulario("PresentarError", {});
+    Leer(incompleta);
+  }
+  // What the joint column wrote before the error stays; the other columns never saw him.
+  EXPECT_EQ(B(60, 0), 2400_eur);
+  EXPECT_EQ(B(60, 1), 0_eur);
+  EXPECT_EQ(B(184, 1), 0_eur);
+  Leer(completa);
+  EXPECT_EQ(B(60, 0), 2400_eur + 2700_eur);
+  EXPECT_EQ(B(60, 1), 1200_eur);
+}
+
+}  // namespace
+}  // namespace vex::prueba

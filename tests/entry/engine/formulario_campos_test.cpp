@@ -1,0 +1,357 @@
+// Editing the fields of a section form: formats, key filters, the changed mark, moving the focus,
+// the list pop-up, the help line and the calculator key.
+#include <QLabel>
+#include <QListWidget>
+
+#include "entry/engine/campos.h"
+#include "entry/engine/edicion_campo.h"
+#include "entry/engine/estado_mnt.h"
+#include "entry/engine/registro_mnt.h"
+#include "entry/engine/secciones.h"
+#include "platform/ui/controles.h"
+#include "shell/colores.h"
+#include "platform/ui/mensajes.h"
+#include "shell/globales.h"
+#include "tests/entry/engine/formulario_prueba.h"
+
+namespace vex {
+namespace {
+
+using prueba::BaseFormulario;
+using prueba::FormularioTrabajo;
+
+class EdicionCampos : public BaseFormulario {};
+
+TEST_F(EdicionCampos, AnAmountShowsEditsAndStoresInItsFormats) {
+  const long fila = Fila("ACME", 1234.5);
+  FormularioTrabajo& f = Abrir();
+  QLineEdit& ingresos = Campo(5);
+  EXPECT_EQ(ingresos.text(), "1.234,50");
+  ingresos.setFocus();
+  EXPECT_EQ(ingresos.text(), "1234,50");
+  EXPECT_EQ(ingresos.selectedText(), "1234,50");
+  QWidget* marco = f.findChild<QWidget*>("ShCmp");
+  EXPECT_TRUE(marco->isVisible());
+  EXPECT_EQ(marco->geometry(), ingresos.geometry().adjusted(-1, -1, 1, 1)) << "15 twips outside the field";
+  EXPECT_FALSE(RegistroModificado(f));
+  QTest::keyClick(&ingresos, Qt::Key_Tab);
+  EXPECT_EQ(ingresos.text(), "1.234,50");
+  EXPECT_FALSE(RegistroModificado(f)) << "leaving an unchanged field marks nothing";
+  EXPECT_EQ(marco->geometry(), Campo(6).geometry().adjusted(-1, -1, 1, 1));
+
+  ingresos.setFocus();
+  QTest::keyClick(&ingresos, Qt::Key_5);
+  EXPECT_EQ(ingresos.text(), "5");
+  QTest::keyClick(&ingresos, Qt::Key_Tab);
+  EXPECT_EQ(ingresos.text(), "5,00");
+  EXPECT_TRUE(RegistroModificado(f));
+  EXPECT_EQ(Enfocado(), &Campo(6));
+  EXPECT_EQ(Columna(fila, "Ingresos"), "1234,5") << "nothing stored before a save";
+  ASSERT_TRUE(RegGrabar(f, f.Rs()));
+  EXPECT_EQ(Columna(fila, "Ingresos"), "5");
+  EXPECT_FALSE(RegistroModificado(f));
+}
+
+TEST_F(EdicionCampos, OnceChangedTheRememberedValueStays) {
+  Fila("ACME", 10);
+  FormularioTrabajo& f = Abrir();
+  Campo(5).setFocus();
+  QTest::keyClicks(&Campo(5), "7");
+  QTest::keyClick(&Campo(5), Qt::Key_Tab);
+  ASSERT_TRUE(RegistroModificado(f));
+  EXPECT_EQ(TagDe(f, "LbOp_0"), "10,00") << "the value the field had when first entered";
+  QTest::keyClick(&Campo(6), Qt::Key_Tab);
+  EXPECT_EQ(TagDe(f, "LbOp_0"), "10,00");
+  EXPECT_EQ(TagDe(f, "LbMov_0"), "7");
+}
+
+TEST_F(EdicionCampos, TheAmountFilterTakesOneCommaAndTogglesTheSign) {
+  Fila("ACME", 12.5);
+  Abrir();
+  QLineEdit& c = Campo(5);
+  c.setFocus();
+  ASSERT_EQ(c.text(), "12,50");
+  c.setCursorPosition(1);
+  QTest::keyClick(&c, Qt::Key_Comma);
+  EXPECT_EQ(c.text(), "12,50") << "a second comma is refused";
+  EXPECT_EQ(c.cursorPosition(), 3) << "the caret goes after the comma";
+  QTest::keyClick(&c, Qt::Key_Minus);
+  EXPECT_EQ(c.text(), "-12,50");
+  EXPECT_EQ(c.cursorPosition(), 4);
+  QTest::keyClick(&c, Qt::Key_Minus);
+  EXPECT_EQ(c.text(), "12,50");
+  QTest::keyClick(&c, Qt::Key_A);
+  EXPECT_EQ(c.text(), "12,50") << "letters are refused";
+
+  c.clear();
+  QTest::keyClick(&c, Qt::Key_Period);
+  EXPECT_EQ(c.text(), "0,00") << "a comma on an empty amount writes zero with its decimals";
+  c.setText("7");
+  c.setCursorPosition(1);
+  QTest::keyClick(&c, Qt::Key_Period);
+  EXPECT_EQ(c.text(), "7,") << "a point types the decimal comma";
+  QTest::keyClick(&c, Qt::Key_Minus);
+  EXPECT_EQ(c.text(), "-7,");
+}
+
+TEST_F(EdicionCampos, KeyFiltersByFieldType) {
+  const struct {
+    const char* tipo;
+    int tecla;
+    int queda;
+  } casos[] = {
+      {"n04  @", 'a', 0}, {"n04  @", '7', '7'}, {"N05  @", 8, 8}, {"N05  @", 27, 27}, {"N05  @", ',', 0},
+      {"A09  @", 'a', 'a'}, {"F10  @", '/', '/'}, {"LA1  ****02x|x", '7', 0}, {"M99  @", '%', '%'},
+      {"S1102@", '%', '%'}, {"A09  @", 13, 0}, {"D1102@", 13, 0},
+  };
+  QLineEdit campo;
+  for (const auto& c : casos) {
+    campo.setProperty("Tag", QString::fromLatin1(c.tipo));
+    int tecla = c.tecla;
+    FiltrarTeclaCampo(campo, tecla);
+    EXPECT_EQ(tecla, c.queda) << c.tipo << " " << c.tecla;
+  }
+  int tecla = 'a';
+  campo.setProperty("Tag", "A09  @");
+  FiltrarTeclaCampo(campo, tecla, "N05");
+  EXPECT_EQ(tecla, 0) << "a type given overrides the field's";
+  const struct {
+    const char* texto;
+    int tecla;
+    int queda;
+  } decimales[] = {{"", ',', 0}, {"1", ',', ','}, {"1,5", ',', 0}, {"1,5", '5', '5'}, {"1", '-', 0}};
+  for (const auto& d : decimales) {
+    int t = d.tecla;
+    FiltrarTeclaDecimal(d.texto, t);
+    EXPECT_EQ(t, d.queda) << d.texto << " " << d.tecla;
+  }
+}
+
+TEST_F(EdicionCampos, TheSignFilterPutsOrTakesTheMinus) {
+  QLineEdit campo("12,5");
+  campo.setCursorPosition(4);
+  int t = '-';
+  FiltrarTeclaSigno(campo, t);
+  EXPECT_EQ(t, '-');
+  EXPECT_EQ(campo.cursorPosition(), 0) << "the minus goes in front";
+  campo.setText("-1-2");
+  t = '-';
+  FiltrarTeclaSigno(campo, t);
+  EXPECT_EQ(t, 0);
+  EXPECT_EQ(campo.text(), "12");
+  campo.clear();
+  t = '-';
+  FiltrarTeclaSigno(campo, t);
+  EXPECT_EQ(t, 0);
+}
+
+TEST_F(EdicionCampos, AListFieldShowsTheListsTextAndStoresItsCode) {
+  const long fila = Fila("ACME", 0, "C-Cónyuge");
+  FormularioTrabajo& f = Abrir();
+  QLineEdit& perceptor = Campo(1);
+  EXPECT_EQ(perceptor.text(), "Cónyuge");
+  auto* ls = f.findChild<QListWidget*>("LsCmp");
+  ASSERT_NE(ls, nullptr);
+  EXPECT_FALSE(ls->isVisible());
+
+  perceptor.setFocus();
+  ASSERT_TRUE(ls->isVisible());
+  EXPECT_EQ(ls->property("Tag").toString(), "1");
+  ASSERT_EQ(ls->count(), 4);
+  EXPECT_EQ(ls->item(0)->text(), "Declarante");
+  EXPECT_EQ(ls->currentRow(), 1) << "the shown item is selected";
+  // "****04": the field's width plus 30 twips, 4 rows of 195 twips plus 30.
+  EXPECT_EQ(ls->width(), perceptor.width() + 2);
+  EXPECT_EQ(ls->height(), (4 * 195 + 30) / 15);
+  EXPECT_EQ(ls->x(), perceptor.x() - 1);
+  EXPECT_EQ(ls->y(), perceptor.geometry().bottom() + 2);
+
+  QTest::keyClick(&perceptor, Qt::Key_H);
+  EXPECT_EQ(perceptor.text(), "Cónyuge") << "a list field takes no typed key";
+  EXPECT_FALSE(RegistroModificado(f));
+
+  QTest::keyClick(&perceptor, Qt::Key_Down);
+  ASSERT_EQ(Enfocado(), ls) << "Down goes into the open list";
+  QTest::keyClick(ls, Qt::Key_Escape);
+  EXPECT_EQ(Enfocado(), &perceptor) << "Esc in the list goes back to the field unchanged";
+  EXPECT_EQ(perceptor.text(), "Cónyuge");
+
+  QTest::keyClick(&perceptor, Qt::Key_Down);
+  ASSERT_EQ(Enfocado(), ls);
+  QTest::keyClick(ls, Qt::Key_Down);
+  EXPECT_EQ(ls->currentRow(), 2);
+  QTest::keyClick(ls, Qt::Key_Return);
+  EXPECT_EQ(perceptor.text(), "Hijo 1");
+  EXPECT_TRUE(RegistroModificado(f));
+  EXPECT_EQ(Enfocado(), &perceptor);
+  Eventos();
+  EXPECT_EQ(Enfocado(), &Campo(2)) << "the choice moves on to the next field";
+  EXPECT_FALSE(ls->isVisible()) << "a field without a list hides it";
+
+  perceptor.setFocus();
+  ls->setCurrentRow(1);
+  ElegirDeLista(f);
+  Eventos();
+  ASSERT_TRUE(RegGrabar(f, f.Rs()));
+  EXPECT_EQ(Columna(fila, "Perceptor"), "C-Cónyuge");
+}
+
+TEST_F(EdicionCampos, UpOnTheFirstItemOfTheListGoesBackToTheField) {
+  Fila("ACME");
+  FormularioTrabajo& f = Abrir();
+  auto* ls = f.findChild<QListWidget*>("LsCmp");
+  Campo(1).setFocus();
+  QTest::keyClick(&Campo(1), Qt::Key_Down);
+  ASSERT_EQ(Enfocado(), ls);
+  ASSERT_EQ(ls->currentRow(), 0);
+  QTest::keyClick(ls, Qt::Key_Up);
+  EXPECT_EQ(Enfocado(), &Campo(1));
+  EXPECT_EQ(Campo(1).text(), "Declarante");
+}
+
+TEST_F(EdicionCampos, EnterAndTheArrowsMoveBetweenFields) {
+  Fila("ACME");
+  Abrir();
+  Campo(5).setFocus();
+  QTest::keyClick(&Campo(5), Qt::Key_Return);
+  EXPECT_EQ(Enfocado(), &Campo(5)) << "the Tab is posted: it runs once the key is done";
+  Eventos();
+  EXPECT_EQ(Enfocado(), &Campo(6));
+  QTest::keyClick(&Campo(6), Qt::Key_Down);
+  Eventos();
+  EXPECT_EQ(Enfocado(), &Campo(7));
+  QTest::keyClick(&Campo(7), Qt::Key_Up);
+  EXPECT_EQ(Enfocado(), &Campo(6)) << "Shift+Tab runs while its Shift is held, before the key is done";
+  QTest::keyClick(&Campo(6), Qt::Key_Up, Qt::ShiftModifier);
+  QTest::keyClick(&Campo(6), Qt::Key_Return, Qt::ControlModifier);
+  Eventos();
+  EXPECT_EQ(Enfocado(), &Campo(6)) << "nothing with a modifier held";
+  prueba::Guion g;
+  g.MensajeQueContiene("No se ha encontrado el fichero de ayudas:");
+  QTest::keyClick(&Campo(6), Qt::Key_F1);
+}
+
+TEST_F(EdicionCampos, DisplayOnlyFieldsArePassedOver) {
+  QWidget f;
+  f.setObjectName("Modulos");
+  EXPECT_TRUE(CampoSaltar(f, 7));
+  EXPECT_TRUE(CampoSaltar(f, 34));
+  EXPECT_FALSE(CampoSaltar(f, 35));
+  EXPECT_FALSE(CampoSaltar(f, 14));
+  f.setObjectName("Inmobiliario");
+  EXPECT_TRUE(CampoSaltar(f, 42));
+  EXPECT_FALSE(CampoSaltar(f, 7));
+  f.setObjectName("Trabajo");
+  EXPECT_FALSE(CampoSaltar(f, 7));
+  Eventos();
+
+  // Entering such a field sends the focus straight on.
+  Fila("ACME");
+  auto modulos = std::make_unique<prueba::FormularioTrabajo>("Modulos");
+  prueba::FormularioTrabajo* m = modulos.get();
+  Abrir(std::move(modulos));
+  vex::Cmp(*m, 6)->setFocus();
+  QTest::keyClick(vex::Cmp(*m, 6), Qt::Key_Tab);
+  EXPECT_EQ(Enfocado(), vex::Cmp(*m, 7));
+  Eventos();
+  EXPECT_EQ(Enfocado(), vex::Cmp(*m, 8));
+}
+
+TEST_F(EdicionCampos, TheHelpLineComesFromTheEditionsHelpFile) {
+  prueba::Entorno::Escribir(entorno.Edicion() + "KWO23.INI",
+                            QString("[Trabajo]\r\n5=Ingresos íntegros|dinerarios\r\n").toLatin1());
+  Fila("ACME");
+  FormularioTrabajo& f = Abrir();
+  auto* ayuda = f.findChild<QLabel*>("LbAyuda");
+  auto* info = f.findChild<QWidget*>("ImInfo");
+  Campo(5).setFocus();
+  EXPECT_EQ(ayuda->text(), "       Ingresos íntegros\ndinerarios");
+  EXPECT_TRUE(info->isVisible());
+  Campo(6).setFocus();
+  EXPECT_EQ(ayuda->text(), "");
+  EXPECT_FALSE(info->isVisible());
+}
+
+TEST_F(EdicionCampos, TheCalculatorKeyOnNumericFields) {
+  Fila("ACME", 3);
+  auto t = std::make_unique<prueba::FormularioTrabajo>();
+  t->CrearCampo(30, QRect(500, 450, 60, 22));
+  FormularioTrabajo& f = Abrir(std::move(t));
+  DefinirCampo(f, 30, 30, "Ninguna", "n04  ", "@");
+  QStringList inicios;
+  QString respuesta;
+  GanchosMantenimiento().calculadora = [&](const QString& inicial) {
+    inicios << inicial;
+    FormResult = respuesta;
+  };
+
+  Campo(5).setFocus();
+  respuesta = "-8,5";
+  QTest::keyClick(&Campo(5), Qt::Key_F4);
+  EXPECT_EQ(Campo(5).text(), "-8,5") << "an amount takes a negative result";
+  respuesta = "*";
+  QTest::keyClick(&Campo(5), Qt::Key_F4);
+  EXPECT_EQ(Campo(5).text(), "-8,5") << "a cancelled calculator changes nothing";
+
+  Campo(30).setFocus();
+  Campo(30).setText("12");
+  respuesta = "-4";
+  {
+    prueba::Guion g;
+    g.Mensaje("Este campo no acepta números negativos.");
+    QTest::keyClick(&Campo(30), Qt::Key_F4);
+  }
+  EXPECT_EQ(Campo(30).text(), "12");
+  Campo(0).setFocus();
+  QTest::keyClick(&Campo(0), Qt::Key_F4);
+  EXPECT_EQ(inicios, QStringList({"3,00", "-8,5", "12"})) << "a text field opens no calculator";
+  GanchosMantenimiento().calculadora = nullptr;
+}
+
+TEST_F(EdicionCampos, LeavingATextFieldCleansItAndTheErrorColour) {
+  Fila("ACME");
+  FormularioTrabajo& f = Abrir();
+  Campo(0).setFocus();
+  Campo(0).setText("  Ñandú   S.A.  ");
+  FijarColorFondo(Campo(0), ColorTema2);
+  QTest::keyClick(&Campo(0), Qt::Key_Tab);
+  EXPECT_EQ(Campo(0).text(), "Ñandu S.A.");
+  EXPECT_EQ(ColorFondoDe(Campo(0)), ColorTema5);
+  EXPECT_TRUE(RegistroModificado(f));
+}
+
+}  // namespace
+}  // namespace vex
+
+namespace vex {
+namespace {
+
+TEST_F(EdicionCampos, TheFrameAndTheListMoveIntoTheFieldsContainer) {
+  auto t = std::make_unique<prueba::FormularioTrabajo>();
+  auto* marco = new QWidget(t.get());
+  marco->setGeometry(300, 300, 200, 100);
+  t->CrearCampo(40, QRect(10, 10, 80, 22), marco);
+  Fila("ACME");
+  FormularioTrabajo& f = Abrir(std::move(t));
+  MoverMarcoAContenedor(f, 40);
+  EXPECT_EQ(f.findChild<QWidget*>("ShCmp")->parentWidget(), marco);
+  EXPECT_EQ(f.findChild<QWidget*>("LsCmp")->parentWidget(), marco);
+  DefinirCampo(f, 40, 40, "Perceptor", "LA1  ", "****02Declarante|D-Declarante|Cónyuge|C-Cónyuge");
+  vex::Cmp(f, 40)->setFocus();
+  EXPECT_EQ(f.findChild<QWidget*>("LsCmp")->geometry(), QRect(9, 33, 82, (2 * 195 + 30) / 15));
+}
+
+TEST_F(EdicionCampos, TheChosenMunicipalityGoesIntoTheRegisterForm) {
+  for (int i : {13, 14, 26}) (new QLineEdit(&entrada))->setObjectName("Cmp_" + QString::number(i));
+  ResultadoDialogo = "28079;MADRID;MADRID;";
+  PonerMunicipio("ENT");
+  EXPECT_EQ(vex::Cmp(entrada, 26)->text(), "28079");
+  EXPECT_EQ(vex::Cmp(entrada, 13)->text(), "MADRID");
+  EXPECT_EQ(vex::Cmp(entrada, 14)->text(), "MADRID");
+  EXPECT_EQ(ResultadoDialogo, "");
+  PonerMunicipio("ENT");
+  EXPECT_EQ(vex::Cmp(entrada, 26)->text(), "28079") << "nothing chosen, nothing changes";
+}
+
+}  // namespace
+}  // namespace vex

@@ -1,0 +1,246 @@
+// Saving the shown record: one transaction, the validation first, the derived columns, a lock
+// met on the way, and the changed mark.
+#include <QAbstractButton>
+#include <QCheckBox>
+
+#include "entry/engine/campos.h"
+#include "entry/engine/estado_mnt.h"
+#include "entry/engine/registro_mnt.h"
+#include "entry/engine/validacion.h"
+#include "platform/ui/controles.h"
+#include "shell/colores.h"
+#include "tests/entry/engine/formulario_prueba.h"
+
+namespace vex {
+namespace {
+
+using prueba::BaseFormulario;
+using prueba::FormularioTrabajo;
+
+class Grabar : public BaseFormulario {
+ protected:
+  void TearDown() override {
+    if (otra.IsOpen()) {
+      try {
+        ws2.Rollback();
+      } catch (const std::exception&) {
+      }
+      otra.Close();
+    }
+    RegistrarReglasValidacion("Trabajo", {});
+    BaseFormulario::TearDown();
+  }
+  // Another user writing to the detail database, holding its lock until Soltar.
+  void Bloquear() {
+    otra = ws2.OpenDatabase(RutaBDRenta(), false, false, ConexionBD());
+    ws2.BeginTrans();
+    otra.Execute("UPDATE [Rendimientos Trabajo] SET Ingresos = 1 WHERE Codigo = 'OTRO'");
+  }
+  void Soltar() { ws2.Rollback(); }
+
+  jet::Workspace ws2;
+  jet::Database otra;
+};
+
+TEST_F(Grabar, ALockAnsweredRetryCommitsOnce) {
+  const long fila = Fila("ACME", 10);
+  FormularioTrabajo& f = Abrir();
+  Campo(0).setText("NUEVA");
+  QTest::keyClick(&Campo(0), Qt::Key_Tab);
+  ASSERT_TRUE(RegistroModificado(f));
+  Bloquear();
+  int cajas = 0;
+  prueba::Guion g;
+  g.Mensaje(" bloqueado(a) en estos momentos.", rb::Reintentar);
+  prueba::AccionAlMensaje soltar([&](const QString&) {
+    if (++cajas == 1) Soltar();
+  });
+  EXPECT_TRUE(RegGrabar(f, f.Rs()));
+  EXPECT_EQ(cajas, 1);
+  EXPECT_EQ(Columna(fila, "EntidadPagadora"), "NUEVA");
+  EXPECT_FALSE(RegistroModificado(f));
+  EXPECT_EQ(f.Rs().EditMode(), jet::dbEditNone);
+}
+
+TEST_F(Grabar, ALockAnsweredCancelRollsBackAndKeepsTheRecordMarked) {
+  const long fila = Fila("ACME", 10);
+  FormularioTrabajo& f = Abrir();
+  Campo(0).setText("NUEVA");
+  QTest::keyClick(&Campo(0), Qt::Key_Tab);
+  Bloquear();
+  {
+    prueba::Guion g;
+    g.Mensaje(" bloqueado(a) en estos momentos.", rb::Cancelar);
+    EXPECT_FALSE(RegGrabar(f, f.Rs()));
+  }
+  Soltar();
+  EXPECT_EQ(Columna(fila, "EntidadPagadora"), "ACME");
+  EXPECT_TRUE(RegistroModificado(f)) << "a record that could not be stored still asks to be saved";
+  EXPECT_EQ(Campo(0).text(), "NUEVA") << "the screen keeps what was typed";
+  EXPECT_EQ(f.Rs().EditMode(), jet::dbEditNone);
+  {
+    prueba::Guion g;
+    g.Mensaje("¿ Grabar antes de Salir ?", rb::Si);
+    f.LbOp_Click(0);
+  }
+  EXPECT_TRUE(f.Descargado());
+  EXPECT_EQ(Columna(fila, "EntidadPagadora"), "NUEVA");
+}
+
+TEST_F(Grabar, TwoFailingRulesGiveOneBoxAndTheFocusOnTheFirst) {
+  RegistrarReglasValidacion("Trabajo", {[](Validacion& v) {
+                                          if (v.Importe(5) > Currency(100)) v.Fallo(5, "Ingresos excesivos.");
+                                        },
+                                        [](Validacion& v) {
+                                          if (v.Vacio(0)) v.Fallo(0, "Falta la entidad.");
+                                        }});
+  const long fila = Fila("ACME", 500);
+  FormularioTrabajo& f = Abrir();
+  Campo(0).setFocus();
+  Campo(0).clear();
+  QTest::keyClick(&Campo(0), Qt::Key_Tab);
+  ASSERT_TRUE(RegistroModificado(f));
+  {
+    prueba::Guion g;
+    g.Mensaje("Verificar los siguientes datos:\n\n=> Ingresos excesivos.\n=> Falta la entidad.\n");
+    f.LbMov_Click(4);
+  }
+  EXPECT_EQ(Enfocado(), &Campo(5)) << "the field of the first failing rule";
+  EXPECT_EQ(ColorFondoDe(Campo(0)), ColorTema2);
+  EXPECT_TRUE(RegistroModificado(f)) << "a refused record stays marked";
+  EXPECT_EQ(Columna(fila, "EntidadPagadora"), "ACME") << "nothing is stored";
+}
+
+TEST_F(Grabar, GrabarSavesAndFlashesItsNotice) {
+  const long fila = Fila("ACME");
+  FormularioTrabajo& f = Abrir();
+  Campo(0).setText("GRABADA");
+  f.LbOp_Click(2);
+  EXPECT_EQ(Columna(fila, "EntidadPagadora"), "GRABADA");
+  EXPECT_EQ(f.findChild<QWidget*>("Actualizando"), nullptr) << "the notice is gone again";
+  EXPECT_FALSE(f.Descargado());
+}
+
+// The register form's check boxes: the applications that use the taxpayer.
+TEST_F(Grabar, TheRegisterFormsApplicationFlags) {
+  QWidget e;
+  e.setObjectName("EntradaDatos");
+  for (int i = 1; i <= 5; ++i) (new QCheckBox(&e))->setObjectName("ChInterviene_" + QString::number(i));
+  e.findChild<QAbstractButton*>("ChInterviene_4")->setChecked(true);
+  EXPECT_EQ(TablaDeFormulario(e), "Contribuyentes");
+  QWidget seccion;
+  seccion.setObjectName("Trabajo");
+  EXPECT_EQ(TablaDeFormulario(seccion), "") << "a section form's lock names no table";
+  jet::Recordset rs = BDGeneral.OpenRecordset("SELECT * FROM Contribuyentes WHERE Codigo = ?", jet::dbOpenDynaset, 0,
+                                              {kCodigo});
+  const auto reglas = RegistrarReglasValidacion("EntradaDatos", {});  // its rules are not what this is about
+  const bool grabado = RegGrabar(e, rs);
+  RegistrarReglasValidacion("EntradaDatos", reglas);
+  ASSERT_TRUE(grabado);
+  jet::Recordset r = BDGeneral.OpenRecordset("Contribuyentes", jet::dbOpenTable);
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(r.Field("Apl" + QString::number(i)).AsLong(), i == 4 ? 1 : 0) << i;
+  e.findChild<QAbstractButton*>("ChInterviene_4")->setChecked(false);
+  e.findChild<QAbstractButton*>("ChInterviene_2")->setChecked(false);
+  RegMostrar(e, rs);
+  EXPECT_TRUE(e.findChild<QAbstractButton*>("ChInterviene_4")->isChecked());
+  EXPECT_FALSE(e.findChild<QAbstractButton*>("ChInterviene_2")->isChecked());
+}
+
+TEST_F(Grabar, ASaveRightAfterOpeningFocusesFieldOne) {
+  Fila("ACME");
+  FormularioTrabajo& f = Abrir();
+  FijarTagDe(f, "LbMov_0", "");
+  ASSERT_TRUE(RegGrabar(f, f.Rs()));
+  EXPECT_EQ(TagDe(f, "LbMov_0"), "1");
+  EXPECT_EQ(Enfocado(), &Campo(1));
+}
+
+TEST_F(Grabar, AnEmptyTableHasNothingToStore) {
+  prueba::Guion g;
+  g.Mensaje("No existen registros. ¿Crear un registro ahora?", rb::No);
+  FormularioTrabajo& f = Abrir();
+  RegistrarReglasValidacion("Trabajo", {[](Validacion& v) { v.Fallo(0, "Nunca."); }});
+  EXPECT_TRUE(RegGrabar(f, f.Rs())) << "no validation without rows";
+  jet::Recordset cerrado;
+  EXPECT_TRUE(RegGrabar(f, cerrado));
+}
+
+TEST_F(Grabar, AnEmptiedTextIsStoredAsABlank) {
+  const long fila = Fila("ACME");
+  FormularioTrabajo& f = Abrir();
+  Campo(0).clear();
+  ASSERT_TRUE(RegGrabar(f, f.Rs()));
+  EXPECT_EQ(Columna(fila, "EntidadPagadora"), " ");
+}
+
+// The property form: which value its calculation uses, and the repair total into its detail.
+TEST_F(Grabar, DerivedColumnsOfThePropertyForm) {
+  const struct {
+    const char* adquisicion;
+    const char* comprobado;
+    const char* catastral;
+    const char* tipo;
+    const char* reparacion;
+    const char* primera;
+    const char* utilizado;
+    const char* primeraDespues;
+  } casos[] = {
+      {"100", "100", "50", "VH-Vivienda habitual", "0", "0", "V", "0"},
+      {"200", "100", "50", "VH-Vivienda habitual", "0", "0", "P", "0"},
+      {"100", "300", "50", "VH-Vivienda habitual", "0", "0", "A", "0"},
+      {"100", "300", "500", "VH-Vivienda habitual", "0", "0", "V", "0"},
+      {"900", "300", "50", "SO-Solar o finca en construcción", "300", "0", "C", "300"},
+      {"0", "0", "0", "VH-Vivienda habitual", "300", "25", "V", "25"},
+      {"0", "0", "0", "  ", "-5", "0", "V", "0"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE((c.adquisicion + QString("/") + c.comprobado + "/" + c.catastral + " " + c.tipo).toStdString());
+    BDRenta.Execute("DELETE * FROM [Capital Inmobiliario]");
+    BDRenta.Execute(
+        "INSERT INTO [Capital Inmobiliario] (Codigo, ValorAdquisicion, ValorComprobado, ValorCatastral, TipoInmueble, "
+        "GastosReparacion, GastosReparacionImporte1) VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {kCodigo, c.adquisicion, c.comprobado, c.catastral, c.tipo, c.reparacion, c.primera});
+    auto f = std::make_unique<FormularioTrabajo>("Inmobiliario", "Capital Inmobiliario");
+    FormularioTrabajo& form = Abrir(std::move(f));
+    ASSERT_TRUE(RegGrabar(form, form.Rs()));
+    jet::Recordset rs = BDRenta.OpenRecordset("Capital Inmobiliario", jet::dbOpenTable);
+    EXPECT_EQ(rs.Field("ValorUtilizado").Texto(), c.utilizado);
+    EXPECT_EQ(rs.Field("GastosReparacionImporte1").Texto(), c.primeraDespues);
+  }
+}
+
+// The reasons for a supplementary return, one check box each, stored as "Sí" or "No".
+TEST_F(Grabar, TheCheckBoxesOfThePendingAmountsForm) {
+  BDRenta.Execute("INSERT INTO [Importes Pendientes] (Codigo) VALUES (?)", {kCodigo});
+  auto f = std::make_unique<FormularioTrabajo>("Pendientes", "Importes Pendientes");
+  for (int i = 0; i <= 16; ++i) (new QCheckBox(f.get()))->setObjectName("ChComple_" + QString::number(i));
+  FormularioTrabajo& form = Abrir(std::move(f));
+  form.findChild<QAbstractButton*>("ChComple_3")->setChecked(true);
+  form.findChild<QAbstractButton*>("ChComple_16")->setChecked(true);
+  ASSERT_TRUE(RegGrabar(form, form.Rs()));
+  jet::Recordset rs = BDRenta.OpenRecordset("Importes Pendientes", jet::dbOpenTable);
+  for (int i = 0; i <= 15; ++i)
+    EXPECT_EQ(rs.Field("ComplementariaC" + QString::number(107 + i)).Texto(), i == 3 ? "Sí" : "No") << i;
+  EXPECT_EQ(rs.Field("IComplementariaPatrimonio").Texto(), "Sí");
+  form.findChild<QAbstractButton*>("ChComple_3")->setChecked(false);
+  RegMostrar(form, form.Rs());
+  EXPECT_TRUE(form.findChild<QAbstractButton*>("ChComple_3")->isChecked()) << "shown back from the row";
+  EXPECT_FALSE(form.findChild<QAbstractButton*>("ChComple_4")->isChecked());
+}
+
+TEST_F(Grabar, DerivedColumnsOfAFormComeFromItsTable) {
+  const long fila = Fila("ACME", 10);
+  RegistrarDerivados("Derivados", [](QWidget&, jet::Recordset& rs, PasosGrabar& pasos) {
+    pasos.Asignar(rs, "Retencion", Currency(7));
+    pasos.Asignar(rs, "NoExiste", 1);
+    pasos.Asignar(rs, "ConceptoEspecie", "derivado");
+  });
+  auto f = std::make_unique<FormularioTrabajo>("Derivados");
+  FormularioTrabajo& form = Abrir(std::move(f));
+  ASSERT_TRUE(RegGrabar(form, form.Rs()));
+  EXPECT_EQ(Columna(fila, "Retencion"), "7");
+  EXPECT_EQ(Columna(fila, "ConceptoEspecie"), "derivado") << "a column the table lacks is passed over";
+}
+
+}  // namespace
+}  // namespace vex
