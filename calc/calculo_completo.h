@@ -8,7 +8,8 @@ struct PasosCalculo;
 
 // Sets every step the calculation modules provide. The coefficient tables of the gains have no
 // loader yet, so CargarCoeficientes stays empty (the exempt wealth minimum is the state's own
-// default).
+// default); so do the readers of real estate, activities and gains, which come with their
+// calculators.
 void InstalarCalculo(PasosCalculo& pasos);
 
 // A run over the program's open databases (shell/bases_datos.h) with every step set. The run

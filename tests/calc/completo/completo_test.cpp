@@ -117,6 +117,55 @@ class CalculoCompleto : public ConEntorno {
   EstadoCalculo e;
 };
 
+// Every step that a module of the calculation provides is plugged in. Still empty: the
+// coefficient tables and the readers of real estate, activities and gains, whose calculators
+// are not there yet.
+TEST(InstalarCalculo, SetsTheStepsOfEveryModule) {
+  PasosCalculo p;
+  InstalarCalculo(p);
+  const std::pair<const char*, bool> pasos[] = {
+      {"LeerContribuyente", bool(p.LeerContribuyente)},
+      {"LeerConyuge", bool(p.LeerConyuge)},
+      {"HijosSinConyuge", bool(p.HijosSinConyuge)},
+      {"LeerOtrosMiembros", bool(p.LeerOtrosMiembros)},
+      {"LeerOtroMiembro", bool(p.LeerOtroMiembro)},
+      {"LeerRendimientosTrabajo", bool(p.LeerRendimientosTrabajo)},
+      {"LeerCapitalMobiliario", bool(p.LeerCapitalMobiliario)},
+      {"LeerTransparenciaFiscal", bool(p.LeerTransparenciaFiscal)},
+      {"LeerReduccionesBase", bool(p.LeerReduccionesBase)},
+      {"LeerImportesPendientes", bool(p.LeerImportesPendientes)},
+      {"LeerDatosPatrimoniales", bool(p.LeerDatosPatrimoniales)},
+      {"RepartirDeduccionesAutonomicas", bool(p.RepartirDeduccionesAutonomicas)},
+      {"LeerDeduccionesCuota", bool(p.LeerDeduccionesCuota)},
+      {"AcumularImportes", bool(p.AcumularImportes)},
+      {"GananciasLiquidacion", bool(p.GananciasLiquidacion)},
+      {"BasesLiquidacion", bool(p.BasesLiquidacion)},
+      {"CuotasLiquidacion", bool(p.CuotasLiquidacion)},
+      {"DeduccionesLiquidacion", bool(p.DeduccionesLiquidacion)},
+      {"ResultadoLiquidacion", bool(p.ResultadoLiquidacion)},
+      {"CierreColumna", bool(p.CierreColumna)},
+      {"ReduccionActividadesEconomicas", bool(p.ReduccionActividadesEconomicas)},
+      {"ReduccionInicioActividad", bool(p.ReduccionInicioActividad)},
+      {"AplicarImportesPendientes", bool(p.AplicarImportesPendientes)},
+      {"CompensarPerdidasPendientes", bool(p.CompensarPerdidasPendientes)},
+      {"CalcularReduccionPensiones", bool(p.CalcularReduccionPensiones)},
+      {"CompensarBases", bool(p.CompensarBases)},
+      {"DeduccionEficienciaEnergetica", bool(p.DeduccionEficienciaEnergetica)},
+      {"AtribuirPendientes", bool(p.AtribuirPendientes)},
+      {"DeduccionVivienda", bool(p.DeduccionVivienda)},
+      {"DeduccionDobleImposicion", bool(p.DeduccionDobleImposicion)},
+      {"AplicarInvEmpresariales", bool(p.AplicarInvEmpresariales)},
+      {"ResultadoRectificativa", bool(p.ResultadoRectificativa)},
+      {"CalculoDeduccionesAutonomicasPrevias", bool(p.CalculoDeduccionesAutonomicasPrevias)},
+      {"CalculoDeduccionesAndalucia", bool(p.CalculoDeduccionesAndalucia)},
+      {"CalculoDeduccionesAutonomicas", bool(p.CalculoDeduccionesAutonomicas)},
+      {"CalculoDeduccionesAragonAsturiasCanarias", bool(p.CalculoDeduccionesAragonAsturiasCanarias)},
+      {"DeduccionesFamiliaContribuyente", bool(p.DeduccionesFamiliaContribuyente)},
+      {"CalculoCuotaPatrimonio", bool(p.CalculoCuotaPatrimonio)},
+  };
+  for (const auto& [nombre, puesto] : pasos) EXPECT_TRUE(puesto) << nombre;
+}
+
 // The boxes where two sets of images differ, as readable lines.
 std::vector<std::string> Diferencias(const Imagenes& a, const Imagenes& b) {
   std::vector<std::string> d;
