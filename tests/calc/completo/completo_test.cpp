@@ -60,6 +60,13 @@ class CalculoCompleto : public ConEntorno {
         "VALUES (?, '22222222J', 'Cónyuge', ?, 0, 'Sí', 'No', 'No', 0)",
         {codigo, QDate(nacimiento, 5, 1)});
   }
+  void Hijo(const QString& codigo, int nacimiento) {
+    BDRenta.Execute(
+        "INSERT INTO MiembrosUF (Codigo, Nif, Parentesco, FechaNacimiento, Discapacidad, Convivencia, Perceptor, "
+        "ImprimeRenta, Calcular, MinusvaliaPsiquica, AyudaTercerasPersonas, RentasAnuales) "
+        "VALUES (?, '33333333P', 'Hijo/a', ?, 0, 0, 'D-Declarante', '.', 'Sí', 'No', 'No', 0)",
+        {codigo, QDate(nacimiento, 9, 1)});
+  }
   void Trabajo(const QString& codigo, const QString& perceptor, Currency ingresos, Currency ss, Currency retencion) {
     BDRenta.Execute(
         "INSERT INTO [Rendimientos Trabajo] (Codigo, Perceptor, Ingresos, SeguridadSocial, Retencion, "
@@ -250,6 +257,29 @@ TEST_F(CalculoCompleto, MarriedCoupleFilingJointly) {
             {{3, 13111_eur},  {164, 2000_eur}, {103, 5565_eur}, {5, 5546_eur}, {32, 5546_eur}, {20, 5546_eur},
              {1727, 5546_eur}, {705, 0_eur},   {706, 0_eur},    {49, 0_eur},   {97, 500_eur},  {11, -500_eur},
              {98, 0_eur},     {90, 0_eur}});
+}
+
+// The single taxpayer of the first case with a son of 10 and the joint taxation of a single
+// parent. Joint column: the reduction [62] = [681] = 2150 leaves [125] = [32] = 26095 - 2150 =
+// 23945. The son adds the first descendant's minimum: state [60] = 2400, Madrid [1723] =
+// 2498.40, so [64] = [20] = 7950 and [1726] = [1727] = 8275.95.
+// State 2112.75 + (23945 - 20200) x 15 % = 2674.50, less 7950 x 9.5 % = 755.25: [705] = 1919.25.
+// Madrid 1687.22 + (23945 - 18433.20) x 12.8 % = 1687.22 + 705.51 = 2392.73, less 8275.95 x
+// 8.5 % = 703.46: [706] = 1689.27. Savings 95 + 95 as before.
+// [49] = 1919.25 + 1689.27 + 190 = 3798.52; [11] = [98] = 3798.52 - 4190 = -391.48, refunded:
+// [99] = 391.48.
+TEST_F(CalculoCompleto, SingleParentFilingJointly) {
+  Contribuyente("000001", 1980, "12", "C-Conjunta", "S-Soltero");
+  Hijo("000001", 2012);
+  Trabajo("000001", "D-Declarante", 30000, 1905, 4000);
+  Intereses("000001", "D-Declarante", 1000, 190);
+  ASSERT_TRUE(Calcular("000001"));
+  EXPECT_EQ(Leer("000001").size(), 2u);
+  Comprobar("000001", "  ",
+            {{62, 2150_eur},     {681, 2150_eur},     {125, 23945_eur},   {32, 23945_eur},    {38, 1000_eur},
+             {60, 2400_eur},     {1723, 2498.40_eur}, {64, 7950_eur},     {20, 7950_eur},     {1726, 8275.95_eur},
+             {1727, 8275.95_eur}, {705, 1919.25_eur}, {706, 1689.27_eur}, {49, 3798.52_eur},  {97, 4190_eur},
+             {11, -391.48_eur},  {98, -391.48_eur},   {90, -391.48_eur},  {99, 391.48_eur}});
 }
 
 // A code computed after another gets the images it gets alone in a fresh run, and a later run
