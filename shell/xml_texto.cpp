@@ -34,10 +34,14 @@ QString SinTabuladores(const QString& linea) {
 }  // namespace
 
 QString ExtraerElementoXml(const QString& xml, const QString& tag, const QString& atributo) {
-  qsizetype inicio, fin;
-  if (!Localizar(xml, tag, atributo, inicio, fin)) return {};
+  // The closing tag is the first one in the whole text; when that one stands before the
+  // opening tag there is no element to cut.
+  const qsizetype abre = xml.indexOf(Apertura(tag, atributo));
+  const qsizetype cierra = xml.indexOf(Cierre(tag));
+  if (abre < 0 || cierra < abre) return {};
+  qsizetype inicio = abre;
   while (inicio > 0 && xml[inicio - 1] == u'\t') --inicio;
-  return xml.mid(inicio, fin - inicio);
+  return xml.mid(inicio, cierra + Cierre(tag).size() - inicio);
 }
 
 QString ValorElementoXml(const QString& xml, const QString& tag, const QString& atributo) {

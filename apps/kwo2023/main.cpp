@@ -1,6 +1,9 @@
 #include <QApplication>
 
 #include "calc/core/instalar.h"
+#include "declfiles/imprimir.h"
+#include "entry/register/entrada_datos.h"
+#include "entry/sections/secciones_simples.h"
 #include "shell/arranque.h"
 #include "shell/principal.h"
 
@@ -8,6 +11,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   vex::InstalarArranque();
   vex::InstalarTablasResultados();
+  vex::InstalarDeclaraciones();
+  vex::InstalarSeccionesSimples();
+  vex::InstalarEntradaDatos();
+  vex::GanchosEntradaDatos().imprimir = vex::ImprimirDesdeEntradaDatos;
   // The program's command line as one text, as the original received it.
   const QStringList argumentos = app.arguments().mid(1);
   auto ventana = vex::ArrancarPrograma(argumentos.join(u' '));

@@ -249,6 +249,11 @@ struct EstadoCalculo {
   // joint column's offsets are spread over the spouses' items, set when an item took a share.
   // While it is set the carried-forward annexes do not use the spouses' own balances.
   bool PartidasAhorroRepartidas = false;
+
+  // ---- declaration files ----
+  // "X" when the code has quota-deduction rows of class "X" marked for calculation; cleared at
+  // the start of each code's calculation. The declaration-file run reads it.
+  QString MarcaDeduccionX;
 };
 
 // Re-creates, all zero or empty, the declaration's arrays, and clears the wealth-tax flags.

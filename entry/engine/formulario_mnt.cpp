@@ -259,12 +259,7 @@ void FormularioMnt::Form_Activate() {
   if (!primeraActivacion_) return;
   primeraActivacion_ = false;
   if (!aperturaFallida_ && cargado_) {
-    setWindowTitle(windowTitle() + QStringLiteral(" - Registros"));
-    update();
-    if (auto* cod = qobject_cast<QLabel*>(ControlDe(*this, QStringLiteral("LbCod")))) cod->setText(TituloContribuyente());
-    if (ActivarPantallaMnt()) {
-      BloquearDesdePrecalculo(*this);
-      PunteroNormal();
+    if (PrimeraPresentacion()) {
       // The field that has the focus now gets it as the activation ends.
       if (QWidget* foco = focusWidget(); foco && IndiceCampo(*foco) >= 0 && campoConFoco_ != IndiceCampo(*foco)) {
         campoConFoco_ = IndiceCampo(*foco);
@@ -274,6 +269,16 @@ void FormularioMnt::Form_Activate() {
     }
   }
   Descargar();
+}
+
+bool FormularioMnt::PrimeraPresentacion() {
+  setWindowTitle(windowTitle() + QStringLiteral(" - Registros"));
+  update();
+  if (auto* cod = qobject_cast<QLabel*>(ControlDe(*this, QStringLiteral("LbCod")))) cod->setText(TituloContribuyente());
+  if (!ActivarPantallaMnt()) return false;
+  BloquearDesdePrecalculo(*this);
+  PunteroNormal();
+  return true;
 }
 
 bool FormularioMnt::ActivarPantallaMnt() {

@@ -86,6 +86,10 @@ class FormularioMnt : public QDialog {
   // Opens the taxpayer's rows of the table as a dynaset; failures go to the error report
   // (Retry repeats the opening); false when it could not be opened.
   virtual bool AbrirTablas();
+  // The first display, run by the first activation once the tables are open: true when the
+  // form stays open. A section form shows its first record (or asks to create one); a form
+  // with a first display of its own overrides it.
+  virtual bool PrimeraPresentacion();
 
   bool eventFilter(QObject* objeto, QEvent* evento) override;
   void keyPressEvent(QKeyEvent* evento) override;

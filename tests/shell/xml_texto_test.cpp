@@ -21,7 +21,10 @@ TEST(ExtraerElementoXml, ElementWithItsLeadingTabs) {
   EXPECT_EQ(ExtraerElementoXml(kDeclaracion, "p"), "");  // the tag carries an attribute
   EXPECT_EQ(ExtraerElementoXml(kDeclaracion, "c"), "");
   EXPECT_EQ(ExtraerElementoXml("<a>sin cierre", "a"), "");
-  EXPECT_EQ(ExtraerElementoXml("</a> antes <a>x</a>", "a"), "<a>x</a>");
+  // The closing tag is the first in the text, also when it stands before the opening one.
+  EXPECT_EQ(ExtraerElementoXml("</a> antes <a>x</a>", "a"), "");
+  EXPECT_EQ(ExtraerElementoXml("<b><a>x</b></a>", "b"), "<b><a>x</b>");
+  EXPECT_EQ(ExtraerElementoXml("<A>x</A><a>y</a>", "a"), "<a>y</a>");
 }
 
 TEST(ValorElementoXml, InnerTextOfTheFirstElement) {

@@ -1,0 +1,59 @@
+#pragma once
+// The choice of the taxpayers whose declaration files one batch generates: the register's
+// taxpayers of this application that file individually or jointly, moved between two lists.
+// Accepting leaves the chosen codes, "|"-joined, in ResultadoDialogo.
+#include <QDialog>
+#include <QString>
+
+#include "platform/jet/dao.h"
+
+class QListWidget;
+class QPushButton;
+
+namespace vex {
+
+class EntradaLimites : public QDialog {
+ public:
+  explicit EntradaLimites(QWidget* parent = nullptr);
+  ~EntradaLimites() override;
+
+  // The first activation: the list of taxpayers; false when the dialog is to close (nothing to
+  // choose, or the query failed).
+  bool Activar();
+
+  void CargarCodigos();
+  void InsertarLimite(int n);
+  void EliminarLimite(int n);
+  QString ListaCodigosSeleccionados() const;
+
+  // One row: the name cut or padded to 31, a blank, the code padded to 12, the state letter,
+  // six blanks and the taxation letter.
+  static QString FilaLista(const QString& nombre, const QString& codigo, const QString& estado,
+                           const QString& tributacion);
+
+  QListWidget* LsLim() const { return lsLim_; }
+  QListWidget* LsLimSel() const { return lsLimSel_; }
+  QPushButton* CmSel(int i) const { return cmSel_[i]; }
+  QPushButton* CmOp(int i) const { return cmOp_[i]; }
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  void Mover(QListWidget& origen, QListWidget& destino, bool todas, bool soloPendientes);
+  void Aceptar();
+  void Salir();
+
+  bool primera_ = true;
+  jet::Recordset rs_;
+  QListWidget* lsLim_;
+  QListWidget* lsLimSel_;
+  QPushButton* cmSel_[4];
+  QPushButton* cmOp_[2];
+};
+
+// Opens the dialog modally (ResultadoDialogo cleared first), as the main menu does.
+void MostrarEntradaLimites();
+
+}  // namespace vex

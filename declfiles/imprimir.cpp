@@ -1,0 +1,277 @@
+#include "declfiles/imprimir.h"
+
+#include <QDate>
+#include <QDir>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
+
+#include "entry/engine/edicion_campo.h"
+#include "entry/engine/form_inicializar.h"
+#include "platform/base/error.h"
+#include "platform/base/texto_es.h"
+#include "platform/ui/mensajes.h"
+#include "shell/configuracion.h"
+#include "shell/errores.h"
+#include "shell/etiqueta_pulsable.h"
+#include "shell/globales.h"
+#include "shell/principal.h"
+#include "shell/procesos.h"
+#include "shell/selec_dir.h"
+#include "shell/textos.h"
+#include "declfiles/entrada_limites.h"
+
+namespace vex {
+
+ServiciosDeclaraciones& Declaraciones() {
+  static ServiciosDeclaraciones s;
+  return s;
+}
+
+QString HayPatrimonios(const QString& resultado) {
+  const qsizetype marca = resultado.indexOf(QLatin1String("_@_"));
+  if (marca < 0) return {};
+  const QStringList claves = resultado.left(marca).split(u'|');
+  const QStringList stems = resultado.mid(marca + 3).split(u'|');
+  QString r;
+  for (qsizetype i = 0; i < claves.size() && i < stems.size(); ++i)
+    if (!stems[i].trimmed().isEmpty()) r += claves[i] + u',' + stems[i].trimmed() + u'|';
+  return r;
+}
+
+Imprimir::Imprimir(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("Imprimir"));
+  setWindowTitle(QStringLiteral("Tipo de Impresión"));
+  auto* rejilla = new QGridLayout(this);
+  auto* carpeta = new QLabel(QStringLiteral("Carpeta de envio de las declaraciones"), this);
+  carpeta->setObjectName(QStringLiteral("Label1_1"));
+  auto* fecha = new QLabel(QStringLiteral("Fecha"), this);
+  fecha->setObjectName(QStringLiteral("Label1_0"));
+  for (int i = 0; i < 2; ++i) {
+    cmp_[i] = new QLineEdit(this);
+    cmp_[i]->setObjectName(QStringLiteral("Cmp_%1").arg(i));
+    cmp_[i]->installEventFilter(this);
+  }
+  image1_ = new EtiquetaPulsable(QStringLiteral("..."), this);
+  image1_->setObjectName(QStringLiteral("Image1"));
+  image1_->alPulsar = [this] { ElegirCarpeta(); };
+  shCmp_ = new QFrame(this);
+  shCmp_->setObjectName(QStringLiteral("ShCmp"));
+  shCmp_->setFrameShape(QFrame::Box);
+  shCmp_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  shCmp_->hide();
+  rejilla->addWidget(carpeta, 0, 0, 1, 2);
+  rejilla->addWidget(cmp_[0], 1, 0);
+  rejilla->addWidget(image1_, 1, 1);
+  rejilla->addWidget(fecha, 2, 0, 1, 2);
+  rejilla->addWidget(cmp_[1], 3, 0);
+  const char* const textos[3] = {"&Cancelar", "&Aceptar", "&Validar Patrimonio"};
+  auto* ops = new QHBoxLayout;
+  for (int i : {1, 0, 2}) {
+    cmOp_[i] = new QPushButton(QString::fromUtf8(textos[i]), this);
+    cmOp_[i]->setObjectName(QStringLiteral("CmOp_%1").arg(i));
+    cmOp_[i]->setAutoDefault(false);
+    ops->addWidget(cmOp_[i]);
+  }
+  rejilla->addLayout(ops, 4, 0, 1, 2);
+  connect(cmOp_[1], &QPushButton::clicked, this, [this] { Aceptar(); });
+  connect(cmOp_[0], &QPushButton::clicked, this, [this] { reject(); });
+  connect(cmOp_[2], &QPushButton::clicked, this, [this] { ValidarPatrimonio(); });
+
+  FormInicializar(*this, 0, 0, true, true);
+  // The folder as the user last gave it: its case is kept, since paths here are case-sensitive.
+  QString ruta = LeerIniLargo(FicheroIniGeneral, QStringLiteral("General"), QStringLiteral("PathInternet"));
+  if (Recortar(ruta).isEmpty()) ruta = DirectorioTemporal();
+  cmp_[0]->setText(ruta);
+  cmp_[1]->setText(FormatoFecha(QDate::currentDate(), u"dd/MM/yyyy"));
+  cmOp_[2]->setEnabled(false);
+}
+
+void Imprimir::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (primera_ && !Activar()) QTimer::singleShot(0, this, [this] { reject(); });
+}
+
+bool Imprimir::Activar() {
+  if (!primera_) return true;
+  primera_ = false;
+  repaint();
+  FormResult.clear();
+  codigos_ = Tag;
+  PunteroEspera();
+  const auto& calcular = Declaraciones().CalcularRentas;
+  const bool ok = calcular && calcular(codigos_);
+  PunteroNormal();
+  return ok;
+}
+
+bool Imprimir::ValidarCarpetaEnvio() {
+  if (Recortar(cmp_[0]->text()).isEmpty()) {
+    PunteroNormal();
+    MsgBox(QStringLiteral("Se ha de informar el directorio."), mb::Informacion, QStringLiteral("Información"));
+    return false;
+  }
+  if (!cmp_[0]->text().endsWith(u'/')) cmp_[0]->setText(cmp_[0]->text() + u'/');
+  const QString carpeta = cmp_[0]->text();
+  try {
+    const bool existe = QDir(carpeta).exists();
+    if (!existe) {
+      PunteroNormal();
+      if (MsgBox(QStringLiteral("El nuevo directorio no existe. ¿Desea crearlo ahora?"), mb::SiNo + mb::Pregunta,
+                 QStringLiteral("Información")) != rb::Si) {
+        cmp_[0]->setFocus();
+        return false;
+      }
+      PunteroEspera();
+    }
+    if (!existe && !CrearDirectorio(carpeta)) return false;
+    GrabarIni(FicheroIniGeneral, QStringLiteral("General"), QStringLiteral("PathInternet"), carpeta);
+    return true;
+  } catch (const Error& error) {
+    TratarError(windowTitle(), QStringLiteral("CrearCarpetaEnvio"), error, carpeta);
+    return false;
+  }
+}
+
+void Imprimir::Aceptar() {
+  PunteroEspera();
+  const std::optional<QDate> fecha = FechaDesdeTexto(Recortar(cmp_[1]->text()));
+  if (!fecha || !fecha->isValid()) {
+    PunteroNormal();
+    MsgBox(QStringLiteral("La fecha de la declaración es incorrecta"), mb::Informacion, QStringLiteral("Información"));
+    cmp_[1]->setFocus();
+    return;
+  }
+  const QString textoFecha = cmp_[1]->text();
+  if (!ValidarCarpetaEnvio()) {
+    PunteroNormal();
+    return;
+  }
+  Calculo* calculo = Declaraciones().TablasCalculo ? Declaraciones().TablasCalculo() : nullptr;
+  ResultadoGeneracion r;
+  if (calculo)
+    r = GenerarFicherosDeclaraciones(*calculo, Declaraciones().generacion, codigos_, 1, 2, Recortar(cmp_[0]->text()),
+                                     textoFecha);
+  else
+    r.fallidos = codigos_.split(u'|', Qt::SkipEmptyParts);
+  fallidos_ = r.fallidos;
+  pares_.clear();
+  if (!fallidos_.isEmpty()) {
+    PunteroNormal();
+    QStringList codigos;
+    for (const QString& k : fallidos_) codigos << Recortar(k);
+    MsgBox(QStringLiteral("No se han podido generar todos los ficheros de los códigos:\n") + codigos.join(QStringLiteral(", ")),
+           mb::Exclamacion, QStringLiteral("Información"));
+    PunteroEspera();
+  }
+  if (!r.resultado.isEmpty()) {
+    pares_ = HayPatrimonios(r.resultado);
+    if (!pares_.isEmpty()) {
+      cmOp_[2]->setEnabled(true);
+      ValidarPatrimonio();
+    }
+  }
+  PunteroNormal();
+  accept();
+}
+
+void Imprimir::ValidarPatrimonio() {
+  if (pares_.isEmpty()) return;
+  PunteroEspera();
+  if (Declaraciones().ValidarPat) Declaraciones().ValidarPat(Recortar(cmp_[0]->text()), pares_);
+  PunteroNormal();
+}
+
+void Imprimir::ElegirCarpeta() {
+  if (!image1_->isVisible()) return;
+  PunteroEspera();
+  SelecDir selector;
+  selector.Tag = Recortar(cmp_[0]->text()).isEmpty() ? DirectorioTemporal() : cmp_[0]->text();
+  PunteroNormal();
+  FormResult.clear();
+  MostrarModal(selector);
+  if (!FormResult.isEmpty()) {
+    cmp_[0]->setText(FormResult);
+    FormResult.clear();
+  }
+  cmp_[0]->setFocus();
+}
+
+QPrinter& ImpresoraPrograma() {
+  static QPrinter impresora;
+  return impresora;
+}
+
+void Imprimir::ConfigurarImpresora() {
+  QPrintDialog dialogo(&ImpresoraPrograma(), this);
+  dialogo.setObjectName(QStringLiteral("ConfigurarImpresora"));
+  MostrarModal(dialogo);
+}
+
+void Imprimir::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_B && e->modifiers() == Qt::ControlModifier) return ElegirCarpeta();
+  if (e->key() == Qt::Key_P && e->modifiers() == Qt::ControlModifier) return ConfigurarImpresora();
+  if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
+    AbrirAyuda();
+    return;
+  }
+  QDialog::keyPressEvent(e);
+}
+
+bool Imprimir::eventFilter(QObject* o, QEvent* e) {
+  auto* campo = qobject_cast<QLineEdit*>(o);
+  if (campo && (campo == cmp_[0] || campo == cmp_[1])) {
+    if (e->type() == QEvent::FocusIn) {
+      SeleccionarTexto(*campo);
+      shCmp_->setGeometry(campo->geometry().adjusted(-1, -1, 1, 1));
+      shCmp_->raise();
+      shCmp_->show();
+    } else if (e->type() == QEvent::FocusOut) {
+      shCmp_->hide();
+    } else if (e->type() == QEvent::KeyPress) {
+      auto* k = static_cast<QKeyEvent*>(e);
+      const int pulsada = k->key() == Qt::Key_Enter ? int(Qt::Key_Return) : k->key();
+      if (pulsada == Qt::Key_Return || pulsada == Qt::Key_Up || pulsada == Qt::Key_F1) {
+        int tecla = pulsada;
+        TeclaMoverFoco(*this, tecla, k->modifiers());
+        // Enter never reaches the field.
+        if (tecla == 0 || pulsada == Qt::Key_Return) return true;
+      }
+    }
+  }
+  return QDialog::eventFilter(o, e);
+}
+
+namespace {
+
+void Mostrar(const QString& codigos, const QString& origen) {
+  OrigenImpresion = origen;
+  Imprimir dialogo;
+  dialogo.Tag = codigos;
+  MostrarModal(dialogo);
+}
+
+}  // namespace
+
+void ImprimirDesdeEntradaDatos(const QString& codigo) {
+  ResultadoDialogo.clear();
+  Mostrar(codigo, QStringLiteral("E"));
+}
+
+void ImprimirDesdeMenu(const QString& codigos) { Mostrar(codigos, QString()); }
+
+void InstalarDeclaraciones() {
+  GanchosPrincipal& g = Ganchos();
+  g.EntradaLimites = [] {
+    EntradaLimites dialogo;
+    MostrarModal(dialogo);
+  };
+  g.Imprimir = ImprimirDesdeMenu;
+}
+
+}  // namespace vex

@@ -1,0 +1,198 @@
+#include "declfiles/plantillas.h"
+
+#include <QFile>
+
+#include "platform/base/ansi.h"
+#include "platform/base/currency.h"
+#include "platform/base/error.h"
+#include "platform/base/texto_es.h"
+#include "platform/ui/mensajes.h"
+#include "shell/textos.h"
+
+namespace vex {
+
+TablaPlantilla PlantillaImpresion;
+
+void TablaPlantilla::Limpiar(int paginas) {
+  paginas_ = paginas < 0 ? 0 : paginas;
+  items_.assign(std::size_t(kItems) * std::size_t(paginas_ + 1), PlantillaItem{});
+}
+
+PlantillaItem& TablaPlantilla::Item(int item, int pagina) {
+  if (item < 0 || item >= kItems || pagina < 0 || pagina > paginas_)
+    throw Error(err::IndiceFueraDeIntervalo, DescripcionError(err::IndiceFueraDeIntervalo));
+  return items_[std::size_t(pagina) * kItems + std::size_t(item)];
+}
+
+const PlantillaItem& TablaPlantilla::Item(int item, int pagina) const {
+  return const_cast<TablaPlantilla*>(this)->Item(item, pagina);
+}
+
+const QStringList& TextosMarcados() {
+  static const QStringList t = {QStringLiteral("\r\n"), QStringLiteral("[Página "), QStringLiteral("]"),
+                                QStringLiteral(";"),    QStringLiteral("0"),        QStringLiteral("a"),
+                                QStringLiteral("e"),    QStringLiteral("i"),        QStringLiteral("o"),
+                                QStringLiteral("u")};
+  return t;
+}
+
+// Control characters that no template holds and that are neither CR, LF nor TAB, so the stored
+// file stays one line.
+const QString& CaracteresMarcadores() {
+  static const QString m = QString::fromLatin1("\x01\x02\x03\x04\x05\x06\x07\x08\x0e\x0f", kMarcadores);
+  return m;
+}
+
+QString ExpandirPlantilla(const QString& texto) {
+  QString r = texto;
+  for (int i = 0; i < kMarcadores; ++i) r.replace(CaracteresMarcadores()[i], TextosMarcados()[i]);
+  return r;
+}
+
+QString CompactarPlantilla(const QString& texto) {
+  // "[Página " goes before "]" and the vowels, which it holds.
+  QString r = texto;
+  for (int i = 0; i < kMarcadores; ++i) r.replace(TextosMarcados()[i], QString(CaracteresMarcadores()[i]));
+  return r;
+}
+
+QString LeerFicheroTexto(const QString& ruta) {
+  QFile f(ruta);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QList<QByteArray> lineas = f.readAll().split('\n');
+  // A final line end closes the last line; it does not open an empty one.
+  if (lineas.size() > 1 && lineas.last().isEmpty()) lineas.removeLast();
+  QByteArray ultima = lineas.isEmpty() ? QByteArray() : lineas.last();
+  if (ultima.endsWith('\r')) ultima.chop(1);
+  return DesdeAnsi(ultima);
+}
+
+void LeerSeccionClaves(const QString& texto, const QString& cabecera, std::vector<ParClave>& pares, int& encontrada) {
+  encontrada = 0;
+  const QString bloque = TextoEntre(texto, cabecera, QStringLiteral("\r\n["));
+  if (bloque.isEmpty()) return;
+  encontrada = 1;
+  const QStringList lineas = bloque.split(QStringLiteral("\r\n"));
+  pares.assign(std::size_t(lineas.size()), ParClave{});
+  for (qsizetype i = 0; i + 1 < lineas.size(); ++i) {
+    const QString& linea = lineas[i];
+    const qsizetype igual = linea.indexOf(u'=');
+    if (Recortar(linea).isEmpty() || igual < 0) continue;
+    pares[std::size_t(i)] = {linea.left(igual), linea.mid(igual + 1)};
+  }
+}
+
+int SepararCadena(const QString& texto, const QString& separador, QStringList& partes, int inicio) {
+  int n = inicio;
+  auto poner = [&](const QString& parte) {
+    while (partes.size() <= n + 1) partes.append(QString());
+    partes[n++] = parte;
+  };
+  qsizetype pos = 0;
+  while (pos < texto.size()) {
+    qsizetype q = texto.indexOf(separador, pos);
+    if (q < 0) q = texto.size();
+    poner(texto.mid(pos, q - pos));
+    pos = q + separador.size();
+    // A separator at the very end leaves one more, empty, part.
+    if (q < texto.size() && pos >= texto.size()) poner(QString());
+  }
+  while (partes.size() <= n) partes.append(QString());
+  partes[n] = QString();
+  return n;
+}
+
+namespace {
+
+// CInt of a text: blanks around are allowed; anything else that is no whole number is error 13,
+// a number outside 16 bits error 6.
+std::int16_t Entero16(const QString& texto) {
+  bool ok = false;
+  const qlonglong v = Recortar(texto).toLongLong(&ok);
+  if (!ok) throw Error(err::TiposNoCoinciden, DescripcionError(err::TiposNoCoinciden));
+  if (v < -32768 || v > 32767) throw Error(err::Desbordamiento, DescripcionError(err::Desbordamiento));
+  return std::int16_t(v);
+}
+
+std::int16_t ConCero(const QString& texto) { return Entero16(QStringLiteral("0") + texto); }
+
+void LlenarItem(PlantillaItem& it, const QString& valor) {
+  QStringList c;
+  const int n = SepararCadena(valor, QStringLiteral(";"), c, 0);
+  // Column 16 must be there: the split always leaves column 17, empty, when it is left out.
+  if (n < 17) throw Error(err::IndiceFueraDeIntervalo, DescripcionError(err::IndiceFueraDeIntervalo));
+  it.Linea = Entero16(c[0]);
+  it.InicioDetalle = ConCero(c[1]);
+  it.Fuente = ConCero(c[2]);
+  it.CodigoEspecial = c[3];
+  it.TipoValor = c[4];
+  it.Casilla = ConCero(c[5]);
+  it.Campo = c[6];
+  it.Ancho = ConCero(c[7]);
+  it.Grupo = ConCero(c[8]);
+  it.FilasGrupo = std::int16_t(it.Grupo - 1);
+  it.CasillaAux = ConCero(c[9]);
+  it.TextoSiIgual = c[10];
+  it.ValorComparado = c[11];
+  it.Posicion = ConCero(c[12]);
+  it.Longitud = ConCero(c[13]);
+  it.PostProceso = c[14];
+  ConCero(c[15]);  // read by the model-714 pass below
+  it.ClaveXml = c[16];
+  it.ReglaVacio = Recortar(c[17]);
+}
+
+}  // namespace
+
+bool CargarPlantillaImpresion(const QString& ruta, int paginas, const QString& modelo) {
+  PlantillaImpresion.Limpiar(paginas);
+  if (!QFile::exists(ruta)) {
+    MsgBox(QStringLiteral("Faltan ficheros necesarios para efectuar el listado.\n\n"
+                          "Reinstale la última versión de la aplicación."),
+           mb::Exclamacion, TituloAplicacion());
+    return false;
+  }
+  const QString texto = ExpandirPlantilla(LeerFicheroTexto(ruta));
+  const bool es714 = modelo == QLatin1String("714");
+  for (int pagina = 1; pagina <= paginas; ++pagina) {
+    std::vector<ParClave> pares;
+    int encontrada = 0;
+    LeerSeccionClaves(texto, QStringLiteral("Página %1]\r\n").arg(pagina), pares, encontrada);
+    if (!encontrada) continue;
+    for (int i = 0; i + 1 < int(pares.size()); ++i) {
+      PlantillaItem& it = PlantillaImpresion.Item(i, pagina);
+      LlenarItem(it, pares[std::size_t(i)].valor);
+      if (!es714) continue;
+      if (it.TipoValor == QLatin1String("A")) it.Ancho = it.Longitud;
+      if (it.Grupo >= 1) {
+        QStringList c;
+        SepararCadena(pares[std::size_t(i)].valor, QStringLiteral(";"), c, 0);
+        const std::int16_t filas = ConCero(c[15]);
+        it.Grupo = filas - 1 == 0 ? std::int16_t(1) : std::int16_t(filas - 1);
+        it.FilasGrupo = filas == 0 ? std::int16_t(1) : filas;
+      }
+    }
+  }
+  return true;
+}
+
+QString ImporteCompacto(const QString& valor) {
+  const std::optional<Currency> a = ImporteDesdeTexto(Recortar(valor));
+  if (!a || a->EsCero()) return {};
+  // The whole part's digits; a fraction is dropped.
+  const std::int64_t entero = (a->Diezmilesimas() < 0 ? -a->Diezmilesimas() : a->Diezmilesimas()) / Currency::kEscala;
+  QString d = QString::number(entero);
+  auto caracter = [](const QString& dos) { return DesdeAnsi(QByteArray(1, char(dos.toInt()))); };
+  if (d.size() < 2) return {};
+  if (*a > Currency::DesdeUnidades(9999999990LL)) {
+    d.chop(3);
+    if (d.size() < 4) return {};
+    return caracter(d.left(2)) + d.mid(2, d.size() - 4) + caracter(d.right(2));
+  }
+  const QString cuerpo = (QStringLiteral("000000000") + d.left(d.size() - 2)).right(8);
+  const QString codigo = d.right(2);
+  const QString letra = codigo == QLatin1String("00") ? QString() : caracter(codigo);
+  return a->Diezmilesimas() > 0 ? letra + cuerpo : cuerpo + letra;
+}
+
+}  // namespace vex

@@ -1,0 +1,82 @@
+#pragma once
+// The page-layout templates of the declaration files ("100_Mat", "714_pdf"): their stored form
+// (one line in which ten marker characters stand for fixed strings), the expanded form (one
+// section per page, one item line per field) and the table of the last template loaded.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+namespace vex {
+
+struct PlantillaItem {
+  std::int16_t Linea = 0;  // column 0; 0 ends the page's items
+  std::int16_t InicioDetalle = 0;
+  std::int16_t Fuente = 0;
+  QString CodigoEspecial;
+  QString TipoValor;
+  std::int16_t Casilla = 0;
+  QString Campo;
+  std::int16_t Ancho = 0;
+  std::int16_t Grupo = 0;
+  std::int16_t FilasGrupo = 0;
+  std::int16_t CasillaAux = 0;
+  QString TextoSiIgual;
+  QString ValorComparado;
+  std::int16_t Posicion = 0;
+  std::int16_t Longitud = 0;
+  QString PostProceso;
+  QString ClaveXml;
+  QString ReglaVacio;
+};
+
+// Items 0 to 350 by pages 0 to N (page 0 unused); an item no line filled is all 0 and empty.
+class TablaPlantilla {
+ public:
+  static constexpr int kItems = 351;
+  void Limpiar(int paginas);
+  int Paginas() const { return paginas_; }
+  // Error 9 outside the table, as an array would.
+  PlantillaItem& Item(int item, int pagina);
+  const PlantillaItem& Item(int item, int pagina) const;
+
+ private:
+  int paginas_ = 0;
+  std::vector<PlantillaItem> items_;
+};
+
+// The template last loaded, which the writers read.
+extern TablaPlantilla PlantillaImpresion;
+
+// The ten strings the markers stand for, in the order they are expanded, and the markers.
+inline constexpr int kMarcadores = 10;
+const QStringList& TextosMarcados();
+const QString& CaracteresMarcadores();
+
+QString ExpandirPlantilla(const QString& texto);
+// The inverse: the expanded text in its stored form (the strings replaced in the same order).
+QString CompactarPlantilla(const QString& texto);
+
+// The last line of a text file read as Windows-1252; empty when it cannot be read.
+QString LeerFicheroTexto(const QString& ruta);
+
+struct ParClave {
+  QString clave, valor;
+};
+// The section after the header: one row per line of it; a row whose line holds no "=" stays
+// empty, and the section's last line is never read. encontrada: 1 when the section exists.
+void LeerSeccionClaves(const QString& texto, const QString& cabecera, std::vector<ParClave>& pares, int& encontrada);
+
+// The parts go to partes[inicio], partes[inicio + 1] ...; the list ends with one empty part
+// after the last. Returns the index after the last part.
+int SepararCadena(const QString& texto, const QString& separador, QStringList& partes, int inicio);
+
+// Loads the template of that model ("100" or "714") into PlantillaImpresion. A missing file is
+// told to the user and leaves the table cleared; a malformed item line raises the error, the
+// items before it staying loaded. False when the file is missing.
+bool CargarPlantillaImpresion(const QString& ruta, int paginas, const QString& modelo);
+
+// A box that stores a text in numeric form, back to that text; empty when it holds none.
+QString ImporteCompacto(const QString& valor);
+
+}  // namespace vex

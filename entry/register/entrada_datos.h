@@ -1,0 +1,147 @@
+#pragma once
+// The taxpayer form "EntradaDatos": the register of taxpayers shared with the office's other
+// applications, one row at a time, with the taxpayer's representative, and the hub from which
+// the family form and the section forms are opened one after another (the section loop). While
+// it is open every other data-entry window reads the current taxpayer from its fields.
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <optional>
+
+#include "entry/engine/formulario_mnt.h"
+
+class QCheckBox;
+class QLabel;
+
+namespace vex {
+
+// The windows of other subsystems that the taxpayer form opens; a hook left empty does nothing.
+struct GanchosEntrada {
+  // The taxpayer chooser (the recent taxpayers are in the settings file): the chosen code,
+  // empty when the user left.
+  std::function<QString()> selecUnCodigo;
+  // The general view of taxpayers for the code: empty when the user left, else the section
+  // index (or "E" when only a taxpayer was chosen), the code and the record counter, joined by ",".
+  std::function<QString(const QString& codigo)> vistaGeneral;
+  // The result screen of the code, modally.
+  std::function<void(const QString& codigo)> precalculo;
+  // The print dialog opened from data entry, for the code, modally.
+  std::function<void(const QString& codigo)> imprimir;
+  // The summary of the taxpayer's data.
+  std::function<void(const QString& codigo)> resumenDatos;
+  // The support export of the shown taxpayer.
+  std::function<void()> exportarCodigo;
+  // The note dialog over the taxpayer's note: true when accepted, the text then changed in place.
+  std::function<bool(const QString& codigo, QString& nota)> notas;
+  // The list pickers ("TipoDeVia", "TipoADMON", "TipoAUTONOMIA" with "D", "TipoMUNI" with the
+  // text where its search starts, "TipoPAIS" with "U"); they write into the form's fields, the
+  // municipality picker leaves its answer in ResultadoDialogo.
+  std::function<void(const QString& selector, const QString& argumento)> selector;
+  // The detail dialogs of the register ("MasDatosFamiliaNum"; "MasDatosGradoMinConyuge" with
+  // "Declarante"), modally; they write the form's hidden fields and its changed mark.
+  std::function<void(const QString& dialogo, const QString& tag)> masDatos;
+  // The agency's reference dialog: the declarant's and the spouse's references in and out (the
+  // spouse's disabled without a spouse). Nothing when the user left, false when accepted, true
+  // when the fiscal-data import was asked for.
+  std::function<std::optional<bool>(QString& declarante, QString& conyuge, bool conConyuge)> refBorrador;
+  // The fiscal-data import of the shown taxpayer, modally.
+  std::function<void()> datosFiscales;
+};
+GanchosEntrada& GanchosEntradaDatos();
+
+// The tables a deleted taxpayer's rows are removed from, in order, all of the detail database.
+const QStringList& TablasEliminarContribuyente();
+
+class EntradaDatos : public FormularioMnt {
+  Q_OBJECT
+ public:
+  explicit EntradaDatos(QWidget* padre = nullptr);
+  ~EntradaDatos() override;
+
+  jet::Recordset& RsRepresentantes() { return representantes_; }
+  // The pending section (-1 none, 99 the result screen) and the counter of its first row.
+  int SeccionPendiente() const;
+  QString ContadorPendiente() const;
+  void FijarSeccionPendiente(int seccion);
+
+  // Record cycle and bars.
+  void LbOp_Click(int indice) override;
+  void LbMov_Click(int indice) override;
+  void LbMnt_MouseDown(int indice, Qt::MouseButton boton) override;
+  void Cmp_GotFocus(int indice) override;
+  void Cmp_LostFocus(int indice) override;
+  void Cmp_KeyDown(int indice, int& tecla, Qt::KeyboardModifiers estado) override;
+  void Cmp_KeyPress(int indice, int& caracter) override;
+  void OpVistaPrevia() override;
+
+  bool RegGrabarM();
+  void RegSituarM(int indice, jet::Recordset& rs, const QString& texto);
+  bool ComprobarHayRegistros();
+  void SituarUltimoCodigo();
+  void BuscarUnCodigo();
+  void ImVistaGen_Click();
+  void ImImprimir_Click();
+  void ImSel_Click();
+  void ImSel2_Click();
+  void ImBrw_Click();
+  void OpAnotar(const QString& codigo);
+  QString ExisteConyugeParen();
+
+  // The representative.
+  void PresentarRepre(const QString& nif, bool mantenerTecleado);
+  void GrabarRepresentante();
+
+  // The recent taxpayers (entries 0 to 4 used, 5 spare).
+  const std::array<QString, 6>& UltimosCodigos() const { return ultimos_; }
+  void CargarUltimosCodigos();
+  void ActualizarUltimosCodigos();
+  void GrabarUltimosCodigos();
+
+  // The section loop and the tabs.
+  void LlamarPantalla1();
+  void OpCalcular();
+  void ReabrirPantalla();
+  void OpRefBorrador();
+
+  // Creating and deleting a taxpayer.
+  void OpNuevo();
+  bool RegNuevo();
+  bool RegEliminarM();
+  // Whether the form is waiting for a new code in field 0.
+  bool EntrandoCodigo() const { return entrandoCodigo_; }
+
+ protected:
+  bool AbrirTablas() override;
+  bool PrimeraPresentacion() override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+  void keyPressEvent(QKeyEvent* evento) override;
+  void done(int resultado) override;
+
+ private:
+  void CrearControlesEntrada();
+  QString Texto(int indice) const;
+  QString Codigo() const;
+  QString EntradaReciente() const;
+  void MostrarCodigo(bool mostrar);
+  void EnfocarCampo(int indice);
+  void AbrirDetalle(int campo, const QString& dialogo, const QString& tag);
+  bool Apl2Cero(const jet::Recordset& rs) const;
+  void Form_Unload();
+
+  jet::Recordset representantes_;
+  std::array<QString, 6> ultimos_;
+  bool entrandoCodigo_ = false;
+  bool descargado_ = false;
+};
+
+// The form opened modally from the main window, at that section when there is one.
+void AbrirEntradaDatos(std::optional<int> seccion);
+// Wires the form into the program: the validation rules of the register, the main window's
+// "Entrada de datos" (and the command line "ED" + section) and the taxpayer form's items of
+// the shared popup menu.
+void InstalarEntradaDatos();
+// The register's validation rules (installed by InstalarEntradaDatos).
+void RegistrarReglasEntradaDatos();
+
+}  // namespace vex

@@ -1,0 +1,92 @@
+#include "declfiles/revision.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "declfiles/plantillas.h"
+#include "platform/base/ansi.h"
+
+namespace vex::prueba {
+namespace {
+
+QString LeerAnsi(const QString& ruta) {
+  QFile f(ruta);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
+  return DesdeAnsi(f.readAll());
+}
+
+// The readable source with CR LF line ends, as the build reads it.
+QString Fuente(const QString& nombre) {
+  QFile f(QStringLiteral(VEX_FUENTES_PLANTILLAS) + nombre);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nombre.toStdString();
+  return QString::fromUtf8(f.readAll()).replace("\r\n", "\n").replace("\n", "\r\n");
+}
+
+QString Edicion(const QString& nombre) { return QStringLiteral(VEX_CARPETA_EDICION) + nombre; }
+
+TEST(PlantillasEdicion, StoredAndExpandedFormsGoBackAndForth) {
+  for (const char* nombre : {"100_Mat", "714_pdf"}) {
+    const QString almacenada = LeerAnsi(Edicion(nombre));
+    ASSERT_FALSE(almacenada.isEmpty()) << nombre;
+    EXPECT_FALSE(almacenada.contains(u'\r') || almacenada.contains(u'\n')) << nombre;
+    EXPECT_EQ(LeerFicheroTexto(Edicion(nombre)), almacenada) << nombre;
+    EXPECT_EQ(CompactarPlantilla(ExpandirPlantilla(almacenada)), almacenada) << nombre;
+    const QString expandida = Fuente(QString(nombre) + ".txt");
+    EXPECT_EQ(ExpandirPlantilla(CompactarPlantilla(expandida)), expandida) << nombre;
+    EXPECT_EQ(ExpandirPlantilla(almacenada), expandida) << nombre << ": the edition folder holds an older form";
+  }
+  EXPECT_EQ(LeerAnsi(Edicion("Renta23.XML")), Fuente("Renta23.xml"));
+}
+
+TEST(PlantillasEdicion, PassTheirCheckAndLoad) {
+  const QString mat = ExpandirPlantilla(LeerFicheroTexto(Edicion("100_Mat")));
+  EXPECT_EQ(RevisarPlantilla100(mat, LeerAnsi(Edicion("Renta23.XML"))).join("\n"), "");
+  EXPECT_EQ(RevisarPaginas(ExpandirPlantilla(LeerFicheroTexto(Edicion("714_pdf"))), 12).join("\n"), "");
+  ASSERT_TRUE(CargarPlantillaImpresion(Edicion("100_Mat"), 190, "100"));
+  EXPECT_EQ(PlantillaImpresion.Item(0, 9).CodigoEspecial, "E061");
+  EXPECT_EQ(PlantillaImpresion.Item(0, 190).ClaveXml, "TIPODEC");
+}
+
+// Each fault, made in a copy of the project's templates, is found.
+TEST(PlantillasEdicion, TheCheckFindsEachFault) {
+  const QString mat = Fuente("100_Mat.txt");
+  const QString xml = Fuente("Renta23.xml");
+  struct Caso {
+    const char* que;
+    QString mat, xml;
+    const char* hallazgo;
+  } casos[] = {
+      {"missing end tag", mat, QString(xml).remove("</Declarante>"), "\"Declarante\": falta la etiqueta de cierre"},
+      {"end tag before the start tag", mat, QString(xml).replace("<Secciones>", "<Secciones>\r\n</RestoRes>"),
+       "\"RestoRes\": la primera etiqueta de cierre está antes del inicio"},
+      {"two start tags", mat, QString(xml).replace("</Secciones>", "<Gravamenes>\r\n</Gravamenes>\r\n</Secciones>"),
+       "\"Gravamenes\": 2 etiquetas de inicio"},
+      {"start tag of another case", mat, QString(xml).replace("<Retenciones>", "<retenciones>"),
+       "\"Retenciones\": falta la etiqueta de inicio <Retenciones>"},
+      {"placeholder missing", mat, QString(xml).replace("#0049#", "#0050#"),
+       "página 64, elemento 0: #0049# no está en Gravamenes"},
+      {"value element over two lines", mat, QString(xml).replace("<CM_GASTOS>#0117#", "<CM_GASTOS>\r\n#0117#"),
+       "elemento de valor que no está en una línea: #0117#</CM_GASTOS>"},
+      {"section without its empty line", QString(mat).replace("ASIGIGLESIA;\r\n\r\n", "ASIGIGLESIA;\r\n"), xml,
+       "página 5: no acaba en una línea vacía"},
+      {"page without items", QString(mat).replace("Cuota diferencial=1;;0;;N;98;;;;;;;;13;;;;\r\n\r\n[Página 189]",
+                                                  "\r\n[Página 189]"),
+       xml, "página 145: sin elementos"},
+      {"too few columns", QString(mat).replace("Retenciones del capital mobiliario=1;;0;;N;91;;;;;;;;13;;;;", "Otras=1;;0;;N;91;;;"), xml,
+       "página 66: elemento 1: menos de 16 \";\""},
+      {"line out of range", QString(mat).replace("Cuota íntegra=1;", "Cuota íntegra=201;"), xml,
+       "página 64: elemento 0: la columna 0 no está entre 1 y 200"},
+      {"item on a page that takes no element", mat + "\r\n[Página 40]\r\nx=1;;0;;N;5;;;;;;;;13;;;;\r\n", xml,
+       "página 40, elemento 0: la página no toma ningún elemento"},
+  };
+  for (const auto& k : casos) {
+    const QStringList h = RevisarPlantilla100(k.mat, k.xml);
+    EXPECT_TRUE(h.contains(QString::fromUtf8(k.hallazgo))) << k.que << ": " << h.join(" / ").toStdString();
+  }
+  EXPECT_EQ(RevisarPlantilla100(mat, xml).join("\n"), "");
+  // A blank line at the end is an item line that is no item.
+  EXPECT_TRUE(RevisarPaginas(mat + "\r\n", 190).contains("página 190: elemento 3: sin \"=\""));
+}
+
+}  // namespace
+}  // namespace vex::prueba

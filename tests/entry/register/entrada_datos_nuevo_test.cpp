@@ -1,0 +1,207 @@
+// Creating a taxpayer from the taxpayer form and deleting one with all its rows.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "entry/engine/estado_mnt.h"
+#include "tests/entry/register/entrada_datos_prueba.h"
+
+namespace vex {
+namespace {
+
+using prueba::BaseEntrada;
+
+class Nuevo : public BaseEntrada {};
+
+TEST_F(Nuevo, ANewCodeCreatesTheRowWithThisApplicationsDefaults) {
+  prueba::Guion guion;
+  EntradaDatos& f = Abrir();
+  f.LbOp_Click(3);
+  ASSERT_TRUE(f.EntrandoCodigo());
+  EXPECT_TRUE(Campo(0).isVisible());
+  EXPECT_TRUE(Campo(0).text().isEmpty());
+  EXPECT_FALSE(Campo(1).isEnabled());
+  EXPECT_FALSE(Habilitado("LbOp_3")) << "Nuevo waits for the code";
+  EXPECT_FALSE(Habilitado("LbMnt_2"));
+  EXPECT_FALSE(Habilitado("LbMov_3"));
+
+  QTest::keyClicks(&Campo(0), "X1");
+  QTest::keyClick(&Campo(0), Qt::Key_Return);
+  EXPECT_FALSE(f.EntrandoCodigo());
+  const std::pair<const char*, const char*> valores[] = {
+      {"Codigo", "X1"},           {"EstadoCivil", "S-Soltero"},       {"EstadoDeclaracionIRPF", "0-Sin Listar"},
+      {"Iglesia", "0-No colabora"}, {"TipoVia", "CALLE"},            {"TributacionIRPF", "."},
+      {"FraccionaPago", "0-No fracciona"}, {"ForzarImprimirPatrimonio", "Sí"}, {"Sexo", "H-Hombre"},
+      {"Nacionalidad", "0-No consta"}, {"TributaPatrimonio", "0"},  {"MinusvaliaPsiquica", "No"},
+      {"Domicilia2Pago", "No"},    {"Apl2", "1"},                    {"Apl1", "0"},
+      {"Apellido1", " "}};
+  for (const auto& [columna, valor] : valores) EXPECT_EQ(Columna("X1", columna), QString::fromUtf8(valor)) << columna;
+  EXPECT_FALSE(Campo(0).isVisible());
+  EXPECT_EQ(f.findChild<QLabel*>("LbCodigo")->text(), "X1");
+  EXPECT_TRUE(Habilitado("LbOp_3"));
+  EXPECT_TRUE(Campo(1).isEnabled());
+  EXPECT_FALSE(guion.Pendiente());
+}
+
+TEST_F(Nuevo, AnExistingOrEmptyCodeCreatesNothingAndEscReturns) {
+  prueba::Guion guion;
+  EntradaDatos& f = Abrir();
+  f.LbOp_Click(3);
+  QTest::keyClick(&Campo(0), Qt::Key_Return);
+  EXPECT_EQ(guion.Pitidos(), 1) << "an empty code";
+  QTest::keyClicks(&Campo(0), "c0001");
+  guion.Mensaje("El código ya existe.");
+  QTest::keyClick(&Campo(0), Qt::Key_Return);
+  EXPECT_TRUE(f.EntrandoCodigo());
+  EXPECT_EQ(Filas(BDGeneral, "Contribuyentes", kC), 1);
+  EXPECT_FALSE(guion.Pendiente());
+
+  QTest::keyClick(&Campo(0), Qt::Key_Escape);
+  EXPECT_FALSE(f.EntrandoCodigo());
+  EXPECT_FALSE(f.Descargado());
+  EXPECT_EQ(Mostrado(), kA);
+  EXPECT_TRUE(Campo(1).isEnabled());
+}
+
+TEST_F(Nuevo, LeavingWhileACodeIsTypedChangesNoTaxpayer) {
+  prueba::Guion guion;
+  EntradaDatos& f = Abrir();
+  f.LbOp_Click(3);
+  QTest::keyClicks(&Campo(0), "NUEVO");
+  f.findChild<QWidget*>("LbOp_0")->setFocus();
+  f.LbOp_Click(0);
+  EXPECT_TRUE(f.Descargado()) << "no question: the shown row did not change";
+  EXPECT_EQ(Columna(kA, "Apellido1"), "GARCIA");
+  EXPECT_EQ(Filas(BDGeneral, "Contribuyentes", "NUEVO"), 0);
+}
+
+TEST_F(Nuevo, AColumnMissingFromTheRegisterDoesNotStopTheCreation) {
+  RsContribuyentes.Close();
+  BDGeneral.Execute("ALTER TABLE Contribuyentes DROP COLUMN Siglas");
+  RsContribuyentes = BDGeneral.OpenRecordset("Contribuyentes", jet::dbOpenTable);
+  RsContribuyentes.SetIndex("Principal");
+  EntradaDatos& f = Abrir();
+  f.OpNuevo();
+  QTest::keyClicks(&Campo(0), "X2");
+  QTest::keyClick(&Campo(0), Qt::Key_Return);
+  EXPECT_EQ(Columna("X2", "Apl2"), "1");
+  EXPECT_EQ(Columna("X2", "MinusvaliaPsiquica"), "No") << "the later defaults are written too";
+}
+
+TEST_F(Nuevo, AnEmptyRegisterCreatesTheFirstTaxpayer) {
+  BDGeneral.Execute("DELETE FROM Contribuyentes");
+  RsContribuyentes.Requery();
+  prueba::Guion guion;
+  guion.Mensaje("No existen registros. ¿Crear un registro ahora?", rb::Si);
+  EntradaDatos& f = Abrir();
+  ASSERT_TRUE(f.EntrandoCodigo());
+  QTest::keyClicks(&Campo(0), "P1");
+  QTest::keyClick(&Campo(0), Qt::Key_Return);
+  EXPECT_EQ(Columna("P1", "Apl2"), "1");
+  EXPECT_EQ(Mostrado(), "P1");
+}
+
+class Eliminar : public BaseEntrada {
+ protected:
+  // A's rows in several detail tables, its representative and a filed model; a row of C.
+  void Datos() {
+    Fila("MiembrosUF", kA, "Parentesco", "Cónyuge");
+    Fila("Rendimientos Trabajo", kA);
+    Fila("Rendimientos Trabajo", kA);
+    Fila("Capital Mobiliario", kA);
+    Fila("Autonomicas01", kA);
+    Fila("Cotizaciones", kA);
+    Fila("CodigosTraspasados", kA);
+    Fila("ModelosPresentados", kA);
+    Fila("Rendimientos Trabajo", kC);
+    jet::Recordset r = BDRenta.OpenRecordset("Representantes", jet::dbOpenTable);
+    r.AddNew();
+    r.SetField("Nif", "11111111H");
+    IniCamposRegistro(r);
+    r.Update();
+    BDGeneral.Execute("UPDATE Contribuyentes SET RepresentanteNif = '11111111H' WHERE Codigo = ?", {kA});
+  }
+  long FilasDe(const QString& codigo) {
+    long n = Filas(BDGeneral, "Contribuyentes", codigo);
+    for (const QString& t : TablasEliminarContribuyente()) n += Filas(BDRenta, t, codigo);
+    return n;
+  }
+  static QString Pregunta(const QString& codigo) { return "¿ Desea eliminar el contribuyente '" + codigo + "' ?"; }
+};
+
+TEST_F(Eliminar, EveryRowOfTheTaxpayerGoesAndTheRepresentativeAndModelsStay) {
+  Datos();
+  ASSERT_EQ(FilasDe(kA), 8);
+  prueba::Guion guion;
+  EntradaDatos& f = Abrir();
+  guion.Mensaje(Pregunta(kA), rb::Si);
+  f.LbOp_Click(1);
+  EXPECT_EQ(FilasDe(kA), 0);
+  EXPECT_EQ(Filas(BDRenta, "ModelosPresentados", kA), 1);
+  EXPECT_EQ(BDRenta.OpenRecordset("SELECT Nif FROM Representantes", jet::dbOpenSnapshot).RecordCount(), 1);
+  EXPECT_EQ(Filas(BDRenta, "Rendimientos Trabajo", kC), 1);
+  EXPECT_EQ(Filas(BDGeneral, "Contribuyentes", kB), 1);
+  EXPECT_FALSE(f.Descargado());
+  EXPECT_EQ(Mostrado(), kC) << "the next taxpayer of this application";
+  EXPECT_FALSE(guion.Pendiente());
+}
+
+TEST_F(Eliminar, ATaxpayerOfOtherApplicationsWarnsAndNoKeepsEverything) {
+  BDGeneral.Execute("UPDATE Contribuyentes SET Apl3 = 1 WHERE Codigo = ?", {kA});
+  Datos();
+  prueba::Guion guion;
+  EntradaDatos& f = Abrir();
+  guion.Mensaje("Este código se utiliza en otras aplicaciones de VEX.\n"
+                "Si se elimina el resto de aplicaciones ya no podrá utilizarlo.\n\n" + Pregunta(kA),
+                rb::No);
+  f.LbOp_Click(1);
+  EXPECT_EQ(FilasDe(kA), 8);
+  EXPECT_FALSE(f.Descargado());
+  EXPECT_FALSE(guion.Pendiente());
+}
+
+TEST_F(Eliminar, AFailurePartWayDeletesNothingAndClosesTheForm) {
+  Datos();
+  // The last detail table is gone: the deletion fails after every other table was emptied.
+  jet::TableDefs tablas = BDRenta.TableDefs();
+  tablas.Delete("Autonomicas20");
+  prueba::Guion guion;
+  EntradaDatos& f = Abrir();
+  guion.Mensaje(Pregunta(kA), rb::Si);
+  guion.Formulario("PresentarError", [](QDialog&) {});
+  f.LbOp_Click(1);
+  EXPECT_TRUE(f.Descargado());
+  EXPECT_EQ(Filas(BDGeneral, "Contribuyentes", kA), 1);
+  EXPECT_EQ(Filas(BDRenta, "MiembrosUF", kA), 1);
+  EXPECT_EQ(Filas(BDRenta, "Rendimientos Trabajo", kA), 2);
+  EXPECT_EQ(Filas(BDRenta, "Cotizaciones", kA), 1);
+  EXPECT_EQ(Filas(BDRenta, "CodigosTraspasados", kA), 1);
+  EXPECT_EQ(Filas(BDRenta, "Autonomicas01", kA), 1);
+  EXPECT_FALSE(guion.Pendiente());
+}
+
+TEST_F(Eliminar, TheLastTaxpayerEmptiesTheRegisterAndClosesTheForm) {
+  BDGeneral.Execute("DELETE FROM Contribuyentes WHERE Codigo <> ?", {kA});
+  RsContribuyentes.Requery();
+  prueba::Guion guion;
+  EntradaDatos& f = Abrir();
+  guion.Mensaje(Pregunta(kA), rb::Si);
+  guion.Mensaje("Se han eliminado todos los registros.");
+  f.LbOp_Click(1);
+  EXPECT_TRUE(f.Descargado());
+  EXPECT_EQ(Filas(BDGeneral, "Contribuyentes", kA), 0);
+  EXPECT_FALSE(guion.Pendiente());
+}
+
+TEST_F(Eliminar, ATaxpayerFollowedOnlyByOtherApplicationsShowsTheLastRow) {
+  BDGeneral.Execute("DELETE FROM Contribuyentes WHERE Codigo = ?", {kC});
+  RsContribuyentes.Requery();
+  prueba::Guion guion;
+  EntradaDatos& f = Abrir();
+  guion.Mensaje(Pregunta(kA), rb::Si);
+  f.LbOp_Click(1);
+  EXPECT_EQ(Mostrado(), kB);
+}
+
+}  // namespace
+}  // namespace vex

@@ -1,0 +1,87 @@
+#pragma once
+// The section forms opened as the register form's section loop opens them: from the registry,
+// with their section index, the row to show first and where they were opened from, over the
+// databases and stand-in register form of the engine's form fixture.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTest>
+#include <memory>
+
+#include "entry/engine/formulario_mnt.h"
+#include "entry/engine/secciones.h"
+#include "entry/sections/secciones_simples.h"
+#include "tests/entry/engine/formulario_prueba.h"
+
+namespace vex::prueba {
+
+class BaseSeccion : public BaseFormulario {
+ protected:
+  static void SetUpTestSuite() { InstalarSeccionesSimples(); }
+  void TearDown() override {
+    seccion.reset();
+    BaseFormulario::TearDown();
+  }
+
+  // What the loop does: takes the request off the register form, then opens the form.
+  FormularioMnt& AbrirSeccion(int indice, const QString& tag = {}, const QString& desde = "ED") {
+    PedirSeccion(-1, QString());
+    seccion = FormularioSeccion(indice);
+    EXPECT_NE(seccion, nullptr) << indice;
+    seccion->FijarIndiceSeccion(QString::number(indice));
+    seccion->FijarTag(tag);
+    seccion->FijarDesde(desde);
+    seccion->show();
+    QApplication::setActiveWindow(seccion.get());
+    seccion->Form_Activate();
+    return *seccion;
+  }
+  QLineEdit& C(int i) {
+    QLineEdit* c = seccion->Cmp(i);
+    EXPECT_NE(c, nullptr) << i;
+    return *c;
+  }
+  QWidget& Control(const QString& nombre) {
+    QWidget* w = seccion->findChild<QWidget*>(nombre);
+    EXPECT_NE(w, nullptr) << nombre.toStdString();
+    return *w;
+  }
+  // A click on a tab, a bar label or a picture, as the mouse gives it.
+  void Pulsar(const QString& control, Qt::MouseButton boton = Qt::LeftButton) {
+    QTest::mouseClick(&Control(control), boton);
+  }
+  // Whether the mouse passing over the control draws the hover frame.
+  bool EnmarcaAlPasar(const QString& control) {
+    Control("ShOp").hide();
+    Pasar(control);
+    return Control("ShOp").isVisible();
+  }
+  // Whether the mouse passing over the control takes the hover frame away.
+  bool QuitaMarcoAlPasar(const QString& control) {
+    Control("ShOp").show();
+    Pasar(control);
+    return !Control("ShOp").isVisible();
+  }
+  void Pasar(const QString& control) {
+    QWidget& c = Control(control);
+    QMouseEvent e(QEvent::MouseMove, QPointF(3, 3), c.mapToGlobal(QPointF(3, 3)), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(&c, &e);
+  }
+  // A row of the taxpayer's in a section table; its Contador.
+  long FilaEn(const QString& tabla, const QString& columna, const QString& valor) {
+    jet::Recordset rs = BDRenta.OpenRecordset(tabla, jet::dbOpenTable);
+    rs.AddNew();
+    rs.SetField("Codigo", kCodigo);
+    rs.SetField(columna, valor);
+    IniCamposRegistro(rs);
+    const long contador = rs.Field("Contador").AsLong();
+    rs.Update();
+    return contador;
+  }
+
+  std::unique_ptr<FormularioMnt> seccion;
+};
+
+}  // namespace vex::prueba
