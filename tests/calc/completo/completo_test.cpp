@@ -268,6 +268,10 @@ TEST_F(CalculoCompleto, MarriedCoupleFilingJointly) {
 // 8.5 % = 703.46: [706] = 1689.27. Savings 95 + 95 as before.
 // [49] = 1919.25 + 1689.27 + 190 = 3798.52; [11] = [98] = 3798.52 - 4190 = -391.48, refunded:
 // [99] = 391.48.
+// Her own column ("A ") has the son's minimum too, without the reduction: [32] = 26095, state
+// 2997.00 - 755.25 = 2241.75, Madrid 2667.93 - 703.46 = 1964.47, [49] = 4396.22, [11] = 4396.22 -
+// 4190 = 206.22; under the joint choice [98] = 0, and the wealth-tax exempt minimum [221] =
+// 700000.
 TEST_F(CalculoCompleto, SingleParentFilingJointly) {
   Contribuyente("000001", 1980, "12", "C-Conjunta", "S-Soltero");
   Hijo("000001", 2012);
@@ -280,6 +284,9 @@ TEST_F(CalculoCompleto, SingleParentFilingJointly) {
              {60, 2400_eur},     {1723, 2498.40_eur}, {64, 7950_eur},     {20, 7950_eur},     {1726, 8275.95_eur},
              {1727, 8275.95_eur}, {705, 1919.25_eur}, {706, 1689.27_eur}, {49, 3798.52_eur},  {97, 4190_eur},
              {11, -391.48_eur},  {98, -391.48_eur},   {90, -391.48_eur},  {99, 391.48_eur}});
+  Comprobar("000001", "A ",
+            {{62, 0_eur},       {32, 26095_eur},    {60, 2400_eur},   {1723, 2498.40_eur}, {705, 2241.75_eur},
+             {706, 1964.47_eur}, {49, 4396.22_eur}, {11, 206.22_eur}, {98, 0_eur},         {221, 700000_eur}});
 }
 
 // A code computed after another gets the images it gets alone in a fresh run, and a later run
