@@ -59,7 +59,7 @@ RepararBD::RepararBD(QWidget* parent) : QDialog(parent) {
   image1_ = new EtiquetaPulsable(this);
   image1_->setObjectName(QStringLiteral("Image1"));
   image1_->setGeometry(Pixeles(5700), Pixeles(650), Pixeles(450), Pixeles(450));
-  image1_->setPixmap(MenuIconos().ImBuscar[std::clamp(TemaColor, 1, 4) - 1]);
+  image1_->setPixmap(MenuIconos().ImBuscar[std::clamp(TemaColor, 0, 3)]);
   image1_->setCursor(Qt::PointingHandCursor);
   image1_->alPulsar = [this] { SeleccionarMdb(); };
 

@@ -3,6 +3,7 @@
 #include "calc/core/instalar.h"
 #include "declfiles/imprimir.h"
 #include "entry/register/entrada_datos.h"
+#include "entry/register/miembros_uf.h"
 #include "entry/sections/secciones_simples.h"
 #include "shell/arranque.h"
 #include "shell/principal.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   vex::InstalarDeclaraciones();
   vex::InstalarSeccionesSimples();
   vex::InstalarEntradaDatos();
+  vex::InstalarMiembrosUF();
   vex::GanchosEntradaDatos().imprimir = vex::ImprimirDesdeEntradaDatos;
   // The program's command line as one text, as the original received it.
   const QStringList argumentos = app.arguments().mid(1);

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "entry/engine/busqueda.h"
@@ -30,9 +31,29 @@
 #include "shell/consultas.h"
 #include "shell/errores.h"
 #include "shell/menu_iconos.h"
+#include "shell/nif_banco.h"
 #include "shell/procesos.h"
 
 namespace vex {
+
+namespace {
+
+// A picture that takes the clicks.
+class ImagenPulsable : public QLabel {
+ public:
+  ImagenPulsable(QWidget* padre, std::function<void()> alPulsar) : QLabel(padre), alPulsar_(std::move(alPulsar)) {}
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && alPulsar_) alPulsar_();
+    QLabel::mouseReleaseEvent(e);
+  }
+
+ private:
+  std::function<void()> alPulsar_;
+};
+
+}  // namespace
 
 namespace {
 
@@ -550,9 +571,55 @@ void FormularioMnt::done(int resultado) {
 void FormularioMnt::LbOp_Click(int indice) { RegOperacion(indice); }
 void FormularioMnt::LbMov_Click(int indice) { RegMover(indice); }
 void FormularioMnt::LbMnt_MouseDown(int indice, Qt::MouseButton boton) { IrASeccion(indice, boton); }
-void FormularioMnt::Cmp_GotFocus(int indice) { CampoEntrar(*this, indice); }
+void FormularioMnt::CamposConSelector(std::initializer_list<int> campos, std::initializer_list<int> conCtrlL,
+                                      int separacion) {
+  camposSelector_.insert(campos);
+  camposCtrlL_.insert(conCtrlL);
+  separacionSelector_ = separacion;
+  if (ControlDe(*this, QStringLiteral("ImBrw"))) return;
+  auto* boton = new ImagenPulsable(this, [this] { ImBrw_Click(); });
+  boton->setObjectName(QStringLiteral("ImBrw"));
+  boton->setPixmap(MenuIconos().ImBuscar[std::clamp(TemaColor, 0, 3)]);
+  boton->setScaledContents(true);
+  boton->resize(boton->pixmap().isNull() ? QSize(20, 20) : boton->pixmap().size());
+  boton->setCursor(Qt::PointingHandCursor);
+  boton->hide();
+}
+
+void FormularioMnt::Cmp_GotFocus(int indice) {
+  CampoEntrar(*this, indice);
+  QWidget* boton = ControlDe(*this, QStringLiteral("ImBrw"));
+  if (!boton || camposSelector_.empty()) return;
+  const QLineEdit* c = Cmp(indice);
+  if (!c || !camposSelector_.count(indice)) {
+    boton->hide();
+    return;
+  }
+  // Beside the field, in the field's own container.
+  if (boton->parentWidget() != c->parentWidget()) boton->setParent(c->parentWidget());
+  const QRect g = c->geometry();
+  boton->setGeometry(g.right() + 1 + Pixeles(separacionSelector_), g.top() - Pixeles(15), boton->width(),
+                     g.height() + Pixeles(30));
+  boton->setProperty("Tag", QString::number(indice));
+  boton->show();
+  boton->raise();
+}
+
 void FormularioMnt::Cmp_LostFocus(int indice) { CampoSalir(*this, indice); }
+
 void FormularioMnt::Cmp_KeyDown(int indice, int& tecla, Qt::KeyboardModifiers estado) {
+  const Qt::KeyboardModifiers mods = estado & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  if (tecla == Qt::Key_L && mods == Qt::ControlModifier && camposCtrlL_.count(indice)) {
+    tecla = 0;
+    ImBrw_Click();
+    return;
+  }
+  const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+  if (enter && !mods && camposNif_.count(indice))
+    if (QLineEdit* c = Cmp(indice)) {
+      QString nif = c->text();
+      FijarTexto(*c, ComprobarLetraDNI(nif));
+    }
   CampoTecla(*this, indice, tecla, estado, rs_);
 }
 void FormularioMnt::Cmp_KeyPress(int indice, int& caracter) {

@@ -14,6 +14,8 @@
 // activation shows the first record (or asks to create one).
 #include <QDialog>
 #include <QString>
+#include <initializer_list>
+#include <set>
 
 #include "platform/jet/dao.h"
 
@@ -66,6 +68,8 @@ class FormularioMnt : public QDialog {
   // Any change of a field's text, also while a record is being shown ("LbVEX"'s Tag "0").
   virtual void Cmp_Change(int indice) {}
   virtual void ImVista_Click();
+  // The picker of the field the picker button serves (its index in the button's Tag).
+  virtual void ImBrw_Click() {}
   virtual void OpVistaPrevia();
 
   // The record cycle.
@@ -83,6 +87,16 @@ class FormularioMnt : public QDialog {
   void Descargar();
 
  protected:
+  // Fields whose text Enter (without Shift, Ctrl or Alt) checks as a NIF, adding or checking its
+  // letter, before the key moves on.
+  void CamposNif(std::initializer_list<int> campos) { camposNif_.insert(campos); }
+  // The picker button "ImBrw" beside these fields: when one of them gets the focus the button
+  // shows at its right (separacion twips after it, 15 twips above, the picture's width and the
+  // field's height + 30 twips) with the field's index in its Tag; any other field hides it.
+  // Ctrl+L on a field of conCtrlL is swallowed and runs ImBrw_Click.
+  void CamposConSelector(std::initializer_list<int> campos, std::initializer_list<int> conCtrlL = {},
+                         int separacion = 30);
+
   // Opens the taxpayer's rows of the table as a dynaset; failures go to the error report
   // (Retry repeats the opening); false when it could not be opened.
   virtual bool AbrirTablas();
@@ -117,6 +131,10 @@ class FormularioMnt : public QDialog {
   bool descargado_ = false;
   // The field whose got-focus handler ran last and that has not lost the focus since.
   int campoConFoco_ = -1;
+  std::set<int> camposNif_;
+  std::set<int> camposSelector_;
+  std::set<int> camposCtrlL_;
+  int separacionSelector_ = 30;
 };
 
 // Moves the record set: 0 first, 1 previous (the first at the start), 2 the row chosen in the

@@ -347,7 +347,7 @@ TEST_F(Registros, VPreviaSavesAndOpensThePopupOfViews) {
 
 TEST_F(Registros, FichaSavesAndListsTheSectionsPartOfTheCard) {
   Tres();
-  FormularioTrabajo& f = Abrir();
+  Abrir();
   QStringList partes;
   GanchosMantenimiento().listarSubFicha = [&](int parte, const QString& codigo, const QString& titulo,
                                               const QString& region) {

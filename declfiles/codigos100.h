@@ -1,0 +1,138 @@
+#pragma once
+// What the evaluation of a model-100 page item hands to the item codes that live in other
+// files: the special codes of column 3 (E…, "Fech", …) and the post-processing codes of
+// column 14 (B…). Each code is one entry of a registry keyed by its exact text; a code with no
+// entry leaves the item untouched (a special code ends the evaluation without writing the line,
+// a post-processing code leaves the value as it is). The registry is empty by default: the
+// modules that implement codes fill it through their installer.
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "platform/base/currency.h"
+
+namespace vex {
+
+struct Calculo;
+struct PlantillaItem;
+
+// Set when the error report of an item evaluation ends the file: the walker stops at the next
+// item and the writer drops the file. Cleared by the writer at the start of every file.
+extern bool GeneracionAbortada;
+
+// The document under construction: pages 0..200 by blocks 0..5, each cell a used flag and the
+// lines 0..200. A cell is written only when used; its non-blank lines in index order.
+class LineasDeclaracion {
+ public:
+  static constexpr int kPaginas = 201, kBloques = 6, kLineas = 201;
+  LineasDeclaracion();
+  // Error 9 outside the table, as an array would.
+  QString& Linea(int pagina, int bloque, int linea);
+  QString Linea(int pagina, int bloque, int linea) const;
+  bool Usada(int pagina, int bloque) const;
+  void MarcarUsada(int pagina, int bloque, bool usada = true);
+  void Limpiar();
+
+ private:
+  struct Celda {
+    bool usada = false;
+    std::vector<QString> lineas;  // empty until a line is written
+  };
+  Celda& CeldaDe(int pagina, int bloque);
+  const Celda* CeldaDe(int pagina, int bloque) const;
+  std::vector<Celda> celdas_;
+};
+
+// One element of RegistrosPersona: the columns of one person's record under the names the
+// fields ask for (a null QVariant is a column without value). existe false: the row set has no
+// record (an absent spouse).
+struct RegistroPersona {
+  bool existe = false;
+  QHash<QString, QVariant> campos;
+  // The column as text: empty when absent or without value.
+  QString Texto(const QString& campo) const;
+  bool Tiene(const QString& campo) const { return existe && campos.contains(campo); }
+};
+// Element 0 the file's own person, element 1 (when present) the fallback record.
+using RegistrosPersona = std::vector<RegistroPersona>;
+
+// One side of the taxpayer's contribution row: record 1 the declarant, 2 the spouse.
+struct CotizacionPersona {
+  QString Nif;
+  QString MesesCompletos;                  // "Sí" or "No"
+  std::array<Currency, 13> Importes{};     // months 1..12
+  std::array<std::uint8_t, 13> EjerAct{};  // months 1..12
+  QString EjerActCompletos;                // "Sí" or "No"
+};
+using CotizacionesPersona = std::array<CotizacionPersona, 3>;  // 1 and 2 used
+
+// Month tables of the family and contribution fields, entries 1..13 used; cleared per file.
+using MesesFamilia = std::array<Currency, 14>;
+
+// Everything one item evaluation works on. References live for the one call.
+struct EvaluacionItem100 {
+  Calculo& c;               // TablasCalculo (18 is the current Resultados row), the run state
+  int pagina = 0;           // Pagina
+  int numeroItem = 0;       // NumeroItem
+  PlantillaItem& item;      // the item: changes to its columns are kept until the layout reloads
+  RegistrosPersona& registros;
+  std::vector<Currency>& casillas;       // CasillasPersona (boxes 0..3300): codes may set boxes
+  std::vector<Currency>& casillasOtro;   // CasillasOtro
+  int conyugeComputa = 0;                // 1: element 1 of registros stands in for empty values
+  const QString& plantillaSecciones;     // the section template, for ExtraerElementoXml
+  int bloque = 1;                        // the block of lineas being filled
+  LineasDeclaracion& lineas;             // the document; the item's line is item.Linea
+  QString clavePersona;                  // "A", "B", "H1".., " " or empty (family pages 1-8)
+  QString nifDeclaranteBloque;
+  QString nifConyugeBloque;
+  QString codigoTitular;                 // "2" own person, "3" spouse, "4"/"5" members
+  QString personaFila;                   // Persona of the current Resultados row ("  ", "A ", ..)
+  CotizacionesPersona& cotizaciones;
+  MesesFamilia& mesesCotizacion;
+  MesesFamilia& mesesMaternidad;
+
+  // Working values. valor is v; textoLateral the side text (holder code of E005/E006 read by
+  // B012, fallback texts, attribute texts).
+  QString valor;
+  QString textoLateral;
+
+  // A code that changes the item's kind and width for the output steps only sets these: the
+  // evaluation puts the saved values back after the output steps.
+  bool restaurarTipo = false;
+  QString tipoGuardado;
+  std::int16_t anchoGuardado = 0;
+};
+
+// What a code tells the evaluation.
+enum class PasoCodigo100 {
+  Salida,       // go on with the output steps with valor (an empty valor removes the element)
+  SinTocarLinea // end the evaluation, the line (and its placeholder) untouched
+};
+
+// A code's work. Errors are raised as vex::Error: the evaluation reports them and, unless the
+// answer asks to retry, sets GeneracionAbortada.
+using CodigoItem100 = std::function<PasoCodigo100(EvaluacionItem100&)>;
+
+struct RegistroCodigos100 {
+  std::map<QString, CodigoItem100> especiales;  // column 3, by exact text ("C+-" is the evaluation's own)
+  std::map<QString, CodigoItem100> postproceso; // column 14, by exact text
+};
+
+// The registry the evaluation consults; empty until the code modules install their entries.
+RegistroCodigos100& CodigosItem100();
+
+// Helpers the codes share with the evaluation.
+// The amount text: the right-most 13 characters of 13 blanks and the amount with two decimals
+// and a comma ("0.00;-0.00;#;#": zero gives 13 blanks).
+QString TextoImporte100(Currency importe);
+// The shortest decimal text of the value, comma as separator, no trailing zeros ("0" for zero).
+QString TextoNumeroPlano100(Currency importe);
+// A box of the image; 0 outside it.
+Currency Casilla100(const std::vector<Currency>& casillas, int n);
+
+}  // namespace vex

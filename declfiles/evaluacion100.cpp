@@ -1,0 +1,290 @@
+#include "declfiles/evaluacion100.h"
+
+#include <QRegularExpression>
+
+#include "calc/core/calculo.h"
+#include "declfiles/plantillas.h"
+#include "platform/base/error.h"
+#include "platform/base/texto_es.h"
+#include "shell/errores.h"
+#include "shell/ficheros_aeat.h"
+#include "shell/textos.h"
+#include "shell/xml_texto.h"
+
+namespace vex {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+constexpr int kUsoNoValidoDeNull = 94;
+
+// How an evaluation ends before the output steps.
+enum class Fin { Salida, SinTocar };
+
+bool HayRegistro(const jet::Recordset& rs) {
+  return rs.IsOpen() && !rs.NoMatch() && !rs.Eof();
+}
+
+class Evaluacion {
+ public:
+  Evaluacion(Fichero100& f, Bloque100& b, int pagina, int numero)
+      : f_(f), b_(b), pagina_(pagina), numero_(numero), it_(PlantillaImpresion.Item(numero, pagina)) {}
+
+  void Ejecutar() {
+    const QString filaPersona = f_.c.TablasCalculo[18].IsOpen()
+                                    ? f_.c.TablasCalculo[18].Field(QStringLiteral("Persona")).Texto().leftJustified(2, u' ', true)
+                                    : QStringLiteral("  ");
+    EvaluacionItem100 e{f_.c, pagina_, numero_, it_, f_.registros, b_.casillas, b_.casillasOtro, f_.conyugeComputa,
+                        f_.plantilla, b_.bloque, f_.lineas, b_.clavePersona, b_.nifDeclarante, b_.nifConyuge,
+                        b_.codigoTitular, filaPersona, f_.cotizaciones, f_.mesesCotizacion, f_.mesesMaternidad,
+                        {}, {}, false, {}, 0};
+    if (Valor(e) == Fin::SinTocar) return;
+    Salida(e);
+    if (e.restaurarTipo) {
+      it_.TipoValor = e.tipoGuardado;
+      it_.Longitud = e.anchoGuardado;
+    }
+  }
+
+ private:
+  Currency Box(int n) const { return Casilla100(b_.casillas, n); }
+  jet::Recordset& Tabla(int k) { return f_.c.TablasCalculo.at(std::size_t(k)); }
+  const RegistroPersona* Registro(int k) const {
+    if (k < 0 || k >= int(f_.registros.size()) || !f_.registros[std::size_t(k)].existe) return nullptr;
+    return &f_.registros[std::size_t(k)];
+  }
+
+  Fin Valor(EvaluacionItem100& e) {
+    QString& v = e.valor;
+    const int k = it_.Fuente;
+    if (it_.CodigoEspecial == QLatin1String("C+-")) {
+      it_.TipoValor = it_.TipoValor == QLatin1String("A") ? QStringLiteral("N") : QStringLiteral("A");
+    } else if (!it_.CodigoEspecial.isEmpty()) {
+      const auto& especiales = CodigosItem100().especiales;
+      const auto codigo = especiales.find(it_.CodigoEspecial);
+      if (codigo == especiales.end() || !codigo->second) return Fin::SinTocar;
+      return codigo->second(e) == PasoCodigo100::Salida ? Fin::Salida : Fin::SinTocar;
+    }
+    const QString& tipo = it_.TipoValor;
+    if (k == 19) {
+      if (tipo != QLatin1String("N")) return Fin::SinTocar;
+      v = QStringLiteral("0");
+      return Fin::Salida;
+    }
+    if (!it_.TextoSiIgual.isEmpty()) {
+      // A comparison field without value reaches the error report.
+      jet::Recordset& rs = Tabla(k);
+      if (!HayRegistro(rs)) return Fin::Salida;
+      const jet::Valor campo = rs.Field(it_.Campo);
+      if (campo.EsNulo()) throw Error(kUsoNoValidoDeNull, DescripcionError(kUsoNoValidoDeNull));
+      if (campo.AsString() == it_.ValorComparado) v = tipo == QLatin1String("N") ? QStringLiteral("1") : it_.TextoSiIgual;
+      return Fin::Salida;
+    }
+    if (it_.Casilla > 0 && tipo == QLatin1String("N")) {
+      if (!Box(it_.Casilla).EsCero()) v = TextoImporte100(Box(it_.Casilla));
+      return Fin::Salida;
+    }
+    if (tipo == QLatin1String("A")) {
+      if (k >= 2) {
+        jet::Recordset& rs = Tabla(k);
+        if (HayRegistro(rs)) v = rs.Field(it_.Campo).Texto();
+        return Fin::Salida;
+      }
+      const RegistroPersona* r = Registro(k);
+      if (!r) return Fin::SinTocar;
+      v = Recortar(r->Texto(it_.Campo));
+      if (it_.Campo == QLatin1String("Apellido2") && v.isEmpty()) return Fin::SinTocar;
+      if (f_.conyugeComputa == 1 && k == 0 && v.trimmed().isEmpty())
+        if (const RegistroPersona* otro = Registro(1)) v = Recortar(otro->Texto(it_.Campo));
+      if (v.trimmed().isEmpty() && k == 0 && HayRegistro(Tabla(0))) {
+        jet::Recordset& rs = Tabla(0);
+        if (it_.Campo == QLatin1String("RepresentanteApeNombre"))
+          v = rs.Field(QStringLiteral("RepresentanteApellido1")).Texto() + u' ' +
+              rs.Field(QStringLiteral("RepresentanteApellido2")).Texto() + u' ' +
+              rs.Field(QStringLiteral("RepresentanteNombre")).Texto();
+        else if (it_.Campo.startsWith(QLatin1String("Represen")))
+          v = rs.Field(it_.Campo).Texto();
+      }
+      v = NormalizarTexto(v);
+      if (v == QLatin1String("0")) v.clear();
+      return Fin::Salida;
+    }
+    if (tipo == QLatin1String("P")) {
+      v = TextoImporte100(Box(it_.Casilla) * 100);
+      if (v.trimmed() == QLatin1String("0,00")) return Fin::SinTocar;
+      return Fin::Salida;
+    }
+    if (tipo == QLatin1String("D")) {
+      const Currency x = Box(it_.Casilla);
+      if (x.Diezmilesimas() % Currency::kEscala == 0 && it_.Ancho == 7)
+        v = (QString(13, u' ') + FormatoNumero(x, u"#")).right(13);
+      else
+        v = TextoImporte100(x);
+      return Fin::Salida;
+    }
+    if (tipo == QLatin1String("I")) {
+      v = TextoNumeroPlano100(Box(it_.Casilla));
+      it_.TipoValor = QStringLiteral("N");
+      it_.Longitud = 13;
+      if (v.trimmed() == QLatin1String("99")) {
+        v = QStringLiteral("VARIOS");
+        it_.TipoValor = QStringLiteral("A");
+      }
+      return Fin::Salida;
+    }
+    if (tipo == QLatin1String("N")) {
+      v = QStringLiteral("0");
+      if (k > 1) {
+        jet::Recordset& rs = Tabla(k);
+        if (!HayRegistro(rs)) return Fin::Salida;
+        const jet::Valor campo = rs.Field(it_.Campo);
+        if (campo.EsNulo()) throw Error(kUsoNoValidoDeNull, DescripcionError(kUsoNoValidoDeNull));
+        v = campo.AsString();
+        return Fin::Salida;
+      }
+      const RegistroPersona* r = Registro(k);
+      if (!r) return Fin::Salida;
+      v = r->Texto(it_.Campo);
+      if (f_.conyugeComputa == 1 && k == 0 && v.trimmed().isEmpty())
+        if (const RegistroPersona* otro = Registro(1)) v = otro->Texto(it_.Campo);
+      return Fin::Salida;
+    }
+    return Fin::SinTocar;  // "F" and unknown kinds
+  }
+
+  void Salida(EvaluacionItem100& e) {
+    QString& v = e.valor;
+    const QString& tipo = it_.TipoValor;
+    const bool numerico = tipo == QLatin1String("N") || tipo == QLatin1String("D") || tipo == QLatin1String("P");
+    if (!v.trimmed().isEmpty() && v != QLatin1String("0")) {
+      if (numerico && it_.Ancho > 0 && v.trimmed().size() > it_.Ancho) v = v.trimmed().right(it_.Ancho);
+      if (tipo == QLatin1String("X"))
+        if (const auto fecha = FechaDesdeTexto(v.trimmed())) v = FormatoFecha(*fecha, u"dd/mm/yyyy");
+    }
+    if (!it_.PostProceso.isEmpty()) {
+      const auto& post = CodigosItem100().postproceso;
+      const auto codigo = post.find(it_.PostProceso);
+      if (codigo != post.end() && codigo->second && codigo->second(e) == PasoCodigo100::SinTocarLinea) return;
+    }
+    if (!v.trimmed().isEmpty() && (numero_ > 1 || pagina_ == 9) && tipo == QLatin1String("D") &&
+        v.trimmed() == QLatin1String("0,00"))
+      v.clear();
+    if (v.trimmed().isEmpty() &&
+        (tipo == QLatin1String("N") || tipo == QLatin1String("X") || tipo == QLatin1String("D")))
+      v = QStringLiteral("0");
+    // An amount text keeps its two decimals: only its comma becomes a point (the field
+    // formatter would write the shortest number, "1234.5").
+    static const QRegularExpression importe(QStringLiteral("^-?\\d+,\\d\\d$"));
+    static const QRegularExpression cero(QStringLiteral("^-?0+,00$"));
+    if (tipo == QLatin1String("D") && importe.match(v.trimmed()).hasMatch() && !cero.match(v.trimmed()).hasMatch())
+      v = v.trimmed().replace(u',', u'.');
+    else
+      v = CampoFicheroAEAT(ValorCampo(v), tipo, it_.Longitud, 0).trimmed().toUpper();
+    if (it_.ReglaVacio.isEmpty() && (v.isEmpty() || v == QLatin1String("0"))) {
+      v.clear();
+    } else {
+      if (it_.ReglaVacio == QLatin1String("X")) it_.ReglaVacio.clear();
+      f_.lineas.MarcarUsada(pagina_, b_.bloque);
+    }
+    QString& linea = f_.lineas.Linea(pagina_, b_.bloque, it_.Linea);
+    if (linea.isEmpty() && !v.isEmpty()) ElementoPersona(linea);
+
+    QString clave;
+    if (!it_.ClaveXml.isEmpty()) {
+      clave = u'#' + it_.ClaveXml + u'#';
+      if (clave == QLatin1String("#REDVIVI#") && v == QLatin1String("2")) v.clear();
+      if (clave == QLatin1String("#NETOPOSI#") && Box(it_.Casilla) < Currency()) v.clear();
+      if (clave == QLatin1String("#NETONEGA#") && Box(it_.Casilla) > Currency()) v.clear();
+    } else {
+      clave = u'#' + (QStringLiteral("0000") + QString::number(it_.Casilla)).right(4) + u'#';
+    }
+    // The value goes into XML text: entities after every width cut, so that none is cut.
+    Sustituir(linea, clave, EscaparXml(v));
+    if (v == QLatin1String("VARIOS") && pagina_ == 16) it_.TipoValor = QStringLiteral("N");
+  }
+
+  // Pages 1 to 4 take their person's element from the template when the line is first written.
+  void ElementoPersona(QString& linea) {
+    switch (pagina_) {
+      case 1:
+        linea = ExtraerElementoXml(f_.plantilla, QStringLiteral("Declarante"));
+        break;
+      case 2: {
+        const QString atributo = QStringLiteral("NORESIDENTE=\"#1110#\"");
+        linea = ExtraerElementoXml(f_.plantilla, QStringLiteral("Conyuge"), atributo);
+        if (Box(1110).EsCero()) linea.replace(u' ' + atributo, QString());
+        break;
+      }
+      case 3:
+        if (Box(it_.Casilla).EsCero()) break;
+        if (it_.Casilla == 141) {
+          linea = QStringLiteral("\t\t<Hijos PH18=\"") +
+                  (Box(1157) == Currency(1) ? QStringLiteral("SI") : QStringLiteral("NO")) + QStringLiteral("\">") +
+                  kCrLf;
+          f_.lineas.Linea(pagina_, b_.bloque, 12) = QStringLiteral("\t\t</Hijos>");
+        }
+        linea += ExtraerElementoXml(f_.plantilla, QStringLiteral("Hijo"));
+        break;
+      case 4:
+        if (Box(it_.Casilla).EsCero()) break;
+        if (it_.Casilla == 1233) linea = QStringLiteral("\t\t<Ascendientes>") + kCrLf;
+        linea += ExtraerElementoXml(f_.plantilla, QStringLiteral("Ascendiente"));
+        f_.lineas.Linea(pagina_, b_.bloque, 5) = QStringLiteral("\t\t</Ascendientes>");
+        break;
+      default:
+        break;
+    }
+  }
+
+  static void Sustituir(QString& linea, const QString& clave, const QString& v) {
+    if (!v.isEmpty() || linea.isEmpty()) {
+      linea.replace(clave, v);
+      return;
+    }
+    const qsizetype p = linea.indexOf(clave) + 1;  // from 1, 0 when absent
+    if (p < 3) return;
+    const qsizetype abre = linea.lastIndexOf(u'<', p - 3);
+    if (abre < 0) throw Error(err::LlamadaNoValida, DescripcionError(err::LlamadaNoValida));
+    const QString nombre = linea.mid(abre + 1, p - 2 - (abre + 1));
+    linea.remove(p - 1, clave.size());
+    linea = QuitarElementoXml(linea, nombre);
+  }
+
+  Fichero100& f_;
+  Bloque100& b_;
+  int pagina_, numero_;
+  PlantillaItem& it_;
+};
+
+}  // namespace
+
+void GeneradorImpresion100(Fichero100& f, Bloque100& b, int pagina, int numeroItem) {
+  const QString rutina = QStringLiteral("Rutina Generador de impresión pagina: %1,%2").arg(pagina).arg(numeroItem);
+  for (;;) {
+    try {
+      Evaluacion(f, b, pagina, numeroItem).Ejecutar();
+      return;
+    } catch (const Error& error) {
+      if (TratarError(QString(), rutina, error) == te::Reintentar) continue;
+      GeneracionAbortada = true;
+      return;
+    }
+  }
+}
+
+QString EscaparXml(const QString& texto) {
+  QString r;
+  r.reserve(texto.size());
+  for (QChar ch : texto) {
+    switch (ch.unicode()) {
+      case u'&': r += QLatin1String("&amp;"); break;
+      case u'<': r += QLatin1String("&lt;"); break;
+      case u'>': r += QLatin1String("&gt;"); break;
+      case u'"': r += QLatin1String("&quot;"); break;
+      default: r += ch; break;
+    }
+  }
+  return r;
+}
+
+}  // namespace vex

@@ -1,0 +1,46 @@
+#pragma once
+// The evaluation of one model-100 page item: its value from the boxes, the person records or
+// the calculation tables, shaped as the agency's file wants it and put in place of the item's
+// placeholder in its line of the document (or its element removed when the value is empty).
+#include <QString>
+#include <vector>
+
+#include "declfiles/codigos100.h"
+#include "platform/base/currency.h"
+
+namespace vex {
+
+struct Calculo;
+class HojasAuxiliares;
+
+// What one file holds while it is built.
+struct Fichero100 {
+  explicit Fichero100(Calculo& calculo) : c(calculo) {}
+  Calculo& c;
+  LineasDeclaracion lineas;
+  RegistrosPersona registros;
+  int conyugeComputa = 0;
+  QString plantilla;  // the section template
+  CotizacionesPersona cotizaciones;
+  MesesFamilia mesesCotizacion{}, mesesMaternidad{};
+  HojasAuxiliares* hojas = nullptr;  // the file's own copy of the code's auxiliary sheets
+};
+
+// The block being filled and whose data it describes.
+struct Bloque100 {
+  int bloque = 1;
+  QString clavePersona;
+  QString nifDeclarante, nifConyuge;
+  QString codigoTitular = QStringLiteral("2");
+  std::vector<Currency> casillas;      // CasillasPersona
+  std::vector<Currency> casillasOtro;  // CasillasOtro
+};
+
+// Evaluates item numeroItem of page pagina of PlantillaImpresion into block b. An error that
+// is not retried sets GeneracionAbortada.
+void GeneradorImpresion100(Fichero100& f, Bloque100& b, int pagina, int numeroItem);
+
+// XML text of a value: "&", "<", ">" and the double quote as entities.
+QString EscaparXml(const QString& texto);
+
+}  // namespace vex

@@ -1,0 +1,523 @@
+#include "declfiles/modelo100.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <set>
+
+#include "calc/core/calculo.h"
+#include "calc/core/estado_calculo.h"
+#include "declfiles/evaluacion100.h"
+#include "declfiles/generacion.h"
+#include "declfiles/hojas_auxiliares.h"
+#include "declfiles/plantillas.h"
+#include "declfiles/recorrido100.h"
+#include "editions/edicion.h"
+#include "platform/base/error.h"
+#include "platform/base/texto_es.h"
+#include "platform/ui/mensajes.h"
+#include "shell/configuracion.h"
+#include "shell/errores.h"
+#include "shell/ficheros.h"
+#include "shell/ficheros_aeat.h"
+#include "shell/globales.h"
+#include "shell/textos.h"
+#include "shell/xml_texto.h"
+
+namespace vex {
+
+namespace {
+
+const QString kNL = QStringLiteral("\r\n");
+QString T(int n) { return QString(n, u'\t'); }
+
+QString Atributo(const QString& nombre, const QString& valor) {
+  return u' ' + nombre + QStringLiteral("=\"") + EscaparXml(valor) + u'"';
+}
+
+bool HayTabla(const jet::Database& db, const QString& tabla) {
+  return db.IsOpen() && db.TableDefs().IndexOf(tabla) >= 0;
+}
+
+// The record's columns under their own names.
+RegistroPersona Registro(const jet::Recordset& rs) {
+  RegistroPersona r;
+  r.existe = true;
+  const jet::Fields& campos = rs.Fields();
+  for (int i = 0; i < campos.Count(); ++i) {
+    const jet::Valor v = rs.Field(i);
+    r.campos.insert(campos[i].Name(), v.EsNulo() ? QVariant() : QVariant(v.AsString()));
+  }
+  return r;
+}
+
+// Layouts: 'C' the taxpayer, 'S' / 'T' (S2) the spouse, 'M' a member.
+RegistroPersona Persona(const jet::Recordset& rs, char forma) {
+  RegistroPersona r = Registro(rs);
+  auto t = [&](const char* campo) { return Recortar(r.Texto(QString::fromLatin1(campo))); };
+  r.campos.insert(QStringLiteral("CodigoProvincia"), r.Texto(QStringLiteral("CodigoPostal")).left(2));
+  const QString separador = forma == 'T' ? QStringLiteral(", ") : QStringLiteral(" ");
+  r.campos.insert(QStringLiteral("ApeNombre"), r.Texto(QStringLiteral("Apellido1")) + u' ' +
+                                                   r.Texto(QStringLiteral("Apellido2")) + separador +
+                                                   r.Texto(QStringLiteral("Nombre")));
+  const char* const banco[] = {"IBAN", "Entidad", "Oficina", "DC", "Cuenta"};
+  QString cuenta;
+  for (const char* b : banco) {
+    const QString propio = QStringLiteral("Banco") + QString::fromLatin1(b);
+    const QString nombre = propio + u'2';
+    if (forma != 'C') r.campos.insert(nombre, r.campos.value(propio));
+    cuenta += Recortar(r.Texto(nombre));
+  }
+  r.campos.insert(QStringLiteral("CuentaBancaria"), cuenta);
+  if (forma == 'C') {
+    r.campos.insert(QStringLiteral("RepresentanteApeNombre"), t("RepresentanteApellido1") + u' ' +
+                                                                  t("RepresentanteApellido2") + u' ' +
+                                                                  t("RepresentanteNombre"));
+  } else {
+    r.campos.insert(QStringLiteral("RepresentanteNif"), QString());
+    r.campos.insert(QStringLiteral("RepresentanteApeNombre"), QString());
+    r.campos.insert(QStringLiteral("EMail"), QString());
+  }
+  if (forma == 'M') r.campos.insert(QStringLiteral("EstadoCivil"), QStringLiteral("S"));
+  return r;
+}
+
+class Escritor {
+ public:
+  explicit Escritor(DeclaracionDebida& d) : d_(d), c_(d.c), f_(d.c) {}
+
+  std::optional<QString> Ejecutar() {
+    std::optional<QString> ruta;
+    try {
+      GeneracionAbortada = false;
+      if (!Personas()) return std::nullopt;
+      ruta = RutaDeclaracion(d_.carpeta.isEmpty() ? ConBarraFinal(DirectorioTemporal()) : d_.carpeta, stem_,
+                             QStringLiteral(".xml"));
+      if (!ruta) return std::nullopt;
+      Construir();
+      if (GeneracionAbortada) {
+        // A file stopped part-way is no declaration: it is not left behind nor listed.
+        QFile::remove(*ruta);
+        return std::nullopt;
+      }
+      etapa_ = QStringLiteral("bbbbb");
+      Grabar(*ruta, Texto());
+      MarcarListada();
+      return stem_;
+    } catch (const Error& error) {
+      if (ruta) QFile::remove(*ruta);
+      if (error.numero() == err::ErrorAccesoRuta)
+        MsgBox(QStringLiteral("\nEl fichero no se puede generar porque tiene abierto un explorador de internet que "
+                              "impide su proceso\n\nCierre dichos exploradores y pulse <Aceptar> para continuar la "
+                              "presentación de la declaración."),
+               mb::Informacion, QStringLiteral("Información"));
+      else if (error.numero() != err::NumeroDeFicheroIncorrecto)
+        TratarError(QString(), QStringLiteral("Generando XML Impresión pagina: %1,0").arg(paginaEscrita_), error, etapa_);
+      return std::nullopt;
+    }
+  }
+
+ private:
+  jet::Recordset& Fila() { return c_.TablasCalculo[18]; }
+  std::vector<Currency> Columna(const char* nombre) {
+    return CasillasDesdeBloque(Fila().Field(QString::fromLatin1(nombre)).AsBytes());
+  }
+  QString CampoFila(const char* nombre) { return Fila().Field(QString::fromLatin1(nombre)).Texto(); }
+
+  // The persons of the file and their records; false when one of them is missing.
+  bool Personas() {
+    persona_ = CampoFila("Persona").leftJustified(2, u' ', true);
+    codigo_ = Recortar(CampoFila("ClaveRenta"));
+    jet::Recordset& contribuyentes = c_.TablasCalculo[0];
+    contribuyentes.SetIndex(QStringLiteral("Principal"));
+    contribuyentes.Seek(QStringLiteral("="), {codigo_});
+    if (contribuyentes.NoMatch()) return false;
+    auto campo = [&](const char* n) {
+      return contribuyentes.Fields().IndexOf(QString::fromLatin1(n)) >= 0
+                 ? contribuyentes.Field(QString::fromLatin1(n)).Texto()
+                 : QString();
+    };
+    comunidad_ = int(Val(campo("ComunidadAutonoma")));
+    letra_ = Recortar(campo("TributacionIRPF")).left(1);
+    estadoCivil_ = Recortar(campo("EstadoCivil")).left(1);
+    const QString nifContribuyente = Recortar(campo("Nif"));
+    const RegistroPersona titular = Persona(contribuyentes, 'C');
+
+    const bool hayMiembros = HayTabla(c_.BDRenta, QStringLiteral("MiembrosUF"));
+    jet::Recordset miembros;
+    if (hayMiembros) miembros = c_.BDRenta.OpenRecordset(QStringLiteral("MiembrosUF"), jet::dbOpenTable, jet::dbReadOnly);
+    auto conyuge = [&]() -> bool {
+      if (!hayMiembros) return false;
+      miembros.SetIndex(QStringLiteral("CodigoPar"));
+      miembros.Seek(QStringLiteral("="), {codigo_, QStringLiteral("Cónyuge")});
+      return !miembros.NoMatch();
+    };
+    const QString p = Recortar(persona_);
+    if (p.isEmpty() || p == QLatin1String("A")) {
+      etapa_ = QStringLiteral("Uno");
+      nif_ = nifContribuyente;
+      f_.registros = {titular, RegistroPersona()};
+      etapa_ = QStringLiteral("Dos");
+      if (conyuge()) {
+        f_.conyugeComputa = 1;
+        otroNif_ = Recortar(miembros.Field(QStringLiteral("Nif")).Texto());
+        const bool fuera = !estadoCivil_.startsWith(u'C') && Recortar(miembros.Field(QStringLiteral("FechaFallecimiento")).Texto()).isEmpty();
+        if (Recortar(miembros.Field(QStringLiteral("Calcular")).Texto()) == QLatin1String("No")) f_.conyugeComputa = 0;
+        if (!fuera) f_.registros[1] = Persona(miembros, 'S');
+      }
+      marcarListada_ = true;
+    } else if (p == QLatin1String("B")) {
+      etapa_ = QStringLiteral("Tres");
+      if (!conyuge()) return false;
+      nif_ = Recortar(miembros.Field(QStringLiteral("Nif")).Texto());
+      otroNif_ = nifContribuyente;
+      f_.conyugeComputa = 1;
+      etapa_ = QStringLiteral("Cuatro");
+      f_.registros = {Persona(miembros, 'T'), titular};
+    } else {
+      if (!hayMiembros) return false;
+      miembros.SetIndex(QStringLiteral("Principal"));
+      const Currency contador = Casilla100(d_.casillas, 1000);
+      miembros.Seek(QStringLiteral("="), {codigo_, contador.Diezmilesimas() / Currency::kEscala});
+      if (miembros.NoMatch()) return false;
+      nif_ = Recortar(miembros.Field(QStringLiteral("Nif")).Texto());
+      f_.registros = {Persona(miembros, 'M')};
+    }
+    if (hayMiembros && conyuge()) nifConyugeMiembros_ = Recortar(miembros.Field(QStringLiteral("Nif")).Texto());
+    etapa_ = QStringLiteral("Cinco");
+    stem_ = nif_ + u'0';
+    return true;
+  }
+
+  void Cotizaciones() {
+    if (!HayTabla(c_.BDRenta, QStringLiteral("Cotizaciones"))) return;
+    jet::Recordset rs =
+        c_.BDRenta.OpenRecordset(QStringLiteral("SELECT * FROM Cotizaciones WHERE Codigo = ?"), jet::dbOpenDynaset,
+                                 jet::dbReadOnly, {codigo_});
+    if (rs.Eof()) return;
+    const char* lados[3][5] = {{}, {"NifDeclarante", "MesesCompletosDec", "ImporteDec", "EjerActDec", "EjerActCompletosDec"},
+                               {"NifConyuge", "MesesCompletosCon", "ImporteCon", "EjerActCon", "EjerActCompletosCon"}};
+    auto texto = [&](const QString& n) { return rs.Fields().IndexOf(n) >= 0 ? rs.Field(n).Texto() : QString(); };
+    for (int k = 1; k <= 2; ++k) {
+      CotizacionPersona& cp = f_.cotizaciones[std::size_t(k)];
+      cp.Nif = texto(QString::fromLatin1(lados[k][0]));
+      cp.MesesCompletos = texto(QString::fromLatin1(lados[k][1]));
+      cp.EjerActCompletos = texto(QString::fromLatin1(lados[k][4]));
+      for (int m = 1; m <= 12; ++m) {
+        const QString mes = QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
+        const QString imp = QString::fromLatin1(lados[k][2]) + mes, act = QString::fromLatin1(lados[k][3]) + mes;
+        if (rs.Fields().IndexOf(imp) >= 0 && !rs.Field(imp).EsNulo()) cp.Importes[std::size_t(m)] = rs.Field(imp).AsCurrency();
+        if (rs.Fields().IndexOf(act) >= 0 && !rs.Field(act).EsNulo())
+          cp.EjerAct[std::size_t(m)] = std::uint8_t(rs.Field(act).AsLong());
+      }
+    }
+  }
+
+  QString& Linea(int pagina, int bloque, int linea) { return f_.lineas.Linea(pagina, bloque, linea); }
+  void Poner(int pagina, int bloque, int linea, const QString& texto) {
+    Linea(pagina, bloque, linea) = texto;
+    f_.lineas.MarcarUsada(pagina, bloque);
+  }
+  QString TomaDatos(const QString& titular, const QString& nif) const {
+    return T(2) + QStringLiteral("<TomaDatosAmpliada") + Atributo(QStringLiteral("codigoCA"), cc_) +
+           Atributo(QStringLiteral("titular"), titular) + Atributo(QStringLiteral("nif"), nif) + u'>';
+  }
+  // The opening of a further person block, and its end of the tax calculation.
+  void AbrirPersona(int bloque, const QString& titular, const QString& nif) {
+    Poner(9, bloque, 0, kNL + TomaDatos(titular, nif));
+    Poner(74, bloque, 0, T(4) + QStringLiteral("</CalculoImpuesto>"));
+  }
+  void Cerrar(int bloque, const QString& texto) { Poner(139, bloque, 0, kNL + T(2) + QStringLiteral("</TomaDatosAmpliada>") + texto); }
+
+  void Recargar() {
+    if (!CargarPlantillaImpresion(d_.plantilla, d_.paginas, QStringLiteral("100")))
+      throw Error(err::FicheroNoEncontrado, DescripcionError(err::FicheroNoEncontrado));
+  }
+
+  void Caminar(int bloque, int desde, int hasta, const QString& clave, std::vector<Currency> principal,
+               std::vector<Currency> otro, const QString& titular) {
+    if (GeneracionAbortada) return;
+    Bloque100 b{bloque, clave, nif_, otroNif_, titular, std::move(principal), std::move(otro)};
+    recorrido_.desde = desde;
+    recorrido_.hasta = hasta;
+    SeleccionarSeccionesXml(f_, b, recorrido_);
+    ultimoOtro_ = b.casillasOtro;
+  }
+
+  // The person code and second image of the choice rule.
+  void Eleccion(QString& clave, std::vector<Currency>& otro, std::vector<Currency> inicial) {
+    const QString p = Recortar(persona_);
+    otro = std::move(inicial);
+    if (c_.e.HayConyuge || c_.e.ConyugeRegistrado) {
+      if (p == QLatin1String("A") || p == QLatin1String("B")) {
+        clave = p;
+        otro = Columna("Cantidad2");
+      } else {
+        clave = p;  // a member's own code, or no code for the joint return
+      }
+    } else {
+      clave = p.startsWith(u'H') ? p : QStringLiteral("A");
+      otro = Columna("Cantidad");
+    }
+  }
+
+  void Construir() {
+    f_.lineas.Limpiar();
+    f_.cotizaciones = {};
+    Cotizaciones();
+    f_.mesesCotizacion = {};
+    f_.mesesMaternidad = {};
+    etapa_ = QStringLiteral("Seis");
+    const QString lenguaje = LeerIni(FicheroIniGeneral, QStringLiteral("General"), QStringLiteral("LenguajePDF"));
+    const QString idioma = lenguaje == QLatin1String("1")   ? QStringLiteral("C")
+                           : lenguaje == QLatin1String("2") ? QStringLiteral("G")
+                           : lenguaje == QLatin1String("3") ? QStringLiteral("V")
+                                                            : QStringLiteral("E");
+    f_.plantilla = LeerFicheroCompleto(RutaAplicacion + EdicionActual().Campana() + QStringLiteral("/Renta") +
+                                       EdicionActual().Campana().right(2) + QStringLiteral(".XML"));
+    hojas_ = HojasAuxiliares::DelCodigo(c_, codigo_);
+    f_.hojas = &hojas_;
+
+    const bool conjunta = Recortar(persona_).isEmpty();
+    const int tipo = conjunta ? 2 : 1;
+    cc_ = QStringLiteral("%1").arg(comunidad_, 2, 10, QLatin1Char('0'));
+    QString aux = ExtraerElementoXml(f_.plantilla, QStringLiteral("Aux"));
+    aux.replace(QStringLiteral("#IDIOMA#"), idioma);
+    aux.replace(QStringLiteral("#VERSION#"), QStringLiteral("1.00"));
+    aux.replace(QStringLiteral("#EMPRESA#"), EscaparXml(NifDesarrollador));
+    Poner(0, 1, 1,
+          QStringLiteral("<?xml") + Atributo(QStringLiteral("version"), QStringLiteral("1.0")) +
+              Atributo(QStringLiteral("encoding"), QStringLiteral("ISO-8859-1")) +
+              Atributo(QStringLiteral("standalone"), QStringLiteral("yes")) + QStringLiteral("?>") + kNL +
+              QStringLiteral("<Declaracion") + Atributo(QStringLiteral("modelo"), QStringLiteral("100")) +
+              Atributo(QStringLiteral("ejercicio"), EdicionActual().Ejercicio()) +
+              Atributo(QStringLiteral("periodo"), QStringLiteral("0A")) +
+              Atributo(QStringLiteral("versionxsd"), QStringLiteral("1.00")) + u'>' + kNL + aux + kNL + T(1) +
+              QStringLiteral("<DatosIdentificativos>") + kNL);
+    Poner(5, 1, 0, T(1) + QStringLiteral("</DatosIdentificativos>") + kNL);
+
+    apertura_ = T(1) + QStringLiteral("<DatosEconomicos") + Atributo(QStringLiteral("codigoCADeclaracion"), cc_) +
+                Atributo(QStringLiteral("TIPOTRIBUTACION"), QString::number(tipo)) + u'>' + kNL +
+                TomaDatos(QStringLiteral("2"), stem_.left(9).toUpper());
+    Poner(74, 1, 0, T(4) + QStringLiteral("</CalculoImpuesto>"));
+    recorrido_ = Recorrido100{};
+    recorrido_.tipoTributacion = tipo;
+    recorrido_.comunidad = comunidad_;
+    recorrido_.lineaApertura = &apertura_;
+    recorrido_.letraTributacion = letra_;
+    recorrido_.estadoCivil = estadoCivil_;
+
+    const std::vector<Currency> cantidad = d_.casillas;
+    const bool familia = (c_.e.HayConyuge && conjunta) || !Recortar(CampoFila("NifHijo1")).isEmpty();
+    compensacion_ = !familia && (Casilla100(cantidad, 1101) > Currency() || !c_.e.MarcaDeduccionX.isEmpty());
+    if (familia) Familia(cantidad);
+    else if (compensacion_) Compensacion(cantidad);
+    else Individual(cantidad);
+  }
+
+  void Individual(const std::vector<Currency>& cantidad) {
+    etapa_ = QStringLiteral("wwww");
+    Cerrar(1, kNL + T(2) + QStringLiteral("<Resultados>"));
+    QString clave;
+    std::vector<Currency> otro;
+    Eleccion(clave, otro, cantidad);
+    if (Recortar(persona_).isEmpty()) {
+      clave = QStringLiteral(" ");
+      recorrido_.familiaCompleta = 1;
+    }
+    Caminar(1, 1, 190, clave, cantidad, otro, QStringLiteral("2"));
+  }
+
+  void Compensacion(const std::vector<Currency>& cantidad) {
+    etapa_ = QStringLiteral("compensa");
+    recorrido_.compensacion = true;
+    QString clave;
+    std::vector<Currency> otro;
+    Eleccion(clave, otro, cantidad);
+    AbrirPersona(2, QStringLiteral("3"), otroNif_);
+    Cerrar(1, QString());
+    Cerrar(2, kNL + T(2) + (c_.e.MarcaDeduccionX.isEmpty() ? QStringLiteral("<ZCOMPE>1</ZCOMPE>") : QString()) + kNL +
+                  T(2) + QStringLiteral("<Resultados>"));
+    Caminar(1, 1, 139, clave, cantidad, otro, QStringLiteral("2"));
+    Recargar();
+    const QString otroConyuge = clave != QLatin1String("A") ? QStringLiteral("A") : QStringLiteral("B");
+    Caminar(2, 9, 139, otroConyuge, Columna("Cantidad2"), cantidad, QStringLiteral("3"));
+    Eleccion(clave, otro, Columna("Cantidad2"));
+    Caminar(2, 140, 190, clave, cantidad, otro, QStringLiteral("3"));
+  }
+
+  void Familia(const std::vector<Currency>& cantidad) {
+    const bool conyuge = c_.e.HayConyuge;
+    const QString hijo1 = Recortar(CampoFila("NumHijo1")), hijo2 = Recortar(CampoFila("NumHijo2"));
+    const QString nifHijo1 = Recortar(CampoFila("NifHijo1")), nifHijo2 = Recortar(CampoFila("NifHijo2"));
+    const bool miembro1 = !nifHijo1.isEmpty(), miembro2 = !nifHijo2.isEmpty();
+    const std::vector<Currency> c2 = Columna("Cantidad2");
+    const std::vector<Currency> otroA = conyuge ? Columna("Cantidad3") : c2;
+    const QString a = QStringLiteral("A");
+    etapa_ = QStringLiteral("1111");
+    Caminar(1, 1, 8, QString(), cantidad, d_.casillas2, QStringLiteral("2"));
+    if (conyuge) AbrirPersona(2, QStringLiteral("3"), nifConyugeMiembros_);
+    const QString resultados = kNL + T(2) + QStringLiteral("<Resultados>");
+    Cerrar(1, QString());
+    etapa_ = QStringLiteral("22222");
+    Caminar(1, 9, 13, a, c2, otroA, QStringLiteral("2"));
+    Caminar(1, 14, 17, a, cantidad, otroA, QStringLiteral("2"));
+    etapa_ = QStringLiteral("3333");
+    Caminar(1, 18, 139, a, c2, otroA, QStringLiteral("2"));
+    int bloque = 1;
+    if (conyuge) {
+      bloque = 2;
+      Cerrar(2, miembro1 ? kNL + T(2) : resultados);
+      Recargar();
+      const std::vector<Currency> c3 = Columna("Cantidad3");
+      const QString b = QStringLiteral("B");
+      etapa_ = QStringLiteral("4444");
+      Caminar(2, 9, 13, b, c3, c2, QStringLiteral("3"));
+      etapa_ = QStringLiteral("5555");
+      Caminar(2, 14, 17, b, cantidad, c2, QStringLiteral("3"));
+      etapa_ = QStringLiteral("6666");
+      Caminar(2, 18, 139, b, c3, c2, QStringLiteral("3"));
+    }
+    auto miembro = [&](const QString& clave, const QString& nif, const char* columna, const QString& titular,
+                       bool sigue) {
+      ++bloque;
+      AbrirPersona(bloque, titular, nif);
+      Cerrar(bloque, sigue ? QString() : resultados);
+      Recargar();
+      const std::vector<Currency> propia = Columna(columna);
+      etapa_ = QStringLiteral("7777");
+      Caminar(bloque, 9, 16, clave, propia, propia, titular);
+      etapa_ = QStringLiteral("8888");
+      Caminar(bloque, 17, 17, clave, cantidad, propia, titular);
+      etapa_ = QStringLiteral("99999");
+      Caminar(bloque, 18, 139, clave, propia, propia, titular);
+      titularFinal_ = titular;
+    };
+    titularFinal_ = conyuge ? QStringLiteral("3") : QStringLiteral("2");
+    if (!conyuge) ultimoOtro_ = otroA;
+    if (miembro1) miembro(hijo1, nifHijo1, "CantidadH1", QStringLiteral("4"), miembro2);
+    if (miembro2) {
+      miembro(hijo2, nifHijo2, "CantidadH2", QStringLiteral("5"), false);
+      Recargar();
+    }
+    etapa_ = QStringLiteral("aaaa");
+    Caminar(bloque + 1, 140, 190, QStringLiteral(" "), cantidad, ultimoOtro_, titularFinal_);
+  }
+
+  // Empty elements of one line removed, the innermost first.
+  static QString SinVacios(QString linea) {
+    for (qsizetype p = linea.indexOf(QLatin1String("></")); p >= 0; p = linea.indexOf(QLatin1String("></"))) {
+      const qsizetype fin = linea.indexOf(u'>', p + 3);
+      if (fin < 0) break;
+      const QString nombre = linea.mid(p + 3, fin - p - 3);
+      const QString nueva = QuitarElementoXml(linea, nombre);
+      if (nueva == linea) break;
+      linea = nueva;
+    }
+    return linea;
+  }
+
+  // Keys a placeholder of the layout may hold.
+  std::set<QString> ClavesNombradas() const {
+    std::set<QString> claves;
+    for (int p = 1; p <= PlantillaImpresion.Paginas(); ++p)
+      for (int n = 0; n < TablaPlantilla::kItems; ++n) {
+        const PlantillaItem& it = PlantillaImpresion.Item(n, p);
+        if (it.Linea == 0) break;
+        claves.insert((QStringLiteral("0000") + QString::number(it.Casilla)).right(4));
+        if (!it.ClaveXml.isEmpty()) claves.insert(it.ClaveXml);
+        if (!it.Campo.isEmpty()) claves.insert(it.Campo);
+      }
+    return claves;
+  }
+
+  // A placeholder no evaluation filled leaves no element behind: its element goes as an empty
+  // value's would. One that no item names is a template fault.
+  QString SinMarcadores(QString linea, const std::set<QString>& claves) const {
+    static const QRegularExpression marcador(QStringLiteral(">(#([A-Za-z0-9_]+)#)<"));
+    for (QRegularExpressionMatch m = marcador.match(linea); m.hasMatch(); m = marcador.match(linea)) {
+      if (!claves.count(m.captured(2)))
+        throw Error(err::LlamadaNoValida, DescripcionError(err::LlamadaNoValida) + QStringLiteral(": ") + m.captured(1));
+      const qsizetype p = m.capturedStart(1);
+      const qsizetype abre = linea.lastIndexOf(u'<', p - 2);
+      QString nombre = linea.mid(abre + 1, p - 1 - (abre + 1));
+      linea.remove(p, m.capturedLength(1));
+      if (abre < 0 || nombre.contains(u' ')) continue;
+      linea = QuitarElementoXml(linea, nombre);
+    }
+    return linea;
+  }
+
+  QString Texto() {
+    const std::set<QString> claves = ClavesNombradas();
+    QString texto;
+    for (int bloque = 1; bloque <= 5; ++bloque)
+      for (int pagina = 0; pagina <= 190; ++pagina) {
+        if (!f_.lineas.Usada(pagina, bloque)) continue;
+        paginaEscrita_ = pagina;
+        for (int n = 0; n < LineasDeclaracion::kLineas; ++n) {
+          const QString& l = f_.lineas.Linea(pagina, bloque, n);
+          if (Recortar(l).isEmpty()) continue;
+          texto += SinVacios(SinMarcadores(l, claves)) + kNL;
+        }
+      }
+    texto = QuitarElementosVacios(QuitarLineasVacias(texto));
+    if (!c_.e.MarcaDeduccionX.isEmpty() || Recortar(persona_).isEmpty() || compensacion_) {
+      const QString orden = QStringLiteral("<G2OORDEN>99</G2OORDEN>");
+      int n = 0;
+      for (qsizetype p = texto.indexOf(orden); p >= 0; p = texto.indexOf(orden, p))
+        texto.replace(p, orden.size(), QStringLiteral("<G2OORDEN>%1</G2OORDEN>").arg(++n));
+    }
+    return texto;
+  }
+
+  // One byte per character in ISO-8859-1: a character outside it is folded as the agency's
+  // texts are (the file's characters then have the same bytes in Windows-1252).
+  static void Grabar(const QString& ruta, const QString& texto) {
+    QString latino;
+    latino.reserve(texto.size());
+    for (QChar ch : texto) {
+      const char16_t u = ch.unicode();
+      if (u <= 0x7F || u >= 0xA0) {
+        if (u <= 0xFF) {
+          latino += ch;
+          continue;
+        }
+      }
+      const QString plegado = NormalizarTexto(QString(ch));
+      const bool uno = plegado.size() == 1 && (plegado[0].unicode() <= 0x7F ||
+                                               (plegado[0].unicode() >= 0xA0 && plegado[0].unicode() <= 0xFF));
+      latino += uno ? plegado[0] : QChar(u' ');
+    }
+    GrabarFicheroBinario(ruta, latino);
+  }
+
+  void MarcarListada() {
+    if (!marcarListada_) return;
+    jet::Recordset& rs = c_.TablasCalculo[0];
+    rs.SetIndex(QStringLiteral("Principal"));
+    rs.Seek(QStringLiteral("="), {codigo_});
+    if (rs.NoMatch()) return;
+    rs.Edit();
+    rs.SetField(QStringLiteral("EstadoDeclaracionIRPF"), QStringLiteral("2-Listada"));
+    rs.Update();
+  }
+
+  DeclaracionDebida& d_;
+  Calculo& c_;
+  Fichero100 f_;
+  HojasAuxiliares hojas_;
+  Recorrido100 recorrido_;
+  QString persona_, codigo_, letra_, estadoCivil_, nif_, otroNif_, nifConyugeMiembros_, stem_, cc_, apertura_;
+  QString etapa_, titularFinal_ = QStringLiteral("2");
+  std::vector<Currency> ultimoOtro_;
+  int comunidad_ = 0, paginaEscrita_ = 0;
+  bool marcarListada_ = false, compensacion_ = false;
+};
+
+}  // namespace
+
+std::optional<QString> GenerarXMLRenta(DeclaracionDebida& d) { return Escritor(d).Ejecutar(); }
+
+void InstalarModelo100(ServiciosGeneracion& s) { s.GenerarXMLRenta = GenerarXMLRenta; }
+
+}  // namespace vex

@@ -1,0 +1,23 @@
+#pragma once
+// The model-100 declaration file: the XML document of one stored result row, built person
+// block by person block through the section walker and written in ISO-8859-1 with CR LF.
+#include <QString>
+#include <optional>
+
+namespace vex {
+
+struct DeclaracionDebida;
+struct ServiciosGeneracion;
+
+// The developer's tax identifier, written in the file's Aux element.
+inline QString NifDesarrollador = QStringLiteral("B00000000");
+
+// Writes the file of the row on which the run stands (TablasCalculo 18); the stem ("NIF0") of
+// the file written, nothing when no complete file could be written (a file stopped part-way
+// is removed).
+std::optional<QString> GenerarXMLRenta(DeclaracionDebida& d);
+
+// Plugs the writer into the generation run.
+void InstalarModelo100(ServiciosGeneracion& s);
+
+}  // namespace vex

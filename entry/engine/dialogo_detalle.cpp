@@ -1,0 +1,315 @@
+#include "entry/engine/dialogo_detalle.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include "entry/engine/campos.h"
+#include "entry/engine/edicion_campo.h"
+#include "entry/engine/estado_mnt.h"
+#include "entry/engine/form_inicializar.h"
+#include "entry/engine/pantalla_mnt.h"
+#include "entry/engine/validacion.h"
+#include "platform/ui/controles.h"
+#include "platform/ui/mensajes.h"
+#include "shell/colores.h"
+#include "shell/nif_banco.h"
+
+namespace vex {
+
+namespace {
+
+int CaracterDe(const QKeyEvent& k) {
+  switch (k.key()) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    default: break;
+  }
+  const QString t = k.text();
+  return t.isEmpty() ? -1 : t.at(0).unicode();
+}
+
+QChar LetraTipo(const QLineEdit& c) {
+  const QString t = TagCampo(c);
+  return t.isEmpty() ? QChar() : t.at(0);
+}
+
+}  // namespace
+
+DialogoDetalle::DialogoDetalle(const QString& nombre, const QString& titulo, QWidget& padre, bool conAyuda)
+    : QDialog(&padre), padre_(padre), conAyuda_(conAyuda) {
+  setObjectName(nombre);
+  setWindowTitle(titulo);
+  setModal(true);
+  const char* const botones[] = {"&Cancelar", "&Aceptar"};
+  for (int i = 0; i < 2; ++i) {
+    auto* b = new QPushButton(QString::fromUtf8(botones[i]), this);
+    b->setObjectName(QStringLiteral("CmOp_") + QString::number(i));
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, [this, i] { CmOp_Click(i); });
+  }
+  auto* sh = new Shape(this);
+  sh->setObjectName(QStringLiteral("ShCmp"));
+  sh->hide();
+  auto* ls = new QListWidget(this);
+  ls->setObjectName(QStringLiteral("LsCmp"));
+  ls->setFocusPolicy(Qt::ClickFocus);
+  ls->hide();
+  ls->installEventFilter(this);
+  connect(ls, &QListWidget::itemDoubleClicked, this, [this] { ElegirDeLista(*this); });
+  if (conAyuda_) {
+    auto* ayuda = new QLabel(this);
+    ayuda->setObjectName(QStringLiteral("LbAyuda"));
+    ayuda->setWordWrap(true);
+    ayuda->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto* info = new QLabel(this);
+    info->setObjectName(QStringLiteral("ImInfo"));
+    info->hide();
+  }
+}
+
+DialogoDetalle::~DialogoDetalle() = default;
+
+QLineEdit* DialogoDetalle::CrearCampo(int indice, const QRect& g, const QString& etiqueta, int anchoEtiqueta) {
+  if (!etiqueta.isEmpty()) {
+    auto* lb = new QLabel(etiqueta, this);
+    lb->setObjectName(QStringLiteral("Lb_") + QString::number(indice));
+    lb->setGeometry(g.x() - anchoEtiqueta - 6, g.y(), anchoEtiqueta, g.height());
+    lb->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  }
+  auto* c = new QLineEdit(this);
+  c->setObjectName(QStringLiteral("Cmp_") + QString::number(indice));
+  c->setGeometry(g);
+  c->installEventFilter(this);
+  return c;
+}
+
+QLineEdit* DialogoDetalle::Cmp(int indice) const { return vex::Cmp(*this, indice); }
+QPushButton* DialogoDetalle::CmOp(int indice) const {
+  return qobject_cast<QPushButton*>(ControlDe(*this, QStringLiteral("CmOp"), indice));
+}
+QLabel* DialogoDetalle::Etiqueta(int indice) const {
+  return qobject_cast<QLabel*>(ControlDe(*this, QStringLiteral("Lb"), indice));
+}
+
+void DialogoDetalle::AnadirBoton(const QString& titulo, std::function<void()> accion) {
+  accionTercera_ = std::move(accion);
+  auto* b = new QPushButton(titulo, this);
+  b->setObjectName(QStringLiteral("CmOp_2"));
+  b->setAutoDefault(false);
+  connect(b, &QPushButton::clicked, this, [this] { CmOp_Click(2); });
+}
+
+void DialogoDetalle::Ajustar(int ancho, int alto) {
+  int y = 8;
+  for (QLineEdit* c : CamposFormulario(*this)) y = std::max(y, c->geometry().bottom() + 1);
+  y += 10;
+  if (auto* ayuda = ControlDe(*this, QStringLiteral("LbAyuda"))) {
+    ayuda->setGeometry(8, y, ancho - 16, 36);
+    if (auto* info = ControlDe(*this, QStringLiteral("ImInfo"))) info->setGeometry(8, y, 18, 18);
+    y += 42;
+  }
+  // Aceptar at the right, Cancelar before it, the third button at the left.
+  if (QPushButton* b = CmOp(1)) b->setGeometry(ancho - 108, y, 100, 26);
+  if (QPushButton* b = CmOp(0)) b->setGeometry(ancho - 214, y, 100, 26);
+  if (QPushButton* b = CmOp(2)) b->setGeometry(8, y, 120, 26);
+  resize(ancho, std::max(alto, y + 36));
+}
+
+void DialogoDetalle::showEvent(QShowEvent* evento) {
+  QDialog::showEvent(evento);
+  Form_Activate();
+}
+
+void DialogoDetalle::Form_Activate() {
+  if (!primeraActivacion_) return;
+  primeraActivacion_ = false;
+  DefinirCampos();
+  FormInicializar(*this, 0, 0, true, true);
+  if (conAyuda_) IniAyudaPantalla(*this);
+  CopiarDesdePadre();
+  AlActivar();
+  PunteroNormal();
+}
+
+void DialogoDetalle::CopiarDesdePadre() {
+  for (const Copia& k : copias_) {
+    QLineEdit* propio = Cmp(k.campo);
+    const QLineEdit* origen = vex::Cmp(padre_, k.campoPadre);
+    if (propio && origen) FijarTexto(*propio, origen->text());
+  }
+}
+
+void DialogoDetalle::CopiarAlPadre() {
+  for (const Copia& k : copias_) {
+    const QLineEdit* propio = Cmp(k.campo);
+    QLineEdit* destino = vex::Cmp(padre_, k.campoPadre);
+    if (!propio || !destino) continue;
+    // A text that is no date never goes into a date field: the parent would fail to store it.
+    if (LetraTipo(*propio) == QLatin1Char('F') && !propio->text().trimmed().isEmpty() && !FechaValida(propio->text()))
+      continue;
+    FijarTexto(*destino, propio->text());
+  }
+}
+
+bool DialogoDetalle::Validaciones() {
+  Validacion v(*this, 0);
+  const bool cuentan = Comprobar(v);
+  if (!cuentan || v.Mensaje().isEmpty()) return true;
+  PunteroNormal();
+  MsgBox(QStringLiteral("Verificar los siguientes datos:\n\n") + v.Mensaje(), mb::OK | mb::Informacion,
+         QStringLiteral("Validaciones"));
+  if (QLineEdit* c = Cmp(v.PrimerFallo()); c && c->isEnabled()) c->setFocus();
+  return false;
+}
+
+void DialogoDetalle::CmOp_Click(int indice) {
+  switch (indice) {
+    case 0: reject(); break;
+    case 1:
+      if (!Validaciones()) return;
+      CopiarAlPadre();
+      TotalesPadre();
+      MarcarModificado(padre_, true);
+      accept();
+      break;
+    case 2:
+      if (accionTercera_) accionTercera_();
+      break;
+    default: break;
+  }
+}
+
+void DialogoDetalle::Cmp_GotFocus(int indice) {
+  QLineEdit* c = Cmp(indice);
+  if (!c) return;
+  SeleccionarTexto(*c);
+  auto* ls = qobject_cast<QListWidget*>(ControlDe(*this, QStringLiteral("LsCmp")));
+  if (ls) DesplegarLista(*ls, *c);
+  if (conAyuda_)
+    if (auto* ayuda = qobject_cast<QLabel*>(ControlDe(*this, QStringLiteral("LbAyuda"))))
+      ayuda->setText(AyudaCampo(*this, QString::number(indice)));
+  if (QWidget* sh = ControlDe(*this, QStringLiteral("ShCmp"))) {
+    const int m = Pixeles(15);
+    sh->setGeometry(c->geometry().adjusted(-m, -m, m, m));
+    sh->show();
+    sh->raise();
+  }
+}
+
+void DialogoDetalle::Cmp_LostFocus(int indice) {
+  if (QLineEdit* c = Cmp(indice)) AplicarFormatoCmp(*c, true);
+  if (QWidget* sh = ControlDe(*this, QStringLiteral("ShCmp"))) sh->hide();
+}
+
+void DialogoDetalle::Cmp_KeyDown(int indice, int& tecla, Qt::KeyboardModifiers estado) {
+  QLineEdit* c = Cmp(indice);
+  if (!c) return;
+  if (tecla == Qt::Key_F4) {
+    const QChar t = LetraTipo(*c);
+    if (t == QLatin1Char('n') || t == QLatin1Char('N')) AbrirCalculadora(*c, false);
+    else if (t == QLatin1Char('D') || t == QLatin1Char('S')) AbrirCalculadora(*c, true);
+    tecla = 0;
+    return;
+  }
+  if (tecla == Qt::Key_Escape) {
+    tecla = 0;
+    reject();
+    return;
+  }
+  if (bajarALista_ && tecla == Qt::Key_Down)
+    if (QWidget* ls = ControlDe(*this, QStringLiteral("LsCmp")); ls && ls->isVisible()) {
+      ls->setFocus();
+      tecla = 0;
+      return;
+    }
+  if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && nif_.contains(indice)) {
+    QString nif = c->text();
+    FijarTexto(*c, ComprobarLetraDNI(nif));
+  }
+  TeclaMoverFoco(*this, tecla, estado);
+}
+
+void DialogoDetalle::Cmp_KeyPress(int indice, int& caracter) {
+  if (QLineEdit* c = Cmp(indice)) FiltrarTeclaCampo(*c, caracter);
+}
+
+bool DialogoDetalle::eventFilter(QObject* objeto, QEvent* evento) {
+  if (auto* campo = qobject_cast<QLineEdit*>(objeto)) {
+    const int i = IndiceCampo(*campo);
+    if (i >= 0) return FiltrarCampo(*campo, i, evento);
+  }
+  if (auto* ls = qobject_cast<QListWidget*>(objeto); ls && evento->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(evento);
+    const int tecla = k->key();
+    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Escape) {
+      TeclaEnLista(*this, tecla, k->modifiers());
+      return true;
+    }
+  }
+  return QDialog::eventFilter(objeto, evento);
+}
+
+bool DialogoDetalle::FiltrarCampo(QLineEdit& campo, int i, QEvent* evento) {
+  switch (evento->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+      const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
+      // Another window taking the focus or giving it back is no move between fields.
+      if (razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason) return false;
+      static_cast<QObject&>(campo).event(evento);
+      if (evento->type() == QEvent::FocusIn) Cmp_GotFocus(i);
+      else Cmp_LostFocus(i);
+      return true;
+    }
+    case QEvent::KeyPress: {
+      auto* k = static_cast<QKeyEvent*>(evento);
+      if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return false;
+      QPointer<QLineEdit> vivo(&campo);
+      int tecla = k->key();
+      Cmp_KeyDown(i, tecla, k->modifiers());
+      if (tecla == 0 || !vivo || !isVisible()) return true;
+      int caracter = CaracterDe(*k);
+      if (caracter >= 0) {
+        const int tecleado = caracter;
+        Cmp_KeyPress(i, caracter);
+        if (caracter == 0) return true;
+        if (caracter != tecleado) {
+          campo.insert(QString(QChar(caracter)));
+          return true;
+        }
+      }
+      static_cast<QObject&>(campo).event(evento);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+void DialogoDetalle::keyPressEvent(QKeyEvent* evento) {
+  // Esc closes as "&Cancelar"; Enter is the fields' business, never a default button's.
+  if (evento->key() == Qt::Key_Escape) reject();
+  evento->accept();
+}
+
+int MostrarDetalle(DialogoDetalle& dialogo, QLineEdit* resaltado) {
+  PunteroEspera();
+  QColor antes;
+  if (resaltado) {
+    antes = ColorFondoDe(*resaltado);
+    FijarColorFondo(*resaltado, ColorCampoMarcado);
+  }
+  const int r = MostrarModal(dialogo);
+  if (resaltado) FijarColorFondo(*resaltado, antes);
+  PunteroNormal();
+  return r;
+}
+
+}  // namespace vex

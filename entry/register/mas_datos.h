@@ -1,0 +1,63 @@
+#pragma once
+// The detail dialogs of the family data: the large-family title (parent: the register form),
+// the disability of a child or ascendant and the nursery expenses (parent: the family-member
+// form), and the disabled spouse (parent: the register form, or the family-member form when
+// opened with the Tag "Otros").
+#include <QString>
+#include <functional>
+
+#include "entry/engine/dialogo_detalle.h"
+
+namespace vex {
+
+// The contribution form "Cotizaciones", shown modally over the dialog that opens it; a later
+// module fills it, until then the button does nothing.
+std::function<void(QWidget& dialogo)>& AbrirCotizaciones();
+
+class MasDatosFamiliaNum : public DialogoDetalle {
+  Q_OBJECT
+ public:
+  explicit MasDatosFamiliaNum(QWidget& entradaDatos);
+
+ protected:
+  void DefinirCampos() override;
+  bool Comprobar(Validacion& v) override;
+};
+
+class MasDatosGradoMin : public DialogoDetalle {
+  Q_OBJECT
+ public:
+  explicit MasDatosGradoMin(QWidget& miembros);
+
+ protected:
+  void DefinirCampos() override;
+  void AlActivar() override;
+  bool Comprobar(Validacion& v) override;
+};
+
+class MasDatosGradoMinConyuge : public DialogoDetalle {
+  Q_OBJECT
+ public:
+  // tag "Otros": the family-member form is the parent; any other: the register form.
+  MasDatosGradoMinConyuge(QWidget& padre, const QString& tag);
+  const QString& Tag() const { return tag_; }
+
+ protected:
+  void DefinirCampos() override;
+  bool Comprobar(Validacion& v) override;
+
+ private:
+  QString tag_;
+};
+
+class MasDatosUF_Guarderias : public DialogoDetalle {
+  Q_OBJECT
+ public:
+  explicit MasDatosUF_Guarderias(QWidget& miembros);
+
+ protected:
+  void DefinirCampos() override;
+  bool Comprobar(Validacion& v) override;
+};
+
+}  // namespace vex

@@ -1,0 +1,113 @@
+#pragma once
+// The family-member form over databases made from the edition's templates, opened directly
+// under a stand-in register form "EntradaDatos" that carries the fields the form reads of it:
+// the code and names (0 to 3), the community (29), the civil status (30) and the sex (55).
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWidget>
+#include <map>
+#include <memory>
+
+#include "entry/engine/campos.h"
+#include "entry/engine/estado_mnt.h"
+#include "entry/register/miembros_uf.h"
+#include "platform/jet/dao.h"
+#include "shell/bases_datos.h"
+#include "shell/crear_datos.h"
+#include "shell/menu_iconos.h"
+#include "tests/support/entorno.h"
+#include "tests/support/guion.h"
+#include "entry/engine/valores_nuevo.h"
+
+namespace vex::prueba {
+
+class BaseMiembros : public ConEntorno {
+ protected:
+  static constexpr const char* kCodigo = "000001";
+
+  void SetUp() override {
+    FijarEspacioBD(&ws);
+    const QString plantillas = QStringLiteral(VEX_BUILD_DIR "/2023/");
+    for (const char* f : {"_GEN23.MDB", "_KWO23.MDB", "_LEGAL23.MDB"})
+      ASSERT_TRUE(QFile::copy(plantillas + f, entorno.Edicion() + f)) << f;
+    ASSERT_TRUE(CrearPathDatos(entorno.Datos()));
+    ASSERT_EQ(AbrirBDs(), -1);
+    BDGeneral.Execute("INSERT INTO Contribuyentes (Codigo, Apellido1, Apellido2, Nombre, ComunidadAutonoma, Apl2) "
+                      "VALUES (?, 'GARCIA', 'LOPEZ', 'ANA', '01', 1)",
+                      {kCodigo});
+    RsContribuyentes.Requery();
+    entrada.setObjectName("EntradaDatos");
+    const std::map<int, QString> textos = {{0, kCodigo}, {1, "GARCIA"},  {2, "LOPEZ"},
+                                           {3, "ANA"},   {29, "01"},     {30, "Casado"},
+                                           {55, "Mujer"}};
+    for (const auto& [i, t] : textos) {
+      auto* c = new QLineEdit(t, &entrada);
+      c->setObjectName("Cmp_" + QString::number(i));
+    }
+    entrada.setProperty("HelpContextID", -1);
+    InstalarMiembrosUF();
+  }
+  void TearDown() override {
+    formulario.reset();
+    DescargarMenuConIconos();
+    CerrarBDs();
+    FijarEspacioBD(nullptr);
+  }
+
+  void Registro(int i, const QString& texto) { vex::Cmp(entrada, i)->setText(texto); }
+
+  // A member of the taxpayer's with a new row's defaults and the given columns; its Contador.
+  long Miembro(const QString& parentesco, const std::map<QString, jet::Valor>& columnas = {}) {
+    jet::Recordset rs = BDRenta.OpenRecordset("MiembrosUF", jet::dbOpenTable);
+    rs.AddNew();
+    rs.SetField("Codigo", kCodigo);
+    IniCamposRegistro(rs);
+    IniValoresRegNuevo("MiembrosUF", rs);
+    rs.SetField("Parentesco", parentesco);
+    rs.SetField("Nif", "12345678Z");
+    rs.SetField("Apellido1", "GARCIA");
+    rs.SetField("Nombre", parentesco.toUpper());
+    rs.SetField("FechaNacimiento", QDate(1980, 5, 1));
+    for (const auto& [columna, valor] : columnas) rs.SetField(columna, valor);
+    const long contador = rs.Field("Contador").AsLong();
+    rs.Update();
+    return contador;
+  }
+  QString Columna(long contador, const QString& columna) {
+    jet::Recordset rs = BDRenta.OpenRecordset("SELECT * FROM MiembrosUF WHERE Contador = ?", jet::dbOpenSnapshot, 0,
+                                              {contador});
+    return rs.Eof() ? QString("<none>") : rs.Field(columna).Texto();
+  }
+
+  // Loads, shows and activates the form on the row of that Contador (0: the first).
+  MiembrosUF& Abrir(long contador = 0) {
+    formulario = std::make_unique<MiembrosUF>();
+    if (contador) formulario->FijarTag(QString::number(contador));
+    formulario->Cargar();
+    formulario->show();
+    QApplication::setActiveWindow(formulario.get());
+    formulario->Form_Activate();
+    return *formulario;
+  }
+  QLineEdit& Campo(int i) {
+    QLineEdit* c = formulario->Cmp(i);
+    EXPECT_NE(c, nullptr) << i;
+    return *c;
+  }
+  QWidget* Control(const QString& nombre) { return ControlDe(*formulario, nombre); }
+  bool Modificado() { return RegistroModificado(*formulario); }
+
+  // A key pressed in a field, as the user types it.
+  static void Tecla(QWidget& w, int tecla, const QString& texto = {}, Qt::KeyboardModifiers estado = Qt::NoModifier) {
+    QKeyEvent k(QEvent::KeyPress, tecla, estado, texto);
+    QApplication::sendEvent(&w, &k);
+  }
+
+  jet::Workspace ws;
+  QWidget entrada;
+  std::unique_ptr<MiembrosUF> formulario;
+};
+
+}  // namespace vex::prueba
