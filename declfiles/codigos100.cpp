@@ -57,6 +57,8 @@ RegistroCodigos100& CodigosItem100() {
 }
 
 QString TextoImporte100(Currency importe) {
+  // A zero amount is blank, as the format's zero section says.
+  if (importe.EsCero()) return QString(13, u' ');
   return (QString(13, u' ') + FormatoNumero(importe, u"0.00;-0.00;#;#")).right(13);
 }
 

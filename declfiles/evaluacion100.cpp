@@ -1,5 +1,7 @@
 #include "declfiles/evaluacion100.h"
 
+#include <QRegularExpression>
+
 #include "calc/core/calculo.h"
 #include "declfiles/plantillas.h"
 #include "platform/base/error.h"
@@ -170,7 +172,14 @@ class Evaluacion {
     if (v.trimmed().isEmpty() &&
         (tipo == QLatin1String("N") || tipo == QLatin1String("X") || tipo == QLatin1String("D")))
       v = QStringLiteral("0");
-    v = CampoFicheroAEAT(ValorCampo(v), tipo, it_.Longitud, 0).trimmed().toUpper();
+    // An amount text keeps its two decimals: only its comma becomes a point (the field
+    // formatter would write the shortest number, "1234.5").
+    static const QRegularExpression importe(QStringLiteral("^-?\\d+,\\d\\d$"));
+    static const QRegularExpression cero(QStringLiteral("^-?0+,00$"));
+    if (tipo == QLatin1String("D") && importe.match(v.trimmed()).hasMatch() && !cero.match(v.trimmed()).hasMatch())
+      v = v.trimmed().replace(u',', u'.');
+    else
+      v = CampoFicheroAEAT(ValorCampo(v), tipo, it_.Longitud, 0).trimmed().toUpper();
     if (it_.ReglaVacio.isEmpty() && (v.isEmpty() || v == QLatin1String("0"))) {
       v.clear();
     } else {

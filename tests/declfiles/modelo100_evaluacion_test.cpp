@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include "calc/core/calculo.h"
+#include "calc/core/estado_calculo.h"
+#include "declfiles/codigos100.h"
+#include "declfiles/evaluacion100.h"
+#include "declfiles/plantillas.h"
+
+namespace vex {
+namespace {
+
+const QString kNL = "\r\n";
+
+class Evaluacion100 : public ::testing::Test {
+ protected:
+  Evaluacion100() {
+    PlantillaImpresion.Limpiar(190);
+    b.casillas.assign(3301, Currency());
+    b.casillasOtro.assign(3301, Currency());
+    f.plantilla = "<S>\r\n\t\t<Declarante>\r\n\t\t\t<NIF_D>#NIFD#</NIF_D>\r\n\t\t</Declarante>\r\n"
+                  "\t\t<Conyuge NORESIDENTE=\"#1110#\">\r\n\t\t\t<NIF_C>#NIFC#</NIF_C>\r\n\t\t</Conyuge>\r\n"
+                  "\t\t\t<Hijo>\r\n\t\t\t\t<H_NIF>#0141#</H_NIF>\r\n\t\t\t</Hijo>\r\n</S>";
+  }
+
+  // An item on line 1 of the page; the line holds the text given.
+  PlantillaItem& Item(int pagina, const QString& tipo, int casilla, const QString& linea, int numero = 0) {
+    PlantillaItem& it = PlantillaImpresion.Item(numero, pagina);
+    it.Linea = 1;
+    it.TipoValor = tipo;
+    it.Casilla = std::int16_t(casilla);
+    it.Longitud = 13;
+    f.lineas.Linea(pagina, 1, 1) = linea;
+    return it;
+  }
+  QString Evaluar(int pagina, int numero = 0) {
+    GeneradorImpresion100(f, b, pagina, numero);
+    return f.lineas.Linea(pagina, 1, 1);
+  }
+
+  EstadoCalculo e;
+  Calculo c{e};
+  Fichero100 f{c};
+  Bloque100 b;
+};
+
+TEST_F(Evaluacion100, AmountsByKindAndTheirEmptinessRule) {
+  struct Caso {
+    const char* que;
+    const char* tipo;
+    Currency caja;
+    int ancho;
+    const char* regla;
+    int numero;
+    const char* esperado;
+  } casos[] = {
+      {"whole amount, width 7", "D", Currency(1234), 7, "", 0, "<A>1234</A>"},
+      {"fraction, width 7", "D", Currency::DesdeCentimos(123450), 7, "", 0, "<A>1234.50</A>"},
+      {"amount", "D", Currency::DesdeCentimos(-50), 0, "", 3, "<A>-0.50</A>"},
+      {"zero removes", "D", Currency(), 0, "", 3, ""},
+      {"zero kept by the rule", "D", Currency(), 0, "1", 3, "<A>0</A>"},
+      {"number", "N", Currency::DesdeCentimos(1250), 0, "", 0, "<A>12.5</A>"},
+      {"zero number removes", "N", Currency(), 0, "", 0, ""},
+      {"integer code", "I", Currency(7), 0, "", 0, "<A>7</A>"},
+      {"integer code 99", "I", Currency(99), 0, "", 0, "<A>VARIOS</A>"},
+  };
+  for (const Caso& k : casos) {
+    PlantillaItem& it = Item(10, k.tipo, 500, "\t<P>\r\n\t\t<A>#0500#</A>\r\n\t</P>", k.numero);
+    it.Ancho = std::int16_t(k.ancho);
+    it.ReglaVacio = k.regla;
+    b.casillas[500] = k.caja;
+    const QString linea = Evaluar(10, k.numero);
+    // A removal leaves the wrapper's lines, each with its line end.
+    const QString esperado = *k.esperado ? "\t<P>\r\n\t\t" + QString(k.esperado) + "\r\n\t</P>" : "\t<P>\r\n\t</P>\r\n";
+    EXPECT_EQ(linea, esperado) << k.que;
+    EXPECT_EQ(f.lineas.Usada(10, 1), *k.esperado != 0) << k.que;
+    f.lineas.Limpiar();
+  }
+}
+
+TEST_F(Evaluacion100, PercentagesAndSignedKeys) {
+  // A percentage is the hundredfold of its box; a zero one removes its element.
+  Item(10, "P", 500, "<X>#0500#</X>");
+  b.casillas[500] = Currency::DesdeDiezmilesimas(1500);  // 0.15
+  const QString quince = Evaluar(10);
+  EXPECT_TRUE(quince.startsWith("<X>") && quince.contains("15") && !quince.contains("#")) << quince.toStdString();
+  f.lineas.Linea(10, 1, 1) = "<X>#0500#</X>";
+  b.casillas[500] = Currency();
+  EXPECT_EQ(Evaluar(10), "");
+
+  PlantillaItem& n = Item(11, "N", 600, "<N>#NETONEGA#</N>");
+  n.ClaveXml = "NETONEGA";
+  b.casillas[600] = Currency(5);
+  EXPECT_EQ(Evaluar(11), "");
+  f.lineas.Linea(11, 1, 1) = "<N>#NETONEGA#</N>";
+  b.casillas[600] = Currency(-5);
+  EXPECT_EQ(Evaluar(11), "<N>-5</N>");
+}
+
+TEST_F(Evaluacion100, TheXRuleKeepsAZeroOnlyOnce) {
+  PlantillaItem& it = Item(10, "N", 500, "<A>#0500#</A>");
+  it.ReglaVacio = "X";
+  EXPECT_EQ(Evaluar(10), "<A>0</A>");
+  EXPECT_EQ(it.ReglaVacio, "");
+  f.lineas.Linea(10, 1, 1) = "<A>#0500#</A>";
+  EXPECT_EQ(Evaluar(10), "");
+}
+
+TEST_F(Evaluacion100, APlaceholderThatCannotBeFoundChangesNothing) {
+  Item(10, "N", 500, "<A>#0501#</A>");
+  EXPECT_EQ(Evaluar(10), "<A>#0501#</A>");
+  Item(10, "N", 500, "#0500#</A>");
+  EXPECT_EQ(Evaluar(10), "#0500#</A>");
+}
+
+TEST_F(Evaluacion100, PersonPagesTakeTheirElementWhenFirstWritten) {
+  // The declarant, from the person's record.
+  PlantillaItem& nif = Item(1, "A", 0, "");
+  nif.Campo = "Nif";
+  nif.ClaveXml = "NIFD";
+  f.registros = {RegistroPersona{true, {{"Nif", "12345678z"}}}};
+  EXPECT_EQ(Evaluar(1), "\t\t<Declarante>\r\n\t\t\t<NIF_D>12345678Z</NIF_D>\r\n\t\t</Declarante>");
+
+  // The spouse's non-resident attribute: its placeholder is the box's, dropped when the box is 0.
+  PlantillaItem& c = Item(2, "N", 1110, "");
+  c.Longitud = 1;
+  b.casillas[1110] = Currency(1);
+  EXPECT_TRUE(Evaluar(2).startsWith("\t\t<Conyuge NORESIDENTE=\"1\">"));
+  PlantillaItem& cnif = Item(2, "A", 0, "");
+  cnif.Campo = "Nif";
+  cnif.ClaveXml = "NIFC";
+  cnif.Fuente = 0;
+  b.casillas[1110] = Currency();
+  EXPECT_TRUE(Evaluar(2).startsWith("\t\t<Conyuge>\r\n\t\t\t<NIF_C>12345678Z</NIF_C>"));
+
+  // The first child opens the descendants' wrapper.
+  for (int marca : {1, 0}) {
+    Item(3, "N", 141, "");
+    b.casillas[141] = Currency(3);
+    b.casillas[1157] = Currency(marca);
+    EXPECT_TRUE(Evaluar(3).startsWith(QString("\t\t<Hijos PH18=\"%1\">\r\n\t\t\t<Hijo>").arg(marca ? "SI" : "NO")));
+    EXPECT_EQ(f.lineas.Linea(3, 1, 12), "\t\t</Hijos>");
+  }
+  // A missing second surname leaves its line alone.
+  PlantillaItem& ape = Item(1, "A", 0, "<AP>#AP2#</AP>");
+  ape.Campo = "Apellido2";
+  ape.ClaveXml = "AP2";
+  EXPECT_EQ(Evaluar(1), "<AP>#AP2#</AP>");
+}
+
+TEST_F(Evaluacion100, TheFallbackRecordStandsInForEmptyValues) {
+  PlantillaItem& it = Item(1, "A", 0, "<T>#TEL#</T>");
+  it.Campo = "Telefono";
+  it.ClaveXml = "TEL";
+  f.registros = {RegistroPersona{true, {{"Telefono", QVariant()}}}, RegistroPersona{true, {{"Telefono", "600"}}}};
+  EXPECT_EQ(Evaluar(1), "");
+  f.conyugeComputa = 1;
+  f.lineas.Linea(1, 1, 1) = "<T>#TEL#</T>";
+  EXPECT_EQ(Evaluar(1), "<T>600</T>");
+  // No record at all: the line is untouched.
+  f.registros = {RegistroPersona{}};
+  f.lineas.Linea(1, 1, 1) = "<T>#TEL#</T>";
+  EXPECT_EQ(Evaluar(1), "<T>#TEL#</T>");
+}
+
+TEST_F(Evaluacion100, KindsChangedByTheEvaluationStay) {
+  PlantillaItem& i = Item(16, "I", 700, "<V>#0700#</V>");
+  b.casillas[700] = Currency(99);
+  EXPECT_EQ(Evaluar(16), "<V>VARIOS</V>");
+  EXPECT_EQ(i.TipoValor, "N");  // later evaluations print a number
+  PlantillaItem& k = Item(17, "I", 700, "<V>#0700#</V>");
+  EXPECT_EQ(Evaluar(17), "<V>VARIOS</V>");
+  EXPECT_EQ(k.TipoValor, "A");
+  EXPECT_EQ(k.Longitud, 13);
+  PlantillaItem& flip = Item(18, "A", 700, "<V>#0700#</V>");
+  flip.CodigoEspecial = "C+-";
+  b.casillas[700] = Currency(4);
+  EXPECT_EQ(Evaluar(18), "<V>4</V>");
+  EXPECT_EQ(flip.TipoValor, "N");
+}
+
+TEST_F(Evaluacion100, CodesComeFromTheRegistry) {
+  PlantillaItem& it = Item(10, "A", 0, "<C>#COD#</C>");
+  it.ClaveXml = "COD";
+  it.CodigoEspecial = "ZT01";
+  EXPECT_EQ(Evaluar(10), "<C>#COD#</C>");  // no entry: untouched
+  CodigosItem100().especiales["ZT01"] = [](EvaluacionItem100& e) {
+    e.valor = "a";
+    e.textoLateral = "lado";
+    return PasoCodigo100::Salida;
+  };
+  it.PostProceso = "ZB01";
+  CodigosItem100().postproceso["ZB01"] = [](EvaluacionItem100& e) {
+    e.valor += e.textoLateral;
+    return PasoCodigo100::Salida;
+  };
+  EXPECT_EQ(Evaluar(10), "<C>ALADO</C>");
+  CodigosItem100().postproceso["ZB01"] = [](EvaluacionItem100&) { return PasoCodigo100::SinTocarLinea; };
+  f.lineas.Linea(10, 1, 1) = "<C>#COD#</C>";
+  EXPECT_EQ(Evaluar(10), "<C>#COD#</C>");
+  // A code that changes the kind for the output steps has it put back.
+  CodigosItem100().especiales["ZT01"] = [](EvaluacionItem100& e) {
+    e.restaurarTipo = true;
+    e.tipoGuardado = e.item.TipoValor;
+    e.anchoGuardado = e.item.Longitud;
+    e.item.TipoValor = "N";
+    e.valor = "13";
+    return PasoCodigo100::Salida;
+  };
+  it.PostProceso.clear();
+  EXPECT_EQ(Evaluar(10), "<C>13</C>");
+  EXPECT_EQ(it.TipoValor, "A");
+  CodigosItem100().especiales.erase("ZT01");
+  CodigosItem100().postproceso.erase("ZB01");
+}
+
+}  // namespace
+}  // namespace vex

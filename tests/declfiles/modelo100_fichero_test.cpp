@@ -1,0 +1,190 @@
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "declfiles/codigos100.h"
+#include "declfiles/modelo100.h"
+#include "shell/configuracion.h"
+#include "shell/globales.h"
+#include "tests/declfiles/modelo100_prueba.h"
+#include "tests/support/guion.h"
+
+namespace vex::prueba {
+namespace {
+
+class Modelo100 : public BaseModelo100 {};
+
+// The text's lines (the file ends with a line end).
+QStringList Lineas(const QString& texto) {
+  QStringList l = texto.split("\r\n");
+  EXPECT_EQ(l.takeLast(), "");
+  return l;
+}
+
+// What the agency's reader refuses in any file.
+void ComprobarForma(const QString& texto) {
+  EXPECT_FALSE(texto.contains(QRegularExpression("[^\r]\n"))) << "a line end without CR";
+  static const QRegularExpression vacio(R"(<(\w+)[^>]*></\1>)");
+  for (const QString& l : Lineas(texto)) {
+    EXPECT_FALSE(l.trimmed().isEmpty()) << "blank line";
+    EXPECT_FALSE(vacio.match(l).hasMatch()) << l.toStdString();
+    EXPECT_FALSE(l.contains(QRegularExpression("#\\w+#"))) << l.toStdString();
+  }
+  EXPECT_TRUE(texto.endsWith("</Declaracion>\r\n"));
+}
+
+TEST_F(Modelo100, AnIndividualReturnOfAMadridResident) {
+  Contribuyente("C1", "12345678z", "12");
+  Domicilio("C1", "Calle Mayor & Sol");
+  FilaColumnas("C1", "A ",
+               {{"Cantidad", {{199, 2}, {135, 1}, {2144, 1}, {185, Currency::DesdeCentimos(123456)}, {186, 0}}}});
+  ASSERT_EQ(Escribir100("C1", "A "), "12345678z0");
+  const QString texto = Fichero("12345678z0");
+  const QStringList l = Lineas(texto);
+  ASSERT_GE(l.size(), 4);
+  EXPECT_EQ(l[0], R"(<?xml version="1.0" encoding="ISO-8859-1" standalone="yes"?>)");
+  EXPECT_EQ(l[1], R"(<Declaracion modelo="100" ejercicio="2022" periodo="0A" versionxsd="1.00">)");
+  EXPECT_EQ(l[2], "\t<Aux>");
+  EXPECT_TRUE(texto.contains("\t\t<IDIOMA>E</IDIOMA>\r\n\t\t<VERSION>1.00</VERSION>\r\n\t\t<EMPRESA>B00000000</EMPRESA>"));
+  EXPECT_TRUE(texto.contains("\t<DatosEconomicos codigoCADeclaracion=\"12\" TIPOTRIBUTACION=\"1\">\r\n"
+                             "\t\t<TomaDatosAmpliada codigoCA=\"12\" titular=\"2\" nif=\"12345678Z\">\r\n"));
+  EXPECT_TRUE(texto.contains("<BI_GENERAL>1234.56</BI_GENERAL>")) << texto.toStdString();
+  // A zero amount with no emptiness rule leaves no element.
+  EXPECT_FALSE(texto.contains("BI_AHORRO"));
+  // The register's texts are reduced to what the agency accepts; an individual return keeps
+  // its INDV mark.
+  EXPECT_TRUE(texto.contains("<DOMICILIO_D>CALLE MAYOR SOL</DOMICILIO_D>"));
+  EXPECT_TRUE(texto.contains("<INDV>1</INDV>"));
+  EXPECT_EQ(texto.count("<Resultados>"), 1);
+  EXPECT_EQ(texto.count("</DatosIdentificativos>"), 1);
+  ComprobarForma(texto);
+  EXPECT_EQ(Estado("C1"), "2-Listada");
+}
+
+TEST_F(Modelo100, TheLanguageLetterComesFromTheSettings) {
+  Contribuyente("C1", "N12345678", "12");
+  FilaColumnas("C1", "A ", {{"Cantidad", {{199, 2}, {135, 1}}}});
+  const std::pair<const char*, const char*> casos[] = {{"1", "C"}, {"2", "G"}, {"3", "V"}, {"4", "E"}, {"", "E"}};
+  for (const auto& [valor, letra] : casos) {
+    GrabarIni(FicheroIniGeneral, "General", "LenguajePDF", valor);
+    ASSERT_TRUE(Escribir100("C1", "A "));
+    EXPECT_TRUE(Fichero("N123456780").contains(QString("<IDIOMA>%1</IDIOMA>").arg(letra))) << valor;
+  }
+}
+
+TEST_F(Modelo100, PropertySheetsAreInstancesOfOneWrapperAndStayStored) {
+  Contribuyente("C1", "N12345678", "12");
+  FilaColumnas("C1", "A ", {{"Cantidad", {{199, 2}, {135, 1}, {1104, 2}}}});
+  Hoja("C1", "A ", 13, 1, {{2331, 1}, {2334, 1234}});
+  Hoja("C1", "A ", 13, 2, {{2331, 1}, {2334, Currency::DesdeCentimos(123450)}, {2336, 7}});
+  Hoja("C1", "B ", 13, 1, {{2331, 1}, {2334, 99}});  // another person's sheet
+  for (int vez = 0; vez < 2; ++vez) {
+    ASSERT_EQ(Escribir100("C1", "A "), "N123456780");
+    const QString texto = Fichero("N123456780");
+    EXPECT_EQ(texto.count("<Inmuebles>"), 1);
+    EXPECT_EQ(texto.count("</Inmuebles>"), 1);
+    EXPECT_EQ(texto.count("<Inmueble>"), 2);
+    const qsizetype primero = texto.indexOf("<INM_VALOR_CATASTRAL>1234</INM_VALOR_CATASTRAL>");
+    const qsizetype segundo = texto.indexOf("<INM_VALOR_CATASTRAL>1234.50</INM_VALOR_CATASTRAL>");
+    EXPECT_GE(primero, 0) << texto.toStdString();
+    EXPECT_GT(segundo, primero) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("<INM_VALOR_CATASTRAL>99<"));
+    // Only the second sheet has the imputed income.
+    EXPECT_EQ(texto.count("<INM_IMPUTADO>7.00</INM_IMPUTADO>"), 1);
+    EXPECT_EQ(texto.count("INM_IMPUTADO"), 2) << texto.toStdString();
+    EXPECT_TRUE(texto.indexOf("</Inmuebles>") < texto.indexOf("</TomaDatosAmpliada>"));
+    // An individual return keeps the order placeholder of the template.
+    EXPECT_EQ(texto.count("<G2OORDEN>99</G2OORDEN>"), 2);
+    ComprobarForma(texto);
+    // The file read its own copy: the stored sheets are there for the next file.
+    EXPECT_EQ(HojasGuardadas(), 3);
+  }
+}
+
+TEST_F(Modelo100, AJointFamilyReturnDescribesBothSpouses) {
+  Contribuyente("C1", "11111111H", "12");
+  Domicilio("C1", "Calle", "Casado");
+  Conyuge("C1", "22222222J");
+  e.HayConyuge = true;
+  e.ConyugeRegistrado = true;
+  FilaColumnas("C1", "  ",
+               {{"Cantidad", {{199, 1}, {135, 1}}}, {"Cantidad2", {{1104, 1}}}, {"Cantidad3", {{1104, 1}}}});
+  Hoja("C1", "A ", 13, 1, {{2331, 1}, {2334, 10}});
+  Hoja("C1", "B ", 13, 1, {{2331, 1}, {2334, 20}});
+  ASSERT_EQ(Escribir100("C1", "  "), "11111111H0");
+  const QString texto = Fichero("11111111H0");
+  EXPECT_TRUE(texto.contains("TIPOTRIBUTACION=\"2\""));
+  const qsizetype declarante = texto.indexOf(R"(<TomaDatosAmpliada codigoCA="12" titular="2" nif="11111111H">)");
+  const qsizetype conyuge = texto.indexOf(R"(<TomaDatosAmpliada codigoCA="12" titular="3" nif="22222222J">)");
+  ASSERT_GE(declarante, 0) << texto.toStdString();
+  EXPECT_GT(conyuge, declarante);
+  EXPECT_EQ(texto.count("</TomaDatosAmpliada>"), 2);
+  // The order numbers follow the document; each spouse's property in his own block.
+  const qsizetype uno = texto.indexOf("<G2OORDEN>1</G2OORDEN>"), dos = texto.indexOf("<G2OORDEN>2</G2OORDEN>");
+  EXPECT_TRUE(declarante < uno && uno < conyuge && conyuge < dos) << texto.toStdString();
+  EXPECT_FALSE(texto.contains("<G2OORDEN>99</G2OORDEN>"));
+  EXPECT_LT(texto.indexOf("<INM_VALOR_CATASTRAL>10<"), conyuge);
+  EXPECT_GT(texto.indexOf("<INM_VALOR_CATASTRAL>20<"), conyuge);
+  // A joint return has no INDV mark; the results come once, after both persons.
+  EXPECT_FALSE(texto.contains("INDV"));
+  EXPECT_EQ(texto.count("<Resultados>"), 1);
+  EXPECT_GT(texto.indexOf("<Resultados>"), conyuge);
+  ComprobarForma(texto);
+  EXPECT_EQ(Estado("C1"), "2-Listada");
+}
+
+TEST_F(Modelo100, AFileStoppedPartWayIsRemovedAndNotListed) {
+  Contribuyente("C1", "N12345678", "12");
+  FilaColumnas("C1", "A ", {{"Cantidad", {{199, 2}, {135, 1}}}});
+  Entorno::Escribir(carpeta + "N123456780.xml", "anterior");
+  CodigosItem100().especiales["ZPRU"] = [](EvaluacionItem100&) {
+    GeneracionAbortada = true;
+    return PasoCodigo100::SinTocarLinea;
+  };
+  const auto stem = Escribir100("C1", "A ", [] { PlantillaImpresion.Item(0, 64).CodigoEspecial = "ZPRU"; });
+  CodigosItem100().especiales.erase("ZPRU");
+  EXPECT_FALSE(stem);
+  EXPECT_FALSE(QFile::exists(carpeta + "N123456780.xml"));
+  EXPECT_EQ(Estado("C1"), "1");
+}
+
+TEST_F(Modelo100, ASpecialCodeHookFillsItsItemAndItsTextIsEscaped) {
+  // Without a hook the item keeps its placeholder, and the element goes at the end.
+  Contribuyente("C1", "N12345678", "12");
+  FilaColumnas("C1", "A ", {{"Cantidad", {{199, 2}, {135, 1}, {90, 5}}}});
+  ASSERT_TRUE(Escribir100("C1", "A "));
+  EXPECT_FALSE(Fichero("N123456780").contains("TIPODECLARACION"));
+  // A code that hands a raw text (a property's address, say): the width cut comes first, so
+  // the entity of an "&" in the last position is whole.
+  CodigosItem100().especiales["E018"] = [](EvaluacionItem100& e) {
+    e.valor = e.casillas[90] > Currency() ? "I" : "N";
+    return PasoCodigo100::Salida;
+  };
+  CodigosItem100().especiales["ZDOM"] = [](EvaluacionItem100& e) {
+    e.valor = "Plaza \"Mayor\" <2> " + QString(21, u'x') + "&&";
+    return PasoCodigo100::Salida;
+  };
+  ASSERT_TRUE(Escribir100("C1", "A ", [] { PlantillaImpresion.Item(3, 1).CodigoEspecial = "ZDOM"; }));
+  CodigosItem100().especiales.erase("E018");
+  CodigosItem100().especiales.erase("ZDOM");
+  const QString texto = Fichero("N123456780");
+  EXPECT_TRUE(texto.contains("<TIPODECLARACION>I</TIPODECLARACION>"));
+  EXPECT_TRUE(texto.contains("<DOMICILIO_D>PLAZA &quot;MAYOR&quot; &lt;2&gt; " + QString(21, u'X') + "&amp;</DOMICILIO_D>"))
+      << texto.toStdString();
+  ComprobarForma(texto);
+}
+
+TEST_F(Modelo100, OneFileThroughTheRun) {
+  Contribuyente("C1", "N12345678", "12");
+  FilaColumnas("C1", "A ", {{"Cantidad", {{199, 2}, {135, 1}}}});
+  Guion guion;
+  guion.Mensaje("¿Desea generar el fichero de renta individual del declarante?.", rb::Si);
+  const ResultadoGeneracion r = Generar100("C1");
+  EXPECT_EQ(r.resultado, "|C1_@_|N123456780");
+  EXPECT_TRUE(r.fallidos.isEmpty());
+  const QString texto = Fichero("N123456780");
+  EXPECT_TRUE(texto.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\""));
+  ComprobarForma(texto);
+}
+
+}  // namespace
+}  // namespace vex::prueba
