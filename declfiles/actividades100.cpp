@@ -179,8 +179,9 @@ void Actividad::E061() {
   if (!p_.Campo.trimmed().isEmpty()) p_.ClaveXml = p_.Campo;
   jet::Recordset& rs = TC();
   const auto porDiscapacidad = [&](const char* campo) {
-    const std::optional<Currency> m = ImporteDesdeTexto(CampoTexto100(rs, campo).trimmed());
-    if (!m || *m <= Currency()) return QString();
+    if (!TieneRegistro100(rs)) return QString();
+    const jet::Valor m = rs.Field(campo);
+    if (m.EsNulo() || m.AsCurrency() <= Currency()) return QString();
     const EstadoCalculo& e = it_.Estado();
     const bool conyuge = CampoTexto100(rs, "Perceptor").startsWith(QLatin1Char('C'));
     return QString((conyuge ? e.DiscapacidadConyuge : e.DiscapacidadDeclarante) > 64 ? "2" : "1");

@@ -13,6 +13,9 @@
 #include "platform/jet/dao.h"
 #include "tests/support/entorno.h"
 
+// Texts in the failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace vex::prueba {
 
 class Codigos100 : public ConEntorno {
