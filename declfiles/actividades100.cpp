@@ -1,5 +1,7 @@
 #include "declfiles/actividades100.h"
 
+#include <QRegularExpression>
+
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
 #include "declfiles/codigos_especiales.h"
@@ -199,10 +201,11 @@ void Actividad::E061() {
         it_.LineaN(1) = tab3 + "<RdtoTrabajo>";
         it_.LineaN(11) = tab3 + "</RdtoTrabajo>";
         QString totales = ExtraerElementoXml(plantilla, "TotalesTrabajo");
-        // The totals' own lines, without their wrapper, which the record wrapper replaces.
-        const QString apertura = "<TotalesTrabajo>\r\n";
-        if (const int i = totales.indexOf(apertura); i >= 0) totales.remove(i, apertura.size());
-        if (const int i = totales.indexOf("</TotalesTrabajo>"); i >= 0) totales.remove(i, qstrlen("</TotalesTrabajo>"));
+        // The totals' own lines, without their wrapper (and its indentation), which the record
+        // wrapper replaces.
+        static const QRegularExpression apertura("^\\t*<TotalesTrabajo>\\r\\n"), cierre("\\t*</TotalesTrabajo>$");
+        totales.remove(apertura);
+        totales.remove(cierre);
         it_.LineaN(10) = totales;
       }
       it_.Linea() = ExtraerElementoXml(plantilla, "RendimientoTrabajo");

@@ -126,7 +126,7 @@ TEST_F(Trabajo, TheFirstRecordOpensTheWrapperAndEachRecordAddsItsElement) {
   EXPECT_EQ(Linea(1), "\t\t\t<RdtoTrabajo>");
   EXPECT_EQ(Linea(11), "\t\t\t</RdtoTrabajo>");
   // The totals' lines without their own wrapper.
-  EXPECT_EQ(Linea(10), "\t\t\t\t\t\t\t<T>#0183#</T>\r\n\t\t\t");
+  EXPECT_EQ(Linea(10), "\t\t\t\t<T>#0183#</T>\r\n");
   EXPECT_EQ(Linea(2), "\t\t\t\t<RendimientoTrabajo>\r\n\t\t\t\t\t<P>ACME</P>\r\n\t\t\t\t</RendimientoTrabajo>");
   Linea(1) += " ";  // the second record finds the wrapper in place
   GeneradorImpresion100(f, b, 9, 1);
