@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "declfiles/modelo100.h"
 #include "entry/engine/edicion_campo.h"
 #include "entry/engine/form_inicializar.h"
 #include "platform/base/error.h"
@@ -272,6 +273,7 @@ void InstalarDeclaraciones() {
     MostrarModal(dialogo);
   };
   g.Imprimir = ImprimirDesdeMenu;
+  InstalarModelo100(Declaraciones().generacion);
 }
 
 }  // namespace vex

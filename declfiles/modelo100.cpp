@@ -470,23 +470,25 @@ class Escritor {
     return texto;
   }
 
-  // One byte per character in ISO-8859-1; a character outside it is folded as the agency's
-  // texts are.
+  // One byte per character in ISO-8859-1: a character outside it is folded as the agency's
+  // texts are (the file's characters then have the same bytes in Windows-1252).
   static void Grabar(const QString& ruta, const QString& texto) {
-    QByteArray bytes;
-    bytes.reserve(texto.size());
+    QString latino;
+    latino.reserve(texto.size());
     for (QChar ch : texto) {
-      if (ch.unicode() <= 0xFF) {
-        bytes += char(ch.unicode());
-        continue;
+      const char16_t u = ch.unicode();
+      if (u <= 0x7F || u >= 0xA0) {
+        if (u <= 0xFF) {
+          latino += ch;
+          continue;
+        }
       }
       const QString plegado = NormalizarTexto(QString(ch));
-      bytes += plegado.size() == 1 && plegado[0].unicode() <= 0xFF ? char(plegado[0].unicode()) : ' ';
+      const bool uno = plegado.size() == 1 && (plegado[0].unicode() <= 0x7F ||
+                                               (plegado[0].unicode() >= 0xA0 && plegado[0].unicode() <= 0xFF));
+      latino += uno ? plegado[0] : QChar(u' ');
     }
-    QFile::remove(ruta);
-    QFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-      throw Error(err::ErrorAccesoRuta, DescripcionError(err::ErrorAccesoRuta));
+    GrabarFicheroBinario(ruta, latino);
   }
 
   void MarcarListada() {

@@ -152,6 +152,11 @@ class Recorrido {
           f_.hojas->Leer(pagina, b_.casillas, encontrada_, quien, titular, conjunta_, r_.estadoCivil);
         --c->second;
         if (leida < 30 || leida > 32) ++i_;
+        // Sheets read but none taken for this block: the next page must not be walked over them.
+        if (encontrada_ == QLatin1String("C") && pagina == leida) {
+          Restaurar(leida);
+          encontrada_ = QStringLiteral(" ");
+        }
       }
       if (leida == 130 && Box(2738) > Currency()) {
         QString& l = Linea(130, 1);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "declfiles/codigos100.h"
+#include "declfiles/imprimir.h"
 #include "declfiles/modelo100.h"
 #include "shell/configuracion.h"
 #include "shell/globales.h"
@@ -171,9 +172,76 @@ TEST_F(Modelo100, ASpecialCodeHookFillsItsItemAndItsTextIsEscaped) {
   EXPECT_TRUE(texto.contains("<DOMICILIO_D>PLAZA &quot;MAYOR&quot; &lt;2&gt; " + QString(21, u'X') + "&amp;</DOMICILIO_D>"))
       << texto.toStdString();
   ComprobarForma(texto);
+
+  // One byte per character: the agency's alphabet, with nothing left to guess.
+  CodigosItem100().especiales["ZDOM"] = [](EvaluacionItem100& e) {
+    e.valor = QString::fromUtf8("Ramón € Łukasz");
+    return PasoCodigo100::Salida;
+  };
+  ASSERT_TRUE(Escribir100("C1", "A ", [] { PlantillaImpresion.Item(3, 1).CodigoEspecial = "ZDOM"; }));
+  CodigosItem100().especiales.erase("ZDOM");
+  const QByteArray bytes = Entorno::Leer(carpeta + "N123456780.xml");
+  const QByteArray domicilio = bytes.mid(bytes.indexOf("<DOMICILIO_D>"), 40);
+  EXPECT_TRUE(domicilio.startsWith("<DOMICILIO_D>RAMON ")) << domicilio.toStdString();
+  EXPECT_FALSE(domicilio.contains('?'));
+  for (char ch : domicilio) EXPECT_GT(ch, 0) << domicilio.toStdString();
+}
+
+TEST_F(Modelo100, TheSpousesFileOfACompensationDescribesBothSpouses) {
+  Contribuyente("C1", "11111111H", "12");
+  Domicilio("C1", "Calle", "Casado");
+  Conyuge("C1", "22222222J");
+  e.HayConyuge = true;
+  e.ConyugeRegistrado = true;
+  FilaColumnas("C1", "B ", {{"Cantidad", {{199, 2}, {135, 1}, {1101, 50}, {1104, 1}}}, {"Cantidad2", {{1104, 1}}}});
+  Hoja("C1", "B ", 13, 1, {{2331, 1}, {2334, 20}});
+  Hoja("C1", "A ", 13, 1, {{2331, 1}, {2334, 10}});
+  for (const char* marca : {"", "X"}) {
+    e.MarcaDeduccionX = marca;
+    ASSERT_EQ(Escribir100("C1", "B "), "22222222J0");
+    const QString texto = Fichero("22222222J0");
+    const qsizetype propio = texto.indexOf(R"(<TomaDatosAmpliada codigoCA="12" titular="2" nif="22222222J">)");
+    const qsizetype otro = texto.indexOf(R"(<TomaDatosAmpliada codigoCA="12" titular="3" nif="11111111H">)");
+    ASSERT_GE(propio, 0) << texto.toStdString();
+    EXPECT_GT(otro, propio);
+    EXPECT_EQ(texto.contains("<ZCOMPE>1</ZCOMPE>"), !*marca);
+    EXPECT_LT(texto.indexOf("<INM_VALOR_CATASTRAL>20<"), otro);
+    EXPECT_GT(texto.indexOf("<INM_VALOR_CATASTRAL>10<"), otro);
+    EXPECT_LT(texto.indexOf("<G2OORDEN>1</G2OORDEN>"), otro);
+    EXPECT_GT(texto.indexOf("<G2OORDEN>2</G2OORDEN>"), otro);
+    EXPECT_FALSE(texto.contains("<INDV>"));
+    ComprobarForma(texto);
+  }
+  // The spouse's file leaves the taxpayer's declaration state alone.
+  EXPECT_EQ(Estado("C1"), "1");
+}
+
+TEST_F(Modelo100, AMembersOwnReturn) {
+  Contribuyente("C1", "11111111H", "12");
+  Conyuge("C1", "22222222J");
+  c.BDRenta.Execute("INSERT INTO MiembrosUF (Codigo, Contador, Parentesco, Nif, Apellido1, Apellido2, Nombre, Calcular) "
+                    "VALUES ('C1', 4, 'Hijo', '33333333P', 'G', 'H', 'I', 'Sí')");
+  e.HayConyuge = true;
+  FilaColumnas("C1", "H1", {{"Cantidad", {{199, 2}, {135, 1}, {1000, 4}, {1110, 1}, {2144, 1}, {185, 9}}}});
+  ASSERT_EQ(Escribir100("C1", "H1"), "33333333P0");
+  const QString texto = Fichero("33333333P0");
+  EXPECT_TRUE(texto.contains(R"(<TomaDatosAmpliada codigoCA="12" titular="2" nif="33333333P">)"));
+  EXPECT_TRUE(texto.contains("<NIF_D>33333333P</NIF_D>"));
+  EXPECT_TRUE(texto.contains("<DP_APENOM_D>G H I</DP_APENOM_D>"));
+  EXPECT_FALSE(texto.contains("Conyuge"));  // page 2 is not walked for a member
+  ComprobarForma(texto);
+  EXPECT_EQ(Estado("C1"), "1");
+  // A member the register does not hold has no file.
+  c.BDTemporal.Execute("DELETE FROM Resultados");
+  FilaColumnas("C1", "H1", {{"Cantidad", {{199, 2}, {135, 1}, {1000, 5}}}});
+  EXPECT_FALSE(Escribir100("C1", "H1"));
 }
 
 TEST_F(Modelo100, OneFileThroughTheRun) {
+  // The program's installer plugs the writer in.
+  Declaraciones().generacion.GenerarXMLRenta = nullptr;
+  InstalarDeclaraciones();
+  EXPECT_TRUE(Declaraciones().generacion.GenerarXMLRenta);
   Contribuyente("C1", "N12345678", "12");
   FilaColumnas("C1", "A ", {{"Cantidad", {{199, 2}, {135, 1}}}});
   Guion guion;
