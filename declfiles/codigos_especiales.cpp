@@ -306,11 +306,12 @@ ValorCodigo Evaluacion::E021() {
 
 ValorCodigo Evaluacion::E023() {
   const QString campo = p_.Campo;
-  QString v = CampoPlano100(TC(K()), campo);
+  QString v;
   if (campo == QLatin1String("ComunidadAutonoma")) {
     v = CampoRP(K(), campo);
     if (!p_.TextoSiIgual.isEmpty()) return ValorCodigo::Con(v == p_.ValorComparado ? "1" : "0");
   } else {
+    v = CampoPlano100(TC(K()), campo);
     v = v.size() > 1 ? v.left(1) : QString("S");
   }
   if (it_.DeMiembro()) {

@@ -104,6 +104,54 @@ TEST_F(Especiales, TaxationMarkAndTheJointNoWithoutSpouse) {
   EXPECT_EQ(Valor().v, "NO");
 }
 
+TEST_F(Especiales, ResultSignLetter) {
+  Item("1;;0;E018;A;90;;;;;;;;1;;;TIPODEC;");
+  const struct { int b171, b90, b253, b254; const char* letra; } casos[] = {
+      {5, -3, 0, 0, "I"}, {0, 7, 0, 0, "I"}, {0, 7, 0, 3, "U"}, {0, 0, 0, 0, "N"}, {0, -7, 0, 0, "D"}, {0, -7, 3, 0, "R"}};
+  for (const auto& k : casos) {
+    Caja(171, k.b171), Caja(90, k.b90), Caja(253, k.b253), Caja(254, k.b254);
+    EXPECT_EQ(Valor().v, k.letra) << k.b171 << " " << k.b90;
+  }
+}
+
+TEST_F(Especiales, OptionMarks) {
+  Item("1;;0;E016;A;5;;;;2;;X;;1;;;OP;");
+  Caja(5, 2);
+  EXPECT_EQ(Valor().v, "1");
+  Caja(5, 1);
+  EXPECT_EQ(Valor().v, "2");
+  Caja(5, 4);  // above 3 always takes column 11
+  EXPECT_EQ(Valor().v, "1");
+  Item("1;;0;E016;A;5;;;;2;;X;;2;;;OP;");
+  Caja(5, 1);
+  EXPECT_EQ(Valor().v, "NO");
+  Caja(5, 0), Caja(2, 1);
+  EXPECT_EQ(Valor().v, "NO");
+  Item("1;;0;E016;A;5;;;;2;;X;;3;;;OP;");
+  EXPECT_EQ(Valor().v, "");
+}
+
+TEST_F(Especiales, CivilStatusLetterOfTheFilesPerson) {
+  Tabla(0, "Contribuyentes", "EstadoCivil TEXT(20)", "Codigo");
+  bd.Execute("INSERT INTO Contribuyentes (Codigo, EstadoCivil) VALUES ('C1', 'Soltero')");
+  c.TablasCalculo[0].Seek("=", {QString("C1")});
+  Tabla(1, "MiembrosUF", "PeriodoImpositivo TEXT(20)");
+  bd.Execute("INSERT INTO MiembrosUF (Codigo, Contador, PeriodoImpositivo) VALUES ('C1', 1, '01/01-30/06')");
+  c.TablasCalculo[1].Seek("=", {QString("C1"), 1});
+  Item("1;;0;E023;A;;EstadoCivil;;;;;;;1;;;EC;");
+  EXPECT_EQ(Valor().v, "S");
+  // The spouse's file with a shortened period is a married person's.
+  Persona("B ");
+  EXPECT_EQ(Valor().v, "C");
+  // A member's file takes the member's own, and without a member record the line is left.
+  Persona("H1");
+  EXPECT_FALSE(Valor().salida);
+  f.registros.resize(1);
+  f.registros[0].existe = true;
+  f.registros[0].campos["EstadoCivil"] = "V";
+  EXPECT_EQ(Valor().v, "V");
+}
+
 TEST_F(Especiales, UnknownAndPlaceholderCodesLeaveTheLine) {
   for (const char* codigo : {"bbbb", "0000", "E999"}) {
     PlantillaItem& it = Item("1;;0;;N;5;;;;;;;;13;;;K;");
