@@ -17,6 +17,8 @@ class Fichero100Codigos : public BaseModelo100 {
         "CREATE TABLE [Rendimientos Trabajo] (Codigo TEXT(9), Contador LONG, EntidadPagadora TEXT(40), "
         "Ingresos CURRENCY, Retencion CURRENCY, SeguridadSocial CURRENCY, Perceptor TEXT(20))");
     c.BDRenta.Execute("CREATE INDEX Principal ON [Rendimientos Trabajo] (Codigo, Contador) WITH PRIMARY");
+    c.BDRenta.Execute("CREATE TABLE [Actividades Directas] (Codigo TEXT(9), Contador LONG, Epigrafe TEXT(6))");
+    c.BDRenta.Execute("CREATE INDEX Principal ON [Actividades Directas] (Codigo, Contador) WITH PRIMARY");
     for (const char* columna : {"FechaNacimiento DATETIME", "Perceptor TEXT(20)", "Convivencia TEXT(2)",
                                 "Discapacidad TEXT(2)", "AyudaTercerasPersonas TEXT(2)", "OtrasFiliaciones TEXT(20)"})
       c.BDRenta.Execute(QString("ALTER TABLE MiembrosUF ADD COLUMN ") + columna);
@@ -25,6 +27,8 @@ class Fichero100Codigos : public BaseModelo100 {
       if (!abrir(k)) return false;
       k.TablasCalculo[14] = k.BDRenta.OpenRecordset("Rendimientos Trabajo", jet::dbOpenTable);
       k.TablasCalculo[14].SetIndex("Principal");
+      k.TablasCalculo[6] = k.BDRenta.OpenRecordset("Actividades Directas", jet::dbOpenTable);
+      k.TablasCalculo[6].SetIndex("Principal");
       k.TablasCalculo[1] = k.BDRenta.OpenRecordset("MiembrosUF", jet::dbOpenTable);
       k.TablasCalculo[1].SetIndex("Principal");
       return true;
@@ -74,6 +78,22 @@ TEST_F(Fichero100Codigos, WithoutWorkIncomeThereIsNoWorkSection) {
   const QString texto = Fichero("12345678Z0");
   EXPECT_FALSE(texto.contains("Trabajo"));
   EXPECT_FALSE(texto.contains("TRAB_"));
+}
+
+TEST_F(Fichero100Codigos, ADirectEstimationActivityWithItsHeading) {
+  Contribuyente("C1", "12345678Z", "12");
+  c.BDRenta.Execute("INSERT INTO [Actividades Directas] VALUES ('C1', 4, '4531')");
+  FilaColumnas("C1", "A ", {{"Cantidad", {{199, 2}, {135, 1}, {260, 1}, {262, 1}, {263, 4}, {275, 30000}, {313, 10000},
+                                          {319, 20000}, {321, 20000}, {323, 1500}}}});
+  ASSERT_EQ(Escribir100("C1", "A "), "12345678Z0");
+  const QString texto = Fichero("12345678Z0");
+  EXPECT_TRUE(texto.contains("\t\t\t<RegEstimaDirecta>\r\n\t\t\t\t<ActividadEstDirecta>\r\n"
+                             "\t\t\t\t\t<ED_EPIGRAFE>453</ED_EPIGRAFE>\r\n\t\t\t\t\t<ED_MODALIDAD>N</ED_MODALIDAD>\r\n"
+                             "\t\t\t\t\t<ED_INGRESOS>30000</ED_INGRESOS>\r\n"))
+      << texto.toStdString();
+  EXPECT_TRUE(texto.contains("<ED_RETENCIONES>1500</ED_RETENCIONES>\r\n\t\t\t\t</ActividadEstDirecta>\r\n"
+                             "\t\t\t</RegEstimaDirecta>"));
+  EXPECT_FALSE(texto.contains(QRegularExpression("#\\w+#"))) << texto.toStdString();
 }
 
 TEST_F(Fichero100Codigos, EachFileOfARunDescribesItsOwnTaxpayersChildren) {
