@@ -104,6 +104,62 @@ TEST_F(Actividad, EstimationMethodAndRealEstateEntity) {
   EXPECT_EQ(Valor().v, "LOCAL");
 }
 
+TEST_F(Actividad, ModulesOfAnObjectiveEstimationActivityByTheirNames) {
+  Tabla(7, "Actividades Estimacion Objetiva", "Epigrafe TEXT(6)");
+  bd.Execute("INSERT INTO [Actividades Estimacion Objetiva] VALUES ('C1', 1, '7211')");
+  bd.Execute("INSERT INTO [Actividades Estimacion Objetiva] VALUES ('C1', 2, '6731')");
+  bd.Execute("CREATE TABLE LegalRenta (Clave1 TEXT(1), Clave2 TEXT(1), Clave3 TEXT(1), Epigrafe TEXT(6), "
+             "Descrip1l TEXT(30), Descrip3l TEXT(30), Descrip4l TEXT(30))");
+  bd.Execute("CREATE INDEX Principal ON LegalRenta (Clave1, Clave2, Clave3, Epigrafe) WITH PRIMARY");
+  bd.Execute("INSERT INTO LegalRenta VALUES ('P', 'R', 'E', '7211', 'PERSONAL ASALARIADO', ' NUMERO DE  ASIENTOS ', "
+             "'DISTANCIA RECORRIDA')");
+  bd.Execute("INSERT INTO LegalRenta VALUES ('P', 'R', 'E', '6731', 'PERSONAL ASALARIADO', 'MESAS', 'LONGITUD BARRA')");
+  Abrir(20, "LegalRenta");
+  Caja(991, 1);
+  Item("1;;7;E010;N;991;;;;1;;;;2;;;M1;", 15, 0);
+  Item("1;;7;E010;N;991;;;;3;;;;2;;;M3;", 15, 1);
+  Item("1;;7;E010;N;991;;;;4;;;;2;;;M4;", 15, 2);
+  EXPECT_EQ(Valor(0).v, "1");
+  EXPECT_EQ(Valor(1).v, "21");  // trimmed before its number is looked up
+  EXPECT_EQ(Evaluar("<M>#M4#</M>\r\n<Z>1</Z>\r\n", 2), "<Z>1</Z>\r\n");  // 7211 has no fourth module
+  Caja(991, 2);
+  Valor(0);
+  EXPECT_EQ(Valor(2).v, "5");
+  // An activity whose heading the legal table lacks clears its box and leaves the line.
+  bd.Execute("UPDATE [Actividades Estimacion Objetiva] SET Epigrafe = '9999' WHERE Contador = 2");
+  EXPECT_FALSE(Valor(0).salida);
+  EXPECT_EQ(b.casillas[991], Currency());
+}
+
+TEST_F(Actividad, CapitalGainsRecordsByTheirKind) {
+  Tabla(9, "Ganancias Patrimoniales", "Descripcion TEXT(30), FechaTransmision DATETIME");
+  bd.Execute("INSERT INTO [Ganancias Patrimoniales] VALUES ('C1', 3, 'PISO', ?)", {QDate(2022, 7, 1)});
+  Caja(5, 3), Caja(9, Currency::DesdeCentimos(150050));
+  Caja(1010, 1);
+  Item("1;;9;E068;A;5;Descripcion;;;9;;3;;30;;;DES;", 28);
+  EXPECT_EQ(Valor().v, "PISO");
+  Item("1;;9;E068;A;5;FechaTransmision;;;9;;5;;10;;;FT;", 28);
+  EXPECT_EQ(Valor().v, "01/07/2022");
+  Item("1;;9;E068;N;5;;;;9;;4;;13;;;VAL;", 28);
+  EXPECT_EQ(Valor().v, "1500,50");
+  Item("1;;9;E068;N;5;;;;3;;6;;1;;;IGUAL;", 28);
+  EXPECT_EQ(Valor().v, "1");
+  // Kind 3 goes by the key.
+  Caja(1010, 3);
+  Item("1;;9;E068;A;5;;;;9;;;;1;;;TIPO3;", 28);
+  EXPECT_EQ(Valor().v, "1");
+  Item("1;;9;E068;N;5;;;;9;;;;13;;;IMPCOB1;", 28);
+  EXPECT_EQ(Valor().v, "1500,50");
+  Item("1;;9;E068;A;5;;;;9;;;;1;;;OTRA;", 28);
+  EXPECT_EQ(Valor().v, "");
+  // A counter with no record ends the evaluation where the rule looks it up.
+  Caja(5, 8);
+  Item("1;;9;E068;A;5;;;;9;;;;1;;;TIPO3;", 28);
+  EXPECT_FALSE(Valor().salida);
+  Caja(1010, 9);
+  EXPECT_EQ(Valor().v, "");
+}
+
 class Trabajo : public Codigos100 {
  protected:
   Trabajo() {
