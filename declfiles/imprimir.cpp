@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "declfiles/codigos_especiales.h"
 #include "declfiles/modelo100.h"
 #include "entry/engine/edicion_campo.h"
 #include "entry/engine/form_inicializar.h"
@@ -274,6 +275,7 @@ void InstalarDeclaraciones() {
   };
   g.Imprimir = ImprimirDesdeMenu;
   InstalarModelo100(Declaraciones().generacion);
+  InstalarCodigos100();
 }
 
 }  // namespace vex
