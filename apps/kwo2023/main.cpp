@@ -5,6 +5,7 @@
 #include "entry/register/entrada_datos.h"
 #include "entry/register/miembros_uf.h"
 #include "entry/sections/secciones_simples.h"
+#include "results/instalar.h"
 #include "shell/arranque.h"
 #include "shell/principal.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   vex::InstalarSeccionesSimples();
   vex::InstalarEntradaDatos();
   vex::InstalarMiembrosUF();
+  vex::InstalarPrecalculo();
   vex::GanchosEntradaDatos().imprimir = vex::ImprimirDesdeEntradaDatos;
   // The program's command line as one text, as the original received it.
   const QStringList argumentos = app.arguments().mid(1);
