@@ -10,7 +10,12 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
+#include <memory>
 
+#include "calc/calculo_completo.h"
+#include "calc/core/calculo.h"
+#include "calc/core/estado_calculo.h"
+#include "calc/core/rentas.h"
 #include "declfiles/codigos_especiales.h"
 #include "declfiles/modelo100.h"
 #include "entry/engine/edicion_campo.h"
@@ -267,7 +272,39 @@ void ImprimirDesdeEntradaDatos(const QString& codigo) {
 
 void ImprimirDesdeMenu(const QString& codigos) { Mostrar(codigos, QString()); }
 
+namespace {
+
+// The calculation the print dialog runs when it opens and whose tables and last state the
+// writers read; made afresh for every dialog over the program's databases as they are then.
+struct CalculoDeclaraciones {
+  EstadoCalculo estado;
+  Calculo calculo{CalculoPrograma(estado)};
+};
+std::unique_ptr<CalculoDeclaraciones>& CalculoActual() {
+  static std::unique_ptr<CalculoDeclaraciones> actual;
+  return actual;
+}
+
+bool Calcular(const QString& codigos) {
+  auto& actual = CalculoActual();
+  if (!actual) actual = std::make_unique<CalculoDeclaraciones>();
+  bool ok = true;
+  CalcularRentas(actual->calculo, codigos, ok, QString());
+  return ok;
+}
+
+}  // namespace
+
 void InstalarDeclaraciones() {
+  ServiciosDeclaraciones& d = Declaraciones();
+  if (!d.CalcularRentas)
+    d.CalcularRentas = [](const QString& codigos) {
+      CalculoActual().reset();
+      return Calcular(codigos);
+    };
+  if (!d.TablasCalculo)
+    d.TablasCalculo = []() -> Calculo* { return CalculoActual() ? &CalculoActual()->calculo : nullptr; };
+  if (!d.generacion.Recalcular) d.generacion.Recalcular = Calcular;
   GanchosPrincipal& g = Ganchos();
   g.EntradaLimites = [] {
     EntradaLimites dialogo;
