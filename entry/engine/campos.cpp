@@ -287,8 +287,10 @@ void CampoToFichero(const QLineEdit& campo, jet::Recordset& registro, bool& avis
   });
 }
 
-bool EscribirColumna(const QString& rutina, const QString& columna, const std::function<void()>& sentencia,
-                     const std::function<bool(const Error&)>& propio) {
+namespace {
+
+bool SentenciaColumna(const QString& modulo, const QString& rutina, const QString& fichero,
+                      const std::function<void()>& sentencia, const std::function<bool(const Error&)>& propio) {
   for (;;) {
     try {
       sentencia();
@@ -297,9 +299,21 @@ bool EscribirColumna(const QString& rutina, const QString& columna, const std::f
       const Error e = ErrorDesde(ex);
       if (e.numero() == jet::err::CampoNoEncontrado || e.numero() == jet::err::ElementoNoEncontrado) return true;
       if (propio && propio(e)) return true;
-      if (TratarError(QStringLiteral("Rutinas de Mantenimiento"), rutina, e, columna) != te::Reintentar) return false;
+      if (TratarError(modulo, rutina, e, fichero) != te::Reintentar) return false;
     }
   }
+}
+
+}  // namespace
+
+bool EscribirColumna(const QString& rutina, const QString& columna, const std::function<void()>& sentencia,
+                     const std::function<bool(const Error&)>& propio) {
+  return SentenciaColumna(QStringLiteral("Rutinas de Mantenimiento"), rutina, columna, sentencia, propio);
+}
+
+bool SentenciaRegistro(const QString& modulo, const QString& rutina, const QString& tabla,
+                       const std::function<void()>& sentencia) {
+  return SentenciaColumna(modulo, rutina, tabla, sentencia, {});
 }
 
 QString CodigoEstadoDeclaracion(const QWidget& entradaDatos) {

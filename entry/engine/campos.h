@@ -88,6 +88,10 @@ void CampoToFichero(const QLineEdit& campo, jet::Recordset& registro, bool& avis
 // is to retry. False only when the error report ended it (the writer then stops).
 bool EscribirColumna(const QString& rutina, const QString& columna, const std::function<void()>& sentencia,
                      const std::function<bool(const Error&)>& propio = {});
+// The same for a statement of a form's routine over a table: the report names the form's
+// module and the table.
+bool SentenciaRegistro(const QString& modulo, const QString& rutina, const QString& tabla,
+                       const std::function<void()>& sentencia);
 
 // The code string shown in the declaration-state field (element 28) of the register form.
 QString CodigoEstadoDeclaracion(const QWidget& entradaDatos);

@@ -24,18 +24,6 @@ namespace vex {
 
 namespace {
 
-int CaracterDe(const QKeyEvent& k) {
-  switch (k.key()) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    default: break;
-  }
-  const QString t = k.text();
-  return t.isEmpty() ? -1 : t.at(0).unicode();
-}
-
 QChar LetraTipo(const QLineEdit& c) {
   const QString t = TagCampo(c);
   return t.isEmpty() ? QChar() : t.at(0);
@@ -276,7 +264,7 @@ bool DialogoDetalle::FiltrarCampo(QLineEdit& campo, int i, QEvent* evento) {
       int tecla = k->key();
       Cmp_KeyDown(i, tecla, k->modifiers());
       if (tecla == 0 || !vivo || !isVisible()) return true;
-      int caracter = CaracterDe(*k);
+      int caracter = CaracterDeTecla(*k);
       if (caracter >= 0) {
         const int tecleado = caracter;
         Cmp_KeyPress(i, caracter);

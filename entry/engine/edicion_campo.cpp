@@ -25,6 +25,18 @@
 
 namespace vex {
 
+int CaracterDeTecla(const QKeyEvent& k) {
+  switch (k.key()) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    default: break;
+  }
+  const QString t = k.text();
+  return t.isEmpty() ? -1 : t.at(0).unicode();
+}
+
 namespace {
 
 constexpr int kRetroceso = 8, kIntro = 13, kEscape = 27;

@@ -8,11 +8,16 @@
 #include <QString>
 #include <Qt>
 
+class QKeyEvent;
 class QLineEdit;
 class QListWidget;
 class QWidget;
 
 namespace vex {
+
+// The key's character as the classic key-press saw it (8 Backspace, 13 Enter, 27 Esc), -1 for a
+// key without one.
+int CaracterDeTecla(const QKeyEvent& tecla);
 namespace jet {
 class Recordset;
 }

@@ -100,19 +100,6 @@ void SinErrores(const std::function<void()>& sentencia) {
   }
 }
 
-// The key's character as the classic key-press saw it, -1 for a key without one.
-int CaracterDe(const QKeyEvent& k) {
-  switch (k.key()) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    default: break;
-  }
-  const QString t = k.text();
-  return t.isEmpty() ? -1 : t.at(0).unicode();
-}
-
 // The section form whose popup of views is open, for the popup's preview item.
 QPointer<FormularioMnt>& FormularioConMenu() {
   static QPointer<FormularioMnt> f;
@@ -341,19 +328,7 @@ bool FormularioMnt::RegNuevoD() {
   const QString tabla = TablaDeFormulario(*this);
   // A column the table lacks is passed over; another failure may be retried.
   auto paso = [&](const std::function<void()>& sentencia) {
-    for (;;) {
-      int r;
-      try {
-        sentencia();
-        return true;
-      } catch (const std::exception& e) {
-        const Error error = ErrorDesde(e);
-        if (error.numero() == jet::err::CampoNoEncontrado || error.numero() == jet::err::ElementoNoEncontrado)
-          return true;
-        r = TratarError(kModulo, QStringLiteral("RegNuevoD"), error, tabla);
-      }
-      if (r != te::Reintentar) return false;
-    }
+    return SentenciaRegistro(kModulo, QStringLiteral("RegNuevoD"), tabla, sentencia);
   };
   const bool creado = paso([&] { rs_.AddNew(); }) &&
                       paso([&] { rs_.SetField(QStringLiteral("Codigo"), codigo_); }) &&
@@ -694,7 +669,7 @@ void FormularioMnt::TeclaEnCampo(QLineEdit& campo, int i, QKeyEvent& k) {
   if (!vivo || descargado_) return;
   Cmp_KeyDown(i, tecla, estado);
   if (tecla == 0 || !vivo || descargado_) return;
-  int caracter = CaracterDe(k);
+  int caracter = CaracterDeTecla(k);
   if (caracter >= 0) {
     const int tecleado = caracter;
     Cmp_KeyPress(i, caracter);

@@ -96,19 +96,7 @@ bool EntradaDatos::RegNuevo() {
   const QString codigo = Recortar(Cmp(0) ? Cmp(0)->text() : QString());
   // A column the register lacks is passed over; another failure may be retried.
   auto paso = [&](const std::function<void()>& sentencia) {
-    for (;;) {
-      int r;
-      try {
-        sentencia();
-        return true;
-      } catch (const std::exception& e) {
-        const Error error = ErrorDesde(e);
-        if (error.numero() == jet::err::CampoNoEncontrado || error.numero() == jet::err::ElementoNoEncontrado)
-          return true;
-        r = TratarError(objectName(), QStringLiteral("RegNuevo%()"), error, QStringLiteral("Contribuyentes"));
-      }
-      if (r != te::Reintentar) return false;
-    }
+    return SentenciaRegistro(objectName(), QStringLiteral("RegNuevo%()"), QStringLiteral("Contribuyentes"), sentencia);
   };
   bool creado = paso([&] { rs.AddNew(); }) && paso([&] { rs.SetField(QStringLiteral("Codigo"), codigo); }) &&
                 paso([&] { IniCamposRegistro(rs); });
