@@ -69,7 +69,11 @@ TEST_F(Reutilizacion, AChangeUndoneByARollbackIsNotSeenAfterTheNextChange) {
   db.Execute("ALTER TABLE [Rendimientos] ADD COLUMN [Deshecha] TEXT(5)");
   EXPECT_EQ(Nombres(db.OpenRecordset(kSql, dbOpenDynaset, 0, {"A"})), (QStringList{"Codigo", "Importe", "Deshecha"}));
   ws.Rollback();
-  db.Execute("ALTER TABLE [Rendimientos] ADD COLUMN [Hecha] LONG");
+  {
+    // Made elsewhere, so that nothing here reads the schema in between.
+    Workspace otro;
+    otro.OpenDatabase(Ruta("KWO23.MDB")).Execute("ALTER TABLE [Rendimientos] ADD COLUMN [Hecha] LONG");
+  }
   for (const int tipo : {dbOpenDynaset, dbOpenSnapshot}) {
     Recordset rs = db.OpenRecordset(kSql, tipo, 0, {"A"});
     EXPECT_EQ(Nombres(rs), (QStringList{"Codigo", "Importe", "Hecha"}));
