@@ -272,7 +272,9 @@ std::shared_ptr<Traduccion> BaseImpl::Traducida(const QString& jet) {
   Anotador anotador(*this, *t);
   t->orden = sql::Traducir(jet, anotador);
   // Definitions are carried out once and never kept.
-  if (!std::holds_alternative<sql::Consulta>(t->orden)) return t;
+  const auto* c = std::get_if<sql::Consulta>(&t->orden);
+  if (!c) return t;
+  ws->Olvidar(c->sql);
   if (traducciones.size() >= kMaxTraducciones) traducciones.clear();
   traducciones.insert(jet, t);
   return t;

@@ -304,6 +304,13 @@ void WorkspaceImpl::OlvidarSentencias(const QString& alias) {
   }
 }
 
+void WorkspaceImpl::Olvidar(const QString& sql) {
+  const auto it = cache.find(sql);
+  if (it == cache.end() || enUso.contains(*it)) return;
+  sqlite3_finalize(*it);
+  cache.erase(it);
+}
+
 void WorkspaceImpl::Soltar(const QString& alias) {
   OlvidarSentencias(alias);
   for (auto it = adjuntos.begin(); it != adjuntos.end();) {

@@ -89,6 +89,9 @@ struct WorkspaceImpl : std::enable_shared_from_this<WorkspaceImpl> {
   void Soltar(const QString& alias);
   void SoltarPendientes();
   void OlvidarSentencias(const QString& alias);
+  // Lets go the kept statement of this text, so that the next use prepares it against the
+  // schema as it is now and fails, if it must, as a new statement would.
+  void Olvidar(const QString& sql);
   int Version(const QString& alias);  // the schema's cookie
   // After a rollback a schema's cookie may come back to a number it had with another schema:
   // what was kept by the cookie goes, and translations made before no longer hold.

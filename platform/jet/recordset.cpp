@@ -259,7 +259,8 @@ struct RecordsetImpl {
   }
 
   // The columns from what an earlier opening of the same translation read, or read now from
-  // a statement of its own (a kept one may predate a schema change until it is stepped).
+  // a statement of its own (a kept one may predate a schema change until it is stepped);
+  // then the kept statement of the text is made afresh too.
   void Columnas(const QString& sql, int extra, Traduccion& tr, int manera) {
     std::optional<Columnado>& guardado = tr.columnado[manera];
     if (!guardado) {
@@ -268,6 +269,7 @@ struct RecordsetImpl {
       Metadatos(s.st(), s.Columnas() - extra, esquemas);
       for (const QString& e : esquemas) tr.Anotar(e, ws().Version(e));
       guardado = Columnado{campos.campos_, columna, lectura};
+      ws().Olvidar(sql);
       return;
     }
     campos.campos_ = guardado->campos;
