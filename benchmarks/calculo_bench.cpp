@@ -26,7 +26,12 @@ using namespace vex;
 
 namespace {
 
-constexpr int kContribuyentes = 1000;
+// VEX_BENCH_CONTRIBUYENTES gives a smaller office for a quick run.
+const int kContribuyentes = [] {
+  bool ok = false;
+  const int n = qEnvironmentVariableIntValue("VEX_BENCH_CONTRIBUYENTES", &ok);
+  return ok && n > 0 ? n : 1000;
+}();
 // Communities with a scale of their own and the general one.
 constexpr const char* kComunidades[] = {"01", "02", "03", "04", "05", "06", "07", "08", "09",
                                         "10", "11", "12", "13", "16", "17"};

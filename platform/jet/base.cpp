@@ -35,6 +35,7 @@ class Punto {
     if (hecho_) return;
     const QByteArray s = ("ROLLBACK TO " + nombre_ + "; RELEASE " + nombre_).toUtf8();
     sqlite3_exec(ws_.db, s.constData(), nullptr, nullptr, nullptr);
+    ws_.Deshecho();
   }
   void Confirmar() {
     ws_.Sql("RELEASE " + nombre_);
@@ -163,6 +164,7 @@ void BaseImpl::Cerrar() {
   };
   for (Vinculo& v : vinculos) soltar(v.uso);
   vinculos.clear();
+  traducciones.clear();
   soltar(uso);
 }
 
@@ -193,6 +195,7 @@ std::vector<sql::Columna> BaseImpl::Columnas(const sql::Tabla& t) {
 
 void BaseImpl::CargarVinculos() {
   vinculos.clear();
+  traducciones.clear();
   if (!ws->Definicion(Esquema(), QLatin1StringView(kTablaVinculos))) return;
   std::vector<Vinculo> lista;
   {
@@ -220,9 +223,67 @@ void BaseImpl::CargarVinculos() {
 
 // ---- Statements ----
 
+namespace {
+
+// The database as the translation sees it, noting every schema the translation reads.
+class Anotador : public sql::Contexto {
+ public:
+  Anotador(BaseImpl& b, Traduccion& t) : b_(b), t_(t) { Anotar(b.Esquema()); }
+  QString Esquema() const override { return b_.Esquema(); }
+  std::optional<sql::Tabla> Resolver(const QString& nombre) override {
+    auto t = b_.Resolver(nombre);
+    if (t) Anotar(t->esquema);
+    return t;
+  }
+  std::vector<sql::Columna> Columnas(const sql::Tabla& tabla) override {
+    Anotar(tabla.esquema);
+    return b_.Columnas(tabla);
+  }
+
+ private:
+  void Anotar(const QString& alias) {
+    for (const auto& v : t_.versiones)
+      if (v.first == alias) return;
+    t_.Anotar(alias, b_.ws->Version(alias));
+  }
+  BaseImpl& b_;
+  Traduccion& t_;
+};
+
+}  // namespace
+
+std::shared_ptr<Traduccion> BaseImpl::Traducida(const QString& jet) {
+  if (auto it = traducciones.constFind(jet); it != traducciones.constEnd()) {
+    const auto vigente = [&](const Traduccion& t) {
+      if (t.reversiones != ws->reversiones) return false;
+      try {
+        for (const auto& [alias, version] : t.versiones)
+          if (ws->Version(alias) != version) return false;
+      } catch (const Error&) {
+        return false;  // a schema no longer attached
+      }
+      return true;
+    };
+    if (vigente(**it)) return *it;
+    traducciones.erase(it);
+  }
+  auto t = std::make_shared<Traduccion>();
+  t->reversiones = ws->reversiones;
+  Anotador anotador(*this, *t);
+  t->orden = sql::Traducir(jet, anotador);
+  // Definitions are carried out once and never kept.
+  const auto* c = std::get_if<sql::Consulta>(&t->orden);
+  if (!c) return t;
+  ws->Olvidar(c->sql);
+  if (traducciones.size() >= kMaxTraducciones) traducciones.clear();
+  traducciones.insert(jet, t);
+  return t;
+}
+
 void BaseImpl::Ejecutar(const QString& jet, const Parametros& p) {
   Comprobar();
-  const sql::Orden orden = sql::Traducir(jet, *this);
+  const std::shared_ptr<Traduccion> traduccion = Traducida(jet);
+  const sql::Orden& orden = traduccion->orden;
   if (const auto* c = std::get_if<sql::Consulta>(&orden)) {
     if (c->seleccion) throw ErrorJet(err::ConsultaDeSeleccion);
     ComprobarEscritura();
@@ -254,7 +315,7 @@ void BaseImpl::Ejecutar(const QString& jet, const Parametros& p) {
 }
 
 void BaseImpl::EjecutarConsulta(const sql::Consulta& c, const Parametros& p) {
-  Sentencia s(*ws, c.sql, false);
+  Sentencia s(*ws, c.sql);
   const int esperados = sqlite3_bind_parameter_count(s.st());
   if (esperados > int(p.size())) throw ErrorJet(err::PocosParametros, QString::number(esperados - int(p.size())));
   if (esperados < int(p.size())) throw ErrorJet(err::ArgumentoNoValido);
@@ -469,6 +530,7 @@ void BaseImpl::QuitarTabla(const QString& tabla) {
         s.Ejecutar();
         if (ws->nivel > 0) ws->pendientes.push_back(std::move(it->uso));
         vinculos.erase(it);
+        traducciones.clear();
         return;
       }
     throw ErrorJet(3376, tabla);
@@ -505,6 +567,7 @@ void BaseImpl::CrearVinculo(const TableDef& td) {
   s.Enlazar(3, v.origen);
   s.Ejecutar();
   vinculos.push_back(std::move(v));
+  traducciones.clear();
 }
 
 void BaseImpl::CambiarMarca(const QString& tabla, const QString& campo, int numero, bool poner) {
@@ -843,6 +906,7 @@ void Database::NewPassword(const QString& oldPassword, const QString& newPasswor
     }
     b.ws->Sql(QStringLiteral("RELEASE vexclave"));
   } catch (...) {
+    b.ws->Deshecho();
     b.ws->Sql(QStringLiteral("ROLLBACK TO vexclave"));
     b.ws->Sql(QStringLiteral("RELEASE vexclave"));
     throw;
@@ -943,6 +1007,7 @@ void Workspace::CommitTrans() {
 
 void Workspace::Rollback() {
   if (impl_->nivel == 0) throw ErrorJet(err::SinTransaccion);
+  impl_->Deshecho();
   if (impl_->nivel == 1) {
     if (!sqlite3_get_autocommit(impl_->db)) impl_->Sql(QStringLiteral("ROLLBACK"));
   } else {

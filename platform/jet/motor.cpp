@@ -89,13 +89,24 @@ Sentencia::Sentencia(WorkspaceImpl& ws, const QString& sql, bool cachear) : ws_(
     }
   }
   const QByteArray u = sql.toUtf8();
-  const int rc = sqlite3_prepare_v2(ws.db, u.constData(), int(u.size()), &st_, nullptr);
+  const bool guardar = cachear && !ws.cache.contains(sql);
+  const int rc = sqlite3_prepare_v3(ws.db, u.constData(), int(u.size()), guardar ? SQLITE_PREPARE_PERSISTENT : 0, &st_, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_finalize(st_);
     st_ = nullptr;
     Fallo(ws.db, rc, sql);
   }
-  if (cachear && !ws.cache.contains(sql)) {
+  if (guardar) {
+    if (ws.cache.size() >= WorkspaceImpl::kMaxSentencias) {
+      for (auto it = ws.cache.begin(); it != ws.cache.end();) {
+        if (ws.enUso.contains(*it)) {
+          ++it;
+        } else {
+          sqlite3_finalize(*it);
+          it = ws.cache.erase(it);
+        }
+      }
+    }
     ws.cache.insert(sql, st_);
     cacheada_ = true;
     ws.enUso.insert(st_);
@@ -293,6 +304,13 @@ void WorkspaceImpl::OlvidarSentencias(const QString& alias) {
   }
 }
 
+void WorkspaceImpl::Olvidar(const QString& sql) {
+  const auto it = cache.find(sql);
+  if (it == cache.end() || enUso.contains(*it)) return;
+  sqlite3_finalize(*it);
+  cache.erase(it);
+}
+
 void WorkspaceImpl::Soltar(const QString& alias) {
   OlvidarSentencias(alias);
   for (auto it = adjuntos.begin(); it != adjuntos.end();) {
@@ -307,14 +325,15 @@ void WorkspaceImpl::SoltarPendientes() {
   if (nivel == 0) pendientes.clear();
 }
 
+int WorkspaceImpl::Version(const QString& alias) {
+  Sentencia s(*this, QStringLiteral("PRAGMA %1.schema_version").arg(Entrecomillar(alias)));
+  s.Paso();
+  return int(s.Entero(0));
+}
+
 std::shared_ptr<DefTabla> WorkspaceImpl::Definicion(const QString& alias, const QString& tabla) {
   const QString clave = alias + '\x1f' + tabla.toUpper();
-  int version;
-  {
-    Sentencia s(*this, QStringLiteral("PRAGMA %1.schema_version").arg(Entrecomillar(alias)));
-    s.Paso();
-    version = int(s.Entero(0));
-  }
+  const int version = Version(alias);
   const auto it = definiciones.constFind(clave);
   if (it != definiciones.constEnd() && it->first == version) return it->second;
 

@@ -78,6 +78,9 @@ struct WorkspaceImpl : std::enable_shared_from_this<WorkspaceImpl> {
   QHash<QString, sqlite3_stmt*> cache;
   QSet<sqlite3_stmt*> enUso;
   QHash<QString, std::pair<int, std::shared_ptr<DefTabla>>> definiciones;
+  // Prepared statements kept beyond this many are let go (texts made with literals would
+  // otherwise pile up).
+  static constexpr int kMaxSentencias = 256;
 
   WorkspaceImpl();
   ~WorkspaceImpl();
@@ -86,8 +89,40 @@ struct WorkspaceImpl : std::enable_shared_from_this<WorkspaceImpl> {
   void Soltar(const QString& alias);
   void SoltarPendientes();
   void OlvidarSentencias(const QString& alias);
+  // Lets go the kept statement of this text, so that the next use prepares it against the
+  // schema as it is now and fails, if it must, as a new statement would.
+  void Olvidar(const QString& sql);
+  int Version(const QString& alias);  // the schema's cookie
+  // After a rollback a schema's cookie may come back to a number it had with another schema:
+  // what was kept by the cookie goes, and translations made before no longer hold.
+  int reversiones = 0;
+  void Deshecho() {
+    ++reversiones;
+    definiciones.clear();
+  }
   // The table's definition in the schema, or nothing when it does not exist.
   std::shared_ptr<DefTabla> Definicion(const QString& alias, const QString& tabla);
+};
+
+// The columns a record set's statement gives, as Metadatos reads them (before the types that
+// only the values tell).
+struct Columnado {
+  std::vector<Field> campos;
+  std::vector<int> columna, lectura;
+};
+
+// A statement translated once and kept while the schemas it read stay as they were.
+struct Traduccion {
+  sql::Orden orden;
+  std::vector<std::pair<QString, int>> versiones;  // schema alias, its cookie then
+  int reversiones = 0;  // the workspace's rollbacks then
+  // By the way a record set reads it: all rows, a dynaset's rowids, an updatable dynaset's.
+  std::optional<Columnado> columnado[3];
+  void Anotar(const QString& alias, int version) {
+    for (const auto& v : versiones)
+      if (v.first == alias) return;
+    versiones.emplace_back(alias, version);
+  }
 };
 
 struct Vinculo {
@@ -106,6 +141,9 @@ struct BaseImpl : std::enable_shared_from_this<BaseImpl>, sql::Contexto {
   bool abierta = true;
   long afectados = 0;
   std::vector<Vinculo> vinculos;
+  // Translations by their source text; emptied whenever the links change.
+  QHash<QString, std::shared_ptr<Traduccion>> traducciones;
+  static constexpr int kMaxTraducciones = 256;
 
   ~BaseImpl() override;
   void Comprobar() const;  // 3420 once closed
@@ -121,6 +159,8 @@ struct BaseImpl : std::enable_shared_from_this<BaseImpl>, sql::Contexto {
   void CargarVinculos();
   void Cerrar();
 
+  // The translation of a statement, from the cache while every schema it read is unchanged.
+  std::shared_ptr<Traduccion> Traducida(const QString& jet);
   void Ejecutar(const QString& jet, const Parametros& p);
   void EjecutarConsulta(const sql::Consulta& c, const Parametros& p);
   void CrearTabla(const sql::CrearTabla& c);

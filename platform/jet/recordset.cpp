@@ -147,7 +147,9 @@ struct RecordsetImpl {
     base->Comprobar();
   }
 
-  void Metadatos(sqlite3_stmt* st, int n) {
+  void Metadatos(sqlite3_stmt* st, int n, std::vector<QString>& esquemas) {
+    // One definition per table, however many of its columns the statement gives.
+    QHash<QString, std::shared_ptr<DefTabla>> vistas;
     for (int i = 0; i < n; ++i) {
       Field f;
       f.nombre_ = QString::fromUtf8(sqlite3_column_name(st, i));
@@ -157,7 +159,13 @@ struct RecordsetImpl {
       const char* d = sqlite3_column_database_name(st, i);
       if (t && c && d) {
         const QString esquema = QString::fromUtf8(d), nombreTabla = QString::fromUtf8(t), campo = QString::fromUtf8(c);
-        if (auto def2 = ws().Definicion(esquema, nombreTabla)) {
+        const QString clave = esquema + '\x1f' + nombreTabla;
+        auto v = vistas.find(clave);
+        if (v == vistas.end()) {
+          v = vistas.insert(clave, ws().Definicion(esquema, nombreTabla));
+          if (std::find(esquemas.begin(), esquemas.end(), esquema) == esquemas.end()) esquemas.push_back(esquema);
+        }
+        if (const std::shared_ptr<DefTabla>& def2 = *v) {
           for (size_t k = 0; k < def2->campos.size(); ++k) {
             if (def2->campos[k].Name() != campo) continue;
             const Field& o = def2->campos[k];
@@ -250,25 +258,44 @@ struct RecordsetImpl {
     if (!Primera(false)) bof = eof = true;
   }
 
-  void AbrirConsulta(const sql::Consulta& c, bool soloLectura) {
+  // The columns from what an earlier opening of the same translation read, or read now from
+  // a statement of its own (a kept one may predate a schema change until it is stepped);
+  // then the kept statement of the text is made afresh too.
+  void Columnas(const QString& sql, int extra, Traduccion& tr, int manera) {
+    std::optional<Columnado>& guardado = tr.columnado[manera];
+    if (!guardado) {
+      Sentencia s(ws(), sql, false);
+      std::vector<QString> esquemas;
+      Metadatos(s.st(), s.Columnas() - extra, esquemas);
+      for (const QString& e : esquemas) tr.Anotar(e, ws().Version(e));
+      guardado = Columnado{campos.campos_, columna, lectura};
+      ws().Olvidar(sql);
+      return;
+    }
+    campos.campos_ = guardado->campos;
+    columna = guardado->columna;
+    lectura = guardado->lectura;
+  }
+
+  void AbrirConsulta(const sql::Consulta& c, bool soloLectura, Traduccion& tr) {
     if (tipo == dbOpenDynaset && c.simple && !c.lista.contains('?')) {
       tabla = c.tabla;
       def = base->Definicion(c.tabla);
       actualizable = !soloLectura && def != nullptr;
       sqlTodas = "SELECT " + c.lista + ", " + c.referencia + ".rowid AS __vexid FROM " + c.desde + ' ' + c.resto;
       sqlFila = "SELECT " + c.lista + " FROM " + c.desde + " WHERE " + c.referencia + ".rowid = ?1";
-      Sentencia s(ws(), sqlTodas, false);
+      Columnas(sqlTodas, 1, tr, actualizable ? 2 : 1);
+      Sentencia s(ws(), sqlTodas);
       EnlazarConsulta(s);
-      Metadatos(s.st(), s.Columnas() - 1);
       while (s.Paso()) {
         filas.push_back(s.Entero(s.Columnas() - 1));
         Inferir(s.st());
       }
     } else {
       sqlConsulta = c.sql;
-      Sentencia s(ws(), sqlConsulta, false);
+      Columnas(sqlConsulta, 0, tr, 0);
+      Sentencia s(ws(), sqlConsulta);
       EnlazarConsulta(s);
-      Metadatos(s.st(), s.Columnas());
       while (s.Paso()) {
         Inferir(s.st());
         datos.push_back(LeerFila(s, 0));
@@ -287,12 +314,12 @@ struct RecordsetImpl {
   void Rellenar() {
     if (!sqlTodas.isEmpty()) {
       filas.clear();
-      Sentencia s(ws(), sqlTodas, false);
+      Sentencia s(ws(), sqlTodas);
       EnlazarConsulta(s);
       while (s.Paso()) filas.push_back(s.Entero(s.Columnas() - 1));
     } else {
       datos.clear();
-      Sentencia s(ws(), sqlConsulta, false);
+      Sentencia s(ws(), sqlConsulta);
       EnlazarConsulta(s);
       while (s.Paso()) datos.push_back(LeerFila(s, 0));
     }
@@ -527,10 +554,10 @@ Recordset detail::BaseImpl::Abrir(const QString& fuente, int tipo, int opciones,
     if (!p.empty()) throw ErrorJet(err::ArgumentoNoValido);
     r->AbrirTabla(*t, lectura);
   } else {
-    const sql::Orden orden = sql::Traducir(t ? "SELECT * FROM [" + nombre + ']' : fuente, *this);
-    const auto* c = std::get_if<sql::Consulta>(&orden);
+    const std::shared_ptr<Traduccion> traduccion = Traducida(t ? "SELECT * FROM [" + nombre + ']' : fuente);
+    const auto* c = std::get_if<sql::Consulta>(&traduccion->orden);
     if (!c || !c->seleccion) throw ErrorJet(err::OperacionNoValida);
-    r->AbrirConsulta(*c, lectura);
+    r->AbrirConsulta(*c, lectura, *traduccion);
   }
   return Recordset(r);
 }

@@ -1,0 +1,164 @@
+// A statement opened again with the same text reuses its translation, its columns and its
+// prepared statement: what a schema change, a new link or a second open record set must still
+// see.
+#include "tests/platform/jet/comun.h"
+
+namespace vex::jet::prueba {
+namespace {
+
+class Reutilizacion : public JetTest {
+ protected:
+  void SetUp() override {
+    db = Crear("KWO23.MDB");
+    db.Execute("CREATE TABLE [Rendimientos] (Codigo TEXT(9), Importe CURRENCY)");
+    for (const char* codigo : {"A", "A", "B", "B", "B"}) db.Execute("INSERT INTO Rendimientos (Codigo, Importe) VALUES (?, 1)", {codigo});
+  }
+  static QStringList Nombres(const Recordset& rs) {
+    QStringList r;
+    for (const Field& f : rs.Fields()) r << f.Name();
+    return r;
+  }
+  Database db;
+};
+
+constexpr char kSql[] = "SELECT * FROM [Rendimientos] WHERE Codigo = ?";
+
+// Every kind of record set, and a change through each way the layer alters a table, and
+// through another connection, which only the schema's cookie tells.
+TEST_F(Reutilizacion, ASchemaChangeBetweenTwoOpeningsShowsTheNewColumns) {
+  struct Caso {
+    const char* nombre;
+    std::function<void()> cambio;
+  };
+  const std::vector<Caso> casos = {
+      {"ALTER TABLE", [this] { db.Execute("ALTER TABLE [Rendimientos] ADD COLUMN [Nuevo] TEXT(5)"); }},
+      {"Fields.Append",
+       [this] {
+         TableDef td = db.TableDefs()["Rendimientos"];
+         td.Fields().Append(td.CreateField("Nuevo", dbText, 5));
+       }},
+      {"another workspace",
+       [this] {
+         Workspace otro;
+         Database o = otro.OpenDatabase(Ruta("KWO23.MDB"));
+         o.Execute("ALTER TABLE [Rendimientos] ADD COLUMN [Nuevo] TEXT(5)");
+       }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    db.Execute("DROP TABLE [Rendimientos]");
+    db.Execute("CREATE TABLE [Rendimientos] (Codigo TEXT(9), Importe CURRENCY)");
+    db.Execute("INSERT INTO Rendimientos (Codigo, Importe) VALUES ('A', 1)");
+    for (const int tipo : {dbOpenDynaset, dbOpenSnapshot})
+      EXPECT_EQ(Nombres(db.OpenRecordset(kSql, tipo, 0, {"A"})), (QStringList{"Codigo", "Importe"}));
+    c.cambio();
+    db.Execute("UPDATE Rendimientos SET Nuevo = 'x'");
+    for (const int tipo : {dbOpenDynaset, dbOpenSnapshot}) {
+      Recordset rs = db.OpenRecordset(kSql, tipo, 0, {"A"});
+      ASSERT_EQ(Nombres(rs), (QStringList{"Codigo", "Importe", "Nuevo"}));
+      EXPECT_EQ(rs.Fields()["Nuevo"].Type(), dbText);
+      EXPECT_EQ(rs["Nuevo"].AsString(), "x");
+    }
+  }
+}
+
+// A rollback gives the schema its old cookie back, and the next change the number the undone
+// one had.
+TEST_F(Reutilizacion, AChangeUndoneByARollbackIsNotSeenAfterTheNextChange) {
+  ws.BeginTrans();
+  db.Execute("ALTER TABLE [Rendimientos] ADD COLUMN [Deshecha] TEXT(5)");
+  EXPECT_EQ(Nombres(db.OpenRecordset(kSql, dbOpenDynaset, 0, {"A"})), (QStringList{"Codigo", "Importe", "Deshecha"}));
+  ws.Rollback();
+  {
+    // Made elsewhere, so that nothing here reads the schema in between.
+    Workspace otro;
+    otro.OpenDatabase(Ruta("KWO23.MDB")).Execute("ALTER TABLE [Rendimientos] ADD COLUMN [Hecha] LONG");
+  }
+  for (const int tipo : {dbOpenDynaset, dbOpenSnapshot}) {
+    Recordset rs = db.OpenRecordset(kSql, tipo, 0, {"A"});
+    EXPECT_EQ(Nombres(rs), (QStringList{"Codigo", "Importe", "Hecha"}));
+    EXPECT_EQ(rs.Fields()["Hecha"].Type(), dbLong);
+  }
+  EXPECT_EQ(db.TableDefs()["Rendimientos"].Fields().IndexOf("Deshecha"), -1);
+}
+
+TEST_F(Reutilizacion, ARetypedOrRemadeTableIsTranslatedAfresh) {
+  const char* const criterio = "SELECT Codigo FROM [Rendimientos] WHERE Importe = 'uno'";
+  EXPECT_EQ(Numero([&] { db.OpenRecordset(criterio, dbOpenSnapshot); }), err::TiposEnCriterios);
+  db.Execute("DROP TABLE [Rendimientos]");
+  db.Execute("CREATE TABLE [Rendimientos] (Codigo TEXT(9), Importe TEXT(10))");
+  db.Execute("INSERT INTO Rendimientos VALUES ('C', 'uno')");
+  Recordset rs = db.OpenRecordset(criterio, dbOpenSnapshot);
+  ASSERT_EQ(rs.RecordCount(), 1);
+  EXPECT_EQ(rs["Codigo"].AsString(), "C");
+  // The same for a statement run again.
+  db.Execute("DELETE * FROM [Rendimientos] WHERE Importe = 'uno'");
+  db.Execute("DROP TABLE [Rendimientos]");
+  db.Execute("CREATE TABLE [Rendimientos] (Codigo TEXT(9), Importe CURRENCY)");
+  EXPECT_EQ(Numero([&] { db.Execute("DELETE * FROM [Rendimientos] WHERE Importe = 'uno'"); }), err::TiposEnCriterios);
+
+  // A field's flags, rewritten in the stored definition, reach the record set's fields.
+  db.Execute("ALTER TABLE [Rendimientos] ADD COLUMN [Nota] TEXT(5)");
+  EXPECT_FALSE(db.OpenRecordset(kSql, dbOpenDynaset, 0, {"A"}).Fields()["Nota"].AllowZeroLength());
+  db.TableDefs()["Rendimientos"].Fields()["Nota"].SetAllowZeroLength(true);
+  EXPECT_TRUE(db.OpenRecordset(kSql, dbOpenDynaset, 0, {"A"}).Fields()["Nota"].AllowZeroLength());
+}
+
+TEST_F(Reutilizacion, ANameLinkedAfterAFailedOpeningFindsTheOtherFile) {
+  Database gen = Crear("GEN23.MDB");
+  gen.Execute("CREATE TABLE Contribuyentes (Codigo TEXT(9), Nombre TEXT(20))");
+  gen.Execute("CREATE TABLE Domicilios (Codigo TEXT(9), Calle TEXT(20))");
+  gen.Execute("INSERT INTO Domicilios VALUES ('A', 'Mayor')");
+  // The first link makes the links' table; the second changes no schema of this file.
+  TableDef primero = db.CreateTableDef("Contribuyentes");
+  primero.SetConnect(";DATABASE=" + Ruta("GEN23.MDB"));
+  db.TableDefs().Append(primero);
+  const char* const sql = "SELECT Calle FROM [Domicilios] WHERE Codigo = 'A'";
+  EXPECT_NE(Numero([&] { db.OpenRecordset(sql, dbOpenSnapshot); }), 0);
+  TableDef segundo = db.CreateTableDef("Domicilios");
+  segundo.SetConnect(";DATABASE=" + Ruta("GEN23.MDB"));
+  db.TableDefs().Append(segundo);
+  Recordset rs = db.OpenRecordset(sql, dbOpenSnapshot);
+  ASSERT_EQ(rs.RecordCount(), 1);
+  EXPECT_EQ(rs["Calle"].AsString(), "Mayor");
+  // And the link gone, the name is unknown again.
+  db.TableDefs().Delete("Domicilios");
+  EXPECT_NE(Numero([&] { db.OpenRecordset(sql, dbOpenSnapshot); }), 0);
+}
+
+TEST_F(Reutilizacion, RecordSetsOfTheSameTextOpenAtOnceKeepTheirOwnRows) {
+  for (const int tipo : {dbOpenDynaset, dbOpenSnapshot}) {
+    SCOPED_TRACE(tipo);
+    Recordset a = db.OpenRecordset(kSql, tipo, 0, {"A"});
+    Recordset b = db.OpenRecordset(kSql, tipo, 0, {"B"});
+    Recordset a2 = db.OpenRecordset(kSql, tipo, 0, {"A"});
+    EXPECT_EQ(a.RecordCount(), 2);
+    EXPECT_EQ(b.RecordCount(), 3);
+    // Walked in turns, each keeps its own rows.
+    int vistasA = 0, vistasB = 0;
+    while (!a.Eof() || !b.Eof()) {
+      if (!a.Eof()) {
+        EXPECT_EQ(a["Codigo"].AsString(), "A");
+        ++vistasA;
+        a.MoveNext();
+      }
+      if (!b.Eof()) {
+        EXPECT_EQ(b["Codigo"].AsString(), "B");
+        ++vistasB;
+        b.MoveNext();
+      }
+    }
+    EXPECT_EQ(vistasA, 2);
+    EXPECT_EQ(vistasB, 3);
+    // A requery of one, after a new row, leaves the other as it was.
+    db.Execute("INSERT INTO Rendimientos (Codigo, Importe) VALUES ('B', 2)");
+    b.Requery();
+    EXPECT_EQ(b.RecordCount(), 4);
+    EXPECT_EQ(a2.RecordCount(), 2);
+    EXPECT_EQ(a2["Codigo"].AsString(), "A");
+    db.Execute("DELETE FROM Rendimientos WHERE Importe = 2");
+  }
+}
+
+}  // namespace
+}  // namespace vex::jet::prueba
