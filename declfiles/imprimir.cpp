@@ -16,7 +16,7 @@
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
 #include "calc/core/rentas.h"
-#include "declfiles/codigos_especiales.h"
+#include "declfiles/codigos_item100.h"
 #include "declfiles/modelo100.h"
 #include "entry/engine/edicion_campo.h"
 #include "entry/engine/form_inicializar.h"

@@ -5,7 +5,7 @@
 
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
-#include "declfiles/codigos_especiales.h"
+#include "declfiles/codigos_item100.h"
 #include "declfiles/plantillas.h"
 #include "platform/base/texto_es.h"
 #include "platform/jet/dao.h"

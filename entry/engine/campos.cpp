@@ -23,10 +23,10 @@ const QString kPrefijo = QStringLiteral("Cmp_");
 
 QChar Letra(const QString& tag) { return tag.isEmpty() ? QChar() : tag.at(0); }
 
-// The list specification: the Tag from its sixth character.
+// The list part: the Tag from its sixth character.
 QString Especificacion(const QString& tag) { return tag.mid(5); }
 
-// The items of a specification: from its seventh character, split at "|".
+// The items of a list part: from its seventh character, split at "|".
 QStringList Items(const QString& especificacion) {
   QStringList partes;
   if (especificacion.size() > 6) TrocearTexto(especificacion.mid(6), u'|', partes);

@@ -1,14 +1,14 @@
 #pragma once
 // The field controls of the data-entry forms. A field is a QLineEdit child of its form named
 // "Cmp_<index>" whose dynamic property "Tag" holds its type code (five characters, blank-padded)
-// followed by its list specification, and "DataField" the column it shows; "HelpContextID" is
+// followed by its list part, and "DataField" the column it shows; "HelpContextID" is
 // its help number. Every operation of the engine tells what a field is by the Tag's first
 // character:
 //   "A"nn text, "M"nn memo, "F10" date, "F05" day and month of the fiscal year (shown "dd-mm",
 //   stored as that day of the fiscal year), "N"nn integer, "n"nn plain number,
 //   "D"iidd / "S"iidd amounts (ii integer digits, dd decimals), "L"tk list (t "A" text codes or
 //   "N" numeric codes, k the length of the code proper).
-// A list specification is "@" (no list) or the pop-up's width ("****" the field's own), two
+// A list part is "@" (no list) or the pop-up's width ("****" the field's own), two
 // digits of visible rows and the items: display text and code string alternating, "|"-separated.
 #include <QList>
 #include <QString>
@@ -47,7 +47,7 @@ int LongitudCampo(const QLineEdit& campo);
 // shown with its thousands points) is written whole, and the limit is back once the text fits.
 void FijarTexto(QLineEdit& campo, const QString& texto);
 
-// Defines the field of that index: help number, column, Tag = type + list specification, text
+// Defines the field of that index: help number, column, Tag = type + list part, text
 // black, back in theme colour 5, and the length the type allows (a type letter the engine does
 // not know leaves the length as it was). A missing field is passed over.
 void DefinirCampo(QWidget& formulario, int ayuda, int indice, const QString& columna, const QString& tipo,

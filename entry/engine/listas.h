@@ -1,6 +1,6 @@
 #pragma once
 // The value lists of the current edition as the data-entry forms use them: a list's items, the
-// list specification a list field carries behind its type code, and the SQL that shows a list
+// list part a list field carries behind its type code, and the SQL that shows a list
 // column by its display texts.
 #include <QString>
 

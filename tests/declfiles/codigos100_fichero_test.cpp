@@ -1,7 +1,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-#include "declfiles/codigos_especiales.h"
+#include "declfiles/codigos_item100.h"
 #include "tests/declfiles/modelo100_prueba.h"
 #include "tests/support/guion.h"
 

@@ -7,7 +7,7 @@
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
 #include "declfiles/codigos100.h"
-#include "declfiles/codigos_especiales.h"
+#include "declfiles/codigos_item100.h"
 #include "declfiles/evaluacion100.h"
 #include "declfiles/plantillas.h"
 #include "platform/jet/dao.h"

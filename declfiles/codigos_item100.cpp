@@ -1,4 +1,4 @@
-#include "declfiles/codigos_especiales.h"
+#include "declfiles/codigos_item100.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "declfiles/codigos_especiales.h"
+#include "declfiles/codigos_item100.h"
 #include "tests/declfiles/codigos100_prueba.h"
 
 namespace vex::prueba {
