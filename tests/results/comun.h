@@ -23,6 +23,7 @@
 #include "shell/configuracion.h"
 #include "shell/crear_datos.h"
 #include "shell/menu_iconos.h"
+#include "tests/support/bases_programa.h"
 #include "tests/support/entorno.h"
 #include "tests/support/guion.h"
 
@@ -53,11 +54,7 @@ class BaseResultados : public ConEntorno {
 
   void SetUp() override {
     FijarEspacioBD(&ws);
-    const QString plantillas = QStringLiteral(VEX_BUILD_DIR "/2023/");
-    for (const char* f : {"_GEN23.MDB", "_KWO23.MDB", "_LEGAL23.MDB"})
-      ASSERT_TRUE(QFile::copy(plantillas + f, entorno.Edicion() + f)) << f;
-    ASSERT_TRUE(CrearPathDatos(entorno.Datos()));
-    ASSERT_EQ(AbrirBDs(), -1);
+    ASSERT_TRUE(AbrirBasesPrograma(entorno));
     ASSERT_TRUE(AbrirBDTemp(RutaBDTemporal(), BDTemporal));
     ASSERT_TRUE(CrearResultados(BDTemporal));
     ASSERT_TRUE(CrearOtrosResultados(BDTemporal));

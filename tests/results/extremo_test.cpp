@@ -22,6 +22,7 @@
 #include "shell/bases_datos.h"
 #include "shell/crear_datos.h"
 #include "shell/menu_iconos.h"
+#include "tests/support/bases_programa.h"
 #include "tests/support/entorno.h"
 #include "tests/support/guion.h"
 
@@ -32,11 +33,7 @@ class Extremo : public ConEntorno {
  protected:
   void SetUp() override {
     FijarEspacioBD(&ws);
-    const QString edicion = QStringLiteral(VEX_BUILD_DIR "/2023/");
-    for (const char* f : {"_GEN23.MDB", "_KWO23.MDB", "_LEGAL23.MDB", "TIPOVIA.TAB"})
-      ASSERT_TRUE(QFile::copy(edicion + f, entorno.Edicion() + f)) << f;
-    ASSERT_TRUE(CrearPathDatos(entorno.Datos()));
-    ASSERT_EQ(AbrirBDs(), -1);
+    ASSERT_TRUE(AbrirBasesPrograma(entorno, {"TIPOVIA.TAB"}));
     ASSERT_TRUE(AbrirBDTemp(RutaBDTemporal(), BDTemporal));
     ASSERT_TRUE(CrearResultados(BDTemporal));
     ASSERT_TRUE(CrearOtrosResultados(BDTemporal));

@@ -16,6 +16,7 @@
 #include "shell/bases_datos.h"
 #include "shell/crear_datos.h"
 #include "shell/menu_iconos.h"
+#include "tests/support/bases_programa.h"
 #include "tests/support/entorno.h"
 #include "tests/support/guion.h"
 
@@ -63,11 +64,7 @@ class BaseFormulario : public ConEntorno {
 
   void SetUp() override {
     FijarEspacioBD(&ws);
-    const QString plantillas = QStringLiteral(VEX_BUILD_DIR "/2023/");
-    for (const char* f : {"_GEN23.MDB", "_KWO23.MDB", "_LEGAL23.MDB"})
-      ASSERT_TRUE(QFile::copy(plantillas + f, entorno.Edicion() + f)) << f;
-    ASSERT_TRUE(CrearPathDatos(entorno.Datos()));
-    ASSERT_EQ(AbrirBDs(), -1);
+    ASSERT_TRUE(AbrirBasesPrograma(entorno));
     BDGeneral.Execute("INSERT INTO Contribuyentes (Codigo, Apellido1, Apellido2, Nombre, ComunidadAutonoma, Apl2) "
                       "VALUES (?, 'GARCIA', 'LOPEZ', 'ANA', '01', 1)",
                       {kCodigo});

@@ -16,6 +16,7 @@
 #include "shell/bases_datos.h"
 #include "shell/crear_datos.h"
 #include "shell/menu_iconos.h"
+#include "tests/support/bases_programa.h"
 #include "tests/support/entorno.h"
 #include "tests/support/guion.h"
 
@@ -29,11 +30,7 @@ class BaseEntrada : public ConEntorno {
 
   void SetUp() override {
     FijarEspacioBD(&ws);
-    const QString edicion = QStringLiteral(VEX_BUILD_DIR "/2023/");
-    for (const char* f : {"_GEN23.MDB", "_KWO23.MDB", "_LEGAL23.MDB", "TIPOVIA.TAB"})
-      ASSERT_TRUE(QFile::copy(edicion + f, entorno.Edicion() + f)) << f;
-    ASSERT_TRUE(CrearPathDatos(entorno.Datos()));
-    ASSERT_EQ(AbrirBDs(), -1);
+    ASSERT_TRUE(AbrirBasesPrograma(entorno, {"TIPOVIA.TAB"}));
     Contribuyente(kA, "GARCIA", 1);
     Contribuyente(kB, "PEREZ", 0);
     Contribuyente(kC, "RUIZ", 1);
