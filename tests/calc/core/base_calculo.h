@@ -3,6 +3,8 @@
 // result tables and a detail database where each test creates the tables it fills.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
 #include "calc/core/resultados.h"
@@ -28,6 +30,15 @@ class BaseCalculo : public ConEntorno {
     c.RsResultados.SetIndex("Principal");
     c.RsOtrosResultados = c.BDTemporal.OpenRecordset("OtrosResultados", jet::dbOpenTable);
     c.RsOtrosResultados.SetIndex("Principal");
+  }
+
+  // The detail database as a copy of the edition's empty template, with the run's member table.
+  void DetalleEdicion() {
+    const QString ruta = entorno.Raiz() + "KWO23.MDB";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VEX_BUILD_DIR "/2023/_KWO23.MDB"), ruta));
+    c.BDRenta = ws.OpenDatabase(ruta);
+    c.RsMiembrosUF = c.BDRenta.OpenRecordset("MiembrosUF", jet::dbOpenTable);
+    c.RsMiembrosUF.SetIndex("CodigoPar");
   }
 
   // The stored row of the key and person, or a closed record set.

@@ -14,11 +14,7 @@ class TablaCuota : public BaseCalculo {
  protected:
   void SetUp() override {
     TablasResultados();
-    const QString ruta = entorno.Raiz() + "KWO23.MDB";
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VEX_BUILD_DIR "/2023/_KWO23.MDB"), ruta));
-    c.BDRenta = ws.OpenDatabase(ruta);
-    c.RsMiembrosUF = c.BDRenta.OpenRecordset("MiembrosUF", jet::dbOpenTable);
-    c.RsMiembrosUF.SetIndex("CodigoPar");
+    DetalleEdicion();
     InstalarDeduccionesCuota(c.pasos);
     c.pasos.LeerContribuyente = [](Calculo& k, QString& trib, QString&, const QString&) {
       trib = "C";

@@ -144,11 +144,7 @@ class PlantillaFamilia : public PasadaFamilia {
   void SetUp() override {
     PasadaFamilia::SetUp();
     c.RsMiembrosUF.Close();
-    const QString ruta = entorno.Raiz() + "KWO23.MDB";
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VEX_BUILD_DIR "/2023/_KWO23.MDB"), ruta));
-    c.BDRenta = ws.OpenDatabase(ruta);
-    c.RsMiembrosUF = c.BDRenta.OpenRecordset("MiembrosUF", jet::dbOpenTable);
-    c.RsMiembrosUF.SetIndex("CodigoPar");
+    DetalleEdicion();
     // The other tables' readers are not this test's.
     for (PasosCalculo::Lector* l : {&c.pasos.LeerRendimientosTrabajo, &c.pasos.LeerCapitalMobiliario,
                                     &c.pasos.LeerCapitalInmobiliario, &c.pasos.LeerTransparenciaFiscal,

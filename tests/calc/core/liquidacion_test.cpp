@@ -285,7 +285,9 @@ TEST_F(Acumulacion, StagesRunPerColumnInTheirOrderUpToTheLastColumn) {
       EXPECT_EQ(p.codigo, "000001");
       EXPECT_EQ(p.tributacion, "C");
       // The work income of the column is worked out before the stages.
-      if (n == "G") EXPECT_EQ(k.e.Casillas(164, col), 2000_eur);
+      if (n == "G") {
+        EXPECT_EQ(k.e.Casillas(164, col), 2000_eur);
+      }
       orden << n + QString::number(col);
     };
   }

@@ -86,7 +86,9 @@ TEST_F(Rentas, ReductionForActivitiesDecidedByTheTrialPasses) {
       e.ResultadoPrueba(1, 1, 0) = k.resultado1;
       e.ResultadoPrueba(2, 1, 0) = k.resultado2;
       if (e.PasadaFinal) vista = e.ReduccionActividadPerceptor(1, 0);
-      if (e.ModoPrueba == 0) EXPECT_EQ(e.ReduccionActividadPerceptor(1, 1), "");
+      if (e.ModoPrueba == 0) {
+        EXPECT_EQ(e.ReduccionActividadPerceptor(1, 1), "");
+      }
     };
     EXPECT_TRUE(Calcular("000001"));
     EXPECT_EQ(vista, k.reduccion) << k.gastos.TextoC().toStdString();
