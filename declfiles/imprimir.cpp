@@ -209,11 +209,6 @@ void Imprimir::ElegirCarpeta() {
   cmp_[0]->setFocus();
 }
 
-QPrinter& ImpresoraPrograma() {
-  static QPrinter impresora;
-  return impresora;
-}
-
 void Imprimir::ConfigurarImpresora() {
   QPrintDialog dialogo(&ImpresoraPrograma(), this);
   dialogo.setObjectName(QStringLiteral("ConfigurarImpresora"));

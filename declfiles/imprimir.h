@@ -7,11 +7,11 @@
 #include <functional>
 
 #include "declfiles/generacion.h"
+#include "platform/print/impresora.h"
 
 class QLineEdit;
 class QPushButton;
 class QFrame;
-class QPrinter;
 
 namespace vex {
 
@@ -33,9 +33,6 @@ struct ServiciosDeclaraciones {
   std::function<void(const QString& carpeta, const QString& pares)> ValidarPat;
 };
 ServiciosDeclaraciones& Declaraciones();
-
-// The printer the program's printing uses.
-QPrinter& ImpresoraPrograma();
 
 // The pairs "code,stem|" of a run's result "|C1|C2_@_|S1|S2"; empty when there are none.
 QString HayPatrimonios(const QString& resultado);

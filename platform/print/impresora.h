@@ -1,0 +1,34 @@
+#pragma once
+// The program's printer: the one printer every printed page of the program goes to, the print
+// dialog in which the user chooses it (a printer queue or a PDF file), and the fonts the pages
+// name, mapped to free faces with the same metrics.
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+namespace vex {
+
+namespace err {
+// The user cancelled the print dialog.
+inline constexpr int ImpresionCancelada = 32755;
+// The printer could not start the job, or the job ended in error.
+inline constexpr int ErrorImpresora = 482;
+}  // namespace err
+
+// The printer the program's printing uses (high resolution; the user's choice persists for the
+// program's run).
+QPrinter& ImpresoraPrograma();
+
+// The print dialog "DialogoImpresora" over the program's printer, shown modally through the
+// modal-form service. Raises Error err::ImpresionCancelada when the user cancels it.
+void MostrarDialogoImpresora(QWidget* padre = nullptr);
+
+// What the user chose: the printer queue's name, or the PDF file's path when printing to a file.
+QString NombreImpresora();
+
+// The free face that prints a font the pages name with the same metrics: "Arial" is
+// "Liberation Sans", "Courier New" is "Liberation Mono" (case aside); any other name is kept.
+QString FamiliaImpresion(const QString& familia);
+
+}  // namespace vex

@@ -1,0 +1,142 @@
+// The printing layer over PDF files: where texts land in twips, the fonts that carry the
+// layout, paging, the scale, the print dialog and a printer that cannot print.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include "platform/base/error.h"
+#include "platform/print/composicion.h"
+#include "platform/print/impresora.h"
+#include "platform/print/pagina_twips.h"
+#include "tests/support/guion.h"
+#include "tests/support/pdf.h"
+
+namespace vex::prueba {
+namespace {
+
+class Impresion : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    ImprimirEnPdf(pdf);
+  }
+  // The printable area's corner on the sheet, in points.
+  static QPointF Esquina() { return ImpresoraPrograma().pageLayout().paintRect(QPageLayout::Point).topLeft(); }
+  const PalabraPdf* Palabra(const QString& texto) {
+    palabras = PalabrasPdf(pdf);
+    for (const PalabraPdf& p : palabras)
+      if (p.texto == texto) return &p;
+    ADD_FAILURE() << "no word " << texto.toStdString();
+    return nullptr;
+  }
+
+  QTemporaryDir dir;
+  const QString pdf = dir.path() + "/pagina.pdf";
+  std::vector<PalabraPdf> palabras;
+};
+
+TEST(FamiliaImpresion, TheProgramsFontsPrintInTheirMetricCompatibleFreeFaces) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"Arial", "Liberation Sans"}, {"ARIAL", "Liberation Sans"}, {"Courier New", "Liberation Mono"},
+      {"courier new", "Liberation Mono"}, {"Tahoma", "Tahoma"}, {"", ""}};
+  for (const auto& [pedida, impresa] : casos) EXPECT_EQ(FamiliaImpresion(pedida), impresa) << pedida;
+}
+
+TEST_F(Impresion, TextsStandInTwipsFromThePrintableCorner) {
+  {
+    PaginaTwips p;
+    p.FijarEstilo({"Arial", 12});
+    p.Texto(1440, 2880, "Izquierda");
+    p.FijarEstilo({"Courier New", 8, true});
+    p.TextoDerecha(7200, 2880, "1.234,56");
+    p.Fin();
+  }
+  const QPointF e = Esquina();
+  const PalabraPdf* izquierda = Palabra("Izquierda");
+  const PalabraPdf* derecha = Palabra("1.234,56");
+  ASSERT_TRUE(izquierda && derecha);
+  // One inch is 72 points; the top of the text is the point given.
+  EXPECT_NEAR(izquierda->xMin, e.x() + 72, 1);
+  EXPECT_NEAR(izquierda->yMin, e.y() + 144, 2);
+  EXPECT_NEAR(derecha->xMax, e.x() + 360, 1);
+  // Eight characters of an 8-point monospaced face: 0.6 em each.
+  EXPECT_NEAR(derecha->xMax - derecha->xMin, 8 * 0.6 * 8, 0.5);
+  EXPECT_THAT(FuentesPdf(pdf), ::testing::IsSupersetOf({"LiberationSans", "LiberationMono-Bold"}));
+}
+
+TEST_F(Impresion, AScaledPageShrinksPositionsAndFontsEvenly) {
+  {
+    PaginaTwips p;
+    p.FijarEscala(0.5);
+    p.FijarEstilo({"Courier New", 10});
+    p.Texto(2880, 2880, "Mitad");
+    p.Fin();
+  }
+  const QPointF e = Esquina();
+  const PalabraPdf* w = Palabra("Mitad");
+  ASSERT_TRUE(w);
+  EXPECT_NEAR(w->xMin, e.x() + 72, 1);
+  EXPECT_NEAR(w->xMax - w->xMin, 5 * 0.6 * 10 * 0.5, 0.5);
+}
+
+TEST_F(Impresion, PrintedLinesGoOnANewPageWhenTheyPassTheBottom) {
+  int porPagina = 0;
+  {
+    PaginaTwips p;
+    p.FijarEstilo({"Arial", 9});
+    porPagina = int(p.AltoImprimible() / p.AltoTexto());
+    for (int i = 1; i <= porPagina + 1; ++i) p.Imprimir("Linea" + QString::number(i));
+    p.Fin();
+  }
+  ASSERT_GT(porPagina, 10);
+  EXPECT_EQ(LeerPdf(pdf).paginas, 2);
+  EXPECT_TRUE(LeerPdf(pdf, 1, 1).texto.contains("Linea" + QString::number(porPagina) + "\n"));
+  const PalabraPdf* siguiente = Palabra("Linea" + QString::number(porPagina + 1));
+  ASSERT_TRUE(siguiente);
+  EXPECT_EQ(siguiente->pagina, 2);
+  EXPECT_NEAR(siguiente->yMin, Esquina().y(), 2);
+}
+
+TEST_F(Impresion, ACompositionFitsTheAreaGivenAtOneScale) {
+  Composicion c;
+  EXPECT_DOUBLE_EQ(c.EscalaParaCaber(1000, 1000), 1);
+  c.Linea(0, 0, 2000, 0);
+  c.Caja(100, 100, 500, 3900);
+  EXPECT_EQ(c.Extension(), QRectF(0, 0, 2000, 4000));
+  EXPECT_DOUBLE_EQ(c.EscalaParaCaber(4000, 4000), 1);
+  EXPECT_DOUBLE_EQ(c.EscalaParaCaber(1000, 4000), 0.5);  // too wide
+  EXPECT_DOUBLE_EQ(c.EscalaParaCaber(4000, 1000), 0.25);  // too tall
+  c.Texto(0, 0, "", {});  // nothing to print
+  EXPECT_EQ(c.Extension(), QRectF(0, 0, 2000, 4000));
+}
+
+TEST_F(Impresion, TheDialogChoosesThePrinterAndItsCancelIsError32755) {
+  Guion guion;
+  guion.Formulario("DialogoImpresora", [](QDialog& d) { d.accept(); });
+  EXPECT_NO_THROW(MostrarDialogoImpresora());
+  EXPECT_EQ(NombreImpresora(), pdf);
+  guion.Formulario("DialogoImpresora", [](QDialog& d) { d.reject(); });
+  try {
+    MostrarDialogoImpresora();
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.numero(), err::ImpresionCancelada);
+  }
+}
+
+TEST_F(Impresion, APrinterThatCannotStartTheJobIsAPrinterError) {
+  ImprimirEnPdf(dir.path() + "/no/existe/pagina.pdf");
+  try {
+    PaginaTwips p;
+    ADD_FAILURE() << "the job started";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.numero(), err::ErrorImpresora);
+  }
+}
+
+}  // namespace
+}  // namespace vex::prueba
