@@ -6,6 +6,7 @@
 #include "calc/core/rentas.h"
 #include "entry/register/entrada_datos.h"
 #include "platform/ui/mensajes.h"
+#include "results/impresion_resultados.h"
 #include "results/precalculo.h"
 
 namespace vex {
@@ -24,6 +25,7 @@ void CalculoCompleto(const QString& codigo, bool& ok, QString& aviso) {
 
 void InstalarPrecalculo() {
   CalculoDeResultados() = CalculoCompleto;
+  InstalarImpresionResultados();
   GanchosEntradaDatos().precalculo = [](const QString& codigo) {
     Precalculo ventana;
     ventana.FijarTag(codigo.trimmed());

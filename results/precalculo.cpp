@@ -378,6 +378,8 @@ void Precalculo::CrearPaginaPatrimonio() {
   auto importe = [&](int k, const QRect& r, bool negrita) {
     lbImpP_[std::size_t(k)] = Importe(pg, QStringLiteral("LbImpP_") + QString::number(k), r, negrita);
     lbImpP_[std::size_t(k)]->installEventFilter(this);
+    // The printed width of a narrow amount, in characters.
+    if (CaracteresPatrimonio(k) != kCaracteresImporte) lbImpP_[std::size_t(k)]->setProperty("Tag", CaracteresPatrimonio(k));
   };
   for (const LineaPatrimonio& l : LineasPatrimonio()) {
     if (l.seccion) {

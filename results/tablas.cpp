@@ -645,6 +645,8 @@ std::span<const LineaPatrimonio> LineasPatrimonio() { return kLineasPatrimonio; 
 const char* CajasPatrimonio(int etiqueta) {
   return etiqueta >= 0 && etiqueta < kEtiquetasPatrimonio ? kCajasPatrimonio[etiqueta] : "";
 }
+
+int CaracteresPatrimonio(int etiqueta) { return etiqueta == 50 || etiqueta == 51 ? 5 : kCaracteresImporte; }
 std::span<const FilaComparacion> FilasComparacion() { return kComparacion; }
 std::span<const char* const> CajasResumen() { return kCajasResumen; }
 std::span<const LineaAutonomica> LineasAutonomicas() { return kLineasAutonomicas; }

@@ -69,6 +69,10 @@ std::span<const LineaPatrimonio> LineasPatrimonio();
 inline constexpr int kEtiquetasPatrimonio = 59;
 // The box formula of wealth label k.
 const char* CajasPatrimonio(int etiqueta);
+// The characters a printed amount takes; the wealth page's two narrow rate labels, the scale's
+// rate (50) and the average effective rate (51), take 5.
+inline constexpr int kCaracteresImporte = 13;
+int CaracteresPatrimonio(int etiqueta);
 
 // ---- The year comparison ----
 inline constexpr int kFilasComparacion = 20;

@@ -1,0 +1,67 @@
+#pragma once
+// The joint-versus-individual summary "Resumen": the joint return of the family beside the
+// individual returns of its members, read from the summary list in its Tag (6 declarations of
+// 18 cells, each ended by "|": Precalculo::ListaResumen), the cheaper taxation recommended, the
+// adviser's choice stored in the taxpayer form with the declaration state and the compensation
+// between spouses, and the comparison printed.
+//
+// Controls: the amounts "LbImp_0" .. "LbImp_107" (cell index = declaration x 18 + row; the
+// marker cells 17, 35, .. 107 stay empty), the captions "LbCmp_0" .. "LbCmp_21", the options
+// "Op_0" (joint) and "Op_1" (individual), "LbTri", the buttons "CmOp_0" Salir, "CmOp_1"
+// Imprimir, "CmOp_2" Aceptar, and the frames "Sh_0" (the grid) and "Sh_1" (the options).
+#include <QDialog>
+#include <QString>
+#include <array>
+
+#include "platform/base/currency.h"
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace vex {
+
+class Precalculo;
+class Shape;
+
+class Resumen : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kCeldas = 108, kFilas = 18;
+
+  // The result screen it closes once a choice has been stored (none: nothing to close).
+  explicit Resumen(Precalculo* pantalla = nullptr, QWidget* padre = nullptr);
+
+  QString Tag() const { return tag_; }
+  void FijarTag(const QString& tag) { tag_ = tag; }
+
+  // Fills the grid from the Tag and selects the recommended option (on every showing).
+  void Form_Activate();
+  // A cell of the list; a missing cell or one that is not a number counts as 0.
+  Currency Celda(int indice) const;
+  // 0 joint, 1 individual.
+  int Opcion() const;
+  void Op_Click(int indice);
+  void CmOp_Click(int indice);
+  void OpAceptar();
+  void ImprimirResumen();
+
+ protected:
+  void showEvent(QShowEvent* evento) override;
+
+ private:
+  void CrearControles();
+  void AplicarColores();
+
+  Precalculo* pantalla_;
+  QString tag_;
+  std::array<Currency, kCeldas> celdas_{};
+  std::array<QLabel*, kCeldas> lbImp_{};
+  std::array<QLabel*, 22> lbCmp_{};
+  std::array<QRadioButton*, 2> op_{};
+  QLabel* lbTri_ = nullptr;
+  std::array<QPushButton*, 3> cmOp_{};
+  std::array<Shape*, 2> sh_{};
+};
+
+}  // namespace vex
