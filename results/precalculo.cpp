@@ -25,6 +25,7 @@
 #include "entry/engine/rueda.h"
 #include "entry/engine/secciones.h"
 #include "platform/base/texto_es.h"
+#include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
 #include "results/pre_cal_ded_auto.h"
 #include "results/tablas.h"
@@ -102,22 +103,8 @@ bool Paso(const QString& rutina, const std::function<void()>& sentencia) {
   return !EjecutarReintentando(kVentana, rutina, sentencia);
 }
 
-QLabel* Etiqueta(QWidget* padre, const QString& nombre, const QString& texto, const QRect& r, bool negrita = false,
-                 Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter) {
-  auto* l = new QLabel(texto, padre);
-  l->setObjectName(nombre);
-  l->setGeometry(r);
-  l->setAlignment(alineacion);
-  if (negrita) {
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-  }
-  return l;
-}
-
 QLabel* Importe(QWidget* padre, const QString& nombre, const QRect& r, bool negrita = false) {
-  QLabel* l = Etiqueta(padre, nombre, QString(), r, negrita, Qt::AlignRight | Qt::AlignVCenter);
+  QLabel* l = CrearEtiqueta(padre, nombre, QString(), r, negrita, Qt::AlignRight | Qt::AlignVCenter);
   l->setFrameShape(QFrame::Panel);
   l->setFrameShadow(QFrame::Sunken);
   l->setAutoFillBackground(true);
@@ -188,7 +175,7 @@ void Precalculo::CrearControles() {
   const char* nombresLista[3] = {"LbRenta", "LbPatri", "LbCompara"};
   const char* textosLista[3] = {"Renta", "Patrimonio", "Comparación"};
   for (int k = 0; k < 3; ++k) {
-    lbLista_[k] = Etiqueta(this, nombresLista[k], textosLista[k], QRect(8 + k * 110, 1, 100, 12));
+    lbLista_[k] = CrearEtiqueta(this, nombresLista[k], textosLista[k], QRect(8 + k * 110, 1, 100, 12));
     cb_[k] = new QComboBox(this);
     cb_[k]->setObjectName(QStringLiteral("Cb_") + QString::number(k));
     cb_[k]->setGeometry(8 + k * 110, 13, 100, 18);
@@ -235,8 +222,8 @@ void Precalculo::CrearControles() {
   });
 
   const int abajo = pcWin_->y() + pcWin_->height() + 1;
-  lbCod_ = Etiqueta(this, QStringLiteral("LbCod"), QString(), QRect(pcWin_->x(), abajo, 130, 16));
-  lbNom_ = Etiqueta(this, QStringLiteral("LbNom"), QString(), QRect(lbCod_->x() + lbCod_->width() + 1, abajo, 500, 16));
+  lbCod_ = CrearEtiqueta(this, QStringLiteral("LbCod"), QString(), QRect(pcWin_->x(), abajo, 130, 16));
+  lbNom_ = CrearEtiqueta(this, QStringLiteral("LbNom"), QString(), QRect(lbCod_->x() + lbCod_->width() + 1, abajo, 500, 16));
   const char* opciones[2] = {"EUROS", " PESETAS"};
   for (int k = 0; k < 2; ++k) {
     option1_[k] = new QRadioButton(QString::fromLatin1(opciones[k]), this);
@@ -262,7 +249,7 @@ void Precalculo::CrearPaginaRenta() {
   std::array<int, 6> ocupadas{};
   int y = 4, cmp = 0;
   auto caption = [&](const QString& texto, const QRect& r, bool negrita) {
-    QLabel* l = Etiqueta(pg, QStringLiteral("LbCmp_") + QString::number(cmp++), texto, r, negrita);
+    QLabel* l = CrearEtiqueta(pg, QStringLiteral("LbCmp_") + QString::number(cmp++), texto, r, negrita);
     l->installEventFilter(this);
     return l;
   };
@@ -371,7 +358,7 @@ void Precalculo::CrearPaginaPatrimonio() {
   constexpr int x0 = 6, fila = 17, exterior = 640, interior = 545, ancho = 90;
   int y = 4, cmp = 0;
   auto caption = [&](const QString& texto, const QRect& r, bool negrita) {
-    QLabel* l = Etiqueta(pg, QStringLiteral("LbCmpP_") + QString::number(cmp++), texto, r, negrita);
+    QLabel* l = CrearEtiqueta(pg, QStringLiteral("LbCmpP_") + QString::number(cmp++), texto, r, negrita);
     l->installEventFilter(this);
     return l;
   };
@@ -433,19 +420,19 @@ void Precalculo::CrearPaginaComparacion() {
   pg->resize(Pixeles(kAnchoPagina[2]), Pixeles(kAltoPagina[2]));
   pc_[2] = pg;
   constexpr int fila = 22;
-  Etiqueta(pg, QStringLiteral("LbTitulo"), QStringLiteral("COMPARACION  DE  EJERCICIOS"), QRect(200, 8, 340, 22), true,
+  CrearEtiqueta(pg, QStringLiteral("LbTitulo"), QStringLiteral("COMPARACION  DE  EJERCICIOS"), QRect(200, 8, 340, 22), true,
            Qt::AlignCenter);
-  lbTipo_ = Etiqueta(pg, QStringLiteral("LbTipo"), QStringLiteral("C O N J U N T A"), QRect(380, 40, 300, 18), true,
+  lbTipo_ = CrearEtiqueta(pg, QStringLiteral("LbTipo"), QStringLiteral("C O N J U N T A"), QRect(380, 40, 300, 18), true,
                      Qt::AlignCenter);
-  Etiqueta(pg, QStringLiteral("LbConceptos"), QStringLiteral("C O N C E P T O S"), QRect(40, 64, 300, 18), true);
+  CrearEtiqueta(pg, QStringLiteral("LbConceptos"), QStringLiteral("C O N C E P T O S"), QRect(40, 64, 300, 18), true);
   for (int k = 0; k < 2; ++k)
-    lbEjer_[std::size_t(k)] = Etiqueta(pg, QStringLiteral("LbEjer_") + QString::number(k), QString(),
+    lbEjer_[std::size_t(k)] = CrearEtiqueta(pg, QStringLiteral("LbEjer_") + QString::number(k), QString(),
                                        QRect(400 + k * 150, 64, 120, 18), true, Qt::AlignCenter);
   int r = 0;
   for (const FilaComparacion& f : FilasComparacion()) {
     const bool negrita = r == 6 || r == 19;
     const int y = 90 + r * fila;
-    Etiqueta(pg, QStringLiteral("LbCom_") + QString::number(r), QString::fromUtf8(f.texto), QRect(40, y, 340, fila - 3),
+    CrearEtiqueta(pg, QStringLiteral("LbCom_") + QString::number(r), QString::fromUtf8(f.texto), QRect(40, y, 340, fila - 3),
              negrita);
     lbCompI_[std::size_t(r)] = Importe(pg, QStringLiteral("LbCompI_") + QString::number(r), QRect(400, y, 120, fila - 3),
                                        negrita);

@@ -68,20 +68,6 @@ const char* const kRotulos[17] = {"Trabajo",
                                   "CUOTA DIFERENCIAL"};
 int FilaDeRotulo(int rotulo) { return rotulo == 4 ? 5 : rotulo == 5 ? 4 : rotulo; }
 
-QLabel* Etiqueta(QWidget* padre, const QString& nombre, const QString& texto, const QRect& r, bool negrita,
-                 Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter) {
-  auto* l = new QLabel(texto, padre);
-  l->setObjectName(nombre);
-  l->setGeometry(r);
-  l->setAlignment(alineacion);
-  if (negrita) {
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-  }
-  return l;
-}
-
 void Negrita(QWidget& w, bool negrita) {
   QFont f = w.font();
   f.setBold(negrita);
@@ -120,7 +106,7 @@ void Resumen::CrearControles() {
 
   for (int i = 0; i < kCeldas; ++i) {
     const int fila = i % kFilas, columna = i / kFilas;
-    QLabel* l = Etiqueta(this, QStringLiteral("LbImp_") + QString::number(i), QString(),
+    QLabel* l = CrearEtiqueta(this, QStringLiteral("LbImp_") + QString::number(i), QString(),
                          RectTwips(kColumnas[columna], ArribaFila(fila), kAnchoImporte, kAltoFila), fila == 5 || fila == 16,
                          Qt::AlignRight | Qt::AlignVCenter);
     l->setFrameShape(QFrame::Panel);
@@ -128,22 +114,22 @@ void Resumen::CrearControles() {
     lbImp_[std::size_t(i)] = l;
   }
   for (int r = 0; r < 17; ++r)
-    lbCmp_[std::size_t(r)] = Etiqueta(this, QStringLiteral("LbCmp_") + QString::number(r), QString::fromUtf8(kRotulos[r]),
+    lbCmp_[std::size_t(r)] = CrearEtiqueta(this, QStringLiteral("LbCmp_") + QString::number(r), QString::fromUtf8(kRotulos[r]),
                                       RectTwips(kIzquierdaRotulos, ArribaFila(FilaDeRotulo(r)) + 30, 1875, kAltoFila),
                                       r == 5 || r == 16);
   const int anchoIndividuales = kColumnas[5] + kAnchoImporte - kColumnas[1];
-  lbCmp_[18] = Etiqueta(this, QStringLiteral("LbCmp_18"), QStringLiteral("I N D I V I D U A L E S"),
+  lbCmp_[18] = CrearEtiqueta(this, QStringLiteral("LbCmp_18"), QStringLiteral("I N D I V I D U A L E S"),
                         RectTwips(kColumnas[1], 810, anchoIndividuales, kAltoFila), true, Qt::AlignCenter);
-  lbCmp_[19] = Etiqueta(this, QStringLiteral("LbCmp_19"),
+  lbCmp_[19] = CrearEtiqueta(this, QStringLiteral("LbCmp_19"),
                         QStringLiteral("      DECLARANTE           CONYUGE                  HIJO 1                    HIJO 2"
                                        "                    HIJO 3"),
                         RectTwips(kColumnas[1], kArribaCabeceras, anchoIndividuales, kAltoFila), true);
-  lbCmp_[20] = Etiqueta(this, QStringLiteral("LbCmp_20"), QStringLiteral(" C O N C E P T O S "),
+  lbCmp_[20] = CrearEtiqueta(this, QStringLiteral("LbCmp_20"), QStringLiteral(" C O N C E P T O S "),
                         RectTwips(kIzquierdaRotulos, kArribaCabeceras, 1875, kAltoFila), true);
-  lbCmp_[21] = Etiqueta(this, QStringLiteral("LbCmp_21"), kConjunta,
+  lbCmp_[21] = CrearEtiqueta(this, QStringLiteral("LbCmp_21"), kConjunta,
                         RectTwips(kColumnas[0], kArribaCabeceras, kAnchoImporte, kAltoFila), true, Qt::AlignCenter);
 
-  lbTri_ = Etiqueta(this, QStringLiteral("LbTri"), QStringLiteral("La tributación más aconsejable es la ..."),
+  lbTri_ = CrearEtiqueta(this, QStringLiteral("LbTri"), QStringLiteral("La tributación más aconsejable es la ..."),
                     RectTwips(1785, 6870, 3450, kAltoFila), false);
   const QString textos[2] = {kConjunta, kIndividual};
   for (int k = 0; k < 2; ++k) {

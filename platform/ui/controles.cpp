@@ -4,6 +4,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
@@ -123,6 +124,20 @@ void MoverTwips(QWidget& w, int izquierda, int arriba) {
   const QScreen* s = PantallaDe(w);
   const QPoint origen = s ? s->geometry().topLeft() : QPoint();
   w.move(origen + QPoint(Pixeles(izquierda), Pixeles(arriba)));
+}
+
+QLabel* CrearEtiqueta(QWidget* padre, const QString& nombre, const QString& texto, const QRect& geometria, bool negrita,
+                      Qt::Alignment alineacion) {
+  auto* l = new QLabel(texto, padre);
+  l->setObjectName(nombre);
+  l->setGeometry(geometria);
+  l->setAlignment(alineacion);
+  if (negrita) {
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+  }
+  return l;
 }
 
 }  // namespace vex

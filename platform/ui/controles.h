@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QWidget>
 
+class QLabel;
+
 namespace vex {
 
 class Shape : public QWidget {
@@ -46,6 +48,10 @@ QColor ColorTextoDe(const QWidget& control);
 // a Shape's inside.
 void FijarColorFondo(QWidget& control, const QColor& c);
 QColor ColorFondoDe(const QWidget& control);
+
+// A label of that object name, text and place (pixels), bold when asked.
+QLabel* CrearEtiqueta(QWidget* padre, const QString& nombre, const QString& texto, const QRect& geometria,
+                      bool negrita = false, Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter);
 
 // The main window's icon, which every form takes: that of the window named "Principal" when it
 // is loaded, else the program's.
