@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "benchmarks/carpetas_bench.h"
 #include "calc/calculo_completo.h"
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
@@ -169,12 +170,7 @@ BENCHMARK(BM_CalculoDeUnaOficinaEnUnaTransaccion)->Unit(benchmark::kSecond)->Ite
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The run's own folders: the workspace's scratch file, the settings and the system folder.
-  for (const char* d : {"windows", "sistema"}) QDir().mkpath(Carpeta() + d);
-  qputenv("TMPDIR", QFile::encodeName(Carpeta()));
-  qputenv("VEX_WINDOWS_DIR", QFile::encodeName(Carpeta() + "windows/"));
-  qputenv("VEX_SYSTEM_DIR", QFile::encodeName(Carpeta() + "sistema/"));
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::PrepararCarpetas(Carpeta());
   QApplication app(argc, argv);  // the error report is a form
   InstalarServicioMensajes(std::make_unique<SinCajas>());
   benchmark::Initialize(&argc, argv);

@@ -2,8 +2,11 @@
 
 #include "calc/core/instalar.h"
 #include "declfiles/imprimir.h"
+#include "entry/register/brw_mnt.h"
 #include "entry/register/entrada_datos.h"
 #include "entry/register/miembros_uf.h"
+#include "entry/register/selec_codigo.h"
+#include "entry/register/vista_general.h"
 #include "entry/sections/secciones_simples.h"
 #include "results/instalar.h"
 #include "shell/arranque.h"
@@ -17,6 +20,9 @@ int main(int argc, char** argv) {
   vex::InstalarSeccionesSimples();
   vex::InstalarEntradaDatos();
   vex::InstalarMiembrosUF();
+  vex::InstalarBrwMnt();
+  vex::InstalarVistaGeneral();
+  vex::InstalarSelecUnCodigo();
   vex::InstalarPrecalculo();
   vex::GanchosEntradaDatos().imprimir = vex::ImprimirDesdeEntradaDatos;
   // The program's command line as one text, as the original received it.

@@ -1,0 +1,20 @@
+#pragma once
+// The folders of a benchmark run: the workspace's scratch files, the settings (Windows) folder
+// and the system folder, all under one folder of the run's own, and the offscreen platform
+// unless another is asked for. Called before the application object is made.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+namespace vex::bench {
+
+inline void PrepararCarpetas(const QString& carpeta) {
+  for (const char* d : {"windows", "sistema"}) QDir().mkpath(carpeta + d);
+  qputenv("TMPDIR", QFile::encodeName(carpeta));
+  qputenv("VEX_WINDOWS_DIR", QFile::encodeName(carpeta + "windows/"));
+  qputenv("VEX_SYSTEM_DIR", QFile::encodeName(carpeta + "sistema/"));
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+}  // namespace vex::bench
