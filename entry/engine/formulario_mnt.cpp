@@ -580,7 +580,11 @@ void FormularioMnt::Cmp_GotFocus(int indice) {
   boton->raise();
 }
 
-void FormularioMnt::Cmp_LostFocus(int indice) { CampoSalir(*this, indice); }
+void FormularioMnt::Cmp_LostFocus(int indice) {
+  if (camposNif_.count(indice))
+    if (QLineEdit* c = Cmp(indice)) ComprobarNifCampo(*c, true);
+  CampoSalir(*this, indice);
+}
 
 void FormularioMnt::Cmp_KeyDown(int indice, int& tecla, Qt::KeyboardModifiers estado) {
   const Qt::KeyboardModifiers mods = estado & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
@@ -591,10 +595,7 @@ void FormularioMnt::Cmp_KeyDown(int indice, int& tecla, Qt::KeyboardModifiers es
   }
   const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
   if (enter && !mods && camposNif_.count(indice))
-    if (QLineEdit* c = Cmp(indice)) {
-      QString nif = c->text();
-      FijarTexto(*c, ComprobarLetraDNI(nif));
-    }
+    if (QLineEdit* c = Cmp(indice)) ComprobarNifCampo(*c, false);
   CampoTecla(*this, indice, tecla, estado, rs_);
 }
 void FormularioMnt::Cmp_KeyPress(int indice, int& caracter) {

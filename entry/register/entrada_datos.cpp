@@ -671,6 +671,7 @@ void EntradaDatos::Cmp_GotFocus(int indice) {
 }
 
 void EntradaDatos::Cmp_LostFocus(int indice) {
+  if (QLineEdit* c = Cmp(indice); c && (indice == 19 || indice == 38) && !entrandoCodigo_) ComprobarNifCampo(*c, true);
   CampoSalir(*this, indice);
   // A code being typed is no change of the row that stays current meanwhile.
   if (entrandoCodigo_) MarcarModificado(*this, false);
@@ -714,8 +715,7 @@ void EntradaDatos::Cmp_KeyDown(int i, int& tecla, Qt::KeyboardModifiers estado) 
       return;
     }
     if ((i == 19 || i == 38) && c) {
-      QString nif = c->text();
-      FijarTexto(*c, ComprobarLetraDNI(nif));
+      ComprobarNifCampo(*c, false);
       if (i == 38) PresentarRepre(c->text(), true);
     }
   }

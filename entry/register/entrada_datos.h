@@ -135,6 +135,9 @@ class EntradaDatos : public FormularioMnt {
   bool descargado_ = false;
 };
 
+// Set on the form while a taxpayer just created has not been through a save's checks.
+inline constexpr char kPropTributacionPorElegir[] = "TributacionPorElegir";
+
 // The form opened modally from the main window, at that section when there is one.
 void AbrirEntradaDatos(std::optional<int> seccion);
 // Wires the form into the program: the validation rules of the register, the main window's
