@@ -241,6 +241,20 @@ void FormularioMnt::Cargar() {
   IniPantallaMnt(*this);
   CatalogoCampos(*this);
   ConectarCampos();
+  ActualizarDisponibles();
+}
+
+void FormularioMnt::OperacionDisponible(int indice, bool disponible) {
+  for (const char* n : {"LbOp", "ImOp"})
+    if (QWidget* c = ControlDe(*this, QString::fromLatin1(n), indice)) MarcarNoDisponible(*c, !disponible);
+}
+
+void FormularioMnt::ActualizarDisponibles() {
+  for (int i = 0; i <= 13; ++i)
+    if (QWidget* lb = ControlDe(*this, QStringLiteral("LbMnt"), i)) MarcarNoDisponible(*lb, !HayFormularioSeccion(i));
+  const GanchosMnt& g = GanchosMantenimiento();
+  if (QWidget* lb = ControlDe(*this, QStringLiteral("LbMnt"), 14)) MarcarNoDisponible(*lb, !g.menuDatosFiscales);
+  OperacionDisponible(4, bool(g.listarSubFicha));
 }
 
 bool FormularioMnt::AbrirTablas() {
@@ -409,6 +423,7 @@ void FormularioMnt::RegMover(int movimiento) {
 }
 
 void FormularioMnt::RegOperacion(int operacion) {
+  ActualizarDisponibles();
   const QWidget* lb = ControlDe(*this, QStringLiteral("LbOp"), operacion);
   if (!lb || !lb->isEnabled() || lb->isHidden()) return;
   switch (operacion) {
@@ -497,6 +512,7 @@ void FormularioMnt::TeclasRapidas(int tecla, Qt::KeyboardModifiers estado) {
 }
 
 void FormularioMnt::IrASeccion(int pestana, Qt::MouseButton boton) {
+  ActualizarDisponibles();
   const QWidget* lb = ControlDe(*this, QStringLiteral("LbMnt"), pestana);
   if (Desde() == QLatin1String("PC") || !lb || !lb->isEnabled() || IndiceSeccion().toInt() == pestana) return;
   QString contador;
