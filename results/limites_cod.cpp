@@ -18,7 +18,7 @@
 #include "shell/colores.h"
 #include "shell/errores.h"
 #include "shell/globales.h"
-#include "shell/textos.h"
+#include "platform/base/textos.h"
 
 namespace vex {
 

@@ -21,7 +21,7 @@
 #include "shell/errores.h"
 #include "shell/globales.h"
 #include "shell/principal.h"
-#include "shell/textos.h"
+#include "platform/base/textos.h"
 
 namespace vex {
 
@@ -295,7 +295,7 @@ void InstalarListados() {
   for (int entrada : {10, 12}) Ganchos().Entradas[entrada] = [entrada] { LanzarListado(entrada); };
   CalculoListado() = [](const QString& codigo) {
     EstadoCalculo estado;
-    Calculo c = CalculoPrograma(estado);
+    Calculo c = CalculoPrograma(estado, BDGeneral, BDRenta, BDLegal, BDTemporal);
     bool ok = true;
     CalcularRentas(c, codigo, ok, QStringLiteral("E"));
     return ok;
