@@ -177,7 +177,12 @@ bool CargarPlantillaImpresion(const QString& ruta, int paginas, const QString& m
 }
 
 QString ImporteCompacto(const QString& valor) {
-  const std::optional<Currency> a = ImporteDesdeTexto(Recortar(valor));
+  // A text beyond any amount's digits compacts to nothing, as one that is no amount.
+  std::optional<Currency> a;
+  try {
+    a = ImporteDesdeTexto(Recortar(valor));
+  } catch (const std::exception&) {
+  }
   if (!a || a->EsCero()) return {};
   // The whole part's digits; a fraction is dropped.
   const std::int64_t entero = (a->Diezmilesimas() < 0 ? -a->Diezmilesimas() : a->Diezmilesimas()) / Currency::kEscala;

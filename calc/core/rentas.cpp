@@ -1,5 +1,7 @@
 #include "calc/core/rentas.h"
 
+#include <optional>
+
 #include "calc/core/calculo.h"
 #include "calc/core/declaracion.h"
 #include "calc/core/estado_calculo.h"
@@ -198,7 +200,10 @@ void CalcularRentas(Calculo& c, const QString& codigos, bool& ok, const QString&
   }
   for (const QString& codigo : codigos.split(QLatin1Char('|'))) {
     if (codigo.trimmed().isEmpty()) continue;
-    if (!run.Codigo(codigo)) {
+    // The deletion of a taxpayer's results and the storage of the new ones go in one
+    // transaction: a stopped run or a crash leaves the old ones whole.
+    std::optional<jet::Transaccion> t;
+    if (!run.Paso([&] { t.emplace(c.BDTemporal); }) || !run.Codigo(codigo) || !run.Paso([&] { t->Confirmar(); })) {
       detener();
       return;
     }

@@ -57,11 +57,46 @@ bool EsNumeroFormateable(QChar letra) { return letra == u'N' || letra == u'D' ||
 
 // Format(value, pattern) on a number kept as text: a text that is no number stays as it is.
 QString FormatearTexto(const QString& texto, const QString& patron) {
-  const auto importe = ImporteDesdeTexto(texto);
+  const auto importe = NumeroTecleado(texto);
   if (importe) return FormatoNumero(*importe, patron);
-  const auto numero = NumeroDesdeTexto(texto);
-  if (numero) return FormatoNumero(*numero, patron);
   return texto;
+}
+
+// The typed number rewritten with "." only as thousands grouping and "," as the decimal comma;
+// nothing when it holds anything but digits, points, one comma and a leading sign.
+std::optional<QString> NumeroNormalizado(const QString& texto) {
+  QString t = Recortar(texto);
+  const qsizetype inicio = t.startsWith(u'-') || t.startsWith(u'+') ? 1 : 0;
+  bool digito = false;
+  for (qsizetype i = inicio; i < t.size(); ++i) {
+    const QChar c = t.at(i);
+    if (c.unicode() >= '0' && c.unicode() <= '9') digito = true;
+    else if (c != u'.' && c != u',') return std::nullopt;
+  }
+  if (!digito || t.count(u',') > 1) return std::nullopt;
+  if (!t.contains(u',')) {
+    const QStringList grupos = t.mid(inicio).split(u'.');
+    if (grupos.size() == 2 && grupos[1].size() != 3) {
+      t.replace(u'.', u',');
+    } else {
+      for (qsizetype g = 1; g < grupos.size(); ++g)
+        if (grupos[g].size() != 3) return std::nullopt;
+    }
+  }
+  return t;
+}
+
+// The integer digits of a normalized number, leading zeros left out.
+int CifrasEnteras(const QString& normalizado) {
+  int n = 0;
+  bool significativa = false;
+  for (QChar c : normalizado) {
+    if (c == u',') break;
+    if (c.unicode() < '0' || c.unicode() > '9') continue;
+    significativa = significativa || c != u'0';
+    if (significativa) ++n;
+  }
+  return n;
 }
 
 QString FormatearValor(const jet::Valor& valor, const QString& patron) {
@@ -82,11 +117,32 @@ std::optional<int> Longitud(const QString& tipo) {
   const int nn = tipo.mid(1, 2).toInt();
   if (l == u'A' || l == u'N' || l == u'n' || l == u'F') return nn;
   if (l == u'M' || l == u'L') return 0;  // no limit
-  if (l == u'D' || l == u'S') return nn + tipo.mid(3, 2).toInt() + 1;
+  // An amount may be typed with its sign and thousands points.
+  if (l == u'D' || l == u'S') return nn + (nn > 0 ? (nn - 1) / 3 : 0) + tipo.mid(3, 2).toInt() + 2;
   return std::nullopt;
 }
 
 }  // namespace
+
+std::optional<Currency> NumeroTecleado(const QString& texto) {
+  const auto t = NumeroNormalizado(texto);
+  // Beyond fifteen integer digits no amount holds it.
+  if (!t || CifrasEnteras(*t) > 15) return std::nullopt;
+  return ImporteDesdeTexto(*t);
+}
+
+QString MotivoNumeroNoValido(const QString& tipo, const QString& texto) {
+  const auto t = NumeroNormalizado(texto);
+  if (!t) return QStringLiteral("El valor '") + Recortar(texto) + QStringLiteral("' no es un número.");
+  const int enteras = tipo.mid(1, 2).toInt();
+  const int decimales = Letra(tipo) == u'N' ? 0 : tipo.mid(3, 2).toInt();
+  if (enteras <= 0 || CifrasEnteras(*t) <= enteras) return {};
+  QString maximo(enteras, u'9');
+  for (qsizetype i = maximo.size() - 3; i > 0; i -= 3) maximo.insert(i, u'.');
+  if (decimales > 0) maximo += u',' + QString(decimales, u'9');
+  return QStringLiteral("El valor ") + Recortar(texto) + QStringLiteral(" excede del máximo admitido en este campo (") +
+         maximo + QStringLiteral(").");
+}
 
 QLineEdit* Cmp(const QWidget& formulario, int indice) {
   return formulario.findChild<QLineEdit*>(kPrefijo + QString::number(indice));
@@ -238,7 +294,7 @@ void CampoToFichero(const QLineEdit& campo, jet::Recordset& registro, bool& avis
       if (Recortar(texto).isEmpty()) {
         registro.SetField(columna, jet::Valor(0));
       } else {
-        const auto importe = ImporteDesdeTexto(Recortar(texto));
+        const auto importe = NumeroTecleado(texto);
         if (!importe) throw Error(err::TiposNoCoinciden, DescripcionError(err::TiposNoCoinciden));
         registro.SetField(columna, *importe);
       }

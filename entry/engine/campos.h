@@ -13,6 +13,9 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
+
+#include "platform/base/currency.h"
 
 class QLineEdit;
 class QWidget;
@@ -55,6 +58,15 @@ void DefinirCampo(QWidget& formulario, int ayuda, int indice, const QString& col
 
 // As many "0" as the decimals digits (Tag characters 4 and 5) say: "00" for "D1102".
 QString CerosDecimales(const QString& tipoOTag);
+
+// A number as the user writes it into an amount or integer field: "1.905,00", "1905,00", "1905",
+// a pasted "-1.234.567,5". Without a comma, a lone point that does not group three digits is
+// the keypad's decimal point ("12.5"). Nothing for any other text, and for one too long for an
+// amount.
+std::optional<Currency> NumeroTecleado(const QString& texto);
+// Why the typed text cannot be the value of a field of that type (empty when it can): no number,
+// or more integer digits than the type holds ("D"iidd and "S"iidd: ii, "N"nn: nn).
+QString MotivoNumeroNoValido(const QString& tipo, const QString& texto);
 
 // Writes a column value (possibly Null) into the field in display format.
 void CampoFormatear(QLineEdit& campo, const jet::Valor& valor);

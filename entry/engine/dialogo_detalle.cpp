@@ -178,6 +178,7 @@ void DialogoDetalle::CmOp_Click(int indice) {
 void DialogoDetalle::Cmp_GotFocus(int indice) {
   QLineEdit* c = Cmp(indice);
   if (!c) return;
+  RecordarTextoAlEntrar(*c);
   SeleccionarTexto(*c);
   auto* ls = qobject_cast<QListWidget*>(ControlDe(*this, QStringLiteral("LsCmp")));
   if (ls) DesplegarLista(*ls, *c);
@@ -193,7 +194,10 @@ void DialogoDetalle::Cmp_GotFocus(int indice) {
 }
 
 void DialogoDetalle::Cmp_LostFocus(int indice) {
-  if (QLineEdit* c = Cmp(indice)) AplicarFormatoCmp(*c, true);
+  if (QLineEdit* c = Cmp(indice)) {
+    AceptarNumeroAlSalir(*c);
+    AplicarFormatoCmp(*c, true);
+  }
   if (QWidget* sh = ControlDe(*this, QStringLiteral("ShCmp"))) sh->hide();
 }
 
@@ -253,8 +257,13 @@ bool DialogoDetalle::FiltrarCampo(QLineEdit& campo, int i, QEvent* evento) {
       // Another window taking the focus or giving it back is no move between fields.
       if (razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason) return false;
       static_cast<QObject&>(campo).event(evento);
-      if (evento->type() == QEvent::FocusIn) Cmp_GotFocus(i);
-      else Cmp_LostFocus(i);
+      if (evento->type() == QEvent::FocusIn) {
+        QPointer<QLineEdit> vivo(&campo);
+        Cmp_GotFocus(i);
+        if (vivo && vivo->hasFocus()) SeleccionarAlEntrar(campo, razon);
+      } else {
+        Cmp_LostFocus(i);
+      }
       return true;
     }
     case QEvent::KeyPress: {

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -33,6 +35,9 @@ int CaracterDeTecla(const QKeyEvent& k) {
     case Qt::Key_Escape: return 27;
     default: break;
   }
+  // Ctrl with a letter is that letter's control character, whatever text the event carries.
+  const Qt::KeyboardModifiers m = k.modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+  if (m == Qt::ControlModifier && k.key() >= Qt::Key_A && k.key() <= Qt::Key_Z) return k.key() - Qt::Key_A + 1;
   const QString t = k.text();
   return t.isEmpty() ? -1 : t.at(0).unicode();
 }
@@ -48,6 +53,22 @@ QChar LetraDe(const QLineEdit& campo) {
 }
 
 bool EsDigito(int c) { return c >= '0' && c <= '9'; }
+// Ctrl+V, Ctrl+C, Ctrl+Z and the like reach the field as control characters.
+bool EsControl(int c) { return c > 0 && c < 32 && c != kRetroceso && c != kIntro && c != kEscape; }
+
+constexpr char kPropTextoAlEntrar[] = "TextoAlEntrar";
+
+bool EsCampoNumerico(QChar letra) {
+  return letra == QLatin1Char('N') || letra == QLatin1Char('n') || letra == QLatin1Char('D') ||
+         letra == QLatin1Char('S');
+}
+
+// A refused key of a number field is said on the form's help line.
+void AvisarSoloCifras(QLineEdit& campo) {
+  Beep();
+  if (auto* ayuda = qobject_cast<QLabel*>(ControlDe(*campo.window(), QStringLiteral("LbAyuda"))))
+    ayuda->setText(QStringLiteral("       Este campo sólo admite cifras."));
+}
 bool PasaSiempre(int c) { return c == kRetroceso || c == kEscape || EsDigito(c); }
 
 QListWidget* Lista(const QWidget& f) { return qobject_cast<QListWidget*>(ControlDe(f, QStringLiteral("LsCmp"))); }
@@ -78,6 +99,29 @@ QString FicheroAyuda() {
 
 void SeleccionarTexto(QLineEdit& campo) { campo.setSelection(0, campo.text().size()); }
 
+void SeleccionarAlEntrar(QLineEdit& campo, Qt::FocusReason razon) {
+  SeleccionarTexto(campo);
+  if (razon != Qt::MouseFocusReason) return;
+  QTimer::singleShot(0, &campo, [c = QPointer<QLineEdit>(&campo)] {
+    if (c && c->hasFocus()) SeleccionarTexto(*c);
+  });
+}
+
+void RecordarTextoAlEntrar(QLineEdit& campo) { campo.setProperty(kPropTextoAlEntrar, campo.text()); }
+
+bool AceptarNumeroAlSalir(QLineEdit& campo) {
+  const QString tag = TipoDe(campo);
+  const QChar l = LetraDe(campo);
+  if (campo.isReadOnly() || (l != QLatin1Char('N') && l != QLatin1Char('D') && l != QLatin1Char('S'))) return true;
+  if (Recortar(campo.text()).isEmpty()) return true;
+  const QString motivo = MotivoNumeroNoValido(tag, campo.text());
+  if (motivo.isEmpty()) return true;
+  FijarTexto(campo, campo.property(kPropTextoAlEntrar).toString());
+  PunteroNormal();
+  MsgBox(motivo + QStringLiteral("\nSe mantiene el valor anterior."), mb::Exclamacion, QStringLiteral("Información"));
+  return false;
+}
+
 bool CampoSaltar(QWidget& f, int i) {
   const QString n = f.objectName();
   const bool salta = (n == QLatin1String("Modulos") && ((i >= 7 && i <= 13) || (i >= 21 && i <= 34))) ||
@@ -99,6 +143,7 @@ void CampoEntrar(QWidget& f, int i) {
   QLineEdit* c = vex::Cmp(f, i);
   if (!c) return;
   AplicarFormatoCmp(*c, false);
+  RecordarTextoAlEntrar(*c);
   SeleccionarTexto(*c);
   if (QListWidget* ls = Lista(f)) DesplegarLista(*ls, *c);
   if (auto* ayuda = qobject_cast<QLabel*>(ControlDe(f, QStringLiteral("LbAyuda"))))
@@ -120,6 +165,7 @@ void CampoEntrar(QWidget& f, int i) {
 void CampoSalir(QWidget& f, int i) {
   QLineEdit* c = vex::Cmp(f, i);
   if (!c) return;
+  AceptarNumeroAlSalir(*c);
   if (!RegistroModificado(f) && c->text() != TagDe(f, QStringLiteral("LbOp_0"))) MarcarModificado(f, true);
   AplicarFormatoCmp(*c, true);
   if (LetraDe(*c) == QLatin1Char('A')) {
@@ -180,8 +226,10 @@ void FiltrarTeclaImporte(QLineEdit& campo, int& c) {
   if (PasaSiempre(c)) return;
   const QString texto = campo.text();
   if (c == ',' || c == '.') {
-    c = ',';
     const int coma = texto.indexOf(QLatin1Char(','));
+    // Before the decimal comma a point groups thousands, as Spanish amounts are written.
+    if (c == '.' && coma < 0 && !texto.isEmpty()) return;
+    c = ',';
     if (coma < 0) {
       if (texto.isEmpty()) {
         c = 0;
@@ -229,10 +277,16 @@ void FiltrarTeclaSigno(QLineEdit& campo, int& c) {
 void FiltrarTeclaCampo(QLineEdit& campo, int& c, const QString& tipo) {
   const QString t = tipo.isEmpty() ? TipoDe(campo) : tipo;
   const QChar letra = t.isEmpty() ? QChar() : t.at(0);
-  if (letra == QLatin1Char('N') || letra == QLatin1Char('n')) FiltrarTeclaEntero(c);
+  const int tecleado = c;
+  if (letra == QLatin1Char('L')) c = 0;
+  else if (EsControl(c)) return;
+  else if (letra == QLatin1Char('N') || letra == QLatin1Char('n')) FiltrarTeclaEntero(c);
   else if (letra == QLatin1Char('D')) FiltrarTeclaImporte(campo, c);
-  else if (letra == QLatin1Char('L')) c = 0;
   if (c == kIntro) c = 0;
+  if (c == 0 && tecleado >= 32 && EsCampoNumerico(letra) && !QChar(tecleado).isDigit()) {
+    const bool signoOComa = letra == QLatin1Char('D') && QStringLiteral(",.-").contains(QChar(tecleado));
+    if (!signoOComa) AvisarSoloCifras(campo);
+  }
 }
 
 void DesplegarLista(QListWidget& ls, QLineEdit& campo) {

@@ -15,8 +15,8 @@ class QWidget;
 
 namespace vex {
 
-// The key's character as the classic key-press saw it (8 Backspace, 13 Enter, 27 Esc), -1 for a
-// key without one.
+// The key's character as the classic key-press saw it (8 Backspace, 13 Enter, 27 Esc, 1 to 26
+// Ctrl+A to Ctrl+Z), -1 for a key without one.
 int CaracterDeTecla(const QKeyEvent& tecla);
 namespace jet {
 class Recordset;
@@ -60,6 +60,14 @@ QString AyudaCampo(QWidget& formulario, const QString& indice);
 // is refused with a message.
 void AbrirCalculadora(QLineEdit& campo, bool negativos);
 void SeleccionarTexto(QLineEdit& campo);
+// Entering a field selects its text, also when a click gave the focus (the click would place
+// the cursor and drop the selection: the text is selected again once it is done).
+void SeleccionarAlEntrar(QLineEdit& campo, Qt::FocusReason razon);
+// Keeps the field's text as the one that a refused value gives back.
+void RecordarTextoAlEntrar(QLineEdit& campo);
+// Leaving a number field: a text that is no number or exceeds the field's digits is refused
+// with a message and the text the field had on entering comes back. False when refused.
+bool AceptarNumeroAlSalir(QLineEdit& campo);
 // The municipality chosen in the picker into the register ("ENT") or family ("FAM") form.
 void PonerMunicipio(const QString& destino);
 

@@ -641,7 +641,9 @@ bool FormularioMnt::FiltrarCampo(QLineEdit& campo, int i, QEvent* evento) {
       objeto.event(evento);
       if (entra) {
         campoConFoco_ = i;
+        QPointer<QLineEdit> vivo(&campo);
         Cmp_GotFocus(i);
+        if (vivo && vivo->hasFocus()) SeleccionarAlEntrar(campo, razon);
       } else {
         campoConFoco_ = -1;
         Cmp_LostFocus(i);

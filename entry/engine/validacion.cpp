@@ -50,7 +50,7 @@ bool Validacion::Vacio(int i) const { return Recortado(i).isEmpty(); }
 Currency Validacion::Importe(int i) const {
   const QString t = Recortado(i);
   if (t.isEmpty()) return {};
-  if (const auto c = ImporteDesdeTexto(t)) return *c;
+  if (const auto c = NumeroTecleado(t)) return *c;
   return {};
 }
 

@@ -53,8 +53,9 @@ PatronNumero Analizar(QStringView patron) {
   return p;
 }
 
-QString Componer(const PatronNumero& p, bool negativo, unsigned long long escalado) {
-  QString digitos = QString::number(escalado);
+// The scaled value's digits (no sign) laid out by the pattern.
+QString Componer(const PatronNumero& p, bool negativo, QString digitos) {
+  const bool cero = digitos.count(u'0') == digitos.size();
   const int ancho = p.maxDecimales + std::max(p.minEnteros, 1);
   if (digitos.size() < ancho) digitos = digitos.rightJustified(ancho, u'0');
   QString entero = digitos.left(digitos.size() - p.maxDecimales);
@@ -66,8 +67,21 @@ QString Componer(const PatronNumero& p, bool negativo, unsigned long long escala
     for (qsizetype i = entero.size() - 3; i > 0; i -= 3) entero.insert(i, u'.');
   QString r = entero;
   if (!frac.isEmpty()) r += u',' + frac;
-  if (negativo && escalado != 0) r.prepend(u'-');
+  if (negativo && !cero) r.prepend(u'-');
   return p.prefijo + r + p.sufijo;
+}
+
+QString Componer(const PatronNumero& p, bool negativo, unsigned long long escalado) {
+  return Componer(p, negativo, QString::number(escalado));
+}
+
+// The digits of a double scaled by 10^decimales when that is beyond 64 bits: its fifteen digits
+// all lie before the cut then, so nothing is rounded.
+QString DigitosEscalados(const Decimal15& dec, int decimales) {
+  QString r = QString::fromLatin1(dec.digitos);
+  const int n = dec.exponente + 1 + decimales;
+  if (r.size() < n) r += QString(n - r.size(), u'0');
+  return r.isEmpty() ? QStringLiteral("0") : r;
 }
 
 unsigned long long Magnitud(std::int64_t v) {
@@ -167,6 +181,10 @@ QString FormatoNumero(double valor, QStringView patron) {
   if (magnitud) valor = -valor;
   const PatronNumero p = Analizar(patron);
   if (p.porcentaje) valor *= 100;
+  if (!std::isfinite(valor)) valor = 0;
+  // No value is too large to be shown.
+  if (const Decimal15 dec = DescomponerDouble(valor); dec.exponente + 1 + p.maxDecimales > 18)
+    return Componer(p, dec.negativo, DigitosEscalados(dec, p.maxDecimales));
   const std::int64_t v = EscalarDecimal(valor, p.maxDecimales, Redondeo::MitadAlejandoDeCero);
   return Componer(p, v < 0 || (v == 0 && valor < 0), Magnitud(v));
 }

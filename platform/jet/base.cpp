@@ -76,11 +76,14 @@ struct Apertura {
   bool soloLectura = false;
 };
 
-Apertura AbrirFichero(WorkspaceImpl& ws, const QString& ruta, bool exclusivo, bool soloLectura, const QString& contrasena) {
+Apertura AbrirFichero(WorkspaceImpl& ws, const QString& ruta, bool exclusivo, bool soloLectura, const QString& contrasena,
+                      bool creada = false) {
   const QFileInfo fi(ruta);
   if (ruta.trimmed().isEmpty() || !fi.absoluteDir().exists()) throw ErrorJet(err::RutaNoValida, ruta);
   if (!fi.exists()) throw ErrorJet(err::FicheroNoEncontrado, ruta);
   if (fi.isDir()) throw ErrorJet(err::RutaNoValida, ruta);
+  // SQLite takes an empty file for an empty database; one the engine made always has its header.
+  if (!creada && fi.size() == 0) throw ErrorJet(err::FormatoNoReconocido, ruta);
   const QString canonica = fi.canonicalFilePath();
   // A file that cannot be written opens read-only, as the original engine did.
   const bool escribible = ::access(QFile::encodeName(canonica).constData(), W_OK) == 0;
@@ -962,7 +965,7 @@ Database Workspace::CreateDatabase(const QString& path, const QString& locale) {
     b->ws = impl_;
     b->ruta = path;
     b->contrasena = detail::ContrasenaDe(locale);
-    auto a = detail::AbrirFichero(*impl_, path, false, false, {});
+    auto a = detail::AbrirFichero(*impl_, path, false, false, {}, true);
     b->uso = std::move(a.uso);
     const QString alias = b->Esquema();
     impl_->Sql(QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(Entrecomillar(alias)));
@@ -984,38 +987,34 @@ Database Workspace::CreateDatabase(const QString& path, const QString& locale) {
   }
 }
 
-void Workspace::BeginTrans() {
-  if (impl_->nivel == 0) {
-    // The super-journal of a commit across files is written beside the connection's main file.
-    QDir().mkpath(QFileInfo(impl_->principal).absolutePath());
-    impl_->Sql(QStringLiteral("BEGIN"));
-  } else {
-    impl_->Sql(QStringLiteral("SAVEPOINT vext%1").arg(impl_->nivel));
-  }
-  ++impl_->nivel;
+void Workspace::BeginTrans() { impl_->Comenzar(); }
+void Workspace::CommitTrans() { impl_->Confirmar(); }
+void Workspace::Rollback() { impl_->Deshacer(); }
+
+// ---- Transaccion ----
+
+Transaccion::Transaccion(Workspace& ws) : ws_(ws.impl_) { Comenzar(); }
+
+Transaccion::Transaccion(const Database& db) : ws_(db.Impl().ws) { Comenzar(); }
+
+void Transaccion::Comenzar() {
+  ws_->Comenzar();
+  nivel_ = ws_->nivel;
 }
 
-void Workspace::CommitTrans() {
-  if (impl_->nivel == 0) throw ErrorJet(err::SinTransaccion);
-  if (impl_->nivel == 1) {
-    if (!sqlite3_get_autocommit(impl_->db)) impl_->Sql(QStringLiteral("COMMIT"));
-  } else {
-    impl_->Sql(QStringLiteral("RELEASE vext%1").arg(impl_->nivel - 1));
+Transaccion::~Transaccion() {
+  // A transaction already ended by hand (the workspace's depth went below it) is left alone.
+  if (nivel_ == 0 || ws_->nivel != nivel_) return;
+  try {
+    ws_->Deshacer();
+  } catch (...) {
   }
-  if (--impl_->nivel == 0) impl_->SoltarPendientes();
 }
 
-void Workspace::Rollback() {
-  if (impl_->nivel == 0) throw ErrorJet(err::SinTransaccion);
-  impl_->Deshecho();
-  if (impl_->nivel == 1) {
-    if (!sqlite3_get_autocommit(impl_->db)) impl_->Sql(QStringLiteral("ROLLBACK"));
-  } else {
-    const QString p = QStringLiteral("vext%1").arg(impl_->nivel - 1);
-    impl_->Sql("ROLLBACK TO " + p);
-    impl_->Sql("RELEASE " + p);
-  }
-  if (--impl_->nivel == 0) impl_->SoltarPendientes();
+void Transaccion::Confirmar() {
+  if (nivel_ == 0 || ws_->nivel != nivel_) throw ErrorJet(err::SinTransaccion);
+  ws_->Confirmar();
+  nivel_ = 0;
 }
 
 }  // namespace vex::jet

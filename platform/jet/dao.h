@@ -303,6 +303,7 @@ class Database {
 
  private:
   friend class Workspace;
+  friend class Transaccion;
   explicit Database(std::shared_ptr<detail::BaseImpl> impl) : impl_(std::move(impl)) {}
   detail::BaseImpl& Impl() const;
   std::shared_ptr<detail::BaseImpl> impl_;
@@ -330,7 +331,26 @@ class Workspace {
   void Rollback();
 
  private:
+  friend class Transaccion;
   std::shared_ptr<detail::WorkspaceImpl> impl_;
+};
+
+// A transaction of a workspace (or of the workspace a database was opened in) that is rolled
+// back when it goes out of scope unconfirmed, an error included. Inside another transaction it
+// is a savepoint of it.
+class Transaccion {
+ public:
+  explicit Transaccion(Workspace& ws);
+  explicit Transaccion(const Database& db);
+  ~Transaccion();
+  Transaccion(const Transaccion&) = delete;
+  Transaccion& operator=(const Transaccion&) = delete;
+  void Confirmar();
+
+ private:
+  void Comenzar();
+  std::shared_ptr<detail::WorkspaceImpl> ws_;
+  int nivel_ = 0;  // the workspace's depth with this transaction open; 0 once ended
 };
 
 // Compacts the file into a new one (3204 when it exists); the password, with its verifier,

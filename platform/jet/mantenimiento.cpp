@@ -23,6 +23,20 @@ QString Existente(const QString& ruta) {
   return fi.canonicalFilePath();
 }
 
+// An existing file that holds a database: SQLite would take an empty one for an empty database.
+QString Base(const QString& ruta) {
+  const QString r = Existente(ruta);
+  if (QFileInfo(r).size() == 0) throw ErrorJet(err::FormatoNoReconocido, ruta);
+  return r;
+}
+
+[[noreturn]] void NadaRecuperado(const QString& ruta) {
+  throw Error(err::BaseDefectuosa,
+              QStringLiteral("No se ha podido recuperar nada de la base de datos ") + ruta +
+                  QStringLiteral(": el fichero está vacío o no es una base de datos."),
+              QStringLiteral("DAO"));
+}
+
 // A bare connection whose main database is the file being rebuilt.
 class Conexion {
  public:
@@ -60,7 +74,7 @@ class Conexion {
 }  // namespace
 
 void CompactDatabase(const QString& source, const QString& destination, const QString& connect) {
-  const QString origen = Existente(source);
+  const QString origen = Base(source);
   const QFileInfo destino(destination);
   if (destination.trimmed().isEmpty() || !destino.absoluteDir().exists()) throw ErrorJet(err::RutaNoValida, destination);
   if (destino.exists()) throw ErrorJet(err::BaseYaExiste);
@@ -77,17 +91,26 @@ void CompactDatabase(const QString& source, const QString& destination, const QS
 void RepairDatabase(const QString& path) {
   const QString ruta = Existente(path);
   const auto cerrojo = detail::Cerrojo::Tomar(ruta, true);
+  if (QFileInfo(ruta).size() == 0) NadaRecuperado(path);
   {
     auto ws = std::make_shared<detail::WorkspaceImpl>();
-    auto adjunto = ws->Adjuntar(ruta, false, false);
-    Sentencia s(*ws, "PRAGMA " + Entrecomillar(adjunto->alias) + ".integrity_check", false);
-    bool sano = false;
+    std::shared_ptr<detail::Adjunto> adjunto;
     try {
-      sano = s.Paso() && s.Texto(0) == QLatin1StringView("ok") && !s.Paso();
-    } catch (const Error&) {
-      sano = false;
+      adjunto = ws->Adjuntar(ruta, false, false);
+    } catch (const Error& e) {
+      // A file whose schema does not read goes to the rebuild, which tells what it finds.
+      if (e.numero() != err::FormatoNoReconocido && e.numero() != err::BaseDefectuosa) throw;
     }
-    if (sano) return;
+    if (adjunto) {
+      Sentencia s(*ws, "PRAGMA " + Entrecomillar(adjunto->alias) + ".integrity_check", false);
+      bool sano = false;
+      try {
+        sano = s.Paso() && s.Texto(0) == QLatin1StringView("ok") && !s.Paso();
+      } catch (const Error&) {
+        sano = false;
+      }
+      if (sano) return;
+    }
   }
   // Rebuilt beside the file from what can still be read: the definitions, every row that
   // reads (the table's own pages, not its indexes), then the indexes and triggers afresh.
@@ -99,7 +122,7 @@ void RepairDatabase(const QString& path) {
   try {
     Conexion c(plantilla);
     const QByteArray uri = "file:" + QFile::encodeName(ruta).toPercentEncoding("/") + "?mode=ro";
-    if (!c.Sql(QStringLiteral("ATTACH DATABASE ?1 AS v"), {uri})) throw ErrorJet(err::BaseDefectuosa, path);
+    if (!c.Sql(QStringLiteral("ATTACH DATABASE ?1 AS v"), {uri})) NadaRecuperado(path);
     struct Objeto {
       QString tipo, nombre, sql;
     };
@@ -111,7 +134,7 @@ void RepairDatabase(const QString& path) {
           "ORDER BY CASE type WHEN 'table' THEN 0 WHEN 'index' THEN 1 ELSE 2 END, rowid";
       if (sqlite3_prepare_v2(c.db(), q, -1, &st, nullptr) != SQLITE_OK) {
         sqlite3_finalize(st);
-        throw ErrorJet(err::BaseDefectuosa, path);
+        NadaRecuperado(path);
       }
       while (sqlite3_step(st) == SQLITE_ROW) {
         auto texto = [&](int i) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))); };
@@ -119,7 +142,7 @@ void RepairDatabase(const QString& path) {
       }
       sqlite3_finalize(st);
     }
-    if (objetos.empty()) throw ErrorJet(err::BaseDefectuosa, path);
+    if (objetos.empty()) NadaRecuperado(path);
     {
       sqlite3_stmt* st = nullptr;
       if (sqlite3_prepare_v2(c.db(), "PRAGMA v.application_id", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
@@ -157,7 +180,7 @@ void RepairDatabase(const QString& path) {
 }
 
 void CopiarBaseDatos(const QString& origen, const QString& destino) {
-  const QString ruta = Existente(origen);
+  const QString ruta = Base(origen);
   const QFileInfo d(destino);
   if (destino.trimmed().isEmpty() || !d.absoluteDir().exists() || d.isDir()) throw ErrorJet(err::RutaNoValida, destino);
   const auto cerrojo = detail::Cerrojo::Tomar(ruta, false);

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -244,6 +245,40 @@ WorkspaceImpl::~WorkspaceImpl() {
   sqlite3_close_v2(db);
   QFile::remove(principal);
   QFile::remove(principal + "-journal");
+}
+
+void WorkspaceImpl::Comenzar() {
+  if (nivel == 0) {
+    // The super-journal of a commit across files is written beside the connection's main file.
+    QDir().mkpath(QFileInfo(principal).absolutePath());
+    Sql(QStringLiteral("BEGIN"));
+  } else {
+    Sql(QStringLiteral("SAVEPOINT vext%1").arg(nivel));
+  }
+  ++nivel;
+}
+
+void WorkspaceImpl::Confirmar() {
+  if (nivel == 0) throw ErrorJet(err::SinTransaccion);
+  if (nivel == 1) {
+    if (!sqlite3_get_autocommit(db)) Sql(QStringLiteral("COMMIT"));
+  } else {
+    Sql(QStringLiteral("RELEASE vext%1").arg(nivel - 1));
+  }
+  if (--nivel == 0) SoltarPendientes();
+}
+
+void WorkspaceImpl::Deshacer() {
+  if (nivel == 0) throw ErrorJet(err::SinTransaccion);
+  Deshecho();
+  if (nivel == 1) {
+    if (!sqlite3_get_autocommit(db)) Sql(QStringLiteral("ROLLBACK"));
+  } else {
+    const QString p = QStringLiteral("vext%1").arg(nivel - 1);
+    Sql("ROLLBACK TO " + p);
+    Sql("RELEASE " + p);
+  }
+  if (--nivel == 0) SoltarPendientes();
 }
 
 void WorkspaceImpl::Sql(const QString& sql) {

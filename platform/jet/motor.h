@@ -85,6 +85,10 @@ struct WorkspaceImpl : std::enable_shared_from_this<WorkspaceImpl> {
   WorkspaceImpl();
   ~WorkspaceImpl();
   void Sql(const QString& sql);  // runs a statement without parameters
+  // BeginTrans, CommitTrans and Rollback (nested ones are savepoints).
+  void Comenzar();
+  void Confirmar();
+  void Deshacer();
   std::shared_ptr<Adjunto> Adjuntar(const QString& ruta, bool soloLectura, bool crear);
   void Soltar(const QString& alias);
   void SoltarPendientes();

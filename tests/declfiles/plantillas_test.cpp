@@ -149,6 +149,7 @@ TEST(ImporteCompacto, TextsKeptInBoxes) {
       {"0", ""},                   {"", ""},                     {"abc", ""},
       {"5", ""},                   {"6590", "Z00000065"},        // a short value is zero-filled
       {"65666768000", "A6667D"},                                 // beyond ten digits: three dropped
+      {"1234567890123456", ""},                                  // beyond any amount: nothing, no error
   };
   for (const auto& k : casos) EXPECT_EQ(ImporteCompacto(k.valor), k.texto) << k.valor;
 }

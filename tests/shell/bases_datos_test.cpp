@@ -221,6 +221,24 @@ TEST_F(BasesDatos, ADetailDatabaseHeldByAnotherProgramGivesTheLockQuestion) {
   EXPECT_EQ(AbrirBDs(), -1);
 }
 
+// An empty file or one of other bytes in place of either database is a damaged database, which
+// AbrirBDs reports as one and answers with 2 (the repair question of start-up).
+TEST_F(BasesDatos, AnEmptyOrForeignDatabaseIsReportedAsDamaged) {
+  for (const char* fichero : {"GEN23.MDB", "KWO23.MDB"})
+    for (const QByteArray& bytes : {QByteArray(), QByteArray(4096, char(0x5a))}) {
+      SCOPED_TRACE(std::string(fichero) + " " + std::to_string(bytes.size()));
+      CerrarBDs();
+      QDir(Datos()).removeRecursively();
+      ASSERT_TRUE(CrearPathDatos(Datos()));
+      prueba::Entorno::Escribir(Datos() + fichero, bytes);
+      prueba::Guion g;
+      g.MensajeQueContiene(Datos() + fichero + " está defectuosa o el formato de la base de datos es incorrecto.");
+      EXPECT_EQ(AbrirBDs(), 2);
+      EXPECT_FALSE(g.Pendiente());
+      EXPECT_EQ(prueba::Entorno::Leer(Datos() + fichero), bytes);
+    }
+}
+
 TEST_F(BasesDatos, AMissingDatabaseIsReportedAndAnswered) {
   ASSERT_TRUE(CrearPathDatos(Datos()));
   QFile::remove(entorno.Edicion() + "_LEGAL23.MDB");

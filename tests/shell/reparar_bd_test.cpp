@@ -132,21 +132,28 @@ TEST_F(Reparar, AFileInUseFailsWithTheEnginesMessageAndKeepsTheWindowUsable) {
   EXPECT_NE(prueba::Entorno::Leer(Base()), bytes);
 }
 
+// A file of other bytes, or an empty one, has nothing to recover: the repair says so and the
+// file and the copy of it stay as they were.
 TEST_F(Reparar, AFailedRepairLeavesTheFileAndItsCopyAsTheyWere) {
   const QString rota = Datos() + "ROTA.MDB";
-  const QByteArray basura(8192, 'x');
-  prueba::Entorno::Escribir(rota, basura);
-  prueba::Guion g;
-  Abrir(g, [&](RepararBD& w) {
-    g.Mensaje(Pregunta(rota), rb::Si).Mensaje(jet::TextoErrorJet(jet::err::FormatoNoReconocido, rota));
-    Iniciar(w, rota);
-    EXPECT_TRUE(Inicio(w)->isEnabled());
-  });
-  EXPECT_FALSE(g.Pendiente());
-  ASSERT_EQ(g.Vistas().size(), 3u);
-  EXPECT_EQ(g.Vistas()[2].titulo, kTitulo);
-  EXPECT_EQ(prueba::Entorno::Leer(rota), basura);
-  EXPECT_EQ(prueba::Entorno::Leer(Datos() + "MDB2.CPY"), basura) << "the copy of the file as it was is kept";
+  for (const QByteArray& basura : {QByteArray(8192, 'x'), QByteArray()}) {
+    SCOPED_TRACE(basura.size());
+    prueba::Entorno::Escribir(rota, basura);
+    prueba::Guion g;
+    Abrir(g, [&](RepararBD& w) {
+      g.Mensaje(Pregunta(rota), rb::Si)
+          .Mensaje("No se ha podido recuperar nada de la base de datos " + rota +
+                   ": el fichero está vacío o no es una base de datos.");
+      Iniciar(w, rota);
+      EXPECT_TRUE(Inicio(w)->isEnabled());
+    });
+    EXPECT_FALSE(g.Pendiente());
+    ASSERT_EQ(g.Vistas().size(), 3u);
+    EXPECT_EQ(g.Vistas()[2].titulo, kTitulo);
+    EXPECT_EQ(prueba::Entorno::Leer(rota), basura);
+    EXPECT_TRUE(QFileInfo::exists(Datos() + "MDB2.CPY"));
+    EXPECT_EQ(prueba::Entorno::Leer(Datos() + "MDB2.CPY"), basura) << "the copy of the file as it was is kept";
+  }
 }
 
 TEST_F(Reparar, TheChooserStartsInTheFieldsFolderAndFillsTheField) {

@@ -138,6 +138,51 @@ TEST_F(Rentas, AnErrorInAPassClearsOkAndTheRunGoesOn) {
   EXPECT_EQ(pasadas["000002"], 3);
 }
 
+// A taxpayer's results are replaced whole: while his storage runs another reader still finds
+// the old rows, and a run stopped after his new rows were written leaves the old ones.
+TEST_F(Rentas, EachTaxpayersResultsAreReplacedWholeOrNotAtAll) {
+  int valor = 1;
+  std::vector<Currency> vistos;  // 000001's rows as another connection sees them mid-storage
+  bool romper = false;
+  c.pasos.AcumularImportes = [&](Calculo& k, const QString& codigo, const QString& trib, const QString&) {
+    k.BDTemporal.Execute("DELETE * FROM Resultados WHERE ClaveRenta = ?", {codigo});
+    k.e.Casillas(5, 0) = valor;
+    QString individual;
+    GrabarResultados(k, codigo, trib, individual, 0);
+    if (codigo != "000001" || !romper) return;
+    jet::Workspace otro;
+    jet::Database temp = otro.OpenDatabase(entorno.Raiz() + "TEMP.MDB");
+    auto rs = temp.OpenRecordset("SELECT Cantidad FROM Resultados WHERE ClaveRenta = '000001'", jet::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) vistos.push_back(ImporteBloque(rs.Field("Cantidad").AsBytes(), 5));
+    // The next step of the run fails on a table that is gone, and the run stops.
+    k.BDRenta.Execute("DROP TABLE [Deducciones Cuota]");
+    romper = false;
+  };
+  const auto valores = [&](const QString& codigo) {
+    std::vector<Currency> v;
+    auto rs = c.BDTemporal.OpenRecordset("SELECT Cantidad FROM Resultados WHERE ClaveRenta = ?", jet::dbOpenSnapshot,
+                                         0, {codigo});
+    for (; !rs.Eof(); rs.MoveNext()) v.push_back(ImporteBloque(rs.Field("Cantidad").AsBytes(), 5));
+    return v;
+  };
+  ASSERT_TRUE(Calcular("000002|000001"));
+  EXPECT_EQ(valores("000001"), std::vector<Currency>{Currency(1)});
+
+  valor = 2;
+  romper = true;
+  Actividad("000001");  // its trial passes store before the quota deductions are read
+  Guion guion;
+  guion.Formulario("PresentarError", {});  // the trial pass's reading of the deductions
+  guion.Formulario("PresentarError", {});  // the run's, which stops it
+  EXPECT_FALSE(Calcular("000002|000001"));
+  EXPECT_FALSE(guion.Pendiente());
+  EXPECT_EQ(vistos, std::vector<Currency>{Currency(1)});
+  EXPECT_EQ(valores("000002"), std::vector<Currency>{Currency(2)});
+  EXPECT_EQ(valores("000001"), std::vector<Currency>{Currency(1)});
+  // The whole taxpayer went back, his other writes too.
+  EXPECT_EQ(c.BDRenta.OpenRecordset("SELECT * FROM [Deducciones Cuota]", jet::dbOpenSnapshot).RecordCount(), 0);
+}
+
 // ok must not stay True in these cases: callers would then show results
 // that were never computed.
 TEST_F(Rentas, TablesThatDoNotOpenOrACancelledDriverErrorClearOk) {

@@ -44,7 +44,7 @@ TEST(DefinirCampo, SetsBindingColoursAndLength) {
     int longitud;
   } casos[] = {
       {0, "A09  ", 9}, {1, "M99  ", 32767}, {2, "F10  ", 10}, {3, "F05  ", 5},  {4, "N05  ", 5},
-      {6, "n04  ", 4}, {7, "D1102", 14},    {8, "S0202", 5},  {9, "LA1  ", 32767},
+      {6, "n04  ", 4}, {7, "D1102", 18},    {8, "S0202", 6},  {9, "LA1  ", 32767},
       {5, "X1234", 7},  // a letter the engine does not know keeps the length
   };
   for (const auto& c : casos) {
@@ -66,7 +66,7 @@ TEST(DefinirCampo, SetsBindingColoursAndLength) {
 TEST(FijarTexto, LimitIsForTypingOnly) {
   Formulario f;
   DefinirCampo(f.w, 1, 1, "Importe", "D0302", "@");
-  ASSERT_EQ(f[1].maxLength(), 6);
+  ASSERT_EQ(f[1].maxLength(), 7);
   CampoFormatear(f[1], Currency(123456));  // more digits than the type: shown whole
   EXPECT_EQ(f[1].text(), "123.456,00");
   AplicarFormatoCmp(f[1], false);
@@ -74,7 +74,7 @@ TEST(FijarTexto, LimitIsForTypingOnly) {
   f[1].setText("1,5");
   AplicarFormatoCmp(f[1], true);
   EXPECT_EQ(f[1].text(), "1,50");
-  EXPECT_EQ(f[1].maxLength(), 6);
+  EXPECT_EQ(f[1].maxLength(), 7);
 }
 
 TEST(Campos, FieldsByIndexSkipOtherWidgetsAndGaps) {

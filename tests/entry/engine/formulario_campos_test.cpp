@@ -1,5 +1,7 @@
 // Editing the fields of a section form: formats, key filters, the changed mark, moving the focus,
 // the list pop-up, the help line and the calculator key.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 
@@ -89,9 +91,113 @@ TEST_F(EdicionCampos, TheAmountFilterTakesOneCommaAndTogglesTheSign) {
   c.setText("7");
   c.setCursorPosition(1);
   QTest::keyClick(&c, Qt::Key_Period);
-  EXPECT_EQ(c.text(), "7,") << "a point types the decimal comma";
+  EXPECT_EQ(c.text(), "7.") << "before a comma a point may group thousands";
   QTest::keyClick(&c, Qt::Key_Minus);
-  EXPECT_EQ(c.text(), "-7,");
+  EXPECT_EQ(c.text(), "-7.");
+  QTest::keyClick(&c, Qt::Key_5);
+  QTest::keyClick(&c, Qt::Key_Tab);
+  EXPECT_EQ(c.text(), "-7,50") << "a lone point grouping no thousands is the keypad's decimal point";
+}
+
+// How a user puts a figure into an amount field: reached by a click or by Tab, then typed or
+// pasted over the selected text.
+TEST_F(EdicionCampos, AnAmountIsTakenAsUsersWriteIt) {
+  enum class Entrada { Clic, Tab };
+  const struct {
+    Entrada entrada;
+    const char* tecleado;  // typed, or pasted when it starts with "^"
+    const char* mostrado;
+    const char* guardado;
+  } casos[] = {
+      {Entrada::Clic, "30000", "30.000,00", "30000"},   {Entrada::Tab, "30000", "30.000,00", "30000"},
+      {Entrada::Clic, "1.905,00", "1.905,00", "1905"},  {Entrada::Tab, "1905,00", "1.905,00", "1905"},
+      {Entrada::Tab, "1905", "1.905,00", "1905"},       {Entrada::Tab, "1.905", "1.905,00", "1905"},
+      {Entrada::Clic, "^1.905,00", "1.905,00", "1905"}, {Entrada::Tab, "^ 1905 ", "1.905,00", "1905"},
+      {Entrada::Tab, "12.5", "12,50", "12,5"},          {Entrada::Tab, "^-1.234.567,891", "-1.234.567,89", "-1234567,89"},
+      {Entrada::Tab, "99.999.999.999,99", "99.999.999.999,99", "99999999999,99"},
+  };
+  for (const auto& c : casos) {
+    const long fila = Fila("ACME", 1234.5);
+    FormularioTrabajo& f = Abrir();
+    f.Rs().FindFirst("Contador = ?", {jet::Valor(int(fila))});
+    RegMostrar(f, f.Rs());
+    QLineEdit& ingresos = Campo(5);
+    if (c.entrada == Entrada::Clic) {
+      Campo(0).setFocus();
+      QTest::mouseClick(&ingresos, Qt::LeftButton, {}, QPoint(ingresos.width() - 4, ingresos.height() / 2));
+      Eventos();
+    } else {
+      Campo(4).setFocus();
+      QTest::keyClick(&Campo(4), Qt::Key_Tab);
+    }
+    ASSERT_EQ(Enfocado(), &ingresos) << c.tecleado;
+    EXPECT_EQ(ingresos.selectedText(), "1234,50") << "entering selects the whole text: " << c.tecleado;
+    if (c.tecleado[0] == '^') {
+      QGuiApplication::clipboard()->setText(QString::fromUtf8(c.tecleado + 1));
+      QTest::keyClick(&ingresos, Qt::Key_V, Qt::ControlModifier);
+    } else {
+      QTest::keyClicks(&ingresos, QString::fromUtf8(c.tecleado));
+    }
+    QTest::keyClick(&ingresos, Qt::Key_Tab);
+    EXPECT_EQ(ingresos.text(), c.mostrado) << c.tecleado;
+    ASSERT_TRUE(RegGrabar(f, f.Rs()));
+    EXPECT_EQ(Columna(fila, "Ingresos"), c.guardado) << c.tecleado;
+    formulario.reset();
+  }
+}
+
+TEST_F(EdicionCampos, AnAmountThatIsNoNumberOrTooLargeIsRefusedOnLeaving) {
+  const struct {
+    const char* tecleado;  // pasted when it starts with "^"
+    const char* aviso;
+  } casos[] = {
+      {"999999999999", "El valor 999999999999 excede del máximo admitido en este campo (99.999.999.999,99)."},
+      {"^99.999.999.999.999", "El valor 99.999.999.999.999 excede del máximo admitido en este campo (99.999.999.999,99)."},
+      {"^12abc", "El valor '12abc' no es un número."},
+      {"^1.23.4", "El valor '1.23.4' no es un número."},
+  };
+  for (const auto& c : casos) {
+    const long fila = Fila("ACME", 1234.5);
+    FormularioTrabajo& f = Abrir();
+    f.Rs().FindFirst("Contador = ?", {jet::Valor(int(fila))});
+    RegMostrar(f, f.Rs());
+    QLineEdit& ingresos = Campo(5);
+    ingresos.setFocus();
+    if (c.tecleado[0] == '^') {
+      QGuiApplication::clipboard()->setText(QString::fromUtf8(c.tecleado + 1));
+      QTest::keyClick(&ingresos, Qt::Key_V, Qt::ControlModifier);
+    } else {
+      QTest::keyClicks(&ingresos, QString::fromUtf8(c.tecleado));
+    }
+    {
+      prueba::Guion g;
+      g.Mensaje(QString::fromUtf8(c.aviso) + "\nSe mantiene el valor anterior.");
+      QTest::keyClick(&ingresos, Qt::Key_Tab);
+      EXPECT_FALSE(g.Pendiente()) << c.tecleado;
+    }
+    EXPECT_EQ(ingresos.text(), "1.234,50") << "the value before is kept: " << c.tecleado;
+    EXPECT_FALSE(RegistroModificado(f)) << c.tecleado;
+    ASSERT_TRUE(RegGrabar(f, f.Rs()));
+    EXPECT_EQ(Columna(fila, "Ingresos"), "1234,5") << c.tecleado;
+    formulario.reset();
+  }
+}
+
+TEST_F(EdicionCampos, ATypedLetterIsRefusedAndTheHelpLineSaysWhy) {
+  const long fila = Fila("ACME", 0);
+  FormularioTrabajo& f = Abrir();
+  QLineEdit& ingresos = Campo(5);
+  ingresos.setFocus();
+  prueba::Guion g;
+  QTest::keyClicks(&ingresos, "12a3");
+  EXPECT_EQ(ingresos.text(), "123");
+  EXPECT_EQ(g.Pitidos(), 1);
+  auto* ayuda = f.findChild<QLabel*>("LbAyuda");
+  ASSERT_NE(ayuda, nullptr);
+  EXPECT_EQ(ayuda->text().trimmed(), "Este campo sólo admite cifras.");
+  QTest::keyClick(&ingresos, Qt::Key_Tab);
+  ASSERT_TRUE(RegGrabar(f, f.Rs()));
+  EXPECT_EQ(Columna(fila, "Ingresos"), "123");
 }
 
 TEST_F(EdicionCampos, KeyFiltersByFieldType) {

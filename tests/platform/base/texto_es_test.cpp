@@ -33,6 +33,18 @@ TEST(FormatoNumero, SpanishSeparatorsWhateverTheLocale) {
   for (const Caso& c : casos) EXPECT_EQ(FormatoNumero(c.v, QString::fromUtf8(c.patron)), QString::fromUtf8(c.esperado)) << c.patron;
 }
 
+TEST(FormatoNumero, ValuesBeyondSixtyFourBitsAreShownNotRaised) {
+  struct Caso { double v; const char* patron; const char* esperado; };
+  const Caso casos[] = {
+      {9.2e18, "#,##0.00", "9.200.000.000.000.000.000,00"},
+      {-1e20, "0", "-100000000000000000000"},
+      {9223372036854775807.0, "#,##0", "9.223.372.036.854.780.000"},
+      {123456789012345.0, "#,##0.0000", "123.456.789.012.345,0000"},
+      {-9.5e14, "#,##0", "-950.000.000.000.000"},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(FormatoNumero(c.v, QString::fromUtf8(c.patron)), QString::fromUtf8(c.esperado)) << c.v;
+}
+
 TEST(FormatoNumero, CurrencyIsFormattedExactly) {
   EXPECT_EQ(FormatoImporte(Currency::DesdeDiezmilesimas(123456789)), "12.345,68");
   EXPECT_EQ(FormatoImporte(Currency::DesdeDiezmilesimas(-50)), "-0,01");

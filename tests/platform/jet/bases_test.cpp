@@ -161,6 +161,46 @@ TEST_F(DosFicheros, RecordSetWritesAndNestedTransactions) {
   EXPECT_TRUE(g.Eof());
 }
 
+TEST_F(DosFicheros, AScopedTransactionRollsBackUnlessConfirmed) {
+  {
+    Transaccion t(kwo);
+    kwo.Execute("DELETE * FROM MiembrosUF WHERE Codigo = ?", {"A"});
+    gen.Execute("DELETE FROM [Contribuyentes] WHERE Codigo = ?", {"A"});
+  }
+  EXPECT_EQ(Filas(kwo, "MiembrosUF"), 4);
+  EXPECT_EQ(Filas(gen, "Contribuyentes"), 2);
+  // An error leaving the scope rolls back too; inside an open transaction it is a savepoint.
+  ws.BeginTrans();
+  gen.Execute("UPDATE Contribuyentes SET Nombre = 'fuera'");
+  try {
+    Transaccion t(ws);
+    kwo.Execute("DELETE * FROM MiembrosUF");
+    gen.Execute("INSERT INTO Contribuyentes (Codigo) VALUES ('a')");
+    t.Confirmar();
+    ADD_FAILURE() << "a duplicate key was stored";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.numero(), err::ValoresDuplicados);
+  }
+  EXPECT_EQ(Filas(kwo, "MiembrosUF"), 4);
+  ws.CommitTrans();
+  EXPECT_TRUE(gen.OpenRecordset("SELECT * FROM Contribuyentes WHERE Nombre <> 'fuera'", dbOpenSnapshot).Eof());
+  {
+    Transaccion t(gen);
+    gen.Execute("DELETE FROM [Contribuyentes] WHERE Codigo = ?", {"A"});
+    t.Confirmar();
+    EXPECT_EQ(Numero([&] { t.Confirmar(); }), err::SinTransaccion);
+  }
+  EXPECT_EQ(Filas(gen, "Contribuyentes"), 1);
+  // One ended by hand is left alone when it goes.
+  {
+    Transaccion t(ws);
+    gen.Execute("DELETE FROM [Contribuyentes]");
+    ws.CommitTrans();
+  }
+  EXPECT_EQ(Filas(gen, "Contribuyentes"), 0);
+  EXPECT_EQ(Numero([&] { ws.Rollback(); }), err::SinTransaccion);
+}
+
 TEST_F(DosFicheros, ALinkedTableResolvesToTheOtherFile) {
   TableDef td = kwo.CreateTableDef("Contribuyentes");
   td.SetConnect(";DATABASE=" + Ruta("GEN23.MDB"));

@@ -99,5 +99,36 @@ TEST_F(Mantenimiento, RepairRebuildsADamagedIndexAndKeepsTheRows) {
   EXPECT_EQ(ClaseError(Numero([&] { RepairDatabase(Ruta("TEXTO.MDB")); })), 2);
 }
 
+// An empty file, or one of other bytes, is no database: opening it fails as a damaged one,
+// nothing of it is copied or compacted, and its repair says that nothing could be recovered and
+// leaves the file as it was.
+TEST_F(Mantenimiento, AnEmptyOrForeignFileIsADamagedDatabaseThatCannotBeRepaired) {
+  QByteArray azar(8192, '\0');
+  for (int i = 0; i < azar.size(); ++i) azar[i] = char((i * 7919 + 13) % 251);
+  const std::pair<const char*, QByteArray> casos[] = {{"vacio", {}}, {"azar", azar}};
+  for (const auto& [nombre, bytes] : casos) {
+    SCOPED_TRACE(nombre);
+    vex::prueba::Entorno::Escribir(Ruta("KWO23.MDB"), bytes);
+    EXPECT_EQ(Numero([&] { ws.OpenDatabase(Ruta("KWO23.MDB")); }), err::FormatoNoReconocido);
+    EXPECT_EQ(ClaseError(Numero([&] { CopiarBaseDatos(Ruta("KWO23.MDB"), Ruta("COPIA.MDB")); })), 2);
+    EXPECT_FALSE(QFileInfo::exists(Ruta("COPIA.MDB")));
+    EXPECT_EQ(ClaseError(Numero([&] { CompactDatabase(Ruta("KWO23.MDB"), Ruta("MDB1.MDB")); })), 2);
+    QString texto;
+    try {
+      RepairDatabase(Ruta("KWO23.MDB"));
+      ADD_FAILURE() << "repaired";
+    } catch (const Error& e) {
+      EXPECT_EQ(ClaseError(e.numero()), 2);
+      texto = e.descripcion();
+    }
+    EXPECT_TRUE(texto.startsWith("No se ha podido recuperar nada de la base de datos " + Ruta("KWO23.MDB"))) << texto.toStdString();
+    EXPECT_EQ(vex::prueba::Entorno::Leer(Ruta("KWO23.MDB")), bytes);
+    EXPECT_EQ(QDir(entorno.Raiz()).entryList({"KWO23.MDB*"}, QDir::Files | QDir::Hidden), QStringList{"KWO23.MDB"});
+  }
+  // A database the engine creates starts empty and opens.
+  EXPECT_NO_THROW(Crear("NUEVA.MDB").Close());
+  EXPECT_NO_THROW(ws.OpenDatabase(Ruta("NUEVA.MDB")).Close());
+}
+
 }  // namespace
 }  // namespace vex::jet::prueba
