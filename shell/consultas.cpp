@@ -1,10 +1,14 @@
 #include "shell/consultas.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTime>
 
+#include <vector>
+
+#include "helpers/comun/secreto.h"
 #include "platform/jet/dao.h"
 #include "platform/ui/mensajes.h"
 #include "shell/bases_datos.h"
@@ -68,20 +72,34 @@ void CambiarPerceptoresTabla(const QString& codigo, const QString& tabla) {
 
 void Informar(const QString& texto) { MsgBox(texto, mb::Informacion, "Información"); }
 
-// Starts the program with its items as one argument; false, the user told, when any of the
-// three data is missing; a failure to start is an error.
-bool LanzarDatosFiscales(const QString& nif, const QString& apellido1, const QString& referencia,
-                         const QString& programa, const QString& items) {
-  if (nif.trimmed().isEmpty() || apellido1.trimmed().isEmpty() || referencia.trimmed().isEmpty()) {
-    Informar(QStringLiteral("Han de estar informados el NIF, el primer apellido y el número de referencia\n"
-                          "del borrador para poder acceder a los datos fiscales."));
-    return false;
+// The items "/X=" + value of a helper's command line joined by ","; a value holding "," would
+// add an item the caller never set, and is refused.
+QString UnirItems(const std::vector<std::pair<const char*, QString>>& items) {
+  QStringList partes;
+  for (const auto& [clave, valor] : items) {
+    if (valor.contains(u',')) {
+      throw Error(err::LlamadaNoValida,
+                  QStringLiteral("Los datos para acceder a los datos fiscales no pueden contener comas (\",\")."));
+    }
+    partes << QLatin1String(clave) + valor;
   }
+  return partes.join(u',');
+}
+
+// False, the user told, when any of the three data is missing.
+bool DatosFiscalesInformados(const QString& nif, const QString& apellido1, const QString& referencia) {
+  if (!nif.trimmed().isEmpty() && !apellido1.trimmed().isEmpty() && !referencia.trimmed().isEmpty()) return true;
+  Informar(QStringLiteral("Han de estar informados el NIF, el primer apellido y el número de referencia\n"
+                          "del borrador para poder acceder a los datos fiscales."));
+  return false;
+}
+
+// Starts the viewer or helper without waiting; a failure to start is an error.
+void Lanzar(const std::function<std::unique_ptr<Proceso>()>& iniciar) {
   PunteroEspera();
-  const bool iniciado = EjecutarPrograma(programa, {items}, false) != nullptr;
+  const bool iniciado = iniciar() != nullptr;
   PunteroNormal();
   if (!iniciado) throw Error(err::FicheroNoEncontrado, QStringLiteral("No se ha encontrado el archivo"));
-  return true;
 }
 
 }  // namespace
@@ -359,10 +377,34 @@ bool TiempoAgotadoNavegador(float limite) {
   return true;
 }
 
+std::unique_ptr<Proceso> IniciarNubo(const QString& programa, const ItemsNubo& d) {
+  const auto linea = [&](const QString& fichero) {
+    std::vector<std::pair<const char*, QString>> items = {{"/E=", d.ejercicio}, {"/N=", d.nif}, {"/A=", d.apellido},
+                                                          {"/R=", fichero},     {"/D=", d.fichero}, {"/V=", d.visible},
+                                                          {"/P=", d.pdp},       {"/Z=", d.modo}};
+    if (!d.forzar.isEmpty()) items.push_back({"/K=", d.forzar});
+    items.push_back({"/C=", d.titular});
+    return UnirItems(items);
+  };
+  linea({});  // refused before the reference is written anywhere
+  const QString secreto = CrearFicheroSecreto(DirectorioTemporal(), d.referencia);
+  if (secreto.isEmpty()) throw Error(err::PermisoDenegado, DescripcionError(err::PermisoDenegado));
+  std::unique_ptr<Proceso> p;
+  try {
+    p = EjecutarPrograma(programa, {linea(secreto)}, false);
+  } catch (...) {
+    QFile::remove(secreto);
+    throw;
+  }
+  if (!p) QFile::remove(secreto);
+  return p;
+}
+
 void VerDatosFiscalesWV(const QString& nif, const QString& apellido1, const QString& referencia, const QString& titular) {
   try {
-    LanzarDatosFiscales(nif, apellido1, referencia, RutaAplicacion + "Zandrel" + "2023" + ".Exe",
-                        "/Z=1" + QString(",/E=") + "22" + ",/N=" + nif + ",/R=" + referencia + ",/C=" + titular);
+    if (!DatosFiscalesInformados(nif, apellido1, referencia)) return;
+    const QString linea = UnirItems({{"/Z=", "1"}, {"/E=", "22"}, {"/N=", nif}, {"/R=", referencia}, {"/C=", titular}});
+    Lanzar([&] { return EjecutarPrograma(RutaAplicacion + "Zandrel" + "2023" + ".Exe", {linea}, false); });
   } catch (const Error& e) {
     TratarError(kModulo, "VerDatosFiscalesWV()", e);
     PunteroNormal();
@@ -371,9 +413,11 @@ void VerDatosFiscalesWV(const QString& nif, const QString& apellido1, const QStr
 
 void VerDatosFiscalesIE(const QString& nif, const QString& apellido1, const QString& referencia, const QString& titular) {
   try {
-    LanzarDatosFiscales(nif, apellido1, referencia, RutaAplicacion + "Nubo" + "2023" + ".Exe",
-                        "/E=" + QString("2022") + ",/N=" + nif + ",/A=" + apellido1 + ",/R=" + referencia +
-                            ",/D=" + DirectorioTemporal() + "VEX.DF" + ",/V=SI" + ",/P=S" + ",/Z=9" + ",/C=" + titular);
+    if (!DatosFiscalesInformados(nif, apellido1, referencia)) return;
+    Lanzar([&] {
+      return IniciarNubo(RutaAplicacion + "Nubo" + "2023" + ".Exe",
+                         {"2022", nif, apellido1, referencia, DirectorioTemporal() + "VEX.DF", "SI", "S", "9", {}, titular});
+    });
   } catch (const Error& e) {
     TratarError(kModulo, "VerDatosFiscalesIE()", e);
     PunteroNormal();

@@ -5,6 +5,9 @@
 // under "Rutinas de Mantenimiento".
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+#include "platform/process/proceso.h"
 
 namespace vex {
 namespace jet {
@@ -65,11 +68,23 @@ void ActivarOLanzar(const QString& titulo, const QString& programa, const QStrin
 bool TiempoAgotadoNavegador(float limite);
 
 
+// The items of the fiscal-data helper's command line (helpers/nubo/linea_nubo.h), with the
+// reference itself.
+struct ItemsNubo {
+  QString ejercicio, nif, apellido, referencia, fichero, visible, pdp, modo, forzar, titular;
+};
+// Starts the helper (a path) with its items as one argument. The reference goes in a secret
+// file (helpers/comun/secreto.h) whose path is "/R="; the helper deletes it, or this does when
+// the helper did not start (then nothing is returned). A value holding "," is refused before
+// anything is written (error 5): it would add an item the caller never set.
+std::unique_ptr<Proceso> IniciarNubo(const QString& programa, const ItemsNubo& items);
+
 // The outside fiscal-data viewer for one holder ("D" declarant, "C" spouse), started without
 // waiting; NIF, first surname and draft reference must all be given. Outside values travel as
-// one argument, never through a shell.
+// one argument, never through a shell; the viewer's command line is fixed and holds the
+// reference.
 void VerDatosFiscalesWV(const QString& nif, const QString& apellido1, const QString& referencia, const QString& titular);
-// The fiscal-data helper in view mode, the same way.
+// The fiscal-data helper in view mode, the same way (IniciarNubo).
 void VerDatosFiscalesIE(const QString& nif, const QString& apellido1, const QString& referencia, const QString& titular);
 // The viewer with the hourglass shown meanwhile.
 void AbrirVisorDatosFiscales(const QString& nif, const QString& apellido1, const QString& referencia,

@@ -2,8 +2,12 @@
 // swap of declarant and spouse, on databases made from the edition's templates.
 #include "shell/consultas.h"
 
+#include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include "platform/jet/dao.h"
@@ -336,9 +340,69 @@ TEST_F(Programas, FiscalDataViewersNeedTheThreeDataAndGetThemAsOneArgument) {
   // A blank inside a value stays inside the one argument.
   AbrirVisorDatosFiscales("12345678Z", "GARCIA", "AB C", "C");
   EXPECT_EQ(Recibido(wv), "/Z=1,/E=22,/N=12345678Z,/R=AB C,/C=C\n");
+  // The system's own helper gets the reference in a file of the user's, never on its line.
   VerDatosFiscalesIE("12345678Z", "DE LA FUENTE", "ABC", "D");
-  EXPECT_EQ(Recibido(ie), "/E=2022,/N=12345678Z,/A=DE LA FUENTE,/R=ABC,/D=" + DirectorioTemporal().toUtf8() +
-                              "VEX.DF,/V=SI,/P=S,/Z=9,/C=D\n");
+  const QByteArray linea = Recibido(ie);
+  static const QRegularExpression forma("^/E=2022,/N=12345678Z,/A=DE LA FUENTE,/R=([^,]+),/D=([^,]+),/V=SI,/P=S,/Z=9,/C=D\n$");
+  const auto m = forma.match(QString::fromUtf8(linea));
+  ASSERT_TRUE(m.hasMatch()) << linea.toStdString();
+  EXPECT_EQ(m.captured(2), DirectorioTemporal() + "VEX.DF");
+  const QString secreto = m.captured(1);
+  EXPECT_EQ(QFileInfo(secreto).absolutePath() + "/", DirectorioTemporal());
+  EXPECT_EQ(prueba::Entorno::Leer(secreto), "ABC\r\n");
+  EXPECT_EQ(QFileInfo(secreto).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+            QFileDevice::Permissions());
+}
+
+// A value holding "," would add an item the caller never set ("/K=" selects another access
+// mode): the line is not built, nothing is started and no reference file stays behind.
+TEST_F(Programas, FiscalDataValuesThatWouldAddItemsAreRefused) {
+  const QString wv = Programa(RutaAplicacion + "Zandrel2023.Exe");
+  const QString ie = Programa(RutaAplicacion + "Nubo2023.Exe");
+  struct Caso {
+    const char *nif, *apellido, *referencia, *titular;
+    bool visor, ayudante;  // refused by the viewer, by the helper
+  } casos[] = {
+      {"12345678Z,/K=CLAVE", "GARCIA", "ABC", "D", true, true},
+      {"12345678Z", "GARCIA,/K=CLAVE", "ABC", "D", false, true},  // the viewer is not given the surname
+      {"12345678Z", "GARCIA", "ABC,/Z=3", "D", true, false},      // the helper reads it from its file
+      {"12345678Z", "GARCIA", "ABC", "D,/K=CLAVE", true, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.nif) + " " + c.apellido + " " + c.referencia + " " + c.titular);
+    for (const QString& f : {wv, ie}) QFile::remove(f + ".args");
+    for (const QString& f : QDir(DirectorioTemporal()).entryList({"VexSecreto-*"}, QDir::Files | QDir::Hidden))
+      QFile::remove(DirectorioTemporal() + f);
+    const QString texto = "Los datos para acceder a los datos fiscales no pueden contener comas (\",\").";
+    prueba::Guion g;
+    for (bool refusado : {c.visor, c.ayudante})
+      if (refusado)
+        g.Formulario("PresentarError", [&](QDialog& d) {
+          QStringList textos;
+          for (const QLabel* l : d.findChildren<QLabel*>()) textos << l->text();
+          EXPECT_TRUE(textos.join("|").contains(texto)) << textos.join("|").toStdString();
+        });
+    VerDatosFiscalesWV(c.nif, c.apellido, c.referencia, c.titular);
+    VerDatosFiscalesIE(c.nif, c.apellido, c.referencia, c.titular);
+    EXPECT_FALSE(g.Pendiente());
+    // Waiting for the one that starts gives the other time to show.
+    if (!c.visor || !c.ayudante) EXPECT_FALSE(Recibido(c.visor ? ie : wv).isEmpty());
+    else EsperarSegundos(0.3);
+    EXPECT_EQ(QFileInfo::exists(wv + ".args"), !c.visor);
+    EXPECT_EQ(QFileInfo::exists(ie + ".args"), !c.ayudante);
+    if (c.ayudante) {
+      EXPECT_TRUE(QDir(DirectorioTemporal()).entryList({"VexSecreto-*"}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+  }
+}
+
+// A helper that cannot be started leaves no reference file behind.
+TEST_F(Programas, AHelperThatDoesNotStartLeavesNoReferenceFile) {
+  prueba::Guion g;
+  g.Formulario("PresentarError", {});
+  VerDatosFiscalesIE("12345678Z", "GARCIA", "ABC", "D");
+  EXPECT_FALSE(g.Pendiente());
+  EXPECT_TRUE(QDir(DirectorioTemporal()).entryList({"VexSecreto-*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 }  // namespace
