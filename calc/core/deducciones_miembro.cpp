@@ -8,7 +8,7 @@
 #include "calc/core/ley.h"
 #include "calc/core/miembros.h"
 #include "calc/core/nif_numero.h"
-#include "shell/importes.h"
+#include "platform/base/importes.h"
 
 namespace vex::familia {
 

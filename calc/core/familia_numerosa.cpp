@@ -9,7 +9,7 @@
 #include "calc/core/miembros.h"
 #include "calc/core/nif_numero.h"
 #include "calc/core/tablas.h"
-#include "shell/importes.h"
+#include "platform/base/importes.h"
 
 namespace vex {
 

@@ -4,7 +4,7 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/core/ley.h"
 #include "calc/core/reducciones.h"
-#include "shell/importes.h"
+#include "platform/base/importes.h"
 
 namespace vex {
 
