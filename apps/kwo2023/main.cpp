@@ -9,13 +9,17 @@
 #include "entry/register/vista_general.h"
 #include "entry/sections/secciones_simples.h"
 #include "results/instalar.h"
+#include "results/listados.h"
 #include "shell/arranque.h"
+#include "shell/bases_datos.h"
+#include "shell/errores.h"
 #include "shell/principal.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   vex::InstalarArranque();
-  vex::InstalarTablasResultados();
+  vex::InstalarErroresPrograma();
+  vex::CrearTablasResultados = vex::CrearTablasCalculo;
   vex::InstalarDeclaraciones();
   vex::InstalarSeccionesSimples();
   vex::InstalarEntradaDatos();
@@ -24,6 +28,7 @@ int main(int argc, char** argv) {
   vex::InstalarVistaGeneral();
   vex::InstalarSelecUnCodigo();
   vex::InstalarPrecalculo();
+  vex::InstalarListados();
   vex::GanchosEntradaDatos().imprimir = vex::ImprimirDesdeEntradaDatos;
   // The program's command line as one text, as the original received it.
   const QStringList argumentos = app.arguments().mid(1);

@@ -17,6 +17,7 @@
 #include "entry/engine/secciones.h"
 #include "entry/engine/validacion.h"
 #include "platform/base/texto_es.h"
+#include "platform/base/textos.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
 #include "shell/colores.h"
@@ -25,7 +26,6 @@
 #include "shell/globales.h"
 #include "shell/nif_banco.h"
 #include "shell/procesos.h"
-#include "shell/textos.h"
 
 namespace vex {
 
