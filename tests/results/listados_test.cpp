@@ -335,6 +335,26 @@ TEST_F(Listados, TheListingsWindowIsSizedAndCentredAsAReportWindow) {
   EXPECT_EQ(tamano, QSize(13000 / 15, (pantalla.height() - 800) / 15));
 }
 
+TEST_F(Listados, APrintJobThatFailsInThePreviewGoesToTheErrorReport) {
+  Contribuyente("000001", "GARCIA", "LOPEZ", "JUAN", "11111111A");
+  QStringList informe;
+  Guion g;
+  g.Formulario("LimitesCod", Rango("", "ZZZZZZZZZ"));
+  g.Formulario("VistaInforme", [](QDialog& v) {
+    QTest::mouseClick(v.findChild<QPushButton*>("CmImprimir"), Qt::LeftButton);
+  });
+  g.Formulario("DialogoImpresora", [&](QDialog& d) {
+    d.accept();
+    ImprimirEnPdf(entorno.Temporal() + "no/existe/listado.pdf");
+  });
+  g.Formulario("PresentarError", [&](QDialog& f) {
+    for (int i = 1; i < 4; ++i) informe << f.findChild<QLabel*>(QString("LbMsg_%1").arg(i))->text();
+  });
+  ListadoContribuyentes();
+  EXPECT_FALSE(g.Pendiente());
+  EXPECT_EQ(informe, (QStringList{"Rutinas Impreso", "ListadoContribuyentes()", QString::number(err::ErrorImpresora)}));
+}
+
 // ---- The results listing ----
 
 TEST_F(Listados, TheResultsListingPrintsALinePerReturnWithItsFigures) {
