@@ -3,16 +3,12 @@
 // every module plugged in and every result stored. The databases are made once, untimed.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QDate>
-#include <QDialog>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <memory>
 
 #include "benchmarks/carpetas_bench.h"
 #include "calc/calculo_completo.h"
@@ -20,8 +16,8 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/core/rentas.h"
 #include "calc/core/resultados.h"
+#include "platform/base/informe_errores.h"
 #include "platform/jet/dao.h"
-#include "platform/ui/mensajes.h"
 #include "tests/support/oficina_generada.h"
 
 using namespace vex;
@@ -39,32 +35,6 @@ QString Carpeta() {
   return dir.path() + "/";
 }
 
-// Any box the run would show makes the benchmark fail; its texts go to the error output.
-class SinCajas : public ServicioMensajes {
- public:
-  int Mensaje(const QString& texto, int, const QString&) override {
-    Contar(texto);
-    return rb::Cancelar;
-  }
-  QString Entrada(const QString& texto, const QString&, const QString&) override {
-    Contar(texto);
-    return {};
-  }
-  void Pitido() override {}
-  int Modal(QDialog& formulario) override {
-    QStringList textos;
-    for (const QLabel* l : formulario.findChildren<QLabel*>()) textos << l->text();
-    Contar(formulario.objectName() + ": " + textos.join(" | "));
-    return 0;
-  }
-  inline static int cajas = 0;
-
- private:
-  static void Contar(const QString& texto) {
-    if (++cajas <= 5) std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
-  }
-};
-
 struct Oficina {
   Oficina() {
     prueba::CopiarPlantillasOficina(QStringLiteral(VEX_CARPETA_EDICION "/"), Carpeta());
@@ -75,6 +45,7 @@ struct Oficina {
     CrearResultados(c.BDTemporal);
     CrearOtrosResultados(c.BDTemporal);
     InstalarCalculo(c.pasos);
+    c.errores = &errores;
     codigos = prueba::LlenarOficina(ws, c.BDGeneral, c.BDRenta, kContribuyentes);
   }
 
@@ -82,6 +53,8 @@ struct Oficina {
   EstadoCalculo e;
   Calculo c{e};
   QString codigos;
+  // Whatever the run reports makes the benchmark fail.
+  RegistroErrores errores;
 };
 
 Oficina& LaOficina() {
@@ -98,8 +71,10 @@ void Calcular(benchmark::State& state, bool enUnaTransaccion) {
     if (enUnaTransaccion) oficina.ws.BeginTrans();
     CalcularRentas(oficina.c, oficina.codigos, ok, QStringLiteral("E"));
     if (enUnaTransaccion) oficina.ws.CommitTrans();
-    if (!ok || SinCajas::cajas > 0) {
-      state.SkipWithError("the run failed or showed a box");
+    if (!ok || !oficina.errores.Entradas().empty()) {
+      for (const auto& r : oficina.errores.Entradas())
+        std::fprintf(stderr, "%s: %d %s\n", qPrintable(r.rutina), r.numero, qPrintable(r.descripcion));
+      state.SkipWithError("the run failed or reported an error");
       return;
     }
   }
@@ -120,8 +95,7 @@ BENCHMARK(BM_CalculoDeUnaOficinaEnUnaTransaccion)->Unit(benchmark::kSecond)->Ite
 
 int main(int argc, char** argv) {
   bench::PrepararCarpetas(Carpeta());
-  QApplication app(argc, argv);  // the error report is a form
-  InstalarServicioMensajes(std::make_unique<SinCajas>());
+  QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

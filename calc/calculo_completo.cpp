@@ -10,7 +10,6 @@
 #include "calc/core/reducciones.h"
 #include "calc/income/instalar.h"
 #include "calc/regional/instalar.h"
-#include "shell/bases_datos.h"
 
 namespace vex {
 
@@ -26,12 +25,13 @@ void InstalarCalculo(PasosCalculo& pasos) {
   InstalarDeduccionesAutonomicas(pasos);
 }
 
-Calculo CalculoPrograma(EstadoCalculo& estado) {
+Calculo CalculoPrograma(EstadoCalculo& estado, const jet::Database& general, const jet::Database& renta,
+                        const jet::Database& legal, const jet::Database& temporal) {
   Calculo c(estado);
-  c.BDGeneral = BDGeneral;
-  c.BDRenta = BDRenta;
-  c.BDLegal = BDLegal;
-  c.BDTemporal = BDTemporal;
+  c.BDGeneral = general;
+  c.BDRenta = renta;
+  c.BDLegal = legal;
+  c.BDTemporal = temporal;
   InstalarCalculo(c.pasos);
   return c;
 }

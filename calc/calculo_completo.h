@@ -1,5 +1,7 @@
 #pragma once
 // The whole calculation: every module's steps plugged into one run.
+#include "platform/jet/dao.h"
+
 namespace vex {
 
 struct Calculo;
@@ -12,8 +14,10 @@ struct PasosCalculo;
 // calculators.
 void InstalarCalculo(PasosCalculo& pasos);
 
-// A run over the program's open databases (shell/bases_datos.h) with every step set. The run
-// keeps its own record set of the register, so the windows' current taxpayer does not move.
-Calculo CalculoPrograma(EstadoCalculo& estado);
+// A run with every step set over the program's open databases (the general, the detail, the
+// legal and the temporary one). The run keeps its own record set of the register, so the
+// windows' current taxpayer does not move.
+Calculo CalculoPrograma(EstadoCalculo& estado, const jet::Database& general, const jet::Database& renta,
+                        const jet::Database& legal, const jet::Database& temporal);
 
 }  // namespace vex

@@ -6,9 +6,9 @@
 #include "declfiles/plantillas.h"
 #include "platform/base/error.h"
 #include "platform/base/texto_es.h"
+#include "platform/base/textos.h"
 #include "shell/errores.h"
 #include "shell/ficheros_aeat.h"
-#include "shell/textos.h"
 #include "shell/xml_texto.h"
 
 namespace vex {

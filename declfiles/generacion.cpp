@@ -10,9 +10,9 @@
 #include "declfiles/plantillas.h"
 #include "editions/edicion.h"
 #include "platform/base/error.h"
+#include "platform/base/textos.h"
 #include "platform/ui/mensajes.h"
 #include "shell/globales.h"
-#include "shell/textos.h"
 
 namespace vex {
 

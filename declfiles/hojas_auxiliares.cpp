@@ -5,7 +5,7 @@
 
 #include "calc/core/calculo.h"
 #include "platform/base/error.h"
-#include "shell/textos.h"
+#include "platform/base/textos.h"
 
 namespace vex {
 

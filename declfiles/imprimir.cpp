@@ -17,12 +17,15 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/core/rentas.h"
 #include "declfiles/codigos_item100.h"
+#include "declfiles/entrada_limites.h"
 #include "declfiles/modelo100.h"
 #include "entry/engine/edicion_campo.h"
 #include "entry/engine/form_inicializar.h"
 #include "platform/base/error.h"
 #include "platform/base/texto_es.h"
+#include "platform/base/textos.h"
 #include "platform/ui/mensajes.h"
+#include "shell/bases_datos.h"
 #include "shell/configuracion.h"
 #include "shell/errores.h"
 #include "shell/etiqueta_pulsable.h"
@@ -30,8 +33,6 @@
 #include "shell/principal.h"
 #include "shell/procesos.h"
 #include "shell/selec_dir.h"
-#include "shell/textos.h"
-#include "declfiles/entrada_limites.h"
 
 namespace vex {
 
@@ -273,7 +274,7 @@ namespace {
 // writers read; made afresh for every dialog over the program's databases as they are then.
 struct CalculoDeclaraciones {
   EstadoCalculo estado;
-  Calculo calculo{CalculoPrograma(estado)};
+  Calculo calculo{CalculoPrograma(estado, BDGeneral, BDRenta, BDLegal, BDTemporal)};
 };
 std::unique_ptr<CalculoDeclaraciones>& CalculoActual() {
   static std::unique_ptr<CalculoDeclaraciones> actual;

@@ -14,13 +14,13 @@
 #include "editions/edicion.h"
 #include "platform/base/error.h"
 #include "platform/base/texto_es.h"
+#include "platform/base/textos.h"
 #include "platform/ui/mensajes.h"
 #include "shell/configuracion.h"
 #include "shell/errores.h"
 #include "shell/ficheros.h"
 #include "shell/ficheros_aeat.h"
 #include "shell/globales.h"
-#include "shell/textos.h"
 #include "shell/xml_texto.h"
 
 namespace vex {

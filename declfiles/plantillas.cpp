@@ -6,8 +6,8 @@
 #include "platform/base/currency.h"
 #include "platform/base/error.h"
 #include "platform/base/texto_es.h"
+#include "platform/base/textos.h"
 #include "platform/ui/mensajes.h"
-#include "shell/textos.h"
 
 namespace vex {
 

@@ -6,10 +6,10 @@
 #include "calc/core/estado_calculo.h"
 #include "declfiles/codigos_item100.h"
 #include "declfiles/plantillas.h"
+#include "platform/base/importes.h"
 #include "platform/base/texto_es.h"
 #include "platform/jet/dao.h"
 #include "shell/ficheros_aeat.h"
-#include "shell/importes.h"
 
 namespace vex {
 

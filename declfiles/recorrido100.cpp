@@ -8,7 +8,7 @@
 #include "declfiles/generacion.h"
 #include "declfiles/hojas_auxiliares.h"
 #include "declfiles/plantillas.h"
-#include "shell/textos.h"
+#include "platform/base/textos.h"
 #include "shell/xml_texto.h"
 
 namespace vex {

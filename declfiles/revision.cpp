@@ -4,7 +4,7 @@
 #include <map>
 
 #include "declfiles/plantillas.h"
-#include "shell/textos.h"
+#include "platform/base/textos.h"
 #include "shell/xml_texto.h"
 
 namespace vex {

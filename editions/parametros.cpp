@@ -79,6 +79,11 @@ const Parametro& TablaParametros::Fila(const char* nombre) const {
   return filas_[*i];
 }
 
+std::optional<Currency> TablaParametros::ImporteSiHay(const QString& nombre) const {
+  if (!Buscar(nombre)) return std::nullopt;
+  return Importe(nombre.toLatin1().constData());
+}
+
 std::optional<Currency> TablaParametros::ImporteOpcional(const char* nombre) const {
   const Parametro& p = Fila(nombre);
   if (p.valor.isEmpty()) return std::nullopt;

@@ -43,6 +43,9 @@ class TablaParametros {
   std::optional<Currency> ImporteOpcional(const char* nombre) const;
   double Tasa(const char* nombre) const;
   int Entero(const char* nombre) const;
+  // An amount that the file may leave out (a community's figure over the state's): none when
+  // it has no row of that name.
+  std::optional<Currency> ImporteSiHay(const QString& nombre) const;
 
   const Parametro* Buscar(const QString& nombre) const;
   const QList<Parametro>& Todos() const { return filas_; }

@@ -8,6 +8,7 @@
 #include "platform/ui/mensajes.h"
 #include "results/impresion_resultados.h"
 #include "results/precalculo.h"
+#include "shell/bases_datos.h"
 
 namespace vex {
 
@@ -16,7 +17,7 @@ namespace {
 // A run of the code over the program's databases with every module of the calculation.
 void CalculoCompleto(const QString& codigo, bool& ok, QString& aviso) {
   EstadoCalculo estado;
-  Calculo c = CalculoPrograma(estado);
+  Calculo c = CalculoPrograma(estado, BDGeneral, BDRenta, BDLegal, BDTemporal);
   CalcularRentas(c, codigo, ok, QString());
   aviso = estado.AvisoCalculo;
 }

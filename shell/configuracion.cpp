@@ -17,10 +17,6 @@ QString SinBlancosFinales(QString s) {
 }
 }  // namespace
 
-QString RutaIni(const QString& fichero) {
-  return fichero.contains(u'/') ? fichero : DirectorioWindows() + fichero;
-}
-
 QString LeerIni(const QString& fichero, const QString& seccion, const QString& clave) {
   return SinBlancosFinales(perfil::Leer(RutaIni(fichero), seccion, clave, 350).value_or(QString()));
 }

@@ -2,10 +2,11 @@
 // The settings file and the folders of the program.
 #include <QString>
 
+#include "platform/profile/perfil.h"
+
 namespace vex {
 
-// A settings file named without a folder is looked for in the Windows folder.
-QString RutaIni(const QString& fichero);
+using perfil::RutaIni;
 
 // The key's value without trailing blanks (at most 349 characters); empty when missing.
 QString LeerIni(const QString& fichero, const QString& seccion, const QString& clave);

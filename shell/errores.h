@@ -1,35 +1,21 @@
 #pragma once
-// The common error report: every routine that traps an error hands it here with its module's
-// caption (or its window's name) and its own label ("AbrirBDs%()").
+// The program's answer to the common error report (platform/base/informe_errores.h): a lock is
+// offered for retry, a damaged database is explained, anything else opens the error-report
+// window.
 #include <QString>
-#include <functional>
-#include <optional>
 
-#include "platform/base/error.h"
+#include "platform/base/informe_errores.h"
 
 namespace vex {
 
-// Answers of TratarError.
-namespace te {
-inline constexpr int Otro = 0;        // reported in the error-report window
-inline constexpr int Cancelado = 1;   // a lock whose retry was cancelled
-inline constexpr int Defectuosa = 2;  // a damaged database
-inline constexpr int Reintentar = 99; // repeat the failing statement
-}  // namespace te
+class ErroresPrograma : public InformeErrores {
+ public:
+  int Tratar(const QString& modulo, const QString& rutina, const Error& error,
+             const std::optional<QString>& fichero) override;
+};
 
-// 1 for the lock class, 2 for the damaged class, else the number itself.
-int ClaseError(int numero);
-
-// Reports the error the caller is handling; fichero names the file or table involved.
-int TratarError(const QString& modulo, const QString& rutina, const Error& error,
-                const std::optional<QString>& fichero = std::nullopt);
-
-// Runs the statement; an error it raises goes to TratarError, and the statement runs again
-// while the answer is te::Reintentar. Nothing when the statement ran through; else the final
-// answer (te::Otro, te::Cancelado or te::Defectuosa), the error having been reported.
-std::optional<int> EjecutarReintentando(const QString& modulo, const QString& rutina,
-                                        const std::function<void()>& sentencia,
-                                        const std::optional<QString>& fichero = std::nullopt);
+// Makes the program's answer the process's report; the programs with windows call it at start.
+void InstalarErroresPrograma();
 
 // The contents of the error-report window.
 struct InformeError {

@@ -5,9 +5,9 @@
 
 #include "platform/base/error.h"
 #include "platform/base/texto_es.h"
+#include "platform/base/textos.h"
 #include "platform/ui/mensajes.h"
 #include "shell/errores.h"
-#include "shell/textos.h"
 
 namespace vex {
 

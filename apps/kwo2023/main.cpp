@@ -10,12 +10,15 @@
 #include "entry/sections/secciones_simples.h"
 #include "results/instalar.h"
 #include "shell/arranque.h"
+#include "shell/bases_datos.h"
+#include "shell/errores.h"
 #include "shell/principal.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   vex::InstalarArranque();
-  vex::InstalarTablasResultados();
+  vex::InstalarErroresPrograma();
+  vex::CrearTablasResultados = vex::CrearTablasCalculo;
   vex::InstalarDeclaraciones();
   vex::InstalarSeccionesSimples();
   vex::InstalarEntradaDatos();

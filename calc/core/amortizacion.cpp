@@ -6,8 +6,8 @@
 
 #include "calc/core/estado_calculo.h"
 #include "calc/core/fila.h"
+#include "platform/base/importes.h"
 #include "platform/base/texto_es.h"
-#include "shell/importes.h"
 
 namespace vex {
 

@@ -4,7 +4,7 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/core/hojas.h"
 #include "calc/core/pendientes.h"
-#include "shell/importes.h"
+#include "platform/base/importes.h"
 
 namespace vex {
 

@@ -11,6 +11,7 @@
 
 namespace vex {
 
+class InformeErrores;
 struct EstadoCalculo;
 class FilaDatos;
 struct Calculo;
@@ -95,6 +96,9 @@ struct Calculo {
   // The taxpayer's row, as the taxpayer reading leaves it.
   jet::Recordset RsContribuyentes;
   PasosCalculo pasos;
+  // Where the run's errors go while CalcularRentas runs: the caller's report, or the process's
+  // when none is given (the program's boxes, or a record in a batch or a test).
+  InformeErrores* errores = nullptr;
   // The tables of the declaration files, positioned by index seeks (AbrirTablasCalculo).
   std::array<jet::Recordset, 22> TablasCalculo;
 };

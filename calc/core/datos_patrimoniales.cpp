@@ -6,8 +6,8 @@
 #include "calc/core/fila.h"
 #include "calc/core/patrimonio.h"
 #include "calc/core/reparto.h"
-#include "shell/errores.h"
-#include "shell/importes.h"
+#include "platform/base/importes.h"
+#include "platform/base/informe_errores.h"
 
 namespace vex {
 

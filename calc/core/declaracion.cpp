@@ -6,7 +6,7 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/core/hojas.h"
 #include "calc/core/tablas.h"
-#include "shell/errores.h"
+#include "platform/base/informe_errores.h"
 
 namespace vex {
 

@@ -6,7 +6,7 @@
 #include "calc/core/calculo.h"
 #include "calc/core/deducciones_cuota.h"
 #include "calc/core/estado_calculo.h"
-#include "shell/importes.h"
+#include "platform/base/importes.h"
 
 namespace vex {
 

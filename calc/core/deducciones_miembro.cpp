@@ -5,9 +5,10 @@
 
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
+#include "calc/core/ley.h"
 #include "calc/core/miembros.h"
 #include "calc/core/nif_numero.h"
-#include "shell/importes.h"
+#include "platform/base/importes.h"
 
 namespace vex::familia {
 
@@ -38,8 +39,9 @@ void DeduccionMaternidad(Calculo& c, const Miembro& m, EnColumna& k) {
   const int mesesG = m.Entero("MesesGuarderia");
   if (gastos > Currency() && mesesG >= 1 && mesesG <= 12) {
     mesesGuarderia = m.edad == 0 ? Menor(13 - mesNacimiento, mesesG) : mesesG;
-    if (m.edad == 3) mesesGuarderia = Menor(mesesGuarderia, 8);
-    const Currency importe = std::min(RedondearImporte(mesesGuarderia * 83.33333), gastos);
+    const LeyFamilia& ley = c.e.Ley().familia;
+    if (m.edad == 3) mesesGuarderia = Menor(mesesGuarderia, ley.guarderiaMesesUltimo);
+    const Currency importe = std::min(RedondearImporte(mesesGuarderia * ley.guarderiaMes), gastos);
     const Currency fijada = m.Importe("DeduccionGuarderia");
     C(c, 1552, i) += fijada > Currency() ? fijada : importe;
   }
@@ -50,7 +52,8 @@ void DeduccionMaternidad(Calculo& c, const Miembro& m, EnColumna& k) {
   if (!(importe > Currency() || anticipo > Currency() || meses > 0)) return;
   if (C(c, 2006, i).EsCero()) C(c, 2006, i) = Menor(meses, 12);
   if (c.e.HayConyuge && C(c, 2007, i) < C(c, 2006, i)) C(c, 2007, i) = C(c, 2006, i);
-  const auto deducir = [&](int n) { C(c, 496, i) += importe > Currency() ? importe : Currency(100) * n; };
+  const Currency mes = c.e.Ley().familia.maternidadMes;
+  const auto deducir = [&](int n) { C(c, 496, i) += importe > Currency() ? importe : mes * n; };
   if (m.edad == 0) {
     deducir(Menor(13 - mesAlta, meses));
     C(c, 2800, i) = 1;
@@ -154,26 +157,30 @@ void DeduccionFamiliar(Calculo& c, const Miembro& m, EnColumna& k) {
     importeCasilla = 2046;
   }
 
-  Currency importe = parte == 0.3333 ? Currency(400) : RedondearImporte(1200 * parte);
+  const LeyFamilia& ley = e.Ley().familia;
+  const double mes = ley.discapacidadMes.ADouble();
+  // A third is the year's third exactly, not its share of 0.3333.
+  Currency importe = parte == 0.3333 ? Currency::DesdeDouble(ley.discapacidad.ADouble() / 3)
+                                     : RedondearImporte(ley.discapacidad * parte);
   int meses = 12;
   if (m.Anio("FechaInicioDiscapacidad") == Y) {
     meses = 13 - m.Mes("FechaInicioDiscapacidad");
-    importe = RedondearImporte(100.0 * meses * parte);
+    importe = RedondearImporte(mes * meses * parte);
   }
   if (m.Lleno("FechaFinDiscapacidad") && m.Anio("FechaFinDiscapacidad") == Y) {
     meses = m.Mes("FechaFinDiscapacidad") - 1;
-    importe = RedondearImporte(100.0 * meses * parte);
+    importe = RedondearImporte(mes * meses * parte);
   }
   const Currency anticipado = m.Importe("ImporteAnticipado");
   if (anticipado > Currency()) importe = Currency();
   const Currency fijado = m.Importe("ImporteDeduccion");
   if (fijado > Currency()) {
     importe = RedondearImporte(fijado * parte);
-    if (meses == 12) meses = int(fijado.ADouble() / 100);
+    if (meses == 12) meses = int(fijado.ADouble() / mes);
   }
   if (forzado > Currency()) {
     importe = forzado;
-    meses = int(importe.ADouble() / 100);
+    meses = int(importe.ADouble() / mes);
   }
 
   C(c, importeCasilla, destino) = importe;

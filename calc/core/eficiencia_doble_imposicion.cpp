@@ -7,7 +7,7 @@
 #include "calc/core/deducciones_cuota.h"
 #include "calc/core/estado_calculo.h"
 #include "calc/core/hojas.h"
-#include "shell/importes.h"
+#include "platform/base/importes.h"
 
 namespace vex {
 

@@ -33,6 +33,7 @@ EstadoCalculo::EstadoCalculo(const Edicion& edicion)
       EscalaEstatal(kFilasEscalaRenta + 2),
       EscalaAutonomica(kFilasEscalaRenta + 2),
       EscalaPatrimonio(kFilasEscalaPatrimonio + 1) {
+  if (LeyEjercicio) MinimoExentoPatrimonio = LeyEjercicio->patrimonio.minimoExento;
   InicializarMatrices(*this);
 }
 

@@ -238,9 +238,9 @@ struct EstadoCalculo {
   Matriz<TramoPatrimonio> EscalaPatrimonio;  // rows 1..9
 
   // ---- wealth tax ----
-  // The state exempt minimum that an individual column starts from (box 221); the coefficient
-  // tables load it once per run.
-  Currency MinimoExentoPatrimonio{700000};
+  // The state exempt minimum that an individual column starts from (box 221): the edition's
+  // figure; the coefficient tables load it once per run.
+  Currency MinimoExentoPatrimonio;
   // The columns whose wealth quota follows the state rules (their box 655 was 99). The quota
   // clears box 655, so the storage's second call under joint taxation, which is handed the
   // community of box 409, keeps the state rules through this. Set by every earlier call.

@@ -9,8 +9,8 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/core/etapas_liquidacion.h"
 #include "calc/core/liquidacion.h"
-#include "shell/errores.h"
-#include "shell/importes.h"
+#include "platform/base/importes.h"
+#include "platform/base/informe_errores.h"
 
 namespace vex {
 

@@ -7,7 +7,7 @@
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
 #include "calc/core/miembros.h"
-#include "shell/importes.h"
+#include "platform/base/importes.h"
 
 namespace vex::familia {
 

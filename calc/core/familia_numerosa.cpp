@@ -5,10 +5,11 @@
 
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
+#include "calc/core/ley.h"
 #include "calc/core/miembros.h"
 #include "calc/core/nif_numero.h"
 #include "calc/core/tablas.h"
-#include "shell/importes.h"
+#include "platform/base/importes.h"
 
 namespace vex {
 
@@ -100,9 +101,11 @@ void FamiliaNumerosa(Calculo& c, int col, const Miembro& reg, const QString& tri
   if (!cedente3.isEmpty()) C(c, 2054, col) = NifANumero(cedente3);
   if (!beneficiario.isEmpty()) C(c, 2055, col) = NifANumero(beneficiario);
 
-  Currency anual = especial ? 2400 : 1200;
+  const LeyFamilia& ley = e.Ley().familia;
+  const double mes = (especial ? ley.numerosaEspecialMes : ley.numerosaMes).ADouble();
+  Currency anual = especial ? ley.numerosaEspecial : ley.numerosa;
   Currency importe = RedondearImporte(anual * parte);
-  if (meses > 0) importe = RedondearImporte((especial ? 200.0 : 100.0) * meses * parte);
+  if (meses > 0) importe = RedondearImporte(mes * meses * parte);
   const Currency anticipado = reg.Importe("ImporteAnticipado");
   if (anticipado > Currency()) importe = Currency();
   const Currency fijado = reg.Importe("ImporteDeduccion");
@@ -147,7 +150,7 @@ void FamiliaNumerosa(Calculo& c, int col, const Miembro& reg, const QString& tri
   }
 
   if (cuenta < 0) {
-    cuenta = int(std::nearbyint(anual.ADouble() / (especial ? 200.0 : 100.0)));
+    cuenta = int(std::nearbyint(anual.ADouble() / mes));
     if (ascendientes > Currency(1) && !e.HayConyuge) {
       cuenta = std::min(cuenta * 2, 12);
       C(c, 2800, col) = 1;
@@ -177,17 +180,19 @@ void ConyugeDiscapacitado(Calculo& c, int col, const QString& persona, const Mie
   if (!((discapacidad > 32 || fin) && aplica == QStringLiteral("Sí"))) return;
   Currency importe = otro.Importe(declarante ? "ImporteDeduccion" : "ImporteDeduccionDiscapa");
   Currency anticipo = otro.Importe(declarante ? "ImporteAnticipado" : "ImporteAnticipadoDiscapa");
-  if (discapacidad > 32 && e.ImportesPersona(declarante ? 2 : 1).Importe(31) > Currency(8000)) {
+  const LeyFamilia& ley = e.Ley().familia;
+  if (discapacidad > 32 && e.ImportesPersona(declarante ? 2 : 1).Importe(31) > ley.rentasMiembro) {
     importe = -99999;
     if (anticipo.EsCero()) return;
   }
-  Currency limite = 1200;
+  const Currency mes = ley.discapacidadMes;
+  Currency limite = ley.discapacidad;
   bool terminada = false;
   if (fin) {
     const int anio = otro.Anio("FechaFinDiscapacidad");
     if (anio < Y) return;
     if (anio == Y) {
-      limite = Currency(100) * (otro.Mes("FechaFinDiscapacidad") - 1);
+      limite = mes * (otro.Mes("FechaFinDiscapacidad") - 1);
       terminada = true;
     }
   }
@@ -202,10 +207,10 @@ void ConyugeDiscapacitado(Calculo& c, int col, const QString& persona, const Mie
   importe = std::min(importe, limite);
   Currency anual = importe > Currency() || anticipo > Currency() ? importe : limite;
   const int primero = otro.Entero("MesInicioMatrimonio"), ultimo = otro.Entero("MesFinalMatrimonio");
-  if (anual == Currency(1200)) {
-    if (primero > 0 && ultimo > 0) anual = Currency(100) * (ultimo - primero) + Currency(100);
-    else if (primero > 0) anual = Currency(1300) - Currency(100) * primero;
-    else if (ultimo > 0) anual = Currency(100) * ultimo;
+  if (anual == ley.discapacidad) {
+    if (primero > 0 && ultimo > 0) anual = mes * (ultimo - primero + 1);
+    else if (primero > 0) anual = mes * (13 - primero);
+    else if (ultimo > 0) anual = mes * ultimo;
   }
   C(c, 2009, destino) = 1;
   if (primero > 0) {
@@ -220,7 +225,7 @@ void ConyugeDiscapacitado(Calculo& c, int col, const QString& persona, const Mie
   if (anual > Currency()) {
     C(c, 2326, destino) += anual;
     C(c, 2012, col) += anual;
-    cuenta = int(std::lround(anual.ADouble() / 100));
+    cuenta = int(std::lround(anual.ADouble() / mes.ADouble()));
   }
   C(c, 2327, destino) += anticipo;
   C(c, 2013, col) += anticipo;

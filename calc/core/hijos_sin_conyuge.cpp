@@ -2,11 +2,11 @@
 // one without children, the single-parent unit while a child is a minor or disabled.
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
+#include "calc/core/fila.h"
 #include "calc/core/miembros.h"
 #include "calc/core/tablas.h"
-#include "calc/core/fila.h"
+#include "platform/base/informe_errores.h"
 #include "platform/jet/dao.h"
-#include "shell/errores.h"
 
 namespace vex {
 

@@ -1,9 +1,12 @@
 #pragma once
-// What the calculation core hands to the shell at program start.
+// What the calculation core hands to the program at start.
+#include "platform/jet/dao.h"
 
 namespace vex {
 
-// The result tables are created in the temporary database each time it is opened.
-void InstalarTablasResultados();
+// The result tables, created in the temporary database each time the program opens it
+// (the shell's CrearTablasResultados). Each creator reports its own failure; start-up goes on
+// with what could be made.
+void CrearTablasCalculo(jet::Database& temporal);
 
 }  // namespace vex

@@ -1,5 +1,8 @@
 #include "calc/core/ley.h"
 
+#include <cmath>
+#include <string_view>
+
 namespace vex {
 
 LeyTrabajo LeyTrabajo::Resolver(const TablaParametros& t) {
@@ -18,13 +21,150 @@ LeyTrabajo LeyTrabajo::Resolver(const TablaParametros& t) {
   return l;
 }
 
+LeyMinimos LeyMinimos::Resolver(const TablaParametros& t, const QString& prefijo, const LeyMinimos* base) {
+  // Without a base every figure must be there; the increases of 75 are given over those of 65.
+  const auto leer = [&](const char* nombre, Currency LeyMinimos::*campo) {
+    const QString n = prefijo + QLatin1String(nombre);
+    const std::optional<Currency> v = base ? t.ImporteSiHay(n) : t.Importe(n.toLatin1().constData());
+    if (v) return *v;
+    // The increase of 75 a community does not change is the base's over its 65 figure.
+    if (!campo) return std::string_view(nombre).starts_with("ascendiente") ? base->ascendiente75 - base->ascendiente
+                                                                          : base->edad75 - base->edad65;
+    return base->*campo;
+  };
+  LeyMinimos m;
+  m.contribuyente = leer("contribuyente", &LeyMinimos::contribuyente);
+  const QString desde65 = prefijo + QLatin1String("contribuyente.desde_65");
+  m.contribuyente65 = t.ImporteSiHay(desde65).value_or(m.contribuyente);
+  m.edad65 = leer("contribuyente.mas_65", &LeyMinimos::edad65);
+  m.edad75 = m.edad65 + leer("contribuyente.mas_75", nullptr);
+  static const char* const kOrden[4] = {"descendiente.1", "descendiente.2", "descendiente.3", "descendiente.4"};
+  for (int i = 0; i < 4; ++i) {
+    const QString n = prefijo + QLatin1String(kOrden[i]);
+    const auto v = base ? t.ImporteSiHay(n) : t.Importe(n.toLatin1().constData());
+    m.descendiente[i] = v ? *v : base->descendiente[i];
+  }
+  m.menorTres = leer("descendiente.menor_3", &LeyMinimos::menorTres);
+  m.ascendiente = leer("ascendiente", &LeyMinimos::ascendiente);
+  m.ascendiente75 = m.ascendiente + leer("ascendiente.mas_75", nullptr);
+  m.discapacidad = leer("discapacidad", &LeyMinimos::discapacidad);
+  m.discapacidadGrave = leer("discapacidad.65", &LeyMinimos::discapacidadGrave);
+  m.asistencia = leer("discapacidad.asistencia", &LeyMinimos::asistencia);
+  m.contribuyenteMiembro = t.ImporteSiHay(prefijo + QLatin1String("miembro_propia"))
+                               .value_or(base ? base->contribuyente : m.contribuyente);
+  return m;
+}
+
+LeyFamiliaAutonomica LeyFamiliaAutonomica::Resolver(const TablaParametros& t) {
+  LeyFamiliaAutonomica l;
+  l.monoparental = t.Importe("c01.monoparental");
+  l.monoparentalAscendiente75 = t.Importe("c01.monoparental.ascendiente_75");
+  l.canariasMonoparental = t.Importe("c05.monoparental");
+  l.mayor70 = t.Importe("c02.mayor_70");
+  l.mayor75 = t.Importe("c07.mayor_75");
+  l.mayor65Discapacidad65 = t.Importe("c08.discapacidad.mayor_65.grave");
+  l.discapacidadPersona = t.Importe("c08.discapacidad");
+  l.balearesDiscapacidad = t.Importe("c04.discapacidad");
+  l.balearesDiscapacidadGrave = t.Importe("c04.discapacidad.grave_o_psiquica");
+  l.balearesDiscapacidadAnterior = t.Importe("c04.discapacidad.periodo_anterior");
+  l.balearesDiscapacidadGraveAnterior = t.Importe("c04.discapacidad.grave_o_psiquica.periodo_anterior");
+  l.murciaAscendiente = t.Importe("c13.ascendiente.mayor_75_o_discapacidad");
+  l.canariasDiscapacidad = t.Importe("c05.discapacidad.familiar");
+  l.riojaDescendiente = t.Importe("c16.discapacidad.descendiente");
+  l.riojaDescendienteGrave = t.Importe("c16.discapacidad.descendiente.65");
+  l.riojaDescendienteCompartido = t.Importe("c16.discapacidad.descendiente_compartido.65");
+  l.nacimiento[0] = t.Importe("c08.nacimiento.1");
+  l.nacimiento[1] = t.Importe("c08.nacimiento.2");
+  l.nacimiento[2] = t.Importe("c08.nacimiento.3");
+  l.nacimientoAlto[0] = t.Importe("c08.nacimiento.renta_baja.1");
+  l.nacimientoAlto[1] = t.Importe("c08.nacimiento.renta_baja.2");
+  l.nacimientoAlto[2] = t.Importe("c08.nacimiento.renta_baja.3");
+  return l;
+}
+
+LeyFamilia LeyFamilia::Resolver(const TablaParametros& t) {
+  const auto mes = [](Currency anual) { return Currency::DesdeDouble(anual.ADouble() / 12); };
+  LeyFamilia l;
+  l.maternidadMes = t.Importe("familia.maternidad.mensual");
+  l.guarderiaMes = t.Importe("familia.guarderia").ADouble() / 12;
+  l.guarderiaMesesUltimo = t.Entero("familia.guarderia.meses_ultimo_ano");
+  l.numerosa = t.Importe("familia.numerosa.general");
+  l.numerosaMes = mes(l.numerosa);
+  l.numerosaEspecial = t.Importe("familia.numerosa.especial");
+  l.numerosaEspecialMes = mes(l.numerosaEspecial);
+  l.discapacidad = t.Importe("familia.discapacidad");
+  l.discapacidadMes = mes(l.discapacidad);
+  l.rentasMiembro = t.Importe("familia.rentas_maximas");
+  return l;
+}
+
+LeyConjunta LeyConjunta::Resolver(const TablaParametros& t) {
+  return {t.Importe("conjunta.reduccion.matrimonio"), t.Importe("conjunta.reduccion.monoparental")};
+}
+
+LeyPatrimonio LeyPatrimonio::Resolver(const TablaParametros& t) {
+  LeyPatrimonio l;
+  l.minimoExento = t.Importe("patrimonio.minimo_exento");
+  l.obligadoPorBienes = t.Importe("patrimonio.obligado.bienes");
+  l.limiteBase = t.Tasa("patrimonio.limite.base");
+  l.limiteReduccion = t.Tasa("patrimonio.limite.reduccion_maxima");
+  // 1 - 0.8 is not 0.2 in binary: the complement is taken to ten decimals.
+  l.cuotaMinima = std::round((1 - l.limiteReduccion) * 1e10) / 1e10;
+  l.ceutaMelilla = t.Tasa("patrimonio.ceuta_melilla");
+  l.cataluniaProtegido = t.Tasa("c09.patrimonio.bonificacion.protegido");
+  l.cataluniaOtros = t.Tasa("c09.patrimonio.bonificacion.otros");
+  l.galiciaEmpresa = t.Tasa("c11.patrimonio.deduccion.empresa");
+  l.galiciaEmpresaMaxima = t.Importe("c11.patrimonio.deduccion.empresa.maxima");
+  for (int c = 0; c < kComunidadesLey; ++c) {
+    const QString n = QStringLiteral("c%1.patrimonio.bonificacion").arg(c, 2, 10, QLatin1Char('0'));
+    if (t.Buscar(n)) l.bonificacion[std::size_t(c)] = t.Tasa(n.toLatin1().constData());
+  }
+  return l;
+}
+
+LeyActividades LeyActividades::Resolver(const TablaParametros& t) {
+  LeyActividades l;
+  l.basica = t.Importe("actividades.reduccion.basica");
+  l.adicional = t.Importe("actividades.reduccion.adicional");
+  l.tramoDesde = t.Importe("actividades.reduccion.tramo_desde");
+  l.tramoHasta = t.Importe("actividades.reduccion.tramo_hasta");
+  l.pendiente = t.Tasa("actividades.reduccion.pendiente");
+  l.otrasRentas = t.Importe("actividades.reduccion.otras_rentas");
+  l.trabajoMaximo = t.Importe("actividades.reduccion.trabajo_maximo");
+  l.discapacidad = t.Importe("actividades.reduccion.discapacidad");
+  l.discapacidadGrave = t.Importe("actividades.reduccion.discapacidad.grave");
+  l.pequenas = t.Importe("actividades.pequenas.reduccion");
+  l.pequenasDesde = t.Importe("actividades.pequenas.desde");
+  l.pequenasHasta = t.Importe("actividades.pequenas.hasta");
+  l.pendientePequenas = t.Tasa("actividades.pequenas.pendiente");
+  l.limiteConjunto = t.Importe("actividades.reduccion.limite_conjunto");
+  l.inicio = t.Tasa("actividades.inicio.reduccion");
+  l.inicioMaximoPartida = t.Importe("actividades.inicio.rendimiento_maximo");
+  l.inicioMaximo = t.ImporteOpcional("actividades.inicio.maxima");
+  return l;
+}
+
+const LeyMinimos& Ley::MinimosAutonomicos(int comunidad, bool periodoValencia) const {
+  if (comunidad == 17 && periodoValencia) return minimosValenciaAnteriores;
+  return comunidad >= 0 && comunidad < kComunidadesLey ? minimosAutonomicos[std::size_t(comunidad)] : minimos;
+}
+
 Ley Ley::Resolver(const TablaParametros& t) {
   Ley l;
   // income, base reductions, the liquidation and the state deductions
   l.trabajo = LeyTrabajo::Resolver(t);
+  l.actividades = LeyActividades::Resolver(t);
+  l.conjunta = LeyConjunta::Resolver(t);
+  l.familia = LeyFamilia::Resolver(t);
 
   // minimums, family items, wealth tax; each community's figures
-
+  l.minimos = LeyMinimos::Resolver(t, QStringLiteral("minimo."), nullptr);
+  for (int c = 0; c < kComunidadesLey; ++c)
+    l.minimosAutonomicos[std::size_t(c)] =
+        LeyMinimos::Resolver(t, QStringLiteral("c%1.minimo.").arg(c, 2, 10, QLatin1Char('0')), &l.minimos);
+  l.minimosValenciaAnteriores = LeyMinimos::Resolver(t, QStringLiteral("c17.anterior.minimo."), &l.minimos);
+  l.familiaAutonomica = LeyFamiliaAutonomica::Resolver(t);
+  l.patrimonio = LeyPatrimonio::Resolver(t);
   return l;
 }
 

@@ -6,12 +6,16 @@
 //
 // A figure the law of a year does not have is an empty value in that year's file and an empty
 // optional here. Each member names the row of the file it comes from.
+#include <array>
 #include <optional>
 
 #include "editions/parametros.h"
 #include "platform/base/currency.h"
 
 namespace vex {
+
+// Community codes 0 to 20 (20: a non-resident's column).
+inline constexpr int kComunidadesLey = 21;
 
 // Work income (Ley 35/2006, arts. 19 and 20).
 struct LeyTrabajo {
@@ -30,12 +34,136 @@ struct LeyTrabajo {
   static LeyTrabajo Resolver(const TablaParametros& t);
 };
 
+// The personal and family minimums of one scope: the state's (minimo.*, Ley 35/2006, arts. 57
+// to 60) or a community's (cNN.minimo.*, which gives only what the community changes).
+struct LeyMinimos {
+  Currency contribuyente;        // minimo.contribuyente
+  Currency contribuyente65;      // minimo.contribuyente.desde_65; contribuyente when not given
+  Currency edad65;               // minimo.contribuyente.mas_65
+  Currency edad75;               // the total of both increases: mas_65 + minimo.contribuyente.mas_75
+  Currency descendiente[4];      // minimo.descendiente.1 .. .4 (fourth and later)
+  Currency menorTres;            // minimo.descendiente.menor_3
+  Currency ascendiente;          // minimo.ascendiente
+  Currency ascendiente75;        // the total: ascendiente + minimo.ascendiente.mas_75
+  Currency discapacidad;         // minimo.discapacidad (33 % to 64 %)
+  Currency discapacidadGrave;    // minimo.discapacidad.65
+  Currency asistencia;           // minimo.discapacidad.asistencia
+  // The member's own-return personal minimum: cNN.minimo.miembro_propia, the state's when not given.
+  Currency contribuyenteMiembro;
+
+  // The figures under `prefijo`, each missing one taken from `base`.
+  static LeyMinimos Resolver(const TablaParametros& t, const QString& prefijo, const LeyMinimos* base);
+};
+
+// The personal and family items that the taxpayer reading and the member walk write for the
+// communities' rules (each community's own act).
+struct LeyFamiliaAutonomica {
+  Currency monoparental;                // c01.monoparental (box 708)
+  Currency monoparentalAscendiente75;   // c01.monoparental.ascendiente_75
+  Currency canariasMonoparental;        // c05.monoparental (box 1576)
+  Currency mayor70;                     // c02.mayor_70 (box 2018)
+  Currency mayor75;                     // c07.mayor_75 (box 1411)
+  Currency mayor65Discapacidad65;       // c08.discapacidad.mayor_65.grave (boxes 1529, 744)
+  Currency discapacidadPersona;         // c08.discapacidad (boxes 1529, 744)
+  Currency balearesDiscapacidad;        // c04.discapacidad (box 1593)
+  Currency balearesDiscapacidadGrave;   // c04.discapacidad.grave_o_psiquica
+  Currency balearesDiscapacidadAnterior;       // c04.discapacidad.periodo_anterior
+  Currency balearesDiscapacidadGraveAnterior;  // c04.discapacidad.grave_o_psiquica.periodo_anterior
+  Currency murciaAscendiente;           // c13.ascendiente.mayor_75_o_discapacidad (box 3201)
+  Currency canariasDiscapacidad;        // c05.discapacidad.familiar (box 1579)
+  Currency riojaDescendiente;           // c16.discapacidad.descendiente
+  Currency riojaDescendienteGrave;      // c16.discapacidad.descendiente.65
+  Currency riojaDescendienteCompartido; // c16.discapacidad.descendiente_compartido.65
+  // Castilla y León's birth deduction (box 1644) by birth order 1, 2, 3 and later, and above
+  // the income mark of the person's record.
+  Currency nacimiento[3];               // c08.nacimiento.1 .. .3
+  Currency nacimientoAlto[3];           // c08.nacimiento.renta_baja.1 .. .3
+
+  static LeyFamiliaAutonomica Resolver(const TablaParametros& t);
+};
+
+// The state's family deductions of the quota (Ley 35/2006, arts. 81 and 81 bis); the monthly
+// figures are the year's twelfths.
+struct LeyFamilia {
+  Currency maternidadMes;            // familia.maternidad.mensual
+  double guarderiaMes = 0;           // familia.guarderia / 12
+  int guarderiaMesesUltimo = 0;      // familia.guarderia.meses_ultimo_ano
+  Currency numerosa, numerosaMes;    // familia.numerosa.general
+  Currency numerosaEspecial, numerosaEspecialMes;  // familia.numerosa.especial
+  Currency discapacidad, discapacidadMes;          // familia.discapacidad
+  Currency rentasMiembro;            // familia.rentas_maximas
+
+  static LeyFamilia Resolver(const TablaParametros& t);
+};
+
+// The reductions of the joint return (Ley 35/2006, art. 84.2.3.º and 4.º).
+struct LeyConjunta {
+  Currency matrimonio;      // conjunta.reduccion.matrimonio
+  Currency monoparental;    // conjunta.reduccion.monoparental
+
+  static LeyConjunta Resolver(const TablaParametros& t);
+};
+
+// The wealth tax (Ley 19/1991 and the communities' acts).
+struct LeyPatrimonio {
+  Currency minimoExento;          // patrimonio.minimo_exento
+  Currency obligadoPorBienes;     // patrimonio.obligado.bienes
+  double limiteBase = 0;          // patrimonio.limite.base
+  double limiteReduccion = 0;     // patrimonio.limite.reduccion_maxima
+  double cuotaMinima = 0;         // the share of the quota the limit leaves: 1 - limiteReduccion
+  double ceutaMelilla = 0;        // patrimonio.ceuta_melilla
+  double cataluniaProtegido = 0;  // c09.patrimonio.bonificacion.protegido
+  double cataluniaOtros = 0;      // c09.patrimonio.bonificacion.otros
+  double galiciaEmpresa = 0;      // c11.patrimonio.deduccion.empresa
+  Currency galiciaEmpresaMaxima;  // c11.patrimonio.deduccion.empresa.maxima
+  // By community code, the share of the quota that its bonus takes (cNN.patrimonio.bonificacion);
+  // 0 where it has none.
+  std::array<double, kComunidadesLey> bonificacion{};
+
+  static LeyPatrimonio Resolver(const TablaParametros& t);
+};
+
+// The reductions of the net income of economic activities (Ley 35/2006, art. 32).
+struct LeyActividades {
+  Currency basica;               // actividades.reduccion.basica
+  Currency adicional;            // actividades.reduccion.adicional
+  Currency tramoDesde;           // actividades.reduccion.tramo_desde
+  Currency tramoHasta;           // actividades.reduccion.tramo_hasta
+  double pendiente = 0;          // actividades.reduccion.pendiente
+  Currency otrasRentas;          // actividades.reduccion.otras_rentas
+  Currency trabajoMaximo;        // actividades.reduccion.trabajo_maximo
+  Currency discapacidad;         // actividades.reduccion.discapacidad
+  Currency discapacidadGrave;    // actividades.reduccion.discapacidad.grave
+  Currency pequenas;             // actividades.pequenas.reduccion
+  Currency pequenasDesde;        // actividades.pequenas.desde
+  Currency pequenasHasta;        // actividades.pequenas.hasta
+  double pendientePequenas = 0;  // actividades.pequenas.pendiente
+  Currency limiteConjunto;       // actividades.reduccion.limite_conjunto
+  double inicio = 0;             // actividades.inicio.reduccion
+  Currency inicioMaximoPartida;  // actividades.inicio.rendimiento_maximo
+  std::optional<Currency> inicioMaximo;  // actividades.inicio.maxima (empty before 2022)
+
+  static LeyActividades Resolver(const TablaParametros& t);
+};
+
 struct Ley {
   // ---- income, base reductions, the liquidation and the state deductions ----
   LeyTrabajo trabajo;
+  LeyActividades actividades;
+  LeyConjunta conjunta;
+  LeyFamilia familia;
 
   // ---- minimums, family items, wealth tax; each community's figures ----
+  LeyMinimos minimos;  // the state's
+  // By community code: its own figures over the state's.
+  std::array<LeyMinimos, kComunidadesLey> minimosAutonomicos;
+  // Valencia's for a period that ended before its own figures took effect (c17.anterior.minimo.*).
+  LeyMinimos minimosValenciaAnteriores;
+  LeyFamiliaAutonomica familiaAutonomica;
+  LeyPatrimonio patrimonio;
 
+  // The regional minimums of a community; `periodoValencia` selects Valencia's earlier figures.
+  const LeyMinimos& MinimosAutonomicos(int comunidad, bool periodoValencia) const;
 
   static Ley Resolver(const TablaParametros& t);
 };

@@ -6,8 +6,8 @@
 #include "calc/core/contribuyente.h"
 #include "calc/core/estado_calculo.h"
 #include "calc/core/resultados.h"
-#include "shell/errores.h"
-#include "shell/importes.h"
+#include "platform/base/importes.h"
+#include "platform/base/informe_errores.h"
 
 namespace vex {
 
@@ -157,6 +157,7 @@ class Liquidacion {
 
   void InicioActividad() {
     const Currency cero;
+    const LeyActividades& ley = e_.Ley().actividades;
     if (Conjunta()) {
       if (c_.pasos.ReduccionInicioActividad) c_.pasos.ReduccionInicioActividad(c_, i_, e_.ModoPrueba);
       return;
@@ -171,10 +172,10 @@ class Liquidacion {
         const double parte = Currency::DesdeDouble(partida / total).ADouble();
         x = partida - RedondearImporte(C(1629) * parte) - RedondearImporte(C(554) * parte);
       }
-      const Currency y = std::min(std::max(x, cero), Currency(100000));
-      C(678) += RedondearImporte(y * 0.2);
+      const Currency y = std::min(std::max(x, cero), ley.inicioMaximoPartida);
+      C(678) += RedondearImporte(y * ley.inicio);
     }
-    if (e_.Ejercicio >= 2022) C(678) = std::min(C(678), Currency(20000));
+    if (ley.inicioMaximo) C(678) = std::min(C(678), *ley.inicioMaximo);
     if (e_.ModoPrueba > 0) e_.ResultadoPrueba(e_.ModoPrueba, 1, i_) = C(17) - C(678);
   }
 

@@ -9,8 +9,8 @@
 #include "calc/core/fila.h"
 #include "calc/core/hojas.h"
 #include "calc/core/nif_numero.h"
+#include "platform/base/informe_errores.h"
 #include "platform/base/texto_es.h"
-#include "shell/errores.h"
 
 namespace vex {
 

@@ -2,8 +2,9 @@
 // regional, the family counters that go with them, and the sharing among cohabitants.
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
+#include "calc/core/ley.h"
 #include "calc/core/miembros.h"
-#include "shell/importes.h"
+#include "platform/base/importes.h"
 
 namespace vex::familia {
 
@@ -12,43 +13,22 @@ namespace {
 Currency Cd(std::int64_t diezmilesimas) { return Currency::DesdeDiezmilesimas(diezmilesimas); }
 const Currency kMedio = Cd(5000);
 
-bool Valencia(const EstadoCalculo& e, int comunidad) { return comunidad == 17 && !e.PeriodoValencia; }
-
-Currency Ascendiente65(const EstadoCalculo& e, int comunidad) {
-  switch (comunidad) {
-    case 1: return 1200;
-    case 11: return 1199;
-    case 12: return Cd(11971500);
-    default: return Valencia(e, comunidad) ? Currency(1265) : Currency(1150);
-  }
-}
-
-Currency Ascendiente75(const EstadoCalculo& e, int comunidad) {
-  switch (comunidad) {
-    case 1: return 2660;
-    case 11: return 2659;
-    case 12: return Cd(26545500);
-    default: return Valencia(e, comunidad) ? Currency(2805) : Currency(2550);
-  }
-}
-
 struct Importes {
   Currency disE, asiE, disA, asiA;
 };
 
-// The regional disability and assistance amounts of the communities that change them for every
-// member: from 65 % (grave) or from 33 %.
+const LeyMinimos& Regionales(const EstadoCalculo& e, int comunidad) {
+  return e.Ley().MinimosAutonomicos(comunidad, e.PeriodoValencia);
+}
+
+// The communities whose disability and assistance amounts are their own for every member (from
+// 65 %, grave, or from 33 %).
 bool Generales(const EstadoCalculo& e, int comunidad, bool grave, Importes& r) {
-  switch (comunidad) {
-    case 1: r.disA = grave ? Currency(9390) : Currency(3130); r.asiA = 3130; return true;
-    case 11: r.disA = grave ? Currency(9387) : Currency(3129); r.asiA = 3129; return true;
-    case 12: r.disA = grave ? Currency(9369) : Currency(3123); r.asiA = 3123; return true;
-    default:
-      if (!Valencia(e, comunidad)) return false;
-      r.disA = grave ? Currency(9900) : Currency(3300);
-      r.asiA = 3300;
-      return true;
-  }
+  if (!(comunidad == 1 || comunidad == 11 || comunidad == 12 || (comunidad == 17 && !e.PeriodoValencia))) return false;
+  const LeyMinimos& m = Regionales(e, comunidad);
+  r.disA = grave ? m.discapacidadGrave : m.discapacidad;
+  r.asiA = m.asistencia;
+  return true;
 }
 
 // The amounts of a member who belongs whole to the column; the assistance only when it applies.
@@ -56,17 +36,20 @@ Importes Enteros(const EstadoCalculo& e, const Miembro& m, const EnColumna& k, b
   const bool grave = m.discapacidad >= 65;
   const bool asistencia = grave || m.Si("AyudaTercerasPersonas");
   const bool descendiente = m.Descendiente() || m.discapacidad == 99;
+  const Ley& ley = e.Ley();
   Importes r;
-  r.disE = grave ? Currency(9000) : Currency(3000);
-  r.asiE = 3000;
+  r.disE = grave ? ley.minimos.discapacidadGrave : ley.minimos.discapacidad;
+  r.asiE = ley.minimos.asistencia;
   r.disA = r.disE;
   r.asiA = r.asiE;
   if (!Generales(e, k.comunidad, grave, r) && !propia) {
     if (k.comunidad == 4) {
-      if (grave ? (!k.conjunta || descendiente) : m.Descendiente()) r.disA = grave ? Currency(9900) : Currency(3300);
-      if (!grave || !k.conjunta || descendiente) r.asiA = 3300;
+      const LeyMinimos& b = Regionales(e, 4);
+      if (grave ? (!k.conjunta || descendiente) : m.Descendiente()) r.disA = grave ? b.discapacidadGrave : b.discapacidad;
+      if (!grave || !k.conjunta || descendiente) r.asiA = b.asistencia;
     } else if (k.comunidad == 16) {
-      if (grave ? descendiente : m.Descendiente()) r.disA = grave ? Currency(9900) : Currency(3300);
+      const LeyFamiliaAutonomica& f = ley.familiaAutonomica;
+      if (grave ? descendiente : m.Descendiente()) r.disA = grave ? f.riojaDescendienteGrave : f.riojaDescendiente;
     }
   }
   if (!asistencia) r.asiE = r.asiA = Currency();
@@ -74,11 +57,12 @@ Importes Enteros(const EstadoCalculo& e, const Miembro& m, const EnColumna& k, b
 }
 
 // Half of the whole amounts, but a shared descendant of community 16 with 65 % or more takes
-// 1650 of disability.
+// that community's amount of its own.
 Importes Compartidos(const EstadoCalculo& e, const Miembro& m, const EnColumna& k) {
   Importes r = Enteros(e, m, k, false);
   for (Currency* v : {&r.disE, &r.asiE, &r.disA, &r.asiA}) *v = Currency::DesdeDouble(v->ADouble() / 2);
-  if (k.comunidad == 16 && m.Descendiente() && m.discapacidad >= 65) r.disA = 1650;
+  if (k.comunidad == 16 && m.Descendiente() && m.discapacidad >= 65)
+    r.disA = e.Ley().familiaAutonomica.riojaDescendienteCompartido;
   return r;
 }
 
@@ -91,7 +75,7 @@ void Poner(EnColumna& k, const Importes& r) {
 
 void Murcia(Calculo& c, const Miembro& m, const EnColumna& k) {
   if (k.comunidad != 13 || !(m.edad >= 76 || m.discapacidad >= 66)) return;
-  C(c, 3201, k.col) += 400;
+  C(c, 3201, k.col) += c.e.Ley().familiaAutonomica.murciaAscendiente;
   C(c, 3207, k.col) += 1;
 }
 
@@ -107,16 +91,19 @@ void MinimoAscendiente(Calculo& c, const Miembro& m, EnColumna& k) {
     return;
   }
   AsignarHuecoAscendiente(c, m, i, k.conjunta ? QString() : m.perceptor);
-  k.ascE = 1150;
-  k.ascA = Ascendiente65(e, k.comunidad);
+  const Ley& ley = e.Ley();
+  const LeyMinimos& reg = Regionales(e, k.comunidad);
+  k.ascE = ley.minimos.ascendiente;
+  k.ascA = reg.ascendiente;
   const int conv = m.convivencia;
   if (m.edad > 74 && (k.conjunta || !m.fallecido)) {
     if (!C(c, 708, i).EsCero()) {
-      C(c, 708, i) += conv > 1 ? RedondearImporte(100.0 / conv) : Currency(100);
+      const Currency importe = ley.familiaAutonomica.monoparentalAscendiente75;
+      C(c, 708, i) += conv > 1 ? RedondearImporte(importe.ADouble() / conv) : importe;
       C(c, 2455, i) += 1;
     }
-    k.ascE = 2550;
-    k.ascA = Ascendiente75(e, k.comunidad);
+    k.ascE = ley.minimos.ascendiente75;
+    k.ascA = reg.ascendiente75;
     C(c, 1141, i) += 1;
     C(c, 2799, i) = m.contador;
     if (m.discapacidad >= 66) {
@@ -125,7 +112,7 @@ void MinimoAscendiente(Calculo& c, const Miembro& m, EnColumna& k) {
     }
   }
   // The joint column keeps the regional amount of a deceased ascendant under 75.
-  if (m.fallecido && (!k.conjunta || m.edad > 74)) k.ascE = k.ascA = 1150;
+  if (m.fallecido && (!k.conjunta || m.edad > 74)) k.ascE = k.ascA = ley.minimos.ascendiente;
   if (m.edad > 74 || (m.edad > 64 && m.discapacidad > 32)) {
     k.parte = conv > 1 ? Currency::DesdeDouble(1.0 / conv) : Currency(1);
     C(c, 2705, i) = conv > 1 ? Currency(conv) : Currency(1);
@@ -144,8 +131,8 @@ void PesosConjunta(Calculo& c, const Miembro& m, EnColumna& k) {
 void MinimoPropio(Calculo& c, const Miembro& m, EnColumna& k) {
   const EstadoCalculo& e = c.e;
   const int i = k.col;
-  k.perE = 5550;
-  k.perA = k.comunidad == 1 ? Currency(5790) : Valencia(e, k.comunidad) ? Currency(6105) : Currency(5550);
+  k.perE = e.Ley().minimos.contribuyente;
+  k.perA = Regionales(e, k.comunidad).contribuyenteMiembro;
   Importes r;
   if (m.discapacidad > 32) r = Enteros(e, m, k, true);
   C(c, 61, i) += k.perE;
@@ -159,13 +146,14 @@ void MinimoDiscapacidad(Calculo& c, const Miembro& m, EnColumna& k) {
   const EstadoCalculo& e = c.e;
   const int i = k.col;
   const bool grave = m.discapacidad > 64;
+  const Currency canarias = e.Ley().familiaAutonomica.canariasDiscapacidad;
   if (k.conjunta) {
     C(c, 1143, i) += m.convivencia > 1 ? kMedio : Currency(1);
     if (m.Descendiente()) C(c, 1299, i) += 1;
     if (grave) {
       C(c, 1139, i) += 1;
       if (m.Descendiente()) C(c, 1381, i) += 1;
-      k.canarias = 600;
+      k.canarias = canarias;
     }
     Poner(k, Enteros(e, m, k, false));
     DiscapacidadAutonomica(c, m, k);
@@ -175,7 +163,7 @@ void MinimoDiscapacidad(Calculo& c, const Miembro& m, EnColumna& k) {
   if (k.persona != QLatin1String("D") && k.persona != QLatin1String("C")) return;
   if (k.entero) {
     if (grave) {
-      k.canarias = 600;
+      k.canarias = canarias;
       C(c, 181, i) += 1;
       C(c, 1139, i) += 1;
       if ((k.comunidad == 7 || k.comunidad == 10) && m.Texto("PresentaPatrimonio") == QLatin1String("SI"))
@@ -188,7 +176,7 @@ void MinimoDiscapacidad(Calculo& c, const Miembro& m, EnColumna& k) {
   } else if (k.mitad) {
     k.parte = kMedio;
     if (grave) {
-      k.canarias = e.HayConyuge ? Currency(300) : Currency(600);
+      k.canarias = e.HayConyuge ? Currency::DesdeDouble(canarias.ADouble() / 2) : canarias;
       C(c, 181, i) += kMedio;
       C(c, 1139, i) += kMedio;
       if (m.Descendiente()) C(c, 1381, i) += kMedio;
@@ -219,13 +207,17 @@ void RepartoYTotales(Calculo& c, const Miembro& m, EnColumna& k) {
   }
   if (k.clase == u'X') return;
   if (k.canarias > Currency()) {
+    // The count is the share of the whole amount: one, a half, or a quarter otherwise.
+    const Currency entero = c.e.Ley().familiaAutonomica.canariasDiscapacidad;
     C(c, 1579, i) += k.canarias;
-    C(c, 2568, i) += k.canarias == Currency(600) ? Currency(1) : k.canarias == Currency(300) ? kMedio : Cd(2500);
+    C(c, 2568, i) += k.canarias == entero                                        ? Currency(1)
+                     : k.canarias == Currency::DesdeDouble(entero.ADouble() / 2) ? kMedio
+                                                                                 : Cd(2500);
     C(c, 2569, i) = 1;
   }
   C(c, 63, i) += k.ascE;
   C(c, 1724, i) += k.ascA;
-  if (m.rentas < Currency(8000)) {
+  if (m.rentas < c.e.Ley().familia.rentasMiembro) {
     C(c, 21, i) += k.disE + k.asiE;
     C(c, 1725, i) += k.disA + k.asiA;
   }

@@ -1,38 +1,18 @@
 // The descendant minimum of one descendant in one column, state and regional, with the increase
 // under 3, the column's descendant counters and Castilla y León's birth deduction.
+#include <algorithm>
+
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
+#include "calc/core/ley.h"
 #include "calc/core/miembros.h"
-#include "shell/importes.h"
+#include "platform/base/importes.h"
 
 namespace vex::familia {
 
 namespace {
 
-struct Minimos {
-  Currency orden[4];  // first, second, third, fourth and later
-  Currency menorTres;
-};
-
 Currency Cd(std::int64_t diezmilesimas) { return Currency::DesdeDiezmilesimas(diezmilesimas); }
-
-const Minimos kEstatal{{2400, 2700, 4000, 4500}, 2800};
-
-const Minimos& Autonomico(const EstadoCalculo& e, int comunidad) {
-  static const Minimos andalucia{{2510, 2820, 4170, 4700}, 2920};
-  static const Minimos baleares{{2400, 2700, 4400, 4950}, 2800};
-  static const Minimos galicia{{2503, 2816, 4172, 4694}, 2920};
-  static const Minimos madrid{{Cd(24984000), Cd(28107000), 4400, 4950}, Cd(29148000)};
-  static const Minimos valencia{{2640, 2970, 4400, 4950}, 3080};
-  switch (comunidad) {
-    case 1: return andalucia;
-    case 4: return baleares;
-    case 11: return galicia;
-    case 12: return madrid;
-    case 17: return e.PeriodoValencia ? kEstatal : valencia;
-    default: return kEstatal;
-  }
-}
 
 Currency Mitad(Currency v) { return Currency::DesdeDouble(v.ADouble() / 2); }
 
@@ -54,20 +34,22 @@ void MinimoDescendiente(Calculo& c, const Miembro& m, int col, int comunidad, in
   C(c, 1093, col) += 1;
   const double orden = C(c, 1093, col).ADouble();
   const int n = orden == 1 ? 0 : orden == 2 ? 1 : orden == 3 ? 2 : 3;
-  const Minimos& reg = Autonomico(e, comunidad);
-  Currency minE = kEstatal.orden[n], minA = reg.orden[n];
-  Currency incE = kEstatal.menorTres, incA = reg.menorTres;
+  const Ley& ley = e.Ley();
+  const LeyMinimos& est = ley.minimos;
+  const LeyMinimos& reg = ley.MinimosAutonomicos(comunidad, e.PeriodoValencia);
+  Currency minE = est.descendiente[n], minA = reg.descendiente[n];
+  Currency incE = est.menorTres, incA = reg.menorTres;
   if (m.Lleno("FechaFallecimiento")) {
     // A child who died in the year takes no birth order.
     C(c, 1093, col) -= 1;
-    minE = minA = 2400;
+    minE = minA = est.descendiente[0];
   } else {
     const bool menor = m.Lleno("FechaAdopcion")
                            ? (m.edadNacimiento < 18 || m.discapacidad == 99) && !Tutela(m)
                            : m.edad < 18 || m.discapacidad == 99;
     if (menor) C(c, 1157, col) = 1;
   }
-  if (m.rentas > Currency(8000)) return;
+  if (m.rentas > ley.familia.rentasMiembro) return;
   if (peso == 1 && e.EstadoCivilDeclarante != QLatin1String("P")) {
     minE = Mitad(minE);
     minA = Mitad(minA);
@@ -92,9 +74,9 @@ void MinimoDescendiente(Calculo& c, const Miembro& m, int col, int comunidad, in
     const bool alto = C(c, 2592, col) == Currency(2);
     const double o = C(c, 1093, col).ADouble();
     const int orden3 = o == 1 ? 1 : o == 2 ? 2 : o == 3 ? 3 : o == 4 ? 4 : 5;
-    Currency importe = orden3 == 1 ? Currency(alto ? 1420 : 1010)
-                       : orden3 == 2 ? Currency(alto ? 2070 : 1475)
-                                     : Currency(alto ? 3300 : 2351);
+    const LeyFamiliaAutonomica& f = ley.familiaAutonomica;
+    const Currency* const tabla = alto ? f.nacimientoAlto : f.nacimiento;
+    Currency importe = tabla[std::min(orden3, 3) - 1];
     C(c, 2593, col) = orden3;
     if (conv > 1 || (peso == 1 && e.EstadoCivilDeclarante != QLatin1String("P"))) importe = Mitad(importe);
     if (m.discapacidad > 32) importe = importe * 2;

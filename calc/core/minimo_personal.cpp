@@ -2,39 +2,14 @@
 
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
+#include "calc/core/ley.h"
 #include "calc/core/liquidacion.h"
 
 namespace vex {
 
 namespace {
 
-using namespace literales;
-
 const QString kRutina = QStringLiteral("Procedimiento de P_contribuyentes");
-
-// The regional amounts of a community; age75 is the total of both age increases.
-struct ImportesRegionales {
-  Currency personal, personal65, edad65, edad75, discapacidad33, discapacidad65, asistencia;
-};
-
-ImportesRegionales Regionales(const EstadoCalculo& e, int comunidad) {
-  const ImportesRegionales general{5550, 5550, 1150, 2550, 3000, 9000, 3000};
-  const ImportesRegionales alto{6105, 6105, 1265, 2805, 3300, 9900, 3300};
-  // Andalucía, Galicia and Madrid have amounts of their own from fiscal year 2022.
-  const bool propias = e.Ejercicio >= 2022;
-  switch (comunidad) {
-    case 1:
-      return propias ? ImportesRegionales{5790, 5790, 1200, 2660, 3130, 9390, 3130} : general;
-    case 4: return {5550, 6105, 1265, 2805, 3300, 9900, 3300};
-    case 11:
-      return propias ? ImportesRegionales{5789, 5789, 1199, 2659, 3129, 9387, 3129} : general;
-    case 12:
-      return propias ? ImportesRegionales{5777.55_eur, 5777.55_eur, 1197.15_eur, 2654.55_eur, 3123, 9369, 3123}
-                     : general;
-    case 17: return e.PeriodoValencia ? general : alto;
-    default: return general;
-  }
-}
 
 // The minimum components of one column, computed afresh for each.
 struct Componentes {
@@ -47,7 +22,13 @@ struct Componentes {
 class Minimos {
  public:
   Minimos(Calculo& c, QString& tributacion, const PersonaContribuyente& p)
-      : c_(c), e_(c.e), trib_(tributacion), p_(p), reg_(Regionales(c.e, p.comunidad)) {}
+      : c_(c),
+        e_(c.e),
+        trib_(tributacion),
+        p_(p),
+        ley_(c.e.Ley()),
+        est_(ley_.minimos),
+        reg_(ley_.MinimosAutonomicos(p.comunidad, c.e.PeriodoValencia)) {}
 
   bool Ejecutar() {
     if (!Paso([&] { Columnas(); })) return false;
@@ -115,27 +96,27 @@ class Minimos {
   // The age increases, where a path takes them.
   void IncrementosEdad() {
     if (edad_ <= 64) return;
-    k_.edadEstatal = edad_ > 74 ? 2550 : 1150;
+    k_.edadEstatal = edad_ > 74 ? est_.edad75 : est_.edad65;
     k_.edadRegional = edad_ > 74 ? reg_.edad75 : reg_.edad65;
   }
 
   // True when the column is joint or the person's own, so that the family deductions follow.
   bool Columna() {
     k_ = {};
-    k_.personalEstatal = 5550;
-    k_.personalRegional = edad_ > 64 ? reg_.personal65 : reg_.personal;
+    k_.personalEstatal = est_.contribuyente;
+    k_.personalRegional = edad_ > 64 ? reg_.contribuyente65 : reg_.contribuyente;
     if (Grado() > 32 && Grado() <= 64) {
       if (Ayuda()) {
-        k_.asistenciaEstatal = 3000;
+        k_.asistenciaEstatal = est_.asistencia;
         k_.asistenciaRegional = reg_.asistencia;
       }
-      k_.discapacidadEstatal = 3000;
-      k_.discapacidadRegional = reg_.discapacidad33;
+      k_.discapacidadEstatal = est_.discapacidad;
+      k_.discapacidadRegional = reg_.discapacidad;
     } else if (Grado() > 64) {
-      k_.asistenciaEstatal = 3000;
+      k_.asistenciaEstatal = est_.asistencia;
       k_.asistenciaRegional = reg_.asistencia;
-      k_.discapacidadEstatal = 9000;
-      k_.discapacidadRegional = reg_.discapacidad65;
+      k_.discapacidadEstatal = est_.discapacidadGrave;
+      k_.discapacidadRegional = reg_.discapacidadGrave;
     }
     const bool conjunta = e_.TiposColumna(i_) == QLatin1String("C");
     if (conjunta) {
@@ -154,8 +135,8 @@ class Minimos {
 
   void Conjunta() {
     const QString& ec = e_.EstadoCivilDeclarante;
-    C(62) = 3400;
-    if (SinConyugeSoltero()) C(62) = 2150;
+    C(62) = ley_.conjunta.matrimonio;
+    if (SinConyugeSoltero()) C(62) = ley_.conjunta.monoparental;
     if (!e_.HayConyuge && ec == QLatin1String("P")) C(62) = 0;
     // A spouse who died in the year only counts in the family.
     if (!e_.HayConyuge && Conyuge()) return;
@@ -163,7 +144,7 @@ class Minimos {
       C(150) += 1;
       IncrementosEdad();
       if (edad_ > 74 && Grado() < 65) {
-        C(1411) += 150;
+        C(1411) += ley_.familiaAutonomica.mayor75;
         C(2798) = 1;
       }
     }
@@ -189,7 +170,7 @@ class Minimos {
       if (Propia()) {
         C(150) += 1;
         if (edad_ > 74 && Grado() < 65) {
-          C(1411) += 150;
+          C(1411) += ley_.familiaAutonomica.mayor75;
           C(2798) = 1;
         }
       }
@@ -236,15 +217,16 @@ class Minimos {
 
   // The disabled-person amounts of the Balearic rules, kept for every community.
   void ImportesBaleares() {
-    const bool reducidos = e_.PeriodoBaleares > 0 || e_.Ejercicio < 2022;
+    const LeyFamiliaAutonomica& f = ley_.familiaAutonomica;
+    const bool anterior = e_.PeriodoBaleares > 0;
     const bool grave = Grado() > 64 || (Grado() > 32 && p_.psiquica == QStringLiteral("Sí"));
     if (!grave) {
-      C(1593) += reducidos ? 80 : 88;
+      C(1593) += anterior ? f.balearesDiscapacidadAnterior : f.balearesDiscapacidad;
       C(2518) += 1;
       if (e_.TiposColumna(0) == QLatin1String("C")) C(2520) += 1;
       return;
     }
-    C(1593) += reducidos ? 150 : 165;
+    C(1593) += anterior ? f.balearesDiscapacidadGraveAnterior : f.balearesDiscapacidadGrave;
     C(2519) += 1;
     if (e_.Ejercicio >= 2022 && e_.TributacionDeclarante.startsWith(u'C')) {
       if (i_ >= 1 && ((Declarante() && e_.DiscapacidadDeclarante > 64) || (Conyuge() && e_.DiscapacidadConyuge > 64)))
@@ -259,8 +241,8 @@ class Minimos {
   void Minimo(bool conjunta) {
     if (conjunta) C(182) += 1;
     if (SinConyugeSoltero()) {
-      C(708) = 100;
-      C(1576) = e_.Ejercicio >= 2022 ? 120 : 100;
+      C(708) = ley_.familiaAutonomica.monoparental;
+      C(1576) = ley_.familiaAutonomica.canariasMonoparental;
       if (Conyuge()) k_ = {};  // the spouse then adds nothing to the minimums
     }
     if (C(61).EsCero()) C(61) += k_.personalEstatal;
@@ -270,15 +252,16 @@ class Minimos {
     C(21) += k_.discapacidadEstatal + k_.asistenciaEstatal;
     C(1725) += k_.discapacidadRegional + k_.asistenciaRegional;
     Currency& propio = C(Declarante() ? 1529 : 744);
-    if (edad_ > 69) C(2018) += 75;
+    const LeyFamiliaAutonomica& f = ley_.familiaAutonomica;
+    if (edad_ > 69) C(2018) += f.mayor70;
     if (edad_ > 64) {
       if (Grado() > 64)
-        propio += 656;
+        propio += f.mayor65Discapacidad65;
       else if (Grado() > 32)
-        propio += 300;
+        propio += f.discapacidadPersona;
       C(2583) = 1;
     } else if (Grado() > 64) {
-      propio += 300;
+      propio += f.discapacidadPersona;
       C(2583) = 1;
     }
   }
@@ -293,7 +276,9 @@ class Minimos {
   EstadoCalculo& e_;
   QString& trib_;
   const PersonaContribuyente& p_;
-  const ImportesRegionales reg_;
+  const Ley& ley_;
+  const LeyMinimos& est_;
+  const LeyMinimos& reg_;
   Componentes k_;
   int edad_ = 0;
   int i_ = 0;

@@ -4,8 +4,9 @@
 
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
+#include "calc/core/ley.h"
 #include "calc/core/tarifas.h"
-#include "shell/importes.h"
+#include "platform/base/importes.h"
 
 namespace vex {
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kReglasEstatales = 99;
 const Currency kCero;
-const Currency kObligadoPorBienes{2000000};  // gross assets that make the return due in any case
 
 // The part of the savings base left out of the limit, from the figures of column k; the box
 // keeps its value when the column has no such gains.
@@ -36,7 +36,7 @@ Currency Por(Currency importe, double factor) { return RedondearImporte(importe 
 class CuotaPatrimonio {
  public:
   CuotaPatrimonio(EstadoCalculo& e, int columna, const QString& tributacion)
-      : e_(e), col_(columna), conjunta_(tributacion == QLatin1String("C")) {}
+      : e_(e), ley_(e.Ley().patrimonio), col_(columna), conjunta_(tributacion == QLatin1String("C")) {}
 
   void Calcular(int imprimirDeclarante, int imprimirConyuge, const QString& marca, int comunidad) {
     const QString persona = e_.PersonaColumna(col_);
@@ -63,7 +63,7 @@ class CuotaPatrimonio {
       base = C(222);
     }
 
-    if (C(220) < C(221) && C(218) < kObligadoPorBienes && C(137).EsCero()) {
+    if (C(220) < C(221) && C(218) < ley_.obligadoPorBienes && C(137).EsCero()) {
       if (C(136).EsCero()) C(136) = 2;
     } else {
       if (C(136).EsCero()) C(136) = 1;
@@ -149,7 +149,7 @@ class CuotaPatrimonio {
       C(256) = C0(190);
       C(255) = C0(255);
     }
-    C(227) = std::max(Por(baseRenta, 0.6), kCero);
+    C(227) = std::max(Por(baseRenta, ley_.limiteBase), kCero);
     C(226) = std::max(sumaCuotas, kCero);
     const bool noResidente = C(137) == Currency(1);
     if (noResidente)
@@ -161,26 +161,26 @@ class CuotaPatrimonio {
     }
     C(228) = C(226) - C(227);
     if (C(220) > kCero && !conjunta_) {
-      C(229) = noResidente ? kCero : Por(C(223), 0.8);
-      C(230) = C(229) < C(228) ? Por(C(223), 0.2) : C(223) - C(228);
+      C(229) = noResidente ? kCero : Por(C(223), ley_.limiteReduccion);
+      C(230) = C(229) < C(228) ? Por(C(223), ley_.cuotaMinima) : C(223) - C(228);
       return;
     }
-    C(229) = Por(u, 0.8);
+    C(229) = Por(u, ley_.limiteReduccion);
     if (C(228) < C(229) && t > kCero) {
       C(228) = RedondearImporte(p / t * C(228).ADouble());
       C(230) = C(223) - C(228);
     } else {
       if (t > kCero) C(228) = RedondearImporte(C(228).ADouble() * p.ADouble() / t.ADouble());
-      C(230) = Por(C(223), 0.2);
+      C(230) = Por(C(223), ley_.cuotaMinima);
     }
-    C(229) = Por(C(223), 0.8);
+    C(229) = Por(C(223), ley_.limiteReduccion);
   }
 
   // Ceuta and Melilla, taxes paid abroad, the regional bonuses and the amount to pay.
   void Deducciones(int comunidad) {
     if (C(232) > kCero && C(220) > kCero) {
       C(233) = Parte(C(230), C(232), C(220));
-      C(234) = Por(C(233), 0.75);
+      C(234) = Por(C(233), ley_.ceutaMelilla);
     }
     if (C(997) > kCero && C(998) > kCero) {
       const Currency extranjero = C(998);
@@ -204,20 +204,24 @@ class CuotaPatrimonio {
     if (C(570) + C(571) + C(1905) > kCero && C(220) > kCero) {
       if (comunidad == 9) {
         C(571) = Parte(C(572), C(571), C(220));
-        C(627) = std::min(Por(C(571), 0.99), Por(C(572), 0.99));
+        C(627) = std::min(Por(C(571), ley_.cataluniaProtegido), Por(C(572), ley_.cataluniaProtegido));
         C(570) = Parte(C(572), C(570), C(220));
-        C(627) += std::min(Por(C(570), 0.95), Por(C(572), 0.95));
+        C(627) += std::min(Por(C(570), ley_.cataluniaOtros), Por(C(572), ley_.cataluniaOtros));
       } else if (comunidad == 11) {
         C(570) = Parte(C(572), C(570), C(220));
-        C(1904) += std::min({Por(C(570), 0.75), Por(C(572), 0.75), Currency(4000)});
+        C(1904) += std::min(
+            {Por(C(570), ley_.galiciaEmpresa), Por(C(572), ley_.galiciaEmpresa), ley_.galiciaEmpresaMaxima});
         if (C(1905) > kCero) {
           C(1905) = Parte(C(572), C(1905), C(220));
           C(1904) += C(1905);
         }
       }
     }
-    if (comunidad == 1 || comunidad == 12) C(627) = C(572);
-    else if (comunidad == 11) C(627) = Por(C(572), 0.25);
+    // A bonus of the whole quota takes it as it is.
+    const double bonificacion =
+        comunidad >= 0 && comunidad < kComunidadesLey ? ley_.bonificacion[std::size_t(comunidad)] : 0;
+    if (bonificacion == 1) C(627) = C(572);
+    else if (bonificacion > 0) C(627) = Por(C(572), bonificacion);
 
     C(235) = std::max(C(572) - C(627) - C(1904), kCero);
     C(628) = C(235);
@@ -229,6 +233,7 @@ class CuotaPatrimonio {
   }
 
   EstadoCalculo& e_;
+  const LeyPatrimonio& ley_;
   const int col_;
   const bool conjunta_;
 };

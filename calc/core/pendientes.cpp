@@ -11,9 +11,9 @@
 #include "calc/core/hojas.h"
 #include "calc/core/nif_numero.h"
 #include "calc/core/reparto.h"
+#include "platform/base/importes.h"
+#include "platform/base/informe_errores.h"
 #include "platform/base/texto_es.h"
-#include "shell/errores.h"
-#include "shell/importes.h"
 
 namespace vex {
 

@@ -2,37 +2,24 @@
 
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
+#include "calc/core/ley.h"
 #include "calc/core/reducciones.h"
-#include "shell/importes.h"
+#include "platform/base/importes.h"
 
 namespace vex {
-
-namespace {
-
-constexpr int kBasica = 2000, kAdicional = 3700;
-constexpr int kTramoDesde = 11250, kTramoHasta = 14450;
-constexpr double kPendiente = 1.15625;
-constexpr int kOtrasRentas = 6500, kTrabajoMaximo = 4000;
-constexpr int kDiscapacidad = 3500, kDiscapacidadGrave = 7750;
-constexpr int kPequenas = 1620, kPequenasDesde = 8000, kPequenasHasta = 12000;
-constexpr double kPendientePequenas = 0.405;
-constexpr int kLimiteConjunto = 3700;
-constexpr int kInicioMaximoPartida = 100000, kInicioMaximo = 20000;
-constexpr double kInicio = 0.2;
-
-}  // namespace
 
 void ReduccionActividadesEconomicas(Calculo& c, int& marca, int columna, int q) {
   auto& e = c.e;
   auto C = [&](int b) -> Currency& { return e.Casillas(b, columna); };
+  const LeyActividades& ley = e.Ley().actividades;
   const Currency cero;
   const bool modoC = e.TiposColumna(columna) == QLatin1String("C");
-  if (marca == 1 && (C(554) + C(558) + C(556) + C(375) >= Currency(kPequenas) || modoC)) return;
+  if (marca == 1 && (C(554) + C(558) + C(556) + C(375) >= ley.pequenas || modoC)) return;
 
   // The perceptors taken: all of the joint column, the column's own person elsewhere.
   const QString persona = e.PersonaColumna(columna).trimmed();
   Currency otras, reducible, pequenas, neto;
-  Currency margen = kBasica;
+  Currency margen = ley.basica;
   int discapacidad = 0;
   for (int k = 1; k < EstadoCalculo::kPerceptores && !e.Perceptores(k, columna).isEmpty(); ++k) {
     if (!persona.isEmpty() && e.Perceptores(k, columna) != persona) continue;
@@ -51,7 +38,7 @@ void ReduccionActividadesEconomicas(Calculo& c, int& marca, int columna, int q) 
     }
     if (!a.RendimientoActividadReducible.EsCero() &&
         (e.ReduccionActividadPerceptor(k, columna) == QLatin1String("S") || e.ModoPrueba == 2) &&
-        t.RendimientoIntegroTrabajo < Currency(kTrabajoMaximo))
+        t.RendimientoIntegroTrabajo < ley.trabajoMaximo)
       reducible += a.RendimientoActividadReducible;
     if (!modoC) {
       pequenas += f;
@@ -78,13 +65,14 @@ void ReduccionActividadesEconomicas(Calculo& c, int& marca, int columna, int q) 
 
   // Qualifying activities.
   if (reducible > cero && q == 554) {
-    Currency s = kBasica;
-    if (otras <= Currency(kOtrasRentas) && C(1628) < Currency(kTramoHasta)) {
-      s = C(1628) <= Currency(kTramoDesde)
-              ? Currency(kBasica + kAdicional)
-              : RedondearImporte((kBasica + kAdicional) - (C(1628) - Currency(kTramoDesde)) * kPendiente);
-      if (discapacidad > 32 && discapacidad < 65) s += kDiscapacidad;
-      else if (discapacidad >= 65) s += kDiscapacidadGrave;
+    Currency s = ley.basica;
+    if (otras <= ley.otrasRentas && C(1628) < ley.tramoHasta) {
+      const Currency maxima = ley.basica + ley.adicional;
+      s = C(1628) <= ley.tramoDesde
+              ? maxima
+              : RedondearImporte(maxima.ADouble() - (C(1628) - ley.tramoDesde) * ley.pendiente);
+      if (discapacidad > 32 && discapacidad < 65) s += ley.discapacidad;
+      else if (discapacidad >= 65) s += ley.discapacidadGrave;
       s = std::min(s, reducible);
     }
     s = std::max(s, cero);
@@ -96,10 +84,10 @@ void ReduccionActividadesEconomicas(Calculo& c, int& marca, int columna, int q) 
 
   // Small incomes.
   marca = 1;
-  if (!(pequenas < Currency(kPequenasHasta))) return;
-  C(q) = pequenas <= Currency(kPequenasDesde)
-             ? Currency(kPequenas)
-             : RedondearImporte(kPequenas - (pequenas - Currency(kPequenasDesde)) * kPendientePequenas);
+  if (!(pequenas < ley.pequenasHasta)) return;
+  C(q) = pequenas <= ley.pequenasDesde
+             ? ley.pequenas
+             : RedondearImporte(ley.pequenas.ADouble() - (pequenas - ley.pequenasDesde) * ley.pendientePequenas);
   C(q) = std::min(C(q), std::max(neto, cero));
   // Only one kind keeps the reduction.
   for (int b : {554, 558, 556})
@@ -107,7 +95,7 @@ void ReduccionActividadesEconomicas(Calculo& c, int& marca, int columna, int q) 
   if (C(554) > cero && C(554) >= C(558)) C(558) = cero;
   if (C(554) > cero && C(554) >= C(556)) C(556) = cero;
   if (C(558) > cero && C(558) >= C(554)) C(554) = cero;
-  const Currency limite = Currency(kLimiteConjunto) - C(103);
+  const Currency limite = ley.limiteConjunto - C(103);
   if (limite < cero) {
     C(554) = C(558) = C(556) = cero;
   } else if (limite < C(554) + C(558) + C(556) + C(374) + C(376) && limite < C(q)) {
@@ -118,6 +106,7 @@ void ReduccionActividadesEconomicas(Calculo& c, int& marca, int columna, int q) 
 void ReduccionInicioActividad(Calculo& c, int columna, int modoPrueba) {
   auto& e = c.e;
   auto C = [&](int b) -> Currency& { return e.Casillas(b, columna); };
+  const LeyActividades& ley = e.Ley().actividades;
   const Currency cero;
   const Currency total = e.ImportesPersona(1).Importe(23);
   for (int persona = 1; persona <= 2; ++persona)
@@ -128,11 +117,11 @@ void ReduccionInicioActividad(Calculo& c, int columna, int modoPrueba) {
         const double parte = Currency::DesdeDouble(v / total).ADouble();
         v -= RedondearImporte(parte * C(1629)) + RedondearImporte(parte * C(554));
       }
-      const Currency u = v > cero ? std::min(v, Currency(kInicioMaximoPartida)) : cero;
-      C(678) += RedondearImporte(u * kInicio);
+      const Currency u = v > cero ? std::min(v, ley.inicioMaximoPartida) : cero;
+      C(678) += RedondearImporte(u * ley.inicio);
     }
   // The earlier editions have no cap of the whole.
-  if (e.Ejercicio >= 2022 && C(678) > Currency(kInicioMaximo)) C(678) = kInicioMaximo;
+  if (ley.inicioMaximo && C(678) > *ley.inicioMaximo) C(678) = *ley.inicioMaximo;
   if (modoPrueba > 0) e.ResultadoPrueba(modoPrueba, 1, columna) = C(17) - C(678);
 }
 

@@ -3,7 +3,7 @@
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
 #include "calc/core/reducciones.h"
-#include "shell/importes.h"
+#include "platform/base/importes.h"
 
 namespace vex {
 

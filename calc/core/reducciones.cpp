@@ -7,8 +7,8 @@
 #include "calc/core/fila.h"
 #include "calc/core/nif_numero.h"
 #include "calc/core/reparto.h"
-#include "shell/errores.h"
-#include "shell/importes.h"
+#include "platform/base/importes.h"
+#include "platform/base/informe_errores.h"
 
 namespace vex {
 

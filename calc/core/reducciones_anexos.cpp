@@ -6,8 +6,8 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/core/hojas.h"
 #include "calc/core/reducciones.h"
-#include "shell/errores.h"
-#include "shell/importes.h"
+#include "platform/base/importes.h"
+#include "platform/base/informe_errores.h"
 
 namespace vex::pensiones {
 

@@ -5,8 +5,8 @@
 #include "calc/core/calculo.h"
 #include "calc/core/declaracion.h"
 #include "calc/core/estado_calculo.h"
-#include "shell/errores.h"
-#include "shell/importes.h"
+#include "platform/base/importes.h"
+#include "platform/base/informe_errores.h"
 
 namespace vex {
 
@@ -175,6 +175,7 @@ bool AbrirCerrarTablas(Calculo& c, const QString& accion) {
 }
 
 void CalcularRentas(Calculo& c, const QString& codigos, bool& ok, const QString& modo) {
+  const InformeEnCurso informe(c.errores);
   auto& e = c.e;
   if (!AbrirCerrarTablas(c, QStringLiteral("Abrir"))) {
     ok = false;

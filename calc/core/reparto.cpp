@@ -1,7 +1,7 @@
 #include "calc/core/reparto.h"
 
 #include "calc/core/estado_calculo.h"
-#include "shell/importes.h"
+#include "platform/base/importes.h"
 
 namespace vex {
 

@@ -8,9 +8,9 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/core/tablas.h"
 #include "editions/edicion.h"
+#include "platform/base/importes.h"
+#include "platform/base/informe_errores.h"
 #include "platform/jet/dao.h"
-#include "shell/errores.h"
-#include "shell/importes.h"
 
 namespace vex {
 

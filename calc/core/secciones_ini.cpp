@@ -1,7 +1,6 @@
 #include "calc/core/secciones_ini.h"
 
 #include "platform/profile/perfil.h"
-#include "shell/configuracion.h"
 
 namespace vex {
 
@@ -11,7 +10,7 @@ namespace {
 constexpr int kBuffer = 10240;
 
 QString Valor(const QString& fichero, const QString& seccion, const QString& clave) {
-  return perfil::Leer(RutaIni(fichero), seccion, clave, kBuffer).value_or(QString());
+  return perfil::Leer(perfil::RutaIni(fichero), seccion, clave, kBuffer).value_or(QString());
 }
 
 }  // namespace
@@ -19,7 +18,7 @@ QString Valor(const QString& fichero, const QString& seccion, const QString& cla
 void LeerSeccionIni(const QString& fichero, const QString& seccion, QList<ClaveIni>& resultado) {
   // The key list as the profile interface returns it: keys ended by NUL, cut to the buffer.
   QString lista;
-  for (const QString& clave : perfil::Claves(RutaIni(fichero), seccion)) lista += clave + QChar(0);
+  for (const QString& clave : perfil::Claves(perfil::RutaIni(fichero), seccion)) lista += clave + QChar(0);
   if (lista.size() > kBuffer - 2) lista.truncate(kBuffer - 2);
   else lista.chop(1);
   SepararClavesIni(lista, QString(QChar(0)), int(lista.size()), resultado, fichero, seccion);

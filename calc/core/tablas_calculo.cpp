@@ -1,7 +1,7 @@
 #include "calc/core/tablas_calculo.h"
 
 #include "calc/core/calculo.h"
-#include "shell/errores.h"
+#include "platform/base/informe_errores.h"
 
 namespace vex {
 

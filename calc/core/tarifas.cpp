@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "calc/core/estado_calculo.h"
-#include "shell/importes.h"
+#include "platform/base/importes.h"
 
 namespace vex {
 

@@ -7,7 +7,7 @@
 #include "calc/core/fila.h"
 #include "calc/income/bloques.h"
 #include "calc/income/comun.h"
-#include "shell/importes.h"
+#include "platform/base/importes.h"
 
 namespace vex {
 

@@ -8,7 +8,7 @@
 #include "calc/core/reparto.h"
 #include "calc/income/comun.h"
 #include "calc/income/entidades.h"
-#include "shell/importes.h"
+#include "platform/base/importes.h"
 
 namespace vex {
 

@@ -1,8 +1,8 @@
 #include "calc/regional/calculadora.h"
 
 #include "calc/core/estado_calculo.h"
-#include "shell/errores.h"
-#include "shell/importes.h"
+#include "platform/base/importes.h"
+#include "platform/base/informe_errores.h"
 
 namespace vex {
 

@@ -2,9 +2,9 @@
 
 #include "calc/core/estado_calculo.h"
 #include "calc/core/fila.h"
-#include "shell/errores.h"
-#include "shell/importes.h"
-#include "shell/textos.h"
+#include "platform/base/importes.h"
+#include "platform/base/informe_errores.h"
+#include "platform/base/textos.h"
 
 namespace vex {
 

@@ -3,7 +3,7 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/regional/comunidades.h"
 #include "editions/escalas.h"
-#include "shell/importes.h"
+#include "platform/base/importes.h"
 
 namespace vex {
 

@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "platform/base/texto_es.h"
+#include "platform/base/textos.h"
 #include "platform/jet/dao.h"
 #include "platform/ui/mensajes.h"
 #include "shell/bases_datos.h"
 #include "shell/consultas.h"
 #include "shell/errores.h"
 #include "shell/globales.h"
-#include "shell/textos.h"
 
 namespace vex {
 

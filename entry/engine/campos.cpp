@@ -8,12 +8,12 @@
 #include "editions/edicion.h"
 #include "platform/base/error.h"
 #include "platform/base/texto_es.h"
+#include "platform/base/textos.h"
 #include "platform/jet/dao.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
 #include "shell/colores.h"
 #include "shell/errores.h"
-#include "shell/textos.h"
 
 namespace vex {
 

@@ -16,6 +16,7 @@
 #include "entry/engine/registro_mnt.h"
 #include "entry/engine/secciones.h"
 #include "platform/base/texto_es.h"
+#include "platform/base/textos.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
 #include "shell/colores.h"
@@ -23,7 +24,6 @@
 #include "shell/ficheros_aeat.h"
 #include "shell/globales.h"
 #include "shell/procesos.h"
-#include "shell/textos.h"
 
 namespace vex {
 

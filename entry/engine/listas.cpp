@@ -4,8 +4,8 @@
 
 #include "editions/catalogo/catalogo.h"
 #include "editions/edicion.h"
+#include "platform/base/textos.h"
 #include "platform/ui/mensajes.h"
-#include "shell/textos.h"
 
 namespace vex {
 

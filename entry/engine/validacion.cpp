@@ -9,6 +9,7 @@
 #include "editions/edicion.h"
 #include "entry/engine/campos.h"
 #include "platform/base/texto_es.h"
+#include "platform/base/textos.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
 #include "shell/colores.h"
@@ -16,7 +17,6 @@
 #include "shell/globales.h"
 #include "shell/iban.h"
 #include "shell/nif_banco.h"
-#include "shell/textos.h"
 
 namespace vex {
 

@@ -11,6 +11,7 @@
 #include "entry/engine/registro_mnt.h"
 #include "entry/engine/secciones.h"
 #include "entry/register/entrada_datos.h"
+#include "platform/base/textos.h"
 #include "platform/jet/dao.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
@@ -18,7 +19,6 @@
 #include "shell/colores.h"
 #include "shell/consultas.h"
 #include "shell/errores.h"
-#include "shell/textos.h"
 
 namespace vex {
 

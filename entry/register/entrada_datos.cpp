@@ -19,6 +19,7 @@
 #include "entry/engine/secciones.h"
 #include "entry/engine/validacion.h"
 #include "platform/base/texto_es.h"
+#include "platform/base/textos.h"
 #include "platform/jet/dao.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
@@ -32,7 +33,6 @@
 #include "shell/nif_banco.h"
 #include "shell/principal.h"
 #include "shell/procesos.h"
-#include "shell/textos.h"
 
 namespace vex {
 

@@ -9,13 +9,13 @@
 #include "entry/engine/pantalla_mnt.h"
 #include "entry/engine/registro_mnt.h"
 #include "entry/register/entrada_datos.h"
+#include "platform/base/textos.h"
 #include "platform/jet/dao.h"
 #include "platform/jet/errores_jet.h"
 #include "platform/ui/mensajes.h"
 #include "shell/bases_datos.h"
 #include "shell/consultas.h"
 #include "shell/errores.h"
-#include "shell/textos.h"
 
 namespace vex {
 

@@ -16,6 +16,7 @@
 #include "entry/engine/estado_mnt.h"
 #include "entry/engine/form_inicializar.h"
 #include "entry/register/entrada_datos.h"
+#include "platform/base/textos.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
 #include "shell/colores.h"
@@ -24,7 +25,6 @@
 #include "shell/etiqueta_pulsable.h"
 #include "shell/globales.h"
 #include "shell/menu_iconos.h"
-#include "shell/textos.h"
 
 namespace vex {
 

@@ -14,6 +14,7 @@
 #include "entry/engine/secciones.h"
 #include "entry/register/entrada_datos.h"
 #include "entry/register/modelo_filas.h"
+#include "platform/base/textos.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
 #include "shell/bases_datos.h"
@@ -23,7 +24,6 @@
 #include "shell/etiqueta_pulsable.h"
 #include "shell/globales.h"
 #include "shell/menu_iconos.h"
-#include "shell/textos.h"
 
 namespace vex {
 

@@ -6,9 +6,9 @@
 #include "editions/edicion.h"
 #include "platform/base/ansi.h"
 #include "platform/base/error.h"
+#include "platform/base/textos.h"
 #include "platform/net/https.h"
 #include "platform/ui/mensajes.h"
-#include "shell/textos.h"
 
 namespace vex::nubo {
 

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "shell/textos.h"
+#include "platform/base/textos.h"
 
 namespace vex::nubo {
 

@@ -12,6 +12,7 @@
 #include "helpers/nubo/fichero_df.h"
 #include "platform/base/ansi.h"
 #include "platform/base/error.h"
+#include "platform/base/textos.h"
 #include "platform/net/ajustes_red.h"
 #include "platform/net/https.h"
 #include "platform/ui/controles.h"
@@ -19,7 +20,6 @@
 #include "shell/configuracion.h"
 #include "shell/globales.h"
 #include "shell/procesos.h"
-#include "shell/textos.h"
 
 namespace vex::nubo {
 

@@ -4,8 +4,13 @@
 #include <QSaveFile>
 
 #include "platform/base/ansi.h"
+#include "platform/sysinfo/sysinfo.h"
 
 namespace vex::perfil {
+
+QString RutaIni(const QString& fichero) {
+  return fichero.contains(u'/') ? fichero : sysinfo::CarpetaWindows() + fichero;
+}
 
 namespace {
 

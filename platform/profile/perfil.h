@@ -8,6 +8,9 @@
 
 namespace vex::perfil {
 
+// The path of a settings file: one named without a folder is in the Windows folder.
+QString RutaIni(const QString& fichero);
+
 // The key's value: blanks around it removed, one pair of enclosing quotes taken off, cut to
 // tamano - 1 characters as a read into a buffer of that size is. Nothing when the key is absent.
 std::optional<QString> Leer(const QString& fichero, const QString& seccion, const QString& clave,

@@ -76,12 +76,20 @@ TEST(Parametros, UnreadFiguresAreListedAndAResolvedStructureIsKept) {
 }
 
 TEST(Parametros, EveryEditionFileParses) {
-  for (int ejercicio : {2022}) {
+  for (int ejercicio : {2021, 2022}) {
     const TablaParametros* t = ParametrosDeEjercicio(ejercicio);
     ASSERT_NE(t, nullptr) << ejercicio;
     EXPECT_GT(t->Todos().size(), 0);
   }
   EXPECT_EQ(ParametrosDeEjercicio(1999), nullptr);
+}
+
+TEST(Parametros, AnAmountThatMayBeLeftOutIsNoneWithoutItsRowAndCountsAsRead) {
+  const TablaParametros t = Tabla("a;12.5;m;f\nb;x;m;f\n");
+  EXPECT_EQ(t.ImporteSiHay("a"), Currency::DesdeCentimos(1250));
+  EXPECT_FALSE(t.ImporteSiHay("z").has_value());
+  EXPECT_EQ(t.NoLeidos(), QStringList({"b"}));
+  EXPECT_TRUE(Fallo([&] { (void)t.ImporteSiHay("b"); }).contains("\"b\""));
 }
 
 }  // namespace

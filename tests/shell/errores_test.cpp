@@ -30,6 +30,16 @@ TEST(TratarError, DamagedDatabaseWithoutFileNamesFichero) {
   EXPECT_EQ(TratarError("Rutinas Generales", "AbrirBDs%()", Error(3343, "formato")), 2);
 }
 
+// The way out is the program's own repair, which start-up offers.
+TEST(TratarError, DamagedDatabaseSendsToTheProgramsRepair) {
+  prueba::Guion guion;
+  guion.Mensaje("GEN23.MDB está defectuosa o el formato de la base de datos es incorrecto.\n\n"
+                "Salga de esta aplicación y vuelva a abrirla: al arrancar le ofrecerá reparar la base de datos. "
+                "Si el problema persiste anote este error y contacte con VEX.");
+  EXPECT_EQ(TratarError("Rutinas Generales", "AbrirBDs%()", Error(3049, "dañada"), QString("GEN23.MDB")), 2);
+  EXPECT_EQ(guion.Vistas().at(0).estilo, mb::Informacion);
+}
+
 QString Etiqueta(QDialog& f, int i) {
   auto* l = f.findChild<QLabel*>(QString("LbMsg_%1").arg(i));
   return l ? l->text() : QString("<no LbMsg_%1>").arg(i);
@@ -80,14 +90,6 @@ TEST(EjecutarReintentando, GivesTheFinalAnswer) {
   EXPECT_EQ(EjecutarReintentando("M", "R%()", [&] { ++veces; throw std::out_of_range("x"); }), te::Otro);
   EXPECT_EQ(veces, 3);
   EXPECT_EQ(EjecutarReintentando("M", "R%()", [] {}), std::nullopt);
-}
-
-TEST(ClaseError, Classes) {
-  for (int n : {3000, 3006, 3008, 3009, 3045, 3185, 3186, 3187, 3188, 3189, 3197, 3260, 3261, 3262, 3356})
-    EXPECT_EQ(ClaseError(n), 1) << n;
-  for (int n : {3049, 3051, 3343}) EXPECT_EQ(ClaseError(n), 2) << n;
-  EXPECT_EQ(ClaseError(11), 11);
-  EXPECT_EQ(ClaseError(3265), 3265);
 }
 
 }  // namespace

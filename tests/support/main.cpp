@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/ui/mensajes.h"
+#include "shell/errores.h"
 #include "tests/support/guion.h"
 
 namespace {
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   vex::InstalarServicioMensajes(std::make_unique<SinGuion>());
+  // Errors are answered as the program answers them, through the scripted boxes.
+  vex::InstalarErroresPrograma();
   ::testing::InitGoogleMock(&argc, argv);
   return RUN_ALL_TESTS();
 }

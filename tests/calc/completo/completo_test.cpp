@@ -83,7 +83,7 @@ class CalculoCompleto : public ConEntorno {
 
   // The codes computed by a run of the whole calculation over the program's databases.
   bool Calcular(EstadoCalculo& estado, const QString& codigos) {
-    Calculo c = CalculoPrograma(estado);
+    Calculo c = CalculoPrograma(estado, BDGeneral, BDRenta, BDLegal, BDTemporal);
     bool ok = false;
     CalcularRentas(c, codigos, ok, {});
     return ok;

@@ -34,7 +34,7 @@ class Arranque : public prueba::ConEntorno {
       ASSERT_TRUE(QFile::copy(kPlantillas + f, entorno.Edicion() + f)) << f;
     GrabarIni(FicheroIniGeneral, "General", "PathAplicacion", entorno.Programa());
     InstalarArranque();
-    InstalarTablasResultados();
+    CrearTablasResultados = CrearTablasCalculo;
   }
   void TearDown() override {
     CerrarBDs();

@@ -13,6 +13,7 @@ TEST(Ley, TheRunStateHoldsItsEditionsFiguresResolved) {
   EXPECT_EQ(&e.Ley(), LeyDeEjercicio(2022));
   EXPECT_EQ(e.Ley().trabajo.reduccionMaxima, Currency(5565));
   EXPECT_EQ(e.Ley().trabajo.reduccionCoeficiente, 1.5);
+  EXPECT_EQ(e.MinimoExentoPatrimonio, Currency(700000));
 }
 
 TEST(Ley, AnEditionWithoutFiguresRaisesError5WhenTheyAreRead) {
@@ -24,6 +25,99 @@ TEST(Ley, AnEditionWithoutFiguresRaisesError5WhenTheyAreRead) {
     EXPECT_EQ(x.numero(), err::LlamadaNoValida);
     EXPECT_TRUE(x.descripcion().contains("2019"));
   }
+}
+
+TEST(Ley, EveryFigureOfEachFileIsUsed) {
+  for (int ejercicio : {2021, 2022}) {
+    const TablaParametros* t = ParametrosDeEjercicio(ejercicio);
+    ASSERT_NE(t, nullptr) << ejercicio;
+    (void)t->Resueltos<Ley>();
+    EXPECT_EQ(t->NoLeidos(), QStringList()) << ejercicio;
+  }
+}
+
+// A small file: the state's minimums and two communities that change some of them.
+TablaParametros Minimos(const char* propias) {
+  return TablaParametros::Leer(QByteArray("nombre;valor;significado;fuente\n"
+                                          "minimo.contribuyente;5550;m;f\nminimo.contribuyente.mas_65;1150;m;f\n"
+                                          "minimo.contribuyente.mas_75;1400;m;f\nminimo.descendiente.1;2400;m;f\n"
+                                          "minimo.descendiente.2;2700;m;f\nminimo.descendiente.3;4000;m;f\n"
+                                          "minimo.descendiente.4;4500;m;f\nminimo.descendiente.menor_3;2800;m;f\n"
+                                          "minimo.ascendiente;1150;m;f\nminimo.ascendiente.mas_75;1400;m;f\n"
+                                          "minimo.discapacidad;3000;m;f\nminimo.discapacidad.65;9000;m;f\n"
+                                          "minimo.discapacidad.asistencia;3000;m;f\n") +
+                                   propias,
+                               "p.csv");
+}
+
+TEST(Ley, ACommunitysMinimumsFallBackOnTheStatesFigureByFigure) {
+  const TablaParametros t = Minimos(
+      "c04.minimo.contribuyente.desde_65;6105;m;f\nc04.minimo.contribuyente.mas_65;1265;m;f\n"
+      "c12.minimo.contribuyente;5777.55;m;f\nc12.minimo.contribuyente.mas_65;1197.15;m;f\n"
+      "c12.minimo.contribuyente.mas_75;1457.40;m;f\nc12.minimo.descendiente.3;4400;m;f\n"
+      "c12.minimo.ascendiente;1197.15;m;f\nc12.minimo.miembro_propia;5550;m;f\n");
+  const LeyMinimos estado = LeyMinimos::Resolver(t, "minimo.", nullptr);
+  EXPECT_EQ(estado.edad75, Currency(2550));  // the increases of 65 and 75 together
+  EXPECT_EQ(estado.ascendiente75, Currency(2550));
+  EXPECT_EQ(estado.contribuyente65, Currency(5550));
+  EXPECT_EQ(estado.contribuyenteMiembro, Currency(5550));
+
+  const LeyMinimos baleares = LeyMinimos::Resolver(t, "c04.minimo.", &estado);
+  EXPECT_EQ(baleares.contribuyente, Currency(5550));
+  EXPECT_EQ(baleares.contribuyente65, Currency(6105));
+  EXPECT_EQ(baleares.edad65, Currency(1265));
+  EXPECT_EQ(baleares.edad75, Currency(1265 + 1400));  // the state's increase of 75 over its own of 65
+  EXPECT_EQ(baleares.ascendiente75, Currency(2550));
+
+  const LeyMinimos madrid = LeyMinimos::Resolver(t, "c12.minimo.", &estado);
+  EXPECT_EQ(madrid.contribuyente, Currency::DesdeCentimos(577755));
+  EXPECT_EQ(madrid.contribuyente65, Currency::DesdeCentimos(577755));
+  EXPECT_EQ(madrid.edad75, Currency::DesdeCentimos(265455));
+  EXPECT_EQ(madrid.descendiente[1], Currency(2700));
+  EXPECT_EQ(madrid.descendiente[2], Currency(4400));
+  EXPECT_EQ(madrid.ascendiente75, Currency::DesdeCentimos(119715 + 140000));
+  EXPECT_EQ(madrid.contribuyenteMiembro, Currency(5550));
+  EXPECT_EQ(madrid.discapacidadGrave, Currency(9000));
+
+  // The state's figures must all be there.
+  const TablaParametros incompleta = TablaParametros::Leer(
+      "nombre;valor;significado;fuente\nminimo.contribuyente;5550;m;f\n", "p.csv");
+  EXPECT_THROW(LeyMinimos::Resolver(incompleta, "minimo.", nullptr), Error);
+}
+
+TEST(Ley, TheEditionsDifferWhereTheLawOfTheirYearsDoes) {
+  const Ley& l22 = *LeyDeEjercicio(2022);
+  const Ley& l21 = *LeyDeEjercicio(2021);
+  struct Caso {
+    int comunidad;
+    bool periodoValencia;
+    Currency contribuyente22, contribuyente21;
+  } casos[] = {
+      {1, false, 5790, 5550}, {11, false, 5789, 5550}, {12, false, Currency::DesdeCentimos(577755), 5550},
+      {17, false, 6105, 5550}, {17, true, 5550, 5550},  {9, false, 5550, 5550},
+      {25, false, 5550, 5550},  // a code outside the table has the state's
+  };
+  for (const Caso& k : casos) {
+    EXPECT_EQ(l22.MinimosAutonomicos(k.comunidad, k.periodoValencia).contribuyente, k.contribuyente22) << k.comunidad;
+    EXPECT_EQ(l21.MinimosAutonomicos(k.comunidad, k.periodoValencia).contribuyente, k.contribuyente21) << k.comunidad;
+  }
+  EXPECT_EQ(l22.MinimosAutonomicos(12, false).descendiente[0], Currency::DesdeCentimos(249840));
+  EXPECT_EQ(l21.MinimosAutonomicos(12, false).descendiente[0], Currency(2400));
+  EXPECT_EQ(l21.MinimosAutonomicos(12, false).descendiente[2], Currency(4400));
+  EXPECT_EQ(l22.actividades.inicioMaximo, Currency(20000));
+  EXPECT_FALSE(l21.actividades.inicioMaximo.has_value());
+  EXPECT_EQ(l22.familiaAutonomica.canariasMonoparental, Currency(120));
+  EXPECT_EQ(l21.familiaAutonomica.canariasMonoparental, Currency(100));
+}
+
+TEST(Ley, TheWealthTaxFiguresAreExact) {
+  const LeyPatrimonio& p = LeyDeEjercicio(2022)->patrimonio;
+  EXPECT_EQ(p.limiteReduccion, 0.8);
+  EXPECT_EQ(p.cuotaMinima, 0.2);  // not 1 - 0.8 in binary
+  EXPECT_EQ(p.bonificacion[12], 1.0);
+  EXPECT_EQ(p.bonificacion[11], 0.25);
+  EXPECT_EQ(p.bonificacion[9], 0.0);
+  EXPECT_EQ(LeyDeEjercicio(2022)->familia.guarderiaMes, 1000.0 / 12);
 }
 
 }  // namespace

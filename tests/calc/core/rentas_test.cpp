@@ -5,6 +5,7 @@
 #include <map>
 
 #include "calc/core/resultados.h"
+#include "platform/base/informe_errores.h"
 #include "tests/calc/core/detalle.h"
 #include "tests/support/guion.h"
 
@@ -202,6 +203,36 @@ TEST_F(Rentas, TablesThatDoNotOpenOrACancelledDriverErrorClearOk) {
   EXPECT_TRUE(pasadas.empty());
   EXPECT_FALSE(c.RsResultados.IsOpen());
   EXPECT_FALSE(c.RsMiembrosUF.IsOpen());
+}
+
+// A run handed a record reports into it and shows nothing: the guide expects no box, so any box
+// fails the test. The report outlives the run; the process's report is current again after it.
+TEST_F(Rentas, ARunWithARecordReportsItsErrorsThereWithoutABox) {
+  c.pasos.CargarCoeficientes = [](Calculo&) { throw Error(3260, "bloqueada"); };
+  RegistroErrores registro;
+  c.errores = &registro;
+  Guion guion;
+  EXPECT_FALSE(Calcular("000001"));
+  EXPECT_TRUE(pasadas.empty());
+  ASSERT_EQ(registro.Entradas().size(), 1u);
+  const auto& r = registro.Entradas()[0];
+  EXPECT_EQ(r.modulo, "");
+  EXPECT_EQ(r.rutina, "Procedimiento Inicial Cálculo de Rentas");
+  EXPECT_EQ(r.numero, 3260);
+  EXPECT_EQ(r.descripcion, "bloqueada");
+  EXPECT_EQ(r.fichero, std::nullopt);
+  EXPECT_TRUE(guion.Vistas().empty());
+
+  // The record ends the run at once; errors of each pass go there too.
+  c.pasos.CargarCoeficientes = nullptr;
+  comunidad = 99;
+  EXPECT_FALSE(Calcular("000001|000002"));
+  EXPECT_EQ(pasadas["000002"], 3);
+  EXPECT_GT(registro.Entradas().size(), 1u);
+  EXPECT_TRUE(guion.Vistas().empty());
+
+  guion.Mensaje("Fichero bloqueado(a) en estos momentos.", rb::Cancelar);
+  EXPECT_EQ(TratarError({}, "R()", Error(3260, {})), te::Cancelado);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "shell/importes.h"
+#include "platform/base/importes.h"
 
 #include <gtest/gtest.h>
 #include <limits>

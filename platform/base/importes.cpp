@@ -1,4 +1,4 @@
-#include "shell/importes.h"
+#include "platform/base/importes.h"
 
 namespace vex {
 

@@ -1,4 +1,4 @@
-#include "shell/textos.h"
+#include "platform/base/textos.h"
 
 #include <gtest/gtest.h>
 
