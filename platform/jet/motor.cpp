@@ -217,7 +217,7 @@ Valor Sentencia::Leer(int i, int tipo) const {
 
 namespace {
 
-constexpr char kPrefijoPrincipal[] = "vexjet-";
+constexpr char kPrefijoPrincipal[] = ".vexjet-";  // hidden: it is no file of the user's
 
 // A connection on its (empty) main file, set up as every workspace's.
 sqlite3* Conectar(const QString& ruta) {

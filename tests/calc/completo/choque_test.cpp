@@ -168,7 +168,7 @@ class Choque : public ConEntorno {
     }
     // The killed children's main files went at the next opening; the last one's goes now.
     { Oficina o(entorno.Raiz()); }
-    EXPECT_EQ(QDir(entorno.Raiz()).entryList({"vexjet-*"}, QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(QDir(entorno.Raiz()).entryList({".vexjet-*"}, QDir::Files | QDir::Hidden), QStringList());
   }
 };
 

@@ -203,7 +203,7 @@ TEST_F(DosFicheros, AScopedTransactionRollsBackUnlessConfirmed) {
 }
 
 QStringList Principales(const QString& carpeta) {
-  return QDir(carpeta).entryList({"vexjet-*"}, QDir::Files | QDir::Hidden, QDir::Name);
+  return QDir(carpeta).entryList({".vexjet-*"}, QDir::Files | QDir::Hidden, QDir::Name);
 }
 
 // The connection's main file, beside which SQLite writes the super-journal of a commit across
@@ -218,18 +218,18 @@ TEST_F(DosFicheros, TheMainFileLiesBesideTheFilesItSpansAndKilledProgramsLeftove
   auto otro = std::make_unique<Workspace>();
   auto suya = std::make_unique<Database>(otro->CreateDatabase(sub + "OTRO.MDB"));  // a live workspace's, which stays
   using vex::prueba::Entorno;
-  Entorno::Escribir(sub + "vexjet-AAAAAA", {});
-  Entorno::Escribir(sub + "vexjet-AAAAAA-journal", {});
-  Entorno::Escribir(sub + "vexjet-AAAAAA-mj0123456789", QFile::encodeName(sub + "X.MDB-journal") + '\0');
-  Entorno::Escribir(sub + "vexjet-BBBBBB", {});
+  Entorno::Escribir(sub + ".vexjet-AAAAAA", {});
+  Entorno::Escribir(sub + ".vexjet-AAAAAA-journal", {});
+  Entorno::Escribir(sub + ".vexjet-AAAAAA-mj0123456789", QFile::encodeName(sub + "X.MDB-journal") + '\0');
+  Entorno::Escribir(sub + ".vexjet-BBBBBB", {});
   // A hot journal ends with the name of its super-journal.
-  Entorno::Escribir(sub + "Y.MDB-journal", QByteArray(600, 'p') + "vexjet-BBBBBB-mj0123456789" + QByteArray(16, 'm'));
-  Entorno::Escribir(sub + "vexjet-BBBBBB-mj0123456789", QFile::encodeName(sub + "Y.MDB-journal") + '\0');
+  Entorno::Escribir(sub + "Y.MDB-journal", QByteArray(600, 'p') + ".vexjet-BBBBBB-mj0123456789" + QByteArray(16, 'm'));
+  Entorno::Escribir(sub + ".vexjet-BBBBBB-mj0123456789", QFile::encodeName(sub + "Y.MDB-journal") + '\0');
   // Super-journals left alone: one's child journal belongs to a later commit, another's is no
   // longer hot (a zeroed header).
-  Entorno::Escribir(sub + "vexjet-CCCCCC-mj0123456789", QFile::encodeName(sub + "Y.MDB-journal") + '\0');
-  Entorno::Escribir(sub + "Z.MDB-journal", QByteArray(600, '\0') + "vexjet-DDDDDD-mj0123456789" + QByteArray(16, 'm'));
-  Entorno::Escribir(sub + "vexjet-DDDDDD-mj0123456789", QFile::encodeName(sub + "Z.MDB-journal") + '\0');
+  Entorno::Escribir(sub + ".vexjet-CCCCCC-mj0123456789", QFile::encodeName(sub + "Y.MDB-journal") + '\0');
+  Entorno::Escribir(sub + "Z.MDB-journal", QByteArray(600, '\0') + ".vexjet-DDDDDD-mj0123456789" + QByteArray(16, 'm'));
+  Entorno::Escribir(sub + ".vexjet-DDDDDD-mj0123456789", QFile::encodeName(sub + "Z.MDB-journal") + '\0');
   const QStringList deOtro = Principales(sub);
   ASSERT_EQ(deOtro.size(), 8u);
   {
@@ -237,15 +237,15 @@ TEST_F(DosFicheros, TheMainFileLiesBesideTheFilesItSpansAndKilledProgramsLeftove
     Database d = tercero.OpenDatabase(sub + "OTRO.MDB");
     QStringList quedan = Principales(sub);
     for (const QString& f : deOtro) {
-      if (f.startsWith("vexjet-AAAAAA") || f.startsWith("vexjet-CCCCCC") || f.startsWith("vexjet-DDDDDD") ||
-          f == "vexjet-BBBBBB") EXPECT_FALSE(quedan.contains(f)) << f.toStdString();
+      if (f.startsWith(".vexjet-AAAAAA") || f.startsWith(".vexjet-CCCCCC") || f.startsWith(".vexjet-DDDDDD") ||
+          f == ".vexjet-BBBBBB") EXPECT_FALSE(quedan.contains(f)) << f.toStdString();
       else EXPECT_TRUE(quedan.removeOne(f)) << f.toStdString();
     }
     EXPECT_EQ(quedan.size(), 1u) << "the new workspace's own";
   }
   suya.reset();
   otro.reset();
-  EXPECT_EQ(Principales(sub), QStringList{"vexjet-BBBBBB-mj0123456789"}) << "its child journal is still there";
+  EXPECT_EQ(Principales(sub), QStringList{".vexjet-BBBBBB-mj0123456789"}) << "its child journal is still there";
 }
 
 // The main file follows the data to another folder once nothing of its folder is written.
