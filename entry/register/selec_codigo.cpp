@@ -146,7 +146,7 @@ bool SelectorCodigo::Validaciones() {
 }
 
 void SelectorCodigo::ImBrw_Click() {
-  QLineEdit* c = Cmp(0);
+  QLineEdit* c = CampoBusqueda();
   if (!c || !HayContribuyentes()) return;
   const QString codigo = RegBuscar(QStringLiteral("EntradaDatos"), CodigoBusqueda(), {}, {}, {});
   if (!codigo.isEmpty()) FijarTexto(*c, codigo);
@@ -171,7 +171,7 @@ bool SelectorCodigo::FiltrarCampo(QLineEdit& campo, int i, QEvent* e) {
         reject();
         return true;
       }
-      if (i == 0 && tecla == Qt::Key_L && SoloControl(k->modifiers())) {
+      if (&campo == CampoBusqueda() && tecla == Qt::Key_L && SoloControl(k->modifiers())) {
         ImBrw_Click();
         return true;
       }
