@@ -9,6 +9,7 @@
 #include "entry/register/vista_general.h"
 #include "entry/sections/secciones_simples.h"
 #include "results/instalar.h"
+#include "results/listados.h"
 #include "shell/arranque.h"
 #include "shell/bases_datos.h"
 #include "shell/errores.h"
@@ -27,8 +28,9 @@ int main(int argc, char** argv) {
   vex::InstalarVistaGeneral();
   vex::InstalarSelecUnCodigo();
   vex::InstalarPrecalculo();
+  vex::InstalarListados();
   vex::GanchosEntradaDatos().imprimir = vex::ImprimirDesdeEntradaDatos;
-  // The program's command line as one text, as the original received it.
+  // The program's command line as one text, its arguments joined by blanks.
   const QStringList argumentos = app.arguments().mid(1);
   auto ventana = vex::ArrancarPrograma(argumentos.join(u' '));
   // Start-up may have closed the window already.

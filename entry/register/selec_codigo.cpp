@@ -14,7 +14,6 @@
 #include "entry/engine/catalogo_campos.h"
 #include "entry/engine/edicion_campo.h"
 #include "entry/engine/estado_mnt.h"
-#include "entry/engine/form_inicializar.h"
 #include "entry/register/entrada_datos.h"
 #include "platform/base/textos.h"
 #include "platform/ui/controles.h"
@@ -23,6 +22,7 @@
 #include "shell/configuracion.h"
 #include "shell/consultas.h"
 #include "shell/etiqueta_pulsable.h"
+#include "shell/form_inicializar.h"
 #include "shell/globales.h"
 #include "shell/menu_iconos.h"
 
@@ -146,7 +146,7 @@ bool SelectorCodigo::Validaciones() {
 }
 
 void SelectorCodigo::ImBrw_Click() {
-  QLineEdit* c = Cmp(0);
+  QLineEdit* c = CampoBusqueda();
   if (!c || !HayContribuyentes()) return;
   const QString codigo = RegBuscar(QStringLiteral("EntradaDatos"), CodigoBusqueda(), {}, {}, {});
   if (!codigo.isEmpty()) FijarTexto(*c, codigo);
@@ -171,7 +171,7 @@ bool SelectorCodigo::FiltrarCampo(QLineEdit& campo, int i, QEvent* e) {
         reject();
         return true;
       }
-      if (i == 0 && tecla == Qt::Key_L && SoloControl(k->modifiers())) {
+      if (&campo == CampoBusqueda() && tecla == Qt::Key_L && SoloControl(k->modifiers())) {
         ImBrw_Click();
         return true;
       }

@@ -35,7 +35,7 @@ class SelectorCodigo : public QDialog {
   // The search picture: the register's search grid; a chosen code replaces the field's text.
   void ImBrw_Click();
   // The checks of "&Aceptar": true without findings.
-  bool Validaciones();
+  virtual bool Validaciones();
 
  protected:
   // vacio: the finding of an empty code; salir: the leaving button's caption.
@@ -49,6 +49,8 @@ class SelectorCodigo : public QDialog {
   virtual void AlActivar() = 0;
   // The code the search grid opens on.
   virtual QString CodigoBusqueda() const = 0;
+  // The field the search serves (and Ctrl+L opens the search from): the first one.
+  virtual QLineEdit* CampoBusqueda() const { return Cmp(0); }
   virtual void Responder() = 0;
   virtual void Cmp_GotFocus(int indice);
   // Keys a field does not handle in common; true when the key was used.

@@ -159,13 +159,11 @@ long ColorAWindows(const QColor& c) { return long(c.red()) | (long(c.green()) <<
 
 // ---- TablaInforme ----
 
-TablaInforme::TablaInforme(QStringList columnas) : columnas_(std::move(columnas)) {}
-
-int TablaInforme::Columna(const QString& nombre) const {
-  for (int i = 0; i < columnas_.size(); ++i)
-    if (MismoNombre(columnas_[i], nombre)) return i;
-  return -1;
+TablaInforme::TablaInforme(QStringList columnas) : columnas_(std::move(columnas)) {
+  for (int i = int(columnas_.size()) - 1; i >= 0; --i) posiciones_.insert(columnas_[i].toLower(), i);
 }
+
+int TablaInforme::Columna(const QString& nombre) const { return posiciones_.value(nombre.toLower(), -1); }
 
 int TablaInforme::NuevaFila() {
   filas_.emplace_back(columnas_.size());
@@ -177,7 +175,12 @@ void TablaInforme::Fijar(int fila, const QString& columna, ValorInforme valor) {
   if (i < 0) {
     columnas_ << columna;
     i = int(columnas_.size()) - 1;
+    posiciones_.insert(columna.toLower(), i);
   }
+  Fijar(fila, i, std::move(valor));
+}
+
+void TablaInforme::Fijar(int fila, int i, ValorInforme valor) {
   auto& f = filas_.at(fila);
   if (int(f.size()) <= i) f.resize(i + 1);
   f[i] = std::move(valor);

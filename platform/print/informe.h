@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QRect>
 #include <QSizeF>
 #include <QString>
@@ -51,12 +52,15 @@ class TablaInforme : public DatosInforme {
   int NuevaFila();
   // The value of a column of a row; an unknown column is added.
   void Fijar(int fila, const QString& columna, ValorInforme valor);
+  // By the column's position in Columnas().
+  void Fijar(int fila, int columna, ValorInforme valor);
   int Filas() const override { return int(filas_.size()); }
   ValorInforme Valor(int fila, const QString& columna) const override;
 
  private:
   int Columna(const QString& nombre) const;
   QStringList columnas_;
+  QHash<QString, int> posiciones_;  // by the name in lower case
   std::vector<std::vector<ValorInforme>> filas_;
 };
 

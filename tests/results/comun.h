@@ -100,12 +100,14 @@ class BaseResultados : public ConEntorno {
     rs.SetField("Cantidad", Imagen(cajas, numCasillas));
     rs.Update();
   }
-  // A family member; its Contador.
-  long Miembro(const QString& parentesco, const QString& apellido1, const QString& apellido2, const QString& nombre) {
+  // A family member (of the taxpayer unless another code is given); its Contador.
+  long Miembro(const QString& parentesco, const QString& apellido1, const QString& apellido2, const QString& nombre,
+               const QString& codigo = kCodigo, const QString& nif = {}) {
     jet::Recordset rs = BDRenta.OpenRecordset("MiembrosUF", jet::dbOpenTable);
     rs.AddNew();
-    rs.SetField("Codigo", kCodigo);
+    rs.SetField("Codigo", codigo);
     rs.SetField("Parentesco", parentesco);
+    if (!nif.isEmpty()) rs.SetField("Nif", nif);
     rs.SetField("Apellido1", apellido1);
     rs.SetField("Apellido2", apellido2);
     rs.SetField("Nombre", nombre);

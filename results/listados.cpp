@@ -1,0 +1,308 @@
+#include "results/listados.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+#include <QSet>
+
+#include "calc/calculo_completo.h"
+#include "calc/core/calculo.h"
+#include "calc/core/estado_calculo.h"
+#include "calc/core/rentas.h"
+#include "calc/core/resultados.h"
+#include "editions/edicion.h"
+#include "platform/jet/cotejo.h"
+#include "platform/jet/dao.h"
+#include "platform/ui/mensajes.h"
+#include "results/informes.h"
+#include "results/limites_cod.h"
+#include "results/tablas.h"
+#include "shell/bases_datos.h"
+#include "shell/consultas.h"
+#include "shell/errores.h"
+#include "shell/globales.h"
+#include "shell/principal.h"
+#include "platform/base/textos.h"
+
+namespace vex {
+
+namespace {
+
+const QString kImpreso = QStringLiteral("Rutinas Impreso");
+const QString kSinRegistros = QStringLiteral("No existen registros entre los límites seleccionados.");
+
+// A failed step that was reported already: the listing ends.
+struct Abandono {};
+
+// The statement under the error report's retry; a failure given up ends the listing.
+void Paso(const QString& rutina, const QString& sql, const std::function<void()>& sentencia) {
+  if (EjecutarReintentando(kImpreso, rutina, sentencia, sql)) throw Abandono{};
+}
+
+// The answer of LimitesCod in listing mode; empty when the user left.
+QString PedirLimites() {
+  FormResult.clear();
+  // The menu's hourglass is not for the dialog.
+  PunteroNormal();
+  QString respuesta;
+  {
+    LimitesCod dialogo;
+    MostrarModal(dialogo);
+    respuesta = FormResult;
+  }
+  FormResult.clear();
+  return respuesta;
+}
+
+// The order text of the answer mapped onto the fixed columns; anything else is refused rather
+// than joined into the statement.
+QString ColumnaOrden(const QString& texto, std::initializer_list<std::pair<const char*, const char*>> columnas) {
+  for (const auto& [clave, columna] : columnas)
+    if (texto.compare(QLatin1String(clave), Qt::CaseInsensitive) == 0) return QLatin1String(columna);
+  throw Error(err::LlamadaNoValida, QStringLiteral("Orden del listado no válido: ") + texto);
+}
+
+struct Limites {
+  QString inferior, superior;
+  bool descendente;
+  // The bound parameters of "Codigo >= ? AND Codigo <= ?".
+  jet::Parametros Parametros() const {
+    return descendente ? jet::Parametros{superior, inferior} : jet::Parametros{inferior, superior};
+  }
+};
+
+Limites LimitesDe(const QString& respuesta) {
+  Limites l{Recortar(respuesta.mid(0, 9)), Recortar(respuesta.mid(10, 9)), false};
+  l.descendente = jet::CompararJet(l.inferior, l.superior) > 0;
+  return l;
+}
+
+}  // namespace
+
+std::function<bool(const QString&)>& CalculoListado() {
+  static std::function<bool(const QString&)> calculo;
+  return calculo;
+}
+
+// ---- The taxpayer listing ----
+
+TablaInforme DatosContribuyentes(const QString& respuesta) {
+  const Limites l = LimitesDe(respuesta);
+  const QString orden =
+      ColumnaOrden(respuesta.mid(20), {{"Nif", "Nif"}, {"Apellido1", "Apellido1"}, {"Codigo", "Codigo"}});
+  ComandoInforme& comando = deKwo().Comando(QStringLiteral("Contribuyentes"));
+  comando.AbrirConSentencia(
+      QStringLiteral("SELECT Contribuyentes.*, Apellido1 & ' ' & Apellido2 & ' ' & Nombre AS vNom "
+                     "FROM Contribuyentes WHERE Codigo >= ? AND Codigo <= ? AND Apl2 = 1 ORDER BY ") +
+          orden + (l.descendente ? QStringLiteral(" DESC") : QString()),
+      l.Parametros());
+  return comando.Datos();
+}
+
+Informe InformeContribuyentes() {
+  Informe informe = InformeEdicion(QStringLiteral("RptContribuyentes"));
+  ColorearListado(informe, 9);
+  return informe;
+}
+
+void ListadoContribuyentes() {
+  const QString rutina = QStringLiteral("ListadoContribuyentes()");
+  const QString respuesta = PedirLimites();
+  if (respuesta.isEmpty()) return;
+  PunteroEspera();
+  try {
+    const TablaInforme datos = DatosContribuyentes(respuesta);
+    Informe informe = InformeContribuyentes();
+    MostrarListado(informe, datos, rutina);
+  } catch (const Error& e) {
+    TratarError(kImpreso, rutina, e);
+  }
+  deKwo().Comando(QStringLiteral("Contribuyentes")).Cerrar();
+  PunteroNormal();
+}
+
+// ---- The declaration results listing ----
+
+namespace {
+
+// The NIF and name of a line by its person.
+void PersonaLinea(const QString& codigo, const QString& persona, const resultados::CasillasFila& cajas,
+                  QString& nif, QString& nombre) {
+  nif = nombre = QStringLiteral(" ");
+  const QString p = persona.trimmed();
+  if (p.isEmpty() || p == u"A") {
+    nif = RsContribuyentes.Field("NIF").Texto();
+    nombre = RsContribuyentes.Field("Apellido1").Texto() + u' ' + RsContribuyentes.Field("Apellido2").Texto() + u' ' +
+             RsContribuyentes.Field("Nombre").Texto();
+    return;
+  }
+  jet::Recordset m =
+      p == u"B"
+          ? BDRenta.OpenRecordset(QStringLiteral("SELECT * FROM MiembrosUF WHERE Codigo = ? AND Parentesco = ?"),
+                                  jet::dbOpenSnapshot, 0, {codigo, QStringLiteral("Cónyuge")})
+          : BDRenta.OpenRecordset(QStringLiteral("SELECT * FROM MiembrosUF WHERE Codigo = ? AND Contador = ?"),
+                                  jet::dbOpenSnapshot, 0, {codigo, long(cajas[1000].Diezmilesimas() / Currency::kEscala)});
+  if (m.Eof()) return;
+  nif = m.Field("Nif").Texto();
+  nombre = m.Field("Apellido1").Texto() + u' ' + m.Field("Apellido2").Texto() + u' ' + m.Field("Nombre").Texto();
+}
+
+// One calculation per code, so that the codes whose calculation failed are known; they are
+// returned.
+QStringList CalcularCodigos(const QStringList& codigos) {
+  QStringList fallidos;
+  QProgressDialog progreso(QStringLiteral("Calculando declaraciones ..."), QString(), 0, int(codigos.size()));
+  progreso.setObjectName(QStringLiteral("ProgresoCalculo"));
+  progreso.setWindowTitle(QStringLiteral("Resultado Declaraciones"));
+  progreso.setWindowModality(Qt::ApplicationModal);
+  progreso.setMinimumDuration(0);
+  for (int i = 0; i < codigos.size(); ++i) {
+    progreso.setLabelText(QStringLiteral("Calculando ") + codigos[i]);
+    progreso.setValue(i);
+    QCoreApplication::processEvents();
+    bool ok = false;
+    try {
+      ok = CalculoListado() && CalculoListado()(codigos[i]);
+    } catch (const std::exception&) {
+      ok = false;
+    }
+    if (!ok) fallidos << codigos[i];
+  }
+  progreso.setValue(int(codigos.size()));
+  return fallidos;
+}
+
+void VaciarResultadosDeclaraciones() {
+  BDTemporal.Execute(QStringLiteral("DELETE * FROM [ResultadosDeclaraciones]"));
+}
+
+}  // namespace
+
+void ListadoResultadoDeclaraciones() {
+  const QString rutina = QStringLiteral("ListadoResultadoDeclaraciones()");
+  ComandoInforme& comando = deKwo().Comando(QStringLiteral("ResDecla"));
+  bool creada = false;
+  try {
+    QString respuesta;
+    QStringList fallidos;
+    jet::Recordset resultados;
+    Limites l;
+    QString orden;
+    for (;;) {
+      respuesta = PedirLimites();
+      if (respuesta.isEmpty()) return;
+      PunteroEspera();
+      const QString codigos = BuscarLimites(respuesta.left(19));
+      if (codigos.isEmpty()) {
+        PunteroNormal();
+        MsgBox(kSinRegistros, mb::Informacion, QStringLiteral("Información"));
+        continue;
+      }
+      fallidos = CalcularCodigos(codigos.split(u'|'));
+      l = LimitesDe(respuesta);
+      orden = respuesta.mid(20).toLower();
+      if (orden == u"apellido1") orden = QStringLiteral("nombre");
+      orden = ColumnaOrden(orden, {{"nif", "Nif"}, {"nombre", "Nombre"}, {"codigo", "Codigo"}});
+      const QString sql = QStringLiteral(
+          "SELECT * FROM Resultados WHERE ClaveRenta >= ? AND ClaveRenta <= ? ORDER BY ClaveRenta, Persona");
+      Paso(rutina, sql, [&] {
+        resultados = BDTemporal.OpenRecordset(sql, jet::dbOpenSnapshot, 0, l.Parametros());
+      });
+      if (!resultados.Eof()) break;
+      resultados.Close();
+      PunteroNormal();
+      MsgBox(kSinRegistros, mb::Informacion, QStringLiteral("Información"));
+    }
+
+    if (!CrearResultadosDeclaraciones(BDTemporal)) {
+      PunteroNormal();
+      return;
+    }
+    creada = true;
+    Paso(rutina, QStringLiteral("DELETE * FROM [ResultadosDeclaraciones]"), VaciarResultadosDeclaraciones);
+    const QSet<QString> excluidos(fallidos.begin(), fallidos.end());
+    const int numCasillas = EdicionActual().numCasillas;
+    for (; !resultados.Eof(); resultados.MoveNext()) {
+      const QString codigo = resultados.Field("ClaveRenta").Texto();
+      const QString persona = resultados.Field("Persona").Texto();
+      if (excluidos.contains(Recortar(codigo)) || !SituarContribuyente(codigo)) continue;
+      const QString letra = RsContribuyentes.Field("TributacionIRPF").Texto().left(1);
+      if (letra != u"C" && letra != u"I") continue;
+      const resultados::CasillasFila cajas(resultados.Field("Cantidad").AsBytes(), numCasillas);
+      if (letra == u"C" && !persona.trimmed().isEmpty() && cajas[235].EsCero()) continue;
+      const bool conjunta = persona.trimmed().isEmpty();
+      const bool hayRenta = cajas[199] == Currency(1) || cajas[199] == Currency(2);
+      QString nif, nombre;
+      Paso(rutina, QStringLiteral("MiembrosUF"), [&] { PersonaLinea(Recortar(codigo), persona, cajas, nif, nombre); });
+      auto importe = [&](int casilla) { return hayRenta ? cajas[casilla] : Currency(); };
+      Paso(rutina, QStringLiteral("ResultadosDeclaraciones"), [&] {
+        jet::Recordset rs = BDTemporal.OpenRecordset(QStringLiteral("ResultadosDeclaraciones"), jet::dbOpenTable);
+        rs.AddNew();
+        rs.SetField("Codigo", codigo);
+        rs.SetField("Nif", nif.left(9));
+        rs.SetField("Nombre", nombre.left(50));
+        rs.SetField("Tributacion", hayRenta ? (conjunta ? QStringLiteral("Conjunta") : QStringLiteral("Individual"))
+                                            : QStringLiteral(" "));
+        rs.SetField("Patrimonio", conjunta ? Currency() : cajas[1209] > Currency() ? cajas[1209] : cajas[235]);
+        rs.SetField("CuotaIntegra", importe(43));
+        rs.SetField("Renta", importe(98));
+        rs.SetField("Plazo2", importe(172));
+        rs.SetField("Importe1", importe(32));
+        for (int i = 1; i <= 5; ++i) rs.SetField(QStringLiteral("Alfa%1").arg(i), QStringLiteral(" "));
+        for (int i = 2; i <= 5; ++i) rs.SetField(QStringLiteral("Importe%1").arg(i), Currency());
+        rs.Update();
+        rs.Close();
+      });
+    }
+    resultados.Close();
+
+    const QString sql = QStringLiteral("select * from [ResultadosDeclaraciones] Order by ") + orden;
+    Paso(rutina, sql, [&] { comando.AbrirConSentencia(sql); });
+    const TablaInforme datos = comando.Datos();
+    Informe informe = InformeEdicion(QStringLiteral("RptResDecla"));
+    informe.FijarTexto(QLatin1String(Informe::kPagina), QStringLiteral("LbEjer"),
+                       QStringLiteral("Ejercicio ") + EdicionActual().Ejercicio());
+    ColorearListado(informe, 9, {QStringLiteral("LbEjer")});
+    PunteroNormal();
+    if (!fallidos.isEmpty())
+      MsgBox(QStringLiteral("No se han podido calcular las declaraciones de los códigos:\n") + fallidos.join(QStringLiteral(", ")),
+             mb::Exclamacion, QStringLiteral("Información"));
+    MostrarListado(informe, datos, rutina);
+  } catch (const Abandono&) {
+  } catch (const Error& e) {
+    TratarError(kImpreso, rutina, e);
+  }
+  comando.Cerrar();
+  if (creada) {
+    try {
+      VaciarResultadosDeclaraciones();
+    } catch (const std::exception&) {
+    }
+  }
+  PunteroNormal();
+}
+
+// ---- Installation ----
+
+void LanzarListado(int entrada) {
+  PunteroEspera();
+  switch (entrada) {
+    case 10: ListadoContribuyentes(); break;
+    case 12: ListadoResultadoDeclaraciones(); break;
+    default: break;
+  }
+  PunteroNormal();
+}
+
+void InstalarListados() {
+  for (int entrada : {10, 12}) Ganchos().Entradas[entrada] = [entrada] { LanzarListado(entrada); };
+  CalculoListado() = [](const QString& codigo) {
+    EstadoCalculo estado;
+    Calculo c = CalculoPrograma(estado, BDGeneral, BDRenta, BDLegal, BDTemporal);
+    bool ok = true;
+    CalcularRentas(c, codigo, ok, QStringLiteral("E"));
+    return ok;
+  };
+  CerrarInformesFicha = [] { deKwo().CerrarTodos(); };
+}
+
+}  // namespace vex
