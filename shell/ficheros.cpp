@@ -106,7 +106,7 @@ double EspacioLibreEnDisco(const QString& carpeta) {
     return -1;
   }
   const qint64 libres = si.bytesAvailable();
-  // The size could not be had: as much as the original said in that case.
+  // The size could not be had: the largest size the callers handle, so that nothing stops for it.
   return libres < 0 ? 2147483647.0 : double(libres);
 }
 

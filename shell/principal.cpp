@@ -12,7 +12,6 @@
 #include <QScreen>
 
 #include "editions/edicion.h"
-#include "entry/engine/form_inicializar.h"
 #include "platform/base/error.h"
 #include "platform/base/texto_es.h"
 #include "platform/ui/controles.h"
@@ -25,6 +24,7 @@
 #include "shell/dialogos_principal.h"
 #include "shell/errores.h"
 #include "shell/etiqueta_pulsable.h"
+#include "shell/form_inicializar.h"
 #include "shell/globales.h"
 #include "shell/menu_iconos.h"
 #include "shell/menu_principal.h"

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   vex::InstalarPrecalculo();
   vex::InstalarListados();
   vex::GanchosEntradaDatos().imprimir = vex::ImprimirDesdeEntradaDatos;
-  // The program's command line as one text, as the original received it.
+  // The program's command line as one text, its arguments joined by blanks.
   const QStringList argumentos = app.arguments().mid(1);
   auto ventana = vex::ArrancarPrograma(argumentos.join(u' '));
   // Start-up may have closed the window already.

@@ -12,12 +12,12 @@
 #include "entry/engine/campos.h"
 #include "entry/engine/edicion_campo.h"
 #include "entry/engine/estado_mnt.h"
-#include "entry/engine/form_inicializar.h"
 #include "entry/engine/pantalla_mnt.h"
 #include "entry/engine/validacion.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
 #include "shell/colores.h"
+#include "shell/form_inicializar.h"
 #include "shell/nif_banco.h"
 
 namespace vex {

@@ -134,7 +134,7 @@ void EnviarTecla(QWidget& ventana, bool adelante) {
   QWidget* destino = ventana.window();
   QCoreApplication::postEvent(destino, new QKeyEvent(QEvent::KeyPress, adelante ? Qt::Key_Tab : Qt::Key_Backtab,
                                                      adelante ? Qt::NoModifier : Qt::ShiftModifier));
-  // With Shift held the original let the posted key run before releasing the modifier.
+  // With Shift held the posted key runs before the modifier is released.
   if (!adelante) QCoreApplication::processEvents();
 }
 
