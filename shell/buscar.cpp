@@ -9,7 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "entry/engine/form_inicializar.h"
+#include "shell/form_inicializar.h"
 #include "platform/base/error.h"
 #include "platform/base/informe_errores.h"
 #include "platform/jet/dao.h"

@@ -6,7 +6,7 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "entry/engine/form_inicializar.h"
+#include "shell/form_inicializar.h"
 #include "platform/base/error.h"
 #include "platform/base/informe_errores.h"
 #include "platform/base/textos.h"
