@@ -18,17 +18,9 @@ using namespace vex;
 
 namespace {
 
-// VEX_BENCH_CONTRIBUYENTES gives another size.
-const int kContribuyentes = [] {
-  bool ok = false;
-  const int n = qEnvironmentVariableIntValue("VEX_BENCH_CONTRIBUYENTES", &ok);
-  return ok && n > 0 ? n : 1000;
-}();
+const int kContribuyentes = bench::Contribuyentes(1000);
 
-QString Carpeta() {
-  static QTemporaryDir dir;
-  return dir.path() + "/";
-}
+QString Carpeta() { return bench::Carpeta(); }
 
 struct Oficina {
   Oficina() {
