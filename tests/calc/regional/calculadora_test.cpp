@@ -1,15 +1,13 @@
 #include "calc/regional/calculadora.h"
 
-#include <QDialog>
-#include <QLabel>
 #include <gtest/gtest.h>
 
-#include "calc/regional/calculadoras.h"
 #include "calc/core/totales_autonomicos.h"
+#include "calc/regional/calculadoras.h"
 #include "calc/regional/comunidades.h"
 #include "platform/base/error.h"
 #include "tests/calc/regional/base.h"
-#include "tests/support/guion.h"
+#include "tests/support/nucleo/guion_errores.h"
 
 namespace vex::prueba {
 namespace {
@@ -80,11 +78,6 @@ TEST_F(Calculadora, TheRemainingQuotaDoesNotGoBelowZero) {
   EXPECT_EQ(k.CuotaRestante({10, 11}), 0);
 }
 
-QString Rutina(QDialog& f) {
-  auto* l = f.findChild<QLabel*>("LbMsg_2");
-  return l ? l->text() : QString("?");
-}
-
 TEST_F(Calculadora, ATrappedStepEndsTheBlockAfterItsReportAnUntrappedOneReachesTheCaller) {
   const PasosAutonomicos pasos = {
       paso::Propio([](ColumnaAutonomica& k) { k.C(10) = 1; }),
@@ -93,8 +86,8 @@ TEST_F(Calculadora, ATrappedStepEndsTheBlockAfterItsReportAnUntrappedOneReachesT
   };
   {
     QString rutina;
-    Guion guion;
-    guion.Formulario("PresentarError", [&](QDialog& d) { rutina = Rutina(d); });
+    GuionErrores guion;
+    guion.Informe([&](const GuionErrores::Entrada& d) { rutina = d.rutina; });
     ColumnaAutonomica k(e, 1, "C");
     EXPECT_FALSE(EjecutarPasos(k, pasos, QString("Procedimiento de Calculo de Autonomias")));
     EXPECT_EQ(rutina, "Procedimiento de Calculo de Autonomias");
