@@ -93,8 +93,7 @@ TelEmail::TelEmail(QWidget* parent) : QDialog(parent), modelo_(this) {
   llamar_->setObjectName(QStringLiteral("CmOp_2"));
   llamar_->setGeometry(Pixeles(4200), Pixeles(6500), Pixeles(2300), Pixeles(450));
   // The earlier editions dialled through a modem; this one has no dialer.
-  llamar_->setEnabled(false);
-  llamar_->setToolTip(QStringLiteral("Función no disponible en esta versión."));
+  MarcarNoDisponible(*llamar_);
   email_ = new QPushButton(QStringLiteral("Enviar un &Email"), this);
   email_->setObjectName(QStringLiteral("CmOp_1"));
   email_->setGeometry(Pixeles(6650), Pixeles(6500), Pixeles(2300), Pixeles(450));
