@@ -116,9 +116,10 @@ TEST_F(Componentes, FicheroAñadirAndCampoActualizar0ShowTheirSteps) {
   EXPECT_EQ(db.OpenRecordset("T").Field("Corto").AsLong(), 9);
   EXPECT_EQ(vistas, (QStringList{"1Nueva", "2Actualizar campos"}));
   RegistroErrores registro;
-  InstalarInformeErrores(&registro);
-  EXPECT_FALSE(CampoActualizar0(db, "UPDATE NoExiste SET X = 1", ctx));
-  InstalarInformeErrores(nullptr);
+  {
+    InformeEnCurso enCurso(&registro);
+    EXPECT_FALSE(CampoActualizar0(db, "UPDATE NoExiste SET X = 1", ctx));
+  }
   ASSERT_EQ(registro.Entradas().size(), 1u);
   EXPECT_EQ(registro.Entradas()[0].modulo, "Rutinas de Mantenimiento");
   EXPECT_EQ(registro.Entradas()[0].rutina, "CampoActualizar0%()");
