@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "entry/engine/form_inicializar.h"
 #include "platform/ui/mensajes.h"
 #include "shell/bases_datos.h"
 #include "shell/errores.h"
+#include "shell/form_inicializar.h"
 #include "shell/globales.h"
 
 namespace vex {

@@ -9,7 +9,7 @@
 
 #include "entry/engine/campos.h"
 #include "entry/engine/edicion_campo.h"
-#include "entry/engine/form_inicializar.h"
+#include "platform/base/textos.h"
 #include "platform/jet/cotejo.h"
 #include "platform/jet/dao.h"
 #include "platform/ui/controles.h"
@@ -17,8 +17,8 @@
 #include "shell/bases_datos.h"
 #include "shell/colores.h"
 #include "shell/errores.h"
+#include "shell/form_inicializar.h"
 #include "shell/globales.h"
-#include "platform/base/textos.h"
 
 namespace vex {
 

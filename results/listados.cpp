@@ -41,6 +41,8 @@ void Paso(const QString& rutina, const QString& sql, const std::function<void()>
 // The answer of LimitesCod in listing mode; empty when the user left.
 QString PedirLimites() {
   FormResult.clear();
+  // The menu's hourglass is not for the dialog.
+  PunteroNormal();
   QString respuesta;
   {
     LimitesCod dialogo;

@@ -6,11 +6,11 @@
 #include <QScreen>
 #include <QShowEvent>
 
-#include "entry/engine/form_inicializar.h"
 #include "platform/base/texto_es.h"
 #include "platform/ui/mensajes.h"
 #include "results/tablas.h"
 #include "shell/colores.h"
+#include "shell/form_inicializar.h"
 
 namespace vex {
 

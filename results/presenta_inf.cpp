@@ -7,7 +7,6 @@
 #include <QShowEvent>
 #include <QTimer>
 
-#include "entry/engine/form_inicializar.h"
 #include "platform/base/ansi.h"
 #include "platform/print/pagina_twips.h"
 #include "platform/ui/controles.h"
@@ -15,6 +14,7 @@
 #include "shell/colores.h"
 #include "shell/crear_datos.h"
 #include "shell/ficheros.h"
+#include "shell/form_inicializar.h"
 #include "shell/impresion.h"
 #include "shell/procesos.h"
 

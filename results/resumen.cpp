@@ -7,7 +7,6 @@
 #include <QShowEvent>
 
 #include "editions/edicion.h"
-#include "entry/engine/form_inicializar.h"
 #include "entry/engine/pantalla_mnt.h"
 #include "entry/engine/secciones.h"
 #include "entry/register/entrada_datos.h"
@@ -19,6 +18,7 @@
 #include "results/impresion_resultados.h"
 #include "results/precalculo.h"
 #include "shell/colores.h"
+#include "shell/form_inicializar.h"
 #include "shell/impresion.h"
 
 namespace vex {

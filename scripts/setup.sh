@@ -3,12 +3,16 @@
 set -euo pipefail
 
 packages=(
-  build-essential g++ cmake ninja-build pkg-config
+  # the build: compiler, CMake with Ninja, Qt (Core, Gui, Widgets, Network, PrintSupport, Test;
+  # Gui needs the OpenGL headers), SQLite and OpenSSL
+  build-essential g++ cmake ninja-build
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libsqlite3-dev libssl-dev libcurl4-openssl-dev libzip-dev qtkeychain-qt6-dev
+  libsqlite3-dev libssl-dev
+  # the tests and the benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xdg-utils
-  fonts-liberation poppler-utils
+  # what the program and its tests run: opening files and mail, the fonts that stand for the
+  # forms' Arial and Courier New, and the PDF readers the print tests check their output with
+  xdg-utils fonts-liberation poppler-utils
 )
 
 missing=()

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "entry/engine/form_inicializar.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
 #include "shell/bases_datos.h"
@@ -16,6 +15,7 @@
 #include "shell/configuracion.h"
 #include "shell/crear_datos.h"
 #include "shell/etiqueta_pulsable.h"
+#include "shell/form_inicializar.h"
 #include "shell/globales.h"
 #include "shell/procesos.h"
 #include "shell/selec_dir.h"

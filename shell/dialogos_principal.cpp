@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <memory>
 
-#include "entry/engine/form_inicializar.h"
 #include "platform/ui/mensajes.h"
 #include "shell/colores.h"
+#include "shell/form_inicializar.h"
 #include "shell/globales.h"
 #include "shell/menu_iconos.h"
 

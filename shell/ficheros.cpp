@@ -99,6 +99,7 @@ bool DisquetePreparado(const QString& carpeta) {
 }
 
 double EspacioLibreEnDisco(const QString& carpeta) {
+  if (EspacioLibrePrueba) return EspacioLibrePrueba(carpeta);
   const QStorageInfo si(carpeta);
   if (!si.isValid() || !si.isReady()) {
     const int n = QFileInfo::exists(carpeta) ? err::DispositivoNoPreparado : err::RutaNoEncontrada;
@@ -106,7 +107,7 @@ double EspacioLibreEnDisco(const QString& carpeta) {
     return -1;
   }
   const qint64 libres = si.bytesAvailable();
-  // The size could not be had: as much as the original said in that case.
+  // The size could not be had: the largest size the callers handle, so that nothing stops for it.
   return libres < 0 ? 2147483647.0 : double(libres);
 }
 

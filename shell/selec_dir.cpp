@@ -116,7 +116,7 @@ void SelecDir::LlenarFicheros(const QString& carpeta) {
   carpeta_ = carpeta;
   file_->clear();
   QDir d(carpeta);
-  // Names compare without regard to case, as they did on the original system; "*.*" is any file.
+  // Names compare without regard to case, as the program finds its files; "*.*" is any file.
   QStringList nombres = d.entryList(patron_ == QStringLiteral("*.*") ? QStringList{"*"} : QStringList{patron_},
                                     QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
   // Programs carry no ".exe" on this platform: a program pattern also lists the executables.

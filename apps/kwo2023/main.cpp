@@ -15,11 +15,13 @@
 #include "shell/bases_datos.h"
 #include "shell/errores.h"
 #include "shell/principal.h"
+#include "shell/utilidades_bd.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   vex::InstalarArranque();
   vex::InstalarErroresPrograma();
+  vex::InstalarUtilidadesBD();
   vex::CrearTablasResultados = vex::CrearTablasCalculo;
   vex::InstalarDeclaraciones();
   vex::InstalarSeccionesSimples();
@@ -32,7 +34,7 @@ int main(int argc, char** argv) {
   vex::InstalarPrecalculo();
   vex::InstalarListados();
   vex::GanchosEntradaDatos().imprimir = vex::ImprimirDesdeEntradaDatos;
-  // The program's command line as one text, as the original received it.
+  // The program's command line as one text, its arguments joined by blanks.
   const QStringList argumentos = app.arguments().mid(1);
   auto ventana = vex::ArrancarPrograma(argumentos.join(u' '));
   // Start-up may have closed the window already.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "calc/core/calculo.h"
+#include "calc/core/comunidades.h"
 #include "calc/core/estado_calculo.h"
 #include "calc/core/etapas_liquidacion.h"
 #include "calc/core/liquidacion.h"
@@ -47,8 +48,8 @@ class Cierre {
   void Conjunta() {
     ImportesDePersona& r = e_.ImportesPersona(0);
     k[136] = 2;
-    if ((comunidad_ == 17 || comunidad_ == 8 || comunidad_ == 3 || comunidad_ == 11 || comunidad_ == 12) &&
-        !e_.RepetirPasada) {
+    const DescriptorComunidad* d = DescriptorDeComunidad(comunidad_);
+    if (d && d->guardaBaseConjunta && !e_.RepetirPasada) {
       r.Importe(0) = k[190];
       r.Importe(1) = k[1726];
       r.Importe(30) = k[184];
@@ -115,8 +116,8 @@ class Cierre {
     }
     // What the next pass reads is written in the first one only.
     if (!e_.RepetirPasada) {
-      const bool otraPasada = comunidad_ == 17 || comunidad_ == 3 || (comunidad_ >= 8 && comunidad_ <= 12) ||
-                              e_.Casillas(2012, 0) > cero || e_.Casillas(2012, 1) > cero ||
+      const DescriptorComunidad* d = DescriptorDeComunidad(comunidad_);
+      const bool otraPasada = (d && d->leePrimeraPasada) || e_.Casillas(2012, 0) > cero || e_.Casillas(2012, 1) > cero ||
                               e_.Casillas(2012, 2) > cero;
       if (otraPasada) PrimeraPasada(r);
       PorComunidad(r);

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "calc/core/calculo.h"
+#include "calc/core/comunidades.h"
 #include "calc/core/estado_calculo.h"
 #include "calc/core/etapas_liquidacion.h"
 #include "calc/core/liquidacion.h"
@@ -51,7 +52,7 @@ class Deducciones {
     s_([&] {
       if (c_.pasos.DeduccionVivienda) c_.pasos.DeduccionVivienda(c_, i_, comunidad, p_.tributacion);
     });
-    if (comunidad == 16 || comunidad == 6 || comunidad == 10 || comunidad == 13 || comunidad == 17)
+    if (const DescriptorComunidad* d = DescriptorDeComunidad(comunidad); d && d->previas)
       s_([&] {
         if (c_.pasos.CalculoDeduccionesAutonomicasPrevias) c_.pasos.CalculoDeduccionesAutonomicasPrevias(c_, i_, comunidad);
       });
@@ -216,9 +217,11 @@ class Deducciones {
 
   void Autonomicas(int comunidad) {
     const PasosCalculo& pasos = c_.pasos;
-    if (comunidad == 1) {
+    const DescriptorComunidad* d = DescriptorDeComunidad(comunidad);
+    const CalculadoraAutonomica calculadora = d ? d->calculadora : CalculadoraAutonomica::Autonomicas;
+    if (calculadora == CalculadoraAutonomica::Andalucia) {
       if (pasos.CalculoDeduccionesAndalucia) pasos.CalculoDeduccionesAndalucia(c_, i_, comunidad, p_.modo, p_.tributacion);
-    } else if (comunidad == 2 || comunidad == 3 || comunidad == 5) {
+    } else if (calculadora == CalculadoraAutonomica::AragonAsturiasCanarias) {
       if (pasos.CalculoDeduccionesAragonAsturiasCanarias)
         pasos.CalculoDeduccionesAragonAsturiasCanarias(c_, i_, comunidad, p_.tributacion);
     } else if (pasos.CalculoDeduccionesAutonomicas) {

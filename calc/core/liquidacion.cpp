@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "calc/core/calculo.h"
+#include "calc/core/comunidades.h"
 #include "calc/core/contribuyente.h"
 #include "calc/core/estado_calculo.h"
 #include "calc/core/resultados.h"
@@ -243,7 +244,8 @@ class Liquidacion {
                    (conocido(&ImportesIndividualesPersona::Casilla132) ||
                     conocido(&ImportesIndividualesPersona::Casilla125));
     if (!repetir && !e_.RepetirPasada) {
-      repetir = com == 17 || (com >= 1 && com <= 13) || e_.ImportesPersona(2).Importe(9) > Currency();
+      const DescriptorComunidad* d = DescriptorDeComunidad(com);
+      repetir = (d && d->repitePrimeraPasada) || e_.ImportesPersona(2).Importe(9) > Currency();
       for (int col = 0; col <= 2; ++col) repetir = repetir || e_.Casillas(2012, col) > Currency();
     }
     if (repetir) e_.RepetirPasada = e_.RepetirPasadaLiquidacion = true;

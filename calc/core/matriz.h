@@ -1,7 +1,7 @@
 #pragma once
 // The arrays of the calculation: one to three indexes from 0, each checked, so that an index
-// outside the array raises error 9 as the original's subscripts did instead of reaching memory
-// it does not own. Entries are value-initialised (0, empty text).
+// outside the array raises error 9 (subscript out of range) instead of reaching memory it does
+// not own. Entries are value-initialised (0, empty text).
 #include <array>
 #include <cstddef>
 #include <vector>
@@ -42,7 +42,7 @@ class Matriz {
   // Everything back to 0 and empty, sizes kept.
   void Vaciar() { v_.assign(v_.size(), T{}); }
 
-  // More entries of the first index, keeping every entry (the original's ReDim Preserve).
+  // More entries of the first index, keeping every entry.
   void Crecer(int entradas) {
     if (entradas <= ext_[0]) return;
     Matriz mayor = *this;

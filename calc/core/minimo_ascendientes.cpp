@@ -1,6 +1,7 @@
 // The ascendant, disability and own-return minimums of a member in a column, state and
 // regional, the family counters that go with them, and the sharing among cohabitants.
 #include "calc/core/calculo.h"
+#include "calc/core/comunidades.h"
 #include "calc/core/estado_calculo.h"
 #include "calc/core/ley.h"
 #include "calc/core/miembros.h"
@@ -24,7 +25,8 @@ const LeyMinimos& Regionales(const EstadoCalculo& e, int comunidad) {
 // The communities whose disability and assistance amounts are their own for every member (from
 // 65 %, grave, or from 33 %).
 bool Generales(const EstadoCalculo& e, int comunidad, bool grave, Importes& r) {
-  if (!(comunidad == 1 || comunidad == 11 || comunidad == 12 || (comunidad == 17 && !e.PeriodoValencia))) return false;
+  const DescriptorComunidad* d = DescriptorDeComunidad(comunidad);
+  if (!d || !d->discapacidadPropiaMiembros) return false;
   const LeyMinimos& m = Regionales(e, comunidad);
   r.disA = grave ? m.discapacidadGrave : m.discapacidad;
   r.asiA = m.asistencia;

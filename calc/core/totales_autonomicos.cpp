@@ -1,56 +1,16 @@
 #include "calc/core/totales_autonomicos.h"
 
-#include <iterator>
-
+#include "calc/core/comunidades.h"
 #include "calc/core/estado_calculo.h"
 
 namespace vex {
 
-namespace {
-
-const TotalAutonomico kTotales[] = {
-    {1, 434, {428, 784, 430, 431, 433, 426, 427, 708, 709, 422, 419, 1856, 1859, 775, 3177, 3186}},
-    {2, 1527, {1463, 710, 1464, 1123, 1124, 1127, 1336, 1860, 1861, 1780, 1118, 1122, 2018, 2019, 2020, 675}},
-    {3, 443, {435, 436, 437, 438, 439, 1117, 1703, 1704, 1705, 1706, 1734, 1337, 651, 417, 773, 771, 778, 2908, 3090,
-              3091}},
-    {4, 1479, {765, 1121, 764, 1477, 1443, 1862, 719, 720, 1444, 1863, 1582, 1583, 1584, 1071, 1072, 1461, 3189}},
-    {5, 1174, {1170, 1171, 1172, 1173, 1175, 1473, 1474, 1532, 1475, 1476, 712, 752, 753, 714, 1713, 1572, 1573, 1574,
-               1575, 1576, 1577, 1578, 1579, 1073, 1075, 3083}},
-    {6, 1597, {1594, 1595, 654, 1596, 1488, 1489, 718, 652, 783, 1159, 780, 669, 429}},
-    {7, 152, {146, 147, 148, 1411, 1412, 151, 1715, 1716, 750, 698, 696, 1792, 747, 2927, 2928, 2929, 2931, 2932, 2933,
-              2934, 2935, 3214, 3216}},
-    {8, 1481, {1529, 1244, 1482, 1415, 1483, 1409, 1413, 1735, 1383, 1867, 1784, 1872, 1785}},
-    {9, 1145, {1442, 1144, 1707, 1502, 1503, 1528, 1091, 1708, 1736, 1802}},
-    {10, 1111, {1119, 3190, 1116, 1109, 1108, 1826, 124, 1829, 1798, 1799, 440, 3192, 3194}},
-    {11, 1241, {1465, 1295, 1146, 1601, 1602, 1505, 1833, 716, 1831, 1832, 1717, 1718, 1076, 1077, 1078, 1079, 1870,
-                1334, 2598}},
-    {12, 1487, {1459, 1507, 1466, 1460, 1508, 1242, 1738, 1739, 1740, 1741, 1080, 1081}},
-    {13, 1490, {1450, 1452, 1509, 1606, 717, 1106, 1107, 1605, 1825, 1824, 1005, 2005, 3200, 3201}},
-    {16, 1448, {1298, 1711, 1447, 1449, 1429, 1430, 1588, 1737, 1540, 1542, 1544, 1545, 1546, 1868, 1543, 1074, 3237,
-                3239, 3258}},
-    {17, 1491, {1453, 1510, 1511, 1441, 1608, 751, 1454, 1417, 1455, 1410, 1147, 1456, 1294, 1138, 1457, 1458, 1238,
-                1239, 1531, 1742, 734, 659, 1567, 1547, 1568, 1607, 1379, 1875, 3028, 3210, 3209}},
-};
-
-}  // namespace
-
-const TotalAutonomico* TotalesAutonomicos(int& cuantos) {
-  cuantos = int(std::size(kTotales));
-  return kTotales;
-}
-
-const TotalAutonomico* TotalDeComunidad(int comunidad) {
-  for (const TotalAutonomico& t : kTotales)
-    if (t.comunidad == comunidad) return &t;
-  return nullptr;
-}
-
 void SumarDeduccionesAutonomicas(EstadoCalculo& e, int columna, int comunidad) {
-  for (const TotalAutonomico& t : kTotales) {
+  for (const DescriptorComunidad& d : Comunidades()) {
     Currency total;
-    for (int b : t.sumandos) total += e.Casillas(b, columna);
-    e.Casillas(t.total, columna) = total;
-    if (t.comunidad == comunidad) e.Casillas(188, columna) = total;
+    for (int b : d.sumandos) total += e.Casillas(b, columna);
+    e.Casillas(d.total, columna) = total;
+    if (d.codigo == comunidad) e.Casillas(188, columna) = total;
   }
 }
 

@@ -2,44 +2,34 @@
 
 #include <optional>
 
-#include "calc/regional/calculadora.h"
+#include "calc/core/comunidades.h"
+#include "calc/regional/bloques.h"
 #include "calc/regional/comunidades.h"
-#include "calc/regional/madrid.h"
 
 namespace vex {
 
 namespace {
 
-// The blocks of each calculator; null while the community has none.
 const PasosAutonomicos* Previas(int comunidad) {
-  switch (comunidad) {
-    default: return nullptr;  // 6, 10, 13, 16 and 17 come with their blocks
-  }
+  const BloquesAutonomicos* b = BloquesAutonomicosDe(comunidad);
+  return b ? b->previas : nullptr;
 }
 
-const PasosAutonomicos* Andalucia() { return nullptr; }
-
-const PasosAutonomicos* AragonAsturiasCanarias(int comunidad) {
-  switch (comunidad) {
-    default: return nullptr;  // 2, 3 and 5 come with their blocks
-  }
-}
-
-const PasosAutonomicos* Autonomicas(int comunidad) {
-  switch (comunidad) {
-    case 12: return &DeduccionesMadrid();
-    default: return nullptr;  // 4, 6, 7, 8, 9, 11 and 17 come with their blocks
-  }
+// The community's final block, when this is the calculator its descriptor names.
+const PasosAutonomicos* Finales(int comunidad, CalculadoraAutonomica calculadora) {
+  const DescriptorComunidad* d = DescriptorDeComunidad(comunidad);
+  const BloquesAutonomicos* b = BloquesAutonomicosDe(comunidad);
+  return d && b && d->calculadora == calculadora ? b->final : nullptr;
 }
 
 // The final calculators: the clearing frame, then the community's block.
-void Final(EstadoCalculo& e, int columna, int comunidad, const QString& tributacion, const PasosAutonomicos* bloque,
+void Final(EstadoCalculo& e, int columna, int comunidad, const QString& tributacion, CalculadoraAutonomica calculadora,
            const std::optional<QString>& rutina) {
   ColumnaAutonomica k(e, columna, tributacion);
   const PasosAutonomicos limpieza = {
       paso::Propio([comunidad](ColumnaAutonomica& c) { LimpiarOtrasComunidades(c.e, c.columna, comunidad); })};
   if (!EjecutarPasos(k, limpieza, rutina)) return;
-  if (bloque) EjecutarPasos(k, *bloque, rutina);
+  if (const PasosAutonomicos* bloque = Finales(comunidad, calculadora)) EjecutarPasos(k, *bloque, rutina);
 }
 
 }  // namespace
@@ -53,18 +43,18 @@ void CalculoDeduccionesAutonomicasPrevias(EstadoCalculo& e, int columna, int com
 
 void CalculoDeduccionesAndalucia(EstadoCalculo& e, int columna, int comunidad, const QString&,
                                  const QString& tributacion) {
-  Final(e, columna, comunidad, tributacion, comunidad == 1 ? Andalucia() : nullptr,
+  Final(e, columna, comunidad, tributacion, CalculadoraAutonomica::Andalucia,
         QStringLiteral("Procedimiento de Calculo de Autonomias 1"));
 }
 
 void CalculoDeduccionesAragonAsturiasCanarias(EstadoCalculo& e, int columna, int comunidad,
                                               const QString& tributacion) {
-  Final(e, columna, comunidad, tributacion, AragonAsturiasCanarias(comunidad), std::nullopt);
+  Final(e, columna, comunidad, tributacion, CalculadoraAutonomica::AragonAsturiasCanarias, std::nullopt);
 }
 
 void CalculoDeduccionesAutonomicas(EstadoCalculo& e, int columna, int comunidad, const QString&,
                                    const QString& tributacion) {
-  Final(e, columna, comunidad, tributacion, Autonomicas(comunidad),
+  Final(e, columna, comunidad, tributacion, CalculadoraAutonomica::Autonomicas,
         QStringLiteral("Procedimiento de Calculo de Autonomias"));
 }
 

@@ -1,39 +1,25 @@
 #include "calc/regional/comunidades.h"
 
+#include <mutex>
+
+#include "calc/core/comunidades.h"
 #include "calc/core/estado_calculo.h"
+#include "calc/regional/bloques.h"
+#include "calc/regional/madrid.h"
 
 namespace vex {
 
-const std::vector<DatosComunidad>& Comunidades() {
-  // Clearing order: 12, 4, 8, 17, 13, 6, 11, 7, 1, 5, 10, 3, 2; then the two without a group.
-  static const std::vector<DatosComunidad> k = {
-      {12, {1507, 1459, 1460, 1466, 1242}},
-      {4, {1444, 1478, 1121, 1126}},
-      {8, {1482, 1483, 1500, 1529, 1530}},
-      {17, {355, 1294, 1138, 1417, 1418, 734}},
-      {13, {1450, 1451, 1606}},
-      {6, {1594, 1595, 1488, 1489, 780}},
-      {11, {1465, 1295, 1505, 1146}},
-      {7, {151, 1411, 1412}},
-      {1, {427, 708, 709, 419, 1856}},
-      {5, {712, 752, 753, 714, 1576}},
-      {10, {1799, 124, 1798}},
-      {3, {1706, 651, 417}},
-      {2, {2018, 710, 675}},
-      {9, {}},
-      {16, {}},
-  };
-  return k;
-}
-
-const DatosComunidad* DatosDeComunidad(int comunidad) {
-  for (const DatosComunidad& d : Comunidades())
-    if (d.codigo == comunidad) return &d;
-  return nullptr;
+const BloquesAutonomicos* BloquesAutonomicosDe(int comunidad) {
+  static std::once_flag registrados;
+  std::call_once(registrados, [] {
+    // One line per community whose rules file has landed.
+    RegistrarBloquesAutonomicos(12, &BloquesMadrid());
+  });
+  return BloquesDeComunidad(comunidad);
 }
 
 void LimpiarOtrasComunidades(EstadoCalculo& e, int columna, int comunidad) {
-  for (const DatosComunidad& d : Comunidades())
+  for (const DescriptorComunidad& d : Comunidades())
     if (d.codigo != comunidad)
       for (int b : d.limpieza) e.Casillas(b, columna) = Currency();
 }

@@ -1,11 +1,11 @@
 #include "calc/regional/lectores.h"
 
 #include "calc/core/calculo.h"
+#include "calc/core/comunidades.h"
 #include "calc/core/estado_calculo.h"
 #include "calc/core/fila.h"
 #include "calc/core/reparto.h"
-#include "calc/regional/carga.h"
-#include "calc/regional/madrid.h"
+#include "calc/regional/bloques.h"
 
 namespace vex {
 
@@ -13,22 +13,12 @@ namespace {
 
 const QString kRutina = QStringLiteral("Deducciones autonómicas");
 
-// The rules of a community's block in each loader; null while the community has none.
-const ReglasCarga* ReglasResto(int comunidad) {
-  switch (comunidad) {
-    case 12: return &CargaMadrid();
-    default: return nullptr;  // 1, 4, 5, 6, 7, 13 and 16 come with their blocks
-  }
+// The community's loading rules, when this is the loader its descriptor names.
+const ReglasCarga* Reglas(int comunidad, LectorAutonomico lector) {
+  const DescriptorComunidad* d = DescriptorDeComunidad(comunidad);
+  const BloquesAutonomicos* b = BloquesAutonomicosDe(comunidad);
+  return d && b && d->lector == lector ? b->carga : nullptr;
 }
-
-const ReglasCarga* ReglasAutonomicas(int comunidad) {
-  switch (comunidad) {
-    default: return nullptr;  // 8, 9, 10, 11 and 17 come with their blocks
-  }
-}
-
-const ReglasCarga* ReglasAragon() { return nullptr; }
-const ReglasCarga* ReglasAsturias() { return nullptr; }
 
 void Cargar(EstadoCalculo& e, int columna, const FilaDatos& fila, double& parte, int comunidad,
             const QString& tributacion, const VarianteCarga& variante, const ReglasCarga* reglas,
@@ -50,37 +40,41 @@ void RepartirDeduccionesAutonomicas(Calculo& c, const FilaDatos& fila, const QSt
   for (int col = 0; col < e.TiposColumna.Entradas() && !e.TiposColumna(col).isEmpty(); ++col) {
     double parte = ProporcionPerceptor(e, p1, p2, col);
     if (!(parte > 0)) continue;
-    switch (comunidad) {
-      case 2: LeerDeduccionesAragon(e, col, fila, parte, comunidad); break;
-      case 3: LeerDeduccionesAsturias(e, col, fila, parte, comunidad, tributacion); break;
-      case 8: case 9: case 10: case 11: case 17:
+    const DescriptorComunidad* d = DescriptorDeComunidad(comunidad);
+    switch (d ? d->lector : LectorAutonomico::Resto) {
+      case LectorAutonomico::Aragon: LeerDeduccionesAragon(e, col, fila, parte, comunidad); break;
+      case LectorAutonomico::Asturias: LeerDeduccionesAsturias(e, col, fila, parte, comunidad, tributacion); break;
+      case LectorAutonomico::Autonomicas:
         LeerDeduccionesAutonomicas(e, col, fila, parte, comunidad, tributacion);
         break;
-      default: LeerDeduccionesAutonomicasResto(e, col, fila, parte, comunidad, tributacion); break;
+      case LectorAutonomico::Resto:
+        LeerDeduccionesAutonomicasResto(e, col, fila, parte, comunidad, tributacion);
+        break;
     }
   }
 }
 
 void LeerDeduccionesAutonomicasResto(EstadoCalculo& e, int columna, const FilaDatos& fila, double parte,
                                      int comunidad, const QString& tributacion) {
-  Cargar(e, columna, fila, parte, comunidad, tributacion, kCargaResto, ReglasResto(comunidad), {kRutina});
+  Cargar(e, columna, fila, parte, comunidad, tributacion, kCargaResto, Reglas(comunidad, LectorAutonomico::Resto),
+         {kRutina});
 }
 
 void LeerDeduccionesAutonomicas(EstadoCalculo& e, int columna, const FilaDatos& fila, double& parte, int comunidad,
                                 const QString& tributacion) {
-  Cargar(e, columna, fila, parte, comunidad, tributacion, kCargaAutonomicas, ReglasAutonomicas(comunidad), {kRutina});
+  Cargar(e, columna, fila, parte, comunidad, tributacion, kCargaAutonomicas,
+         Reglas(comunidad, LectorAutonomico::Autonomicas), {kRutina});
 }
 
 void LeerDeduccionesAragon(EstadoCalculo& e, int columna, const FilaDatos& fila, double parte, int comunidad) {
-  if (comunidad != 2) return;
-  Cargar(e, columna, fila, parte, comunidad, QStringLiteral(" "), kCargaResto, ReglasAragon(),
+  Cargar(e, columna, fila, parte, comunidad, QStringLiteral(" "), kCargaResto, Reglas(comunidad, LectorAutonomico::Aragon),
          {QStringLiteral("Deducciones autonómicas Numero 3")});
 }
 
 void LeerDeduccionesAsturias(EstadoCalculo& e, int columna, const FilaDatos& fila, double parte, int comunidad,
                              const QString& tributacion) {
-  if (comunidad != 3) return;
-  Cargar(e, columna, fila, parte, comunidad, tributacion, kCargaResto, ReglasAsturias(), {kRutina, true});
+  Cargar(e, columna, fila, parte, comunidad, tributacion, kCargaResto, Reglas(comunidad, LectorAutonomico::Asturias),
+         {kRutina, true});
 }
 
 }  // namespace vex

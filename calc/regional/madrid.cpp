@@ -242,4 +242,9 @@ const PasosAutonomicos& DeduccionesMadrid() {
   return k;
 }
 
+const BloquesAutonomicos& BloquesMadrid() {
+  static const BloquesAutonomicos b{&CargaMadrid(), nullptr, &DeduccionesMadrid()};
+  return b;
+}
+
 }  // namespace vex

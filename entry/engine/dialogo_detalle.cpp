@@ -12,12 +12,12 @@
 #include "entry/engine/campos.h"
 #include "entry/engine/edicion_campo.h"
 #include "entry/engine/estado_mnt.h"
-#include "entry/engine/form_inicializar.h"
 #include "entry/engine/pantalla_mnt.h"
 #include "entry/engine/validacion.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
 #include "shell/colores.h"
+#include "shell/form_inicializar.h"
 #include "shell/nif_banco.h"
 
 namespace vex {
@@ -195,8 +195,10 @@ void DialogoDetalle::Cmp_GotFocus(int indice) {
 
 void DialogoDetalle::Cmp_LostFocus(int indice) {
   if (QLineEdit* c = Cmp(indice)) {
+    if (nif_.contains(indice)) ComprobarNifCampo(*c, true);
     AceptarNumeroAlSalir(*c);
     AplicarFormatoCmp(*c, true);
+    AvisarFechaAlSalir(*this, *c);
   }
   if (QWidget* sh = ControlDe(*this, QStringLiteral("ShCmp"))) sh->hide();
 }
@@ -222,10 +224,7 @@ void DialogoDetalle::Cmp_KeyDown(int indice, int& tecla, Qt::KeyboardModifiers e
       tecla = 0;
       return;
     }
-  if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && nif_.contains(indice)) {
-    QString nif = c->text();
-    FijarTexto(*c, ComprobarLetraDNI(nif));
-  }
+  if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && nif_.contains(indice)) ComprobarNifCampo(*c, false);
   TeclaMoverFoco(*this, tecla, estado);
 }
 

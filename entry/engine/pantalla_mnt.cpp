@@ -9,7 +9,6 @@
 #include "editions/edicion.h"
 #include "entry/engine/campos.h"
 #include "entry/engine/estado_mnt.h"
-#include "entry/engine/form_inicializar.h"
 #include "entry/engine/secciones.h"
 #include "platform/jet/dao.h"
 #include "platform/ui/controles.h"
@@ -17,6 +16,7 @@
 #include "shell/bases_datos.h"
 #include "shell/colores.h"
 #include "shell/errores.h"
+#include "shell/form_inicializar.h"
 #include "shell/menu_iconos.h"
 
 namespace vex {
@@ -39,6 +39,7 @@ QLabel* Etiqueta(const QWidget& f, const QString& nombre, int i) {
 }
 
 void Habilitar(QWidget* c, bool h) {
+  if (c && NoDisponible(*c)) h = false;
   if (c && c->isEnabled() != h) c->setEnabled(h);
 }
 

@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "entry/engine/form_inicializar.h"
 #include "entry/engine/rueda.h"
 #include "entry/register/modelo_filas.h"
 #include "platform/base/texto_es.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/mensajes.h"
 #include "shell/bases_datos.h"
 #include "shell/colores.h"
+#include "shell/form_inicializar.h"
 #include "shell/globales.h"
 #include "shell/procesos.h"
 

@@ -14,7 +14,6 @@
 #include "entry/engine/catalogo_campos.h"
 #include "entry/engine/edicion_campo.h"
 #include "entry/engine/estado_mnt.h"
-#include "entry/engine/form_inicializar.h"
 #include "entry/register/entrada_datos.h"
 #include "platform/base/textos.h"
 #include "platform/ui/controles.h"
@@ -23,6 +22,7 @@
 #include "shell/configuracion.h"
 #include "shell/consultas.h"
 #include "shell/etiqueta_pulsable.h"
+#include "shell/form_inicializar.h"
 #include "shell/globales.h"
 #include "shell/menu_iconos.h"
 

@@ -10,7 +10,6 @@
 #include <algorithm>
 
 #include "entry/engine/busqueda.h"
-#include "entry/engine/form_inicializar.h"
 #include "entry/engine/secciones.h"
 #include "entry/register/entrada_datos.h"
 #include "entry/register/modelo_filas.h"
@@ -22,6 +21,7 @@
 #include "shell/configuracion.h"
 #include "shell/errores.h"
 #include "shell/etiqueta_pulsable.h"
+#include "shell/form_inicializar.h"
 #include "shell/globales.h"
 #include "shell/menu_iconos.h"
 

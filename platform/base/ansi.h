@@ -8,7 +8,7 @@ namespace vex {
 // One byte per character; a character outside the code page becomes "?".
 QByteArray AAnsi(const QString& texto);
 // One character per byte; the five bytes the code page leaves undefined map to the code point
-// of the same value, as Windows does, so every byte survives a round trip.
+// of the same value, so every byte survives a round trip.
 QString DesdeAnsi(const QByteArray& bytes);
 // The ANSI code of one character, -1 when it has none.
 int CodigoAnsi(QChar c);

@@ -1,5 +1,5 @@
 #pragma once
-// Files opened the way Windows shares them. Every opening the program makes of a file it shares
+// Files shared between the program's processes. Every opening the program makes of a file it shares
 // with other processes takes an advisory lock (flock(2)) without waiting: shared for readers,
 // exclusive for a sole holder. An opening that meets another holder's lock fails at once with
 // error 70, as a sharing violation does. Locks belong to the opening, not to the process, so
@@ -49,7 +49,7 @@ class FicheroBloqueado {
 int ProbarApertura(const QString& ruta, Acceso acceso, Reparto reparto);
 
 // The program's run-time error number for a system error met on the path: 70 for a lock held
-// elsewhere or a read-only file system (Windows' write protection), 53 a missing file, 76 a
+// elsewhere or a read-only file system, 53 a missing file, 76 a
 // missing folder, 75 no access, 61 a full disk, 71 no medium, 68 no device, 52 a bad name,
 // 57 anything else.
 int NumeroErrorSistema(int errnum, const QString& ruta);

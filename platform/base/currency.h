@@ -1,7 +1,7 @@
 #pragma once
 // The currency type of the databases and the calculation: a signed 64-bit count of
 // ten-thousandths, exact, with the arithmetic the program needs. Amount times a share or a
-// percentage is a double (as in the original arithmetic); it becomes currency again only
+// percentage is a double (the calculation's figures are worked in doubles); it becomes currency again only
 // through RedondearImporte or Currency::DesdeDouble.
 #include <QString>
 #include <compare>
@@ -50,8 +50,8 @@ class Currency {
 
 inline double operator*(double d, Currency c) { return c * d; }
 
-// The decimal form of a double to 15 significant digits, as the original runtime printed
-// doubles: the digits (no leading zeros, at most 15) and the power of ten of the first one.
+// The decimal form of a double to 15 significant digits, the form in which the program shows and
+// rounds doubles: the digits (no leading zeros, at most 15) and the power of ten of the first one.
 struct Decimal15 {
   bool negativo = false;
   QByteArray digitos;  // empty for zero

@@ -1,6 +1,6 @@
 #pragma once
 // Run-time errors of the program. Every failing statement raises a vex::Error carrying the
-// number the error handling tests (VB run-time numbers, Jet/DAO numbers) and its text.
+// number the error handling tests (the program's run-time numbers, the database layer's) and its text.
 #include <QString>
 #include <exception>
 #include <string>

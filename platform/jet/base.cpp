@@ -85,7 +85,7 @@ Apertura AbrirFichero(WorkspaceImpl& ws, const QString& ruta, bool exclusivo, bo
   // SQLite takes an empty file for an empty database; one the engine made always has its header.
   if (!creada && fi.size() == 0) throw ErrorJet(err::FormatoNoReconocido, ruta);
   const QString canonica = fi.canonicalFilePath();
-  // A file that cannot be written opens read-only, as the original engine did.
+  // A file that cannot be written opens read-only rather than failing.
   const bool escribible = ::access(QFile::encodeName(canonica).constData(), W_OK) == 0;
   Apertura a;
   a.uso.cerrojo = Cerrojo::Tomar(canonica, exclusivo);

@@ -1,8 +1,8 @@
 #pragma once
 // Advisory locks (flock) that the program takes on a database file while it has it open:
 // shared for an ordinary opening, exclusive for an exclusive one, so that another process of
-// the program sees the file as the original engine's users did. One descriptor per file and
-// process; the uses inside the process are counted here, as flock would not refuse them.
+// the program sees it in use and an exclusive opening keeps the others out. One descriptor per
+// file and process; the uses inside the process are counted here, as flock would not refuse them.
 // The descriptor is closed only when the last use ends (closing a descriptor drops the
 // process's POSIX locks on the file, which SQLite holds).
 #include <QString>

@@ -1,5 +1,5 @@
 #pragma once
-// Text comparison as the original engine's general sort order does it: case never counts,
+// Text comparison of the databases' keys (the JET collation): case never counts,
 // letters first compare without their accents and only then by them ("na" < "ña" < "nb"),
 // so that "abc" and "ABC", or "ñ" and "Ñ", are the same key while "a" and "á" are not.
 // Registered on every connection as the collation JET of the text and memo columns.
@@ -13,7 +13,7 @@ int CompararJet(QStringView a, QStringView b);
 // The same over UTF-8 bytes (the collation's callback).
 int CompararJetUtf8(const char* a, int na, const char* b, int nb);
 
-// Like with the original wildcards: "*" any run, "?" one character, "#" one digit, "[...]"
+// Like with the database layer's wildcards: "*" any run, "?" one character, "#" one digit, "[...]"
 // one of a list or range ("[!...]" none of them); letters compare as in CompararJet.
 bool ComoJet(QStringView texto, QStringView patron);
 

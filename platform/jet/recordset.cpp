@@ -21,7 +21,7 @@ struct Col {
 
 // The rows that come after (or before, or at) the values in the order of the columns, as a
 // condition: row values where SQLite can use the index, the expanded form where Nulls or
-// descending columns need it (Nulls sort first, as in the original engine).
+// descending columns need it (Nulls sort first, as the record sets' order has them).
 QString CondicionOrden(const std::vector<Col>& cols, const std::vector<Valor>& vals, const QString& rel, Parametros& binds) {
   const size_t n = cols.size();
   auto eq = [&](size_t i) {

@@ -366,7 +366,7 @@ QString Unir(const std::vector<QString>& partes, const QString& funcion) {
 
 // Jet's "&" joins texts (a Null counts as empty) and "+" adds numbers or joins texts; SQLite's
 // operators do neither, so a run of operands becomes calls of the engine's own functions,
-// keeping the original precedence ("+" binds tighter than "&").
+// keeping the queries' precedence ("+" binds tighter than "&").
 Nodos Segmento(Nodos seg) {
   auto hayOp = [&](const char* op) {
     for (const Nodo& n : seg)

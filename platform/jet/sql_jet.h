@@ -1,5 +1,5 @@
 #pragma once
-// The original engine's SQL dialect turned into SQLite's. The program's statements keep their
+// The SQL dialect of the program's statements turned into SQLite's. The statements keep their
 // own form ("[names]", "double-quoted" and #12/31/2022# literals, True/False, "&" and "+" on
 // texts, "DISTINCTROW", "DELETE * FROM", "SELECT ... INTO", "CREATE INDEX ... WITH PRIMARY",
 // "Mid$" and the other functions); this unit reads them and writes the statement SQLite runs

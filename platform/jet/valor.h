@@ -82,7 +82,7 @@ using Parametros = std::vector<Valor>;
 
 // Dates are kept as the automation date number: days since 30 December 1899, the time of day
 // as the fraction (for days before that date the fraction still counts forward from midnight).
-// It sorts and compares as the dates do and takes day arithmetic, as the original engine's.
+// It sorts and compares as the dates do and takes day arithmetic.
 double NumeroDesdeFecha(const QDateTime& f);
 QDateTime FechaDesdeNumero(double d);
 

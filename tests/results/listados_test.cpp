@@ -10,6 +10,8 @@
 #include <QTest>
 
 #include "calc/core/resultados.h"
+#include "entry/engine/busqueda.h"
+#include "platform/ui/controles.h"
 #include "platform/base/texto_es.h"
 #include "platform/print/impresora.h"
 #include "platform/print/vista_informe.h"
@@ -282,6 +284,75 @@ TEST_F(Listados, LeavingTheDialogEndsTheListingsWithoutAReport) {
     EXPECT_FALSE(g.Pendiente());
   }
   EXPECT_TRUE(calculados.isEmpty());
+}
+
+TEST_F(Listados, CtrlLSearchesTheRegisterFromTheFieldWithTheFocus) {
+  Contribuyente("000001", "GARCIA", "LOPEZ", "JUAN", "11111111A");
+  QStringList abiertaEn;
+  const VentanaBusqueda antes = InstalarVentanaBusqueda([&](const Busqueda&, jet::Recordset& rs) {
+    abiertaEn << rs.Field("Codigo").Texto();
+    return QString("000001");
+  });
+  LimitesCod d;
+  d.show();
+  d.Form_Activate();
+  d.Cmp(1)->setFocus();
+  QApplication::processEvents();
+  QWidget* brw = d.findChild<QWidget*>("ImBrw");
+  EXPECT_TRUE(brw->isVisible());
+  EXPECT_EQ(brw->x(), d.Cmp(1)->geometry().right() + 1 + 45 / 15);
+  QTest::keyClick(d.Cmp(1), Qt::Key_L, Qt::ControlModifier);
+  EXPECT_EQ(d.Cmp(1)->text(), "000001");
+  EXPECT_EQ(d.Cmp(0)->text(), "");
+  InstalarVentanaBusqueda(antes);
+  EXPECT_EQ(abiertaEn.size(), 1);
+}
+
+TEST_F(Listados, AnOrderOtherThanTheFixedColumnsIsRefused) {
+  Contribuyente("000001", "GARCIA", "LOPEZ", "JUAN", "11111111A");
+  const QString limites = LimiteRelleno("") + "," + LimiteRelleno("ZZZZZZZZZ") + ",";
+  for (const char* orden : {"Nombre", "Nif; DROP TABLE Contribuyentes", "", "Codigo DESC"})
+    EXPECT_THROW(DatosContribuyentes(limites + orden), Error) << orden;
+  EXPECT_EQ(DatosContribuyentes(limites + "nif").Filas(), 1);
+  // Limits are values, whatever they hold.
+  EXPECT_EQ(DatosContribuyentes(LimiteRelleno("'") + "," + LimiteRelleno("0' OR '1'='1") + ",Codigo").Filas(), 0);
+  EXPECT_EQ(BuscarLimites(LimiteRelleno("'") + "," + LimiteRelleno("0' OR '1'='1")), "");
+}
+
+TEST_F(Listados, TheListingsWindowIsSizedAndCentredAsAReportWindow) {
+  Contribuyente("000001", "GARCIA", "LOPEZ", "JUAN", "11111111A");
+  QSize tamano;
+  QString tag;
+  Guion g;
+  g.Formulario("LimitesCod", Rango("", "ZZZZZZZZZ"));
+  g.Formulario("VistaInforme", [&](QDialog& v) {
+    tamano = v.size();
+    tag = v.property("Tag").toString();
+  });
+  ListadoContribuyentes();
+  EXPECT_EQ(tag, "Contribuyentes");
+  const QSize pantalla = PantallaTwips(*QApplication::topLevelWidgets().front());
+  EXPECT_EQ(tamano, QSize(13000 / 15, (pantalla.height() - 800) / 15));
+}
+
+TEST_F(Listados, APrintJobThatFailsInThePreviewGoesToTheErrorReport) {
+  Contribuyente("000001", "GARCIA", "LOPEZ", "JUAN", "11111111A");
+  QStringList informe;
+  Guion g;
+  g.Formulario("LimitesCod", Rango("", "ZZZZZZZZZ"));
+  g.Formulario("VistaInforme", [](QDialog& v) {
+    QTest::mouseClick(v.findChild<QPushButton*>("CmImprimir"), Qt::LeftButton);
+  });
+  g.Formulario("DialogoImpresora", [&](QDialog& d) {
+    d.accept();
+    ImprimirEnPdf(entorno.Temporal() + "no/existe/listado.pdf");
+  });
+  g.Formulario("PresentarError", [&](QDialog& f) {
+    for (int i = 1; i < 4; ++i) informe << f.findChild<QLabel*>(QString("LbMsg_%1").arg(i))->text();
+  });
+  ListadoContribuyentes();
+  EXPECT_FALSE(g.Pendiente());
+  EXPECT_EQ(informe, (QStringList{"Rutinas Impreso", "ListadoContribuyentes()", QString::number(err::ErrorImpresora)}));
 }
 
 // ---- The results listing ----

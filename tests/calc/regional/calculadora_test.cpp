@@ -4,8 +4,9 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
-#include "calc/regional/calculadoras.h"
+#include "calc/core/comunidades.h"
 #include "calc/core/totales_autonomicos.h"
+#include "calc/regional/calculadoras.h"
 #include "calc/regional/comunidades.h"
 #include "platform/base/error.h"
 #include "tests/calc/regional/base.h"
@@ -30,11 +31,11 @@ class Calculadora : public Regional {
 TEST_F(Calculadora, EveryFinalCalculatorKeepsOnlyItsOwnCommunitysGroup) {
   for (int comunidad : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 14, 0}) {
     Nueva();
-    for (const DatosComunidad& d : Comunidades())
+    for (const DescriptorComunidad& d : Comunidades())
       for (int b : d.limpieza) C(b, 1) = 7;
     C(1856, 2) = 7;  // other columns are not touched
     Final(1, comunidad);
-    for (const DatosComunidad& d : Comunidades())
+    for (const DescriptorComunidad& d : Comunidades())
       for (int b : d.limpieza)
         EXPECT_EQ(C(b, 1), d.codigo == comunidad ? 7 : 0) << "community " << comunidad << ", box " << b;
     EXPECT_EQ(C(1856, 2), 7);
@@ -117,7 +118,7 @@ TEST_F(Calculadora, TheSharedRentBoxesAreClearedTogether) {
 }
 
 TEST_F(Calculadora, TotalsOfEveryCommunityAndBox188OfTheColumnsOwn) {
-  const TotalAutonomico* madrid = TotalDeComunidad(12);
+  const DescriptorComunidad* madrid = DescriptorDeComunidad(12);
   ASSERT_TRUE(madrid);
   Currency suma;
   int n = 1;
@@ -142,17 +143,17 @@ TEST_F(Calculadora, TotalsOfEveryCommunityAndBox188OfTheColumnsOwn) {
 }
 
 TEST_F(Calculadora, NoTotalIsPartOfAnotherSoTheirOrderDoesNotMatter) {
-  int n = 0;
-  const TotalAutonomico* t = TotalesAutonomicos(n);
-  ASSERT_EQ(n, 15);
-  for (int a = 0; a < n; ++a)
-    for (int o = 0; o < n; ++o)
-      for (int b : t[o].sumandos) EXPECT_NE(b, t[a].total) << t[a].comunidad << " in " << t[o].comunidad;
-  // Every community with a clearing group has its total, and no other code has one.
-  EXPECT_EQ(Comunidades().size(), 15u);
-  for (const DatosComunidad& d : Comunidades()) EXPECT_TRUE(TotalDeComunidad(d.codigo)) << d.codigo;
-  EXPECT_EQ(DatosDeComunidad(14), nullptr);
-  EXPECT_EQ(TotalDeComunidad(14), nullptr);
+  const auto& t = Comunidades();
+  ASSERT_EQ(t.size(), 15u);
+  for (const DescriptorComunidad& a : t)
+    for (const DescriptorComunidad& o : t)
+      for (int b : o.sumandos) EXPECT_NE(b, a.total) << a.codigo << " in " << o.codigo;
+  // Every community with a descriptor has its total, and no other code has a descriptor.
+  for (const DescriptorComunidad& d : t) {
+    EXPECT_GT(d.total, 0) << d.codigo;
+    EXPECT_EQ(DescriptorDeComunidad(d.codigo), &d);
+  }
+  for (int codigo : {0, 14, 15, 18, 19, 20, 99}) EXPECT_EQ(DescriptorDeComunidad(codigo), nullptr) << codigo;
 }
 
 }  // namespace

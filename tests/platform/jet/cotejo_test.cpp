@@ -1,5 +1,4 @@
-// Text keys compare as the original engine's general sort order: case never counts, accents
-// come second.
+// Text keys compare in the JET collation: case never counts, accents come second.
 #include "platform/jet/cotejo.h"
 #include "tests/platform/jet/comun.h"
 

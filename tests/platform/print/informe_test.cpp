@@ -181,6 +181,58 @@ TEST_F(Informes, WithoutRowsOnePageOfHeaderAndFooter) {
   EXPECT_FALSE(t.contains("Fila"));
 }
 
+TEST_F(Informes, TheReportHeaderOpensTheFirstPageAndTheReportFooterFollowsTheLastRow) {
+  const QSizeF hoja = ImprimibleTwips(ImpresoraPrograma());
+  Informe inf = LeerInforme(Definicion(int((hoja.height() - 900 - 500) / 50)) +
+                            "seccion Informe alto=600\n  etiqueta LbPortada x=0 y=0 ancho=5000 alto=300 texto=Portada\n"
+                            "seccion PieInforme alto=400\n  etiqueta LbFin x=0 y=0 ancho=5000 alto=300 texto=Fin\n"
+                            "seccion Oculta alto=100 oculta\n");
+  // 50 rows fill the first page less the report header: the last ones and the footer go on.
+  const TablaInforme filas = Filas(50);
+  const Maquetacion m(inf, filas, hoja);
+  ASSERT_EQ(m.Paginas(), 2);
+  const auto& primera = m.Bandas(0);
+  EXPECT_EQ(primera.at(0).seccion->nombre, "Informe");
+  EXPECT_EQ(primera.at(0).y, 0);
+  EXPECT_EQ(primera.at(1).seccion->nombre, "Pagina");
+  EXPECT_EQ(primera.at(1).y, 600);
+  EXPECT_EQ(primera.back().seccion->nombre, "PiePagina");
+  EXPECT_NEAR(primera.back().y, hoja.height() - 500, 1e-6);
+  const auto& segunda = m.Bandas(1);
+  EXPECT_EQ(segunda.at(0).seccion->nombre, "Pagina");
+  EXPECT_EQ(segunda.at(0).y, 0);
+  QStringList nombres;
+  for (const auto& b : segunda) nombres << b.seccion->nombre;
+  EXPECT_EQ(nombres.count("Informe"), 0);
+  EXPECT_EQ(nombres.count("Oculta"), 0);
+  EXPECT_EQ(nombres.indexOf("PieInforme"), nombres.size() - 2);
+  EXPECT_GT(nombres.count("Detalle"), 0);
+  ImprimirInforme(inf, filas, false);
+  const QStringList paginas = LeerPdf(pdf).texto.split(u'\f');
+  EXPECT_TRUE(paginas[0].contains("Portada"));
+  EXPECT_FALSE(paginas[1].contains("Portada"));
+  EXPECT_TRUE(paginas[1].contains("Fin"));
+  EXPECT_TRUE(paginas[1].contains("Fila 050"));
+}
+
+TEST_F(Informes, PrintingWithTheDialogStopsWhenItIsCancelled) {
+  {
+    Guion g;
+    g.Formulario("DialogoImpresora", [](QDialog& d) { d.reject(); });
+    try {
+      ImprimirInforme(informe, Filas(3), true);
+      ADD_FAILURE() << "printed";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.numero(), err::ImpresionCancelada);
+    }
+  }
+  EXPECT_FALSE(QFile::exists(pdf));
+  Guion g;
+  g.Formulario("DialogoImpresora", [](QDialog& d) { d.accept(); });
+  ImprimirInforme(informe, Filas(3), true);
+  EXPECT_EQ(LeerPdf(pdf).paginas, 1);
+}
+
 TEST_F(Informes, AmountsPrintThroughTheirPatternAndAZeroPrintsBlank) {
   const ValorInforme valores[] = {Currency(0), -Currency::DesdeCentimos(123450), 1234567.891, ValorInforme{},
                                   QString("texto")};

@@ -1,4 +1,4 @@
-#include "entry/engine/form_inicializar.h"
+#include "shell/form_inicializar.h"
 
 #include <QLabel>
 #include <QPushButton>

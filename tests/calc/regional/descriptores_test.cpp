@@ -1,0 +1,81 @@
+// A community is its descriptor, its rules file and its parameters: blocks registered against a
+// descriptor run in the loader and the calculators that the descriptor names, and only there.
+#include <gtest/gtest.h>
+
+#include "calc/core/calculo.h"
+#include "calc/core/comunidades.h"
+#include "calc/regional/bloques.h"
+#include "calc/regional/calculadoras.h"
+#include "calc/regional/lectores.h"
+#include "tests/calc/regional/base.h"
+
+namespace vex::prueba {
+namespace {
+
+class Descriptores : public Regional {
+ protected:
+  // Cantabria (6): the general loader, the early calculator and the general final one.
+  static constexpr int kComunidad = 6;
+  Descriptores() {
+    e.ComunidadDeclarante = kComunidad;
+    (void)BloquesAutonomicosDe(kComunidad);  // the module's own registrations are done first
+    RegistrarBloquesAutonomicos(kComunidad, &bloques_);
+  }
+  ~Descriptores() override { RegistrarBloquesAutonomicos(kComunidad, nullptr); }
+
+  const ReglasCarga carga_ = {regla::SumarParte("Importe", 1594)};
+  const PasosAutonomicos previas_ = {paso::Propio([](ColumnaAutonomica& k) { k.e.Casillas(1595, k.columna) = 1; })};
+  const PasosAutonomicos final_ = {paso::Propio([](ColumnaAutonomica& k) { k.e.Casillas(1488, k.columna) += 2; })};
+  const BloquesAutonomicos bloques_{&carga_, &previas_, &final_};
+};
+
+TEST_F(Descriptores, TheRegisteredBlocksRunWhereTheDescriptorSays) {
+  const DescriptorComunidad* d = DescriptorDeComunidad(kComunidad);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->lector, LectorAutonomico::Resto);
+  EXPECT_TRUE(d->previas);
+  EXPECT_EQ(BloquesAutonomicosDe(kComunidad), &bloques_);
+
+  FilaMemoria f;
+  f.Poner("Importe", 100).Poner("Perceptor1", "D").Poner("Perceptor2", ".");
+  LeerDeduccionesAutonomicasResto(e, 1, f, 0.5, kComunidad, "C");
+  EXPECT_EQ(C(1594, 1), 50);
+  // Another loader does not read this community's rows.
+  double parte = 1;
+  LeerDeduccionesAutonomicas(e, 2, f, parte, kComunidad, "C");
+  EXPECT_EQ(C(1594, 2), 0);
+
+  CalculoDeduccionesAutonomicasPrevias(e, 1, kComunidad);
+  EXPECT_EQ(C(1595, 1), 1);
+  CalculoDeduccionesAutonomicas(e, 1, kComunidad, "", "C");
+  EXPECT_EQ(C(1488, 1), 2);
+  // A final calculator the descriptor does not name only clears the other groups.
+  CalculoDeduccionesAndalucia(e, 1, kComunidad, "", "C");
+  CalculoDeduccionesAragonAsturiasCanarias(e, 1, kComunidad, "C");
+  EXPECT_EQ(C(1488, 1), 2);
+}
+
+TEST_F(Descriptores, TheRouterHandsTheRowToTheDescriptorsLoaderInEveryColumnWithAShare) {
+  Calculo c{e};
+  FilaMemoria f;
+  f.Poner("Importe", 100).Poner("Perceptor1", "D").Poner("Perceptor2", ".");
+  int marca = 0;
+  RepartirDeduccionesAutonomicas(c, f, "000001", "C", marca);
+  EXPECT_EQ(C(1594, 1), 100);  // the declarant's own column
+  EXPECT_EQ(C(1594, 2), 0);    // the spouse has no share
+}
+
+TEST(DescriptoresSinBloques, ACommunityWithoutBlocksOnlyClears) {
+  EstadoCalculo e;
+  InicializarMatrices(e);
+  e.Casillas(1594, 1) = 5;  // Cantabria's group, cleared by any other community's calculator
+  e.Casillas(2018, 1) = 5;  // Aragón's own group
+  CalculoDeduccionesAragonAsturiasCanarias(e, 1, 2, "C");
+  EXPECT_EQ(e.Casillas(1594, 1), 0);
+  EXPECT_EQ(e.Casillas(2018, 1), 5);
+  EXPECT_EQ(BloquesAutonomicosDe(2), nullptr);
+  EXPECT_NE(BloquesAutonomicosDe(12), nullptr);
+}
+
+}  // namespace
+}  // namespace vex::prueba
