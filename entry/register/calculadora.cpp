@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "entry/engine/form_inicializar.h"
+#include "shell/form_inicializar.h"
 #include "platform/base/texto_es.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"

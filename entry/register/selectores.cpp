@@ -12,7 +12,7 @@
 
 #include "editions/edicion.h"
 #include "entry/engine/campos.h"
-#include "entry/engine/form_inicializar.h"
+#include "shell/form_inicializar.h"
 #include "entry/engine/secciones.h"
 #include "entry/register/calculadora.h"
 #include "entry/register/entrada_datos.h"
