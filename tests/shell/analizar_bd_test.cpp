@@ -3,6 +3,7 @@
 // the repair and compaction with and without room for it.
 #include "shell/analizar_bd.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QListWidget>
 #include <QPushButton>
@@ -186,6 +187,34 @@ TEST_F(Analizar, ARunRepairsAndCompactsBothKeepingThePassword) {
     EXPECT_THROW(ws.OpenDatabase(ruta, false, false, ";pwd=otra"), Error);
     EXPECT_NO_THROW(ws.OpenDatabase(ruta, false, false, ConexionBD()).Close());
   }
+}
+
+TEST_F(Analizar, MarkedStarItRunsAtOnceWithoutAWord) {
+  prueba::Guion g;  // neither the warning nor the final message
+  AnalizarBD w;
+  w.Tag = "*";
+  w.show();
+  for (int i = 0; i < 100 && w.isVisible(); ++i) QCoreApplication::processEvents();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_TRUE(g.Vistas().empty());
+  EXPECT_EQ(w.findChild<QListWidget*>("LsRes")->count(), 8);
+}
+
+TEST(ListasCoinciden, ComparesTheFirstEntriesWithoutRegardToCase) {
+  struct Caso {
+    QStringList a, b;
+    int cuenta;
+    bool coinciden;
+  } casos[] = {
+      {{"Codigo"}, {"CODIGO"}, 1, true},
+      {{"", "Nif"}, {"nif"}, 2, true},
+      {{"Otro", "Nif"}, {"nif"}, 1, false},      // beyond the count
+      {{"Nif"}, {"Codigo", "", "Nif"}, 1, false},  // after b's first empty entry
+      {{""}, {""}, 1, false},
+      {{"Nif"}, {"Nif"}, 5, true},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(AnalizarBD::ListasCoinciden(c.a, c.b, c.cuenta), c.coinciden) << c.a.join(",").toStdString() << " / " << c.b.join(",").toStdString();
 }
 
 }  // namespace
