@@ -14,11 +14,13 @@
 #include "shell/bases_datos.h"
 #include "shell/errores.h"
 #include "shell/principal.h"
+#include "shell/utilidades_bd.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   vex::InstalarArranque();
   vex::InstalarErroresPrograma();
+  vex::InstalarUtilidadesBD();
   vex::CrearTablasResultados = vex::CrearTablasCalculo;
   vex::InstalarDeclaraciones();
   vex::InstalarSeccionesSimples();

@@ -34,6 +34,8 @@ QString TablaDeSeccion(int indice, const QString& codigo);
 using FabricaFormulario = std::function<std::unique_ptr<FormularioMnt>()>;
 void RegistrarFormularioSeccion(int indice, FabricaFormulario fabrica);
 std::unique_ptr<FormularioMnt> FormularioSeccion(int indice);
+// Whether a form is registered for the section index.
+bool HayFormularioSeccion(int indice);
 
 // The register form "EntradaDatos" while it is loaded (a top-level window of that name), else
 // nothing. The section forms read its fields "Cmp_0" to "Cmp_3" and hand work back to its loop

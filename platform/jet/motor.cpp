@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <iterator>
 
 #include "platform/jet/cerrojo.h"
 #include "platform/jet/cotejo.h"
@@ -214,20 +215,17 @@ Valor Sentencia::Leer(int i, int tipo) const {
 
 // ---- The workspace's connection ----
 
-WorkspaceImpl::WorkspaceImpl() {
-  QString carpeta = sysinfo::CarpetaTemporal();
-  if (carpeta.isEmpty()) throw ErrorJet(err::RutaNoValida, QDir::tempPath());
-  QByteArray plantilla = QFile::encodeName(carpeta + "vexjet-XXXXXX");
-  const int fd = ::mkstemp(plantilla.data());
-  if (fd < 0) throw ErrorJet(err::RutaNoValida, carpeta);
-  ::close(fd);
-  principal = QFile::decodeName(plantilla);
-  const int rc = sqlite3_open_v2(plantilla.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
+namespace {
+
+constexpr char kPrefijoPrincipal[] = ".vexjet-";  // hidden: it is no file of the user's
+
+// A connection on its (empty) main file, set up as every workspace's.
+sqlite3* Conectar(const QString& ruta) {
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
   if (rc != SQLITE_OK) {
-    const Error e = ErrorJet(err::NoSePuedeAbrir, principal);
     sqlite3_close_v2(db);
-    QFile::remove(principal);
-    throw e;
+    throw ErrorJet(err::NoSePuedeAbrir, ruta);
   }
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 2000);
@@ -235,6 +233,109 @@ WorkspaceImpl::WorkspaceImpl() {
   sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   RegistrarFunciones(db);
+  return db;
+}
+
+// A new main file in the folder, held exclusively while the workspace lives so that others
+// can tell it from one a killed program left. Empty when the folder takes none.
+QString CrearPrincipal(const QString& carpeta, std::unique_ptr<Cerrojo>& cerrojo) {
+  QByteArray plantilla = QFile::encodeName(carpeta + QLatin1StringView(kPrefijoPrincipal) + "XXXXXX");
+  const int fd = ::mkstemp(plantilla.data());
+  if (fd < 0) return {};
+  ::close(fd);
+  const QString ruta = QFile::decodeName(plantilla);
+  try {
+    cerrojo = Cerrojo::Tomar(ruta, true);
+  } catch (const Error&) {
+    QFile::remove(ruta);
+    return {};
+  }
+  return ruta;
+}
+
+// The child journals a super-journal names (NUL-separated paths).
+QStringList HijosDe(const QString& superJournal) {
+  QFile f(superJournal);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QStringList r;
+  for (const QByteArray& n : f.readAll().split('\0'))
+    if (!n.isEmpty()) r << QFile::decodeName(n);
+  return r;
+}
+
+// A child's journal still rolls back through the super-journal when it is hot (SQLite's test:
+// it exists and its header's first byte is not zero) and names it.
+bool Pendiente(const QString& hijo, const QString& superJournal) {
+  QFile f(hijo);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  char primero = 0;
+  if (!f.getChar(&primero) || primero == 0) return false;
+  const qint64 cola = std::min<qint64>(f.size(), 8192);
+  f.seek(f.size() - cola);
+  return f.read(cola).contains(QFile::encodeName(QFileInfo(superJournal).fileName()));
+}
+
+// What killed programs left of their workspaces in the folder: main files nobody holds and
+// their journals. A super-journal goes once its workspace is gone and no child journal still
+// needs it: a child's hot journal is rolled back only while its super-journal is there.
+void LimpiarRestos(const QString& carpeta) {
+  const QDir dir(carpeta);
+  const QString prefijo = QLatin1StringView(kPrefijoPrincipal);
+  for (const QString& nombre : dir.entryList({prefijo + "??????"}, QDir::Files | QDir::Hidden)) {
+    const QString ruta = carpeta + nombre;
+    try {
+      const auto libre = Cerrojo::Tomar(ruta, true);
+    } catch (const Error&) {
+      continue;  // a live workspace's
+    }
+    QFile::remove(ruta + "-journal");
+    QFile::remove(ruta);
+  }
+  for (const QString& nombre : dir.entryList({prefijo + "??????-mj*"}, QDir::Files | QDir::Hidden)) {
+    const QString ruta = carpeta + nombre;
+    if (QFileInfo::exists(carpeta + nombre.left(int(std::size(kPrefijoPrincipal)) - 1 + 6))) continue;
+    const QStringList hijos = HijosDe(ruta);
+    if (std::none_of(hijos.begin(), hijos.end(), [&](const QString& h) { return Pendiente(h, ruta); }))
+      QFile::remove(ruta);
+  }
+}
+
+QString Carpeta(const QString& ruta) { return QFileInfo(ruta).absolutePath() + u'/'; }
+
+bool MismaCarpeta(const QString& a, const QString& b) {
+  const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
+  return !ca.isEmpty() && ca == cb;
+}
+
+QByteArray Uri(const QString& ruta, const char* modo) {
+  return "file:" + QFile::encodeName(ruta).toPercentEncoding("/") + "?mode=" + modo;
+}
+
+void AdjuntarEn(sqlite3* db, const QByteArray& uri, const QString& alias) {
+  sqlite3_stmt* st = nullptr;
+  const QByteArray sql = ("ATTACH DATABASE ?1 AS " + Entrecomillar(alias)).toUtf8();
+  int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_bind_text(st, 1, uri.constData(), int(uri.size()), SQLITE_TRANSIENT);
+    rc = sqlite3_step(st);
+  }
+  sqlite3_finalize(st);
+  if (rc != SQLITE_OK && rc != SQLITE_DONE) Fallo(db, rc);
+}
+
+}  // namespace
+
+WorkspaceImpl::WorkspaceImpl() {
+  QString carpeta = sysinfo::CarpetaTemporal();
+  if (carpeta.isEmpty()) throw ErrorJet(err::RutaNoValida, QDir::tempPath());
+  principal = CrearPrincipal(carpeta, cerrojoPrincipal);
+  if (principal.isEmpty()) throw ErrorJet(err::RutaNoValida, carpeta);
+  try {
+    db = Conectar(principal);
+  } catch (...) {
+    QFile::remove(principal);
+    throw;
+  }
 }
 
 WorkspaceImpl::~WorkspaceImpl() {
@@ -245,6 +346,43 @@ WorkspaceImpl::~WorkspaceImpl() {
   sqlite3_close_v2(db);
   QFile::remove(principal);
   QFile::remove(principal + "-journal");
+}
+
+void WorkspaceImpl::Colocar(const QString& ruta) {
+  // SQLite writes the super-journal of a commit across files beside the main file. Where a
+  // power cut may take it (a temporary folder cleared at boot) while the files' own journals
+  // stay, a half-done commit would count as done: the main file goes beside the first file
+  // written outside the temporary folder, and follows the data to another folder once no
+  // file of its folder is in use.
+  const QString carpeta = Carpeta(ruta), actual = Carpeta(principal);
+  if (nivel > 0 || !enUso.isEmpty() || MismaCarpeta(carpeta, actual)) return;
+  const QString temporal = sysinfo::CarpetaTemporal();
+  if (MismaCarpeta(carpeta, temporal)) return;
+  if (!MismaCarpeta(actual, temporal))
+    for (const auto& [r, w] : adjuntos)
+      if (const auto a = w.lock(); a && !a->soloLectura && MismaCarpeta(Carpeta(a->ruta), actual)) return;
+  LimpiarRestos(carpeta);
+  std::unique_ptr<Cerrojo> cerrojo;
+  const QString nuevo = CrearPrincipal(carpeta, cerrojo);
+  if (nuevo.isEmpty()) return;  // a folder that takes no file of ours: the main file stays
+  sqlite3* otra = nullptr;
+  try {
+    otra = Conectar(nuevo);
+    for (const auto& [r, w] : adjuntos)
+      if (const auto a = w.lock()) AdjuntarEn(otra, Uri(a->ruta, a->soloLectura ? "ro" : "rw"), a->alias);
+  } catch (const Error&) {
+    sqlite3_close_v2(otra);
+    QFile::remove(nuevo);
+    return;
+  }
+  for (sqlite3_stmt* st : std::as_const(cache)) sqlite3_finalize(st);
+  cache.clear();
+  sqlite3_close_v2(db);
+  QFile::remove(principal);
+  QFile::remove(principal + "-journal");
+  db = otra;
+  principal = nuevo;
+  cerrojoPrincipal = std::move(cerrojo);
 }
 
 void WorkspaceImpl::Comenzar() {
@@ -292,9 +430,9 @@ std::shared_ptr<Adjunto> WorkspaceImpl::Adjuntar(const QString& ruta, bool soloL
     if (auto a = it->second.lock()) return a;
   }
   if (nivel > 0) throw ErrorJet(err::OperacionNoValida);
+  if (!soloLectura) Colocar(ruta);
   const QString alias = QStringLiteral("d%1").arg(siguienteAlias++);
-  const QByteArray uri = "file:" + QFile::encodeName(ruta).toPercentEncoding("/") + "?mode=" +
-                         (soloLectura ? "ro" : crear ? "rwc" : "rw");
+  const QByteArray uri = Uri(ruta, soloLectura ? "ro" : crear ? "rwc" : "rw");
   {
     Sentencia s(*this, QStringLiteral("ATTACH DATABASE ?1 AS ") + Entrecomillar(alias), false);
     sqlite3_bind_text(s.st(), 1, uri.constData(), int(uri.size()), SQLITE_TRANSIENT);

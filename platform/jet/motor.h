@@ -71,6 +71,7 @@ struct DefTabla {
 struct WorkspaceImpl : std::enable_shared_from_this<WorkspaceImpl> {
   sqlite3* db = nullptr;
   QString principal;  // the connection's own (empty) main file, for atomic commits across files
+  std::unique_ptr<Cerrojo> cerrojoPrincipal;
   int nivel = 0;      // transaction depth
   int siguienteAlias = 1;
   std::map<QString, std::weak_ptr<Adjunto>> adjuntos;
@@ -85,6 +86,8 @@ struct WorkspaceImpl : std::enable_shared_from_this<WorkspaceImpl> {
   WorkspaceImpl();
   ~WorkspaceImpl();
   void Sql(const QString& sql);  // runs a statement without parameters
+  // Moves the main file beside a file about to be attached for writing, when it should go there.
+  void Colocar(const QString& ruta);
   // BeginTrans, CommitTrans and Rollback (nested ones are savepoints).
   void Comenzar();
   void Confirmar();

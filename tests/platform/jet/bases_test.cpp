@@ -1,5 +1,6 @@
 // Opening, creating, passwords, locks held by another process, transactions over two files
 // and linked tables.
+#include <QDir>
 #include <QProcess>
 
 #include "shell/errores.h"
@@ -199,6 +200,80 @@ TEST_F(DosFicheros, AScopedTransactionRollsBackUnlessConfirmed) {
   }
   EXPECT_EQ(Filas(gen, "Contribuyentes"), 0);
   EXPECT_EQ(Numero([&] { ws.Rollback(); }), err::SinTransaccion);
+}
+
+QStringList Principales(const QString& carpeta) {
+  return QDir(carpeta).entryList({".vexjet-*"}, QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// The connection's main file, beside which SQLite writes the super-journal of a commit across
+// files, lies with the files it spans (a temporary folder may not survive a power cut); what a
+// killed program left there goes at the next opening, save a super-journal still needed.
+TEST_F(DosFicheros, TheMainFileLiesBesideTheFilesItSpansAndKilledProgramsLeftoversGo) {
+  EXPECT_EQ(Principales(entorno.Raiz()).size(), 1u);
+  EXPECT_TRUE(Principales(entorno.Temporal()).isEmpty());
+
+  const QString sub = entorno.Raiz() + "otra/";
+  QDir().mkpath(sub);
+  auto otro = std::make_unique<Workspace>();
+  auto suya = std::make_unique<Database>(otro->CreateDatabase(sub + "OTRO.MDB"));  // a live workspace's, which stays
+  using vex::prueba::Entorno;
+  Entorno::Escribir(sub + ".vexjet-AAAAAA", {});
+  Entorno::Escribir(sub + ".vexjet-AAAAAA-journal", {});
+  Entorno::Escribir(sub + ".vexjet-AAAAAA-mj0123456789", QFile::encodeName(sub + "X.MDB-journal") + '\0');
+  Entorno::Escribir(sub + ".vexjet-BBBBBB", {});
+  // A hot journal ends with the name of its super-journal.
+  Entorno::Escribir(sub + "Y.MDB-journal", QByteArray(600, 'p') + ".vexjet-BBBBBB-mj0123456789" + QByteArray(16, 'm'));
+  Entorno::Escribir(sub + ".vexjet-BBBBBB-mj0123456789", QFile::encodeName(sub + "Y.MDB-journal") + '\0');
+  // Super-journals left alone: one's child journal belongs to a later commit, another's is no
+  // longer hot (a zeroed header).
+  Entorno::Escribir(sub + ".vexjet-CCCCCC-mj0123456789", QFile::encodeName(sub + "Y.MDB-journal") + '\0');
+  Entorno::Escribir(sub + "Z.MDB-journal", QByteArray(600, '\0') + ".vexjet-DDDDDD-mj0123456789" + QByteArray(16, 'm'));
+  Entorno::Escribir(sub + ".vexjet-DDDDDD-mj0123456789", QFile::encodeName(sub + "Z.MDB-journal") + '\0');
+  const QStringList deOtro = Principales(sub);
+  ASSERT_EQ(deOtro.size(), 8u);
+  {
+    Workspace tercero;
+    Database d = tercero.OpenDatabase(sub + "OTRO.MDB");
+    QStringList quedan = Principales(sub);
+    for (const QString& f : deOtro) {
+      if (f.startsWith(".vexjet-AAAAAA") || f.startsWith(".vexjet-CCCCCC") || f.startsWith(".vexjet-DDDDDD") ||
+          f == ".vexjet-BBBBBB") EXPECT_FALSE(quedan.contains(f)) << f.toStdString();
+      else EXPECT_TRUE(quedan.removeOne(f)) << f.toStdString();
+    }
+    EXPECT_EQ(quedan.size(), 1u) << "the new workspace's own";
+  }
+  suya.reset();
+  otro.reset();
+  EXPECT_EQ(Principales(sub), QStringList{".vexjet-BBBBBB-mj0123456789"}) << "its child journal is still there";
+}
+
+// The main file follows the data to another folder once nothing of its folder is written.
+TEST_F(JetTest, TheMainFileFollowsTheData) {
+  const QString a = entorno.Raiz() + "a/", b = entorno.Raiz() + "b/";
+  QDir().mkpath(a);
+  QDir().mkpath(b);
+  Workspace w;
+  Database x = w.CreateDatabase(a + "X.MDB");
+  EXPECT_EQ(Principales(a).size(), 1u);
+  Database y = w.CreateDatabase(b + "Y.MDB");
+  EXPECT_EQ(Principales(a).size(), 1u) << "X.MDB is still open";
+  EXPECT_TRUE(Principales(b).isEmpty());
+  y.Close();
+  x.Close();
+  y = w.OpenDatabase(b + "Y.MDB");
+  EXPECT_TRUE(Principales(a).isEmpty());
+  EXPECT_EQ(Principales(b).size(), 1u);
+  // Statements made before the move still work on the files attached after it.
+  x = w.OpenDatabase(a + "X.MDB");
+  {
+    Transaccion t(w);
+    x.Execute("CREATE TABLE T (A LONG)");
+    y.Execute("CREATE TABLE U (A LONG)");
+    t.Confirmar();
+  }
+  EXPECT_EQ(x.TableDefs().Count(), 1);
+  EXPECT_EQ(y.TableDefs().Count(), 1);
 }
 
 TEST_F(DosFicheros, ALinkedTableResolvesToTheOtherFile) {

@@ -1,0 +1,71 @@
+#pragma once
+// A generated office in the edition's own databases: taxpayers with a few jobs and bank
+// accounts each, every third married and filing jointly, in fifteen communities. Shared by the
+// calculation benchmark and the crash tests.
+#include <QDate>
+#include <QFile>
+#include <QStringList>
+#include <iterator>
+
+#include "platform/base/currency.h"
+#include "platform/jet/dao.h"
+
+namespace vex::prueba {
+
+// Copies the templates of the edition folder into the folder as GEN23.MDB, KWO23.MDB and
+// LEGAL23.MDB.
+inline bool CopiarPlantillasOficina(const QString& edicion, const QString& carpeta) {
+  for (const char* f : {"_GEN23.MDB", "_KWO23.MDB", "_LEGAL23.MDB"})
+    if (!QFile::copy(edicion + f, carpeta + QString::fromLatin1(f + 1))) return false;
+  return true;
+}
+
+// Fills the register and the detail database with that many taxpayers (codes "000001" …) in one
+// transaction; their codes joined by "|".
+inline QString LlenarOficina(jet::Workspace& ws, jet::Database& general, jet::Database& renta, int contribuyentes) {
+  static constexpr const char* kComunidades[] = {"01", "02", "03", "04", "05", "06", "07", "08",
+                                                 "09", "10", "11", "12", "13", "16", "17"};
+  const auto euros = [](int centimos) { return Currency::DesdeCentimos(centimos); };
+  QStringList lista;
+  jet::Transaccion t(ws);
+  for (int i = 1; i <= contribuyentes; ++i) {
+    const QString codigo = QStringLiteral("%1").arg(i, 6, 10, QChar('0'));
+    lista << codigo;
+    const bool casado = i % 3 == 0;
+    general.Execute(
+        "INSERT INTO Contribuyentes (Codigo, NIF, FechaNacimiento, ComunidadAutonoma, TributacionIRPF, "
+        "EstadoCivil, Discapacidad, MinusvaliaPsiquica, AyudaTercerasPersonas, BancoEntidad2) "
+        "VALUES (?, '11111111H', ?, ?, ?, ?, 0, 'No', 'No', '2100')",
+        {codigo, QDate(1940 + i % 60, 1 + i % 12, 1 + i % 28), QString::fromLatin1(kComunidades[i % std::size(kComunidades)]),
+         QString(casado ? "C-Conjunta" : "I-Individual"), QString(casado ? "C-Casado" : "S-Soltero")});
+    if (casado)
+      renta.Execute(
+          "INSERT INTO MiembrosUF (Codigo, Nif, Parentesco, FechaNacimiento, Discapacidad, Calcular, "
+          "MinusvaliaPsiquica, AyudaTercerasPersonas, RentasAnuales) "
+          "VALUES (?, '22222222J', 'Cónyuge', ?, 0, 'Sí', 'No', 'No', 0)",
+          {codigo, QDate(1945 + i % 55, 1 + i % 12, 1)});
+    const auto trabajo = [&](const char* perceptor, int ingresos) {
+      renta.Execute(
+          "INSERT INTO [Rendimientos Trabajo] (Codigo, Perceptor, Ingresos, SeguridadSocial, Retencion, "
+          "ClasesPasivas, Calcular) VALUES (?, ?, ?, ?, ?, '1-No aplica', 'Sí')",
+          {codigo, QString(perceptor), euros(ingresos), euros(ingresos / 100 * 635 / 100), euros(ingresos / 100 * 15)});
+    };
+    const auto intereses = [&](const char* perceptor, int ingresos) {
+      renta.Execute(
+          "INSERT INTO [Capital Mobiliario] (Codigo, ClaseActivoRenta, Perceptor1, Perceptor2, Titular, "
+          "IngresosIntegros, Retencion, Calcular) VALUES (?, '1-Intereses de cuentas y depósitos', ?, '.', "
+          "'P-Propietario', ?, ?, 'Sí')",
+          {codigo, QString(perceptor), euros(ingresos), euros(ingresos / 100 * 19)});
+    };
+    for (int j = 0; j <= i % 3; ++j) trabajo("D-Declarante", 900000 + 137 * i + 500000 * j);
+    for (int j = 0; j <= i % 2; ++j) intereses("D-Declarante", 2500 + 91 * i + 10000 * j);
+    if (casado) {
+      trabajo("C-Cónyuge", 1200000 + 53 * i);
+      intereses("C-Cónyuge", 40000 + 17 * i);
+    }
+  }
+  t.Confirmar();
+  return lista.join(QLatin1Char('|'));
+}
+
+}  // namespace vex::prueba
