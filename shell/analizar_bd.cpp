@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTimer>
+#include <algorithm>
 
 #include "platform/base/ansi.h"
 #include "platform/base/error.h"
@@ -137,6 +138,14 @@ void AnalizarBD::Aviso() {
                         "bloqueos y errores en la compartición de datos.\n\n2. Este proceso analizará las bases de "
                         "datos de la aplicación y revisará todos sus componentes: tablas, campos e índices.\n\n"),
          mb::Exclamacion, kInformacion);
+}
+
+bool AnalizarBD::ListasCoinciden(const QStringList& a, const QStringList& b, int cuenta) {
+  const qsizetype vacia = b.indexOf(QString());
+  const QStringList validas = vacia < 0 ? b : b.mid(0, vacia);
+  for (qsizetype i = 0; i < std::min<qsizetype>(cuenta, a.size()); ++i)
+    if (!a[i].isEmpty() && validas.contains(a[i], Qt::CaseInsensitive)) return true;
+  return false;
 }
 
 QString AnalizarBD::RutaAnalisis() { return DirectorioTemporal() + QStringLiteral("ANALISIS.TXT"); }

@@ -3,6 +3,7 @@
 // restores the tables, columns and indexes they lack, lists what it cannot mend, and then
 // repairs and compacts both databases. The main menu closes the shared databases around it.
 #include <QDialog>
+#include <QStringList>
 #include <array>
 
 #include "platform/jet/dao.h"
@@ -36,6 +37,9 @@ class AnalizarBD : public QDialog {
   void Aviso();
   // The report's path.
   static QString RutaAnalisis();
+  // One of the first cuenta entries of a that are not empty equals, without regard to case, an
+  // entry of b before b's first empty one.
+  static bool ListasCoinciden(const QStringList& a, const QStringList& b, int cuenta);
 
  protected:
   void showEvent(QShowEvent* evento) override;

@@ -6,6 +6,7 @@
 #include "entry/register/entrada_datos.h"
 #include "entry/register/miembros_uf.h"
 #include "entry/register/selec_codigo.h"
+#include "entry/register/selectores.h"
 #include "entry/register/vista_general.h"
 #include "entry/sections/secciones_simples.h"
 #include "results/instalar.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   vex::InstalarBrwMnt();
   vex::InstalarVistaGeneral();
   vex::InstalarSelecUnCodigo();
+  vex::InstalarSelectores();
   vex::InstalarPrecalculo();
   vex::InstalarListados();
   vex::GanchosEntradaDatos().imprimir = vex::ImprimirDesdeEntradaDatos;

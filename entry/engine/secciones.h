@@ -51,6 +51,11 @@ struct GanchosMnt {
   // The calculator, shown modally with that start value; leaves its readout in FormResult, or
   // "*" when cancelled.
   std::function<void(const QString& inicial)> calculadora;
+  // A list picker of the edition's lookup files ("TipoPAIS", "TipoEPIGRAFE", "TipoMUNI_Rioja"...)
+  // over the form, with its mode and argument; an accepted line fills the form's fields. The
+  // section forms reach the pickers of entry/register through it, which they do not link.
+  std::function<void(QWidget& formulario, const QString& selector, const QString& tag, const QString& argumento)>
+      selector;
   // The preview of one section of the taxpayer, shown modally; it may request a section.
   std::function<void(const QString& indiceSeccion, const QString& codigo)> vistaPrevia;
   // The section's part of the taxpayer-file report (part, code, title, region).
