@@ -25,15 +25,8 @@ using namespace vex;
 namespace {
 
 // VEX_BENCH_CONTRIBUYENTES gives a smaller office for a quick run.
-const int kContribuyentes = [] {
-  bool ok = false;
-  const int n = qEnvironmentVariableIntValue("VEX_BENCH_CONTRIBUYENTES", &ok);
-  return ok && n > 0 ? n : 1000;
-}();
-QString Carpeta() {
-  static QTemporaryDir dir;
-  return dir.path() + "/";
-}
+const int kContribuyentes = bench::Contribuyentes(1000);
+QString Carpeta() { return bench::Carpeta(); }
 
 struct Oficina {
   Oficina() {

@@ -6,8 +6,22 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace vex::bench {
+
+// The run's own folder, ending in "/"; it goes at exit.
+inline QString Carpeta() {
+  static QTemporaryDir dir;
+  return dir.path() + "/";
+}
+
+// The office's size: VEX_BENCH_CONTRIBUYENTES when it names one, else the benchmark's own.
+inline int Contribuyentes(int porDefecto) {
+  bool ok = false;
+  const int n = qEnvironmentVariableIntValue("VEX_BENCH_CONTRIBUYENTES", &ok);
+  return ok && n > 0 ? n : porDefecto;
+}
 
 inline void PrepararCarpetas(const QString& carpeta) {
   for (const char* d : {"windows", "sistema"}) QDir().mkpath(carpeta + d);

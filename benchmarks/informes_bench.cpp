@@ -22,16 +22,9 @@ using namespace vex;
 
 namespace {
 
-int Contribuyentes() {
-  bool ok = false;
-  const int n = qEnvironmentVariableIntValue("VEX_BENCH_CONTRIBUYENTES", &ok);
-  return ok && n > 0 ? n : 5000;
-}
+int Contribuyentes() { return bench::Contribuyentes(5000); }
 
-QString Carpeta() {
-  static QTemporaryDir dir;
-  return dir.path() + "/";
-}
+QString Carpeta() { return bench::Carpeta(); }
 
 // Every taxpayer of the application, ordered by first surname.
 const QString kRespuesta = LimiteRelleno({}) + u',' + LimiteRelleno(QStringLiteral("ZZZZZZZZZ")) + QStringLiteral(",Apellido1");

@@ -51,7 +51,8 @@ function(vex_enlaces target out)
 endfunction()
 
 # Run once every target exists: each library gets the precompiled header of its Qt modules, and
-# configuring fails when a library that must have no windows links Qt Widgets.
+# configuring fails when a target that must have no windows links Qt Widgets (targets not
+# configured, such as the tests when they are off, are passed over).
 function(vex_finalizar)
   cmake_parse_arguments(ARG "" "" "SIN_VENTANAS" ${ARGN})
   get_property(_bibliotecas GLOBAL PROPERTY VEX_BIBLIOTECAS)
@@ -64,6 +65,9 @@ function(vex_finalizar)
     endif()
   endforeach()
   foreach(_b ${ARG_SIN_VENTANAS})
+    if(NOT TARGET ${_b})
+      continue()
+    endif()
     vex_enlaces(${_b} _enlaces)
     if(Qt6::Widgets IN_LIST _enlaces)
       message(FATAL_ERROR "${_b} must not link Qt Widgets; it links: ${_enlaces}")
@@ -71,14 +75,22 @@ function(vex_finalizar)
   endforeach()
 endfunction()
 
-# One test executable per test folder: every .cpp of the folder plus the shared support.
+# One test executable per test folder: every .cpp of the folder plus the shared support. A test
+# of code without windows says NUCLEO: it runs as a console program on the support's part
+# without windows, and answers errors through the scripted error report.
 function(vex_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "NUCLEO" "" "DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${_src})
-  # The edition straight into the program: the support library's start-up reaches it through the shell.
-  target_link_libraries(${name} PRIVATE vex_test_support vex_edicion_fy2022 ${ARG_DEPS} GTest::gmock Qt6::Core Qt6::Gui Qt6::Widgets)
-  target_precompile_headers(${name} REUSE_FROM vex_test_pch)
+  # The edition straight into the program: the support library's start-up reaches it.
+  if(ARG_NUCLEO)
+    target_link_libraries(${name} PRIVATE vex_test_nucleo_main vex_edicion_fy2022 ${ARG_DEPS} GTest::gmock Qt6::Core)
+    target_precompile_headers(${name} REUSE_FROM vex_test_pch_nucleo)
+  else()
+    target_link_libraries(${name} PRIVATE vex_test_support vex_edicion_fy2022 ${ARG_DEPS} GTest::gmock
+                          Qt6::Core Qt6::Gui Qt6::Widgets)
+    target_precompile_headers(${name} REUSE_FROM vex_test_pch)
+  endif()
   vex_warnings(${name})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60

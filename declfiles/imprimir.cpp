@@ -30,6 +30,7 @@
 #include "shell/etiqueta_pulsable.h"
 #include "shell/form_inicializar.h"
 #include "shell/globales.h"
+#include "shell/nif_banco.h"
 #include "shell/principal.h"
 #include "shell/procesos.h"
 #include "shell/selec_dir.h"
@@ -51,6 +52,46 @@ QString HayPatrimonios(const QString& resultado) {
     if (!stems[i].trimmed().isEmpty()) r += claves[i] + u',' + stems[i].trimmed() + u'|';
   return r;
 }
+
+namespace {
+
+// What the declarations of the batch would carry wrong and the agency refuses: one
+// "=> code: finding" line each (the declarant's NIF, those of the family members computed).
+QString HallazgosDeclaraciones(const QString& codigos) {
+  QString lineas;
+  auto linea = [&](const QString& codigo, const QString& hallazgo) {
+    lineas += QStringLiteral("=> ") + codigo + QStringLiteral(": ") + hallazgo + u'\n';
+  };
+  for (const QString& k : codigos.split(u'|', Qt::SkipEmptyParts)) {
+    const QString codigo = Recortar(k);
+    try {
+      jet::Recordset rs = BDGeneral.OpenRecordset(QStringLiteral("SELECT Nif FROM Contribuyentes WHERE Codigo = ?"),
+                                                  jet::dbOpenSnapshot, 0, {codigo});
+      if (rs.Eof()) continue;
+      const QString nif = Recortar(rs.Field(QStringLiteral("Nif")).Texto());
+      if (nif.isEmpty()) linea(codigo, QStringLiteral("Se ha de informar el Nif del declarante."));
+      else if (!NifCorrecto(nif)) linea(codigo, QStringLiteral("El NIF del declarante (") + nif + QStringLiteral(") es incorrecto."));
+    } catch (const std::exception&) {
+      continue;
+    }
+    try {
+      jet::Recordset rs = BDRenta.OpenRecordset(
+          QStringLiteral("SELECT Nif, Nombre FROM MiembrosUF WHERE Codigo = ? AND Calcular = 'Sí' ORDER BY Contador"),
+          jet::dbOpenSnapshot, 0, {codigo});
+      for (; !rs.Eof(); rs.MoveNext()) {
+        const QString nif = Recortar(rs.Field(QStringLiteral("Nif")).Texto());
+        if (!nif.isEmpty() && !NifCorrecto(nif))
+          linea(codigo, QStringLiteral("El NIF de ") + Recortar(rs.Field(QStringLiteral("Nombre")).Texto()) +
+                            QStringLiteral(" (") + nif + QStringLiteral(") es incorrecto."));
+      }
+    } catch (const std::exception&) {
+      // Without the family table there are no members to check.
+    }
+  }
+  return lineas;
+}
+
+}  // namespace
 
 Imprimir::Imprimir(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Imprimir"));
@@ -159,6 +200,14 @@ void Imprimir::Aceptar() {
   if (!ValidarCarpetaEnvio()) {
     PunteroNormal();
     return;
+  }
+  if (const QString hallazgos = HallazgosDeclaraciones(codigos_); !hallazgos.isEmpty()) {
+    PunteroNormal();
+    if (MsgBox(QStringLiteral("Verificar los siguientes datos:\n\n") + hallazgos +
+                   QStringLiteral("\n¿Desea generar los ficheros de todos modos?"),
+               mb::SiNo | mb::Pregunta | mb::SegundoBoton, QStringLiteral("Validaciones")) != rb::Si)
+      return;
+    PunteroEspera();
   }
   Calculo* calculo = Declaraciones().TablasCalculo ? Declaraciones().TablasCalculo() : nullptr;
   ResultadoGeneracion r;

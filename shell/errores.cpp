@@ -31,7 +31,7 @@ int ErroresPrograma::Tratar(const QString& modulo, const QString& rutina, const 
   inf.modulo = modulo;
   inf.rutina = rutina;
   inf.numero = QString::number(error.numero());
-  inf.descripcion = fichero ? "Fichero: " + *fichero + "\n" + error.descripcion() : error.descripcion();
+  inf.descripcion = TextoDelInforme(error, fichero);
   PresentarError(inf);
   PunteroNormal();
   return te::Otro;

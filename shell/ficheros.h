@@ -3,6 +3,7 @@
 // by the advisory locks of platform/base/bloqueo.h, which every opening here takes.
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 
 namespace vex {
 
@@ -27,6 +28,8 @@ bool DisquetePreparado(const QString& carpeta);
 // The bytes free to the user on the file system that holds the folder; -1 (reported) when it
 // cannot be reached.
 double EspacioLibreEnDisco(const QString& carpeta);
+// Tests answer the free-space question themselves through this.
+inline std::function<double(const QString& carpeta)> EspacioLibrePrueba;
 
 // Drive types: 2 removable, 3 fixed, 4 network, -1 anything else (also a missing path).
 int TipoUnidad(const QString& raiz);

@@ -58,6 +58,29 @@ QString ComprobarLetraDNI(QString& nif) {
   return nif;
 }
 
+bool NifCorrecto(const QString& texto) {
+  const QString nif = Recortar(texto).toUpper();
+  if (nif.size() != 9) return false;
+  auto digitos = [&](qsizetype desde, qsizetype n) {
+    return std::all_of(nif.begin() + desde, nif.begin() + desde + n, [](QChar c) { return c >= u'0' && c <= u'9'; });
+  };
+  const QChar primera = nif.at(0), ultima = nif.at(8);
+  if (digitos(0, 8)) return ultima == QChar(kLetrasDni[nif.left(8).toInt() % 23]);
+  if (!digitos(1, 7)) return false;
+  const int numero = nif.mid(1, 7).toInt();
+  if (const int nie = QStringLiteral("XYZ").indexOf(primera); nie >= 0)
+    return ultima == QChar(kLetrasDni[(nie * 10000000 + numero) % 23]);
+  if (QStringLiteral("KLM").contains(primera)) return ultima == QChar(kLetrasDni[numero % 23]);
+  if (!QStringLiteral("ABCDEFGHJNPQRSUVW").contains(primera)) return false;
+  int suma = 0;
+  for (int i = 0; i < 7; ++i) {
+    const int d = nif.at(1 + i).unicode() - u'0';
+    suma += i % 2 == 0 ? (2 * d) / 10 + (2 * d) % 10 : d;
+  }
+  const int control = (10 - suma % 10) % 10;
+  return ultima == QChar(u'0' + control) || ultima == QChar(u"JABCDEFGHI"[control]);
+}
+
 QString ValidarDCBanco(const QString& banco, const QString& oficina, const QString& digitos, const QString& cuenta,
                        bool preguntar) {
   try {

@@ -12,6 +12,11 @@ namespace vex {
 // validation to judge.
 QString ComprobarLetraDNI(QString& nif);
 
+// Whether a NIF (trimmed, any case) is well formed with its control character right: a DNI
+// (eight digits and letter), an NIE (X, Y or Z, seven digits and letter), the NIFs K, L and M
+// of persons without DNI, and an entity's (letter, seven digits, control digit or letter).
+bool NifCorrecto(const QString& nif);
+
 // The control digits to store for the account: the given ones when bank, office or account is
 // empty or not a number, or when they are right; the right ones when the given are blank.
 // Wrong ones give "**" without preguntar, else the question whether to replace them. On a

@@ -210,6 +210,7 @@ void Principal::ConstruirMenu() {
   imAyuda_->alPulsar = [] { AbrirAyuda(); };
 
   mnCod_ = new QMenu(this);
+  mnCod_->setToolTipsVisible(true);
   mnCod_->setObjectName(QStringLiteral("MnCod"));
   for (auto [item, texto] : {std::pair{0, "Duplicar"}, {5, "Cambiar"}, {10, "Importar"}, {15, "Exportar"}}) {
     QAction* a = mnCod_->addAction(QString::fromUtf8(texto));
@@ -217,6 +218,7 @@ void Principal::ConstruirMenu() {
     connect(a, &QAction::triggered, this, [this, item = item] { MnCod_Click(item); });
   }
   mnBD_ = new QMenu(this);
+  mnBD_->setToolTipsVisible(true);
   mnBD_->setObjectName(QStringLiteral("MnBD"));
   for (auto [item, texto] : {std::pair{0, "Buscar un Valor"}, {10, "Analizar la Base de Datos"}}) {
     QAction* a = mnBD_->addAction(QString::fromUtf8(texto));
@@ -224,6 +226,7 @@ void Principal::ConstruirMenu() {
     connect(a, &QAction::triggered, this, [this, item = item] { MnBD_Click(item); });
   }
   mnDatosFiscales_ = new QMenu(this);
+  mnDatosFiscales_->setToolTipsVisible(true);
   mnDatosFiscales_->setObjectName(QStringLiteral("MnDatosFiscales"));
   for (auto [item, texto] :
        {std::pair{0, "Ver los datos Fiscales del Contribuyente"}, {1, "Ver los datos Fiscales del Cónyuge"}}) {
@@ -286,18 +289,53 @@ bool Principal::OpcionDisponible(int indice) const {
   }
 }
 
+bool Principal::OpcionSinVentana(int indice) const {
+  const GanchosPrincipal& g = Ganchos();
+  const OpcionMenu* o = Opcion(indice);
+  if (!o) return false;
+  if (o->contribuyentes && !g.HayContribuyentes) return true;
+  switch (indice) {
+    case 0: return !g.EntradaDatos;
+    case 4: return !(g.EntradaLimites && g.Imprimir);
+    case 15: return g.MnCod.empty();
+    case 20: return !g.BuscarValor && !g.AnalizarBaseDatos;
+    case 110: return !(g.CambiarDir && g.ReabrirTrasCambiarDir);
+    case 111: return !g.TraspasoEjer;
+    case 6: case 17: case 18: case 22: case 100: case 101: case 102: case 103: case 112: case 113: case 120: case 121:
+      return false;
+    default: {
+      auto it = g.Entradas.find(indice);
+      return it == g.Entradas.end() || !it->second;
+    }
+  }
+}
+
+namespace {
+
+// A menu item or entry enabled, or disabled with the reason when its window is missing.
+template <typename Control>
+void Disponer(Control& c, bool habilitado, bool sinVentana) {
+  c.setEnabled(habilitado);
+  if (sinVentana) c.setToolTip(kFuncionNoDisponible);
+  else if (c.toolTip() == kFuncionNoDisponible) c.setToolTip({});
+}
+
+}  // namespace
+
 void Principal::ActualizarOpciones() {
-  for (auto& [indice, lb] : lbOp_) lb->setEnabled(OpcionDisponible(indice));
+  for (auto& [indice, lb] : lbOp_) Disponer(*lb, OpcionDisponible(indice), OpcionSinVentana(indice));
   const GanchosPrincipal& g = Ganchos();
   for (QAction* a : mnCod_->actions()) {
     const int item = a->objectName().section(u'_', 1).toInt();
     const bool contribuyentes = item == 0 || item == 5;
-    a->setEnabled(g.MnCod.count(item) && (!contribuyentes || g.HayContribuyentes));
+    Disponer(*a, g.MnCod.count(item) && (!contribuyentes || g.HayContribuyentes), !g.MnCod.count(item));
   }
-  mnBD_->actions()[0]->setEnabled(g.BuscarValor && g.HayContribuyentes);
-  mnBD_->actions()[1]->setEnabled(bool(g.AnalizarBaseDatos));
-  for (QAction* a : mnDatosFiscales_->actions())
-    a->setEnabled(g.MnDatosFiscales.count(a->objectName().section(u'_', 1).toInt()));
+  Disponer(*mnBD_->actions()[0], g.BuscarValor && g.HayContribuyentes, !g.BuscarValor);
+  Disponer(*mnBD_->actions()[1], bool(g.AnalizarBaseDatos), !g.AnalizarBaseDatos);
+  for (QAction* a : mnDatosFiscales_->actions()) {
+    const bool hay = g.MnDatosFiscales.count(a->objectName().section(u'_', 1).toInt());
+    Disponer(*a, hay, !hay);
+  }
 }
 
 void Principal::ActualizarTraspaso() {

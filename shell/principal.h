@@ -123,6 +123,9 @@ class Principal : public QMainWindow {
   void OtraAplicacionClick(int indice);
   void AplicacionOficina(const QString& programa, const QString& ventana);
   bool OpcionDisponible(int indice) const;
+  // Whether the entry waits for a window this version lacks (its hook is empty), rather than for
+  // a setting or the office's state.
+  bool OpcionSinVentana(int indice) const;
   bool HayContribuyentes() const;
 
   QString lineaComandos_;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStorageInfo>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "shell/bases_datos.h"
 #include "shell/colores.h"
 #include "shell/etiqueta_pulsable.h"
+#include "shell/ficheros.h"
 #include "shell/menu_iconos.h"
 
 namespace vex {
@@ -31,6 +33,32 @@ QString Descripcion(const std::exception& e) { return ErrorDesde(e).descripcion(
 [[noreturn]] void Fallar(int numero) { throw Error(numero, DescripcionError(numero)); }
 
 }  // namespace
+
+void RepararCompactar(const QString& ruta, const QString& conexion, const std::function<void()>& alCompactar) {
+  // The work files go beside the database, not to the root of its file system, which the user
+  // may not write.
+  const QString carpeta = QFileInfo(ruta).absolutePath() + QStringLiteral("/");
+  const QString compactada = carpeta + QStringLiteral("MDB1.MDB");
+  const QString bloqueo = carpeta + QStringLiteral("MDB1.LDB");
+  const QString copia = carpeta + QStringLiteral("MDB2.CPY");
+  for (const QString& f : {copia, compactada, bloqueo})
+    if (QFileInfo::exists(f) && !QFile::remove(f)) Fallar(err::PermisoDenegado);
+  // The file as it was stays in the copy until the repaired one has replaced it; each
+  // replacement below is a rename, so the file is never left half written.
+  if (!QFile::copy(ruta, copia)) Fallar(err::PermisoDenegado);
+  jet::RepairDatabase(ruta);
+  if (alCompactar) alCompactar();
+  jet::CompactDatabase(ruta, compactada, conexion);
+  if (std::rename(QFile::encodeName(compactada).constData(), QFile::encodeName(ruta).constData()) != 0)
+    Fallar(err::ErrorAccesoRuta);
+  for (const QString& f : {copia, compactada, bloqueo}) QFile::remove(f);
+}
+
+bool EspacioParaCompactar(const QString& ruta, QString* unidad) {
+  const QFileInfo fi(ruta);
+  if (unidad) *unidad = QStorageInfo(fi.absolutePath()).rootPath();
+  return EspacioLibreEnDisco(fi.absolutePath()) > 2.0 * double(fi.size()) + 1000000.0;
+}
 
 RepararBD::RepararBD(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("RepararBD"));
@@ -118,28 +146,12 @@ void RepararBD::OpRepararBD() {
     cmp_->setFocus();
     return;
   }
-  // The work files go beside the database, not to the root of its file system, which the user
-  // may not write.
-  const QString carpeta = QFileInfo(ruta).absolutePath() + QStringLiteral("/");
-  const QString compactada = carpeta + QStringLiteral("MDB1.MDB");
-  const QString bloqueo = carpeta + QStringLiteral("MDB1.LDB");
-  const QString copia = carpeta + QStringLiteral("MDB2.CPY");
   try {
     PunteroEspera();
     inicio_->setEnabled(false);
     lb_->setText(QStringLiteral("Analizando ..."));
     lb_->show();
-    for (const QString& f : {copia, compactada, bloqueo})
-      if (QFileInfo::exists(f) && !QFile::remove(f)) Fallar(err::PermisoDenegado);
-    // The file as it was stays in the copy until the repaired one has replaced it; each
-    // replacement below is a rename, so the file is never left half written.
-    if (!QFile::copy(ruta, copia)) Fallar(err::PermisoDenegado);
-    jet::RepairDatabase(ruta);
-    lb_->setText(QStringLiteral("Compactando ..."));
-    jet::CompactDatabase(ruta, compactada, ConexionBD());
-    if (std::rename(QFile::encodeName(compactada).constData(), QFile::encodeName(ruta).constData()) != 0)
-      Fallar(err::ErrorAccesoRuta);
-    for (const QString& f : {copia, compactada, bloqueo}) QFile::remove(f);
+    RepararCompactar(ruta, ConexionBD(), [this] { lb_->setText(QStringLiteral("Compactando ...")); });
   } catch (const std::exception& e) {
     Terminar();
     MsgBox(Descripcion(e), mb::OK, kTitulo);

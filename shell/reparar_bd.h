@@ -3,6 +3,7 @@
 // damaged. Start-up shows it modally (MostrarModal) once the shared databases are closed:
 //   RepararBD w; MostrarModal(w);
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -11,6 +12,16 @@ class QPushButton;
 namespace vex {
 
 class EtiquetaPulsable;
+
+// Repairs the database file and compacts it in place, keeping its password (conexion,
+// ";pwd=..."). The work files go beside it ("MDB1.MDB" the compacted copy, "MDB2.CPY" the file as
+// it was), leftovers of an earlier run removed first; the file as it was is kept until the
+// compacted one has been renamed into its place; alCompactar is called as the compaction starts.
+// Raises vex::Error.
+void RepararCompactar(const QString& ruta, const QString& conexion, const std::function<void()>& alCompactar = {});
+// Whether the file system of the file has room for its repair and compaction: more than twice
+// the file plus 1,000,000 bytes free. unidad receives the file system's root.
+bool EspacioParaCompactar(const QString& ruta, QString* unidad = nullptr);
 
 class RepararBD : public QDialog {
  public:

@@ -6,6 +6,7 @@
 #include "entry/register/entrada_datos.h"
 #include "entry/register/miembros_uf.h"
 #include "entry/register/selec_codigo.h"
+#include "entry/register/selectores.h"
 #include "entry/register/vista_general.h"
 #include "entry/sections/secciones_simples.h"
 #include "results/instalar.h"
@@ -14,11 +15,13 @@
 #include "shell/bases_datos.h"
 #include "shell/errores.h"
 #include "shell/principal.h"
+#include "shell/utilidades_bd.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   vex::InstalarArranque();
   vex::InstalarErroresPrograma();
+  vex::InstalarUtilidadesBD();
   vex::CrearTablasResultados = vex::CrearTablasCalculo;
   vex::InstalarDeclaraciones();
   vex::InstalarSeccionesSimples();
@@ -27,6 +30,7 @@ int main(int argc, char** argv) {
   vex::InstalarBrwMnt();
   vex::InstalarVistaGeneral();
   vex::InstalarSelecUnCodigo();
+  vex::InstalarSelectores();
   vex::InstalarPrecalculo();
   vex::InstalarListados();
   vex::GanchosEntradaDatos().imprimir = vex::ImprimirDesdeEntradaDatos;

@@ -195,8 +195,10 @@ void DialogoDetalle::Cmp_GotFocus(int indice) {
 
 void DialogoDetalle::Cmp_LostFocus(int indice) {
   if (QLineEdit* c = Cmp(indice)) {
+    if (nif_.contains(indice)) ComprobarNifCampo(*c, true);
     AceptarNumeroAlSalir(*c);
     AplicarFormatoCmp(*c, true);
+    AvisarFechaAlSalir(*this, *c);
   }
   if (QWidget* sh = ControlDe(*this, QStringLiteral("ShCmp"))) sh->hide();
 }
@@ -222,10 +224,7 @@ void DialogoDetalle::Cmp_KeyDown(int indice, int& tecla, Qt::KeyboardModifiers e
       tecla = 0;
       return;
     }
-  if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && nif_.contains(indice)) {
-    QString nif = c->text();
-    FijarTexto(*c, ComprobarLetraDNI(nif));
-  }
+  if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && nif_.contains(indice)) ComprobarNifCampo(*c, false);
   TeclaMoverFoco(*this, tecla, estado);
 }
 

@@ -15,6 +15,7 @@
 #include "entry/engine/estado_mnt.h"
 #include "entry/engine/registro_mnt.h"
 #include "entry/engine/secciones.h"
+#include "entry/engine/validacion.h"
 #include "platform/base/texto_es.h"
 #include "platform/base/textos.h"
 #include "platform/ui/controles.h"
@@ -23,6 +24,7 @@
 #include "shell/configuracion.h"
 #include "shell/ficheros_aeat.h"
 #include "shell/globales.h"
+#include "shell/nif_banco.h"
 #include "shell/procesos.h"
 
 namespace vex {
@@ -107,6 +109,27 @@ void SeleccionarAlEntrar(QLineEdit& campo, Qt::FocusReason razon) {
   });
 }
 
+void ComprobarNifCampo(QLineEdit& campo, bool alSalir) {
+  static constexpr char kComprobado[] = "NifComprobado";
+  if (campo.isReadOnly()) return;
+  const QVariant hecho = campo.property(kComprobado);
+  if (alSalir && hecho.isValid() && hecho.toString() == campo.text()) return;
+  QString nif = campo.text();
+  FijarTexto(campo, ComprobarLetraDNI(nif));
+  campo.setProperty(kComprobado, campo.text());
+}
+
+void AvisarFechaAlSalir(QWidget& f, QLineEdit& campo) {
+  const QString tag = TipoDe(campo);
+  const QString t = Recortar(campo.text());
+  if (campo.isReadOnly() || !tag.startsWith(QLatin1Char('F')) || t.isEmpty()) return;
+  const bool diaMes = tag.startsWith(QLatin1String("F05"));
+  if (FechaValida(diaMes ? t + u'-' + QString::number(EdicionActual().ejercicio) : t)) return;
+  PunteroNormal();
+  Validacion v(f, 0);
+  MsgBox(MsgFechaIncorrecta(v.Rotulo(IndiceCampo(campo))), mb::Exclamacion, QStringLiteral("Información"));
+}
+
 void RecordarTextoAlEntrar(QLineEdit& campo) { campo.setProperty(kPropTextoAlEntrar, campo.text()); }
 
 bool AceptarNumeroAlSalir(QLineEdit& campo) {
@@ -168,6 +191,7 @@ void CampoSalir(QWidget& f, int i) {
   AceptarNumeroAlSalir(*c);
   if (!RegistroModificado(f) && c->text() != TagDe(f, QStringLiteral("LbOp_0"))) MarcarModificado(f, true);
   AplicarFormatoCmp(*c, true);
+  AvisarFechaAlSalir(f, *c);
   if (LetraDe(*c) == QLatin1Char('A')) {
     const QString limpio = NormalizarTexto(c->text());
     if (limpio != c->text()) FijarTexto(*c, limpio);

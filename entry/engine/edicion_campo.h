@@ -65,6 +65,13 @@ void SeleccionarTexto(QLineEdit& campo);
 void SeleccionarAlEntrar(QLineEdit& campo, Qt::FocusReason razon);
 // Keeps the field's text as the one that a refused value gives back.
 void RecordarTextoAlEntrar(QLineEdit& campo);
+// The NIF check of a field, on Enter and on leaving it: the letter added or its correction
+// offered (ComprobarLetraDNI). Leaving (alSalir) does not ask again about a text checked
+// already and unchanged since.
+void ComprobarNifCampo(QLineEdit& campo, bool alSalir);
+// Leaving a date field: a date that cannot be is told at once, named by the field's caption
+// (it stays as typed, for the user to mend; the save refuses it).
+void AvisarFechaAlSalir(QWidget& formulario, QLineEdit& campo);
 // Leaving a number field: a text that is no number or exceeds the field's digits is refused
 // with a message and the text the field had on entering comes back. False when refused.
 bool AceptarNumeroAlSalir(QLineEdit& campo);

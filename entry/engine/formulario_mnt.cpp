@@ -241,6 +241,20 @@ void FormularioMnt::Cargar() {
   IniPantallaMnt(*this);
   CatalogoCampos(*this);
   ConectarCampos();
+  ActualizarDisponibles();
+}
+
+void FormularioMnt::OperacionDisponible(int indice, bool disponible) {
+  for (const char* n : {"LbOp", "ImOp"})
+    if (QWidget* c = ControlDe(*this, QString::fromLatin1(n), indice)) MarcarNoDisponible(*c, !disponible);
+}
+
+void FormularioMnt::ActualizarDisponibles() {
+  for (int i = 0; i <= 13; ++i)
+    if (QWidget* lb = ControlDe(*this, QStringLiteral("LbMnt"), i)) MarcarNoDisponible(*lb, !HayFormularioSeccion(i));
+  const GanchosMnt& g = GanchosMantenimiento();
+  if (QWidget* lb = ControlDe(*this, QStringLiteral("LbMnt"), 14)) MarcarNoDisponible(*lb, !g.menuDatosFiscales);
+  OperacionDisponible(4, bool(g.listarSubFicha));
 }
 
 bool FormularioMnt::AbrirTablas() {
@@ -409,6 +423,7 @@ void FormularioMnt::RegMover(int movimiento) {
 }
 
 void FormularioMnt::RegOperacion(int operacion) {
+  ActualizarDisponibles();
   const QWidget* lb = ControlDe(*this, QStringLiteral("LbOp"), operacion);
   if (!lb || !lb->isEnabled() || lb->isHidden()) return;
   switch (operacion) {
@@ -497,6 +512,7 @@ void FormularioMnt::TeclasRapidas(int tecla, Qt::KeyboardModifiers estado) {
 }
 
 void FormularioMnt::IrASeccion(int pestana, Qt::MouseButton boton) {
+  ActualizarDisponibles();
   const QWidget* lb = ControlDe(*this, QStringLiteral("LbMnt"), pestana);
   if (Desde() == QLatin1String("PC") || !lb || !lb->isEnabled() || IndiceSeccion().toInt() == pestana) return;
   QString contador;
@@ -580,7 +596,11 @@ void FormularioMnt::Cmp_GotFocus(int indice) {
   boton->raise();
 }
 
-void FormularioMnt::Cmp_LostFocus(int indice) { CampoSalir(*this, indice); }
+void FormularioMnt::Cmp_LostFocus(int indice) {
+  if (camposNif_.count(indice))
+    if (QLineEdit* c = Cmp(indice)) ComprobarNifCampo(*c, true);
+  CampoSalir(*this, indice);
+}
 
 void FormularioMnt::Cmp_KeyDown(int indice, int& tecla, Qt::KeyboardModifiers estado) {
   const Qt::KeyboardModifiers mods = estado & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
@@ -591,10 +611,7 @@ void FormularioMnt::Cmp_KeyDown(int indice, int& tecla, Qt::KeyboardModifiers es
   }
   const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
   if (enter && !mods && camposNif_.count(indice))
-    if (QLineEdit* c = Cmp(indice)) {
-      QString nif = c->text();
-      FijarTexto(*c, ComprobarLetraDNI(nif));
-    }
+    if (QLineEdit* c = Cmp(indice)) ComprobarNifCampo(*c, false);
   CampoTecla(*this, indice, tecla, estado, rs_);
 }
 void FormularioMnt::Cmp_KeyPress(int indice, int& caracter) {

@@ -72,6 +72,10 @@ class FormularioMnt : public QDialog {
   virtual void ImBrw_Click() {}
   virtual void OpVistaPrevia();
 
+  // Marks the tabs and operations whose windows this version lacks (their forms or hooks are
+  // missing) as not available; run at loading and again before a tab or operation is obeyed.
+  virtual void ActualizarDisponibles();
+
   // The record cycle.
   bool ActivarPantallaMnt();
   bool RegNuevoD();
@@ -104,6 +108,9 @@ class FormularioMnt : public QDialog {
   // form stays open. A section form shows its first record (or asks to create one); a form
   // with a first display of its own overrides it.
   virtual bool PrimeraPresentacion();
+
+  // An operation's label and picture, available or not.
+  void OperacionDisponible(int indice, bool disponible);
 
   bool eventFilter(QObject* objeto, QEvent* evento) override;
   void keyPressEvent(QKeyEvent* evento) override;

@@ -39,6 +39,7 @@ QLabel* Etiqueta(const QWidget& f, const QString& nombre, int i) {
 }
 
 void Habilitar(QWidget* c, bool h) {
+  if (c && NoDisponible(*c)) h = false;
   if (c && c->isEnabled() != h) c->setEnabled(h);
 }
 

@@ -64,6 +64,11 @@ QString TablaDeSeccion(int indice, const QString& codigo) {
 
 void RegistrarFormularioSeccion(int indice, FabricaFormulario fabrica) { Fabricas()[indice] = std::move(fabrica); }
 
+bool HayFormularioSeccion(int indice) {
+  const auto it = Fabricas().find(indice);
+  return it != Fabricas().end() && it->second;
+}
+
 std::unique_ptr<FormularioMnt> FormularioSeccion(int indice) {
   const auto it = Fabricas().find(indice);
   if (it == Fabricas().end() || !it->second) return nullptr;

@@ -34,6 +34,8 @@ QString TablaDeSeccion(int indice, const QString& codigo);
 using FabricaFormulario = std::function<std::unique_ptr<FormularioMnt>()>;
 void RegistrarFormularioSeccion(int indice, FabricaFormulario fabrica);
 std::unique_ptr<FormularioMnt> FormularioSeccion(int indice);
+// Whether a form is registered for the section index.
+bool HayFormularioSeccion(int indice);
 
 // The register form "EntradaDatos" while it is loaded (a top-level window of that name), else
 // nothing. The section forms read its fields "Cmp_0" to "Cmp_3" and hand work back to its loop
@@ -49,6 +51,11 @@ struct GanchosMnt {
   // The calculator, shown modally with that start value; leaves its readout in FormResult, or
   // "*" when cancelled.
   std::function<void(const QString& inicial)> calculadora;
+  // A list picker of the edition's lookup files ("TipoPAIS", "TipoEPIGRAFE", "TipoMUNI_Rioja"...)
+  // over the form, with its mode and argument; an accepted line fills the form's fields. The
+  // section forms reach the pickers of entry/register through it, which they do not link.
+  std::function<void(QWidget& formulario, const QString& selector, const QString& tag, const QString& argumento)>
+      selector;
   // The preview of one section of the taxpayer, shown modally; it may request a section.
   std::function<void(const QString& indiceSeccion, const QString& codigo)> vistaPrevia;
   // The section's part of the taxpayer-file report (part, code, title, region).

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
 #include <cmath>
@@ -27,10 +28,6 @@ QHash<QString, QList<ReglaValidacion>>& Reglas() {
   return r;
 }
 
-QString Columna(const Validacion& v, int i) {
-  const QLineEdit* c = v.Campo(i);
-  return c ? DataFieldCampo(*c) : QString();
-}
 
 }  // namespace
 
@@ -65,6 +62,18 @@ QString Validacion::CodigoLista(int i) const {
   return c ? CodigoDeLista(TagCampo(*c).mid(5), c->text()) : QString();
 }
 
+QString Validacion::Rotulo(int i) const {
+  for (const char* prefijo : {"LbCampo_", "LbCmp_", "Lb_"}) {
+    const auto* l = formulario_.findChild<QLabel*>(QString::fromLatin1(prefijo) + QString::number(i));
+    if (!l) continue;
+    QString t = l->text().simplified();
+    if (t.endsWith(u':')) t.chop(1);
+    if (!t.trimmed().isEmpty()) return t.trimmed();
+  }
+  const QLineEdit* c = Campo(i);
+  return c ? DataFieldCampo(*c) : QString();
+}
+
 void Validacion::Escribir(int i, const QString& texto) {
   if (QLineEdit* c = Campo(i)) FijarTexto(*c, texto);
 }
@@ -80,25 +89,25 @@ bool Validacion::ComprobarFecha(int i, bool reescribir) {
   const QString t = reescribir ? Recortado(i) : Texto(i);
   if (reescribir) Escribir(i, t);
   if (Recortar(t).isEmpty() || FechaValida(t)) return false;
-  Fallo(i, MsgFechaIncorrecta(Columna(*this, i)));
+  Fallo(i, MsgFechaIncorrecta(Rotulo(i)));
   return true;
 }
 
 bool Validacion::TopePorcentaje(int i, Currency tope) {
   if (!(Importe(i) > tope)) return false;
-  Fallo(i, MsgRango99_99(Columna(*this, i)));
+  Fallo(i, MsgRango99_99(Rotulo(i)));
   return true;
 }
 
 bool Validacion::TopeCoeficiente(int i) {
   if (!(Importe(i) > Currency(10))) return false;
-  Fallo(i, MsgRango9_99(Columna(*this, i)));
+  Fallo(i, MsgRango9_99(Rotulo(i)));
   return true;
 }
 
 bool Validacion::TopeIndice(int i) {
   if (!(Importe(i) > Currency(1))) return false;
-  Fallo(i, MsgRango0_999(Columna(*this, i)));
+  Fallo(i, MsgRango0_999(Rotulo(i)));
   return true;
 }
 

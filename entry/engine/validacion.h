@@ -33,6 +33,9 @@ class Validacion {
   long long Entero(int i) const;
   // The code string of the item the list field shows (Tag from its sixth character).
   QString CodigoLista(int i) const;
+  // How the findings name a field: its caption on the form ("LbCampo_<i>", "LbCmp_<i>" or
+  // "Lb_<i>", without a closing colon), its column when it has none.
+  QString Rotulo(int i) const;
   // Writes a tidied text back into the field.
   void Escribir(int i, const QString& texto);
 

@@ -81,6 +81,7 @@ void EntradaDatos::ReabrirPantalla() {
 }
 
 void EntradaDatos::LbMnt_MouseDown(int indice, Qt::MouseButton boton) {
+  ActualizarDisponibles();
   const QWidget* lb = ControlDe(*this, QStringLiteral("LbMnt"), indice);
   if (!lb || !lb->isEnabled()) return;
   QString contador;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QScrollArea>
 #include <QVariant>
 
+#include "editions/edicion.h"
 #include "entry/engine/busqueda.h"
 #include "entry/engine/campos.h"
 #include "entry/engine/edicion_campo.h"
@@ -28,6 +30,7 @@
 #include "shell/configuracion.h"
 #include "shell/consultas.h"
 #include "shell/errores.h"
+#include "shell/ficheros.h"
 #include "shell/globales.h"
 #include "shell/menu_iconos.h"
 #include "shell/nif_banco.h"
@@ -111,6 +114,22 @@ bool SoloControl(Qt::KeyboardModifiers m) {
 }
 
 }  // namespace
+
+QString NombreAutonomia(const QString& codigo) {
+  // Lines "cc name": code in columns 1-2, a separator, the name from column 4.
+  const QString c = Recortar(codigo);
+  if (c.size() != 2) return {};
+  const QString ruta = RutaAplicacion + EdicionActual().Campana() + QStringLiteral("/AUTONOMIAS.TAB");
+  static QString leida;
+  static QHash<QString, QString> nombres;
+  if (ruta != leida) {
+    leida = ruta;
+    nombres.clear();
+    for (const QString& linea : LeerFicheroCompleto(ruta).split(u'\n'))
+      if (linea.trimmed().size() > 3) nombres.insert(linea.left(2), linea.mid(3).trimmed());
+  }
+  return nombres.value(c);
+}
 
 GanchosEntrada& GanchosEntradaDatos() {
   static GanchosEntrada g;
@@ -201,6 +220,14 @@ void EntradaDatos::CrearControlesEntrada() {
     lb->setObjectName(QStringLiteral("LbCmp_") + QString::number(kRotulos[k].indice));
     lb->setGeometry(x, y, 118, 22);
     CrearCampo(kRotulos[k].indice, QRect(x + 120, y, 116, 22), panel);
+  }
+  // The community's code is two digits: its name shows beside it.
+  if (QLineEdit* c = vex::Cmp(*panel, 29)) {
+    const QRect g = c->geometry();
+    c->setGeometry(g.x(), g.y(), 30, g.height());
+    auto* nombre = new QLabel(panel);
+    nombre->setObjectName(QStringLiteral("LbNombreAutonomia"));
+    nombre->setGeometry(g.x() + 34, g.y(), g.width() - 34, g.height());
   }
   for (int i : kOcultos) CrearCampo(i, QRect(0, 0, 10, 10), panel)->hide();
   // Field 20, the note, is edited through the note dialog.
@@ -359,7 +386,22 @@ void EntradaDatos::LbMov_Click(int indice) {
   PunteroNormal();
 }
 
+void EntradaDatos::ActualizarDisponibles() {
+  FormularioMnt::ActualizarDisponibles();
+  const GanchosEntrada& g = GanchosEntradaDatos();
+  if (QWidget* lb = ControlDe(*this, QStringLiteral("LbMnt"), 14)) MarcarNoDisponible(*lb, !g.refBorrador);
+  OperacionDisponible(4, bool(g.resumenDatos));
+  OperacionDisponible(5, bool(g.precalculo));
+  OperacionDisponible(7, bool(g.notas));
+  OperacionDisponible(8, bool(g.exportarCodigo));
+  for (const auto& [nombre, hay] : {std::pair{"ImImprimir", bool(g.imprimir)}, std::pair{"ImVistaGen", bool(g.vistaGeneral)}})
+    if (QWidget* c = ControlDe(*this, QString::fromLatin1(nombre))) MarcarNoDisponible(*c, !hay);
+  if (QWidget* brw = ControlDe(*this, QStringLiteral("ImBrw")))
+    MarcarNoDisponible(*brw, brw->property("Tag").toInt() != 38 && !g.selector);
+}
+
 void EntradaDatos::LbOp_Click(int indice) {
+  ActualizarDisponibles();
   const QWidget* lb = ControlDe(*this, QStringLiteral("LbOp"), indice);
   if (!lb || !lb->isEnabled()) return;
   PunteroEspera();
@@ -663,6 +705,7 @@ void EntradaDatos::Cmp_GotFocus(int indice) {
     if (brw->parentWidget() != c->parentWidget()) brw->setParent(c->parentWidget());
     brw->setGeometry(c->x() + c->width() + 2, c->y() - 1, brw->width(), c->height() + 2);
     brw->setProperty("Tag", indice);
+    MarcarNoDisponible(*brw, indice != 38 && !GanchosEntradaDatos().selector);
     brw->show();
     brw->raise();
   } else {
@@ -671,6 +714,7 @@ void EntradaDatos::Cmp_GotFocus(int indice) {
 }
 
 void EntradaDatos::Cmp_LostFocus(int indice) {
+  if (QLineEdit* c = Cmp(indice); c && (indice == 19 || indice == 38) && !entrandoCodigo_) ComprobarNifCampo(*c, true);
   CampoSalir(*this, indice);
   // A code being typed is no change of the row that stays current meanwhile.
   if (entrandoCodigo_) MarcarModificado(*this, false);
@@ -714,8 +758,7 @@ void EntradaDatos::Cmp_KeyDown(int i, int& tecla, Qt::KeyboardModifiers estado) 
       return;
     }
     if ((i == 19 || i == 38) && c) {
-      QString nif = c->text();
-      FijarTexto(*c, ComprobarLetraDNI(nif));
+      ComprobarNifCampo(*c, false);
       if (i == 38) PresentarRepre(c->text(), true);
     }
   }
@@ -735,6 +778,11 @@ void EntradaDatos::Cmp_KeyDown(int i, int& tecla, Qt::KeyboardModifiers estado) 
   if (i != 0) TeclaMoverFoco(*this, tecla, estado);
 }
 
+void EntradaDatos::Cmp_Change(int indice) {
+  if (indice != 29) return;
+  if (auto* nombre = findChild<QLabel*>(QStringLiteral("LbNombreAutonomia"))) nombre->setText(NombreAutonomia(Texto(29)));
+}
+
 void EntradaDatos::Cmp_KeyPress(int i, int& caracter) {
   if (i != 0) {
     FormularioMnt::Cmp_KeyPress(i, caracter);
@@ -749,7 +797,7 @@ void EntradaDatos::Cmp_KeyPress(int i, int& caracter) {
 
 void EntradaDatos::ImBrw_Click() {
   const QWidget* brw = ControlDe(*this, QStringLiteral("ImBrw"));
-  if (!brw) return;
+  if (!brw || NoDisponible(*brw)) return;
   const int i = brw->property("Tag").toInt();
   const auto& selector = GanchosEntradaDatos().selector;
   switch (i) {

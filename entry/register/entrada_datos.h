@@ -50,6 +50,10 @@ struct GanchosEntrada {
 };
 GanchosEntrada& GanchosEntradaDatos();
 
+// The name of a community code ("01" Andalucía) in the edition folder's AUTONOMIAS.TAB; empty
+// for a code it does not hold.
+QString NombreAutonomia(const QString& codigo);
+
 // The tables a deleted taxpayer's rows are removed from, in order, all of the detail database.
 const QStringList& TablasEliminarContribuyente();
 
@@ -73,7 +77,9 @@ class EntradaDatos : public FormularioMnt {
   void Cmp_LostFocus(int indice) override;
   void Cmp_KeyDown(int indice, int& tecla, Qt::KeyboardModifiers estado) override;
   void Cmp_KeyPress(int indice, int& caracter) override;
+  void Cmp_Change(int indice) override;
   void OpVistaPrevia() override;
+  void ActualizarDisponibles() override;
 
   bool RegGrabarM();
   void RegSituarM(int indice, jet::Recordset& rs, const QString& texto);
@@ -134,6 +140,9 @@ class EntradaDatos : public FormularioMnt {
   bool entrandoCodigo_ = false;
   bool descargado_ = false;
 };
+
+// Set on the form while a taxpayer just created has not been through a save's checks.
+inline constexpr char kPropTributacionPorElegir[] = "TributacionPorElegir";
 
 // The form opened modally from the main window, at that section when there is one.
 void AbrirEntradaDatos(std::optional<int> seccion);

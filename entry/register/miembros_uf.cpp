@@ -104,10 +104,6 @@ void Enfocar(QWidget& f, int i) {
   if (QLineEdit* c = Cmp(f, i); c && c->isEnabled()) c->setFocus();
 }
 
-QString Columna(const Validacion& v, int i) {
-  const QLineEdit* c = v.Campo(i);
-  return c ? DataFieldCampo(*c) : QString();
-}
 
 std::optional<QDate> FechaDe(const QString& texto) {
   return texto.trimmed().isEmpty() ? std::nullopt : FechaDesdeTexto(texto.trimmed());
@@ -115,12 +111,18 @@ std::optional<QDate> FechaDe(const QString& texto) {
 
 // A non-empty text that is no date, tested as it stands.
 void FechaSinReescribir(Validacion& v, int i) {
-  if (!v.Vacio(i) && !FechaValida(v.Texto(i))) v.Fallo(i, MsgFechaIncorrecta(Columna(v, i)));
+  if (!v.Vacio(i) && !FechaValida(v.Texto(i))) v.Fallo(i, MsgFechaIncorrecta(v.Rotulo(i)));
 }
 
 QList<ReglaValidacion> Reglas() {
   const Currency cero;
   return {
+      [](Validacion& v) {
+        for (const auto& [i, quien] : {std::pair{0, "del miembro"}, std::pair{62, "del otro progenitor"}})
+          if (!v.Vacio(i) && !NifCorrecto(v.Texto(i)))
+            v.Fallo(i, QStringLiteral("El NIF ") + QString::fromLatin1(quien) + QStringLiteral(" (") + v.Recortado(i) +
+                           QStringLiteral(") es incorrecto."));
+      },
       [](Validacion& v) {
         if (v.Vacio(1)) v.Fallo(1, QStringLiteral("Se ha de informar el primer apellido."));
       },
@@ -128,7 +130,7 @@ QList<ReglaValidacion> Reglas() {
         if (v.Vacio(3)) v.Fallo(3, QStringLiteral("Se ha de informar el nombre."));
       },
       [](Validacion& v) {
-        if (!v.Vacio(5) && !FechaValida(v.Texto(5))) v.Fallo(5, MsgFechaIncorrecta(Columna(v, 5)));
+        if (!v.Vacio(5) && !FechaValida(v.Texto(5))) v.Fallo(5, MsgFechaIncorrecta(v.Rotulo(5)));
         else if (v.Vacio(5) && v.Vacio(33)) v.Fallo(5, QStringLiteral("Se ha de informar la fecha de nacimiento."));
       },
       [](Validacion& v) { FechaSinReescribir(v, 38); },

@@ -123,6 +123,9 @@ bool EntradaDatos::RegNuevo() {
     return false;
   }
   entrandoCodigo_ = false;
+  // Its taxation is left to choose: the first save asks for it (the batch runs skip a taxpayer
+  // without one).
+  setProperty(kPropTributacionPorElegir, true);
   RegMostrar(*this, rs);
   MarcarModificado(*this, false);
   HabilitarCampos(*this, true);

@@ -6,6 +6,7 @@
 #include "entry/engine/estado_mnt.h"
 #include "entry/engine/validacion.h"
 #include "entry/register/entrada_datos.h"
+#include "shell/nif_banco.h"
 
 namespace vex {
 
@@ -16,10 +17,6 @@ bool DeEstaAplicacion(const Validacion& v) {
   return ch && ch->isChecked();
 }
 
-QString Columna(const Validacion& v, int i) {
-  const QLineEdit* c = v.Campo(i);
-  return c ? c->property("DataField").toString() : QString();
-}
 
 // Rules 2 on: only for this application's taxpayers.
 ReglaValidacion Propia(std::function<void(Validacion&)> regla) {
@@ -34,7 +31,13 @@ void RegistrarReglasEntradaDatos() {
   QList<ReglaValidacion> reglas;
   reglas << [](Validacion& v) {
     if (v.Vacio(19)) v.Fallo(19, QStringLiteral("Se ha de informar el Nif del declarante."));
+    else if (!NifCorrecto(v.Texto(19)))
+      v.Fallo(19, QStringLiteral("El NIF del declarante (") + v.Recortado(19) + QStringLiteral(") es incorrecto."));
   };
+  reglas << Propia([](Validacion& v) {
+    if (!v.Vacio(38) && !NifCorrecto(v.Texto(38)))
+      v.Fallo(38, QStringLiteral("El NIF del representante (") + v.Recortado(38) + QStringLiteral(") es incorrecto."));
+  });
   reglas << Propia([](Validacion& v) {
     if (v.Vacio(1)) v.Fallo(1, QStringLiteral("Se ha de informar el primer apellido del declarante."));
   });
@@ -46,7 +49,7 @@ void RegistrarReglasEntradaDatos() {
   });
   reglas << Propia([](Validacion& v) {
     if (v.Vacio(27)) v.Fallo(27, QStringLiteral("Se ha de informar la fecha de nacimiento."));
-    else if (!FechaValida(v.Texto(27))) v.Fallo(27, MsgFechaIncorrecta(Columna(v, 27)));
+    else if (!FechaValida(v.Texto(27))) v.Fallo(27, MsgFechaIncorrecta(v.Rotulo(27)));
   });
   reglas << Propia([](Validacion& v) {
     if (v.Vacio(61)) return;
@@ -56,7 +59,11 @@ void RegistrarReglasEntradaDatos() {
     v.Fallo(61, QStringLiteral("Se ha de informar algún dato adicional en la categoría de Familia Numerosa."));
   });
   reglas << Propia([](Validacion& v) {
-    if (v.Modo() == 1 && v.Vacio(31)) v.Fallo(31, QStringLiteral("Se ha de informar el tipo de Tributación."));
+    // Printing needs it; the first save of a new taxpayer asks for it once.
+    QWidget& f = v.Formulario();
+    const bool nuevo = v.Modo() == 0 && f.property(kPropTributacionPorElegir).toBool();
+    if (nuevo) f.setProperty(kPropTributacionPorElegir, false);
+    if ((v.Modo() == 1 || nuevo) && v.Vacio(31)) v.Fallo(31, QStringLiteral("Se ha de informar el tipo de Tributación."));
   });
   reglas << Propia([](Validacion& v) {
     if (v.Vacio(7)) return;

@@ -19,6 +19,10 @@ int ClaseError(int numero) {
   }
 }
 
+QString TextoDelInforme(const Error& error, const std::optional<QString>& fichero) {
+  return fichero ? QStringLiteral("Fichero: ") + *fichero + u'\n' + error.descripcion() : error.descripcion();
+}
+
 int RegistroErrores::Tratar(const QString& modulo, const QString& rutina, const Error& error,
                             const std::optional<QString>& fichero) {
   entradas_.push_back({modulo, rutina, error.numero(), error.descripcion(), fichero});

@@ -32,6 +32,10 @@ class InformeErrores {
                      const std::optional<QString>& fichero) = 0;
 };
 
+// The error's text as the report shows it: "Fichero: " + the file + "\n" + the text when a file
+// is named, else the text alone.
+QString TextoDelInforme(const Error& error, const std::optional<QString>& fichero);
+
 // Keeps every error reported and asks nobody: a lock is answered as a cancelled retry, a
 // damaged database as such, anything else as reported.
 class RegistroErrores : public InformeErrores {

@@ -68,11 +68,34 @@ void Shape::paintEvent(QPaintEvent*) {
 
 void FijarColorTexto(QWidget& control, const QColor& c) {
   QPalette pal = control.palette();
-  for (QPalette::ColorRole rol : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(rol, c);
+  // A disabled control keeps the greyed text that tells it apart.
+  for (QPalette::ColorRole rol : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    pal.setColor(QPalette::Active, rol, c);
+    pal.setColor(QPalette::Inactive, rol, c);
+    pal.setColor(QPalette::Disabled, rol, QColor(Qt::gray));
+  }
   control.setPalette(pal);
 }
 
-QColor ColorTextoDe(const QWidget& control) { return control.palette().color(control.foregroundRole()); }
+QColor ColorTextoDe(const QWidget& control) { return control.palette().color(QPalette::Active, control.foregroundRole()); }
+
+void MarcarNoDisponible(QWidget& control, bool noDisponible) {
+  // The control's own tooltip is kept for when it is available again.
+  static constexpr char kPropio[] = "ToolTipPropio";
+  const bool antes = NoDisponible(control);
+  if (noDisponible == antes) return;
+  control.setProperty(kPropNoDisponible, noDisponible);
+  if (noDisponible) {
+    control.setProperty(kPropio, control.toolTip());
+    control.setEnabled(false);
+    control.setToolTip(kFuncionNoDisponible);
+  } else {
+    control.setEnabled(true);
+    control.setToolTip(control.property(kPropio).toString());
+  }
+}
+
+bool NoDisponible(const QWidget& control) { return control.property(kPropNoDisponible).toBool(); }
 
 void FijarColorFondo(QWidget& control, const QColor& c) {
   if (auto* s = qobject_cast<Shape*>(&control)) {

@@ -49,6 +49,13 @@ QColor ColorTextoDe(const QWidget& control);
 void FijarColorFondo(QWidget& control, const QColor& c);
 QColor ColorFondoDe(const QWidget& control);
 
+// A menu entry or button whose window this version lacks: disabled, greyed, with a tooltip that
+// says so (and enabled again, without it, once the window is there).
+inline const QString kFuncionNoDisponible = QStringLiteral("Función no disponible en esta versión.");
+inline constexpr char kPropNoDisponible[] = "NoDisponible";
+void MarcarNoDisponible(QWidget& control, bool noDisponible = true);
+bool NoDisponible(const QWidget& control);
+
 // A label of that object name, text and place (pixels), bold when asked.
 QLabel* CrearEtiqueta(QWidget* padre, const QString& nombre, const QString& texto, const QRect& geometria,
                       bool negrita = false, Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter);

@@ -130,6 +130,7 @@ TEST_F(Dialogos, AcceptGeneratesAndHandsThePairsToTheDeclarationFilesWindow) {
   d.Activar();
   d.Cmp(0)->setText(carpeta);
   Guion guion;
+  guion.MensajeQueContiene("=> C2: El NIF del declarante (S2) es incorrecto.", rb::Si);
   guion.Mensaje("No se han podido generar todos los ficheros de los códigos:\nC2");
   d.Aceptar();
   EXPECT_EQ(validar, QStringList{carpeta + " C1,S10|C3,S30|"});
@@ -139,6 +140,36 @@ TEST_F(Dialogos, AcceptGeneratesAndHandsThePairsToTheDeclarationFilesWindow) {
   EXPECT_EQ(d.result(), QDialog::Accepted);
   d.ValidarPatrimonio();
   EXPECT_EQ(validar.size(), 2);
+}
+
+TEST_F(Dialogos, AWrongNifIsListedAndNoFileIsWrittenWithoutTheUsersYes) {
+  Contribuyente("C1", "12345678A");
+  Contribuyente("C2", "12345678Z");
+  Fila("C1", "A ", {{199, 2}, {135, 1}});
+  Fila("C2", "A ", {{199, 2}, {135, 1}});
+  Imprimir d;
+  d.Tag = "C1       |C2       ";
+  d.Activar();
+  d.Cmp(0)->setText(carpeta);
+  const QString caja = "Verificar los siguientes datos:\n\n=> C1: El NIF del declarante (12345678A) es incorrecto.\n"
+                       "\n¿Desea generar los ficheros de todos modos?";
+  Guion guion;
+  guion.Mensaje(caja, rb::No);
+  d.Aceptar();
+  EXPECT_FALSE(guion.Pendiente());
+  EXPECT_EQ(guion.Vistas().back().estilo, mb::SiNo | mb::Pregunta | mb::SegundoBoton);
+  EXPECT_EQ(d.result(), 0) << "the dialog stays open";
+  EXPECT_TRUE(d.ParesGenerados().isEmpty());
+  EXPECT_FALSE(QFile::exists(carpeta + "12345678A0.xml"));
+  EXPECT_FALSE(QFile::exists(carpeta + "12345678Z0.xml")) << "nothing of the batch is written";
+  EXPECT_TRUE(notas.filter(".xml").isEmpty());
+  guion.Mensaje(caja, rb::Si);
+  d.Aceptar();
+  EXPECT_FALSE(guion.Pendiente());
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(d.ParesGenerados(), "C1,12345678A0|C2,12345678Z0|");
+  EXPECT_TRUE(QFile::exists(carpeta + "12345678A0.xml"));
+  EXPECT_TRUE(QFile::exists(carpeta + "12345678Z0.xml"));
 }
 
 TEST_F(Dialogos, OpenersSetTheOriginAndTheCodes) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calc/core/resultados.h"
+#include "entry/engine/campos.h"
 #include "entry/engine/estado_mnt.h"
 #include "entry/engine/secciones.h"
 #include "entry/register/entrada_datos.h"
@@ -103,7 +104,7 @@ TEST_F(Extremo, ANewTaxpayerWithAJobReachesItsResult) {
   Escribir(*entrada, 64, "NUM");
   Escribir(*entrada, 8, "5");
   Escribir(*entrada, 29, "12");
-  Escribir(*entrada, 31, "I");
+  FijarTexto(*entrada->Cmp(31), "Individual");  // a list field: chosen, not typed
   entrada->LbOp_Click(2);  // GRABAR
   ASSERT_EQ(guion.Vistas().size(), 1u) << guion.Vistas().back().texto.toStdString();
 

@@ -35,6 +35,17 @@ TEST(ComprobarLetraDNI, WithoutQuestion) {
   EXPECT_EQ(guion.Pitidos(), 0);
 }
 
+TEST(NifCorrecto, EveryKindWithItsControlCharacter) {
+  const std::pair<const char*, bool> casos[] = {
+      {"12345678Z", true},  {" 12345678z ", true}, {"12345678A", false}, {"12345678", false},
+      {"X1234567L", true},  {"Y1234567X", true},   {"Z1234567R", true},  {"X1234567R", false},
+      {"K1234567L", true},  {"M1234567A", false},  {"B12345674", true},  {"B1234567D", true},
+      {"B12345675", false}, {"I12345674", false},  {"", false},          {"12345678ZZ", false},
+      {"1234567-Z", false},
+  };
+  for (const auto& [nif, correcto] : casos) EXPECT_EQ(NifCorrecto(nif), correcto) << nif;
+}
+
 TEST(ComprobarLetraDNI, WrongLetterAsksWhetherToChangeIt) {
   prueba::Guion guion;
   guion.Mensaje(PreguntaDni("A", "Z"), rb::Si).Mensaje(PreguntaDni("A", "Z"), rb::No);

@@ -11,6 +11,7 @@
 
 #include "platform/base/error.h"
 #include "platform/base/texto_es.h"
+#include "platform/ui/controles.h"
 #include "shell/configuracion.h"
 #include "shell/etiqueta_pulsable.h"
 #include "shell/globales.h"
@@ -154,6 +155,11 @@ TEST_F(PrincipalTest, EntriesWithoutTheirWindowAreDisabledAndTaxpayerEntriesNeed
   EXPECT_FALSE(w->LbOp(1)->isEnabled());
   EXPECT_FALSE(w->LbOp(0)->isEnabled());
   EXPECT_TRUE(w->LbOp(6)->isEnabled());
+  for (int i : {0, 1}) EXPECT_EQ(w->LbOp(i)->toolTip(), kFuncionNoDisponible) << "and say why: " << i;
+  EXPECT_NE(w->LbOp(1)->palette().color(QPalette::Disabled, QPalette::WindowText),
+            w->LbOp(1)->palette().color(QPalette::Active, QPalette::WindowText))
+      << "greyed, unlike a working entry";
+  EXPECT_TRUE(w->LbOp(6)->toolTip().isEmpty());
   w->LbOp_Click(1);  // nothing to open and no box
   w->CerrarSinPreguntar();
 
@@ -163,6 +169,8 @@ TEST_F(PrincipalTest, EntriesWithoutTheirWindowAreDisabledAndTaxpayerEntriesNeed
   Ganchos().Entradas[2] = [&] { ++abiertas; };
   auto w2 = ArrancarPrograma();
   EXPECT_TRUE(w2->LbOp(1)->isEnabled());
+  EXPECT_TRUE(w2->LbOp(1)->toolTip().isEmpty());
+  EXPECT_EQ(w2->LbOp(3)->toolTip(), kFuncionNoDisponible);
   w2->LbOp_Click(1);
   EXPECT_EQ(abiertas, 0);  // empty register: the taxpayers' entry opens nothing
   w2->LbOp_Click(2);

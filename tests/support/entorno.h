@@ -1,44 +1,18 @@
 #pragma once
-// Folders of a test: a program folder with its edition folder, a data folder, a Windows
-// (settings) folder, a system folder and a temporary folder, all under one temporary directory
-// that goes away with the test. The program is pointed at them for the test's life.
-#include <QByteArray>
+// The folders of a test (tests/support/nucleo/carpetas.h) with the program pointed at them: its
+// program and data folders, application id and general database name are the test's.
 #include <QString>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <map>
-#include <optional>
+
+#include "tests/support/nucleo/carpetas.h"
 
 namespace vex::prueba {
 
-class Entorno {
+class Entorno : public Carpetas {
  public:
   Entorno();
   ~Entorno();
-  Entorno(const Entorno&) = delete;
-  Entorno& operator=(const Entorno&) = delete;
-
-  // Each ends in "/".
-  QString Raiz() const { return raiz_; }
-  QString Programa() const { return raiz_ + "programa/"; }
-  QString Edicion() const;  // program folder + campaign year + "/"
-  QString Datos() const { return Programa() + "Datos/"; }
-  QString Windows() const { return raiz_ + "windows/"; }
-  QString Sistema() const { return raiz_ + "sistema/"; }
-  QString Temporal() const { return raiz_ + "tmp/"; }
-  QString Ini() const { return Windows() + "VEX.INI"; }
-
-  // Writes a file (bytes as given), creating its folder.
-  static void Escribir(const QString& ruta, const QByteArray& contenido);
-  static QByteArray Leer(const QString& ruta);
-  // A stand-in program: a shell script of that name in the temporary folder, executable by its
-  // owner only; returns its path.
-  QString Script(const QString& nombre, const QByteArray& cuerpo) const;
 
  private:
-  QTemporaryDir dir_;
-  QString raiz_;
-  std::map<QByteArray, std::optional<QByteArray>> previas_;
   QString rutaAplicacion_, rutaDatos_;
 };
 

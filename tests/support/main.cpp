@@ -1,13 +1,13 @@
 // Test runner: a GUI application on the offscreen platform, and settings, system and temporary
 // folders of the run's own, so that no test reaches the user's real ones.
 #include <QApplication>
-#include <QDir>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
 #include "platform/ui/mensajes.h"
 #include "shell/errores.h"
 #include "tests/support/guion.h"
+#include "tests/support/nucleo/ejecucion.h"
 
 namespace {
 // Any box that a test did not script fails it instead of waiting for a click.
@@ -32,12 +32,7 @@ class SinGuion : public vex::ServicioMensajes {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir base;
-  for (const char* v : {"VEX_WINDOWS_DIR", "VEX_SYSTEM_DIR", "TMPDIR", "HOME", "XDG_CONFIG_HOME"})
-  {
-    const QString d = base.path() + "/" + v + "/";
-    QDir().mkpath(d);
-    qputenv(v, QFile::encodeName(d));
-  }
+  vex::prueba::PrepararEjecucion(base);
   QApplication app(argc, argv);
   vex::InstalarServicioMensajes(std::make_unique<SinGuion>());
   // Errors are answered as the program answers them, through the scripted boxes.

@@ -20,7 +20,7 @@
 #include "calc/core/resultados.h"
 #include "platform/jet/cotejo.h"
 #include "platform/jet/dao.h"
-#include "tests/support/entorno.h"
+#include "tests/support/nucleo/carpetas.h"
 #include "tests/support/oficina_generada.h"
 
 namespace vex::prueba {
@@ -128,7 +128,7 @@ TEST(ChoqueHijo, DISABLED_Trabajar) {
   }
 }
 
-class Choque : public ConEntorno {
+class Choque : public ConCarpetas {
  protected:
   void SetUp() override {
     ASSERT_TRUE(CopiarPlantillasOficina(QStringLiteral(VEX_BUILD_DIR "/2023/"), entorno.Raiz()));

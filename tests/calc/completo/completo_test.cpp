@@ -15,10 +15,9 @@
 #include "calc/core/rentas.h"
 #include "calc/core/resultados.h"
 #include "platform/jet/dao.h"
-#include "shell/bases_datos.h"
 #include "tests/calc/core/comun.h"
-#include "tests/support/entorno.h"
-#include "tests/support/guion.h"
+#include "tests/support/nucleo/carpetas.h"
+#include "tests/support/nucleo/guion_errores.h"
 
 namespace vex::prueba {
 namespace {
@@ -26,7 +25,7 @@ namespace {
 // The stored images of a code, by person.
 using Imagenes = std::map<QString, QByteArray>;
 
-class CalculoCompleto : public ConEntorno {
+class CalculoCompleto : public ConCarpetas {
  protected:
   void SetUp() override {
     const std::pair<const char*, const char*> ficheros[] = {
@@ -121,6 +120,8 @@ class CalculoCompleto : public ConEntorno {
   }
 
   jet::Workspace ws;  // after the folders, so that it goes first
+  // The databases the program would have open, handed to the run as the program hands them.
+  jet::Database BDGeneral, BDRenta, BDLegal, BDTemporal;
   EstadoCalculo e;
 };
 

@@ -10,11 +10,11 @@
 #include "calc/core/resultados.h"
 #include "platform/jet/dao.h"
 #include "tests/calc/core/comun.h"
-#include "tests/support/entorno.h"
+#include "tests/support/nucleo/carpetas.h"
 
 namespace vex::prueba {
 
-class BaseCalculo : public ConEntorno {
+class BaseCalculo : public ConCarpetas {
  protected:
   BaseCalculo() {
     c.BDTemporal = ws.CreateDatabase(entorno.Raiz() + "TEMP.MDB");

@@ -3,15 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
-#include <QDialog>
-#include <QLabel>
 
 #include "calc/core/liquidacion.h"
 #include "calc/core/rentas.h"
 #include "calc/core/resultados.h"
-#include "shell/errores.h"
+#include "platform/base/informe_errores.h"
 #include "tests/calc/core/detalle.h"
-#include "tests/support/guion.h"
+#include "tests/support/nucleo/guion_errores.h"
 
 namespace vex::prueba {
 namespace {
@@ -212,11 +210,11 @@ TEST_F(Contribuyentes, UnknownCodeFailsAndLeavesNoOldResult) {
   c.BDTemporal.Execute(
       "INSERT INTO OtrosResultados (ClaveRenta, Persona, Campo1, Campo2) VALUES ('000009', '  ', 9, 1)");
   Registro("000001", 1980);
-  Guion guion;
+  GuionErrores guion;
   for (int pasada = 0; pasada < 3; ++pasada)
-    guion.Formulario("PresentarError", [](QDialog& d) {
-      EXPECT_EQ(d.findChild<QLabel*>("LbMsg_2")->text(), "Procedimiento de lectura de Contribuyentes");
-      EXPECT_EQ(d.findChild<QLabel*>("LbMsg_3")->text(), "3021");
+    guion.Informe([](const GuionErrores::Entrada& d) {
+      EXPECT_EQ(Etiqueta(d, 2), "Procedimiento de lectura de Contribuyentes");
+      EXPECT_EQ(Etiqueta(d, 3), "3021");
     });
   EXPECT_FALSE(Calcular("000009|000001"));
   EXPECT_EQ(Filas("Resultados", "000009"), 0);
@@ -229,11 +227,11 @@ TEST_F(Contribuyentes, AReadingErrorStopsTheKeyAndStillRemovesItsOldResults) {
   Registro("000001", 1980);
   c.BDTemporal.Execute("INSERT INTO Resultados (ClaveRenta, Persona) VALUES ('000001', 'A ')");
   c.BDGeneral.Execute("ALTER TABLE Contribuyentes DROP COLUMN ComunidadAutonoma");
-  Guion guion;
+  GuionErrores guion;
   for (int pasada = 0; pasada < 3; ++pasada)
-    guion.Formulario("PresentarError", [](QDialog& d) {
-      EXPECT_EQ(d.findChild<QLabel*>("LbMsg_2")->text(), "Procedimiento de lectura de Contribuyentes");
-      EXPECT_EQ(d.findChild<QLabel*>("LbMsg_3")->text(), "3265");
+    guion.Informe([](const GuionErrores::Entrada& d) {
+      EXPECT_EQ(Etiqueta(d, 2), "Procedimiento de lectura de Contribuyentes");
+      EXPECT_EQ(Etiqueta(d, 3), "3265");
     });
   EXPECT_FALSE(Calcular("000001"));
   EXPECT_EQ(Filas("Resultados"), 0);

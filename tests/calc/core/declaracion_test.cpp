@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/calc/core/detalle.h"
-#include "tests/support/guion.h"
+#include "tests/support/nucleo/guion_errores.h"
 
 namespace vex::prueba {
 namespace {
@@ -59,8 +59,8 @@ TEST_F(Declaracion, RegionalTableForEveryCommunityCode) {
 TEST_F(Declaracion, CommunityOutsideTheListStopsThePassAsATableThatFailsToOpen) {
   Insertar("Autonomicas99", "Codigo, Calcular, Contador", "'000001', 'Sí', 1");
   comunidad = 99;
-  Guion guion;
-  guion.Formulario("PresentarError", {});
+  GuionErrores guion;
+  guion.Informe();
   Calcular();
   EXPECT_FALSE(e.CalculoCorrecto);
   EXPECT_FALSE(leidos.contains("Autonomicas:1"));
@@ -135,8 +135,8 @@ TEST_F(Declaracion, BatchRunStopsSilentlyOnATypeMismatch) {
   EXPECT_FALSE(e.CalculoCorrecto);
   EXPECT_TRUE(leidos.isEmpty());
   // Interactive, the same error is reported.
-  Guion guion;
-  guion.Formulario("PresentarError", {});
+  GuionErrores guion;
+  guion.Informe();
   Calcular();
   EXPECT_FALSE(e.CalculoCorrecto);
 }

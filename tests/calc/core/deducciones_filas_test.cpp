@@ -8,7 +8,7 @@
 #include "calc/core/deducciones_cuota.h"
 #include "calc/core/fila.h"
 #include "tests/calc/core/base_calculo.h"
-#include "tests/support/guion.h"
+#include "tests/support/nucleo/guion_errores.h"
 
 namespace vex::prueba {
 namespace {
@@ -313,8 +313,8 @@ TEST_F(FilasCuota, ResidentialWorksGoToThePersonsOnceARow) {
 }
 
 TEST_F(FilasCuota, AnUnreadableRowIsReportedAndLeftForTheColumn) {
-  Guion guion;
-  guion.Formulario("PresentarError", {}).Formulario("PresentarError", {});
+  GuionErrores guion;
+  guion.Informe().Informe();
   Leer(FilaCuota({{"ClaseDeduccion", "A"}, {"Perceptor1", "D"}, {"ImporteGasto", "mucho"}}));
   EXPECT_FALSE(guion.Pendiente());
   for (int col = 0; col < 8; ++col) EXPECT_TRUE(NoCero(col).empty()) << col;

@@ -5,10 +5,10 @@
 #include "calc/core/calculo.h"
 #include "calc/core/etapas_liquidacion.h"
 #include "calc/core/liquidacion.h"
-#include "shell/errores.h"
+#include "platform/base/informe_errores.h"
 #include "tests/calc/core/comun.h"
-#include "tests/support/entorno.h"
-#include "tests/support/guion.h"
+#include "tests/support/nucleo/carpetas.h"
+#include "tests/support/nucleo/guion_errores.h"
 
 namespace vex {
 namespace {
@@ -18,7 +18,7 @@ using namespace prueba;
 constexpr int kBloqueo = 3260;  // a lock: the report offers to retry
 
 // The six stages as the pass runs them, every calculator they call writing down its name.
-class EtapaCadena : public ConEntorno {
+class EtapaCadena : public ConCarpetas {
  protected:
   EtapaCadena() {
     InstalarEtapasLiquidacion(c.pasos);
@@ -118,8 +118,8 @@ TEST_F(EtapaCadena, ASinglePersonsColumnFromItsIncomeToItsResult) {
 TEST_F(EtapaCadena, ARetriedStatementRunsAgainAndThePassGoesOn) {
   Columna();
   fallo = {"Vivienda", 1};
-  Guion guion;
-  guion.Mensaje("Fichero bloqueado(a) en estos momentos.", rb::Reintentar);
+  GuionErrores guion;
+  guion.Bloqueo("Fichero", te::Reintentar);
   Etapas();
   EXPECT_FALSE(guion.Pendiente());
   EXPECT_EQ(e.RespuestaError, te::Reintentar);
@@ -132,8 +132,8 @@ TEST_F(EtapaCadena, AStatementNotRetriedEndsThePassAtOnce) {
   Columna();
   fallo = {"Vivienda", 1};
   {
-    Guion guion;
-    guion.Mensaje("Fichero bloqueado(a) en estos momentos.", rb::Cancelar);
+    GuionErrores guion;
+    guion.Bloqueo("Fichero", te::Cancelado);
     Etapas();
   }
   EXPECT_EQ(e.RespuestaError, te::Cancelado);
@@ -152,8 +152,8 @@ TEST_F(EtapaCadena, AStatementNotRetriedEndsThePassAtOnce) {
   fallo = {"Pensiones", 1};
   numeroFallo = err::LlamadaNoValida;
   {
-    Guion guion;
-    guion.Formulario("PresentarError", {});
+    GuionErrores guion;
+    guion.Informe();
     Etapas();
   }
   EXPECT_EQ(e.RespuestaError, te::Otro);
@@ -167,8 +167,8 @@ TEST_F(EtapaCadena, AnArithmeticErrorIsReportedToo) {
   k(1773) = 1;
   k(1135) = 1;  // the reserve divides by the general base, 0 here
   k(65) = 0;
-  Guion guion;
-  guion.Formulario("PresentarError", {});
+  GuionErrores guion;
+  guion.Informe();
   c.pasos.CuotasLiquidacion = {};
   Etapas();
   EXPECT_TRUE(p.interrumpida);

@@ -5,7 +5,7 @@
 #include "calc/core/fila.h"
 #include "calc/core/miembros.h"
 #include "tests/calc/core/base_calculo.h"
-#include "tests/support/guion.h"
+#include "tests/support/nucleo/guion_errores.h"
 
 namespace vex::prueba {
 namespace {
@@ -502,8 +502,8 @@ TEST_F(Miembros, AnErrorInAColumnEndsTheMemberAndTheNextOneIsRead) {
   for (const char* campo : kCampos)
     if (QString::fromUtf8(campo) != "MaterialEscolar") incompleta.Poner(QString::fromUtf8(campo), sinColumna.Valor(campo));
   {
-    Guion guion;
-    guion.Formulario("PresentarError", {});
+    GuionErrores guion;
+    guion.Informe();
     Leer(incompleta);
   }
   // What the joint column wrote before the error stays; the other columns never saw him.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/calc/core/base_calculo.h"
-#include "tests/support/guion.h"
+#include "tests/support/nucleo/guion_errores.h"
 
 namespace vex::prueba {
 namespace {
@@ -96,8 +96,8 @@ TEST_F(Hojas, AHundredBoxesFitAndOneMoreFails) {
   ASSERT_TRUE(GrabarHojaAuxiliar(c, 0, "000001"));
   EXPECT_EQ(Hoja().Field("Casilla100").AsInt(), 1099);
   T(1100) = 1;
-  Guion guion;
-  guion.Formulario("PresentarError", {});
+  GuionErrores guion;
+  guion.Informe();
   EXPECT_FALSE(GrabarHojaAuxiliar(c, 0, "000001"));
   EXPECT_EQ(Hoja().RecordCount(), 1);  // the failed row is not saved
 }
@@ -105,8 +105,8 @@ TEST_F(Hojas, AHundredBoxesFitAndOneMoreFails) {
 TEST_F(Hojas, ANumberAboveAByteFails) {
   Clase(0, 14, 10, 10);
   e.Casillas(1102, 0) = 256;
-  Guion guion;
-  guion.Formulario("PresentarError", {});
+  GuionErrores guion;
+  guion.Informe();
   EXPECT_FALSE(GrabarHojaAuxiliar(c, 0, "000001"));
   EXPECT_EQ(Hoja().RecordCount(), 0);
 }

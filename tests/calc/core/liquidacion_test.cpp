@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QDialog>
-#include <QLabel>
 
 #include "calc/core/resultados.h"
+#include "platform/base/informe_errores.h"
 #include "platform/jet/errores_jet.h"
-#include "shell/errores.h"
 #include "tests/calc/core/base_calculo.h"
-#include "tests/support/guion.h"
+#include "tests/support/nucleo/guion_errores.h"
 
 namespace vex::prueba {
 namespace {
@@ -321,8 +319,8 @@ TEST_F(Acumulacion, AStageErrorThatIsNotRetriedEndsThePassWithoutStoring) {
     if (col == 1 && fallos-- > 0) throw Error(numero, DescripcionError(numero));
   };
   {
-    Guion guion;
-    guion.MensajeQueContiene("bloqueado", rb::Reintentar);
+    GuionErrores guion;
+    guion.Bloqueo("Fichero", te::Reintentar);
     Liquidar("C");
   }
   EXPECT_EQ(cierres, 4);
@@ -333,10 +331,10 @@ TEST_F(Acumulacion, AStageErrorThatIsNotRetriedEndsThePassWithoutStoring) {
   cierres = 0;
   fallos = 1;
   numero = err::DivisionPorCero;
-  Guion guion;
-  guion.Formulario("PresentarError", [](QDialog& d) {
-    EXPECT_EQ(d.findChild<QLabel*>("LbMsg_2")->text(), "Procedimiento Acumular Importes");
-    EXPECT_EQ(d.findChild<QLabel*>("LbMsg_3")->text(), "11");
+  GuionErrores guion;
+  guion.Informe([](const GuionErrores::Entrada& d) {
+    EXPECT_EQ(Etiqueta(d, 2), "Procedimiento Acumular Importes");
+    EXPECT_EQ(Etiqueta(d, 3), "11");
   });
   Liquidar("C");
   EXPECT_EQ(cierres, 1);  // the joint column only

@@ -2,16 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QDialog>
-#include <QLabel>
 
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
 #include "editions/edicion.h"
+#include "platform/base/informe_errores.h"
 #include "platform/jet/errores_jet.h"
-#include "shell/errores.h"
 #include "tests/calc/core/comun.h"
-#include "tests/support/guion.h"
+#include "tests/support/nucleo/guion_errores.h"
 
 namespace vex::prueba {
 namespace {
@@ -352,8 +350,8 @@ TEST_F(Minimo, AnErrorOfTheFamilyDeductionsIsRetriedOrLeavesTheBoxesWritten) {
     if (fallos-- > 0) throw Error(numero, DescripcionError(numero));
   };
   {
-    Guion guion;
-    guion.MensajeQueContiene("bloqueado", rb::Reintentar);
+    GuionErrores guion;
+    guion.Bloqueo("Fichero", te::Reintentar);
     Calcular(Persona("D", 40));
     EXPECT_EQ(e.RespuestaError, te::Reintentar);
     EXPECT_EQ(B(61, 1), 5550_eur);
@@ -361,9 +359,9 @@ TEST_F(Minimo, AnErrorOfTheFamilyDeductionsIsRetriedOrLeavesTheBoxesWritten) {
   InicializarMatrices(e);
   fallos = 1;
   numero = err::DivisionPorCero;
-  Guion guion;
-  guion.Formulario("PresentarError", [](QDialog& d) {
-    EXPECT_EQ(d.findChild<QLabel*>("LbMsg_2")->text(), "Procedimiento de P_contribuyentes");
+  GuionErrores guion;
+  guion.Informe([](const GuionErrores::Entrada& d) {
+    EXPECT_EQ(Etiqueta(d, 2), "Procedimiento de P_contribuyentes");
   });
   QString t = "C";
   EXPECT_FALSE(P_contribuyentes(c, t, Persona("D", 40)));

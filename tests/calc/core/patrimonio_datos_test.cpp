@@ -7,7 +7,7 @@
 #include "calc/core/fila.h"
 #include "calc/core/patrimonio.h"
 #include "tests/calc/core/comun.h"
-#include "tests/support/guion.h"
+#include "tests/support/nucleo/guion_errores.h"
 
 namespace vex::prueba {
 namespace {
@@ -114,8 +114,8 @@ TEST_F(DatosPatrimoniales, RowWithoutOwnersIsTheCouplesOrTheDeclarantsAlone) {
 }
 
 TEST_F(DatosPatrimoniales, AValueThatIsNoAmountIsReportedForEachColumnAndAddsNothing) {
-  Guion guion;
-  guion.Formulario("PresentarError", {}).Formulario("PresentarError", {});  // the joint and the declarant's
+  GuionErrores guion;
+  guion.Informe().Informe();  // the joint and the declarant's
   Leer("I", "mucho", "D");
   EXPECT_FALSE(guion.Pendiente());
   for (int col : {0, 1}) EXPECT_TRUE(Llenas(col).empty());

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QDialog>
-#include <QLabel>
 #include <map>
 
 #include "calc/core/pendientes.h"
 #include "tests/calc/core/base_calculo.h"
-#include "tests/support/guion.h"
+#include "tests/support/nucleo/guion_errores.h"
 
 namespace vex::prueba {
 namespace {
@@ -110,10 +108,10 @@ TEST_F(CalculoPendientes, WhatSufficesIsAppliedWholeOldestYearFirst) {
 }
 
 TEST_F(CalculoPendientes, AFailureIsReportedAndTheApplicationGoesOn) {
-  Guion guion;
+  GuionErrores guion;
   QStringList visto;
-  guion.Formulario("PresentarError", [&](QDialog& f) {
-    for (int i : {2, 3}) visto << f.findChild<QLabel*>(QString("LbMsg_%1").arg(i))->text();
+  guion.Informe([&](const GuionErrores::Entrada& f) {
+    for (int i : {2, 3}) visto << Etiqueta(f, i);
   });
   Aplicar(Casillas::kColumnas, 100, 1819, "DP2", 2019);  // a column the arrays do not have
   EXPECT_FALSE(guion.Pendiente());

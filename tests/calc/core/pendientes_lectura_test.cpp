@@ -1,17 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <QDialog>
 #include <QFile>
-#include <QLabel>
 #include <map>
 
 #include "calc/core/declaracion.h"
 #include "calc/core/nif_numero.h"
 #include "calc/core/pendientes.h"
 #include "calc/core/tablas.h"
-#include "shell/bases_datos.h"
 #include "tests/calc/core/detalle.h"
-#include "tests/support/guion.h"
+#include "tests/support/nucleo/guion_errores.h"
 
 namespace vex::prueba {
 namespace {
@@ -42,9 +39,6 @@ const std::pair<const char*, const char*> kColumnas[] = {
     {"Guarderias2020", "CURRENCY"}, {"HijosMaternidad2021", "SHORT"}, {"Maternidad2021", "CURRENCY"},
     {"Guarderias2021", "CURRENCY"},
 };
-
-// A value shown by the error report.
-QString Etiqueta(QDialog& f, int i) { return f.findChild<QLabel*>(QString("LbMsg_%1").arg(i))->text(); }
 
 using Valores = std::vector<std::pair<QString, QVariant>>;
 
@@ -300,9 +294,9 @@ TEST_F(LecturaPendientes, ASecondRegularisationGoesToAnAuxiliarySheet) {
 // A column of the wrong type is reported, once for the row, and the row's other figures are
 // still filed.
 TEST_F(LecturaPendientes, AColumnOfTheWrongTypeIsReportedOnce) {
-  Guion guion;
+  GuionErrores guion;
   QStringList visto;
-  guion.Formulario("PresentarError", [&](QDialog& f) {
+  guion.Informe([&](const GuionErrores::Entrada& f) {
     for (int i : {2, 3, 4}) visto << Etiqueta(f, i);
   });
   Leer({{"Perceptor1", "D"}, {"Ejercicio", 2019}, {"PerdidasSuperior", "mil"}, {"BasesNegativa", 300},
@@ -318,9 +312,9 @@ TEST_F(LecturaPendientes, AColumnOfTheWrongTypeIsReportedOnce) {
 
 TEST_F(LecturaPendientes, AYearLeftEmptyIsReportedWhereAmountsNeedIt) {
   {
-    Guion guion;
+    GuionErrores guion;
     QString numero;
-    guion.Formulario("PresentarError", [&](QDialog& f) { numero = Etiqueta(f, 3); });
+    guion.Informe([&](const GuionErrores::Entrada& f) { numero = Etiqueta(f, 3); });
     Leer({{"Perceptor1", "D"}, {"BasesNegativa", 300}, {"DeduccionesIndebidasEstatal", 20},
           {"ComplementariaIngreso", 50}});
     EXPECT_EQ(numero, "94");
@@ -329,22 +323,22 @@ TEST_F(LecturaPendientes, AYearLeftEmptyIsReportedWhereAmountsNeedIt) {
     EXPECT_EQ(C(168, 1), Currency(50));
   }
   {
-    Guion guion;  // a row of a complementary declaration needs no year
+    GuionErrores guion;  // a row of a complementary declaration needs no year
     Leer({{"Perceptor1", "D"}, {"ComplementariaIngreso", 50}});
     EXPECT_EQ(C(168, 1), Currency(100));
   }
   {
-    Guion guion;
-    guion.Formulario("PresentarError", {});
+    GuionErrores guion;
+    guion.Informe();
     Leer({{"Perceptor1", "D"}, {"Ejercicio", " "}, {"ComplementariaIngreso", 50}});
     EXPECT_EQ(C(168, 1), Currency(150));
   }
 }
 
 TEST_F(LecturaPendientes, AnyOtherFailureEndsTheRow) {
-  Guion guion;
+  GuionErrores guion;
   QString numero;
-  guion.Formulario("PresentarError", [&](QDialog& f) { numero = Etiqueta(f, 3); });
+  guion.Informe([&](const GuionErrores::Entrada& f) { numero = Etiqueta(f, 3); });
   FilaMemoria f = Fila({{"Perceptor1", "D"}, {"Ejercicio", 2019}, {"BasesNegativa", 300}});
   FilaMemoria sinColumna;
   for (const auto& [campo, tipo] : kColumnas)
@@ -407,9 +401,9 @@ TEST_F(PendientesDeclaracion, AWrongDateIsReportedThroughTheLoop) {
   Fila("000001", "Sí", 1,
        "Perceptor1, Ejercicio, BasesNegativa, DeduccionesIndebidasEstatal, InteresesDemoraEstatal, FechaCalculoDemora",
        "'D', 2019, 700, 1000, 100, '31/02/2023'");
-  Guion guion;
+  GuionErrores guion;
   QString descripcion;
-  guion.Formulario("PresentarError", [&](QDialog& f) { descripcion = Etiqueta(f, 4); });
+  guion.Informe([&](const GuionErrores::Entrada& f) { descripcion = Etiqueta(f, 4); });
   e.CalculoCorrecto = true;
   QString codigo = "000001";
   CalcularDeclaracion(c, codigo, {});
@@ -424,13 +418,13 @@ TEST_F(PendientesDeclaracion, AWrongDateIsReportedThroughTheLoop) {
 TEST_F(LecturaPendientes, TheEditionsTableHoldsEveryColumnTheReaderTakes) {
   const QString ruta = entorno.Raiz() + "KWO23.MDB";
   ASSERT_TRUE(QFile::copy(QStringLiteral(VEX_BUILD_DIR "/2023/_KWO23.MDB"), ruta));
-  jet::Database renta = ws.OpenDatabase(ruta, false, false, ConexionBD());
+  jet::Database renta = ws.OpenDatabase(ruta);
   renta.Execute(
       "INSERT INTO [Importes Pendientes] (Codigo, Calcular, Perceptor1, Ejercicio, BasesNegativa, "
       "DeduccionesIndebidasEstatal, InteresesDemoraEstatal, FechaCalculoDemora, IngresoDevDemora, FechaIngDevDemora) "
       "VALUES ('000001', 'Sí', 'D', 2019, 700, 1000, 100, '30/06/2023', '0', '15/07/2023')");
   jet::Recordset rs = renta.OpenRecordset("SELECT * FROM [Importes Pendientes]", jet::dbOpenDynaset);
-  Guion guion;  // no report
+  GuionErrores guion;  // no report
   int marca = 0;
   LeerImportesPendientes(c, FilaRecordset(rs), "000001", "C", marca);
   EXPECT_EQ(Lista(e, 2019, 1), QStringList({"D:BLR:700/700"}));

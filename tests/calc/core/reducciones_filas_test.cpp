@@ -9,7 +9,7 @@
 #include "calc/core/reducciones.h"
 #include "editions/edicion.h"
 #include "tests/calc/core/base_calculo.h"
-#include "tests/support/guion.h"
+#include "tests/support/nucleo/guion_errores.h"
 
 namespace vex::prueba {
 namespace {
@@ -154,8 +154,8 @@ TEST_F(FilasReduccion, ARowOfNobodyIsSharedUnlessItHasAPerceptorsOwnAmounts) {
   for (int col = 0; col < 4; ++col) EXPECT_TRUE(e.Perceptores(1, col).isEmpty()) << col;
 
   // Its own contributions would have no perceptor to hold them: reported once, nothing added.
-  Guion guion;
-  guion.Formulario("PresentarError", {});
+  GuionErrores guion;
+  guion.Informe();
   Leer(FilaRed({{"Perceptor", " "}, {"AportacionPersonal", 500}, {"ImporteAnualidadHijos", 100}}));
   EXPECT_FALSE(guion.Pendiente());
   EXPECT_EQ(C(41, 0), Currency::DesdeCentimos(1005));
@@ -163,8 +163,8 @@ TEST_F(FilasReduccion, ARowOfNobodyIsSharedUnlessItHasAPerceptorsOwnAmounts) {
 }
 
 TEST_F(FilasReduccion, AValueOfTheWrongTypeIsReportedAndTheRowAddsNothing) {
-  Guion guion;
-  guion.Formulario("PresentarError", {});
+  GuionErrores guion;
+  guion.Informe();
   Leer(FilaRed({{"Perceptor", "D"}, {"ImporteAnualidadHijos", 100}, {"AportacionPersonal", "mil"}}));
   EXPECT_FALSE(guion.Pendiente());
   for (int col = 0; col < 4; ++col) {
@@ -175,8 +175,8 @@ TEST_F(FilasReduccion, AValueOfTheWrongTypeIsReportedAndTheRowAddsNothing) {
 
 TEST_F(FilasReduccion, AnEighthPerceptorIsReportedBeforeTheColumnChanges) {
   for (int k = 1; k <= 7; ++k) e.Perceptores(k, 0) = QString::number(k);
-  Guion guion;
-  guion.Formulario("PresentarError", {});
+  GuionErrores guion;
+  guion.Informe();
   Leer(FilaRed({{"Perceptor", "D"}, {"ImporteAnualidadHijos", 100}}));
   EXPECT_FALSE(guion.Pendiente());
   EXPECT_TRUE(C(41, 0).EsCero());

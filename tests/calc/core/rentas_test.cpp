@@ -7,7 +7,7 @@
 #include "calc/core/resultados.h"
 #include "platform/base/informe_errores.h"
 #include "tests/calc/core/detalle.h"
-#include "tests/support/guion.h"
+#include "tests/support/nucleo/guion_errores.h"
 
 namespace vex::prueba {
 namespace {
@@ -133,8 +133,8 @@ TEST_F(Rentas, StoredResultsAndWarningsAreThoseOfTheFinalPass) {
 
 TEST_F(Rentas, AnErrorInAPassClearsOkAndTheRunGoesOn) {
   comunidad = 99;
-  Guion guion;
-  for (int i = 0; i < 6; ++i) guion.Formulario("PresentarError", {});
+  GuionErrores guion;
+  for (int i = 0; i < 6; ++i) guion.Informe();
   EXPECT_FALSE(Calcular("000001|000002"));
   EXPECT_EQ(pasadas["000002"], 3);
 }
@@ -172,9 +172,9 @@ TEST_F(Rentas, EachTaxpayersResultsAreReplacedWholeOrNotAtAll) {
   valor = 2;
   romper = true;
   Actividad("000001");  // its trial passes store before the quota deductions are read
-  Guion guion;
-  guion.Formulario("PresentarError", {});  // the trial pass's reading of the deductions
-  guion.Formulario("PresentarError", {});  // the run's, which stops it
+  GuionErrores guion;
+  guion.Informe();  // the trial pass's reading of the deductions
+  guion.Informe();  // the run's, which stops it
   EXPECT_FALSE(Calcular("000002|000001"));
   EXPECT_FALSE(guion.Pendiente());
   EXPECT_EQ(vistos, std::vector<Currency>{Currency(1)});
@@ -189,16 +189,16 @@ TEST_F(Rentas, EachTaxpayersResultsAreReplacedWholeOrNotAtAll) {
 TEST_F(Rentas, TablesThatDoNotOpenOrACancelledDriverErrorClearOk) {
   {
     c.BDLegal.Execute("DROP TABLE LegalRenta");
-    Guion guion;
-    guion.Formulario("PresentarError", {});
+    GuionErrores guion;
+    guion.Informe();
     EXPECT_FALSE(Calcular("000001"));
     EXPECT_TRUE(pasadas.empty());
   }
   c.BDLegal.Execute("CREATE TABLE LegalRenta (Clave TEXT(10))");
   c.BDLegal.Execute("CREATE INDEX Principal ON LegalRenta (Clave) WITH PRIMARY");
   c.pasos.CargarCoeficientes = [](Calculo&) { throw Error(5, "Llamada a procedimiento no válida"); };
-  Guion guion;
-  guion.Formulario("PresentarError", {});
+  GuionErrores guion;
+  guion.Informe();
   EXPECT_FALSE(Calcular("000001"));
   EXPECT_TRUE(pasadas.empty());
   EXPECT_FALSE(c.RsResultados.IsOpen());
@@ -211,7 +211,7 @@ TEST_F(Rentas, ARunWithARecordReportsItsErrorsThereWithoutABox) {
   c.pasos.CargarCoeficientes = [](Calculo&) { throw Error(3260, "bloqueada"); };
   RegistroErrores registro;
   c.errores = &registro;
-  Guion guion;
+  GuionErrores guion;
   EXPECT_FALSE(Calcular("000001"));
   EXPECT_TRUE(pasadas.empty());
   ASSERT_EQ(registro.Entradas().size(), 1u);
@@ -231,7 +231,7 @@ TEST_F(Rentas, ARunWithARecordReportsItsErrorsThereWithoutABox) {
   EXPECT_GT(registro.Entradas().size(), 1u);
   EXPECT_TRUE(guion.Vistas().empty());
 
-  guion.Mensaje("Fichero bloqueado(a) en estos momentos.", rb::Cancelar);
+  guion.Bloqueo("Fichero", te::Cancelado);
   EXPECT_EQ(TratarError({}, "R()", Error(3260, {})), te::Cancelado);
 }
 

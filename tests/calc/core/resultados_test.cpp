@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/calc/core/base_calculo.h"
-#include "tests/support/guion.h"
+#include "tests/support/nucleo/guion_errores.h"
 
 namespace vex::prueba {
 namespace {
@@ -156,8 +156,8 @@ TEST_F(Resultados, AnErrorThatStopsTheStoringClearsTheSuccessFlag) {
   TablasResultados();
   Columnas({{"S", "D"}, {"S", "C"}});
   e.HayConyuge = true;
-  Guion guion;
-  guion.Formulario("PresentarError", {});
+  GuionErrores guion;
+  guion.Informe();
   QString individual;
   e.CalculoCorrecto = true;
   GrabarResultados(c, "0123456789", "I", individual, 0);  // a key too long for ClaveRenta

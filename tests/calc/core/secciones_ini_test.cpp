@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/entorno.h"
+#include "tests/support/nucleo/carpetas.h"
 
 namespace vex {
 namespace {
 
-class SeccionesIni : public prueba::ConEntorno {
+class SeccionesIni : public prueba::ConCarpetas {
  protected:
   SeccionesIni() {
-    prueba::Entorno::Escribir(entorno.Ini(),
+    prueba::Carpetas::Escribir(entorno.Ini(),
                               "[General]\r\nRuta=/opt/vex/\r\n\r\n[Colores]\r\nFondo = azul \r\n; nota\r\n"
                               "Texto=\r\nBorde=\"gris\"\r\n[Vacia]\r\n");
   }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/calc/core/base_calculo.h"
-#include "tests/support/guion.h"
+#include "tests/support/nucleo/guion_errores.h"
 
 namespace vex::prueba {
 namespace {
@@ -48,8 +48,8 @@ TEST_F(TablasCalculo, OpensEveryEntryButTheFreeOnes) {
 }
 
 TEST_F(TablasCalculo, AMissingTableStopsAtItsEntry) {
-  Guion guion;
-  guion.Formulario("PresentarError", {});
+  GuionErrores guion;
+  guion.Informe();
   EXPECT_FALSE(AbrirTablasCalculo(c));  // "Importes Pendientes" is missing
   EXPECT_TRUE(c.TablasCalculo[12].IsOpen());
   EXPECT_FALSE(c.TablasCalculo[13].IsOpen());

@@ -5,7 +5,7 @@
 #include "calc/income/bloques.h"
 #include "calc/income/lectores.h"
 #include "tests/calc/income/comun.h"
-#include "tests/support/guion.h"
+#include "tests/support/nucleo/guion_errores.h"
 
 namespace vex::prueba {
 namespace {
@@ -106,8 +106,8 @@ TEST_F(Entidades, TheFiftyFirstEntityIsAnError) {
   }
   EXPECT_EQ(C(1115, 1), Currency(kEntidadesColumna - 1));
   // Through the movable-capital reader the row is reported and left for that column.
-  Guion guion;
-  guion.Formulario("PresentarError", {});
+  GuionErrores guion;
+  guion.Informe();
   tributacion = "I";
   LeerCapitalMobiliario(c, FilaMobiliario({{"ClaseActivoRenta", "1"}, {"Perceptor1", "D"}, {"NIF", "B51"},
                                            {"PorcentajeParticipacion", 100}, {"IngresosIntegros", 10},

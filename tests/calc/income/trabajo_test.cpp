@@ -4,7 +4,7 @@
 
 #include "calc/income/lectores.h"
 #include "tests/calc/income/comun.h"
-#include "tests/support/guion.h"
+#include "tests/support/nucleo/guion_errores.h"
 
 namespace vex::prueba {
 namespace {
@@ -58,9 +58,9 @@ TEST_F(Trabajo, WithholdingsWithoutIncomeReachBox89Only) {
 }
 
 TEST_F(Trabajo, ARowOfNobodyIsReportedInEachColumnItReaches) {
-  Guion guion;
+  GuionErrores guion;
   // The joint column and, with a spouse, both spouses' columns.
-  guion.Formulario("PresentarError", {}).Formulario("PresentarError", {}).Formulario("PresentarError", {});
+  guion.Informe().Informe().Informe();
   Leer(FilaTrabajo({{"Perceptor", " "}, {"Ingresos", 1000}, {"Retencion", 100}}));
   for (int col = 0; col < 8; ++col) EXPECT_TRUE(NoCero(col).empty()) << col;
   EXPECT_FALSE(guion.Pendiente());
@@ -214,11 +214,10 @@ class FilaBloqueada : public FilaDatos {
 };
 
 TEST_F(Trabajo, ALockedRowIsReadAgainOrLeftForTheColumn) {
-  const QString bloqueo = "Fichero bloqueado(a) en estos momentos.";
   FilaBloqueada fila(FilaTrabajo({{"Perceptor", "D"}, {"Ingresos", 1000}, {"Retencion", 10}}));
   {
-    Guion guion;
-    guion.Mensaje(bloqueo, rb::Reintentar);
+    GuionErrores guion;
+    guion.Bloqueo("Fichero", te::Reintentar);
     CalculoRendimientosTrabajo(e, 1, fila, marca);
     EXPECT_FALSE(guion.Pendiente());
   }
@@ -226,8 +225,8 @@ TEST_F(Trabajo, ALockedRowIsReadAgainOrLeftForTheColumn) {
   EXPECT_EQ(C(89, 1), Currency(10));
   fila.bloqueos_ = 1;
   {
-    Guion guion;
-    guion.Mensaje(bloqueo, rb::Cancelar);
+    GuionErrores guion;
+    guion.Bloqueo("Fichero", te::Cancelado);
     CalculoRendimientosTrabajo(e, 1, fila, marca);
     EXPECT_FALSE(guion.Pendiente());
   }

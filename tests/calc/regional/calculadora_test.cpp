@@ -1,7 +1,5 @@
 #include "calc/regional/calculadora.h"
 
-#include <QDialog>
-#include <QLabel>
 #include <gtest/gtest.h>
 
 #include "calc/core/comunidades.h"
@@ -10,7 +8,7 @@
 #include "calc/regional/comunidades.h"
 #include "platform/base/error.h"
 #include "tests/calc/regional/base.h"
-#include "tests/support/guion.h"
+#include "tests/support/nucleo/guion_errores.h"
 
 namespace vex::prueba {
 namespace {
@@ -81,11 +79,6 @@ TEST_F(Calculadora, TheRemainingQuotaDoesNotGoBelowZero) {
   EXPECT_EQ(k.CuotaRestante({10, 11}), 0);
 }
 
-QString Rutina(QDialog& f) {
-  auto* l = f.findChild<QLabel*>("LbMsg_2");
-  return l ? l->text() : QString("?");
-}
-
 TEST_F(Calculadora, ATrappedStepEndsTheBlockAfterItsReportAnUntrappedOneReachesTheCaller) {
   const PasosAutonomicos pasos = {
       paso::Propio([](ColumnaAutonomica& k) { k.C(10) = 1; }),
@@ -94,8 +87,8 @@ TEST_F(Calculadora, ATrappedStepEndsTheBlockAfterItsReportAnUntrappedOneReachesT
   };
   {
     QString rutina;
-    Guion guion;
-    guion.Formulario("PresentarError", [&](QDialog& d) { rutina = Rutina(d); });
+    GuionErrores guion;
+    guion.Informe([&](const GuionErrores::Entrada& d) { rutina = d.rutina; });
     ColumnaAutonomica k(e, 1, "C");
     EXPECT_FALSE(EjecutarPasos(k, pasos, QString("Procedimiento de Calculo de Autonomias")));
     EXPECT_EQ(rutina, "Procedimiento de Calculo de Autonomias");

@@ -1,14 +1,12 @@
 #include "calc/regional/carga.h"
 
-#include <QDialog>
-#include <QLabel>
 #include <gtest/gtest.h>
 
 #include "calc/core/calculo.h"
 #include "calc/regional/lectores.h"
 #include "platform/base/error.h"
 #include "tests/calc/regional/base.h"
-#include "tests/support/guion.h"
+#include "tests/support/nucleo/guion_errores.h"
 
 namespace vex::prueba {
 namespace {
@@ -188,18 +186,13 @@ TEST_F(Carga, OnlyTheCommunitysOwnLoaderLoadsTheRow) {
   EXPECT_EQ(C(1080, 0), 0);
 }
 
-QString Rutina(QDialog& f) {
-  auto* l = f.findChild<QLabel*>("LbMsg_2");
-  return l ? l->text() : QString("?");
-}
-
 TEST_F(Carga, AnErrorEndsTheRowForThatColumnAndTheNextColumnLoads) {
   Calculo c(e);
   FilaMemoria f = FilaMadrid(1, "D", "C");
   f.Poner("HijosMadrid", 1).Poner("DonativosClubsMadrid", "mucho").Poner("CuidadoHijosMenoresMadrid", 300);
   QStringList rutinas;
-  Guion guion;
-  for (int i = 0; i < 3; ++i) guion.Formulario("PresentarError", [&](QDialog& d) { rutinas << Rutina(d); });
+  GuionErrores guion;
+  for (int i = 0; i < 3; ++i) guion.Informe([&](const GuionErrores::Entrada& d) { rutinas << d.rutina; });
   int marca = 0;
   RepartirDeduccionesAutonomicas(c, f, "000001", "C", marca);
   EXPECT_EQ(rutinas, QStringList({"Deducciones autonómicas", "Deducciones autonómicas", "Deducciones autonómicas"}));
@@ -221,8 +214,8 @@ TEST_F(Carga, ALockedStepRunsAgainAndAQuietLoaderEndsWithoutAReport) {
       regla::SumarParte("B", 11, 2),
   };
   {
-    Guion guion;
-    guion.Mensaje("Fichero bloqueado(a) en estos momentos.", rb::Reintentar);
+    GuionErrores guion;
+    guion.Bloqueo("Fichero", te::Reintentar);
     CargaFila k(e, 1, f, 0.5, 12, "C", kCargaResto);
     CargarReglas(k, reglas, {"Deducciones autonómicas"});
   }
@@ -231,7 +224,7 @@ TEST_F(Carga, ALockedStepRunsAgainAndAQuietLoaderEndsWithoutAReport) {
   EXPECT_EQ(C(11, 1), 20);
 
   intentos = 0;
-  Guion guion;  // no box
+  GuionErrores guion;  // no box
   CargaFila k(e, 2, f, 1, 3, "C", kCargaResto);
   CargarReglas(k, reglas, {"Deducciones autonómicas", true});
   EXPECT_EQ(C(10, 2), 10);

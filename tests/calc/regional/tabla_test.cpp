@@ -3,24 +3,24 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "calc/core/totales_autonomicos.h"
 #include "calc/core/calculo.h"
 #include "calc/core/declaracion.h"
 #include "calc/core/estado_calculo.h"
 #include "calc/core/resultados.h"
+#include "calc/core/totales_autonomicos.h"
 #include "calc/regional/comunidades.h"
 #include "calc/regional/instalar.h"
 #include "platform/jet/dao.h"
 #include "tests/calc/core/comun.h"
-#include "tests/support/entorno.h"
-#include "tests/support/guion.h"
+#include "tests/support/nucleo/carpetas.h"
+#include "tests/support/nucleo/guion_errores.h"
 
 namespace vex::prueba {
 namespace {
 
 const QString kPlantilla = QStringLiteral(VEX_BUILD_DIR "/2023/_KWO23.MDB");
 
-class TablaMadrid : public ConEntorno {
+class TablaMadrid : public ConCarpetas {
  protected:
   void SetUp() override {
     const QString renta = entorno.Raiz() + "KWO23.MDB";
@@ -84,7 +84,7 @@ TEST_F(TablaMadrid, RowsOfTheTableReachTheirColumnsAndTheirDeductions) {
       "INSERT INTO Autonomicas12 (Codigo, Contador, Calcular, Perceptor1, DonativosClubsMadrid) "
       "VALUES ('000002', 5, 'Sí', 'D', 5000)");
 
-  Guion guion;  // no box
+  GuionErrores guion;  // no box
   e.CalculoCorrecto = true;
   QString codigo = "000001";
   CalcularDeclaracion(c, codigo, "");

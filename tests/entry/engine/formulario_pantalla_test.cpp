@@ -8,6 +8,7 @@
 #include "entry/engine/registro_mnt.h"
 #include "platform/ui/controles.h"
 #include "shell/colores.h"
+#include "entry/engine/secciones.h"
 #include "tests/entry/engine/formulario_prueba.h"
 
 namespace vex {
@@ -42,7 +43,24 @@ TEST_F(Pantalla, TheLookOfASectionForm) {
     EXPECT_EQ(carpeta->ColorFondo(), ColorTema1);
     EXPECT_EQ(ColorTextoDe(*lb), ColorBlanco);
   }
+  EXPECT_EQ(Etiqueta("LbMnt_14")->toolTip(), kFuncionNoDisponible) << "no fiscal-data window in this build";
+  EXPECT_FALSE(Etiqueta("LbMnt_14")->isEnabled());
+  EXPECT_FALSE(Etiqueta("LbOp_4")->isEnabled()) << "no card report either";
+  EXPECT_EQ(Etiqueta("ImOp_4")->toolTip(), kFuncionNoDisponible);
+  GanchosMantenimiento().menuDatosFiscales = [] {};
+  f.ActualizarDisponibles();
+  GanchosMantenimiento().menuDatosFiscales = nullptr;
   EXPECT_EQ(Etiqueta("LbMnt_14")->toolTip(), " Ver los datos fiscales en la AEAT ");
+  EXPECT_TRUE(Etiqueta("LbMnt_14")->isEnabled());
+  RegistrarFormularioSeccion(3, nullptr);
+  f.ActualizarDisponibles();
+  EXPECT_FALSE(Etiqueta("LbMnt_3")->isEnabled()) << "a section without its form";
+  EXPECT_EQ(Etiqueta("LbMnt_3")->toolTip(), kFuncionNoDisponible);
+  EXPECT_NE(Etiqueta("LbMnt_3")->palette().color(QPalette::Disabled, QPalette::WindowText), ColorBlanco)
+      << "and greyed";
+  f.LbMnt_MouseDown(3, Qt::LeftButton);
+  EXPECT_FALSE(f.Descargado()) << "it does nothing";
+  EXPECT_TRUE(Etiqueta("LbMnt_2")->isEnabled());
   EXPECT_EQ(Etiqueta("LbVEX")->text(), "EJERCICIO  2022");
   EXPECT_TRUE(Etiqueta("LbVEX")->isVisible());
   EXPECT_EQ(Etiqueta("LbManAeat")->toolTip(), " Datos traspasados desde la AEAT ");

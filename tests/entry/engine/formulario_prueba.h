@@ -9,8 +9,10 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "entry/engine/formulario_mnt.h"
+#include "entry/engine/secciones.h"
 #include "platform/jet/dao.h"
 #include "platform/ui/mensajes.h"
 #include "shell/bases_datos.h"
@@ -76,8 +78,18 @@ class BaseFormulario : public ConEntorno {
       c->setObjectName("Cmp_" + QString::number(i));
     }
     entrada.setProperty("HelpContextID", -1);
+    // Every tab leads to a form, as in the program once its sections are built.
+    for (int i = 0; i <= 13; ++i)
+      if (!HayFormularioSeccion(i)) {
+        RegistrarFormularioSeccion(i, [i] {
+          const Seccion* s = SeccionDe(i);
+          return std::make_unique<FormularioMnt>(s->formulario, s->tabla, s->formulario);
+        });
+        sustitutas.push_back(i);
+      }
   }
   void TearDown() override {
+    for (int i : sustitutas) RegistrarFormularioSeccion(i, nullptr);
     formulario.reset();
     // The forms take their pictures from the hidden picture form: it must go before the application.
     DescargarMenuConIconos();
@@ -130,6 +142,7 @@ class BaseFormulario : public ConEntorno {
   static void Eventos() { QCoreApplication::processEvents(); }
 
   jet::Workspace ws;
+  std::vector<int> sustitutas;
   QWidget entrada;
   std::unique_ptr<FormularioTrabajo> formulario;
 };

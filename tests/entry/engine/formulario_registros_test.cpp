@@ -297,6 +297,7 @@ TEST_F(Registros, TheFormsOfTheSections) {
   EXPECT_EQ(TablaDeSeccion(14, kCodigo), "");
   EXPECT_EQ(SeccionDeFormulario("Pendientes")->indice, 13);
   EXPECT_EQ(SeccionDeFormulario("EntradaDatos"), nullptr);
+  RegistrarFormularioSeccion(1, nullptr);  // the fixture's stand-in
   EXPECT_EQ(FormularioSeccion(1), nullptr) << "no form registered yet";
   RegistrarFormularioSeccion(1, [] { return std::make_unique<FormularioTrabajo>(); });
   Fila("UNO");

@@ -122,7 +122,7 @@ TEST_F(Rejilla, AnApplicationFlagHeadingDisablesTheBoxUntilAnotherHeading) {
   EXPECT_FALSE(b.Texto1()->isEnabled());
   prueba::BaseBusquedas::ClicCabecera(*b.Grid(), 1);
   EXPECT_TRUE(b.Texto1()->isEnabled());
-  EXPECT_EQ(ColumnaGrid(*b.Grid(), 1), (QStringList{"10000000B", "20000000C", "30000000A"}));
+  EXPECT_EQ(ColumnaGrid(*b.Grid(), 1), (QStringList{"10000000Z", "20000000M", "30000000L"}));
 }
 
 TEST_F(Rejilla, KeysWheelAndAnswer) {

@@ -15,7 +15,7 @@ class BaseBusquedas : public BaseEntrada {
     BaseEntrada::SetUp();
     BDGeneral.Execute("DELETE FROM Contribuyentes");
     for (const auto& [codigo, nombre, nif] :
-         {std::tuple{"A1", "ANA", "30000000A"}, {"B2", "BEATRIZ", "10000000B"}, {"C3", "CARMEN", "20000000C"}}) {
+         {std::tuple{"A1", "ANA", "30000000L"}, {"B2", "BEATRIZ", "10000000Z"}, {"C3", "CARMEN", "20000000M"}}) {
       Contribuyente(codigo, QStringLiteral("APELLIDO") + codigo, 1);
       BDGeneral.Execute("UPDATE Contribuyentes SET Nombre = ?, Nif = ? WHERE Codigo = ?",
                         {QString::fromUtf8(nombre), QString::fromUtf8(nif), QString::fromUtf8(codigo)});

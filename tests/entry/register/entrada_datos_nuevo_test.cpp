@@ -43,6 +43,31 @@ TEST_F(Nuevo, ANewCodeCreatesTheRowWithThisApplicationsDefaults) {
   EXPECT_FALSE(guion.Pendiente());
 }
 
+TEST_F(Nuevo, TheFirstSaveOfANewTaxpayerAsksForItsTaxationOnce) {
+  EntradaDatos& f = Abrir();
+  f.LbOp_Click(3);
+  QTest::keyClicks(&Campo(0), "X1");
+  QTest::keyClick(&Campo(0), Qt::Key_Return);
+  ASSERT_FALSE(f.EntrandoCodigo());
+  const std::pair<int, const char*> datos[] = {{19, "12345678Z"}, {1, "SANZ"},  {3, "EVA"},  {27, "01-05-1980"},
+                                               {7, "MAYOR"},      {64, "NUM"},  {29, "01"}};
+  for (const auto& [i, t] : datos) FijarTexto(Campo(i), t);
+  MarcarModificado(f, true);
+  prueba::Guion guion;
+  guion.Mensaje("Verificar los siguientes datos:\n\n=> Se ha de informar el tipo de Tributación.\n");
+  f.LbOp_Click(2);
+  EXPECT_FALSE(guion.Pendiente());
+  EXPECT_EQ(QApplication::focusWidget(), &Campo(31));
+  EXPECT_EQ(Columna("X1", "Apellido1"), " ") << "the refused save stored nothing";
+  f.LbOp_Click(2);
+  EXPECT_EQ(Columna("X1", "Apellido1"), "SANZ") << "asked once: the taxation may be chosen later";
+  EXPECT_EQ(Columna("X1", "TributacionIRPF"), ".");
+  FijarTexto(Campo(2), "RUIZ");
+  MarcarModificado(f, true);
+  f.LbOp_Click(2);
+  EXPECT_EQ(Columna("X1", "Apellido2"), "RUIZ");
+}
+
 TEST_F(Nuevo, AnExistingOrEmptyCodeCreatesNothingAndEscReturns) {
   prueba::Guion guion;
   EntradaDatos& f = Abrir();

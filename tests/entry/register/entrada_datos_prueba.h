@@ -1,6 +1,6 @@
 #pragma once
 // A test office for the taxpayer form: the databases made from the edition's templates, the
-// edition's street types, and three taxpayers of the register: A and C of this application, B
+// edition's street types and communities, and three taxpayers of the register: A and C of this application, B
 // of another one only, each complete enough to pass the register's checks.
 #include <QApplication>
 #include <QDate>
@@ -30,7 +30,7 @@ class BaseEntrada : public ConEntorno {
 
   void SetUp() override {
     FijarEspacioBD(&ws);
-    ASSERT_TRUE(AbrirBasesPrograma(entorno, {"TIPOVIA.TAB"}));
+    ASSERT_TRUE(AbrirBasesPrograma(entorno, {"TIPOVIA.TAB", "AUTONOMIAS.TAB"}));
     Contribuyente(kA, "GARCIA", 1);
     Contribuyente(kB, "PEREZ", 0);
     Contribuyente(kC, "RUIZ", 1);

@@ -203,5 +203,24 @@ TEST_F(Registro, TheNoteIsStoredWithTheRecordAndEscLeaves) {
   EXPECT_FALSE(guion.Pendiente());
 }
 
+TEST_F(Registro, TheCommunityShowsItsNameBesideTheCode) {
+  Abrir();
+  const auto* nombre = formulario->findChild<QLabel*>("LbNombreAutonomia");
+  ASSERT_NE(nombre, nullptr);
+  EXPECT_EQ(nombre->text(), "Andalucía") << "the shown taxpayer's";
+  const std::pair<const char*, const char*> casos[] = {
+      {"09", "Cataluña"}, {"17", "Comunitat Valenciana"}, {"99", ""}, {"", ""}, {"1", ""}, {"03", "Principado de Asturias"}};
+  QLineEdit& codigo = Campo(29);
+  for (const auto& [tecleado, esperado] : casos) {
+    codigo.setFocus();
+    codigo.selectAll();
+    QTest::keyClick(&codigo, Qt::Key_Delete);
+    QTest::keyClicks(&codigo, tecleado);
+    EXPECT_EQ(nombre->text(), QString::fromUtf8(esperado)) << tecleado;
+  }
+  formulario->LbMov_Click(4);
+  EXPECT_EQ(nombre->text(), "Andalucía") << "another taxpayer shown: its own";
+}
+
 }  // namespace
 }  // namespace vex

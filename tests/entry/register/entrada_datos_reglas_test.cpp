@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QTest>
 
 #include "entry/engine/registro_mnt.h"
 #include "entry/engine/validacion.h"
@@ -31,11 +32,16 @@ TEST_F(Reglas, EachFindingOfTheRegisterRow) {
   };
   const Caso casos[] = {
       {19, "", 0, {"Se ha de informar el Nif del declarante."}},
+      {19, "12345678A", 0, {"El NIF del declarante (12345678A) es incorrecto."}},
+      {19, "12345678A", 1, {"El NIF del declarante (12345678A) es incorrecto."}},
+      {19, "x1234567l", 0, {}},
+      {38, "11111111A", 0, {"El NIF del representante (11111111A) es incorrecto."}},
+      {38, "11111111H", 0, {}},
       {1, "", 0, {"Se ha de informar el primer apellido del declarante."}},
       {3, "", 0, {"Se ha de informar el nombre del declarante."}},
       {30, "", 0, {"Se ha de informar el estado civil."}},
       {27, "", 0, {"Se ha de informar la fecha de nacimiento."}},
-      {27, "31-02-1980", 0, {"El campo 'FechaNacimiento' es una fecha incorrecta."}},
+      {27, "31-02-1980", 0, {"El campo 'Fecha nacimiento' es una fecha incorrecta."}},
       {61, "General", 0, {"Se ha de informar algún dato adicional en la categoría de Familia Numerosa."}},
       {31, "", 1, {"Se ha de informar el tipo de Tributación."}},
       {31, "", 0, {}},
@@ -90,6 +96,69 @@ TEST_F(Reglas, ARowOfAnotherApplicationIsCheckedForItsNifOnly) {
   guion.Mensaje(Caja({"Se ha de informar el Nif del declarante."}));
   EXPECT_FALSE(RegValidar(f, 0));
   EXPECT_FALSE(guion.Pendiente());
+}
+
+TEST_F(Reglas, AWrongNifLetterIsQuestionedOnLeavingAndListedBySaveAndPrint) {
+  EntradaDatos& f = Abrir();
+  int impresiones = 0;
+  GanchosEntradaDatos().imprimir = [&](const QString&) { ++impresiones; };
+  QLineEdit& nif = Campo(19);
+  nif.setFocus();
+  {
+    prueba::Guion guion;
+    guion.MensajeQueContiene("de este Dni es erróneo, el correcto es  'Z'", rb::No);
+    QTest::keyClicks(&nif, "12345678A");
+    QTest::keyClick(&nif, Qt::Key_Tab);
+    EXPECT_FALSE(guion.Pendiente()) << "leaving the field with Tab checks the letter";
+  }
+  EXPECT_EQ(nif.text(), "12345678A") << "the user kept the letter";
+  EXPECT_NE(QApplication::focusWidget(), &nif);
+  nif.setFocus();
+  {
+    prueba::Guion guion;  // unchanged since it was checked: not asked again
+    QTest::keyClick(&nif, Qt::Key_Tab);
+  }
+  const QString linea = Caja({"El NIF del declarante (12345678A) es incorrecto."});
+  {
+    prueba::Guion guion;
+    guion.Mensaje(linea);
+    f.LbOp_Click(2);
+    EXPECT_FALSE(guion.Pendiente());
+  }
+  EXPECT_EQ(Columna(kA, "Nif"), "12345678Z") << "the save refused stores nothing";
+  {
+    prueba::Guion guion;
+    guion.Mensaje(linea);
+    f.ImImprimir_Click();
+    EXPECT_FALSE(guion.Pendiente());
+  }
+  EXPECT_EQ(impresiones, 0) << "no declaration is printed for it";
+  nif.setFocus();
+  {
+    prueba::Guion guion;
+    guion.MensajeQueContiene("el correcto es  'Z'", rb::Si);
+    QTest::keyClick(&nif, Qt::Key_Return);
+    EXPECT_FALSE(guion.Pendiente());
+  }
+  f.ImImprimir_Click();
+  EXPECT_EQ(impresiones, 1);
+  EXPECT_EQ(Columna(kA, "Nif"), "12345678Z");
+}
+
+TEST_F(Reglas, AnImpossibleDateIsToldOnLeavingByTheFieldsCaption) {
+  Abrir();
+  QLineEdit& fecha = Campo(27);
+  fecha.setFocus();
+  prueba::Guion guion;
+  guion.Mensaje("El campo 'Fecha nacimiento' es una fecha incorrecta.");
+  QTest::keyClicks(&fecha, "31021980");
+  QTest::keyClick(&fecha, Qt::Key_Tab);
+  EXPECT_FALSE(guion.Pendiente());
+  EXPECT_EQ(fecha.text(), "31-02-1980") << "kept as typed, for the user to mend";
+  fecha.setFocus();
+  QTest::keyClicks(&fecha, "28021980");
+  QTest::keyClick(&fecha, Qt::Key_Tab);
+  EXPECT_EQ(fecha.text(), "28-02-1980");
 }
 
 TEST_F(Reglas, ASaveRefusedByTheChecksStoresNothing) {

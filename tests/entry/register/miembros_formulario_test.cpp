@@ -327,7 +327,7 @@ TEST_F(Miembros, RecordChecksOfAMember) {
   } casos[] = {
       {"Hijo/a", {}, nullptr, -1},
       {"Hijo/a", {{1, " "}}, "Se ha de informar el primer apellido.", 1},
-      {"Hijo/a", {{5, "31-02-2020"}}, "El campo 'FechaNacimiento' es una fecha incorrecta.", 5},
+      {"Hijo/a", {{5, "31-02-2020"}}, "El campo 'F. nacimiento' es una fecha incorrecta.", 5},
       {"Hijo/a", {{5, ""}}, "Se ha de informar la fecha de nacimiento.", 5},
       {"Hijo/a", {{5, ""}, {33, "01-02-2020"}}, nullptr, -1},
       {"Hijo/a", {{43, "100,00"}, {46, "13"}}, "El nùmero de meses no puede ser mayor de 12.", 46},

@@ -1,0 +1,90 @@
+#pragma once
+// The list pickers over the edition folder's lookup files: street types, countries,
+// municipalities (all of Spain and those of La Rioja), activity headings, communities and tax
+// offices. One dialog serves them all; what tells them apart is a row of data (DefSelector):
+// caption, files, when the list is read, how a line is read and shown, and what an accepted
+// line writes into which field of the calling form for each mode ("Tag").
+//
+// Controls by name: the search box "Cmp" with its caption "Label1", the list "List1" and, in the
+// municipality picker only, the button "CmSig".
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace vex {
+
+struct DefSelector;
+
+class SelectorLista : public QDialog {
+  Q_OBJECT
+ public:
+  // nombre: "TipoDeVia", "TipoPAIS", "TipoMUNI", "TipoMUNI_Rioja", "TipoEPIGRAFE",
+  // "TipoAUTONOMIA" or "TipoADMON". llamador: the form whose fields an accepted line fills.
+  // The pickers whose list does not depend on Tag or Argumento read it here.
+  SelectorLista(const QString& nombre, QWidget* llamador, QWidget* padre = nullptr);
+  ~SelectorLista() override;
+
+  // The mode and the argument (the municipality pickers' start text, the headings' activity
+  // kind), set before the picker is shown.
+  void FijarTag(const QString& tag) { tag_ = tag; }
+  void FijarArgumento(const QString& argumento) { argumento_ = argumento; }
+  const QString& Tag() const { return tag_; }
+
+  // The first activation: the list read if it waits for Tag, the first line selected, the start
+  // text put into the box. False when the list is empty: the picker is then not shown.
+  bool Form_Activate();
+
+  QLineEdit* Cmp() const { return cmp_; }
+  QListWidget* List1() const { return lista_; }
+  QPushButton* CmSig() const { return siguiente_; }
+
+  // The box's text looked for in the list (from the line after the selected one in the
+  // municipality picker).
+  void BuscarTextoEnLista();
+  // The selected line into the caller's fields, then closed.
+  void PasarSeleccion();
+
+  // The province names as read (the municipality picker) and the delegations (the offices').
+  const QStringList& Provincias() const { return provincias_; }
+  const std::array<QString, 101>& Delegaciones() const { return delegaciones_; }
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+  void keyPressEvent(QKeyEvent* evento) override;
+
+ private:
+  void Cargar();
+  // The lines of a lookup file; false (told to the user) when it is missing.
+  bool LeerLineas(const QString& fichero, const QString& aviso, QStringList& lineas) const;
+  void EscribirCampo(int indice, const QString& texto) const;
+
+  const DefSelector& def_;
+  QWidget* llamador_;
+  QString tag_, argumento_;
+  QLabel* etiqueta_;
+  QLineEdit* cmp_;
+  QListWidget* lista_;
+  QPushButton* siguiente_ = nullptr;
+  QStringList provincias_;
+  std::array<QString, 101> delegaciones_;
+  bool cargada_ = false;
+  bool activada_ = false;
+};
+
+// Loads the picker for the caller (none for the municipality picker, which writes no field),
+// with that mode and argument, and shows it modally when its list has lines. The municipality
+// picker answers through ResultadoDialogo (code;name;province;), empty when the user left; the
+// others write the caller's fields themselves.
+void AbrirSelector(const QString& nombre, QWidget* llamador, const QString& tag, const QString& argumento = {});
+
+// The pickers and the calculator behind the hooks of the taxpayer form, the family form, the
+// section forms (GanchosMantenimiento().selector) and the shared popup menu.
+void InstalarSelectores();
+
+}  // namespace vex

@@ -1,0 +1,221 @@
+// The analysis of the office's databases against copies of the edition's templates: clean
+// databases, the tables, columns and indexes restored, indexes the data refuse, the report, and
+// the repair and compaction with and without room for it.
+#include "shell/analizar_bd.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "platform/base/ansi.h"
+#include "platform/jet/dao.h"
+#include "platform/profile/secretos.h"
+#include "shell/bases_datos.h"
+#include "shell/crear_datos.h"
+#include "shell/ficheros.h"
+#include "shell/globales.h"
+#include "shell/principal.h"
+#include "shell/utilidades_bd.h"
+#include "tests/support/bases_programa.h"
+#include "tests/support/entorno.h"
+#include "tests/support/guion.h"
+
+namespace vex {
+namespace {
+
+const QString kClave = "clave1";
+const QString kFinal = "Final del análisis.";
+const QString kSinAnomalias = "- No se ha detectado ninguna anomalía en esta base de datos.";
+
+class Analizar : public prueba::ConEntorno {
+ protected:
+  void SetUp() override {
+    FijarEspacioBD(&ws);
+    ASSERT_TRUE(secretos::Escribir("ClaveBaseDatos", kClave));
+    ASSERT_TRUE(prueba::AbrirBasesPrograma(entorno));
+    // The data folder's databases took the office's password; the templates have none.
+    CerrarBDs();
+  }
+  void TearDown() override {
+    EspacioLibrePrueba = nullptr;
+    CerrarBDs();
+    FijarEspacioBD(nullptr);
+  }
+  // Runs statements on a database of the office (or a template, without a password).
+  void En(const QString& ruta, const QStringList& sql) {
+    jet::Database db = ws.OpenDatabase(ruta, true, false, ruta.contains("/_") ? QString() : ConexionBD());
+    for (const QString& s : sql) db.Execute(s);
+    db.Close();
+  }
+  jet::TableDef Tabla(const QString& ruta, const QString& tabla) {
+    jet::Database db = ws.OpenDatabase(ruta, false, true, ConexionBD());
+    jet::TableDef t = db.TableDefs()[tabla];
+    db.Close();
+    return t;
+  }
+  static QStringList Indices(const jet::TableDef& t) {
+    QStringList l;
+    for (const jet::Index& i : t.Indexes()) l << i.Name();
+    return l;
+  }
+  QString PlantillaRenta() const { return entorno.Edicion() + "_KWO23.MDB"; }
+  // The analysis from the menu's hook, started with "&Inicio", the boxes after the warning
+  // answered (by a part of their text); its list as it ended.
+  QStringList Ejecutar(prueba::Guion& g, const QStringList& cajas = {kFinal}) {
+    InstalarUtilidadesBD();
+    QStringList lineas;
+    g.Formulario("AnalizarBD", [&lineas](QDialog& d) {
+      d.findChild<QPushButton*>("CmOp_1")->click();
+      auto* ls = d.findChild<QListWidget*>("LsRes");
+      for (int i = 0; i < ls->count(); ++i) lineas << ls->item(i)->text();
+      EXPECT_FALSE(d.isVisible()) << "the window closes at the end";
+    });
+    g.MensajeQueContiene("IMPORTANTE !!!");
+    for (const QString& c : cajas) g.MensajeQueContiene(c);
+    EXPECT_TRUE(Ganchos().AnalizarBaseDatos()) << "the databases open again";
+    return lineas;
+  }
+  QString TituloDe(const prueba::Guion& g, const QString& texto) const {
+    for (const prueba::CajaVista& c : g.Vistas())
+      if (c.texto == texto) return c.titulo;
+    return "(not shown)";
+  }
+  jet::Workspace ws;
+};
+
+TEST_F(Analizar, DatabasesLikeTheirTemplatesHaveNoFindingsAndNoReport) {
+  prueba::Guion g;
+  const QStringList lineas = Ejecutar(g);
+  EXPECT_FALSE(g.Pendiente());
+  EXPECT_EQ(lineas, (QStringList{"Base de Datos: " + RutaBDGeneral(), "", kSinAnomalias, "",
+                                 "Base de Datos: " + RutaBDRenta(), "", kSinAnomalias, ""}));
+  EXPECT_EQ(TituloDe(g, kFinal), "Información");
+  EXPECT_FALSE(QFile::exists(AnalizarBD::RutaAnalisis()));
+  EXPECT_TRUE(BDGeneral.IsOpen() && BDRenta.IsOpen());
+}
+
+TEST_F(Analizar, MissingPartsAreRestoredAndOtherSizesListed) {
+  En(RutaBDGeneral(), {"DROP TABLE Representantes"});
+  En(RutaBDRenta(), {"ALTER TABLE MiembrosUF DROP COLUMN PerceptorGastos",
+                     "ALTER TABLE CodigosTraspasados DROP COLUMN DiaHora",
+                     "ALTER TABLE CodigosTraspasados ADD COLUMN diahora TEXT(20)",
+                     "CREATE INDEX Extra ON Representantes (Apellido1)"});
+  prueba::Guion g;
+  const QStringList l = Ejecutar(g);
+  EXPECT_FALSE(g.Pendiente());
+  EXPECT_EQ(TituloDe(g, kFinal), "Observación");
+  ASSERT_GE(l.size(), 4);
+  EXPECT_EQ(l.mid(0, 4), (QStringList{"Base de Datos: " + RutaBDGeneral(), "", "- Se ha añadido la tabla 'Representantes'.", ""}))
+      << "a missing table is one finding, not one per column";
+  for (const char* linea : {"- Se ha añadido el campo 'PerceptorGastos' en la tabla 'MiembrosUF'.",
+                            "- El tamaño del campo 'DiaHora' de la tabla 'CodigosTraspasados' NO es el correcto (tamaño=20)."})
+    EXPECT_TRUE(l.contains(linea)) << linea;
+  const qsizetype i = l.indexOf("- La tabla 'Representantes' del usuario tiene 2 índice(s) y ha de tener 1.");
+  ASSERT_GE(i, 0) << l.join("\n").toStdString();
+  EXPECT_EQ(l.value(i + 1), "- Se han restaurado los índices de la tabla 'Representantes'.");
+  EXPECT_FALSE(l.contains(kSinAnomalias));
+
+  const jet::TableDef representantes = Tabla(RutaBDGeneral(), "Representantes");
+  EXPECT_EQ(representantes.Fields().Count(), Tabla(entorno.Edicion() + "_GEN23.MDB", "Representantes").Fields().Count());
+  ASSERT_EQ(Indices(representantes), QStringList{"Principal"});
+  EXPECT_TRUE(representantes.Indexes()[0].Primary());
+  EXPECT_GE(Tabla(RutaBDRenta(), "MiembrosUF").Fields().IndexOf("PerceptorGastos"), 0);
+  EXPECT_EQ(Tabla(RutaBDRenta(), "CodigosTraspasados").Fields()["DiaHora"].Size(), 20) << "sizes are only listed";
+  EXPECT_EQ(Indices(Tabla(RutaBDRenta(), "Representantes")), QStringList{"Principal"}) << "the extra index is gone";
+
+  const QStringList informe = DesdeAnsi(prueba::Entorno::Leer(AnalizarBD::RutaAnalisis())).split("\r\n");
+  const QStringList cabecera = {"Fichero: " + AnalizarBD::RutaAnalisis(),
+                                "Fecha:   " + QDate::currentDate().toString("dd-MM-yyyy"),
+                                " ",
+                                " ",
+                                "RESULTADO DEL ANALISIS DE LAS BASES DE DATOS",
+                                QString(44, '-'),
+                                " "};
+  EXPECT_EQ(informe.mid(0, 7), cabecera);
+  EXPECT_EQ(informe.mid(7, l.size()), l);
+  EXPECT_EQ(informe.size(), 7 + l.size() + 1) << "every line ends in CR LF";
+}
+
+TEST_F(Analizar, IndexesTheDataRefuseLeaveTheTableWithTheOnesItHad) {
+  En(PlantillaRenta(), {"CREATE TABLE Prueba (Clave TEXT(5), Otro TEXT(5))",
+                        "CREATE UNIQUE INDEX Principal ON Prueba (Clave) WITH PRIMARY"});
+  En(RutaBDRenta(), {"CREATE TABLE Prueba (Clave TEXT(5), Otro TEXT(5))", "CREATE INDEX Otro ON Prueba (Otro)",
+                     "INSERT INTO Prueba (Clave, Otro) VALUES (Null, 'x')"});
+  prueba::Guion g;
+  const QStringList l = Ejecutar(g);
+  const qsizetype i = l.indexOf("- El índice 'Principal' no existe en la tabla 'Prueba' del usuario.");
+  ASSERT_GE(i, 0) << l.join("\n").toStdString();
+  EXPECT_EQ(l.value(i + 1), "- NO se han podido restaurar los índices de la tabla 'Prueba'.");
+  EXPECT_EQ(Indices(Tabla(RutaBDRenta(), "Prueba")), QStringList{"Otro"});
+}
+
+TEST_F(Analizar, WithoutRoomNeitherDatabaseIsRepairedOrCompacted) {
+  const QByteArray general = prueba::Entorno::Leer(RutaBDGeneral());
+  const QByteArray renta = prueba::Entorno::Leer(RutaBDRenta());
+  QStringList preguntas;
+  EspacioLibrePrueba = [&preguntas](const QString& carpeta) {
+    preguntas << carpeta;
+    return 1000000.0;
+  };
+  prueba::Guion g;
+  const QString espacio = "no hay espacio suficiente para realizar los procesos de reparación y compactación";
+  Ejecutar(g, {espacio, espacio, kFinal});
+  EXPECT_FALSE(g.Pendiente());
+  EXPECT_EQ(preguntas, (QStringList{QDir(RutaDatos).absolutePath(), QDir(RutaDatos).absolutePath()}))
+      << "asked about the databases' own file system";
+  EXPECT_EQ(prueba::Entorno::Leer(RutaBDGeneral()), general);
+  EXPECT_EQ(prueba::Entorno::Leer(RutaBDRenta()), renta);
+}
+
+TEST_F(Analizar, ARunRepairsAndCompactsBothKeepingThePassword) {
+  // Rows that leave free pages behind, for the compaction to give back.
+  QStringList sql;
+  for (int i = 0; i < 300; ++i)
+    sql << QString("INSERT INTO Contribuyentes (Codigo, Apellido1, Apl2) VALUES ('%1', '%2', 1)").arg(i, 6, 10, QChar('0')).arg(QString(50, 'N'));
+  sql << "DELETE FROM Contribuyentes";
+  En(RutaBDGeneral(), sql);
+  const qint64 antes = QFileInfo(RutaBDGeneral()).size();
+  prueba::Guion g;
+  Ejecutar(g);
+  CerrarBDs();
+  EXPECT_LT(QFileInfo(RutaBDGeneral()).size(), antes);
+  EXPECT_EQ(QDir(RutaDatos).entryList({"*.MDB", "*.CPY", "*.LDB"}, QDir::Files), (QStringList{"GEN23.MDB", "KWO23.MDB"}))
+      << "no work file is left";
+  for (const QString& ruta : {RutaBDGeneral(), RutaBDRenta()}) {
+    SCOPED_TRACE(ruta.toStdString());
+    EXPECT_THROW(ws.OpenDatabase(ruta, false, false, ";pwd=otra"), Error);
+    EXPECT_NO_THROW(ws.OpenDatabase(ruta, false, false, ConexionBD()).Close());
+  }
+}
+
+TEST_F(Analizar, MarkedStarItRunsAtOnceWithoutAWord) {
+  prueba::Guion g;  // neither the warning nor the final message
+  AnalizarBD w;
+  w.Tag = "*";
+  w.show();
+  for (int i = 0; i < 100 && w.isVisible(); ++i) QCoreApplication::processEvents();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_TRUE(g.Vistas().empty());
+  EXPECT_EQ(w.findChild<QListWidget*>("LsRes")->count(), 8);
+}
+
+TEST(ListasCoinciden, ComparesTheFirstEntriesWithoutRegardToCase) {
+  struct Caso {
+    QStringList a, b;
+    int cuenta;
+    bool coinciden;
+  } casos[] = {
+      {{"Codigo"}, {"CODIGO"}, 1, true},
+      {{"", "Nif"}, {"nif"}, 2, true},
+      {{"Otro", "Nif"}, {"nif"}, 1, false},      // beyond the count
+      {{"Nif"}, {"Codigo", "", "Nif"}, 1, false},  // after b's first empty entry
+      {{""}, {""}, 1, false},
+      {{"Nif"}, {"Nif"}, 5, true},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(AnalizarBD::ListasCoinciden(c.a, c.b, c.cuenta), c.coinciden) << c.a.join(",").toStdString() << " / " << c.b.join(",").toStdString();
+}
+
+}  // namespace
+}  // namespace vex
