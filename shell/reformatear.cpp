@@ -288,12 +288,18 @@ bool AñadirIndices(jet::Database& db, const jet::TableDef& plantilla, const Con
       const QString base = QStringLiteral("CREATE ") + (i.Unique() ? QStringLiteral("UNIQUE ") : QString()) +
                            QStringLiteral("INDEX ") + Entre(i.Name()) + QStringLiteral(" ON ") + Entre(tabla) +
                            QStringLiteral(" (") + campos.join(u',') + u')';
-      const QString primaria = i.Primary() ? QStringLiteral("PRIMARY") : QString();
-      const QString opciones = (primaria + QStringLiteral(" DISALLOW NULL")).trimmed();
-      Resultado r = Ejecutar(db, base + QStringLiteral(" WITH ") + opciones + u';', ctx, rutina, tabla);
-      if (r == Resultado::NuloEnIndice)
-        r = Ejecutar(db, base + (primaria.isEmpty() ? QString() : QStringLiteral(" WITH ") + primaria) + u';', ctx,
-                     rutina, tabla);
+      // The template's own options: an index that takes Nulls there takes them here too.
+      QStringList opciones;
+      if (i.Primary()) opciones << QStringLiteral("PRIMARY");
+      if (i.IgnoreNulls()) opciones << QStringLiteral("IGNORE NULL");
+      const auto con = [&base](const QStringList& o) {
+        return base + (o.isEmpty() ? QString() : QStringLiteral(" WITH ") + o.join(u' ')) + u';';
+      };
+      Resultado r = i.Required() && !i.Primary()
+                        ? Ejecutar(db, con(opciones + QStringList{QStringLiteral("DISALLOW NULL")}), ctx, rutina, tabla)
+                        : Resultado::NuloEnIndice;
+      // Without "DISALLOW NULL" when the data hold a Null (a primary index refuses it still).
+      if (r == Resultado::NuloEnIndice) r = Ejecutar(db, con(opciones), ctx, rutina, tabla);
       if (r != Resultado::Hecho) return false;
     }
     transaccion.Confirmar();

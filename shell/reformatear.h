@@ -83,9 +83,10 @@ void PermitirCadenasVacias(jet::Database& db, const QString& tabla);
 // empty, then its indexes (AñadirIndices).
 bool AñadirFichero(jet::Database& db, const jet::TableDef& plantilla, const ContextoRutinas& ctx,
                    bool permitirVacias);
-// Replaces the indexes of db's table of that name by the template's, all in one transaction:
-// an index that the data refuse even without "DISALLOW NULL" leaves the table with the indexes
-// it had, and the answer is false.
+// Replaces the indexes of db's table of that name by the template's, with the template's options,
+// all in one transaction: a required index that the data's Nulls refuse is made without
+// "DISALLOW NULL", and one that they refuse even so (a primary one) leaves the table with the
+// indexes it had, and the answer is false.
 bool AñadirIndices(jet::Database& db, const jet::TableDef& plantilla, const ContextoRutinas& ctx);
 // When the table is missing: shows it at level 1 and runs the CREATE statement and the further
 // ones (its indexes) in order.

@@ -5,6 +5,7 @@
 
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
+#include "calc/core/ley.h"
 #include "calc/core/etapas_liquidacion.h"
 #include "calc/core/liquidacion.h"
 #include "calc/core/tarifas.h"
@@ -13,13 +14,13 @@ namespace vex {
 
 using namespace literales;
 
-Currency CuotaAhorro(int ejercicio, Currency b) {
+Currency CuotaAhorro(const LeyAhorro& a, Currency b) {
   using etapas::R;
-  // 9.5 % up to 6000, 10.5 % up to 50000, 11.5 % above; 13 % above 200000 from 2021 on.
-  if (ejercicio >= 2021 && b >= 200000_eur) return R((b - 200000_eur) * 0.13) + 22440_eur;
-  if (b < 6000.01_eur) return R(b * 0.095);
-  if (b > 50000.01_eur) return R((b - 50000_eur) * 0.115) + 5190_eur;
-  return R((b - 6000_eur) * 0.105) + 570_eur;
+  // A bracket's limit is compared to the cent above it, as the scale is printed.
+  if (a.tramos == 4 && b >= a.hasta[2]) return R((b - a.hasta[2]) * a.tipo[3]) + a.cuota[2];
+  if (b < a.hasta[0] + 0.01_eur) return R(b * a.tipo[0]);
+  if (b > a.hasta[1] + 0.01_eur) return R((b - a.hasta[1]) * a.tipo[2]) + a.cuota[1];
+  return R((b - a.hasta[0]) * a.tipo[1]) + a.cuota[0];
 }
 
 Currency TipoMedioTruncado(Currency cuota, Currency base) {
@@ -112,7 +113,7 @@ class Cuotas {
   }
 
   void Anualidades() {
-    const Currency incremento = 1980;
+    const Currency incremento = e_.Ley().deducciones.anualidadesIncremento;
     s_([&] {
       k[199] = 1;
       k[50] = k[32];
@@ -160,10 +161,10 @@ class Cuotas {
 
   void Ahorro() {
     const Currency b = k[38] + k[1326];
-    k[1847] = CuotaAhorro(e_.Ejercicio, b);
-    k[1846] = CuotaAhorro(e_.Ejercicio, k[18]);
-    k[1848] = CuotaAhorro(e_.Ejercicio, b);
-    k[1849] = CuotaAhorro(e_.Ejercicio, k[1728]);
+    k[1847] = CuotaAhorro(e_.Ley().ahorro, b);
+    k[1846] = CuotaAhorro(e_.Ley().ahorro, k[18]);
+    k[1848] = CuotaAhorro(e_.Ley().ahorro, b);
+    k[1849] = CuotaAhorro(e_.Ley().ahorro, k[1728]);
     k[37] = k[1847] - k[1846];
     k[36] = k[1848] - k[1849];
     // With exempt savings income, the average rate of both applied to the base alone.

@@ -8,6 +8,7 @@
 #include "calc/core/comunidades.h"
 #include "calc/core/estado_calculo.h"
 #include "calc/core/etapas_liquidacion.h"
+#include "calc/core/ley.h"
 #include "calc/core/liquidacion.h"
 #include "calc/core/totales_autonomicos.h"
 
@@ -87,13 +88,14 @@ class Deducciones {
  private:
   // 60 per cent of the quota that belongs to the income obtained in Ceuta and Melilla.
   void CeutaMelilla() {
-    const Currency tope = R(k[33] * 0.6);
+    const double tipo = ley_.ceutaMelilla;
+    const Currency tope = R(k[33] * tipo);
     Currency d = k[82];
-    if (k[192] > Currency() && k[27] > Currency()) d += R(R(Razon(k[192], k[27]) * k[33]) * 0.6);
+    if (k[192] > Currency() && k[27] > Currency()) d += R(R(Razon(k[192], k[27]) * k[33]) * tipo);
     d = Min(d, tope);
-    const Currency topeAhorro = R(k[30] * 0.6);
+    const Currency topeAhorro = R(k[30] * tipo);
     for (int b : {80, 3037})
-      if (k[b] > Currency() && k[186] > Currency()) d += Min(R(R(Razon(k[b], k[186]) * k[30]) * 0.6), topeAhorro);
+      if (k[b] > Currency() && k[186] > Currency()) d += Min(R(R(Razon(k[b], k[186]) * k[30]) * tipo), topeAhorro);
     k[82] = d;
     k[1197] = R(k[82] * 0.5);
     k[1198] = k[1197];
@@ -101,8 +103,8 @@ class Deducciones {
 
   void PatrimonioHistorico() {
     if (k[834] <= Currency()) return;
-    k[834] = Min(k[834], Max(R(k[167] * 0.1), Currency()));
-    k[72] = R(k[834] * 0.15);
+    k[834] = Min(k[834], Max(R(k[167] * ley_.limiteBaseGeneral), Currency()));
+    k[72] = R(k[834] * ley_.patrimonioHistorico);
     k[1191] = R(k[72] * 0.5);
     k[1192] = k[1191];
   }
@@ -137,26 +139,26 @@ class Deducciones {
       if (ab(r.Codigo)) sumaAB += R(r.Base.ADouble());
       if (otras(r.Codigo)) sumaOtras += R(r.Base.ADouble());
     }
-    Currency limite = Max(R(k[167] * 0.15), Currency());
+    Currency limite = Max(R(k[167] * ley_.limiteDonacionesAB), Currency());
     if (limite < sumaAB) Recortar(sumaAB - limite, ab, false);
     for (int f = 1; f <= kUltimaFilaDonacion; ++f) {
       FilaDeduccion& r = Fila(f);
       if (ab(r.Codigo)) k[257] += r.Base;
       if (r.Codigo == QLatin1String("E")) {
         k[563] += r.Base;
-        if (k[563] > 600_eur) {
-          r.Base -= k[563] - 600_eur;
-          k[563] = 600;
+        if (k[563] > ley_.partidosMaximo) {
+          r.Base -= k[563] - ley_.partidosMaximo;
+          k[563] = ley_.partidosMaximo;
         }
       }
     }
     const Currency t = sumaOtras + k[563];
-    limite = Max(R(k[167] * 0.1) - k[257], Currency());
+    limite = Max(R(k[167] * ley_.limiteBaseGeneral) - k[257], Currency());
     if (limite < t) Recortar(t - limite, [&](const QString& l) { return !ab(l) && !l.isEmpty(); }, true);
     if (k[563] < Currency()) k[563] = 0;
 
-    // One allowance of 150 at the higher rate, taken by the rows in walking order.
-    Currency franquicia = 150;
+    // One allowance at the higher rate, taken by the rows in walking order.
+    Currency franquicia = ley_.franquiciaDonaciones;
     const auto escalonada = [&](Currency base, double fuera, double dentro) {
       Currency v = franquicia < base ? R((base - franquicia) * fuera) + R(franquicia * dentro) : R(base * dentro);
       franquicia = Max(franquicia - base, Currency());
@@ -167,15 +169,15 @@ class Deducciones {
       if (r.Codigo.isEmpty() || r.Base <= Currency()) continue;
       const Currency v = R(r.Base * r.Tipo.ADouble());
       if (r.Codigo == QLatin1String("A")) {
-        k[126] += escalonada(r.Base, 0.45, 0.85);
+        k[126] += escalonada(r.Base, ley_.donacionRestoPrioritariaRecurrente, ley_.donacionPrimerosPrioritaria);
       } else if (r.Codigo == QLatin1String("B")) {
-        k[126] += escalonada(r.Base, 0.4, 0.85);
+        k[126] += escalonada(r.Base, ley_.donacionRestoPrioritaria, ley_.donacionPrimerosPrioritaria);
       } else if (r.Codigo == QLatin1String("C")) {
         k[835] += r.Base;
-        k[78] += escalonada(r.Base, 0.4, 0.8);
+        k[78] += escalonada(r.Base, ley_.donacionRestoRecurrente, ley_.donacionPrimeros);
       } else if (r.Codigo == QLatin1String("D")) {
         k[835] += r.Base;
-        k[78] += escalonada(r.Base, 0.35, 0.8);
+        k[78] += escalonada(r.Base, ley_.donacionResto, ley_.donacionPrimeros);
       } else if (r.Codigo == QLatin1String("E")) {
         k[561] += v;
       } else if (r.Codigo == QLatin1String("F")) {
@@ -193,11 +195,12 @@ class Deducciones {
 
   // The rental of the main home under the transitional rules.
   void Alquiler() {
-    if (k[736] > Currency() && k[190] < 24107.2_eur) {
-      Currency limite = 9040;
-      if (k[190] > 17707.2_eur) limite -= R(1.4125 * (k[190] - 17707.2_eur).ADouble());
+    if (k[736] > Currency() && k[190] < ley_.alquilerBaseMaxima) {
+      Currency limite = ley_.alquilerMaximo;
+      if (k[190] > ley_.alquilerBaseReduccion)
+        limite -= R(ley_.alquilerPendiente * (k[190] - ley_.alquilerBaseReduccion).ADouble());
       k[736] = Min(k[736], limite);
-      k[737] = R(0.1005 * k[736].ADouble());
+      k[737] = R(ley_.alquilerTipo * k[736].ADouble());
       k[503] = k[737];
       k[737] = R(k[737] * 0.5);
       k[502] = k[737];
@@ -208,8 +211,8 @@ class Deducciones {
 
   void NuevasEmpresas() {
     if (k[105] > Currency()) {
-      k[830] = Min(k[105], 60000);
-      k[71] = R(k[830] * 0.3);
+      k[830] = Min(k[105], ley_.nuevasEmpresasMaximo);
+      k[71] = R(k[830] * ley_.nuevasEmpresasTipo);
     } else {
       k[1247] = 0;
       k[1248] = 0;
@@ -268,7 +271,8 @@ class Deducciones {
       k[1615] = b;
     }
     b = Max(b, Currency());
-    const Currency y = Min(R(double(r) * b.ADouble() * 0.8), R((k[705] + k[706]) * 0.8));
+    const double limite = ley_.reservaCanarias;
+    const Currency y = Min(R(double(r) * b.ADouble() * limite), R((k[705] + k[706]) * limite));
     x = Min(x, y);
     k[77] += x;
   }
@@ -276,7 +280,7 @@ class Deducciones {
   void BeneficiosReinvertidos() {
     if (k[1730] > Currency() && k[32] > Currency() && k[2068] > Currency()) {
       k[1731] = k[32] < k[1730] ? k[32] : R(k[1730].ADouble() * k[32].ADouble() / k[2068].ADouble());
-      k[1733] = k[2794] == 1 ? R(k[1731] * 0.025) : R(k[1731] * 0.05);
+      k[1733] = k[2794] == 1 ? R(k[1731] * ley_.beneficiosReinvertidosReducido) : R(k[1731] * ley_.beneficiosReinvertidos);
       k[1733] = Min(k[1733], k[43] + k[48]);
       k[1653] += k[1733];
     }
@@ -298,6 +302,7 @@ class Deducciones {
   int i_;
   Sentencias& s_;
   Columna k;
+  const LeyDeducciones& ley_ = e_.Ley().deducciones;
 };
 
 }  // namespace

@@ -15,6 +15,8 @@
 
 namespace vex {
 
+struct LeyAhorro;
+
 struct Calculo;
 struct PasadaLiquidacion;
 struct PasosCalculo;
@@ -30,7 +32,7 @@ void ResultadoLiquidacion(Calculo& c, PasadaLiquidacion& p, int columna);
 void CierreColumna(Calculo& c, PasadaLiquidacion& p, int columna);
 
 // The savings scale of the fiscal year, the same for the state and the regional half.
-Currency CuotaAhorro(int ejercicio, Currency base);
+Currency CuotaAhorro(const LeyAhorro& escala, Currency base);
 // An average rate q / b truncated to four decimals, in single precision; 0 when b is not above 0.
 Currency TipoMedioTruncado(Currency cuota, Currency base);
 

@@ -144,6 +144,98 @@ LeyActividades LeyActividades::Resolver(const TablaParametros& t) {
   return l;
 }
 
+LeyAhorro LeyAhorro::Resolver(const TablaParametros& t) {
+  LeyAhorro l;
+  l.hasta[0] = t.Importe("ahorro.estatal.1.hasta");
+  l.hasta[1] = t.Importe("ahorro.estatal.2.hasta");
+  const std::optional<Currency> tercero = t.ImporteOpcional("ahorro.estatal.3.hasta");
+  l.tramos = tercero ? 4 : 3;
+  if (tercero) l.hasta[2] = *tercero;
+  static const char* const kTipos[4] = {"ahorro.estatal.1.tipo", "ahorro.estatal.2.tipo", "ahorro.estatal.3.tipo",
+                                        "ahorro.estatal.4.tipo"};
+  for (int i = 0; i < 4; ++i) l.tipo[i] = t.Tasa(kTipos[i]);
+  Currency desde;
+  for (int i = 0; i + 1 < l.tramos; ++i) {
+    const Currency anterior = i ? l.cuota[i - 1] : Currency();
+    l.cuota[i] = anterior + Currency::DesdeDouble(std::round((l.hasta[i] - desde) * l.tipo[i] * 100) / 100);
+    desde = l.hasta[i];
+  }
+  return l;
+}
+
+LeyDeducciones LeyDeducciones::Resolver(const TablaParametros& t) {
+  LeyDeducciones l;
+  l.ceutaMelilla = t.Tasa("deducciones.ceuta_melilla");
+  l.patrimonioHistorico = t.Tasa("deducciones.patrimonio_historico");
+  l.limiteBaseGeneral = t.Tasa("deducciones.limite.base");
+  l.limiteDonacionesAB = t.Tasa("deducciones.donaciones.limite.prioritarias");
+  l.franquiciaDonaciones = t.Importe("deducciones.donaciones.primeros");
+  l.donacionPrimeros = t.Tasa("deducciones.donaciones.primeros.tipo");
+  l.donacionPrimerosPrioritaria = t.Tasa("deducciones.donaciones.primeros.tipo.prioritarias");
+  l.donacionResto = t.Tasa("deducciones.donaciones.resto.tipo");
+  l.donacionRestoRecurrente = t.Tasa("deducciones.donaciones.resto.tipo.recurrentes");
+  l.donacionRestoPrioritaria = t.Tasa("deducciones.donaciones.resto.tipo.prioritarias");
+  l.donacionRestoPrioritariaRecurrente = t.Tasa("deducciones.donaciones.resto.tipo.prioritarias.recurrentes");
+  l.partidosMaximo = t.Importe("deducciones.partidos.maximo");
+  l.alquilerBaseMaxima = t.Importe("deducciones.alquiler.base_maxima");
+  l.alquilerBaseReduccion = t.Importe("deducciones.alquiler.base_desde");
+  l.alquilerMaximo = t.Importe("deducciones.alquiler.maximo");
+  l.alquilerPendiente = t.Tasa("deducciones.alquiler.pendiente");
+  l.alquilerTipo = t.Tasa("deducciones.alquiler.tipo");
+  l.nuevasEmpresasMaximo = t.Importe("deducciones.nuevas_empresas.maximo");
+  l.nuevasEmpresasTipo = t.Tasa("deducciones.nuevas_empresas.tipo");
+  l.reservaCanarias = t.Tasa("deducciones.reserva_canarias.limite");
+  l.beneficiosReinvertidos = t.Tasa("deducciones.beneficios_reinvertidos");
+  l.beneficiosReinvertidosReducido = t.Tasa("deducciones.beneficios_reinvertidos.reducido");
+  l.anualidadesIncremento = t.Importe("deducciones.anualidades.incremento");
+  return l;
+}
+
+LeyMadrid LeyMadrid::Resolver(const TablaParametros& t) {
+  LeyMadrid l;
+  l.nacimiento = t.Importe("c12.nacimiento");
+  l.nacimientoMultiple = t.Importe("c12.nacimiento.multiple");
+  l.adopcionPareja = t.Importe("c12.nacimiento.pareja");
+  l.adopcionInternacional = t.Importe("c12.adopcion_internacional");
+  l.acogimientoMenor = t.Importe("c12.acogimiento_menores.1");
+  l.acogimientoDosMenores = t.Importe("c12.acogimiento_menores.2");
+  l.acogimientoMenorMas = t.Importe("c12.acogimiento_menores.mas");
+  l.acogimientoMayores = t.Importe("c12.acogimiento_mayores");
+  l.baseIndividual = t.Importe("c12.limite.individual");
+  l.baseConjunta = t.Importe("c12.limite.conjunta");
+  l.rentasConyuges = t.Importe("c12.limite.rentas_conyuges");
+  l.baseAcogimientoIndividual = t.Importe("c12.limite.acogimiento_alquiler.individual");
+  l.baseAcogimientoConjunta = t.Importe("c12.limite.acogimiento_alquiler.conjunta");
+  l.alquilerEdad = t.Entero("c12.alquiler.edad");
+  l.alquilerEdadDesempleado = t.Entero("c12.alquiler.edad.desempleado");
+  l.alquilerParteBase = t.Tasa("c12.alquiler.parte_base");
+  l.alquilerTipo = t.Tasa("c12.alquiler.tipo");
+  l.alquilerUmbral = t.Importe("c12.alquiler.base_maxima");
+  l.alquilerTope = t.Importe("c12.alquiler.base_maxima.conjunta");
+  l.escolaridad = t.Tasa("c12.educacion.escolaridad.tipo");
+  l.idiomas = t.Tasa("c12.educacion.idiomas.tipo");
+  l.vestuario = t.Tasa("c12.educacion.vestuario.tipo");
+  l.escolaridadTope = t.Importe("c12.educacion.escolaridad.maximo");
+  l.escolaridadTopeMenor = t.Importe("c12.educacion.escolaridad.maximo.primer_ciclo");
+  l.idiomasVestuarioTope = t.Importe("c12.educacion.idiomas_vestuario.maximo");
+  l.rentaPorMiembro = t.Importe("c12.educacion.renta_por_miembro");
+  l.cuidadoHijos = t.Tasa("c12.cuidado_hijos.tipo");
+  l.cuidadoHijosNumerosa = t.Tasa("c12.cuidado_hijos.tipo.familia_numerosa");
+  l.cuidadoHijosTope = t.Importe("c12.cuidado_hijos.maximo");
+  l.cuidadoHijosTopeNumerosa = t.Importe("c12.cuidado_hijos.maximo.familia_numerosa");
+  l.dosDescendientesRenta = t.Importe("c12.dos_descendientes.renta");
+  l.dosDescendientes = t.Tasa("c12.dos_descendientes.tipo");
+  l.donativosLimite = t.Tasa("c12.donativos.limite");
+  l.donativos = t.Tasa("c12.donativos.tipo");
+  l.autoempleoEdad = t.Entero("c12.autoempleo.edad");
+  l.autoempleo = t.Importe("c12.autoempleo");
+  l.accionesNuevas = t.Tasa("c12.acciones.nuevas.tipo");
+  l.accionesNuevasTope = t.Importe("c12.acciones.nuevas.maximo");
+  l.accionesCotizan = t.Tasa("c12.acciones.cotizan.tipo");
+  l.accionesCotizanTope = t.Importe("c12.acciones.cotizan.maximo");
+  return l;
+}
+
 const LeyMinimos& Ley::MinimosAutonomicos(int comunidad, bool periodoValencia) const {
   if (comunidad == 17 && periodoValencia) return minimosValenciaAnteriores;
   return comunidad >= 0 && comunidad < kComunidadesLey ? minimosAutonomicos[std::size_t(comunidad)] : minimos;
@@ -153,6 +245,8 @@ Ley Ley::Resolver(const TablaParametros& t) {
   Ley l;
   // income, base reductions, the liquidation and the state deductions
   l.trabajo = LeyTrabajo::Resolver(t);
+  l.ahorro = LeyAhorro::Resolver(t);
+  l.deducciones = LeyDeducciones::Resolver(t);
   l.actividades = LeyActividades::Resolver(t);
   l.conjunta = LeyConjunta::Resolver(t);
   l.familia = LeyFamilia::Resolver(t);
@@ -165,6 +259,7 @@ Ley Ley::Resolver(const TablaParametros& t) {
   l.minimosValenciaAnteriores = LeyMinimos::Resolver(t, QStringLiteral("c17.anterior.minimo."), &l.minimos);
   l.familiaAutonomica = LeyFamiliaAutonomica::Resolver(t);
   l.patrimonio = LeyPatrimonio::Resolver(t);
+  l.madrid = LeyMadrid::Resolver(t);
   return l;
 }
 

@@ -146,9 +146,80 @@ struct LeyActividades {
   static LeyActividades Resolver(const TablaParametros& t);
 };
 
+// The state part of the savings scale (Ley 35/2006, art. 66.1): brackets up to `hasta`, rates,
+// and the quota reached at each limit (worked out from the brackets below).
+struct LeyAhorro {
+  Currency hasta[3];                   // ahorro.estatal.1.hasta .. .3.hasta (the third empty before 2021)
+  int tramos = 0;                      // 3, or 4 with the third limit
+  double tipo[4] = {};                 // ahorro.estatal.1.tipo .. .4.tipo
+  Currency cuota[3];                   // the quota at each limit
+
+  static LeyAhorro Resolver(const TablaParametros& t);
+};
+
+// The state's quota deductions of the liquidation (Ley 35/2006, arts. 68 and 69, its
+// transitional provisions, and Ley 49/2002 for donations).
+struct LeyDeducciones {
+  double ceutaMelilla = 0;              // deducciones.ceuta_melilla
+  double patrimonioHistorico = 0;       // deducciones.patrimonio_historico
+  double limiteBaseGeneral = 0;         // deducciones.limite.base (donations and heritage, of the base)
+  double limiteDonacionesAB = 0;        // deducciones.donaciones.limite.prioritarias
+  Currency franquiciaDonaciones;        // deducciones.donaciones.primeros
+  double donacionPrimeros = 0;          // deducciones.donaciones.primeros.tipo
+  double donacionPrimerosPrioritaria = 0;  // deducciones.donaciones.primeros.tipo.prioritarias
+  double donacionResto = 0;             // deducciones.donaciones.resto.tipo
+  double donacionRestoRecurrente = 0;   // deducciones.donaciones.resto.tipo.recurrentes
+  double donacionRestoPrioritaria = 0;  // deducciones.donaciones.resto.tipo.prioritarias
+  double donacionRestoPrioritariaRecurrente = 0;  // deducciones.donaciones.resto.tipo.prioritarias.recurrentes
+  Currency partidosMaximo;              // deducciones.partidos.maximo
+  Currency alquilerBaseMaxima;          // deducciones.alquiler.base_maxima
+  Currency alquilerBaseReduccion;       // deducciones.alquiler.base_desde
+  Currency alquilerMaximo;              // deducciones.alquiler.maximo
+  double alquilerPendiente = 0;         // deducciones.alquiler.pendiente
+  double alquilerTipo = 0;              // deducciones.alquiler.tipo
+  Currency nuevasEmpresasMaximo;        // deducciones.nuevas_empresas.maximo
+  double nuevasEmpresasTipo = 0;        // deducciones.nuevas_empresas.tipo
+  double reservaCanarias = 0;           // deducciones.reserva_canarias.limite
+  double beneficiosReinvertidos = 0;    // deducciones.beneficios_reinvertidos
+  double beneficiosReinvertidosReducido = 0;  // deducciones.beneficios_reinvertidos.reducido
+  Currency anualidadesIncremento;       // deducciones.anualidades.incremento (the minimum's increase of the annuity rule)
+
+  static LeyDeducciones Resolver(const TablaParametros& t);
+};
+
+// The Comunidad de Madrid's deductions (Decreto Legislativo 1/2010 de la Comunidad de Madrid,
+// arts. 4 to 15); rows c12.*.
+struct LeyMadrid {
+  Currency nacimiento, nacimientoMultiple, adopcionPareja;  // c12.nacimiento, .multiple, .pareja
+  Currency adopcionInternacional;                           // c12.adopcion_internacional
+  Currency acogimientoMenor, acogimientoDosMenores, acogimientoMenorMas;  // c12.acogimiento_menores.*
+  Currency acogimientoMayores;                              // c12.acogimiento_mayores
+  Currency baseIndividual, baseConjunta, rentasConyuges;    // c12.limite.*: the family test
+  Currency baseAcogimientoIndividual, baseAcogimientoConjunta;  // c12.limite.acogimiento_alquiler.*
+  int alquilerEdad = 0, alquilerEdadDesempleado = 0;        // c12.alquiler.edad, .edad.desempleado
+  double alquilerParteBase = 0, alquilerTipo = 0;           // c12.alquiler.parte_base, .tipo
+  Currency alquilerUmbral, alquilerTope;                    // c12.alquiler.base_maxima, .base_maxima.conjunta
+  double escolaridad = 0, idiomas = 0, vestuario = 0;       // c12.educacion.*.tipo
+  Currency escolaridadTope, escolaridadTopeMenor, idiomasVestuarioTope;  // c12.educacion.*.maximo
+  Currency rentaPorMiembro;                                 // c12.educacion.renta_por_miembro
+  double cuidadoHijos = 0, cuidadoHijosNumerosa = 0;          // c12.cuidado_hijos.tipo, .tipo.monoparental
+  Currency cuidadoHijosTope, cuidadoHijosTopeNumerosa;        // c12.cuidado_hijos.maximo, .maximo.monoparental
+  Currency dosDescendientesRenta;                           // c12.dos_descendientes.renta
+  double dosDescendientes = 0;                              // c12.dos_descendientes.tipo
+  double donativosLimite = 0, donativos = 0;                // c12.donativos.limite, .tipo
+  int autoempleoEdad = 0;                                   // c12.autoempleo.edad
+  Currency autoempleo;                                      // c12.autoempleo
+  double accionesNuevas = 0, accionesCotizan = 0;           // c12.acciones.nuevas.tipo, .cotizan.tipo
+  Currency accionesNuevasTope, accionesCotizanTope;         // c12.acciones.nuevas.maximo, .cotizan.maximo
+
+  static LeyMadrid Resolver(const TablaParametros& t);
+};
+
 struct Ley {
   // ---- income, base reductions, the liquidation and the state deductions ----
   LeyTrabajo trabajo;
+  LeyAhorro ahorro;
+  LeyDeducciones deducciones;
   LeyActividades actividades;
   LeyConjunta conjunta;
   LeyFamilia familia;
@@ -161,6 +232,7 @@ struct Ley {
   LeyMinimos minimosValenciaAnteriores;
   LeyFamiliaAutonomica familiaAutonomica;
   LeyPatrimonio patrimonio;
+  LeyMadrid madrid;
 
   // The regional minimums of a community; `periodoValencia` selects Valencia's earlier figures.
   const LeyMinimos& MinimosAutonomicos(int comunidad, bool periodoValencia) const;

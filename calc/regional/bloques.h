@@ -1,19 +1,40 @@
 #pragma once
 // What the regional module brings for a community: the rules of its loader and the steps of its
-// early and final calculators. Each community's file defines its blocks; `comunidades.cpp`
-// registers them against the community's descriptor (calc/core/comunidades.h).
+// early and final calculators, each built from the figures of the run's edition. Each
+// community's file defines its blocks; `comunidades.cpp` registers them against the community's
+// descriptor (calc/core/comunidades.h).
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+
 #include "calc/regional/calculadora.h"
 #include "calc/regional/carga.h"
 
 namespace vex {
 
+struct Ley;
+
 struct BloquesAutonomicos {
-  const ReglasCarga* carga = nullptr;
-  const PasosAutonomicos* previas = nullptr;
-  const PasosAutonomicos* final = nullptr;
+  // Null where the community has no such block.
+  const ReglasCarga* (*carga)(const Ley&) = nullptr;
+  const PasosAutonomicos* (*previas)(const Ley&) = nullptr;
+  const PasosAutonomicos* (*final)(const Ley&) = nullptr;
 };
 
 // The blocks of the community, registering every community's once; null when it has none.
 const BloquesAutonomicos* BloquesAutonomicosDe(int comunidad);
+
+// The block that `construir` makes from an edition's figures, made once for each edition: the
+// figures are resolved values, so the block is too.
+template <class T, T (*construir)(const Ley&)>
+const T& PorEdicion(const Ley& ley) {
+  static std::mutex cerrojo;
+  static std::map<const Ley*, std::unique_ptr<const T>> hechos;
+  std::lock_guard<std::mutex> l(cerrojo);
+  auto& b = hechos[&ley];
+  if (!b) b = std::make_unique<const T>(construir(ley));
+  return *b;
+}
 
 }  // namespace vex

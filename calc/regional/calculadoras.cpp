@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "calc/core/comunidades.h"
+#include "calc/core/estado_calculo.h"
 #include "calc/regional/bloques.h"
 #include "calc/regional/comunidades.h"
 
@@ -10,16 +11,16 @@ namespace vex {
 
 namespace {
 
-const PasosAutonomicos* Previas(int comunidad) {
+const PasosAutonomicos* Previas(const EstadoCalculo& e, int comunidad) {
   const BloquesAutonomicos* b = BloquesAutonomicosDe(comunidad);
-  return b ? b->previas : nullptr;
+  return b && b->previas ? b->previas(e.Ley()) : nullptr;
 }
 
 // The community's final block, when this is the calculator its descriptor names.
-const PasosAutonomicos* Finales(int comunidad, CalculadoraAutonomica calculadora) {
+const PasosAutonomicos* Finales(const EstadoCalculo& e, int comunidad, CalculadoraAutonomica calculadora) {
   const DescriptorComunidad* d = DescriptorDeComunidad(comunidad);
   const BloquesAutonomicos* b = BloquesAutonomicosDe(comunidad);
-  return d && b && d->calculadora == calculadora ? b->final : nullptr;
+  return d && b && b->final && d->calculadora == calculadora ? b->final(e.Ley()) : nullptr;
 }
 
 // The final calculators: the clearing frame, then the community's block.
@@ -29,13 +30,13 @@ void Final(EstadoCalculo& e, int columna, int comunidad, const QString& tributac
   const PasosAutonomicos limpieza = {
       paso::Propio([comunidad](ColumnaAutonomica& c) { LimpiarOtrasComunidades(c.e, c.columna, comunidad); })};
   if (!EjecutarPasos(k, limpieza, rutina)) return;
-  if (const PasosAutonomicos* bloque = Finales(comunidad, calculadora)) EjecutarPasos(k, *bloque, rutina);
+  if (const PasosAutonomicos* bloque = Finales(e, comunidad, calculadora)) EjecutarPasos(k, *bloque, rutina);
 }
 
 }  // namespace
 
 void CalculoDeduccionesAutonomicasPrevias(EstadoCalculo& e, int columna, int comunidad) {
-  const PasosAutonomicos* bloque = Previas(comunidad);
+  const PasosAutonomicos* bloque = Previas(e, comunidad);
   if (!bloque) return;
   ColumnaAutonomica k(e, columna, QStringLiteral(" "));
   EjecutarPasos(k, *bloque, std::nullopt);

@@ -14,10 +14,10 @@ namespace {
 const QString kRutina = QStringLiteral("Deducciones autonómicas");
 
 // The community's loading rules, when this is the loader its descriptor names.
-const ReglasCarga* Reglas(int comunidad, LectorAutonomico lector) {
+const ReglasCarga* Reglas(const EstadoCalculo& e, int comunidad, LectorAutonomico lector) {
   const DescriptorComunidad* d = DescriptorDeComunidad(comunidad);
   const BloquesAutonomicos* b = BloquesAutonomicosDe(comunidad);
-  return d && b && d->lector == lector ? b->carga : nullptr;
+  return d && b && b->carga && d->lector == lector ? b->carga(e.Ley()) : nullptr;
 }
 
 void Cargar(EstadoCalculo& e, int columna, const FilaDatos& fila, double& parte, int comunidad,
@@ -56,24 +56,24 @@ void RepartirDeduccionesAutonomicas(Calculo& c, const FilaDatos& fila, const QSt
 
 void LeerDeduccionesAutonomicasResto(EstadoCalculo& e, int columna, const FilaDatos& fila, double parte,
                                      int comunidad, const QString& tributacion) {
-  Cargar(e, columna, fila, parte, comunidad, tributacion, kCargaResto, Reglas(comunidad, LectorAutonomico::Resto),
+  Cargar(e, columna, fila, parte, comunidad, tributacion, kCargaResto, Reglas(e, comunidad, LectorAutonomico::Resto),
          {kRutina});
 }
 
 void LeerDeduccionesAutonomicas(EstadoCalculo& e, int columna, const FilaDatos& fila, double& parte, int comunidad,
                                 const QString& tributacion) {
   Cargar(e, columna, fila, parte, comunidad, tributacion, kCargaAutonomicas,
-         Reglas(comunidad, LectorAutonomico::Autonomicas), {kRutina});
+         Reglas(e, comunidad, LectorAutonomico::Autonomicas), {kRutina});
 }
 
 void LeerDeduccionesAragon(EstadoCalculo& e, int columna, const FilaDatos& fila, double parte, int comunidad) {
-  Cargar(e, columna, fila, parte, comunidad, QStringLiteral(" "), kCargaResto, Reglas(comunidad, LectorAutonomico::Aragon),
+  Cargar(e, columna, fila, parte, comunidad, QStringLiteral(" "), kCargaResto, Reglas(e, comunidad, LectorAutonomico::Aragon),
          {QStringLiteral("Deducciones autonómicas Numero 3")});
 }
 
 void LeerDeduccionesAsturias(EstadoCalculo& e, int columna, const FilaDatos& fila, double parte, int comunidad,
                              const QString& tributacion) {
-  Cargar(e, columna, fila, parte, comunidad, tributacion, kCargaResto, Reglas(comunidad, LectorAutonomico::Asturias),
+  Cargar(e, columna, fila, parte, comunidad, tributacion, kCargaResto, Reglas(e, comunidad, LectorAutonomico::Asturias),
          {kRutina, true});
 }
 

@@ -1,6 +1,7 @@
 #include "calc/regional/madrid.h"
 
 #include "calc/core/estado_calculo.h"
+#include "calc/core/ley.h"
 #include "calc/regional/comunidades.h"
 #include "editions/escalas.h"
 #include "platform/base/importes.h"
@@ -19,9 +20,10 @@ const QString kSi = QStringLiteral("Sí");
 void CargarNacimientos(CargaFila& k) {
   const Currency hijos = k.Importe(QStringLiteral("HijosMadrid"));
   if (!(hijos > Currency())) return;
-  double importe = 600;
+  const LeyMadrid& ley = k.e.Ley().madrid;
+  double importe = ley.nacimiento.ADouble();
   if (k.Es(QStringLiteral("PartoMultipleMadrid"), kSi)) {
-    importe = 1200;
+    importe = ley.nacimientoMultiple.ADouble();
     k.C(2637) = k.Parte(hijos);
   }
   k.C(2635) = k.Parte(hijos);
@@ -29,12 +31,14 @@ void CargarNacimientos(CargaFila& k) {
   k.C(1459) += RedondearImporte(importe * hijos * k.parte);
 }
 
-// Foster care of minors: 600 for one, 1350 for two, 900 more for each one beyond.
+// Foster care of minors: an amount for one, another for two, and more for each one beyond.
 void CargarAcogimientoMenores(CargaFila& k) {
   const Currency menores = k.Importe(QStringLiteral("AcogimientoMenoresMadrid"));
   if (!(menores > Currency())) return;
   const double n = menores.ADouble();
-  const double importe = n >= 3 ? 1350 + 900 * (n - 2) : n >= 2 ? 1350 : 600;
+  const LeyMadrid& ley = k.e.Ley().madrid;
+  const double dos = ley.acogimientoDosMenores.ADouble();
+  const double importe = n >= 3 ? dos + ley.acogimientoMenorMas.ADouble() * (n - 2) : n >= 2 ? dos : ley.acogimientoMenor.ADouble();
   k.C(1466) += RedondearImporte(importe * k.parte);
 }
 
@@ -45,21 +49,22 @@ void CargarGastosEducativos(CargaFila& k) {
   if (!(gasto > Currency())) return;
   const Currency g = k.Parte(gasto);
   const Currency tipo = k.Importe(QStringLiteral("TipoGastoEducativoMadrid"));
-  double tasa = 0.15;
+  const LeyMadrid& ley = k.e.Ley().madrid;
+  double tasa = ley.escolaridad;
   int casilla = 1834;
-  Currency tope = 900;
+  Currency tope = ley.escolaridadTope;
   if (tipo == Currency(3) || tipo == Currency(2)) {
     const bool dos = tipo == Currency(2);
-    tasa = dos ? 0.1 : 0.05;
+    tasa = dos ? ley.idiomas : ley.vestuario;
     casilla = dos ? 1835 : 1836;
-    tope = 400;
+    tope = ley.idiomasVestuarioTope;
     k.C(dos ? 2647 : 2648) += g;
     k.C(2649) = 2;
   } else {
     const int grupo = k.C(2645).EsCero() ? 2645 : k.C(2650).EsCero() ? 2650 : 3244;
     k.C(grupo) += g;
     if (tipo == Currency(4)) {
-      tope = 1000;
+      tope = ley.escolaridadTopeMenor;
       k.C(grupo + 1) = 1;
     }
     k.C(grupo + 4) = k.tributacion == QLatin1String("C") && k.e.HayConyuge ? 1 : 2;
@@ -72,19 +77,21 @@ void CargarGastosEducativos(CargaFila& k) {
 // ---- Computing ----
 
 // The family test: the working base within its limits and, in an individual column, the two
-// spouses' incomes together not above 60000.
+// spouses' incomes together not above their limit. A limit is passed from the cent above it.
 bool PruebaFamiliar(const ColumnaAutonomica& k) {
-  if (!k.PasaLimites(k.base, 30000.01_eur, 36200.01_eur)) return false;
-  return !(k.Individual() && k.DeLosConyuges(31) > Currency(60000));
+  const LeyMadrid& ley = k.e.Ley().madrid;
+  if (!k.PasaLimites(k.base, ley.baseIndividual + 0.01_eur, ley.baseConjunta + 0.01_eur)) return false;
+  return !(k.Individual() && k.DeLosConyuges(31) > ley.rentasConyuges);
 }
 
 bool Pareja(const ColumnaAutonomica& k) { return k.e.EstadoCivilDeclarante.left(1) == QLatin1String("P"); }
 
 void Nacimientos(ColumnaAutonomica& k) {
   if (k.C(2577) > Currency() && k.C(1459).EsCero()) {
-    double importe = 600;
+    const LeyMadrid& ley = k.e.Ley().madrid;
+    double importe = ley.nacimiento.ADouble();
     if (k.C(1506) == Currency(1)) {
-      importe = 1200;
+      importe = ley.nacimientoMultiple.ADouble();
       k.C(2637) = k.C(2577);
     }
     k.C(2635) = k.C(2577);
@@ -97,10 +104,11 @@ void Nacimientos(ColumnaAutonomica& k) {
 
 void Adopciones(ColumnaAutonomica& k) {
   if (k.C(1536) > Currency() && k.C(1459).EsCero()) {
-    double importe = 600;
+    const LeyMadrid& ley = k.e.Ley().madrid;
+    double importe = ley.nacimiento.ADouble();
     k.C(2639) = 2;
     if (Pareja(k)) {
-      importe = 300;
+      importe = ley.adopcionPareja.ADouble();
       k.C(2639) = 1;
     }
     k.C(2638) = k.C(1536);
@@ -116,12 +124,13 @@ void ComprobarNacimientos(ColumnaAutonomica& k) {
 // Rent above a fifth of the bases: 30 % of at most 3333.34. The joint column shows the rent of
 // both individual columns.
 void Alquiler(ColumnaAutonomica& k) {
-  const Currency quinto = RedondearImporte(k.Suma({185, 186}) * 0.2);
+  const LeyMadrid& ley = k.e.Ley().madrid;
+  const Currency quinto = RedondearImporte(k.Suma({185, 186}) * ley.alquilerParteBase);
   if (quinto < k.C(1508)) {
     const Currency pagado = k.Conjunta()
                                 ? k.e.Casillas(1508, k.columna + 1) + k.e.Casillas(1508, k.columna + 2)
                                 : k.C(1508);
-    k.C(1508) = k.DeduccionAlquiler(k.C(1508), 3333.33_eur, 3333.34_eur, 0.3, pagado);
+    k.C(1508) = k.DeduccionAlquiler(k.C(1508), ley.alquilerUmbral, ley.alquilerTope, ley.alquilerTipo, pagado);
   } else {
     k.C(1508) = Currency();
   }
@@ -139,7 +148,8 @@ void GastosEducativos(ColumnaAutonomica& k) {
     Currency miembros = k.C(184) + 1;
     if (k.e.HayConyuge) miembros += 1;
     k.C(2655) = k.C(182);
-    if (miembros * 30000.0 < RentaFamiliar(k).ADouble()) Limpiar(k, {1834, 1835, 1836});
+    if (miembros * k.e.Ley().madrid.rentaPorMiembro.ADouble() < RentaFamiliar(k).ADouble())
+      Limpiar(k, {1834, 1835, 1836});
     k.C(1242) = k.Suma({1834, 1835, 1836});
   }
 }
@@ -151,27 +161,29 @@ void CuidadoHijos(ColumnaAutonomica& k) {
     k.C(1081) = Currency();
     return;
   }
+  const LeyMadrid& ley = k.e.Ley().madrid;
   k.C(2825) = k.C(182) + (k.Persona().isEmpty() ? 0 : 1);
-  if (k.C(2825) * 30000.0 < RentaFamiliar(k).ADouble()) k.C(1081) = Currency();
-  double tasa = 0.2;
-  Currency tope = 400;
+  if (k.C(2825) * ley.rentaPorMiembro.ADouble() < RentaFamiliar(k).ADouble()) k.C(1081) = Currency();
+  double tasa = ley.cuidadoHijos;
+  Currency tope = ley.cuidadoHijosTope;
   k.C(2826) = 2;
   if (k.e.GradoFamiliaNumerosa > 0) {
-    tasa = 0.3;
-    tope = 500;
+    tasa = ley.cuidadoHijosNumerosa;
+    tope = ley.cuidadoHijosTopeNumerosa;
     k.C(2826) = 1;
   }
   k.Tasa(1081, tasa);
   k.Tope(1081, tope);
 }
 
-// Two or more descendants with low income: 10 % of the regional quota that the other
+// Two or more descendants with low income: a share of the regional quota that the other
 // deductions leave.
 void DosDescendientes(ColumnaAutonomica& k) {
-  if (k.C(1092) > Currency(1) && k.DeLosConyuges(0) < 24000.01_eur && k.C(677).EsCero()) {
+  const LeyMadrid& ley = k.e.Ley().madrid;
+  if (k.C(1092) > Currency(1) && k.DeLosConyuges(0) < ley.dosDescendientesRenta + 0.01_eur && k.C(677).EsCero()) {
     const Currency resto = k.CuotaRestante(
         {1183, 1192, 1195, 1113, 76, 74, 1198, 502, 1459, 1507, 1466, 1460, 1508, 1242, 1739, 1740, 1741});
-    k.C(1738) = RedondearImporte(resto * 0.1);
+    k.C(1738) = RedondearImporte(resto * ley.dosDescendientes);
     k.C(677) = 1;
   } else {
     k.C(677) = Currency();
@@ -180,70 +192,80 @@ void DosDescendientes(ColumnaAutonomica& k) {
 
 void Donativos(ColumnaAutonomica& k) {
   if (!(k.C(1080) > Currency())) return;
-  Currency limite = RedondearImporte(k.C(167) * 0.1);
+  const LeyMadrid& ley = k.e.Ley().madrid;
+  Currency limite = RedondearImporte(k.C(167) * ley.donativosLimite);
   if (limite < Currency()) limite = Currency();
   k.C(2656) = k.C(1080);
   k.Tope(1080, limite);
-  k.Tasa(1080, 0.15);
+  k.Tasa(1080, ley.donativos);
 }
 
-}  // namespace
-
-const ReglasCarga& CargaMadrid() {
+ReglasCarga ConstruirCarga(const Ley& l) {
   using namespace regla;
-  static const ReglasCarga k = {
+  const LeyMadrid& ley = l.madrid;
+  return {
       Propia(CargarNacimientos),
       FijarParte(QStringLiteral("HijosEjerAnterioresMadrid"), 2638),
       Fijar(QStringLiteral("HijosEjerAnterioresMadrid"), 2639, 2),
-      SumarParte(QStringLiteral("HijosEjerAnterioresMadrid"), 1459, 600),
+      SumarParte(QStringLiteral("HijosEjerAnterioresMadrid"), 1459, ley.nacimiento.ADouble()),
       MarcaSi(QStringLiteral("PartoMultipleMadrid"), kSi, 1506, 1),
-      SumarParte(QStringLiteral("AcogimientoMadrid"), 1460, 1500),
+      SumarParte(QStringLiteral("AcogimientoMadrid"), 1460, ley.acogimientoMayores.ADouble()),
       SumarParte(QStringLiteral("AcogimientoMadrid"), 2642),
       Fijar(QStringLiteral("AcogimientoMadrid"), 2643, 1),
       Propia(CargarAcogimientoMenores),
       Propia(CargarGastosEducativos),
-      SumarParte(QStringLiteral("AdopcionInternacionalMadrid"), 1507, 600),
+      SumarParte(QStringLiteral("AdopcionInternacionalMadrid"), 1507, ley.adopcionInternacional.ADouble()),
       SumarParte(QStringLiteral("AdopcionInternacionalMadrid"), 2640),
       Fijar(QStringLiteral("AdopcionInternacionalMadrid"), 2641, 2),
-      Alquiler(QStringLiteral("AlquilerViviendaMadrid"), 1508, 35, QStringLiteral("ParoAlquilerMadrid"), 40, 2644),
+      regla::Alquiler(QStringLiteral("AlquilerViviendaMadrid"), 1508, ley.alquilerEdad, QStringLiteral("ParoAlquilerMadrid"),
+               ley.alquilerEdadDesempleado, 2644),
       Entidad(QStringLiteral("AccionesNuevasMadrid"), 1739, kEntidadesA),
       Entidad(QStringLiteral("AccionesCotizanMadrid"), 1741, kEntidadesB),
-      JovenTitular(QStringLiteral("AutoEmpleoMadrid"), 35, 1740, 1000),
+      JovenTitular(QStringLiteral("AutoEmpleoMadrid"), ley.autoempleoEdad, 1740, ley.autoempleo),
       MarcaSi(QStringLiteral("IngresosReducidosMadrid"), QStringLiteral("No"), 677, 1),
       SumarParte(QStringLiteral("DonativosClubsMadrid"), 1080),
       SumarParte(QStringLiteral("CuidadoHijosMenoresMadrid"), 1081),
       SumarParte(QStringLiteral("CuidadoHijosMenoresMadrid"), 2824),
   };
-  return k;
 }
 
-const PasosAutonomicos& DeduccionesMadrid() {
+PasosAutonomicos ConstruirDeducciones(const Ley& l) {
   using namespace paso;
-  static const PasosAutonomicos k = {
+  const LeyMadrid& ley = l.madrid;
+  return {
       Propio(Nacimientos),
       Propio(Adopciones),
       Propio(ComprobarNacimientos),
       Propio(Alquiler),
-      LimiteRenta({185, 186}, 25620.01_eur, 36200.01_eur, {1460, 1466, 1508}),
+      LimiteRenta({185, 186}, ley.baseAcogimientoIndividual + 0.01_eur, ley.baseAcogimientoConjunta + 0.01_eur,
+                  {1460, 1466, 1508}),
       Propio(SinAlquiler),
       Propio(GastosEducativos),
       Propio(CuidadoHijos),
-      Tasa(1741, 0.2),
-      Tope(1741, 10000),
+      Tasa(1741, ley.accionesCotizan),
+      Tope(1741, ley.accionesCotizanTope),
       Copiar(1741, 2306),
       LimpiarSiPositivo(1741, {1739, 2295, 2296, 2297, 2298, 2299, 2300}),
-      Tasa(1739, 0.3),
-      Tope(1739, 6000),
+      Tasa(1739, ley.accionesNuevas),
+      Tope(1739, ley.accionesNuevasTope),
       Copiar(1739, 2300),
       LimpiarSiCero(2300, {2295, 2296, 2297, 2298, 2299}),
       Propio(DosDescendientes),
       Propio(Donativos),
   };
-  return k;
+}
+
+}  // namespace
+
+const ReglasCarga& CargaMadrid(const Ley& ley) { return PorEdicion<ReglasCarga, ConstruirCarga>(ley); }
+
+const PasosAutonomicos& DeduccionesMadrid(const Ley& ley) {
+  return PorEdicion<PasosAutonomicos, ConstruirDeducciones>(ley);
 }
 
 const BloquesAutonomicos& BloquesMadrid() {
-  static const BloquesAutonomicos b{&CargaMadrid(), nullptr, &DeduccionesMadrid()};
+  static const BloquesAutonomicos b{[](const Ley& l) { return &CargaMadrid(l); }, nullptr,
+                                    [](const Ley& l) { return &DeduccionesMadrid(l); }};
   return b;
 }
 

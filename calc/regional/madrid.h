@@ -4,8 +4,9 @@
 
 namespace vex {
 
-const ReglasCarga& CargaMadrid();
-const PasosAutonomicos& DeduccionesMadrid();
+// Built once for each edition's figures.
+const ReglasCarga& CargaMadrid(const Ley& ley);
+const PasosAutonomicos& DeduccionesMadrid(const Ley& ley);
 // Both, as the blocks registered against the community's descriptor.
 const BloquesAutonomicos& BloquesMadrid();
 

@@ -100,7 +100,8 @@ TEST_F(Analizar, MissingPartsAreRestoredAndOtherSizesListed) {
   En(RutaBDRenta(), {"ALTER TABLE MiembrosUF DROP COLUMN PerceptorGastos",
                      "ALTER TABLE CodigosTraspasados DROP COLUMN DiaHora",
                      "ALTER TABLE CodigosTraspasados ADD COLUMN diahora TEXT(20)",
-                     "CREATE INDEX Extra ON Representantes (Apellido1)"});
+                     "CREATE INDEX Extra ON Representantes (Apellido1)", "DROP INDEX CodigoPar ON MiembrosUF",
+                     "CREATE INDEX CodigoPar ON MiembrosUF (Codigo)"});
   prueba::Guion g;
   const QStringList l = Ejecutar(g);
   EXPECT_FALSE(g.Pendiente());
@@ -109,6 +110,8 @@ TEST_F(Analizar, MissingPartsAreRestoredAndOtherSizesListed) {
   EXPECT_EQ(l.mid(0, 4), (QStringList{"Base de Datos: " + RutaBDGeneral(), "", "- Se ha añadido la tabla 'Representantes'.", ""}))
       << "a missing table is one finding, not one per column";
   for (const char* linea : {"- Se ha añadido el campo 'PerceptorGastos' en la tabla 'MiembrosUF'.",
+                            "- Los campos que componen el índice 'CodigoPar' de la tabla 'MiembrosUF' del usuario son "
+                            "'+Codigo' y estos deben de ser '+Codigo;+Parentesco'.",
                             "- El tamaño del campo 'DiaHora' de la tabla 'CodigosTraspasados' NO es el correcto (tamaño=20)."})
     EXPECT_TRUE(l.contains(linea)) << linea;
   const qsizetype i = l.indexOf("- La tabla 'Representantes' del usuario tiene 2 índice(s) y ha de tener 1.");
@@ -123,6 +126,17 @@ TEST_F(Analizar, MissingPartsAreRestoredAndOtherSizesListed) {
   EXPECT_GE(Tabla(RutaBDRenta(), "MiembrosUF").Fields().IndexOf("PerceptorGastos"), 0);
   EXPECT_EQ(Tabla(RutaBDRenta(), "CodigosTraspasados").Fields()["DiaHora"].Size(), 20) << "sizes are only listed";
   EXPECT_EQ(Indices(Tabla(RutaBDRenta(), "Representantes")), QStringList{"Principal"}) << "the extra index is gone";
+  // Made again as the template has them, an index that takes Nulls there taking them still.
+  const jet::TableDef plantilla = Tabla(PlantillaRenta(), "MiembrosUF");
+  const jet::TableDef miembros = Tabla(RutaBDRenta(), "MiembrosUF");
+  ASSERT_EQ(Indices(miembros), Indices(plantilla));
+  for (const jet::Index& i : plantilla.Indexes()) {
+    const jet::Index& u = miembros.Indexes()[i.Name()];
+    EXPECT_EQ(u.Fields(), i.Fields()) << i.Name().toStdString();
+    EXPECT_EQ(std::tuple(u.Primary(), u.Unique(), u.Required(), u.IgnoreNulls()),
+              std::tuple(i.Primary(), i.Unique(), i.Required(), i.IgnoreNulls()))
+        << i.Name().toStdString();
+  }
 
   const QStringList informe = DesdeAnsi(prueba::Entorno::Leer(AnalizarBD::RutaAnalisis())).split("\r\n");
   const QStringList cabecera = {"Fichero: " + AnalizarBD::RutaAnalisis(),
@@ -139,15 +153,23 @@ TEST_F(Analizar, MissingPartsAreRestoredAndOtherSizesListed) {
 
 TEST_F(Analizar, IndexesTheDataRefuseLeaveTheTableWithTheOnesItHad) {
   En(PlantillaRenta(), {"CREATE TABLE Prueba (Clave TEXT(5), Otro TEXT(5))",
-                        "CREATE UNIQUE INDEX Principal ON Prueba (Clave) WITH PRIMARY"});
+                        "CREATE UNIQUE INDEX Principal ON Prueba (Clave) WITH PRIMARY",
+                        "CREATE TABLE Prueba2 (A TEXT(5))", "CREATE INDEX Req ON Prueba2 (A) WITH DISALLOW NULL"});
   En(RutaBDRenta(), {"CREATE TABLE Prueba (Clave TEXT(5), Otro TEXT(5))", "CREATE INDEX Otro ON Prueba (Otro)",
-                     "INSERT INTO Prueba (Clave, Otro) VALUES (Null, 'x')"});
+                     "INSERT INTO Prueba (Clave, Otro) VALUES (Null, 'x')", "CREATE TABLE Prueba2 (A TEXT(5))",
+                     "INSERT INTO Prueba2 (A) VALUES (Null)"});
   prueba::Guion g;
   const QStringList l = Ejecutar(g);
   const qsizetype i = l.indexOf("- El índice 'Principal' no existe en la tabla 'Prueba' del usuario.");
   ASSERT_GE(i, 0) << l.join("\n").toStdString();
   EXPECT_EQ(l.value(i + 1), "- NO se han podido restaurar los índices de la tabla 'Prueba'.");
   EXPECT_EQ(Indices(Tabla(RutaBDRenta(), "Prueba")), QStringList{"Otro"});
+  // A required index the Nulls refuse is made without refusing Nulls.
+  ASSERT_TRUE(Tabla(PlantillaRenta(), "Prueba2").Indexes()[0].Required());
+  EXPECT_TRUE(l.contains("- Se han restaurado los índices de la tabla 'Prueba2'.")) << l.join("\n").toStdString();
+  const jet::TableDef prueba2 = Tabla(RutaBDRenta(), "Prueba2");
+  ASSERT_EQ(Indices(prueba2), QStringList{"Req"});
+  EXPECT_FALSE(prueba2.Indexes()[0].Required());
 }
 
 TEST_F(Analizar, WithoutRoomNeitherDatabaseIsRepairedOrCompacted) {

@@ -2,6 +2,7 @@
 
 #include "calc/core/calculo.h"
 #include "calc/core/etapas_liquidacion.h"
+#include "calc/core/ley.h"
 #include "calc/core/liquidacion.h"
 #include "tests/calc/core/comun.h"
 
@@ -37,9 +38,12 @@ TEST(CuotaAhorro, BracketsOfTheSavingsScale) {
       {50000.02_eur, 5190_eur},  {60000_eur, 6340_eur},    {200000_eur, 22440_eur}, {250000_eur, 28940_eur},
       {1000_eur, 95_eur},        {0_eur, 0_eur},
   };
-  for (auto [base, cuota] : casos) EXPECT_EQ(CuotaAhorro(2022, base), cuota) << base.TextoC().toStdString();
-  // Before 2021 the 11.5 % bracket is the top one.
-  EXPECT_EQ(CuotaAhorro(2020, 250000_eur), 28190_eur);
+  const LeyAhorro& escala = LeyDeEjercicio(2022)->ahorro;
+  for (auto [base, cuota] : casos) EXPECT_EQ(CuotaAhorro(escala, base), cuota) << base.TextoC().toStdString();
+  // Before 2021 the 11.5 % bracket is the top one: a file without the third limit.
+  LeyAhorro antes = escala;
+  antes.tramos = 3;
+  EXPECT_EQ(CuotaAhorro(antes, 250000_eur), 28190_eur);
 }
 
 TEST(TipoMedioTruncado, FourDecimalsCutAtEveryRate) {

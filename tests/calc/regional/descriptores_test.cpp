@@ -23,10 +23,19 @@ class Descriptores : public Regional {
   }
   ~Descriptores() override { RegistrarBloquesAutonomicos(kComunidad, nullptr); }
 
-  const ReglasCarga carga_ = {regla::SumarParte("Importe", 1594)};
-  const PasosAutonomicos previas_ = {paso::Propio([](ColumnaAutonomica& k) { k.e.Casillas(1595, k.columna) = 1; })};
-  const PasosAutonomicos final_ = {paso::Propio([](ColumnaAutonomica& k) { k.e.Casillas(1488, k.columna) += 2; })};
-  const BloquesAutonomicos bloques_{&carga_, &previas_, &final_};
+  static const ReglasCarga* Carga(const Ley&) {
+    static const ReglasCarga k = {regla::SumarParte("Importe", 1594)};
+    return &k;
+  }
+  static const PasosAutonomicos* Previas(const Ley&) {
+    static const PasosAutonomicos k = {paso::Propio([](ColumnaAutonomica& c) { c.e.Casillas(1595, c.columna) = 1; })};
+    return &k;
+  }
+  static const PasosAutonomicos* Finales(const Ley&) {
+    static const PasosAutonomicos k = {paso::Propio([](ColumnaAutonomica& c) { c.e.Casillas(1488, c.columna) += 2; })};
+    return &k;
+  }
+  const BloquesAutonomicos bloques_{&Carga, &Previas, &Finales};
 };
 
 TEST_F(Descriptores, TheRegisteredBlocksRunWhereTheDescriptorSays) {
