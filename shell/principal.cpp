@@ -14,6 +14,7 @@
 #include "editions/edicion.h"
 #include "platform/base/error.h"
 #include "platform/base/texto_es.h"
+#include "platform/ui/ajuste.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
 #include "shell/actualizacion.h"
@@ -127,6 +128,9 @@ Principal::Principal(const QString& lineaComandos, QWidget* parent)
   imNav_->setVisible(navidad);
   imNav_->setToolTip(QStringLiteral("¡Felices fiestas y próspero año nuevo!"));
   imTema_->setVisible(!navidad);
+  // The entries' captions whole in the font the desktop gives them.
+  AjustarAnchosATextos(*centro);
+  if (centro->width() > width()) setFixedSize(std::min(centro->width(), kPantallaMinima.width()), height());
 
   if (const QScreen* s = QGuiApplication::primaryScreen(); s && Twips(s->geometry().height()) < 8000)
     MsgBox(QStringLiteral("Para trabajar con este programa la resolución ") +
