@@ -10,8 +10,8 @@ packages=(
   libsqlite3-dev libssl-dev
   # FTP (libcurl) and zip archives (libzip)
   libcurl4-openssl-dev libzip-dev
-  # the tests and the benchmarks
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # the tests and the benchmarks; clang with its libFuzzer for the fuzz targets
+  googletest libgtest-dev libgmock-dev libbenchmark-dev clang
   # what the program and its tests run: opening files and mail, the fonts that stand for the
   # forms' Arial and Courier New, and the PDF readers the print tests check their output with
   xdg-utils fonts-liberation poppler-utils
