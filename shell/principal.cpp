@@ -14,6 +14,7 @@
 #include "editions/edicion.h"
 #include "platform/base/error.h"
 #include "platform/base/texto_es.h"
+#include "platform/ui/ajuste.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
 #include "shell/actualizacion.h"
@@ -127,6 +128,9 @@ Principal::Principal(const QString& lineaComandos, QWidget* parent)
   imNav_->setVisible(navidad);
   imNav_->setToolTip(QStringLiteral("¡Felices fiestas y próspero año nuevo!"));
   imTema_->setVisible(!navidad);
+  // The entries' captions whole in the font the desktop gives them.
+  AjustarAnchosATextos(*centro);
+  if (centro->width() > width()) setFixedSize(std::min(centro->width(), kPantallaMinima.width()), height());
 
   if (const QScreen* s = QGuiApplication::primaryScreen(); s && Twips(s->geometry().height()) < 8000)
     MsgBox(QStringLiteral("Para trabajar con este programa la resolución ") +
@@ -215,7 +219,7 @@ void Principal::ConstruirMenu() {
   for (auto [item, texto] : {std::pair{0, "Duplicar"}, {5, "Cambiar"}, {10, "Importar"}, {15, "Exportar"}}) {
     QAction* a = mnCod_->addAction(QString::fromUtf8(texto));
     a->setObjectName(QStringLiteral("MnCod_%1").arg(item));
-    connect(a, &QAction::triggered, this, [this, item] { MnCod_Click(item); });
+    connect(a, &QAction::triggered, this, [this, item = item] { MnCod_Click(item); });
   }
   mnBD_ = new QMenu(this);
   mnBD_->setToolTipsVisible(true);
@@ -223,7 +227,7 @@ void Principal::ConstruirMenu() {
   for (auto [item, texto] : {std::pair{0, "Buscar un Valor"}, {10, "Analizar la Base de Datos"}}) {
     QAction* a = mnBD_->addAction(QString::fromUtf8(texto));
     a->setObjectName(QStringLiteral("MnBD_%1").arg(item));
-    connect(a, &QAction::triggered, this, [this, item] { MnBD_Click(item); });
+    connect(a, &QAction::triggered, this, [this, item = item] { MnBD_Click(item); });
   }
   mnDatosFiscales_ = new QMenu(this);
   mnDatosFiscales_->setToolTipsVisible(true);
@@ -232,7 +236,7 @@ void Principal::ConstruirMenu() {
        {std::pair{0, "Ver los datos Fiscales del Contribuyente"}, {1, "Ver los datos Fiscales del Cónyuge"}}) {
     QAction* a = mnDatosFiscales_->addAction(QString::fromUtf8(texto));
     a->setObjectName(QStringLiteral("MnDatosFiscales_%1").arg(item));
-    connect(a, &QAction::triggered, this, [item] {
+    connect(a, &QAction::triggered, this, [item = item] {
       if (auto it = Ganchos().MnDatosFiscales.find(item); it != Ganchos().MnDatosFiscales.end() && it->second)
         it->second();
     });

@@ -14,6 +14,7 @@
 #include "entry/engine/estado_mnt.h"
 #include "entry/engine/pantalla_mnt.h"
 #include "entry/engine/validacion.h"
+#include "platform/ui/ajuste.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
 #include "shell/colores.h"
@@ -124,6 +125,7 @@ void DialogoDetalle::Form_Activate() {
   if (conAyuda_) IniAyudaPantalla(*this);
   CopiarDesdePadre();
   AlActivar();
+  AjustarAnchosATextos(*this);
   PunteroNormal();
 }
 

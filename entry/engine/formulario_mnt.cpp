@@ -24,6 +24,7 @@
 #include "entry/engine/secciones.h"
 #include "entry/engine/valores_nuevo.h"
 #include "platform/base/texto_es.h"
+#include "platform/ui/ajuste.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
 #include "shell/bases_datos.h"
@@ -242,6 +243,7 @@ void FormularioMnt::Cargar() {
   CatalogoCampos(*this);
   ConectarCampos();
   ActualizarDisponibles();
+  AjustarAnchosATextos(*this);
 }
 
 void FormularioMnt::OperacionDisponible(int indice, bool disponible) {

@@ -228,6 +228,12 @@ void EntradaDatos::CrearControlesEntrada() {
     auto* nombre = new QLabel(panel);
     nombre->setObjectName(QStringLiteral("LbNombreAutonomia"));
     nombre->setGeometry(g.x() + 34, g.y(), g.width() - 34, g.height());
+    // Room for the longest name, which the fitting of the captions then makes for.
+    QString largo;
+    for (int k = 1; k <= 20; ++k)
+      if (const QString n = NombreAutonomia(QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'))); n.size() > largo.size()) largo = n;
+    nombre->setMinimumWidth(std::max(nombre->width(), nombre->fontMetrics().horizontalAdvance(largo) + 2));
+    nombre->resize(nombre->minimumWidth(), nombre->height());
   }
   for (int i : kOcultos) CrearCampo(i, QRect(0, 0, 10, 10), panel)->hide();
   // Field 20, the note, is edited through the note dialog.

@@ -29,8 +29,11 @@ class Fichero100Codigos : public BaseModelo100 {
       k.TablasCalculo[14].SetIndex("Principal");
       k.TablasCalculo[6] = k.BDRenta.OpenRecordset("Actividades Directas", jet::dbOpenTable);
       k.TablasCalculo[6].SetIndex("Principal");
+      // The members as the program's tables hold them: by relationship, and by counter.
       k.TablasCalculo[1] = k.BDRenta.OpenRecordset("MiembrosUF", jet::dbOpenTable);
-      k.TablasCalculo[1].SetIndex("Principal");
+      k.TablasCalculo[1].SetIndex("CodigoPar");
+      k.TablasCalculo[2] = k.BDRenta.OpenRecordset("MiembrosUF", jet::dbOpenTable);
+      k.TablasCalculo[2].SetIndex("Principal");
       return true;
     };
   }

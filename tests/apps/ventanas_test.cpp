@@ -1,0 +1,214 @@
+// Every window of the program opened as the user meets it, on the smallest screen the program
+// supports: each fits it, and no caption, tab or button shows its text cut.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+#include "declfiles/entrada_limites.h"
+#include "declfiles/imprimir.h"
+#include "entry/engine/busqueda.h"
+#include "entry/engine/formulario_mnt.h"
+#include "entry/engine/secciones.h"
+#include "entry/register/brw_mnt.h"
+#include "entry/register/entrada_datos.h"
+#include "entry/register/mas_datos.h"
+#include "entry/register/miembros_uf.h"
+#include "entry/register/selec_codigo.h"
+#include "entry/register/vista_general.h"
+#include "entry/sections/secciones_simples.h"
+#include "platform/jet/dao.h"
+#include "results/limites_cod.h"
+#include "results/pre_cal_ded_auto.h"
+#include "results/precalculo.h"
+#include "results/presenta_inf.h"
+#include "results/resumen.h"
+#include "platform/ui/ajuste.h"
+#include "shell/bases_datos.h"
+#include "shell/menu_iconos.h"
+#include "shell/principal.h"
+#include "tests/support/bases_programa.h"
+#include "tests/support/entorno.h"
+#include "tests/support/guion.h"
+
+namespace vex {
+namespace {
+
+constexpr const char* kCodigo = "000001";
+
+class Ventanas : public prueba::ConEntorno {
+ protected:
+  void SetUp() override {
+    FijarEspacioBD(&ws);
+    ASSERT_TRUE(prueba::AbrirBasesPrograma(entorno, {"TIPOVIA.TAB", "AUTONOMIAS.TAB"}));
+    jet::Recordset rs = BDGeneral.OpenRecordset("Contribuyentes", jet::dbOpenTable);
+    rs.AddNew();
+    rs.SetField("Codigo", kCodigo);
+    IniCamposRegistro(rs);
+    for (const auto& [columna, valor] : {std::pair{"Nif", "12345678Z"}, {"Apellido1", "GARCIA"}, {"Nombre", "ANA"},
+                                         {"ComunidadAutonoma", "17"}, {"TributacionIRPF", "I-Individual"}})
+      rs.SetField(columna, valor);
+    rs.SetField("Apl2", 1);
+    rs.Update();
+    RsContribuyentes.Requery();
+    InstalarSeccionesSimples();
+    InstalarEntradaDatos();
+    InstalarMiembrosUF();
+  }
+  void TearDown() override {
+    entrada.reset();
+    DescargarMenuConIconos();
+    CerrarBDs();
+    FijarEspacioBD(nullptr);
+  }
+
+  // A row of the taxpayer's in a table, so that its form opens on it.
+  static void Fila(const QString& tabla) {
+    jet::Recordset rs = BDRenta.OpenRecordset(tabla, jet::dbOpenTable);
+    rs.AddNew();
+    rs.SetField("Codigo", kCodigo);
+    IniCamposRegistro(rs);
+    rs.Update();
+  }
+
+  EntradaDatos& Entrada() {
+    entrada = std::make_unique<EntradaDatos>();
+    entrada->Cargar();
+    entrada->show();
+    QApplication::setActiveWindow(entrada.get());
+    entrada->Form_Activate();
+    return *entrada;
+  }
+
+  // The window fits the screen and shows every text of its visible controls whole.
+  static void Comprobar(QWidget& w) {
+    SCOPED_TRACE(w.objectName().toStdString());
+    QCoreApplication::processEvents();
+    const QSize tamano = w.isVisible() ? w.frameGeometry().size() : w.size();
+    EXPECT_LE(tamano.width(), kPantallaMinima.width()) << "window too wide";
+    EXPECT_LE(tamano.height(), kPantallaMinima.height()) << "window too high";
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+      if (!c->isVisibleTo(&w) || c->isWindow()) continue;
+      if (!qobject_cast<QLabel*>(c) && !qobject_cast<QAbstractButton*>(c)) continue;
+      const QString texto = qobject_cast<QLabel*>(c) ? static_cast<QLabel*>(c)->text() : static_cast<QAbstractButton*>(c)->text();
+      EXPECT_TRUE(TextoCabe(*c)) << c->objectName().toStdString() << " cut: \"" << texto.toStdString() << "\" in "
+                                 << c->width() << "x" << c->height();
+      // Nor cut by the edge of what holds it.
+      if (const QWidget* p = c->parentWidget(); p && !texto.trimmed().isEmpty())
+        EXPECT_LE(c->x() + std::min(c->width(), AnchoNecesario(*c)), p->width())
+            << c->objectName().toStdString() << " beyond its container: \"" << texto.toStdString() << "\"";
+    }
+  }
+
+  jet::Workspace ws;
+  std::unique_ptr<EntradaDatos> entrada;
+};
+
+TEST_F(Ventanas, TheMainWindow) {
+  auto w = ArrancarPrograma();
+  Comprobar(*w);
+  w->CerrarSinPreguntar();
+}
+
+TEST_F(Ventanas, TheTaxpayerForm) { Comprobar(Entrada()); }
+
+TEST_F(Ventanas, EverySectionForm) {
+  Entrada();
+  int vistas = 0;
+  for (int i = 0; i <= 13; ++i) {
+    if (!HayFormularioSeccion(i)) continue;
+    Fila(QString::fromLatin1(SeccionDe(i)->tabla));
+    std::unique_ptr<FormularioMnt> f = FormularioSeccion(i);
+    ASSERT_NE(f, nullptr) << i;
+    f->FijarIndiceSeccion(QString::number(i));
+    f->FijarDesde("ED");
+    f->show();
+    f->Form_Activate();
+    Comprobar(*f);
+    ++vistas;
+  }
+  EXPECT_GE(vistas, 4) << "the family and the simple sections at least";
+}
+
+TEST_F(Ventanas, TheDetailDialogs) {
+  EntradaDatos& e = Entrada();
+  {
+    MasDatosFamiliaNum d(e);
+    d.show();
+    d.Form_Activate();
+    Comprobar(d);
+  }
+  {
+    MasDatosGradoMinConyuge d(e, QStringLiteral("Declarante"));
+    d.show();
+    d.Form_Activate();
+    Comprobar(d);
+  }
+  Fila("MiembrosUF");
+  std::unique_ptr<FormularioMnt> miembros = FormularioSeccion(0);
+  ASSERT_NE(miembros, nullptr);
+  miembros->show();
+  miembros->Form_Activate();
+  {
+    MasDatosGradoMin d(*miembros);
+    d.show();
+    d.Form_Activate();
+    Comprobar(d);
+  }
+  {
+    MasDatosUF_Guarderias d(*miembros);
+    d.show();
+    d.Form_Activate();
+    Comprobar(d);
+  }
+}
+
+TEST_F(Ventanas, ThePrintDialogAndTheTaxpayerSelection) {
+  {
+    Imprimir d;
+    d.show();
+    Comprobar(d);
+  }
+  EntradaLimites d;
+  prueba::Guion g;
+  ASSERT_TRUE(d.Activar());
+  d.show();
+  Comprobar(d);
+}
+
+// The result screen and the windows it opens, as laid out before their first showing.
+TEST_F(Ventanas, TheResultScreenAndItsWindows) {
+  Entrada();
+  Precalculo p;
+  p.FijarTag(kCodigo);
+  Comprobar(p);
+  Resumen r(&p);
+  Comprobar(r);
+  PreCalDedAuto d;
+  Comprobar(d);
+  PresentaInf i;
+  Comprobar(i);
+  LimitesCod l;
+  Comprobar(l);
+}
+
+TEST_F(Ventanas, TheRegisterWindows) {
+  Entrada();
+  InstalarBrwMnt();
+  {
+    prueba::Guion g;
+    g.Formulario("BrwMnt", [](QDialog& d) { Comprobar(d); });
+    RegBuscar("EntradaDatos", kCodigo, {}, {}, {});
+    EXPECT_FALSE(g.Pendiente());
+  }
+  VistaGeneral v(kCodigo);
+  Comprobar(v);
+  SelecUnCodigo u;
+  Comprobar(u);
+  SelecSocio s;
+  Comprobar(s);
+}
+
+}  // namespace
+}  // namespace vex
