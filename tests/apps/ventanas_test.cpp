@@ -9,8 +9,10 @@
 
 #include "declfiles/entrada_limites.h"
 #include "declfiles/imprimir.h"
+#include "entry/engine/busqueda.h"
 #include "entry/engine/formulario_mnt.h"
 #include "entry/engine/secciones.h"
+#include "entry/register/brw_mnt.h"
 #include "entry/register/entrada_datos.h"
 #include "entry/register/mas_datos.h"
 #include "entry/register/miembros_uf.h"
@@ -196,6 +198,13 @@ TEST_F(Ventanas, TheResultScreenAndItsWindows) {
 
 TEST_F(Ventanas, TheRegisterWindows) {
   Entrada();
+  InstalarBrwMnt();
+  {
+    prueba::Guion g;
+    g.Formulario("BrwMnt", [](QDialog& d) { Comprobar(d); });
+    RegBuscar("EntradaDatos", kCodigo, {}, {}, {});
+    EXPECT_FALSE(g.Pendiente());
+  }
   VistaGeneral v(kCodigo);
   Comprobar(v);
   SelecUnCodigo u;

@@ -22,7 +22,18 @@ namespace {
 using prueba::BaseFormulario;
 using prueba::FormularioTrabajo;
 
-class EdicionCampos : public BaseFormulario {};
+class EdicionCampos : public BaseFormulario {
+ protected:
+  // Types the text into the field, or pastes it with Ctrl+V when it starts with "^".
+  static void Entrar(QLineEdit& campo, const char* texto) {
+    if (texto[0] == '^') {
+      QGuiApplication::clipboard()->setText(QString::fromUtf8(texto + 1));
+      QTest::keyClick(&campo, Qt::Key_V, Qt::ControlModifier);
+    } else {
+      QTest::keyClicks(&campo, QString::fromUtf8(texto));
+    }
+  }
+};
 
 TEST_F(EdicionCampos, AnAmountShowsEditsAndStoresInItsFormats) {
   const long fila = Fila("ACME", 1234.5);
@@ -132,12 +143,7 @@ TEST_F(EdicionCampos, AnAmountIsTakenAsUsersWriteIt) {
     }
     ASSERT_EQ(Enfocado(), &ingresos) << c.tecleado;
     EXPECT_EQ(ingresos.selectedText(), "1234,50") << "entering selects the whole text: " << c.tecleado;
-    if (c.tecleado[0] == '^') {
-      QGuiApplication::clipboard()->setText(QString::fromUtf8(c.tecleado + 1));
-      QTest::keyClick(&ingresos, Qt::Key_V, Qt::ControlModifier);
-    } else {
-      QTest::keyClicks(&ingresos, QString::fromUtf8(c.tecleado));
-    }
+    Entrar(ingresos, c.tecleado);
     QTest::keyClick(&ingresos, Qt::Key_Tab);
     EXPECT_EQ(ingresos.text(), c.mostrado) << c.tecleado;
     ASSERT_TRUE(RegGrabar(f, f.Rs()));
@@ -163,12 +169,7 @@ TEST_F(EdicionCampos, AnAmountThatIsNoNumberOrTooLargeIsRefusedOnLeaving) {
     RegMostrar(f, f.Rs());
     QLineEdit& ingresos = Campo(5);
     ingresos.setFocus();
-    if (c.tecleado[0] == '^') {
-      QGuiApplication::clipboard()->setText(QString::fromUtf8(c.tecleado + 1));
-      QTest::keyClick(&ingresos, Qt::Key_V, Qt::ControlModifier);
-    } else {
-      QTest::keyClicks(&ingresos, QString::fromUtf8(c.tecleado));
-    }
+    Entrar(ingresos, c.tecleado);
     {
       prueba::Guion g;
       g.Mensaje(QString::fromUtf8(c.aviso) + "\nSe mantiene el valor anterior.");
