@@ -8,8 +8,8 @@ packages=(
   build-essential g++ cmake ninja-build
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev libssl-dev
-  # the tests and the benchmarks
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # the tests and the benchmarks; clang with its libFuzzer for the fuzz targets
+  googletest libgtest-dev libgmock-dev libbenchmark-dev clang
   # what the program and its tests run: opening files and mail, the fonts that stand for the
   # forms' Arial and Courier New, and the PDF readers the print tests check their output with
   xdg-utils fonts-liberation poppler-utils

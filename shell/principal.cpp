@@ -219,7 +219,7 @@ void Principal::ConstruirMenu() {
   for (auto [item, texto] : {std::pair{0, "Duplicar"}, {5, "Cambiar"}, {10, "Importar"}, {15, "Exportar"}}) {
     QAction* a = mnCod_->addAction(QString::fromUtf8(texto));
     a->setObjectName(QStringLiteral("MnCod_%1").arg(item));
-    connect(a, &QAction::triggered, this, [this, item] { MnCod_Click(item); });
+    connect(a, &QAction::triggered, this, [this, item = item] { MnCod_Click(item); });
   }
   mnBD_ = new QMenu(this);
   mnBD_->setToolTipsVisible(true);
@@ -227,7 +227,7 @@ void Principal::ConstruirMenu() {
   for (auto [item, texto] : {std::pair{0, "Buscar un Valor"}, {10, "Analizar la Base de Datos"}}) {
     QAction* a = mnBD_->addAction(QString::fromUtf8(texto));
     a->setObjectName(QStringLiteral("MnBD_%1").arg(item));
-    connect(a, &QAction::triggered, this, [this, item] { MnBD_Click(item); });
+    connect(a, &QAction::triggered, this, [this, item = item] { MnBD_Click(item); });
   }
   mnDatosFiscales_ = new QMenu(this);
   mnDatosFiscales_->setToolTipsVisible(true);
@@ -236,7 +236,7 @@ void Principal::ConstruirMenu() {
        {std::pair{0, "Ver los datos Fiscales del Contribuyente"}, {1, "Ver los datos Fiscales del Cónyuge"}}) {
     QAction* a = mnDatosFiscales_->addAction(QString::fromUtf8(texto));
     a->setObjectName(QStringLiteral("MnDatosFiscales_%1").arg(item));
-    connect(a, &QAction::triggered, this, [item] {
+    connect(a, &QAction::triggered, this, [item = item] {
       if (auto it = Ganchos().MnDatosFiscales.find(item); it != Ganchos().MnDatosFiscales.end() && it->second)
         it->second();
     });

@@ -113,9 +113,10 @@ class Deducciones {
 
   // Takes the excess from the bases of the rows that qualify, from the last row down; the row
   // that covers what is left loses only that.
+  // Currency(1), not 1_eur: clang 14 leaves a consteval literal inside a template uncalled.
   template <class F>
   void Recortar(Currency exceso, F&& cuenta, bool conCasilla563) {
-    for (int f = kUltimaFilaDonacion; f >= 1 && exceso >= 1_eur; --f) {
+    for (int f = kUltimaFilaDonacion; f >= 1 && exceso >= Currency(1); --f) {
       FilaDeduccion& r = Fila(f);
       if (!cuenta(r.Codigo)) continue;
       if (r.Base < exceso) {

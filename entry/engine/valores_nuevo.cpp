@@ -136,7 +136,8 @@ QList<std::pair<QString, jet::Valor>> ValoresRegNuevo(const QString& formulario)
 
 void IniValoresRegNuevo(const QString& formulario, jet::Recordset& registro) {
   for (const auto& [columna, valor] : ValoresRegNuevo(formulario))
-    if (!EscribirColumna(QStringLiteral("IniValoresRegNuevo"), columna, [&] { registro.SetField(columna, valor); }))
+    if (!EscribirColumna(QStringLiteral("IniValoresRegNuevo"), columna,
+                         [&, &columna = columna, &valor = valor] { registro.SetField(columna, valor); }))
       return;
 }
 

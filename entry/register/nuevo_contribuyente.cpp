@@ -101,7 +101,9 @@ bool EntradaDatos::RegNuevo() {
   bool creado = paso([&] { rs.AddNew(); }) && paso([&] { rs.SetField(QStringLiteral("Codigo"), codigo); }) &&
                 paso([&] { IniCamposRegistro(rs); });
   for (const auto& [columna, valor] : kValoresNuevo)
-    creado = creado && paso([&] { rs.SetField(QString::fromLatin1(columna), QString::fromUtf8(valor)); });
+    creado = creado && paso([&, &columna = columna, &valor = valor] {
+               rs.SetField(QString::fromLatin1(columna), QString::fromUtf8(valor));
+             });
   creado = creado && paso([&] { rs.SetField(QStringLiteral("Apl2"), 1); }) && paso([&] { rs.Update(); });
   if (!creado) {
     try {

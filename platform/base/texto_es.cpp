@@ -246,14 +246,19 @@ std::optional<Currency> ImporteDesdeTexto(QStringView texto) {
   QByteArray frac = punto < 0 ? QByteArray() : t.mid(punto + 1);
   while (ent.size() > 1 && ent.startsWith('0')) ent.remove(0, 1);
   if (ent.size() > 15) throw Error(err::Desbordamiento, {});
+  // Fifteen digits may still pass the range once the four decimals are added.
   std::int64_t v = 0;
-  for (char c : ent) v = v * 10 + (c - '0');
-  for (int i = 0; i < 4; ++i) v = v * 10 + (i < frac.size() ? frac[i] - '0' : 0);
+  const auto digito = [&](int d) {
+    if (__builtin_mul_overflow(v, 10, &v) || __builtin_add_overflow(v, d, &v)) throw Error(err::Desbordamiento, {});
+  };
+  for (char c : ent) digito(c - '0');
+  for (int i = 0; i < 4; ++i) digito(i < frac.size() ? frac[i] - '0' : 0);
   if (frac.size() > 4) {
     const int primero = frac[4] - '0';
     bool resto = false;
     for (qsizetype i = 5; i < frac.size(); ++i) resto = resto || frac[i] != '0';
-    if (primero > 5 || (primero == 5 && (resto || v % 2))) ++v;
+    if ((primero > 5 || (primero == 5 && (resto || v % 2))) && __builtin_add_overflow(v, 1, &v))
+      throw Error(err::Desbordamiento, {});
   }
   return Currency::DesdeDiezmilesimas(neg ? -v : v);
 }

@@ -26,7 +26,8 @@ QString FechaLarga(const QDate& fecha);
 // A number typed the Spanish way: "." groups thousands, "," is the decimal comma, an optional
 // sign and exponent; nothing when the text is not a number.
 std::optional<double> NumeroDesdeTexto(QStringView texto);
-// The same read exactly into currency (rounded half to even beyond four decimals).
+// The same read exactly into currency (rounded half to even beyond four decimals); error 6
+// beyond the currency's range, as the runtime's conversion raises.
 std::optional<Currency> ImporteDesdeTexto(QStringView texto);
 bool EsNumerico(QStringView texto);
 // Val: the number at the start of the text, with "." as decimal point; blanks are skipped and

@@ -499,7 +499,7 @@ void BaseImpl::CrearIndice(const sql::DefIndice& ix) {
   }
   QStringList columnas, nulos;
   for (const auto& [campo, desc] : ix.campos) {
-    const auto f = std::find_if(d->campos.begin(), d->campos.end(), [&](const Field& x) { return MismoNombre(x.Name(), campo); });
+    const auto f = std::find_if(d->campos.begin(), d->campos.end(), [&campo = campo](const Field& x) { return MismoNombre(x.Name(), campo); });
     if (f == d->campos.end()) throw ErrorJet(err::CampoNoEncontrado, campo);
     columnas << Entrecomillar(f->Name()) + (desc ? QStringLiteral(" DESC") : QString());
     nulos << Entrecomillar(f->Name()) + QStringLiteral(" IS NULL");

@@ -22,14 +22,16 @@ struct Entrada {
   bool exclusivo = false;
 };
 
+// Never destroyed: a database or workspace kept in a global lets its locks go at the program's
+// exit, after the function statics made later are gone.
 std::mutex& Cerradura() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex;
+  return *m;
 }
 
 std::map<std::pair<dev_t, ino_t>, Entrada>& Registro() {
-  static std::map<std::pair<dev_t, ino_t>, Entrada> r;
-  return r;
+  static auto* r = new std::map<std::pair<dev_t, ino_t>, Entrada>;
+  return *r;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/ansi.h"
+#include "platform/base/error.h"
 
 namespace vex {
 namespace {
@@ -73,6 +74,23 @@ TEST(NumeroDesdeTexto, ReadsTheSpanishForm) {
   EXPECT_EQ(ImporteDesdeTexto(u"0,00005"), Currency());
   EXPECT_EQ(ImporteDesdeTexto(u"0,00015"), Currency::DesdeDiezmilesimas(2));
   EXPECT_EQ(ImporteDesdeTexto(u"-3"), Currency(-3));
+}
+
+// The currency's range ends at 922.337.203.685.477,5807: beyond it the runtime's error 6, even
+// for fifteen digits, which fit as a whole number but not with the four decimals.
+TEST(ImporteDesdeTexto, BeyondTheCurrencysRangeIsAnOverflow) {
+  EXPECT_EQ(ImporteDesdeTexto(u"922.337.203.685.477,5807"), Currency::DesdeDiezmilesimas(INT64_MAX));
+  EXPECT_EQ(ImporteDesdeTexto(u"-922.337.203.685.477,5807"), Currency::DesdeDiezmilesimas(-INT64_MAX));
+  for (const char16_t* grande : {u"999999999999000", u"922.337.203.685.477,5808", u"922337203685477,58075",
+                                 u"1.000.000.000.000.000", u"31e51"}) {
+    SCOPED_TRACE(QString::fromUtf16(grande).toStdString());
+    try {
+      (void)ImporteDesdeTexto(grande);
+      ADD_FAILURE() << "no overflow";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.numero(), err::Desbordamiento);
+    }
+  }
 }
 
 TEST(Val, ReadsTheLeadingNumber) {
