@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QScreen>
 #include <gtest/gtest.h>
 
@@ -91,6 +92,8 @@ class Ventanas : public prueba::ConEntorno {
     const QSize tamano = w.isVisible() ? w.frameGeometry().size() : w.size();
     EXPECT_LE(tamano.width(), kPantallaMinima.width()) << "window too wide";
     EXPECT_LE(tamano.height(), kPantallaMinima.height()) << "window too high";
+    if (w.isVisible()) EXPECT_TRUE(QRect(QPoint(), kPantallaMinima).contains(w.frameGeometry())) << "window off the screen: " << w.frameGeometry().x() << "," << w.frameGeometry().y() << " "
+                                                       << tamano.width() << "x" << tamano.height();
     for (QWidget* c : w.findChildren<QWidget*>()) {
       if (!c->isVisibleTo(&w) || c->isWindow()) continue;
       if (!qobject_cast<QLabel*>(c) && !qobject_cast<QAbstractButton*>(c)) continue;
@@ -108,13 +111,24 @@ class Ventanas : public prueba::ConEntorno {
   std::unique_ptr<EntradaDatos> entrada;
 };
 
+TEST_F(Ventanas, TheScreenIsTheSmallestThatIsSupported) {
+  // As CTest runs these tests (a screen of the offscreen platform's configuration).
+  ASSERT_NE(QGuiApplication::primaryScreen(), nullptr);
+  EXPECT_EQ(QGuiApplication::primaryScreen()->geometry().size(), kPantallaMinima);
+}
+
 TEST_F(Ventanas, TheMainWindow) {
   auto w = ArrancarPrograma();
   Comprobar(*w);
   w->CerrarSinPreguntar();
 }
 
-TEST_F(Ventanas, TheTaxpayerForm) { Comprobar(Entrada()); }
+TEST_F(Ventanas, TheTaxpayerForm) {
+  prueba::Guion g;
+  g.Formulario("EntradaDatos", [](QDialog& d) { Comprobar(d); });
+  AbrirEntradaDatos(std::nullopt);
+  EXPECT_FALSE(g.Pendiente());
+}
 
 TEST_F(Ventanas, EverySectionForm) {
   Entrada();
@@ -168,16 +182,18 @@ TEST_F(Ventanas, TheDetailDialogs) {
 }
 
 TEST_F(Ventanas, ThePrintDialogAndTheTaxpayerSelection) {
-  {
-    Imprimir d;
-    d.show();
-    Comprobar(d);
-  }
-  EntradaLimites d;
+  // Opened as the program opens them, modally.
   prueba::Guion g;
-  ASSERT_TRUE(d.Activar());
-  d.show();
-  Comprobar(d);
+  g.Formulario("Imprimir", [](QDialog& d) { Comprobar(d); });
+  Imprimir imprimir;
+  MostrarModal(imprimir);
+  g.Formulario("EntradaLimites", [](QDialog& d) {
+    ASSERT_TRUE(static_cast<EntradaLimites&>(d).Activar());
+    Comprobar(d);
+  });
+  EntradaLimites limites;
+  MostrarModal(limites);
+  EXPECT_FALSE(g.Pendiente());
 }
 
 // The result screen and the windows it opens, as laid out before their first showing.
