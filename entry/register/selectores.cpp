@@ -19,6 +19,7 @@
 #include "entry/register/miembros_uf.h"
 #include "platform/base/texto_es.h"
 #include "platform/base/textos.h"
+#include "platform/ui/ajuste.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
 #include "shell/colores.h"
@@ -175,6 +176,7 @@ SelectorLista::SelectorLista(const QString& nombre, QWidget* llamador, QWidget* 
   cmp_->installEventFilter(this);
   lista_->installEventFilter(this);
   setFixedSize(448, 336);
+  AjustarAnchosATextos(*this);
   for (QWidget* w : {static_cast<QWidget*>(cmp_), static_cast<QWidget*>(lista_)}) {
     FijarColorTexto(*w, ColorTexto);
     FijarColorFondo(*w, ColorTema5);
