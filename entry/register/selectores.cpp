@@ -287,7 +287,7 @@ void SelectorLista::PasarSeleccion() {
   const QString linea = item->text();
   if (objectName() == QLatin1String(kMunicipios)) {
     // Province n is element 2n - 1 of the file cut at every line break and tab.
-    const int n = Val(linea.left(2)) > 0 ? int(Val(linea.left(2))) : 0;
+    const int n = int(Val(linea.left(2)));
     const QString provincia = n >= 1 && n <= 52 ? Recortar(provincias_.value(2 * n - 1)) : QString();
     ResultadoDialogo = linea.left(5) + u';' + Recortar(linea.mid(6)) + u';' + provincia + u';';
   } else {
