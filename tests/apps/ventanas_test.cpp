@@ -2,6 +2,7 @@
 // supports: each fits it, and no caption, tab or button shows its text cut.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QGuiApplication>
 #include <QScreen>
@@ -16,7 +17,9 @@
 #include "entry/register/entrada_datos.h"
 #include "entry/register/mas_datos.h"
 #include "entry/register/miembros_uf.h"
+#include "entry/register/calculadora.h"
 #include "entry/register/selec_codigo.h"
+#include "entry/register/selectores.h"
 #include "entry/register/vista_general.h"
 #include "entry/sections/secciones_simples.h"
 #include "platform/jet/dao.h"
@@ -224,6 +227,29 @@ TEST_F(Ventanas, TheRegisterWindows) {
   Comprobar(u);
   SelecSocio s;
   Comprobar(s);
+}
+
+TEST_F(Ventanas, TheListPickersAndTheCalculator) {
+  for (const char* f : {"PAISES.TXT", "UEPAISES.TXT", "MUNICIPIOS.TAB", "PROVINCIAS.TAB", "MUNICIPIOS_RIOJA.TAB",
+                        "EPIGRAFE.TAB", "ADMON.TAB"})
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VEX_BUILD_DIR "/2023/") + f, entorno.Edicion() + f)) << f;
+  EntradaDatos& e = Entrada();
+  const std::pair<const char*, const char*> pickers[] = {
+      {"TipoDeVia", "D"},      {"TipoPAIS", "U"},     {"TipoPAIS", "M"},      {"TipoMUNI", ""},
+      {"TipoMUNI_Rioja", "DEDAUTO"}, {"TipoEPIGRAFE", "DIRECTA"}, {"TipoAUTONOMIA", "D"}, {"TipoADMON", "D"}};
+  for (const auto& [nombre, tag] : pickers) {
+    SelectorLista s(nombre, &e, &e);
+    s.FijarTag(tag);
+    s.FijarArgumento("1");
+    EXPECT_TRUE(s.Form_Activate()) << nombre << " lists the edition's lines";
+    s.show();
+    Comprobar(s);
+  }
+  for (const char* inicial : {"12,60", ""}) {
+    Calculadora c(inicial);
+    c.show();
+    Comprobar(c);
+  }
 }
 
 }  // namespace
