@@ -79,7 +79,11 @@ endfunction()
 # of code without windows says NUCLEO: it runs as a console program on the support's part
 # without windows, and answers errors through the scripted error report.
 function(vex_test name)
-  cmake_parse_arguments(ARG "NUCLEO" "" "DEPS" ${ARGN})
+  # PLATAFORMA: the Qt platform the tests run on (offscreen unless given).
+  cmake_parse_arguments(ARG "NUCLEO" "PLATAFORMA" "DEPS" ${ARGN})
+  if(NOT ARG_PLATAFORMA)
+    set(ARG_PLATAFORMA offscreen)
+  endif()
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${_src})
   # The edition straight into the program: the support library's start-up reaches it.
@@ -94,5 +98,5 @@ function(vex_test name)
   vex_warnings(${name})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${ARG_PLATAFORMA};LC_ALL=C")
 endfunction()

@@ -7,6 +7,7 @@
 
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
+#include "calc/core/ley.h"
 #include "calc/core/etapas_liquidacion.h"
 #include "calc/core/liquidacion.h"
 #include "platform/base/importes.h"
@@ -118,9 +119,9 @@ class Ganancias {
       if (k[31] < Currency()) {
         k[1090] = -k[31];
         k[31] = 0;
-        if (k[700] > Currency()) k[1807] = Min(k[1090], R(k[700] * 0.25));
+        if (k[700] > Currency()) k[1807] = Min(k[1090], R(k[700] * e_.Ley().ahorro.compensacion));
       } else if (k[131] > Currency()) {
-        k[1804] = Min(k[131], R(k[31] * 0.25));
+        k[1804] = Min(k[131], R(k[31] * e_.Ley().ahorro.compensacion));
       }
     });
   }
@@ -133,15 +134,15 @@ class Ganancias {
     if (k[700] > Currency() && k[163] > Currency())
       Aplicar(kCapitalContraCapital, mor, [&](int j) { return k[700] - k[1807] - Suma(k, kCapitalContraCapital, j); });
 
-    // Within the 25 per cent of the other component, shared by the four years.
+    // Within the offsetting share of the other component, shared by the four years.
     const Currency g = k[31] - Suma(k, kGananciasContraGanancias);
     if (g - k[1804] > 0.01_eur && k[163] > Currency() && k[31] > Currency())
       Aplicar(kCapitalContraGanancias, mor, [&](int j) {
-        return Min(Max(R(k[31] * 0.25) - k[1804] - Suma(k, kCapitalContraGanancias, j), Currency()), g);
+        return Min(Max(R(k[31] * e_.Ley().ahorro.compensacion) - k[1804] - Suma(k, kCapitalContraGanancias, j), Currency()), g);
       });
     if (k[700] - k[1807] - Suma(k, kCapitalContraCapital) > Currency() && k[163] > Currency() && k[700] > Currency())
       Aplicar(kGananciasContraCapital, dp2, [&](int j) {
-        return Min(Max(R(k[700] * 0.25) - k[1807] - Suma(k, kGananciasContraCapital, j), Currency()),
+        return Min(Max(R(k[700] * e_.Ley().ahorro.compensacion) - k[1807] - Suma(k, kGananciasContraCapital, j), Currency()),
                    k[700] - Suma(k, kCapitalContraCapital));
       });
   }

@@ -154,6 +154,7 @@ LeyAhorro LeyAhorro::Resolver(const TablaParametros& t) {
   static const char* const kTipos[4] = {"ahorro.estatal.1.tipo", "ahorro.estatal.2.tipo", "ahorro.estatal.3.tipo",
                                         "ahorro.estatal.4.tipo"};
   for (int i = 0; i < 4; ++i) l.tipo[i] = t.Tasa(kTipos[i]);
+  l.compensacion = t.Tasa("ahorro.compensacion");
   Currency desde;
   for (int i = 0; i + 1 < l.tramos; ++i) {
     const Currency anterior = i ? l.cuota[i - 1] : Currency();

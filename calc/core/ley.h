@@ -153,6 +153,8 @@ struct LeyAhorro {
   int tramos = 0;                      // 3, or 4 with the third limit
   double tipo[4] = {};                 // ahorro.estatal.1.tipo .. .4.tipo
   Currency cuota[3];                   // the quota at each limit
+  // The share of one component of the savings base that the other's negative balance may offset.
+  double compensacion = 0;             // ahorro.compensacion
 
   static LeyAhorro Resolver(const TablaParametros& t);
 };

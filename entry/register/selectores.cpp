@@ -19,6 +19,7 @@
 #include "entry/register/miembros_uf.h"
 #include "platform/base/texto_es.h"
 #include "platform/base/textos.h"
+#include "platform/ui/ajuste.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
 #include "shell/colores.h"
@@ -175,6 +176,7 @@ SelectorLista::SelectorLista(const QString& nombre, QWidget* llamador, QWidget* 
   cmp_->installEventFilter(this);
   lista_->installEventFilter(this);
   setFixedSize(448, 336);
+  AjustarAnchosATextos(*this);
   for (QWidget* w : {static_cast<QWidget*>(cmp_), static_cast<QWidget*>(lista_)}) {
     FijarColorTexto(*w, ColorTexto);
     FijarColorFondo(*w, ColorTema5);
@@ -285,7 +287,7 @@ void SelectorLista::PasarSeleccion() {
   const QString linea = item->text();
   if (objectName() == QLatin1String(kMunicipios)) {
     // Province n is element 2n - 1 of the file cut at every line break and tab.
-    const int n = Val(linea.left(2)) > 0 ? int(Val(linea.left(2))) : 0;
+    const int n = int(Val(linea.left(2)));
     const QString provincia = n >= 1 && n <= 52 ? Recortar(provincias_.value(2 * n - 1)) : QString();
     ResultadoDialogo = linea.left(5) + u';' + Recortar(linea.mid(6)) + u';' + provincia + u';';
   } else {

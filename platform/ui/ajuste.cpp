@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -72,6 +73,19 @@ void Ensanchar(QWidget& contenedor, QWidget& c, int d) {
 
 }  // namespace
 
+void MantenerEnPantalla(QWidget& ventana) {
+  const QScreen* pantalla = ventana.screen();
+  if (!pantalla || !ventana.isWindow()) return;
+  const QRect libre = pantalla->availableGeometry();
+  const QRect marco = ventana.frameGeometry();
+  QPoint p = marco.topLeft();
+  if (marco.right() > libre.right()) p.rx() -= marco.right() - libre.right();
+  if (marco.bottom() > libre.bottom()) p.ry() -= marco.bottom() - libre.bottom();
+  p.rx() = std::max(p.x(), libre.left());
+  p.ry() = std::max(p.y(), libre.top());
+  if (p != marco.topLeft()) ventana.move(p);
+}
+
 int AnchoNecesario(const QWidget& control) {
   if (const auto* l = qobject_cast<const QLabel*>(&control)) {
     if (!Medible(*l)) return 0;
@@ -123,7 +137,10 @@ void AjustarAnchosATextos(QWidget& contenedor) {
   int derecha = 0;
   for (QWidget* h : hijos)
     if (!h->isHidden()) derecha = std::max(derecha, h->x() + h->width());
-  if (derecha > contenedor.width()) contenedor.resize(derecha + (contenedor.isWindow() ? 8 : 0), contenedor.height());
+  if (derecha > contenedor.width()) {
+    contenedor.resize(derecha + (contenedor.isWindow() ? 8 : 0), contenedor.height());
+    MantenerEnPantalla(contenedor);
+  }
 }
 
 }  // namespace vex

@@ -15,6 +15,9 @@ namespace vex {
 // it shows. Run once the texts are set; controls without a text are left as they are.
 void AjustarAnchosATextos(QWidget& contenedor);
 
+// Moves a window that reaches beyond its screen's free area back into it (as far as it fits).
+void MantenerEnPantalla(QWidget& ventana);
+
 // The width a control needs for its text (0 for one that has none to fit).
 int AnchoNecesario(const QWidget& control);
 

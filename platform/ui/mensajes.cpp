@@ -5,7 +5,11 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
+
+#include "platform/ui/ajuste.h"
 
 namespace vex {
 
@@ -82,7 +86,13 @@ QString InputBox(const QString& texto, const QString& titulo, const QString& ini
   return Actual()->Entrada(texto, titulo, inicial);
 }
 void Beep() { Actual()->Pitido(); }
-int MostrarModal(QDialog& formulario) { return Actual()->Modal(formulario); }
+int MostrarModal(QDialog& formulario) {
+  // Once shown at its final size, the form comes back into the screen if it reaches beyond it.
+  QTimer::singleShot(0, &formulario, [f = QPointer<QDialog>(&formulario)] {
+    if (f) MantenerEnPantalla(*f);
+  });
+  return Actual()->Modal(formulario);
+}
 
 void PunteroEspera() {
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) {

@@ -2,7 +2,9 @@
 // supports: each fits it, and no caption, tab or button shows its text cut.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QScreen>
 #include <gtest/gtest.h>
 
@@ -15,7 +17,9 @@
 #include "entry/register/entrada_datos.h"
 #include "entry/register/mas_datos.h"
 #include "entry/register/miembros_uf.h"
+#include "entry/register/calculadora.h"
 #include "entry/register/selec_codigo.h"
+#include "entry/register/selectores.h"
 #include "entry/register/vista_general.h"
 #include "entry/sections/secciones_simples.h"
 #include "platform/jet/dao.h"
@@ -88,6 +92,8 @@ class Ventanas : public prueba::ConEntorno {
     const QSize tamano = w.isVisible() ? w.frameGeometry().size() : w.size();
     EXPECT_LE(tamano.width(), kPantallaMinima.width()) << "window too wide";
     EXPECT_LE(tamano.height(), kPantallaMinima.height()) << "window too high";
+    if (w.isVisible()) EXPECT_TRUE(QRect(QPoint(), kPantallaMinima).contains(w.frameGeometry())) << "window off the screen: " << w.frameGeometry().x() << "," << w.frameGeometry().y() << " "
+                                                       << tamano.width() << "x" << tamano.height();
     for (QWidget* c : w.findChildren<QWidget*>()) {
       if (!c->isVisibleTo(&w) || c->isWindow()) continue;
       if (!qobject_cast<QLabel*>(c) && !qobject_cast<QAbstractButton*>(c)) continue;
@@ -105,13 +111,24 @@ class Ventanas : public prueba::ConEntorno {
   std::unique_ptr<EntradaDatos> entrada;
 };
 
+TEST_F(Ventanas, TheScreenIsTheSmallestThatIsSupported) {
+  // As CTest runs these tests (a screen of the offscreen platform's configuration).
+  ASSERT_NE(QGuiApplication::primaryScreen(), nullptr);
+  EXPECT_EQ(QGuiApplication::primaryScreen()->geometry().size(), kPantallaMinima);
+}
+
 TEST_F(Ventanas, TheMainWindow) {
   auto w = ArrancarPrograma();
   Comprobar(*w);
   w->CerrarSinPreguntar();
 }
 
-TEST_F(Ventanas, TheTaxpayerForm) { Comprobar(Entrada()); }
+TEST_F(Ventanas, TheTaxpayerForm) {
+  prueba::Guion g;
+  g.Formulario("EntradaDatos", [](QDialog& d) { Comprobar(d); });
+  AbrirEntradaDatos(std::nullopt);
+  EXPECT_FALSE(g.Pendiente());
+}
 
 TEST_F(Ventanas, EverySectionForm) {
   Entrada();
@@ -165,16 +182,18 @@ TEST_F(Ventanas, TheDetailDialogs) {
 }
 
 TEST_F(Ventanas, ThePrintDialogAndTheTaxpayerSelection) {
-  {
-    Imprimir d;
-    d.show();
-    Comprobar(d);
-  }
-  EntradaLimites d;
+  // Opened as the program opens them, modally.
   prueba::Guion g;
-  ASSERT_TRUE(d.Activar());
-  d.show();
-  Comprobar(d);
+  g.Formulario("Imprimir", [](QDialog& d) { Comprobar(d); });
+  Imprimir imprimir;
+  MostrarModal(imprimir);
+  g.Formulario("EntradaLimites", [](QDialog& d) {
+    ASSERT_TRUE(static_cast<EntradaLimites&>(d).Activar());
+    Comprobar(d);
+  });
+  EntradaLimites limites;
+  MostrarModal(limites);
+  EXPECT_FALSE(g.Pendiente());
 }
 
 // The result screen and the windows it opens, as laid out before their first showing.
@@ -208,6 +227,29 @@ TEST_F(Ventanas, TheRegisterWindows) {
   Comprobar(u);
   SelecSocio s;
   Comprobar(s);
+}
+
+TEST_F(Ventanas, TheListPickersAndTheCalculator) {
+  for (const char* f : {"PAISES.TXT", "UEPAISES.TXT", "MUNICIPIOS.TAB", "PROVINCIAS.TAB", "MUNICIPIOS_RIOJA.TAB",
+                        "EPIGRAFE.TAB", "ADMON.TAB"})
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VEX_BUILD_DIR "/2023/") + f, entorno.Edicion() + f)) << f;
+  EntradaDatos& e = Entrada();
+  const std::pair<const char*, const char*> pickers[] = {
+      {"TipoDeVia", "D"},      {"TipoPAIS", "U"},     {"TipoPAIS", "M"},      {"TipoMUNI", ""},
+      {"TipoMUNI_Rioja", "DEDAUTO"}, {"TipoEPIGRAFE", "DIRECTA"}, {"TipoAUTONOMIA", "D"}, {"TipoADMON", "D"}};
+  for (const auto& [nombre, tag] : pickers) {
+    SelectorLista s(nombre, &e, &e);
+    s.FijarTag(tag);
+    s.FijarArgumento("1");
+    EXPECT_TRUE(s.Form_Activate()) << nombre << " lists the edition's lines";
+    s.show();
+    Comprobar(s);
+  }
+  for (const char* inicial : {"12,60", ""}) {
+    Calculadora c(inicial);
+    c.show();
+    Comprobar(c);
+  }
 }
 
 }  // namespace
