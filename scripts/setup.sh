@@ -8,11 +8,15 @@ packages=(
   build-essential g++ cmake ninja-build
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev libssl-dev
+  # FTP (libcurl) and zip archives (libzip)
+  libcurl4-openssl-dev libzip-dev
   # the tests and the benchmarks; clang with its libFuzzer for the fuzz targets
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang
   # what the program and its tests run: opening files and mail, the fonts that stand for the
   # forms' Arial and Courier New, and the PDF readers the print tests check their output with
   xdg-utils fonts-liberation poppler-utils
+  # PDF files printed on the default queue
+  cups-client
 )
 
 missing=()

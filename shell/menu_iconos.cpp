@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "platform/ui/controles.h"
 #include "shell/colores.h"
 #include "shell/procesos.h"
 
@@ -71,6 +72,7 @@ MenuConIconos::MenuConIconos() {
   for (int i = 0; i < 12; ++i) Imagen[i] = Dibujo(QColor(99, 104, 154), Qt::white, QString::fromLatin1(signos[i]), 16);
 
   mnuOjo_ = new QMenu(this);
+  mnuOjo_->setToolTipsVisible(true);
   mnuOjo_->setObjectName(QStringLiteral("MnuOjo"));
   static const char* const textos[10] = {"  Vista Previa ", "  Vista General", "-", "  Manual de la A.E.A.T.",
                                          "  Manual de Ayuda", "-", "  Calculadora", "  Seleccionar un código",
@@ -165,12 +167,18 @@ void PrepararMenuVista(const QString& formulario, const QString& codigo) {
   for (int i : {10, 70, 80, 90}) m.MnOp(i)->setVisible(entrada);
   const MenuConIconos::Acciones& g = MenuConIconos::Ganchos();
   const bool previa = entrada ? bool(g.vistaPreviaEntrada) : bool(g.vistaPreviaSeccion);
-  m.MnOp(0)->setEnabled(previa);
-  m.MnOp(10)->setEnabled(bool(g.vistaGeneralEntrada));
-  m.MnOp(30)->setEnabled(bool(g.abrirManual));
-  m.MnOp(60)->setEnabled(bool(g.calculadora));
-  m.MnOp(70)->setEnabled(bool(g.buscarUnCodigo));
-  m.MnOp(90)->setEnabled(g.duplicarCodigo && g.hayContribuyentes);
+  // An item whose window this version lacks says so.
+  auto disponer = [&](int item, bool hay, bool habilitado) {
+    QAction* a = m.MnOp(item);
+    a->setEnabled(hay && habilitado);
+    a->setToolTip(hay ? QString() : kFuncionNoDisponible);
+  };
+  disponer(0, previa, true);
+  disponer(10, bool(g.vistaGeneralEntrada), true);
+  disponer(30, bool(g.abrirManual), true);
+  disponer(60, bool(g.calculadora), true);
+  disponer(70, bool(g.buscarUnCodigo), true);
+  disponer(90, bool(g.duplicarCodigo), bool(g.hayContribuyentes));
   if (entrada) {
     MenuPonerIcono(*m.MnuOjo(), 0, m.Imagen[10]);
     MenuPonerIcono(*m.MnuOjo(), 7, m.Imagen[5]);

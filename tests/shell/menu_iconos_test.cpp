@@ -7,6 +7,8 @@
 #include <QEventLoop>
 #include <gtest/gtest.h>
 
+#include "platform/ui/controles.h"
+
 namespace vex {
 namespace {
 
@@ -48,6 +50,9 @@ TEST_F(MenuIconosTest, DataEntryViewsRunOnlyAfterThePopupHandlerReturned) {
   MenuConIconos::Ganchos().vistaGeneralEntrada = [&] { hechas.push_back("VG"); };
   MenuConIconos& m = MenuIconos();
   PrepararMenuVista("EntradaDatos", "00001");
+  EXPECT_NE(m.MnOp(10)->toolTip(), kFuncionNoDisponible);
+  EXPECT_FALSE(m.MnOp(60)->isEnabled()) << "no calculator in this build";
+  EXPECT_EQ(m.MnOp(60)->toolTip(), kFuncionNoDisponible);
   m.MnOp_Click(10);
   EXPECT_TRUE(hechas.empty());
   EXPECT_EQ(m.AccionPendiente(), "VG");

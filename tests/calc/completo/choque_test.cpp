@@ -4,7 +4,6 @@
 // SQLite's own check.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,8 +17,8 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/core/rentas.h"
 #include "calc/core/resultados.h"
-#include "platform/jet/cotejo.h"
 #include "platform/jet/dao.h"
+#include "tests/support/integridad.h"
 #include "tests/support/nucleo/carpetas.h"
 #include "tests/support/oficina_generada.h"
 
@@ -94,21 +93,6 @@ int Vuelta(Oficina& o, const QString& codigo) {
   return vuelta;
 }
 
-// SQLite's own check of the file.
-QByteArray Integridad(const QString& ruta) {
-  sqlite3* raw = nullptr;
-  sqlite3_open_v2(QFile::encodeName(ruta).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-  sqlite3_create_collation(raw, jet::kCotejo, SQLITE_UTF8, nullptr, [](void*, int na, const void* a, int nb, const void* b) {
-    return jet::CompararJetUtf8(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
-  });
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(raw, "PRAGMA integrity_check", -1, &st, nullptr);
-  QByteArray r = sqlite3_step(st) == SQLITE_ROW ? QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) : "?";
-  sqlite3_finalize(st);
-  sqlite3_close(raw);
-  return r;
-}
-
 // The child: says it is ready, then works until it is killed.
 TEST(ChoqueHijo, DISABLED_Trabajar) {
   const QString orden = qEnvironmentVariable(kHijo);
@@ -164,7 +148,7 @@ class Choque : public ConCarpetas {
       hijo.waitForFinished();
       EXPECT_EQ(hijo.exitStatus(), QProcess::CrashExit) << "the child ended by itself";
       comprobar();
-      for (const char* f : {"GEN23.MDB", "KWO23.MDB", "TEMP.MDB"}) EXPECT_EQ(Integridad(entorno.Raiz() + f), "ok") << f;
+      for (const char* f : {"GEN23.MDB", "KWO23.MDB", "TEMP.MDB"}) EXPECT_EQ(IntegridadSqlite(entorno.Raiz() + f), "ok") << f;
     }
     // The killed children's main files went at the next opening; the last one's goes now.
     { Oficina o(entorno.Raiz()); }

@@ -2,6 +2,7 @@
 // a child's maternity deduction, the buttons and their preconditions, the keys of its fields
 // and the record checks of its rows.
 #include <QLabel>
+#include <QTest>
 
 #include "entry/engine/campos.h"
 #include "entry/engine/secciones.h"
@@ -305,6 +306,26 @@ TEST_F(Miembros, EnterChecksTheLetterOfTheNifs) {
     Tecla(Campo(i), Qt::Key_Return, "\r");
     EXPECT_EQ(Campo(i).text(), "12345678Z") << i;
   }
+}
+
+TEST_F(Miembros, AWrongNifLetterIsQuestionedOnLeavingAndListedByTheSave) {
+  const long conyuge = Miembro("Cónyuge");
+  Abrir();
+  QLineEdit& nif = Campo(0);
+  nif.setFocus();
+  {
+    Guion g;
+    g.MensajeQueContiene("el correcto es  'Z'", rb::No);
+    nif.selectAll();
+    QTest::keyClicks(&nif, "12345678A");
+    QTest::keyClick(&nif, Qt::Key_Tab);
+    EXPECT_FALSE(g.Pendiente()) << "leaving the field checks the letter";
+  }
+  Guion g;
+  g.Mensaje("Verificar los siguientes datos:\n\n=> El NIF del miembro (12345678A) es incorrecto.\n");
+  formulario->LbOp_Click(2);
+  EXPECT_FALSE(g.Pendiente());
+  EXPECT_EQ(Columna(conyuge, "Nif"), "12345678Z") << "nothing stored";
 }
 
 TEST_F(Miembros, TheDisabilityDialogNeedsTheNif) {

@@ -1,9 +1,9 @@
 // Compaction and repair.
 #include <sqlite3.h>
 
-#include "platform/jet/cotejo.h"
 #include "shell/errores.h"
 #include "tests/platform/jet/comun.h"
+#include "tests/support/integridad.h"
 
 namespace vex::jet::prueba {
 namespace {
@@ -20,20 +20,7 @@ class Mantenimiento : public JetTest {
     ws.CommitTrans();
     db.Execute("DELETE FROM Contribuyentes WHERE Codigo >= 'C0100'");
   }
-  // The first line of SQLite's own check of the file.
-  QByteArray Integridad() {
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(QFile::encodeName(Ruta("GEN23.MDB")).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_create_collation(raw, kCotejo, SQLITE_UTF8, nullptr, [](void*, int na, const void* a, int nb, const void* b) {
-      return CompararJetUtf8(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
-    });
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(raw, "PRAGMA integrity_check", -1, &st, nullptr);
-    QByteArray r = sqlite3_step(st) == SQLITE_ROW ? QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) : "?";
-    sqlite3_finalize(st);
-    sqlite3_close(raw);
-    return r;
-  }
+  QByteArray Integridad() { return vex::prueba::IntegridadSqlite(Ruta("GEN23.MDB")); }
   // The page where an index's root lies.
   int PaginaDe(const QString& indice) {
     sqlite3* raw = nullptr;

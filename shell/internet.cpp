@@ -1,0 +1,323 @@
+#include "shell/internet.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <curl/curl.h>
+#include <zip.h>
+
+#include <algorithm>
+
+#include "helpers/comun/secreto.h"
+#include "platform/base/error.h"
+#include "platform/base/informe_errores.h"
+#include "platform/net/ajustes_red.h"
+#include "platform/net/https.h"
+#include "platform/profile/secretos.h"
+#include "platform/ui/mensajes.h"
+#include "shell/configuracion.h"
+#include "shell/consultas.h"
+#include "shell/globales.h"
+#include "shell/procesos.h"
+#include "shell/sistema.h"
+
+namespace vex {
+namespace {
+
+const QString kModulo = QStringLiteral("Rutinas de Protección");
+
+QString Ajuste(const char* clave) {
+  return LeerIni(FicheroIniGeneral, QString::fromLatin1(kSeccionProveedor), QString::fromLatin1(clave));
+}
+
+QString FicheroCA() { return net::LeerAjustesRed(RutaIni(FicheroIniGeneral)).ficheroCA; }
+
+// The supplier's and the agency's servers are reached over TLS only.
+QUrl ComoHttps(const QString& direccion) {
+  QString d = direccion.trimmed();
+  if (d.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive)) d = QStringLiteral("https://") + d.mid(7);
+  else if (!d.contains(QStringLiteral("://"))) d = QStringLiteral("https://") + d;
+  QUrl url(d, QUrl::StrictMode);
+  if (url.scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) != 0 || url.host().isEmpty()) return {};
+  if (url.path().isEmpty()) url.setPath(QStringLiteral("/"));
+  return url;
+}
+
+net::Respuesta Obtener(const QUrl& url, int inactividadMs) {
+  net::OpcionesHttps op;
+  op.ficheroCA = FicheroCA();
+  op.inactividadMaximaMs = inactividadMs;
+  net::SesionHttps sesion(op);
+  net::Peticion p;
+  p.direccion = url;
+  return sesion.Enviar(p);
+}
+
+}  // namespace
+
+QString DireccionWebProveedor() { return QStringLiteral("https://") + Ajuste("HostWeb"); }
+
+bool HayConexionInternet(const QString& direccion) {
+  PunteroEspera();
+  const QUrl url = ComoHttps(direccion);
+  const bool hay = url.isValid() && Obtener(url, 15000).recibida;
+  PunteroNormal();
+  return hay;
+}
+
+bool DescargarFicheroUrl(const QString& direccion, const QString& ruta, bool borrarDespues) {
+  const QUrl url = ComoHttps(direccion);
+  if (!url.isValid()) return false;
+  const net::Respuesta r = Obtener(url, 60000);
+  if (!r.recibida || r.estado < 200 || r.estado > 299) return false;
+  if (borrarDespues) return true;  // it arrived: nothing need stay behind
+  QSaveFile f(ruta);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  f.write(r.cuerpo);
+  return f.commit();
+}
+
+Ftp CuentaFtp() {
+  Ftp c;
+  c.servidor = Ajuste("ServidorFtp");
+  c.usuario = Ajuste("UsuarioFtp");
+  c.clave = secretos::Leer(QStringLiteral("ClaveFtp")).value_or(QString());
+  return c;
+}
+
+namespace {
+
+struct Curl {
+  CURL* h = curl_easy_init();
+  CURLM* m = curl_multi_init();
+  ~Curl() {
+    if (m && h) curl_multi_remove_handle(m, h);
+    if (h) curl_easy_cleanup(h);
+    if (m) curl_multi_cleanup(m);
+  }
+};
+
+// The system's authorities and the extra file's, as one PEM block.
+QByteArray Autoridades() {
+  QByteArray pem;
+  for (const QSslCertificate& c : QSslConfiguration::systemCaCertificates()) pem += c.toPem();
+  const QString extra = FicheroCA();
+  if (!extra.isEmpty()) {
+    QFile f(extra);
+    if (f.open(QIODevice::ReadOnly)) pem += f.readAll();
+  }
+  return pem;
+}
+
+// Runs the transfer while window events go on; the transfer's result code.
+CURLcode Ejecutar(Curl& c) {
+  curl_multi_add_handle(c.m, c.h);
+  int activos = 1;
+  while (activos > 0) {
+    if (curl_multi_perform(c.m, &activos) != CURLM_OK) return CURLE_FAILED_INIT;
+    if (activos == 0) break;
+    curl_multi_poll(c.m, nullptr, 0, 10, nullptr);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+  int quedan = 0;
+  CURLcode resultado = CURLE_FAILED_INIT;
+  while (CURLMsg* msg = curl_multi_info_read(c.m, &quedan))
+    if (msg->msg == CURLMSG_DONE) resultado = msg->data.result;
+  return resultado;
+}
+
+}  // namespace
+
+bool FtpExisteFicheroWeb(const QString& rutaRemota, std::int32_t& tamano) {
+  static const bool iniciado = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  try {
+    if (!iniciado) throw Error(err::LlamadaNoValida, QStringLiteral("No se puede iniciar la sesión de internet."));
+    const Ftp cuenta = CuentaFtp();
+    if (cuenta.servidor.isEmpty()) return false;
+    QUrl url;
+    url.setScheme(QStringLiteral("ftp"));
+    url.setAuthority(cuenta.servidor);
+    url.setPath(rutaRemota.startsWith(u'/') ? rutaRemota : u'/' + rutaRemota);
+    if (!url.isValid() || url.host().isEmpty()) return false;
+    Curl c;
+    if (!c.h || !c.m) return false;
+    const QByteArray direccion = url.toEncoded();
+    const QByteArray usuario = cuenta.usuario.toUtf8();
+    const QByteArray clave = cuenta.clave.toUtf8();
+    QByteArray cas = Autoridades();
+    const bool sinTls = Ajuste("FtpSinTls") == QStringLiteral("1");
+    curl_easy_setopt(c.h, CURLOPT_URL, direccion.constData());
+    curl_easy_setopt(c.h, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(c.h, CURLOPT_USERAGENT, "DaVUR Ozodido");
+    // Account given apart from the address, so it is in no address the library may log.
+    curl_easy_setopt(c.h, CURLOPT_USERNAME, usuario.constData());
+    curl_easy_setopt(c.h, CURLOPT_PASSWORD, clave.constData());
+    curl_easy_setopt(c.h, CURLOPT_USE_SSL, sinTls ? CURLUSESSL_TRY : CURLUSESSL_ALL);
+    curl_easy_setopt(c.h, CURLOPT_FTPSSLAUTH, CURLFTPAUTH_TLS);
+    curl_easy_setopt(c.h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c.h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_blob blob{cas.data(), size_t(cas.size()), CURL_BLOB_NOCOPY};
+    curl_easy_setopt(c.h, CURLOPT_CAINFO_BLOB, &blob);
+    curl_easy_setopt(c.h, CURLOPT_NOBODY, 1L);  // open and size only: nothing is transferred
+    curl_easy_setopt(c.h, CURLOPT_TRANSFERTEXT, 0L);
+    curl_easy_setopt(c.h, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(c.h, CURLOPT_TIMEOUT, 120L);
+    curl_easy_setopt(c.h, CURLOPT_NOSIGNAL, 1L);
+    if (Ejecutar(c) != CURLE_OK) return false;
+    curl_off_t bytes = -1;
+    if (curl_easy_getinfo(c.h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &bytes) != CURLE_OK || bytes < 0) return false;
+    tamano = std::int32_t(std::uint32_t(std::uint64_t(bytes) & 0xFFFFFFFFu));
+    return true;
+  } catch (const std::exception& e) {
+    TratarError(kModulo, QStringLiteral("FtpExisteFicheroWeb%()"), ErrorDesde(e));
+    return false;
+  }
+}
+
+void EnvioJSON(const QString& codigo, const QString& modelo, const QString& tipoPeriodo, const QString& transporte,
+               const QString& certificado, const QString& ficheroRespuesta, const QString& direccionServicio,
+               const QString& peticionJson) {
+  PunteroNormal();
+  const bool prueba = !LeerIni(FicheroIniGeneral, QStringLiteral("General"), QStringLiteral("InstalacionPrueba")).isEmpty();
+  if (!prueba && !ComprobarVersionWindows(10)) return;
+  if (!HayConexionInternet(DireccionWebProveedor())) {
+    MsgBox(QStringLiteral("Para acceder a esta opción el ordenador ha de estar conectado a Internet."), mb::Informacion,
+           QStringLiteral("Información"));
+    return;
+  }
+  const QString programa = RutaAplicacion + QStringLiteral("VexJSON2023.Exe");
+  if (!QFileInfo(programa).isFile()) {
+    MsgBox(QStringLiteral("No se encuentra en la partición de programas el fichero ") + programa + QStringLiteral("\n\n") +
+               QStringLiteral("Intente reinstalar la aplicación o contacte con VEX Revazazadez."),
+           mb::Informacion, QStringLiteral("Información"));
+    return;
+  }
+  QFile::remove(ficheroRespuesta);
+  QFile::remove(ficheroRespuesta + QStringLiteral(".Errores.Txt"));
+  PunteroEspera();
+  const QString peticion = CrearFicheroSecreto(DirectorioTemporal(), peticionJson);
+  if (peticion.isEmpty()) {
+    PunteroNormal();
+    TratarError(kModulo, QStringLiteral("EnvioJSON()"),
+                Error(err::ErrorAccesoRuta, QStringLiteral("No se puede escribir la petición en ") + DirectorioTemporal()));
+    return;
+  }
+  const QChar sep(0x00AC);
+  const QStringList items = {QStringLiteral("/O=") + transporte, QStringLiteral("/A=") + IdAplicacion.left(3),
+                             QStringLiteral("/C=") + certificado,  QStringLiteral("/U=") + direccionServicio,
+                             QStringLiteral("/F=") + ficheroRespuesta, QStringLiteral("/D="),
+                             QStringLiteral("/Q=") + peticion};
+  EjecutarYEsperar(programa, {items.join(sep)}, 0, false, false);
+  QFile::remove(peticion);  // the helper deletes it once read; not when it failed first
+  QFile f(ficheroRespuesta);
+  if (f.open(QIODevice::ReadOnly)) {
+    const QByteArray texto = f.readAll();
+    f.close();
+    if (!texto.isEmpty()) GuardarModeloPresentado(codigo, modelo, tipoPeriodo, QString::fromUtf8(texto));
+  }
+  PunteroNormal();
+}
+
+namespace {
+
+// A name that stays inside the folder: relative, no "..", no empty or "." parts.
+bool NombreSeguro(const QString& nombre) {
+  if (nombre.isEmpty() || nombre.startsWith(u'/') || nombre.startsWith(u'\\') || nombre.contains(u'\\') ||
+      (nombre.size() > 1 && nombre[1] == u':'))
+    return false;
+  const QStringList partes = nombre.split(u'/', Qt::SkipEmptyParts);
+  return std::none_of(partes.begin(), partes.end(),
+                      [](const QString& p) { return p == QStringLiteral("..") || p == QStringLiteral("."); });
+}
+
+bool EsEnlace(zip_t* z, zip_uint64_t i) {
+  zip_uint8_t so = 0;
+  zip_uint32_t atributos = 0;
+  if (zip_file_get_external_attributes(z, i, 0, &so, &atributos) != 0) return false;
+  const unsigned modo = atributos >> 16;
+  return so == ZIP_OPSYS_UNIX && (modo & 0170000u) == 0120000u;
+}
+
+// An existing path, each part matched without regard to case, or the name as given.
+QString RutaExistente(const QString& carpeta, const QString& nombre) {
+  QString ruta = carpeta;
+  const QStringList partes = nombre.split(u'/', Qt::SkipEmptyParts);
+  for (const QString& p : partes) {
+    QString elegido = p;
+    if (!QFileInfo::exists(ruta + p)) {
+      const QStringList hay = QDir(ruta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+      for (const QString& h : hay)
+        if (h.compare(p, Qt::CaseInsensitive) == 0) {
+          elegido = h;
+          break;
+        }
+    }
+    ruta += elegido + u'/';
+  }
+  ruta.chop(1);
+  return ruta;
+}
+
+}  // namespace
+
+int VEXUnZip(const QString& zip, const QString& carpeta) {
+  int error = 0;
+  zip_t* z = zip_open(QFile::encodeName(zip).constData(), ZIP_RDONLY, &error);
+  if (!z) return unzip::ArchivoIlegible;
+  struct Cierre {
+    zip_t* z;
+    ~Cierre() { zip_discard(z); }
+  } cierre{z};
+  const QString destino = ConBarraFinal(QDir::cleanPath(carpeta));
+  const zip_int64_t n = zip_get_num_entries(z, 0);
+  // Every name is checked before anything is written.
+  for (zip_int64_t i = 0; i < n; ++i) {
+    const char* nombre = zip_get_name(z, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+    if (!nombre || !NombreSeguro(QString::fromUtf8(nombre)) || EsEnlace(z, zip_uint64_t(i)))
+      return unzip::EntradaPeligrosa;
+  }
+  if (!QDir().mkpath(destino)) return unzip::ErrorEscritura;
+  for (zip_int64_t i = 0; i < n; ++i) {
+    const QString nombre = QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), ZIP_FL_ENC_GUESS));
+    const QString ruta = RutaExistente(destino, nombre);
+    if (nombre.endsWith(u'/')) {
+      if (!QDir().mkpath(ruta)) return unzip::ErrorEscritura;
+      continue;
+    }
+    if (!QDir().mkpath(QFileInfo(ruta).path())) return unzip::ErrorEscritura;
+    zip_file_t* e = zip_fopen_index(z, zip_uint64_t(i), 0);
+    if (!e) return unzip::EntradaDanada;
+    QSaveFile f(ruta);
+    bool bien = f.open(QIODevice::WriteOnly);
+    char buf[65536];
+    zip_int64_t leidos = 0;
+    while (bien && (leidos = zip_fread(e, buf, sizeof buf)) > 0) bien = f.write(buf, leidos) == leidos;
+    zip_fclose(e);
+    if (leidos < 0) return unzip::EntradaDanada;
+    if (!bien || !f.commit()) return unzip::ErrorEscritura;
+  }
+  return unzip::Correcto;
+}
+
+bool InvertirFichero(QString& ruta) {
+  QFile f(ruta);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  QByteArray b = f.readAll();
+  f.close();
+  b.chop(2);
+  std::reverse(b.begin(), b.end());
+  qsizetype i = 0;
+  while (i < b.size() && (b[i] == '\r' || b[i] == '\n')) ++i;
+  ruta += QStringLiteral(".exe");
+  QSaveFile s(ruta);
+  if (!s.open(QIODevice::WriteOnly)) return false;
+  s.write(b.constData() + i, b.size() - i);
+  s.write("\r\n");
+  return s.commit();
+}
+
+}  // namespace vex

@@ -1,0 +1,197 @@
+#include "shell/internet.h"
+
+#include <QDir>
+#include <algorithm>
+#include <cerrno>
+#include <QFileInfo>
+#include <QTcpServer>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include "platform/profile/perfil.h"
+#include "shell/globales.h"
+#include "shell/sistema.h"
+#include "tests/support/agencia_simulada.h"
+#include "tests/support/entorno.h"
+#include "tests/support/guion.h"
+
+namespace vex {
+namespace {
+
+using prueba::Entorno;
+
+class Internet : public prueba::ConEntorno {
+ protected:
+  void SetUp() override { agencia.ApuntarAjustes(entorno.Ini()); }
+  QString Direccion(const QString& ruta) const { return "https://" + agencia.Host() + ruta; }
+  prueba::AgenciaSimulada agencia;
+};
+
+void GrabarIniPrueba(const QString& ini, const QString& carpeta) {
+  ASSERT_TRUE(perfil::Escribir(ini, "General", "UnidadA", carpeta));
+}
+
+int PuertoCerrado() {
+  QTcpServer s;
+  EXPECT_TRUE(s.listen(QHostAddress::LocalHost));
+  const int puerto = s.serverPort();
+  s.close();
+  return puerto;
+}
+
+TEST_F(Internet, ConnectionTestAgainstTheStandInAndAClosedPort) {
+  EXPECT_TRUE(HayConexionInternet(Direccion("/")));
+  // The plain address of a host is asked over TLS.
+  EXPECT_TRUE(HayConexionInternet("http://" + agencia.Host()));
+  EXPECT_FALSE(HayConexionInternet(QString("https://127.0.0.1:%1/").arg(PuertoCerrado())));
+  EXPECT_FALSE(HayConexionInternet("ftp://" + agencia.Host()));
+}
+
+TEST_F(Internet, DownloadIsWholeOrNothing) {
+  agencia.Servidor().Responder("GET", "/exportar/VEX.EXP", [](const prueba::PeticionRecibida&) {
+    return prueba::RespuestaSimulada{200, {}, QByteArray(70000, 'x')};
+  });
+  const QString ruta = entorno.Programa() + "VEX.EXP";
+  // The existence test: true, and nothing left behind.
+  EXPECT_TRUE(DescargarFicheroUrl(Direccion("/exportar/VEX.EXP"), ruta, true));
+  EXPECT_FALSE(QFileInfo::exists(ruta));
+  EXPECT_TRUE(DescargarFicheroUrl(Direccion("/exportar/VEX.EXP"), ruta, false));
+  EXPECT_EQ(Entorno::Leer(ruta), QByteArray(70000, 'x'));
+  // A missing address, over an earlier file of that name or not, leaves no file of its own.
+  const QString otra = entorno.Programa() + "OTRO.EXP";
+  EXPECT_FALSE(DescargarFicheroUrl(Direccion("/exportar/NADA.EXP"), otra, false));
+  EXPECT_FALSE(DescargarFicheroUrl(Direccion("/exportar/NADA.EXP"), otra, true));
+  EXPECT_FALSE(QFileInfo::exists(otra));
+  EXPECT_EQ(QDir(entorno.Programa()).entryList({"*.EXP*"}, QDir::Files), QStringList{"VEX.EXP"});
+  EXPECT_FALSE(DescargarFicheroUrl(QString("https://127.0.0.1:%1/x").arg(PuertoCerrado()), otra, false));
+}
+
+QString Zip(const QString& ruta, const std::vector<std::pair<const char*, QByteArray>>& entradas) {
+  int error = 0;
+  zip_t* z = zip_open(QFile::encodeName(ruta).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  EXPECT_NE(z, nullptr);
+  for (const auto& e : entradas) {
+    if (QByteArray(e.first).endsWith('/')) {
+      zip_dir_add(z, e.first, ZIP_FL_ENC_UTF_8);
+      continue;
+    }
+    zip_source_t* s = zip_source_buffer(z, e.second.constData(), zip_uint64_t(e.second.size()), 0);
+    const zip_int64_t i = zip_file_add(z, e.first, s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    EXPECT_GE(i, 0) << e.first;
+    if (QByteArray(e.first).startsWith("enlace"))
+      zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, (0120777u) << 16);
+  }
+  EXPECT_EQ(zip_close(z), 0);
+  return ruta;
+}
+
+class Utilidades : public prueba::ConEntorno {};
+
+TEST_F(Utilidades, UnzipExtractsEveryEntryAndReplacesFiles) {
+  const QString carpeta = entorno.Datos() + "extraer/";
+  Entorno::Escribir(carpeta + "Leeme.txt", "viejo");
+  Entorno::Escribir(carpeta + "sub/b.bin", "viejo tambien");
+  const QString zip = Zip(entorno.Temporal() + "bien.zip",
+                          {{"LEEME.TXT", "nuevo"}, {"sub/", {}}, {"SUB/B.BIN", QByteArray("\0\1\2", 3)},
+                           {"otra/c.txt", "c"}});
+  EXPECT_EQ(VEXUnZip(zip, carpeta), unzip::Correcto);
+  // A name in another case is the existing file.
+  EXPECT_EQ(Entorno::Leer(carpeta + "Leeme.txt"), "nuevo");
+  EXPECT_EQ(Entorno::Leer(carpeta + "sub/b.bin"), QByteArray("\0\1\2", 3));
+  EXPECT_EQ(Entorno::Leer(carpeta + "otra/c.txt"), "c");
+  EXPECT_EQ(QDir(carpeta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), (QStringList{"Leeme.txt", "otra", "sub"}));
+  EXPECT_EQ(VEXUnZip(entorno.Temporal() + "falta.zip", carpeta), unzip::ArchivoIlegible);
+}
+
+TEST_F(Utilidades, UnzipRefusesEntriesLeavingTheFolder) {
+  const QString carpeta = entorno.Datos() + "extraer/";
+  const std::vector<std::pair<const char*, QByteArray>> casos[] = {
+      {{"bien.txt", "1"}, {"../x", "fuera"}},
+      {{"bien.txt", "1"}, {"a/../../x", "fuera"}},
+      {{"bien.txt", "1"}, {"/tmp/x", "fuera"}},
+      {{"bien.txt", "1"}, {"enlace", "../../x"}},
+  };
+  int n = 0;
+  for (const auto& entradas : casos) {
+    SCOPED_TRACE(n);
+    const QString zip = Zip(entorno.Temporal() + QString("malo%1.zip").arg(n++), entradas);
+    EXPECT_EQ(VEXUnZip(zip, carpeta), unzip::EntradaPeligrosa);
+    EXPECT_FALSE(QFileInfo::exists(entorno.Datos() + "x"));
+    EXPECT_FALSE(QFileInfo::exists(carpeta + "bien.txt"));
+  }
+}
+
+TEST_F(Utilidades, ReversedPackageIsRestoredBesideIt) {
+  QByteArray programa("\x7f" "ELF\r\n\0\1binario\n", 16);
+  QByteArray invertido = programa;
+  std::reverse(invertido.begin(), invertido.end());
+  // Line ends written after the reversed bytes are not the program's.
+  for (const QByteArray& fin : {QByteArray("\r\n"), QByteArray("\r\n\r\n")}) {
+    const QString ruta = entorno.Temporal() + "PAQUETE";
+    Entorno::Escribir(ruta, invertido + fin);
+    QString r = ruta;
+    ASSERT_TRUE(InvertirFichero(r));
+    EXPECT_EQ(r, ruta + ".exe");
+    EXPECT_EQ(Entorno::Leer(r), programa + "\r\n");
+  }
+  QString falta = entorno.Temporal() + "NADA";
+  EXPECT_FALSE(InvertirFichero(falta));
+}
+
+TEST(Sistema, MachineNameAndVersionChecks) {
+  EXPECT_EQ(NombreEquipoDe("", "  "), "SinIdentificacion");
+  EXPECT_EQ(NombreEquipoDe(" equipo ", "ana"), "equipo");
+  EXPECT_EQ(NombreEquipoDe("", " ana "), "ana");
+  EXPECT_FALSE(NombreEquipo().isEmpty());
+  EXPECT_EQ(NombreEquipoMayusculas(), NombreEquipo().toUpper());
+  EXPECT_TRUE(ComprobarVersionWindows(10));
+  EXPECT_TRUE(VersionWindows().contains(','));
+  EXPECT_EQ(VersionSistema().count('.'), 2);
+  // Without the engine: no version, not installed.
+  if (!WebView2_Instalado()) {
+    EXPECT_EQ(VersionIE(), 0);
+    EXPECT_EQ(VersionMotorNavegador(), "0.0.0.0");
+  } else {
+    EXPECT_GT(VersionIE(), 10);
+  }
+}
+
+TEST(Sistema, FileAndSystemErrorTexts) {
+  const std::pair<int, const char*> casos[] = {
+      {21, "La unidad no esta preparada."},      {45601, "El fichero 'A.TXT' ya está abierto."},
+      {45602, "Error abriendo 'A.TXT'."},        {45603, "No se puede abrir el fichero."},
+      {45604, "Error de posicionamiento."},      {7, "Unknown error."},
+  };
+  for (const auto& [codigo, texto] : casos) EXPECT_EQ(TextoErrorFichero(codigo, "A.TXT"), QString::fromUtf8(texto));
+  EXPECT_EQ(TextoErrorFichero(45602, "A.TXT", ENOENT), "Error abriendo 'A.TXT'.\nError 2\n" + MensajeSistema(ENOENT));
+  EXPECT_FALSE(MensajeSistema(ENOENT).isEmpty());
+  EXPECT_LE(MensajeSistema(ENOENT).size(), 256);
+  EXPECT_EQ(MensajeSistema(0), "Unknown Error.");
+  EXPECT_EQ(MensajeSistema(99999), "Unknown Error.");
+  prueba::Guion guion;
+  guion.Mensaje("El fichero 'A.TXT' ya está abierto.");
+  MensajeErrorFichero(45601, "A.TXT");
+  EXPECT_FALSE(guion.Pendiente());
+}
+
+TEST(Sistema, DrivesAndTheDisketteFolder) {
+  const QString unidades = UnidadesLogicas();
+  EXPECT_TRUE(unidades.startsWith("/")) << unidades.toStdString();
+  EXPECT_TRUE(unidades.endsWith(QChar(0)));
+  EXPECT_TRUE(unidades.contains(QStringLiteral("/") + QChar(0)));
+}
+
+TEST_F(Utilidades, DisketteFolderIsReadOrAsked) {
+  EXPECT_TRUE(ComprobarUnidadA("2"));
+  prueba::Guion guion;
+  // No setting: not ready; Retry asks again, Cancel gives up.
+  guion.MensajeQueContiene("", rb::Reintentar).MensajeQueContiene("", rb::Cancelar);
+  EXPECT_FALSE(ComprobarUnidadA("1"));
+  EXPECT_FALSE(guion.Pendiente());
+  QDir().mkpath(entorno.Raiz() + "disquete");
+  GrabarIniPrueba(entorno.Ini(), entorno.Raiz() + "disquete");
+  EXPECT_TRUE(ComprobarUnidadA("1"));
+}
+
+}  // namespace
+}  // namespace vex
