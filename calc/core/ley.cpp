@@ -144,6 +144,17 @@ LeyActividades LeyActividades::Resolver(const TablaParametros& t) {
   return l;
 }
 
+LeyPensiones LeyPensiones::Resolver(const TablaParametros& t) {
+  LeyPensiones l;
+  l.propias = t.Importe("pensiones.propias.maximo");
+  l.general = t.Importe("pensiones.limite.maximo");
+  l.parteRendimientos = t.Tasa("pensiones.limite.rendimientos");
+  l.conyuge = t.Importe("pensiones.conyuge.maximo");
+  l.rentaConyuge = t.Importe("pensiones.conyuge.rentas");
+  l.discapacidad = t.Importe("pensiones.discapacidad.maximo");
+  return l;
+}
+
 LeyAhorro LeyAhorro::Resolver(const TablaParametros& t) {
   LeyAhorro l;
   l.hasta[0] = t.Importe("ahorro.estatal.1.hasta");
@@ -249,6 +260,7 @@ Ley Ley::Resolver(const TablaParametros& t) {
   l.ahorro = LeyAhorro::Resolver(t);
   l.deducciones = LeyDeducciones::Resolver(t);
   l.actividades = LeyActividades::Resolver(t);
+  l.pensiones = LeyPensiones::Resolver(t);
   l.conjunta = LeyConjunta::Resolver(t);
   l.familia = LeyFamilia::Resolver(t);
 

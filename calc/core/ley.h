@@ -217,12 +217,25 @@ struct LeyMadrid {
   static LeyMadrid Resolver(const TablaParametros& t);
 };
 
+// The reductions for contributions to social-welfare systems (Ley 35/2006, arts. 51 to 53).
+struct LeyPensiones {
+  Currency propias;            // pensiones.propias.maximo
+  Currency general;            // pensiones.limite.maximo (also the cap of each line and entry)
+  double parteRendimientos = 0;  // pensiones.limite.rendimientos
+  Currency conyuge;            // pensiones.conyuge.maximo
+  Currency rentaConyuge;       // pensiones.conyuge.rentas
+  Currency discapacidad;       // pensiones.discapacidad.maximo (boxes 42, 694 and 686)
+
+  static LeyPensiones Resolver(const TablaParametros& t);
+};
+
 struct Ley {
   // ---- income, base reductions, the liquidation and the state deductions ----
   LeyTrabajo trabajo;
   LeyAhorro ahorro;
   LeyDeducciones deducciones;
   LeyActividades actividades;
+  LeyPensiones pensiones;
   LeyConjunta conjunta;
   LeyFamilia familia;
 
