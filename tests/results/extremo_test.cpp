@@ -80,35 +80,40 @@ class Extremo : public ConEntorno {
     return rs.Eof() ? Currency() : ImporteBloque(rs.Field("Cantidad").AsBytes(), casilla);
   }
 
+  // A new taxpayer (single, Madrid) typed into the taxpayer form and saved.
+  void Alta(Guion& guion, const char* codigo) {
+    guion.Mensaje("No existen registros. ¿Crear un registro ahora?", rb::Si);
+    entrada = std::make_unique<EntradaDatos>();
+    entrada->Cargar();
+    entrada->show();
+    QApplication::setActiveWindow(entrada.get());
+    entrada->Form_Activate();
+    ASSERT_TRUE(entrada->EntrandoCodigo());
+    QTest::keyClicks(entrada->Cmp(0), codigo);
+    QTest::keyClick(entrada->Cmp(0), Qt::Key_Return);
+    ASSERT_FALSE(entrada->EntrandoCodigo());
+
+    Escribir(*entrada, 19, "12345678Z");
+    Escribir(*entrada, 1, "GARCIA");
+    Escribir(*entrada, 2, "LOPEZ");
+    Escribir(*entrada, 3, "ANA");
+    Escribir(*entrada, 27, "01-05-1980");
+    Escribir(*entrada, 7, "MAYOR");
+    Escribir(*entrada, 64, "NUM");
+    Escribir(*entrada, 8, "5");
+    Escribir(*entrada, 29, "12");
+    FijarTexto(*entrada->Cmp(31), "Individual");  // a list field: chosen, not typed
+    entrada->LbOp_Click(2);                        // GRABAR
+    ASSERT_EQ(guion.Vistas().size(), 1u) << guion.Vistas().back().texto.toStdString();
+  }
+
   jet::Workspace ws;
   std::unique_ptr<EntradaDatos> entrada;
 };
 
 TEST_F(Extremo, ANewTaxpayerWithAJobReachesItsResult) {
   Guion guion;
-  guion.Mensaje("No existen registros. ¿Crear un registro ahora?", rb::Si);
-  entrada = std::make_unique<EntradaDatos>();
-  entrada->Cargar();
-  entrada->show();
-  QApplication::setActiveWindow(entrada.get());
-  entrada->Form_Activate();
-  ASSERT_TRUE(entrada->EntrandoCodigo());
-  QTest::keyClicks(entrada->Cmp(0), "P1");
-  QTest::keyClick(entrada->Cmp(0), Qt::Key_Return);
-  ASSERT_FALSE(entrada->EntrandoCodigo());
-
-  Escribir(*entrada, 19, "12345678Z");
-  Escribir(*entrada, 1, "GARCIA");
-  Escribir(*entrada, 2, "LOPEZ");
-  Escribir(*entrada, 3, "ANA");
-  Escribir(*entrada, 27, "01-05-1980");
-  Escribir(*entrada, 7, "MAYOR");
-  Escribir(*entrada, 64, "NUM");
-  Escribir(*entrada, 8, "5");
-  Escribir(*entrada, 29, "12");
-  FijarTexto(*entrada->Cmp(31), "Individual");  // a list field: chosen, not typed
-  entrada->LbOp_Click(2);  // GRABAR
-  ASSERT_EQ(guion.Vistas().size(), 1u) << guion.Vistas().back().texto.toStdString();
+  ASSERT_NO_FATAL_FAILURE(Alta(guion, "P1"));
 
   // The work-income section from its tab; a first row typed in, then "Calcular".
   guion.Formulario("Trabajo", [&](QDialog& d) {
@@ -183,28 +188,7 @@ TEST_F(Extremo, ANewTaxpayerWithAJobReachesItsResult) {
 // Savings income and wealth data: a bank's interest in section 3, a life insurance in section 12.
 TEST_F(Extremo, InterestAndALifeInsuranceReachTheirBoxes) {
   Guion guion;
-  guion.Mensaje("No existen registros. ¿Crear un registro ahora?", rb::Si);
-  entrada = std::make_unique<EntradaDatos>();
-  entrada->Cargar();
-  entrada->show();
-  QApplication::setActiveWindow(entrada.get());
-  entrada->Form_Activate();
-  ASSERT_TRUE(entrada->EntrandoCodigo());
-  QTest::keyClicks(entrada->Cmp(0), "P2");
-  QTest::keyClick(entrada->Cmp(0), Qt::Key_Return);
-  ASSERT_FALSE(entrada->EntrandoCodigo());
-  Escribir(*entrada, 19, "12345678Z");
-  Escribir(*entrada, 1, "PEREZ");
-  Escribir(*entrada, 2, "RUIZ");
-  Escribir(*entrada, 3, "LUIS");
-  Escribir(*entrada, 27, "01-05-1970");
-  Escribir(*entrada, 7, "MAYOR");
-  Escribir(*entrada, 64, "NUM");
-  Escribir(*entrada, 8, "5");
-  Escribir(*entrada, 29, "12");
-  FijarTexto(*entrada->Cmp(31), "Individual");
-  entrada->LbOp_Click(2);  // GRABAR
-  ASSERT_EQ(guion.Vistas().size(), 1u) << guion.Vistas().back().texto.toStdString();
+  ASSERT_NO_FATAL_FAILURE(Alta(guion, "P2"));
 
   QString titulo;
   guion.Formulario("Mobiliario", [&](QDialog& d) {

@@ -37,6 +37,23 @@ class Patrimonio : public prueba::BaseSeccion {
     return AbrirSeccion(indice);
   }
   QWidget& Rotulo24() { return Control("Lb_24"); }
+  // A check: the texts typed into the fields, and the findings of the box (none: it passes) with
+  // the field that gets the focus.
+  struct Caso {
+    std::vector<std::pair<int, const char*>> textos;
+    QStringList hallazgos;
+    int foco;
+  };
+  template <size_t N>
+  void Casos(int indice, const Caso (&casos)[N]) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(c.hallazgos.join("|").left(70).toStdString());
+      FormularioMnt& f = ConFila(indice);
+      for (const auto& [campo, texto] : c.textos) FijarTexto(C(campo), QString::fromUtf8(texto));
+      Comprobar(f, c.hallazgos, c.foco);
+      seccion.reset();
+    }
+  }
   // Findings expected from a check, in order; none: it passes.
   void Comprobar(FormularioMnt& f, const QStringList& hallazgos, int foco) {
     prueba::Guion g;
@@ -179,11 +196,7 @@ TEST_F(Patrimonio, TheChecksOfTheMovableCapitalForm) {
   const QString kValores =
       "Si ha informado valor nominal o valor medio la clave de patrimonio seleccionada no puede ser 'CC.CC.,de "
       "ahorro,a plazo,...'  ";
-  const struct {
-    std::vector<std::pair<int, const char*>> textos;
-    QStringList hallazgos;
-    int foco;
-  } casos[] = {
+  const Caso casos[] = {
       {{{0, "BANCO"}}, {}, 0},
       {{{0, " "}, {2, "100,01"}, {7, "120"}},
        {"Indicar el nombre de la entidad.", MsgRango99_99("% de participación"), MsgRango99_99("% de patrimonio")},
@@ -221,13 +234,7 @@ TEST_F(Patrimonio, TheChecksOfTheMovableCapitalForm) {
       {{{0, "BANCO"}, {4, kCuentas}, {23, "500,00"}, {25, "ES0113900J37"}}, {kValores}, 4},
       {{{0, "BANCO"}, {4, "G1-Acciones y part.,fondos inver.(negociados)"}, {10, "1"}, {22, "10,00"}}, {kSaldos}, 4},
   };
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.hallazgos.join("|").left(70).toStdString());
-    FormularioMnt& f = ConFila(3);
-    for (const auto& [campo, texto] : c.textos) FijarTexto(C(campo), QString::fromUtf8(texto));
-    Comprobar(f, c.hallazgos, c.foco);
-    seccion.reset();
-  }
+  Casos(3, casos);
 }
 
 TEST_F(Patrimonio, TheAccountIsTidiedAfterAsking) {
@@ -258,11 +265,7 @@ TEST_F(Patrimonio, TheChecksOfTheWealthDataForm) {
   const QString kSituacion = "Debe informar la situación de la referencia catastral.";
   const QString kNif = "Para este apartado de patrimonio debe informar el NIF/NIE.";
   const QString kTitulos = "Para este apartado de patrimonio debe informar el número de titulos.";
-  const struct {
-    std::vector<std::pair<int, const char*>> textos;
-    QStringList hallazgos;
-    int foco;
-  } casos[] = {
+  const Caso casos[] = {
       {{{0, "PISO"}}, {}, 0},
       {{{0, ""}, {2, "101"}, {15, "100,5"}},
        {"Informar la descripción.", MsgRango99_99("% de participación"), MsgRango99_99("% familiar")},
@@ -286,13 +289,7 @@ TEST_F(Patrimonio, TheChecksOfTheWealthDataForm) {
       {{{0, "HIPOTECA"}, {1, "Deudas"}}, {kNif}, 32},
       {{{0, "HIPOTECA"}, {1, "Deudas"}, {32, "A12345674"}}, {}, 0},
   };
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.hallazgos.join("|").left(70).toStdString());
-    FormularioMnt& f = ConFila(12);
-    for (const auto& [campo, texto] : c.textos) FijarTexto(C(campo), QString::fromUtf8(texto));
-    Comprobar(f, c.hallazgos, c.foco);
-    seccion.reset();
-  }
+  Casos(12, casos);
 }
 
 }  // namespace
