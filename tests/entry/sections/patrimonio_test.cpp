@@ -123,6 +123,14 @@ TEST_F(Patrimonio, AShareWithTheEntitysNifLocksTheSecondHolder) {
   EXPECT_TRUE(C(6).isEnabled()) << "a share of 0";
   FijarTexto(C(2), ",5");
   EXPECT_FALSE(C(6).isEnabled()) << "read after a leading 0";
+  // As the keyboard gives it.
+  FijarTexto(C(2), "");
+  FijarTexto(C(6), "Declarante");
+  C(2).setFocus();
+  QTest::keyClicks(&C(2), "50");
+  EXPECT_EQ(C(2).text().trimmed(), "50");
+  EXPECT_FALSE(C(6).isEnabled());
+  EXPECT_EQ(C(6).text(), " ");
 }
 
 TEST_F(Patrimonio, AStoredRowOpensWithTheRuleApplied) {
