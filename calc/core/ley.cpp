@@ -95,7 +95,12 @@ LeyFamilia LeyFamilia::Resolver(const TablaParametros& t) {
   l.discapacidad = t.Importe("familia.discapacidad");
   l.discapacidadMes = mes(l.discapacidad);
   l.rentasMiembro = t.Importe("familia.rentas_maximas");
+  l.rentasConyugeDiscapacitado = t.Importe("familia.discapacidad.conyuge.rentas");
   return l;
+}
+
+LeyObligacion LeyObligacion::Resolver(const TablaParametros& t) {
+  return {t.Importe("obligacion.trabajo"), t.Importe("obligacion.capital_ganancias")};
 }
 
 LeyConjunta LeyConjunta::Resolver(const TablaParametros& t) {
@@ -263,6 +268,7 @@ Ley Ley::Resolver(const TablaParametros& t) {
   l.pensiones = LeyPensiones::Resolver(t);
   l.conjunta = LeyConjunta::Resolver(t);
   l.familia = LeyFamilia::Resolver(t);
+  l.obligacion = LeyObligacion::Resolver(t);
 
   // minimums, family items, wealth tax; each community's figures
   l.minimos = LeyMinimos::Resolver(t, QStringLiteral("minimo."), nullptr);

@@ -92,8 +92,18 @@ struct LeyFamilia {
   Currency numerosaEspecial, numerosaEspecialMes;  // familia.numerosa.especial
   Currency discapacidad, discapacidadMes;          // familia.discapacidad
   Currency rentasMiembro;            // familia.rentas_maximas
+  Currency rentasConyugeDiscapacitado;  // familia.discapacidad.conyuge.rentas
 
   static LeyFamilia Resolver(const TablaParametros& t);
+};
+
+// The limits under which a return is not due (Ley 35/2006, art. 96.2): an individual column
+// under both keeps the exemption from filing of box 1158.
+struct LeyObligacion {
+  Currency trabajo;            // obligacion.trabajo
+  Currency capitalGanancias;   // obligacion.capital_ganancias
+
+  static LeyObligacion Resolver(const TablaParametros& t);
 };
 
 // The reductions of the joint return (Ley 35/2006, art. 84.2.3.º and 4.º).
@@ -238,6 +248,7 @@ struct Ley {
   LeyPensiones pensiones;
   LeyConjunta conjunta;
   LeyFamilia familia;
+  LeyObligacion obligacion;
 
   // ---- minimums, family items, wealth tax; each community's figures ----
   LeyMinimos minimos;  // the state's
