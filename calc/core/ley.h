@@ -195,8 +195,27 @@ struct LeyDeducciones {
   double beneficiosReinvertidos = 0;    // deducciones.beneficios_reinvertidos
   double beneficiosReinvertidosReducido = 0;  // deducciones.beneficios_reinvertidos.reducido
   Currency anualidadesIncremento;       // deducciones.anualidades.incremento (the minimum's increase of the annuity rule)
+  double eficiencia = 0;                // deducciones.eficiencia.tipo
+  Currency eficienciaAnual;             // deducciones.eficiencia.base_anual
+  Currency eficienciaAcumulada;         // deducciones.eficiencia.base_acumulada
 
   static LeyDeducciones Resolver(const TablaParametros& t);
+};
+
+// The main-home deduction of the transitional regime (Ley 35/2006, transitional provision 18, and
+// arts. 68.1 and 78.1 in their 2012 wording), with Cataluña's own rates (rows c09.vivienda.*).
+struct LeyVivienda {
+  struct Grupo {
+    Currency maximo, tramo;          // vivienda.<group>.maximo, .tramo
+    double estatal = 0, autonomico = 0;  // vivienda.<group>.tipo, .tipo.autonomico
+  };
+  Grupo adquisicion, obras;          // vivienda.adquisicion.*, vivienda.obras.*
+  double catalunaIncrementado = 0;   // c09.vivienda.tipo.incrementado
+  Currency catalunaRenta;            // c09.vivienda.renta
+  int catalunaEdad = 0;              // c09.vivienda.edad (up to that age)
+  double catalunaObras = 0, catalunaObrasIncrementado = 0;  // c09.vivienda.obras.tipo, .tipo.incrementado
+
+  static LeyVivienda Resolver(const TablaParametros& t);
 };
 
 // The Comunidad de Madrid's deductions (Decreto Legislativo 1/2010 de la Comunidad de Madrid,
@@ -244,6 +263,7 @@ struct Ley {
   LeyTrabajo trabajo;
   LeyAhorro ahorro;
   LeyDeducciones deducciones;
+  LeyVivienda vivienda;
   LeyActividades actividades;
   LeyPensiones pensiones;
   LeyConjunta conjunta;
