@@ -8,6 +8,7 @@
 #include "entry/register/selec_codigo.h"
 #include "entry/register/selectores.h"
 #include "entry/register/vista_general.h"
+#include "entry/sections/mobiliario_patrimonio.h"
 #include "entry/sections/secciones_simples.h"
 #include "results/instalar.h"
 #include "results/listados.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   vex::CrearTablasResultados = vex::CrearTablasCalculo;
   vex::InstalarDeclaraciones();
   vex::InstalarSeccionesSimples();
+  vex::InstalarSeccionesPatrimonio();
   vex::InstalarEntradaDatos();
   vex::InstalarMiembrosUF();
   vex::InstalarBrwMnt();

@@ -2,6 +2,7 @@
 
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
+#include "calc/core/ley.h"
 #include "calc/core/reducciones.h"
 #include "platform/base/importes.h"
 
@@ -9,17 +10,10 @@ namespace vex {
 
 namespace {
 
-using pensiones::kTopeDiscapacidad;
-
 const QString kRutina = QStringLiteral("Calcula rutina principal pensiones");
 const QString kSinCalculo = QStringLiteral(
     "Las reducciones por aportaciones a sistemas de previsión social del ejercicio %1 no se calculan en esta "
     "versión.");
-
-constexpr int kPropias = 1500;     // own contributions of a perceptor who does not count as disabled
-constexpr int kGeneral = 10000;    // the general limit and the caps of each line and entry
-constexpr int kConyuge = 1000;     // contributions to the spouse's system
-constexpr int kRentaConyuge = 8000;
 
 Currency Menor(Currency a, Currency b) { return std::min(a, b); }
 Currency NoNegativo(Currency a) { return std::max(a, Currency()); }
@@ -36,7 +30,7 @@ int CodigoFila(const EstadoCalculo& e, int columna, const QString& perceptor, bo
 class Columna {
  public:
   Columna(Calculo& c, int columna, const QString& tributacion, const QString& codigo)
-      : c_(c), e_(c.e), col_(columna), trib_(tributacion), codigo_(codigo) {}
+      : c_(c), e_(c.e), ley_(c.e.Ley().pensiones), col_(columna), trib_(tributacion), codigo_(codigo) {}
 
   void Calcular() {
     for (int k = 1; k < EstadoCalculo::kPerceptores && !e_.Perceptores(k, col_).isEmpty(); ++k) {
@@ -75,7 +69,7 @@ class Columna {
     if ((perceptor == QLatin1String("D") && grado > 32 && e_.PsiquicaDeclarante) ||
         (perceptor == QLatin1String("C") && grado > 32 && e_.PsiquicaConyuge))
       grado = 65;
-    if (grado <= 64 && ap.AportacionPersonal > Currency(kPropias)) ap.AportacionPersonal = kPropias;
+    if (grado <= 64 && ap.AportacionPersonal > ley_.propias) ap.AportacionPersonal = ley_.propias;
 
     // Income for the limit.
     Currency renta;
@@ -91,7 +85,7 @@ class Columna {
       }
     }
     renta = NoNegativo(renta);
-    Currency limite = std::clamp(RedondearImporte(renta * 0.3), cero, Currency(kGeneral));
+    Currency limite = std::clamp(RedondearImporte(renta * ley_.parteRendimientos), cero, ley_.general);
     const Currency limite30 = limite;
     limite = Menor(limite, p.base);
 
@@ -105,9 +99,9 @@ class Columna {
         if (r.Miembro != perceptor) continue;
         if (r.Clase == QLatin1String("PLA")) {
           a[std::size_t(i)] += r.ImportePendiente;
-          if (a[std::size_t(i)] + pla > Currency(kGeneral)) {
-            a[std::size_t(i)] = Currency(kGeneral) - pla;
-            pla = kGeneral;
+          if (a[std::size_t(i)] + pla > ley_.general) {
+            a[std::size_t(i)] = ley_.general - pla;
+            pla = ley_.general;
           } else {
             pla += r.ImportePendiente;
             r.ImportePendiente = cero;
@@ -130,7 +124,7 @@ class Columna {
     Currency decision = tr.DecisionTrabajador;
     a[6] = ap.AportacionPersonal;
     const Currency seguros = tr.ContribucionesSeguros;
-    const Currency margen = Currency(kPropias) - a[6];
+    const Currency margen = ley_.propias - a[6];
     if (decision - tr.PlanesPensionEmpresarial > margen) decision = tr.PlanesPensionEmpresarial + margen;
     if (ap.AportacionPersonalEmpresa - tr.PlanesPensionEmpresarial > margen)
       ap.AportacionPersonalEmpresa = tr.PlanesPensionEmpresarial + margen;
@@ -154,7 +148,7 @@ class Columna {
       C(609) = total > cero && limite30 > cero ? Menor(total, limite30) : cero;
       C(682) += C(609);
       a[6] += decision;
-      for (int i = 1; i <= 6; ++i) a[std::size_t(i)] = Menor(a[std::size_t(i)], Currency(kGeneral));
+      for (int i = 1; i <= 6; ++i) a[std::size_t(i)] = Menor(a[std::size_t(i)], ley_.general);
       Currency margenLimite = Menor(total, limite);
       for (int i = 1; i <= 6; ++i) {
         Currency& linea = a[std::size_t(i)];
@@ -189,8 +183,8 @@ class Columna {
         break;
       }
     Currency s;
-    if (renta < Currency(kRentaConyuge)) {
-      s = Menor(C(512) + C(3024), Currency(kConyuge));
+    if (renta < ley_.rentaConyuge) {
+      s = Menor(C(512) + C(3024), ley_.conyuge);
       if (C(604).EsCero()) C(604) = 2;
     } else {
       C(512) = C(3024) = Currency();
@@ -205,15 +199,15 @@ class Columna {
     if (!(ap.AportacionMinusvalido(2) > Currency())) return;
     C(1214) = codigo;
     C(1215) = ap.ContadorMinusvalido(2);
-    C(1219) = Menor(ap.AportacionMinusvalido(2), Currency(kGeneral));
+    C(1219) = Menor(ap.AportacionMinusvalido(2), ley_.general);
   }
 
   // In favour of disabled persons: the contributions of both entries and the pending amount,
   // each capped, under the common ceiling.
-  static Currency EnFavor(const AportacionesDePerceptor& ap, Currency plb) {
-    return Menor(Menor(ap.AportacionMinusvalido(1), Currency(kGeneral)) +
-                     Menor(ap.AportacionMinusvalido(2), Currency(kGeneral)) + Menor(plb, Currency(kGeneral)),
-                 Currency(kTopeDiscapacidad));
+  Currency EnFavor(const AportacionesDePerceptor& ap, Currency plb) {
+    return Menor(Menor(ap.AportacionMinusvalido(1), ley_.general) +
+                     Menor(ap.AportacionMinusvalido(2), ley_.general) + Menor(plb, ley_.general),
+                 ley_.discapacidad);
   }
 
   // What was left of the contributions in favour of disabled persons becomes this year's excess.
@@ -243,14 +237,14 @@ class Columna {
       C(fila) = codigo;
       C(fila + 1) = ap.ContadorMinusvalido(1);
       C(fila + 2) = plm;
-      C(fila + 3) = Menor(plb, Currency(kGeneral));
-      C(fila + 4) = Menor(C(fila + 4) + ap.AportacionPersonal, Currency(kTopeDiscapacidad));
-      C(fila + 5) = Menor(C(fila + 5) + ap.AportacionMinusvalido(1), Currency(kGeneral));
+      C(fila + 3) = Menor(plb, ley_.general);
+      C(fila + 4) = Menor(C(fila + 4) + ap.AportacionPersonal, ley_.discapacidad);
+      C(fila + 5) = Menor(C(fila + 5) + ap.AportacionMinusvalido(1), ley_.general);
       SegundaFilaMinusvalido(ap, codigo);
     }
 
     // Own contributions with the pending ones.
-    const Currency propias = Menor(ap.AportacionPersonal + plm, Currency(kTopeDiscapacidad));
+    const Currency propias = Menor(ap.AportacionPersonal + plm, ley_.discapacidad);
     C(684) += propias;
     if (propias > cero) {
       Currency x = plm;
@@ -283,8 +277,8 @@ class Columna {
     C(fila) = codigo;
     C(fila + 1) = ap.ContadorMinusvalido(1);
     C(fila + 2) = cero;
-    C(fila + 3) = Menor(plb, Currency(kGeneral));
-    C(fila + 5) = Menor(C(fila + 5) + ap.AportacionMinusvalido(1), Currency(kGeneral));
+    C(fila + 3) = Menor(plb, ley_.general);
+    C(fila + 5) = Menor(C(fila + 5) + ap.AportacionMinusvalido(1), ley_.general);
     SegundaFilaMinusvalido(ap, codigo);
     const Currency favor = EnFavor(ap, plb);
     C(684) += favor;
@@ -299,7 +293,7 @@ class Columna {
       return;
     const int codigo = CodigoFila(e_, col_, p.Codigo(), false);
     const auto filaLibre = [&] { return C(1630).EsCero() ? 1630 : 1636; };
-    Currency margen = kGeneral;
+    Currency margen = ley_.general;
     if (ap.AportacionPatrimonioProtegido(1) > cero || plp > cero) {
       const int fila = filaLibre();
       C(fila) = codigo;
@@ -353,7 +347,7 @@ class Columna {
     C(fila + 2) += ap.AportacionDeportistas;
     const Currency aportado = ap.AportacionDeportistas;
     ap.AportacionDeportistas =
-        std::min({aportado, NoNegativo(RentaPerceptor(p.slot)), Currency(kTopeDiscapacidad)});
+        std::min({aportado, NoNegativo(RentaPerceptor(p.slot)), ley_.discapacidad});
     C(687) += ap.AportacionDeportistas;
     // Only what the income allows is reduced; the rest of this year's amount is carried.
     Currency x = ap.AportacionDeportistas;
@@ -367,6 +361,7 @@ class Columna {
 
   Calculo& c_;
   EstadoCalculo& e_;
+  const LeyPensiones& ley_;
   int col_;
   const QString& trib_;
   const QString& codigo_;

@@ -36,8 +36,6 @@ void CalcularReduccionPensiones(Calculo& c, int columna, const QString& tributac
 
 namespace pensiones {
 
-constexpr int kTopeDiscapacidad = 24250;  // ceiling of boxes 42, 694 and 686
-
 // The perceptor being computed: what the application of the reductions and the annexes share.
 struct Perceptor {
   Perceptor(Calculo& calculo, int col, int k, const QString& clave, const QString& trib)

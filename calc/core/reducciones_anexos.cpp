@@ -4,6 +4,7 @@
 
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
+#include "calc/core/ley.h"
 #include "calc/core/hojas.h"
 #include "calc/core/reducciones.h"
 #include "platform/base/importes.h"
@@ -179,7 +180,7 @@ void AplicarPlanesMinusvalidos(Perceptor& p, Currency& x, int casillaReduccion, 
   auto C = [&](int b) -> Currency& { return e.Casillas(b, p.columna); };
   const Currency cero;
   Currency& reduccion = C(casillaReduccion);
-  const Currency hueco = std::max(cero, Currency(kTopeDiscapacidad) - reduccion);
+  const Currency hueco = std::max(cero, e.Ley().pensiones.discapacidad - reduccion);
   const bool conAnexo = IndiceBloque(clase) >= 0 && clase != QLatin1String("PLA") && clase != QLatin1String("PLS");
 
   if (x < p.base) {

@@ -21,6 +21,7 @@
 #include "entry/register/selec_codigo.h"
 #include "entry/register/selectores.h"
 #include "entry/register/vista_general.h"
+#include "entry/sections/mobiliario_patrimonio.h"
 #include "entry/sections/secciones_simples.h"
 #include "platform/jet/dao.h"
 #include "results/limites_cod.h"
@@ -57,6 +58,7 @@ class Ventanas : public prueba::ConEntorno {
     rs.Update();
     RsContribuyentes.Requery();
     InstalarSeccionesSimples();
+    InstalarSeccionesPatrimonio();
     InstalarEntradaDatos();
     InstalarMiembrosUF();
   }

@@ -15,6 +15,7 @@
 #include "entry/engine/estado_mnt.h"
 #include "entry/engine/secciones.h"
 #include "entry/register/entrada_datos.h"
+#include "entry/sections/mobiliario_patrimonio.h"
 #include "entry/sections/secciones_simples.h"
 #include "platform/base/texto_es.h"
 #include "platform/jet/dao.h"
@@ -40,6 +41,7 @@ class Extremo : public ConEntorno {
     ASSERT_TRUE(CrearOtrosResultados(BDTemporal));
     InstalarEntradaDatos();
     InstalarSeccionesSimples();
+    InstalarSeccionesPatrimonio();
     InstalarPrecalculo();
   }
   void TearDown() override {
@@ -78,35 +80,40 @@ class Extremo : public ConEntorno {
     return rs.Eof() ? Currency() : ImporteBloque(rs.Field("Cantidad").AsBytes(), casilla);
   }
 
+  // A new taxpayer (single, Madrid) typed into the taxpayer form and saved.
+  void Alta(Guion& guion, const char* codigo) {
+    guion.Mensaje("No existen registros. ¿Crear un registro ahora?", rb::Si);
+    entrada = std::make_unique<EntradaDatos>();
+    entrada->Cargar();
+    entrada->show();
+    QApplication::setActiveWindow(entrada.get());
+    entrada->Form_Activate();
+    ASSERT_TRUE(entrada->EntrandoCodigo());
+    QTest::keyClicks(entrada->Cmp(0), codigo);
+    QTest::keyClick(entrada->Cmp(0), Qt::Key_Return);
+    ASSERT_FALSE(entrada->EntrandoCodigo());
+
+    Escribir(*entrada, 19, "12345678Z");
+    Escribir(*entrada, 1, "GARCIA");
+    Escribir(*entrada, 2, "LOPEZ");
+    Escribir(*entrada, 3, "ANA");
+    Escribir(*entrada, 27, "01-05-1980");
+    Escribir(*entrada, 7, "MAYOR");
+    Escribir(*entrada, 64, "NUM");
+    Escribir(*entrada, 8, "5");
+    Escribir(*entrada, 29, "12");
+    FijarTexto(*entrada->Cmp(31), "Individual");  // a list field: chosen, not typed
+    entrada->LbOp_Click(2);                        // GRABAR
+    ASSERT_EQ(guion.Vistas().size(), 1u) << guion.Vistas().back().texto.toStdString();
+  }
+
   jet::Workspace ws;
   std::unique_ptr<EntradaDatos> entrada;
 };
 
 TEST_F(Extremo, ANewTaxpayerWithAJobReachesItsResult) {
   Guion guion;
-  guion.Mensaje("No existen registros. ¿Crear un registro ahora?", rb::Si);
-  entrada = std::make_unique<EntradaDatos>();
-  entrada->Cargar();
-  entrada->show();
-  QApplication::setActiveWindow(entrada.get());
-  entrada->Form_Activate();
-  ASSERT_TRUE(entrada->EntrandoCodigo());
-  QTest::keyClicks(entrada->Cmp(0), "P1");
-  QTest::keyClick(entrada->Cmp(0), Qt::Key_Return);
-  ASSERT_FALSE(entrada->EntrandoCodigo());
-
-  Escribir(*entrada, 19, "12345678Z");
-  Escribir(*entrada, 1, "GARCIA");
-  Escribir(*entrada, 2, "LOPEZ");
-  Escribir(*entrada, 3, "ANA");
-  Escribir(*entrada, 27, "01-05-1980");
-  Escribir(*entrada, 7, "MAYOR");
-  Escribir(*entrada, 64, "NUM");
-  Escribir(*entrada, 8, "5");
-  Escribir(*entrada, 29, "12");
-  FijarTexto(*entrada->Cmp(31), "Individual");  // a list field: chosen, not typed
-  entrada->LbOp_Click(2);  // GRABAR
-  ASSERT_EQ(guion.Vistas().size(), 1u) << guion.Vistas().back().texto.toStdString();
+  ASSERT_NO_FATAL_FAILURE(Alta(guion, "P1"));
 
   // The work-income section from its tab; a first row typed in, then "Calcular".
   guion.Formulario("Trabajo", [&](QDialog& d) {
@@ -176,6 +183,61 @@ TEST_F(Extremo, ANewTaxpayerWithAJobReachesItsResult) {
   EXPECT_EQ(vistas[1].neto, "36.095,00");
   EXPECT_EQ(vistas[2].neto, "36.095,00");
   EXPECT_NE(vistas[0].diferencial, vistas[1].diferencial);
+}
+
+// Savings income and wealth data: a bank's interest in section 3, a life insurance in section 12.
+TEST_F(Extremo, InterestAndALifeInsuranceReachTheirBoxes) {
+  Guion guion;
+  ASSERT_NO_FATAL_FAILURE(Alta(guion, "P2"));
+
+  QString titulo;
+  guion.Formulario("Mobiliario", [&](QDialog& d) {
+    auto& m = static_cast<FormularioMnt&>(d);
+    m.Form_Activate();
+    Escribir(m, 0, "BANCO A & B");
+    FijarTexto(*m.Cmp(3), "Intereses de cuentas y depósitos");  // list fields: chosen, not typed
+    FijarTexto(*m.Cmp(5), "Declarante");
+    Escribir(m, 11, "1000");
+    Escribir(m, 12, "190");
+    titulo = m.windowTitle();
+    m.LbOp_Click(5);
+  });
+  guion.Mensaje("No existen registros. ¿Crear un registro ahora?", rb::Si);
+  Currency interes, retencion;
+  guion.Formulario("Precalculo", [&](QDialog& d) {
+    static_cast<Precalculo&>(d).Form_Activate();
+    interes = Caja("P2", "A ", 13);
+    retencion = Caja("P2", "A ", 91);
+  });
+  QTest::mouseClick(entrada->findChild<QWidget*>("LbMnt_3"), Qt::LeftButton);
+  EXPECT_FALSE(guion.Pendiente());
+  EXPECT_EQ(titulo, "Rendimientos del Capital Mobiliario - Registros (1)");
+  EXPECT_EQ(FormatoNumero(interes, u"#,##0.00"), "1.000,00");
+  EXPECT_EQ(FormatoNumero(retencion, u"#,##0.00"), "190,00");
+
+  guion.Formulario("OtrosDatos", [&](QDialog& d) {
+    auto& o = static_cast<FormularioMnt&>(d);
+    o.Form_Activate();
+    Escribir(o, 0, "SEGURO DE VIDA");
+    FijarTexto(*o.Cmp(1), "Seguros de vida");
+    FijarTexto(*o.Cmp(3), "Declarante");
+    FijarTexto(*o.Cmp(16), "Valor de rescate");
+    Escribir(o, 5, "10000");
+    titulo = o.windowTitle();
+    o.LbOp_Click(5);
+  });
+  guion.Mensaje("No existen registros. ¿Crear un registro ahora?", rb::Si);
+  Currency seguros, noExentos;
+  guion.Formulario("Precalculo", [&](QDialog& d) {
+    static_cast<Precalculo&>(d).Form_Activate();
+    seguros = Caja("P2", "A ", 209);
+    noExentos = Caja("P2", "A ", 218);
+  });
+  QTest::mouseClick(entrada->findChild<QWidget*>("LbMnt_12"), Qt::LeftButton);
+  EXPECT_FALSE(guion.Pendiente());
+  EXPECT_EQ(titulo, "Otros Datos del Patrimonio - Registros (1)");
+  EXPECT_EQ(FormatoNumero(seguros, u"#,##0.00"), "10.000,00");
+  EXPECT_EQ(FormatoNumero(noExentos, u"#,##0.00"), "10.000,00");
 }
 
 }  // namespace

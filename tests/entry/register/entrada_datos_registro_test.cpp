@@ -207,9 +207,9 @@ TEST_F(Registro, TheCommunityShowsItsNameBesideTheCode) {
   Abrir();
   const auto* nombre = formulario->findChild<QLabel*>("LbNombreAutonomia");
   ASSERT_NE(nombre, nullptr);
-  EXPECT_EQ(nombre->text(), "Andalucía") << "the shown taxpayer's";
+  EXPECT_EQ(nombre->text(), "ANDALUCÍA") << "the shown taxpayer's";
   const std::pair<const char*, const char*> casos[] = {
-      {"09", "Cataluña"}, {"17", "Comunitat Valenciana"}, {"99", ""}, {"", ""}, {"1", ""}, {"03", "Principado de Asturias"}};
+      {"09", "CATALUÑA"}, {"17", "COMUNITAT VALENCIANA"}, {"99", ""}, {"", ""}, {"1", ""}, {"03", "PRINCIPADO DE ASTURIAS"}};
   QLineEdit& codigo = Campo(29);
   for (const auto& [tecleado, esperado] : casos) {
     codigo.setFocus();
@@ -219,7 +219,7 @@ TEST_F(Registro, TheCommunityShowsItsNameBesideTheCode) {
     EXPECT_EQ(nombre->text(), QString::fromUtf8(esperado)) << tecleado;
   }
   formulario->LbMov_Click(4);
-  EXPECT_EQ(nombre->text(), "Andalucía") << "another taxpayer shown: its own";
+  EXPECT_EQ(nombre->text(), "ANDALUCÍA") << "another taxpayer shown: its own";
 }
 
 }  // namespace
