@@ -208,6 +208,12 @@ LeyDeducciones LeyDeducciones::Resolver(const TablaParametros& t) {
   l.eficiencia = t.Tasa("deducciones.eficiencia.tipo");
   l.eficienciaAnual = t.Importe("deducciones.eficiencia.base_anual");
   l.eficienciaAcumulada = t.Importe("deducciones.eficiencia.base_acumulada");
+  l.eficienciaDemanda = t.Tasa("deducciones.eficiencia.demanda.tipo");
+  l.eficienciaDemandaMaxima = t.Importe("deducciones.eficiencia.demanda.base_maxima");
+  l.eficienciaConsumo = t.Tasa("deducciones.eficiencia.consumo.tipo");
+  l.eficienciaConsumoMaxima = t.Importe("deducciones.eficiencia.consumo.base_maxima");
+  l.donacionFundaciones = t.Tasa("deducciones.donaciones.fundaciones.tipo");
+  l.partidos = t.Tasa("deducciones.partidos.tipo");
   return l;
 }
 

@@ -198,6 +198,12 @@ struct LeyDeducciones {
   double eficiencia = 0;                // deducciones.eficiencia.tipo
   Currency eficienciaAnual;             // deducciones.eficiencia.base_anual
   Currency eficienciaAcumulada;         // deducciones.eficiencia.base_acumulada
+  double eficienciaDemanda = 0;         // deducciones.eficiencia.demanda.tipo (works block O)
+  Currency eficienciaDemandaMaxima;     // deducciones.eficiencia.demanda.base_maxima
+  double eficienciaConsumo = 0;         // deducciones.eficiencia.consumo.tipo (works block Q)
+  Currency eficienciaConsumoMaxima;     // deducciones.eficiencia.consumo.base_maxima
+  double donacionFundaciones = 0;       // deducciones.donaciones.fundaciones.tipo
+  double partidos = 0;                  // deducciones.partidos.tipo
 
   static LeyDeducciones Resolver(const TablaParametros& t);
 };
