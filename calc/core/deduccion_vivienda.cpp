@@ -13,52 +13,50 @@ namespace vex {
 namespace {
 
 constexpr int kCataluna = 9;
-const Currency kTramoAdquisicion = 4520, kMaximoAdquisicion = 9040;
-const Currency kTramoObras = 6040, kMaximoObras = 12080;
-const Currency kRentaCataluna = 30000;
-constexpr double kEstatalAdquisicion = 0.075, kEstatalObras = 0.10;
-constexpr double kIncrementadoCataluna = 0.09;
 
 class Vivienda {
  public:
-  Vivienda(Calculo& c, int columna, int comunidad) : e_(c.e), col_(columna), comunidad_(comunidad) {}
+  Vivienda(Calculo& c, int columna, int comunidad)
+      : e_(c.e), l_(c.e.Ley().vivienda), col_(columna), comunidad_(comunidad) {}
 
   void Calcular() {
     conjunta_ = e_.TiposColumna(col_) == QLatin1String("C");
     persona_ = e_.PersonaColumna(col_).trimmed();
-    double adquisicion = kEstatalAdquisicion, obras = kEstatalObras;
+    const LeyVivienda::Grupo& ga = l_.adquisicion;
+    const LeyVivienda::Grupo& go = l_.obras;
+    double adquisicion = ga.autonomico, obras = go.autonomico;
     if (comunidad_ == kCataluna) {
       Cataluna();
-      adquisicion = Marca(1) || Marca(2) ? kIncrementadoCataluna : kEstatalAdquisicion;
-      if (C(808) == Currency(1)) adquisicion = kEstatalAdquisicion;
-      obras = C(810) == Currency(1) ? 0.15 : 0.12;
+      adquisicion = Marca(1) || Marca(2) ? l_.catalunaIncrementado : ga.autonomico;
+      if (C(808) == Currency(1)) adquisicion = ga.autonomico;
+      obras = C(810) == Currency(1) ? l_.catalunaObrasIncrementado : l_.catalunaObras;
     }
 
     // Acquisition rows.
-    const Currency a = std::min(C(827), kTramoAdquisicion);
-    const Currency b = std::min(C(828), kTramoAdquisicion - a);
-    Anadir("A", a, kEstatalAdquisicion, adquisicion);
-    Anadir("C", C(827) - a, kEstatalAdquisicion, adquisicion);
-    Anadir("B", b, kEstatalAdquisicion, adquisicion);
-    Anadir("D", C(828) - b, kEstatalAdquisicion, adquisicion);
-    Anadir("E", C(829), kEstatalAdquisicion, adquisicion);
-    Anadir("F", C(831), kEstatalAdquisicion, adquisicion);
-    Anadir("H", C(493), kEstatalAdquisicion, kEstatalAdquisicion);
+    const Currency a = std::min(C(827), ga.tramo);
+    const Currency b = std::min(C(828), ga.tramo - a);
+    Anadir("A", a, ga.estatal, adquisicion);
+    Anadir("C", C(827) - a, ga.estatal, adquisicion);
+    Anadir("B", b, ga.estatal, adquisicion);
+    Anadir("D", C(828) - b, ga.estatal, adquisicion);
+    Anadir("E", C(829), ga.estatal, adquisicion);
+    Anadir("F", C(831), ga.estatal, adquisicion);
+    Anadir("H", C(493), ga.estatal, ga.autonomico);
     const Currency financiado = C(828) + C(829);
     // Every box a row came from is rewritten with the bases the rows keep.
     for (int k : {827, 828, 829, 831, 493}) C(k) = Currency();
-    Procesar(kMaximoAdquisicion);
+    Procesar(ga.maximo);
 
     // Works on the home of a disabled person.
-    const Currency m = std::min(C(154), kTramoObras);
-    const Currency n = std::min(C(155), kTramoObras - m);
-    Anadir("M", m, kEstatalObras, obras);
-    Anadir("O", C(154) - m, kEstatalObras, obras);
-    Anadir("N", n, kEstatalObras, obras);
-    Anadir("P", C(155) - n, kEstatalObras, obras);
-    Anadir("Q", C(156), kEstatalObras, obras);
+    const Currency m = std::min(C(154), go.tramo);
+    const Currency n = std::min(C(155), go.tramo - m);
+    Anadir("M", m, go.estatal, obras);
+    Anadir("O", C(154) - m, go.estatal, obras);
+    Anadir("N", n, go.estatal, obras);
+    Anadir("P", C(155) - n, go.estatal, obras);
+    Anadir("Q", C(156), go.estatal, obras);
     C(154) = C(155) = Currency();
-    Procesar(kMaximoObras);
+    Procesar(go.maximo);
 
     C(68) = RedondearImporte(C(507) + C(508));
     C(1188) = RedondearImporte(C(1182) + C(1187));
@@ -67,15 +65,15 @@ class Vivienda {
     C(1188) += C(1655);
 
     if (comunidad_ == kCataluna && conjunta_) {
-      const bool incrementado = adquisicion == kIncrementadoCataluna;
-      if (!incrementado || financiado < kMaximoAdquisicion || !e_.HayConyuge) {
+      const bool incrementado = adquisicion == l_.catalunaIncrementado;
+      if (!incrementado || financiado < ga.maximo || !e_.HayConyuge) {
         const Currency d = e_.ImportesPersona(1).Importe(39), c = e_.ImportesPersona(2).Importe(39);
         if (d != c) C(1188) = d + c;
       } else if (e_.MarcaViviendaDeclarante != 99 || e_.MarcaViviendaConyuge != 99) {
         const Currency resto =
-            std::max(kMaximoAdquisicion - RedondearImporte(financiado.ADouble() / 2), Currency());
-        C(1188) = RedondearImporte(resto * kEstatalAdquisicion) +
-                  RedondearImporte((kMaximoAdquisicion - resto) * kIncrementadoCataluna);
+            std::max(ga.maximo - RedondearImporte(financiado.ADouble() / 2), Currency());
+        C(1188) = RedondearImporte(resto * ga.autonomico) +
+                  RedondearImporte((ga.maximo - resto) * l_.catalunaIncrementado);
       }
     }
 
@@ -92,8 +90,8 @@ class Vivienda {
   // Box 1300: 1 disability, 2 qualifying, 3 age condition met, 0 none.
   void Cataluna() {
     Currency& m = C(1300);
-    const bool conyugeJoven = !e_.HayConyuge || (e_.EdadConyuge > 0 && e_.EdadConyuge < 33);
-    const bool declaranteJoven = e_.EdadDeclarante < 33;
+    const bool conyugeJoven = !e_.HayConyuge || (e_.EdadConyuge > 0 && e_.EdadConyuge <= l_.catalunaEdad);
+    const bool declaranteJoven = e_.EdadDeclarante <= l_.catalunaEdad;
     if (conjunta_) {
       if (declaranteJoven && conyugeJoven && !Marca(2)) m = 3;
       if (declaranteJoven != conyugeJoven && !Marca(1)) m = 3;
@@ -109,12 +107,12 @@ class Vivienda {
     }
     if (C(2797) > Currency() && !Marca(1)) m = 2;
     if (C(1801) == Currency(1)) m = 2;
-    if (C(190) - C(64) < kRentaCataluna && Marca(3)) m = 2;
+    if (C(190) - C(64) < l_.catalunaRenta && Marca(3)) m = 2;
 
     if (conjunta_) {
       const auto renta = [&](int p) { return e_.ImportesPersona(p).Importe(0) - e_.ImportesPersona(p).Importe(1); };
-      if (renta(1) > kRentaCataluna && renta(2) > kRentaCataluna) m = Currency();
-    } else if (C(190) - C(64) > kRentaCataluna) {
+      if (renta(1) > l_.catalunaRenta && renta(2) > l_.catalunaRenta) m = Currency();
+    } else if (C(190) - C(64) > l_.catalunaRenta) {
       m = Currency();
     }
 
@@ -187,6 +185,7 @@ class Vivienda {
   }
 
   EstadoCalculo& e_;
+  const LeyVivienda& l_;
   int col_, comunidad_;
   bool conjunta_ = false;
   QString persona_;

@@ -142,7 +142,8 @@ Currency CodigoNumerico(const QString& caracter) { return Currency::DesdeDouble(
 class Fila {
  public:
   Fila(Calculo& c, const FilaDatos& fila, const DatosCuota& d, int columna, double proporcion, bool primeraColumna)
-      : c_(c), e_(c.e), fila_(fila), d_(d), col_(columna), p_(proporcion), primera_(primeraColumna) {}
+      : c_(c), e_(c.e), ley_(c.e.Ley().deducciones), fila_(fila), d_(d), col_(columna), p_(proporcion),
+        primera_(primeraColumna) {}
 
   void Aplicar() {
     const Currency importe = Escalar(p_, d_.gasto);
@@ -150,11 +151,11 @@ class Fila {
     const QChar k = d_.clase.at(0);
     switch (k.unicode()) {
       case u'A': C(834) += importe; break;
-      case u'B': Donacion(60, "F", 0.10, importe, 2769); break;
+      case u'B': Donacion(60, "F", ley_.donacionFundaciones, importe, 2769); break;
       case u'C': C(3037) += importe; break;
       case u'D':
-        if (d_.recurrente) Donacion(30, "C", 0.40, importe, 1538);
-        else Donacion(40, "D", 0.35, importe, 1539);
+        if (d_.recurrente) Donacion(30, "C", ley_.donacionRestoRecurrente, importe, 1538);
+        else Donacion(40, "D", ley_.donacionResto, importe, 1539);
         break;
       case u'E': Compra(); break;
       case u'H':
@@ -165,12 +166,12 @@ class Fila {
       case u'L': C(192) += importe; break;
       case u'M':
       case u'N': CalculoInversionesEmpresariales(c_, fila_, col_, p_, d_.clase); break;
-      case u'O': Obras(2883, 0.20, 5000); break;
-      case u'P': Donacion(50, "E", 0.20, importe, 2770); break;
-      case u'Q': Obras(2888, 0.40, 7500); break;
+      case u'O': Obras(2883, ley_.eficienciaDemanda, ley_.eficienciaDemandaMaxima); break;
+      case u'P': Donacion(50, "E", ley_.partidos, importe, 2770); break;
+      case u'Q': Obras(2888, ley_.eficienciaConsumo, ley_.eficienciaConsumoMaxima); break;
       case u'R':
-        if (d_.recurrente) Donacion(1, "A", 0.45, importe, 1155);
-        else Donacion(10, "B", 0.40, importe, 1156);
+        if (d_.recurrente) Donacion(1, "A", ley_.donacionRestoPrioritariaRecurrente, importe, 1155);
+        else Donacion(10, "B", ley_.donacionRestoPrioritaria, importe, 1156);
         break;
       case u'S': C(80) += importe; break;
       case u'T': Extranjero(); break;
@@ -304,14 +305,14 @@ class Fila {
 
   // A works block: situation and counter of the column's first row of the class, the amounts of
   // every row added, the base and the deduction worked out again on the sum.
-  void Obras(int n, double tipo, int limite) {
+  void Obras(int n, double tipo, Currency limite) {
     if (C(n + 1).EsCero()) {
       C(n) = CodigoNumerico(d_.situacionObras);
       C(n + 1) = d_.contador;
     }
     const Currency antes = C(n + 4);
     C(n + 2) += Escalar(p_, d_.obras);
-    C(n + 3) = std::min(C(n + 2), Currency(limite));
+    C(n + 3) = std::min(C(n + 2), limite);
     C(n + 4) = RedondearImporte(C(n + 3) * tipo);
     C(2899) += C(n + 4) - antes;
   }
@@ -353,6 +354,7 @@ class Fila {
 
   Calculo& c_;
   EstadoCalculo& e_;
+  const LeyDeducciones& ley_;
   const FilaDatos& fila_;
   const DatosCuota& d_;
   int col_;

@@ -1,5 +1,5 @@
 // Two state deductions of the liquidation: the energy-efficiency works of residential buildings
-// (60 % of a yearly base of 5,000 within a cumulative 15,000, the excess carried forward) and the
+// (a share of a yearly base within a cumulative one, the excess carried forward) and the
 // double-taxation deduction for income taxed abroad.
 #include <algorithm>
 
@@ -16,8 +16,6 @@ namespace {
 constexpr int kT = Casillas::kColumnaTrabajo;
 constexpr int kHojaEficiencia = 187;
 constexpr int kDesdeHoja = 2893, kHastaHoja = 3228;  // the spouse's line, carried base included
-const Currency kAcumulado = 15000, kAnual = 5000;
-constexpr double kPorcentajeEficiencia = 0.6;
 
 // Works amount, base applied in earlier years and base pending from the previous year.
 struct Obras {
@@ -50,6 +48,7 @@ Currency R(double d) { return RedondearImporte(d); }
 
 void DeduccionEficienciaEnergetica(Calculo& c, int columna, const QString& tributacion, const QString& codigo) {
   EstadoCalculo& e = c.e;
+  const LeyDeducciones& ley = e.Ley().deducciones;
   const auto C = [&](int b, int col) -> Currency& { return e.Casillas(b, col); };
   const Currency cero;
   const bool conjunta = e.TiposColumna(columna) == QLatin1String("C");
@@ -69,9 +68,9 @@ void DeduccionEficienciaEnergetica(Calculo& c, int columna, const QString& tribu
     calcula = false;
   }
 
-  const Currency margen = kAcumulado - o.U;
+  const Currency margen = ley.eficienciaAcumulada - o.U;
   if (calcula && margen > cero) {
-    Currency anual = std::min(margen, kAnual);
+    Currency anual = std::min(margen, ley.eficienciaAnual);
     Currency v;
     bool lineaConyuge = false;
     if (o.P > cero) {
@@ -103,7 +102,7 @@ void DeduccionEficienciaEnergetica(Calculo& c, int columna, const QString& tribu
       }
     }
 
-    const Currency libre = kAcumulado - o.U - o.P;
+    const Currency libre = ley.eficienciaAcumulada - o.U - o.P;
     const bool todo = conjunta && o.P.EsCero();
     if (todo || libre > cero) {
       const Currency este = todo ? o.W : std::min(libre, o.W);
@@ -132,7 +131,7 @@ void DeduccionEficienciaEnergetica(Calculo& c, int columna, const QString& tribu
       }
     }
     C(2896, columna) = v;
-    C(2897, columna) = R(v * kPorcentajeEficiencia);
+    C(2897, columna) = R(v * ley.eficiencia);
 
     if (lineaConyuge) {
       C(3227, columna) += 1;

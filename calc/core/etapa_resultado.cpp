@@ -49,8 +49,9 @@ class Resultado {
       k[11] = k[88] - k[97];
       // The work-income test of the obligation to file runs only in individual columns.
       if (e_.TiposColumna(i_) == QLatin1String("S")) {
-        if (k[5] > 22000_eur) k[1158] = 0;
-        if (k[13] + k[1526] > 1600_eur) k[1158] = 0;
+        const LeyObligacion& obligacion = e_.Ley().obligacion;
+        if (k[5] > obligacion.trabajo) k[1158] = 0;
+        if (k[13] + k[1526] > obligacion.capitalGanancias) k[1158] = 0;
       }
       if (k[1158] == 1 && k[11] > cero) k[11] = 0;
       if (k[2012] > cero) ConyugeDiscapacitado();
@@ -100,11 +101,11 @@ class Resultado {
     k[46] -= k[1915];
   }
 
-  // The deduction for a disabled spouse goes when the spouse's own income passes 8000.
+  // The deduction for a disabled spouse goes when the spouse's own income passes the act's limit.
   void ConyugeDiscapacitado() {
     const QString persona = e_.PersonaColumna(i_);
     const auto quitar = [&](int discapacidad, int otro) {
-      if (discapacidad <= 32 || e_.ImportesPersona(otro).Importe(31) <= 8000_eur) return;
+      if (discapacidad <= 32 || e_.ImportesPersona(otro).Importe(31) <= e_.Ley().familia.rentasConyugeDiscapacitado) return;
       if (k[2327].EsCero())
         Cero(k, {2008, 2009, 2010, 2011, 2012, 2326});
       else

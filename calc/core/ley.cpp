@@ -95,7 +95,12 @@ LeyFamilia LeyFamilia::Resolver(const TablaParametros& t) {
   l.discapacidad = t.Importe("familia.discapacidad");
   l.discapacidadMes = mes(l.discapacidad);
   l.rentasMiembro = t.Importe("familia.rentas_maximas");
+  l.rentasConyugeDiscapacitado = t.Importe("familia.discapacidad.conyuge.rentas");
   return l;
+}
+
+LeyObligacion LeyObligacion::Resolver(const TablaParametros& t) {
+  return {t.Importe("obligacion.trabajo"), t.Importe("obligacion.capital_ganancias")};
 }
 
 LeyConjunta LeyConjunta::Resolver(const TablaParametros& t) {
@@ -200,6 +205,32 @@ LeyDeducciones LeyDeducciones::Resolver(const TablaParametros& t) {
   l.beneficiosReinvertidos = t.Tasa("deducciones.beneficios_reinvertidos");
   l.beneficiosReinvertidosReducido = t.Tasa("deducciones.beneficios_reinvertidos.reducido");
   l.anualidadesIncremento = t.Importe("deducciones.anualidades.incremento");
+  l.eficiencia = t.Tasa("deducciones.eficiencia.tipo");
+  l.eficienciaAnual = t.Importe("deducciones.eficiencia.base_anual");
+  l.eficienciaAcumulada = t.Importe("deducciones.eficiencia.base_acumulada");
+  l.eficienciaDemanda = t.Tasa("deducciones.eficiencia.demanda.tipo");
+  l.eficienciaDemandaMaxima = t.Importe("deducciones.eficiencia.demanda.base_maxima");
+  l.eficienciaConsumo = t.Tasa("deducciones.eficiencia.consumo.tipo");
+  l.eficienciaConsumoMaxima = t.Importe("deducciones.eficiencia.consumo.base_maxima");
+  l.donacionFundaciones = t.Tasa("deducciones.donaciones.fundaciones.tipo");
+  l.partidos = t.Tasa("deducciones.partidos.tipo");
+  return l;
+}
+
+LeyVivienda LeyVivienda::Resolver(const TablaParametros& t) {
+  const auto grupo = [&](const char* maximo, const char* tramo, const char* estatal, const char* autonomico) {
+    return Grupo{t.Importe(maximo), t.Importe(tramo), t.Tasa(estatal), t.Tasa(autonomico)};
+  };
+  LeyVivienda l;
+  l.adquisicion = grupo("vivienda.adquisicion.maximo", "vivienda.adquisicion.tramo", "vivienda.adquisicion.tipo",
+                        "vivienda.adquisicion.tipo.autonomico");
+  l.obras = grupo("vivienda.obras.maximo", "vivienda.obras.tramo", "vivienda.obras.tipo",
+                  "vivienda.obras.tipo.autonomico");
+  l.catalunaIncrementado = t.Tasa("c09.vivienda.tipo.incrementado");
+  l.catalunaRenta = t.Importe("c09.vivienda.renta");
+  l.catalunaEdad = t.Entero("c09.vivienda.edad");
+  l.catalunaObras = t.Tasa("c09.vivienda.obras.tipo");
+  l.catalunaObrasIncrementado = t.Tasa("c09.vivienda.obras.tipo.incrementado");
   return l;
 }
 
@@ -259,10 +290,12 @@ Ley Ley::Resolver(const TablaParametros& t) {
   l.trabajo = LeyTrabajo::Resolver(t);
   l.ahorro = LeyAhorro::Resolver(t);
   l.deducciones = LeyDeducciones::Resolver(t);
+  l.vivienda = LeyVivienda::Resolver(t);
   l.actividades = LeyActividades::Resolver(t);
   l.pensiones = LeyPensiones::Resolver(t);
   l.conjunta = LeyConjunta::Resolver(t);
   l.familia = LeyFamilia::Resolver(t);
+  l.obligacion = LeyObligacion::Resolver(t);
 
   // minimums, family items, wealth tax; each community's figures
   l.minimos = LeyMinimos::Resolver(t, QStringLiteral("minimo."), nullptr);

@@ -92,8 +92,18 @@ struct LeyFamilia {
   Currency numerosaEspecial, numerosaEspecialMes;  // familia.numerosa.especial
   Currency discapacidad, discapacidadMes;          // familia.discapacidad
   Currency rentasMiembro;            // familia.rentas_maximas
+  Currency rentasConyugeDiscapacitado;  // familia.discapacidad.conyuge.rentas
 
   static LeyFamilia Resolver(const TablaParametros& t);
+};
+
+// The limits under which a return is not due (Ley 35/2006, art. 96.2): an individual column
+// under both keeps the exemption from filing of box 1158.
+struct LeyObligacion {
+  Currency trabajo;            // obligacion.trabajo
+  Currency capitalGanancias;   // obligacion.capital_ganancias
+
+  static LeyObligacion Resolver(const TablaParametros& t);
 };
 
 // The reductions of the joint return (Ley 35/2006, art. 84.2.3.º and 4.º).
@@ -185,8 +195,33 @@ struct LeyDeducciones {
   double beneficiosReinvertidos = 0;    // deducciones.beneficios_reinvertidos
   double beneficiosReinvertidosReducido = 0;  // deducciones.beneficios_reinvertidos.reducido
   Currency anualidadesIncremento;       // deducciones.anualidades.incremento (the minimum's increase of the annuity rule)
+  double eficiencia = 0;                // deducciones.eficiencia.tipo
+  Currency eficienciaAnual;             // deducciones.eficiencia.base_anual
+  Currency eficienciaAcumulada;         // deducciones.eficiencia.base_acumulada
+  double eficienciaDemanda = 0;         // deducciones.eficiencia.demanda.tipo (works block O)
+  Currency eficienciaDemandaMaxima;     // deducciones.eficiencia.demanda.base_maxima
+  double eficienciaConsumo = 0;         // deducciones.eficiencia.consumo.tipo (works block Q)
+  Currency eficienciaConsumoMaxima;     // deducciones.eficiencia.consumo.base_maxima
+  double donacionFundaciones = 0;       // deducciones.donaciones.fundaciones.tipo
+  double partidos = 0;                  // deducciones.partidos.tipo
 
   static LeyDeducciones Resolver(const TablaParametros& t);
+};
+
+// The main-home deduction of the transitional regime (Ley 35/2006, transitional provision 18, and
+// arts. 68.1 and 78.1 in their 2012 wording), with Cataluña's own rates (rows c09.vivienda.*).
+struct LeyVivienda {
+  struct Grupo {
+    Currency maximo, tramo;          // vivienda.<group>.maximo, .tramo
+    double estatal = 0, autonomico = 0;  // vivienda.<group>.tipo, .tipo.autonomico
+  };
+  Grupo adquisicion, obras;          // vivienda.adquisicion.*, vivienda.obras.*
+  double catalunaIncrementado = 0;   // c09.vivienda.tipo.incrementado
+  Currency catalunaRenta;            // c09.vivienda.renta
+  int catalunaEdad = 0;              // c09.vivienda.edad (up to that age)
+  double catalunaObras = 0, catalunaObrasIncrementado = 0;  // c09.vivienda.obras.tipo, .tipo.incrementado
+
+  static LeyVivienda Resolver(const TablaParametros& t);
 };
 
 // The Comunidad de Madrid's deductions (Decreto Legislativo 1/2010 de la Comunidad de Madrid,
@@ -234,10 +269,12 @@ struct Ley {
   LeyTrabajo trabajo;
   LeyAhorro ahorro;
   LeyDeducciones deducciones;
+  LeyVivienda vivienda;
   LeyActividades actividades;
   LeyPensiones pensiones;
   LeyConjunta conjunta;
   LeyFamilia familia;
+  LeyObligacion obligacion;
 
   // ---- minimums, family items, wealth tax; each community's figures ----
   LeyMinimos minimos;  // the state's
