@@ -10,6 +10,7 @@
 #include "entry/register/vista_general.h"
 #include "entry/sections/deducciones_cuota.h"
 #include "entry/sections/mobiliario_patrimonio.h"
+#include "entry/sections/pendientes.h"
 #include "entry/sections/secciones_simples.h"
 #include "results/instalar.h"
 #include "results/listados.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   vex::InstalarSeccionesSimples();
   vex::InstalarSeccionesPatrimonio();
   vex::InstalarSeccionesDeducciones();
+  vex::InstalarSeccionPendientes();
   vex::InstalarEntradaDatos();
   vex::InstalarMiembrosUF();
   vex::InstalarBrwMnt();

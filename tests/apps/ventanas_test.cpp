@@ -23,6 +23,7 @@
 #include "entry/register/vista_general.h"
 #include "entry/sections/deducciones_cuota.h"
 #include "entry/sections/mobiliario_patrimonio.h"
+#include "entry/sections/pendientes.h"
 #include "entry/sections/secciones_simples.h"
 #include "platform/jet/dao.h"
 #include "results/limites_cod.h"
@@ -61,6 +62,7 @@ class Ventanas : public prueba::ConEntorno {
     InstalarSeccionesSimples();
     InstalarSeccionesPatrimonio();
     InstalarSeccionesDeducciones();
+    InstalarSeccionPendientes();
     InstalarEntradaDatos();
     InstalarMiembrosUF();
   }
@@ -179,6 +181,17 @@ TEST_F(Ventanas, TheDetailDialogs) {
   }
   {
     MasDatosUF_Guarderias d(*miembros);
+    d.show();
+    d.Form_Activate();
+    Comprobar(d);
+  }
+  Fila("Importes Pendientes");
+  std::unique_ptr<FormularioMnt> pendientes = FormularioSeccion(13);
+  ASSERT_NE(pendientes, nullptr);
+  pendientes->show();
+  pendientes->Form_Activate();
+  {
+    MasDatosPendientes d(*pendientes);
     d.show();
     d.Form_Activate();
     Comprobar(d);
