@@ -120,8 +120,8 @@ CURLcode Ejecutar(Curl& c) {
   while (activos > 0) {
     if (curl_multi_perform(c.m, &activos) != CURLM_OK) return CURLE_FAILED_INIT;
     if (activos == 0) break;
-    curl_multi_poll(c.m, nullptr, 0, 10, nullptr);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    curl_multi_poll(c.m, nullptr, 0, 5, nullptr);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
   }
   int quedan = 0;
   CURLcode resultado = CURLE_FAILED_INIT;
@@ -164,10 +164,12 @@ bool FtpExisteFicheroWeb(const QString& rutaRemota, std::int32_t& tamano) {
     curl_easy_setopt(c.h, CURLOPT_CAINFO_BLOB, &blob);
     curl_easy_setopt(c.h, CURLOPT_NOBODY, 1L);  // open and size only: nothing is transferred
     curl_easy_setopt(c.h, CURLOPT_TRANSFERTEXT, 0L);
+    curl_easy_setopt(c.h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
     curl_easy_setopt(c.h, CURLOPT_CONNECTTIMEOUT, 30L);
     curl_easy_setopt(c.h, CURLOPT_TIMEOUT, 120L);
     curl_easy_setopt(c.h, CURLOPT_NOSIGNAL, 1L);
-    if (Ejecutar(c) != CURLE_OK) return false;
+    const CURLcode rc = Ejecutar(c);
+    if (rc != CURLE_OK) return false;
     curl_off_t bytes = -1;
     if (curl_easy_getinfo(c.h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &bytes) != CURLE_OK || bytes < 0) return false;
     tamano = std::int32_t(std::uint32_t(std::uint64_t(bytes) & 0xFFFFFFFFu));

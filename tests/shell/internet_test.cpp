@@ -11,7 +11,9 @@
 #include "platform/profile/perfil.h"
 #include "shell/globales.h"
 #include "shell/sistema.h"
+#include "platform/profile/secretos.h"
 #include "tests/support/agencia_simulada.h"
+#include "tests/support/ftp_simulado.h"
 #include "tests/support/entorno.h"
 #include "tests/support/guion.h"
 
@@ -64,6 +66,33 @@ TEST_F(Internet, DownloadIsWholeOrNothing) {
   EXPECT_FALSE(QFileInfo::exists(otra));
   EXPECT_EQ(QDir(entorno.Programa()).entryList({"*.EXP*"}, QDir::Files), QStringList{"VEX.EXP"});
   EXPECT_FALSE(DescargarFicheroUrl(QString("https://127.0.0.1:%1/x").arg(PuertoCerrado()), otra, false));
+}
+
+class Ftp : public Internet {
+ protected:
+  void Cuenta(const prueba::FtpSimulado& ftp) {
+    ASSERT_TRUE(perfil::Escribir(entorno.Ini(), kSeccionProveedor, "ServidorFtp", ftp.Host()));
+    ASSERT_TRUE(perfil::Escribir(entorno.Ini(), kSeccionProveedor, "UsuarioFtp", "vex"));
+    ASSERT_TRUE(secretos::Escribir("ClaveFtp", kClave));
+  }
+  static constexpr const char* kClave = "Cl4ve-FTP";
+};
+
+TEST_F(Ftp, AServerWithoutTlsOnlyWhenTheSettingAllowsIt) {
+  prueba::FtpSimulado ftp(agencia.Ca(), false, "vex", kClave);
+  ftp.Fichero("A1.EXP", 1234);
+  Cuenta(ftp);
+  std::int32_t tamano = 0;
+  EXPECT_FALSE(FtpExisteFicheroWeb("A1.EXP", tamano));
+  for (const auto& o : ftp.Ordenes()) EXPECT_FALSE(o.texto.startsWith("PASS"));
+  ASSERT_TRUE(perfil::Escribir(entorno.Ini(), kSeccionProveedor, "FtpSinTls", "1"));
+  EXPECT_TRUE(FtpExisteFicheroWeb("A1.EXP", tamano));
+  EXPECT_EQ(tamano, 1234);
+}
+
+TEST_F(Ftp, NoAccountNoAnswer) {
+  std::int32_t tamano = 0;
+  EXPECT_FALSE(FtpExisteFicheroWeb("A1.EXP", tamano));
 }
 
 QString Zip(const QString& ruta, const std::vector<std::pair<const char*, QByteArray>>& entradas) {

@@ -1,0 +1,37 @@
+#pragma once
+// A small FTP server on 127.0.0.1 for the supplier's file checks: explicit TLS ("AUTH TLS") with
+// a certificate of the test CA, one account, and the files it has (answering SIZE). It serves
+// while the program's event loop turns.
+#include <QByteArray>
+#include <QString>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "tests/support/ca_prueba.h"
+
+namespace vex::prueba {
+
+class FtpSimulado {
+ public:
+  struct Orden {
+    QByteArray texto;  // as received
+    bool cifrada;      // it arrived over TLS
+  };
+  // With TLS when tls is set (its certificate from the CA); otherwise AUTH is refused.
+  FtpSimulado(const CaPrueba& ca, bool tls, QByteArray usuario, QByteArray clave);
+  ~FtpSimulado();
+  FtpSimulado(const FtpSimulado&) = delete;
+  FtpSimulado& operator=(const FtpSimulado&) = delete;
+
+  QString Host() const;  // "127.0.0.1:" + port
+  // A file of that path (no leading "/") and size.
+  void Fichero(const QByteArray& ruta, qint64 tamano);
+  const std::vector<Orden>& Ordenes() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace vex::prueba
