@@ -9,6 +9,7 @@
 #include "entry/register/selectores.h"
 #include "entry/register/vista_general.h"
 #include "entry/sections/mobiliario_patrimonio.h"
+#include "entry/sections/pendientes.h"
 #include "entry/sections/secciones_simples.h"
 #include "results/instalar.h"
 #include "results/listados.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   vex::InstalarDeclaraciones();
   vex::InstalarSeccionesSimples();
   vex::InstalarSeccionesPatrimonio();
+  vex::InstalarSeccionPendientes();
   vex::InstalarEntradaDatos();
   vex::InstalarMiembrosUF();
   vex::InstalarBrwMnt();

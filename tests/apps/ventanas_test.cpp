@@ -22,6 +22,7 @@
 #include "entry/register/selectores.h"
 #include "entry/register/vista_general.h"
 #include "entry/sections/mobiliario_patrimonio.h"
+#include "entry/sections/pendientes.h"
 #include "entry/sections/secciones_simples.h"
 #include "platform/jet/dao.h"
 #include "results/limites_cod.h"
@@ -59,6 +60,7 @@ class Ventanas : public prueba::ConEntorno {
     RsContribuyentes.Requery();
     InstalarSeccionesSimples();
     InstalarSeccionesPatrimonio();
+    InstalarSeccionPendientes();
     InstalarEntradaDatos();
     InstalarMiembrosUF();
   }
@@ -177,6 +179,17 @@ TEST_F(Ventanas, TheDetailDialogs) {
   }
   {
     MasDatosUF_Guarderias d(*miembros);
+    d.show();
+    d.Form_Activate();
+    Comprobar(d);
+  }
+  Fila("Importes Pendientes");
+  std::unique_ptr<FormularioMnt> pendientes = FormularioSeccion(13);
+  ASSERT_NE(pendientes, nullptr);
+  pendientes->show();
+  pendientes->Form_Activate();
+  {
+    MasDatosPendientes d(*pendientes);
     d.show();
     d.Form_Activate();
     Comprobar(d);

@@ -16,6 +16,7 @@
 #include "entry/engine/secciones.h"
 #include "entry/register/entrada_datos.h"
 #include "entry/sections/mobiliario_patrimonio.h"
+#include "entry/sections/pendientes.h"
 #include "entry/sections/secciones_simples.h"
 #include "platform/base/texto_es.h"
 #include "platform/jet/dao.h"
@@ -42,6 +43,7 @@ class Extremo : public ConEntorno {
     InstalarEntradaDatos();
     InstalarSeccionesSimples();
     InstalarSeccionesPatrimonio();
+    InstalarSeccionPendientes();
     InstalarPrecalculo();
   }
   void TearDown() override {

@@ -1,0 +1,45 @@
+#pragma once
+// Section 13: the amounts earlier years left to offset or to add back, with the reasons of a
+// supplementary return in seventeen check boxes and eight less common amounts edited in a
+// dialog (the mark "(existen importes)" says when any of them is not zero).
+#include "entry/engine/dialogo_detalle.h"
+#include "entry/sections/formulario_seccion.h"
+
+namespace vex {
+
+class Pendientes : public FormularioSeccionMnt {
+  Q_OBJECT
+ public:
+  explicit Pendientes(QWidget* padre = nullptr);
+
+  // Shows "LbHayImportes" when any amount of the dialog is not zero.
+  void MarcaDe_HayMasImportes();
+  void ImSel_Click();
+  // Every caption label of the form opens the dialog, whatever its index.
+  void Lb_Click(int indice);
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+ private:
+  void ChComple_KeyDown(int& tecla, Qt::KeyboardModifiers estado);
+};
+
+// The eight additional amounts of a pending-amounts row; no checks of its own.
+class MasDatosPendientes : public DialogoDetalle {
+  Q_OBJECT
+ public:
+  explicit MasDatosPendientes(QWidget& pendientes);
+
+ protected:
+  void DefinirCampos() override;
+  bool Comprobar(Validacion&) override { return true; }
+};
+
+// The fields of the form the dialog's fields 0 to 7 stand for.
+extern const int kCamposMasDatosPendientes[8];
+
+// Registers the form for its section, its checks and the mark on display.
+void InstalarSeccionPendientes();
+
+}  // namespace vex
