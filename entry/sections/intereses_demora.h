@@ -1,0 +1,31 @@
+#pragma once
+// The late-payment interest of undue deductions: per calendar year between a start and an end
+// date, at the yearly rates of the edition's table, each year's part kept to four decimals.
+#include <QDate>
+#include <QString>
+#include <vector>
+
+#include "platform/base/currency.h"
+
+namespace vex {
+
+// The yearly rates, indexed by the years between a part's calendar year and the campaign year
+// (0: the campaign year itself). Each edition keeps its own table.
+const std::vector<float>& TiposInteresDemora(int campana);
+
+// A date text as the calculator shows it ("dd-mm-yyyy"), a Saturday or Sunday moved to the
+// next Monday; empty when the text is no date.
+QString FechaLaborable(const QString& texto);
+
+// The end of the voluntary period of the year option (0 to 5: campaign year - 6 + option).
+QString FechasEjercicio(int campana, int opcion);
+
+struct InteresDemora {
+  Currency interes;
+  int dias = 0;  // the days shown
+};
+
+// The interest of an amount from inicio to fin; ingresar adds the day of payment.
+InteresDemora CalcularInteresDemora(int campana, Currency importe, QDate inicio, QDate fin, bool ingresar);
+
+}  // namespace vex
