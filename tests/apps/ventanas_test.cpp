@@ -22,6 +22,7 @@
 #include "entry/register/selectores.h"
 #include "entry/register/vista_general.h"
 #include "entry/sections/mobiliario_patrimonio.h"
+#include "entry/sections/intereses_demora.h"
 #include "entry/sections/pendientes.h"
 #include "entry/sections/secciones_simples.h"
 #include "platform/jet/dao.h"
@@ -190,6 +191,12 @@ TEST_F(Ventanas, TheDetailDialogs) {
   pendientes->Form_Activate();
   {
     MasDatosPendientes d(*pendientes);
+    d.show();
+    d.Form_Activate();
+    Comprobar(d);
+  }
+  {
+    CalculadoraInteresesDemora d(*pendientes, 2021);
     d.show();
     d.Form_Activate();
     Comprobar(d);
