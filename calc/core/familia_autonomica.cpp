@@ -71,18 +71,20 @@ void Nacimientos(Contexto& x) {
     x.B(2552) = 1;
   }
   if (m.edad != 0) return;
+  const LeyFamiliaAutonomica& f = e.Ley().familiaAutonomica;
   if (com == 7) {
     const double nacidos = x.B(1467).ADouble();
-    x.B(1864) = R((nacidos == 1 ? 100 : nacidos == 2 ? 500 : 900) * x.parte);
+    x.B(1864) = R(f.castillaLaManchaNacimiento[nacidos == 1 ? 0 : nacidos == 2 ? 1 : 2] * x.parte);
   }
   if (com == 1) {
-    int importe = 200;
+    Currency importe = f.andaluciaNacimiento;
     if (e.HijosMismaFecha) {
-      importe = 400;
+      importe = f.andaluciaNacimientoMultiple;
       x.B(2796) = 2;
     }
-    if (x.B(784) == Currency(200) || x.B(784) == Currency(100)) x.B(784) = x.B(784) * 2;
-    x.B(784) += m.convivencia > 0 ? R(double(importe) / m.convivencia) : R(importe * x.parte);
+    // An earlier single birth's amount, whole or halved, becomes the multiple birth's.
+    if (x.B(784) == f.andaluciaNacimiento || x.B(784) == R(f.andaluciaNacimiento * 0.5)) x.B(784) = x.B(784) * 2;
+    x.B(784) += m.convivencia > 0 ? R(importe.ADouble() / m.convivencia) : R(importe * x.parte);
   }
   if (com == 6 || com == 12) {
     x.B(2577) += D(x.parte);
@@ -111,13 +113,15 @@ void Guarderias(Contexto& x) {
   const Currency gastos = m.Importe("Guarderias");
   if (!(gastos > Currency())) return;
   const int com = x.k.comunidad;
+  if (com < 0 || com >= kComunidadesLey) return;
   const bool tres = m.edad == 3;
   const Currency base = R(gastos.ADouble() / x.conv * x.parte);
+  const LeyFamiliaAutonomica::Guarderia& g = e.Ley().familiaAutonomica.guarderia[std::size_t(com)];
   if (com == 2 && m.edad < 4) {
     const int slot = Hueco(x, 2475, 2478);
     x.B(slot) = base;
     x.B(slot + 1) = 1;
-    x.B(675) += std::min(R(base * 0.15), R((tres ? 125 : 250) * x.parte));
+    x.B(675) += std::min(R(base * g.tipo), R((tres ? g.maximoTresAnios : g.maximo) * x.parte));
   } else if (com == 7 && m.edad < 4) {
     const int slot = Hueco(x, 2938, 2942);
     x.B(slot) = base;
@@ -125,14 +129,14 @@ void Guarderias(Contexto& x) {
     x.B(slot + 2) = 1;
     x.B(slot + 3) = m.contador;
     if ((e.HayConyuge || m.tributacion == QLatin1String("I")) && x.B(2930).EsCero()) x.B(2930) = m.contador;
-    x.B(2931) += std::min(R(base * 0.30), R((tres ? 250 : 500) * x.parte));
+    x.B(2931) += std::min(R(base * g.tipo), R((tres ? g.maximoTresAnios : g.maximo) * x.parte));
   } else if (com == 13 && m.edad < 4) {
     for (int b : {2658, 2659, 2660})
       if (x.B(b).EsCero()) {
         x.B(b) = base;
         break;
       }
-    x.B(1509) += std::min(R(base * 0.20), R(1000 * x.parte));
+    x.B(1509) += std::min(R(base * g.tipo), R(g.maximo * x.parte));
   } else if (com == 6 && m.edad < 3) {
     const int slot = Hueco(x, 2961, 2964);
     const bool despoblado = m.Si("RiesgoDespoblamiento");
@@ -141,8 +145,8 @@ void Guarderias(Contexto& x) {
     x.B(slot + 1) = e.HayConyuge && m.perceptor.trimmed().isEmpty() ? 2 : 1;
     if (x.B(slot + 1) == Currency(1)) x.B(slot + 2) += importe;
     if (despoblado) x.B(656) = 1;
-    const Currency deduccion =
-        std::min(R(importe * (despoblado ? 0.30 : 0.15)), R((despoblado ? 900 : 450) * x.parte));
+    const Currency deduccion = std::min(R(importe * (despoblado ? g.tipoDespoblamiento : g.tipo)),
+                                        R((despoblado ? g.maximoDespoblamiento : g.maximo) * x.parte));
     x.B(despoblado ? 669 : 783) += deduccion;
   } else if (com == 3 && m.edad < 4) {
     const int slot = Hueco(x, 2495, 2498);
@@ -152,14 +156,14 @@ void Guarderias(Contexto& x) {
     x.B(slot + 1) = x.Compartido() ? 2 : 1;
     if (tres) x.B(slot + 2) = m.Mes("FechaNacimiento");
     if (despoblado) x.B(2913) = 1;
-    const double tope = TopeTresAnios(m, (despoblado ? 1000 : 500) * x.parte);
-    x.B(651) += std::min(R(importe * (despoblado ? 0.30 : 0.15)), R(tope));
+    const double tope = TopeTresAnios(m, (despoblado ? g.maximoDespoblamiento : g.maximo) * x.parte);
+    x.B(651) += std::min(R(importe * (despoblado ? g.tipoDespoblamiento : g.tipo)), R(tope));
   } else if (com == 5 && m.edad < 4) {
     const int slot = Hueco(x, 2542, 2544);
     const Currency importe = R(gastos.ADouble() / x.conv * x.parte);
     x.B(slot) = importe;
     x.B(slot + 1) = x.Compartido() ? 2 : 1;
-    x.B(1476) += std::min(R(importe * 0.18), R(TopeTresAnios(m, 480)));
+    x.B(1476) += std::min(R(importe * g.tipo), R(TopeTresAnios(m, g.maximo.ADouble())));
   }
 }
 
@@ -188,17 +192,18 @@ void HijosMurcia(Contexto& x) {
   x.B(3240) += 1;
   const double orden = x.B(3240).ADouble();
   const bool grave = m.discapacidad > 64;
+  const Currency* hijos = e.Ley().familiaAutonomica.murciaHijos;
   if (orden == 1) {
     x.B(3202) = 1;
     x.B(3203) = grave ? 1 : 2;
-    x.B(3201) += grave ? 400 : 300;
+    x.B(3201) += grave ? hijos[2] : hijos[0];
   } else if (orden == 2) {
     x.B(3204) = 1;
     x.B(3205) = grave ? 1 : 2;
-    x.B(3201) += grave ? 400 : 350;
+    x.B(3201) += grave ? hijos[2] : hijos[1];
   } else {
     x.B(3206) += 1;
-    x.B(3201) += 400;
+    x.B(3201) += hijos[2];
   }
 }
 
@@ -286,17 +291,18 @@ void ConciliacionValencia(Contexto& x) {
   const int anio = m.Lleno("FechaAdopcion") ? m.Anio("FechaAdopcion") : m.Anio("FechaNacimiento");
   const int mes = m.Mes("FechaNacimiento");
   const int Y = e.Ejercicio;
+  const LeyFamiliaAutonomica& f = e.Ley().familiaAutonomica;
   int meses;
   Currency importe;
   if (anio == Y - 4) {
     meses = 12;
-    importe = 418;
+    importe = f.valenciaConciliacion;
   } else if (anio == Y - 5) {
     meses = mes - 1;
-    importe = R(34.8333 * meses);
+    importe = R(f.valenciaConciliacionMes * meses);
   } else if (anio == Y - 3) {
     meses = 13 - mes;
-    importe = R(34.8333 * meses);
+    importe = R(f.valenciaConciliacionMes * meses);
   } else {
     return;
   }
@@ -311,12 +317,14 @@ void HijosGalicia(Contexto& x) {
   const int k = x.Persona();
   if (x.k.comunidad != 11 || k < 0) return;
   const Currency base = e.ImportesPersona(k).Importe(0) - e.ImportesPersona(k).Importe(1);
-  if (!(base < Currency(31000))) return;
+  const LeyFamiliaAutonomica& f = e.Ley().familiaAutonomica;
+  if (!(base < f.galiciaRenta)) return;
   x.B(1296) += 1;
   const double orden = x.B(1296).ADouble();
   const bool discapacitado = m.discapacidad >= 33;
-  if (base < Currency(22000)) {
-    double importe = m.edad == 1 || m.edad == 2 ? (orden == 1 ? 360 : orden == 2 ? 1200 : 2400) : 300;
+  if (base < f.galiciaRentaBaja) {
+    double importe = (m.edad == 1 || m.edad == 2 ? f.galiciaHijoOrden[orden == 1 ? 0 : orden == 2 ? 1 : 2]
+                                                  : f.galiciaHijo).ADouble();
     if (m.discapacidad > 32) importe *= 2;
     x.B(1617) += R(importe / x.conv);
   }
@@ -387,9 +395,10 @@ void DiscapacidadAutonomica(Calculo& c, const Miembro& m, EnColumna& k) {
   const EstadoCalculo& e = c.e;
   const int i = k.col;
   const bool reducido = e.PeriodoBaleares > 0;
+  const LeyFamiliaAutonomica& f = e.Ley().familiaAutonomica;
   const auto conjuntaAntes = [&](int n) { return i - n >= 0 && e.TiposColumna(i - n) == QLatin1String("C"); };
   if ((m.Si("MinusvaliaPsiquica") && m.discapacidad > 32) || m.discapacidad > 64) {
-    C(c, 1593, i) += reducido ? 150 : 165;
+    C(c, 1593, i) += reducido ? f.balearesDiscapacidadGraveAnterior : f.balearesDiscapacidadGrave;
     if (k.conjunta) {
       C(c, 2521, i) += 1;
     } else {
@@ -397,7 +406,7 @@ void DiscapacidadAutonomica(Calculo& c, const Miembro& m, EnColumna& k) {
       if (conjuntaAntes(1) || conjuntaAntes(2)) C(c, 2521, i) += 1;
     }
   } else {
-    C(c, 1593, i) += reducido ? 80 : 88;
+    C(c, 1593, i) += reducido ? f.balearesDiscapacidadAnterior : f.balearesDiscapacidad;
     if (k.conjunta) {
       C(c, 2520, i) += 1;
     } else {

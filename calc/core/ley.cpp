@@ -79,6 +79,35 @@ LeyFamiliaAutonomica LeyFamiliaAutonomica::Resolver(const TablaParametros& t) {
   l.nacimientoAlto[0] = t.Importe("c08.nacimiento.renta_baja.1");
   l.nacimientoAlto[1] = t.Importe("c08.nacimiento.renta_baja.2");
   l.nacimientoAlto[2] = t.Importe("c08.nacimiento.renta_baja.3");
+  l.andaluciaNacimiento = t.Importe("c01.nacimiento");
+  l.andaluciaNacimientoMultiple = t.Importe("c01.nacimiento.multiple");
+  l.castillaLaManchaNacimiento[0] = t.Importe("c07.nacimiento.1");
+  l.castillaLaManchaNacimiento[1] = t.Importe("c07.nacimiento.2");
+  l.castillaLaManchaNacimiento[2] = t.Importe("c07.nacimiento.3");
+  l.murciaHijos[0] = t.Importe("c13.hijos.1");
+  l.murciaHijos[1] = t.Importe("c13.hijos.2");
+  l.murciaHijos[2] = t.Importe("c13.hijos.3");
+  l.valenciaConciliacion = t.Importe("c17.conciliacion");
+  l.valenciaConciliacionMes = std::round(l.valenciaConciliacion.ADouble() / 12 * 1e4) / 1e4;
+  l.galiciaRenta = t.Importe("c11.hijos.renta");
+  l.galiciaRentaBaja = t.Importe("c11.hijos.renta_baja");
+  l.galiciaHijo = t.Importe("c11.hijos");
+  l.galiciaHijoOrden[0] = t.Importe("c11.hijos.1");
+  l.galiciaHijoOrden[1] = t.Importe("c11.hijos.2");
+  l.galiciaHijoOrden[2] = t.Importe("c11.hijos.3");
+  for (int c = 0; c < kComunidadesLey; ++c) {
+    const QString n = QStringLiteral("c%1.guarderia.").arg(c, 2, 10, QLatin1Char('0'));
+    const auto nombre = [&](const char* resto) { return (n + QLatin1String(resto)).toLatin1(); };
+    if (!t.Buscar(n + QLatin1String("tipo"))) continue;
+    Guarderia& g = l.guarderia[std::size_t(c)];
+    g.tipo = t.Tasa(nombre("tipo").constData());
+    g.maximo = t.Importe(nombre("maximo").constData());
+    g.maximoTresAnios = t.ImporteSiHay(n + QLatin1String("maximo.tres_anios")).value_or(g.maximo);
+    if (t.Buscar(n + QLatin1String("tipo.despoblamiento"))) {
+      g.tipoDespoblamiento = t.Tasa(nombre("tipo.despoblamiento").constData());
+      g.maximoDespoblamiento = t.Importe(nombre("maximo.despoblamiento").constData());
+    }
+  }
   return l;
 }
 

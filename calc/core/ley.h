@@ -78,6 +78,21 @@ struct LeyFamiliaAutonomica {
   // the income mark of the person's record.
   Currency nacimiento[3];               // c08.nacimiento.1 .. .3
   Currency nacimientoAlto[3];           // c08.nacimiento.renta_baja.1 .. .3
+  Currency andaluciaNacimiento, andaluciaNacimientoMultiple;  // c01.nacimiento, .multiple (box 784)
+  Currency castillaLaManchaNacimiento[3];  // c07.nacimiento.1 .. .3 (box 1864)
+  Currency murciaHijos[3];              // c13.hijos.1 .. .3 (box 3201)
+  Currency valenciaConciliacion;        // c17.conciliacion (box 751)
+  double valenciaConciliacionMes = 0;   // its twelfth, to four decimals
+  // Galicia's children (box 1617): the two base limits, the amount, and the amounts of the two
+  // years after the birth by birth order.
+  Currency galiciaRenta, galiciaRentaBaja, galiciaHijo, galiciaHijoOrden[3];  // c11.hijos.*
+  // A community's nursery deduction (cNN.guarderia.*): rate and cap for each child, the cap of a
+  // child who turns 3 (the whole cap when not given), and the rate and cap of a depopulated area.
+  struct Guarderia {
+    double tipo = 0, tipoDespoblamiento = 0;
+    Currency maximo, maximoTresAnios, maximoDespoblamiento;
+  };
+  std::array<Guarderia, kComunidadesLey> guarderia{};
 
   static LeyFamiliaAutonomica Resolver(const TablaParametros& t);
 };
