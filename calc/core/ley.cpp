@@ -18,6 +18,7 @@ LeyTrabajo LeyTrabajo::Resolver(const TablaParametros& t) {
   l.reduccionLimiteSuperior = t.Importe("trabajo.reduccion.limite_superior");
   l.reduccionCoeficiente = t.Tasa("trabajo.reduccion.coeficiente");
   l.reduccionOtrasRentas = t.Importe("trabajo.reduccion.otras_rentas");
+  l.andaluciaDefensaJuridica = t.Importe("c01.defensa_juridica.maximo");
   return l;
 }
 

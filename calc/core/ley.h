@@ -30,6 +30,7 @@ struct LeyTrabajo {
   Currency reduccionLimiteSuperior;      // trabajo.reduccion.limite_superior
   double reduccionCoeficiente = 0;       // trabajo.reduccion.coeficiente
   Currency reduccionOtrasRentas;         // trabajo.reduccion.otras_rentas
+  Currency andaluciaDefensaJuridica;     // c01.defensa_juridica.maximo (box 1856)
 
   static LeyTrabajo Resolver(const TablaParametros& t);
 };

@@ -140,7 +140,8 @@ void EntidadAtribucion(EstadoCalculo& e, int& columnaBloque, int columna, const 
   // The kinds' own rules, before the amounts are written.
   if (clase == QLatin1String("DS") || clase == QLatin1String("DN")) {
     if (inicioActividad == QStringLiteral("Sí") && importes(56) > Currency()) {
-      importes(58) = RedondearImporte(0.2 * std::min(importes(56), Currency(100000)).ADouble());
+      const LeyActividades& ley = e.Ley().actividades;
+      importes(58) = RedondearImporte(std::min(importes(56), ley.inicioMaximoPartida).ADouble() * ley.inicio);
       importes(56) -= importes(58);
     }
     if (hoja) SumarImportePersona(e, columna, importes(57));

@@ -106,7 +106,7 @@ void Calcular(EstadoCalculo& e, int propia, const FilaTrabajo& r, int& marca) {
   Currency defensa = r.defensa;
   C(1211, destino) += defensa;
   C(1856, destino) += defensa;
-  if (C(1856, destino) > Currency(200)) C(1856, destino) = 200;
+  if (C(1856, destino) > ley.andaluciaDefensaJuridica) C(1856, destino) = ley.andaluciaDefensaJuridica;
   if (C(1211, destino) > ley.defensaJuridica) {
     defensa -= C(1211, destino) - ley.defensaJuridica;
     C(1211, destino) = ley.defensaJuridica;
