@@ -29,3 +29,46 @@ struct InteresDemora {
 InteresDemora CalcularInteresDemora(int campana, Currency importe, QDate inicio, QDate fin, bool ingresar);
 
 }  // namespace vex
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace vex {
+
+// The calculator opened from the pending-amounts form for the year in LbEjer: two rows of
+// amounts (state and regional part) from their start dates to a common end date; "&Aplicar"
+// writes the total interest into field 10 and the total amount into field 9 of the opener.
+class CalculadoraInteresesDemora : public QDialog {
+  Q_OBJECT
+ public:
+  CalculadoraInteresesDemora(QWidget& pendientes, int ejercicio);
+
+  QLineEdit* cTxCmp(int i) const;
+  QComboBox* cCbTipo(int fila) const;
+  QLabel* cLbDias(int fila) const;
+  void Form_Activate();
+  // 0 "&Aplicar", 2 "&Salir".
+  void cCmOp_Click(int indice);
+  // Leaving a text box: its format and the interests that depend on it.
+  void cTxCmp_LostFocus(int i);
+  void cCbTipo_Click(int fila);
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+  void showEvent(QShowEvent* evento) override;
+
+ private:
+  bool CalculaUnInteres(int campo);
+  bool ValidarFechaInicio(int fila);
+  QString FechaOpcion() const;
+
+  QWidget& pendientes_;
+  int campana_;
+  int opcion_ = 5;
+  bool activada_ = false;
+};
+
+}  // namespace vex

@@ -6,11 +6,13 @@
 #include <QLineEdit>
 #include <QScrollArea>
 
+#include "editions/edicion.h"
 #include "entry/engine/campos.h"
 #include "entry/engine/edicion_campo.h"
 #include "entry/engine/estado_mnt.h"
 #include "entry/engine/registro_mnt.h"
 #include "entry/engine/validacion.h"
+#include "entry/sections/intereses_demora.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
 #include "shell/colores.h"
@@ -23,7 +25,7 @@ const int kCamposMasDatosPendientes[8] = {19, 5, 23, 15, 25, 26, 29, 30};
 namespace {
 
 // Three columns of twelve rows, closer than the frame's rows so that the reasons fit below.
-constexpr int kIzquierda = 8, kRotulo = 156, kCampo = 96, kColumna = 276, kPaso = 25;
+constexpr int kIzquierda = 8, kRotulo = 156, kCampo = 90, kColumna = 276, kPaso = 25;
 constexpr int kMotivos = 17;
 
 const char* const kCaptionsMotivos[kMotivos] = {
@@ -217,6 +219,18 @@ Pendientes::Pendientes(QWidget* padre)
   sel->setPixmap(iconos.ImMasDatos[tema]);
   sel->setScaledContents(true);
   sel->setGeometry(x3 + kRotulo + 6, y10, kAltoCampo, kAltoCampo);
+  // The calculator's pictures beside the interest (10) and the undue deductions (9).
+  const int demora[2] = {10, 9};
+  for (int i = 0; i < 2; ++i) {
+    const int campo = demora[i];
+    auto* im = new Pulsable(QStringLiteral("ImDemora_") + QString::number(i), QString(), this,
+                            [this, campo] { LlamarInteresesDemora(campo); });
+    im->setPixmap(iconos.ImPorcen[tema]);
+    im->setScaledContents(true);
+    im->setToolTip(QStringLiteral(" Calculadora de intereses de demora "));
+    const QRect g = Cmp(campo)->geometry();
+    im->setGeometry(g.right() + 3, g.y() + 2, 18, 18);
+  }
   auto* hay = new QLabel(QStringLiteral("(existen importes)"), this);
   hay->setObjectName(QStringLiteral("LbHayImportes"));
   hay->setGeometry(x3 + kRotulo + 6, y10 + kPaso, 120, kAltoCampo);
@@ -285,6 +299,30 @@ void Pendientes::ImSel_Click() {
 }
 
 void Pendientes::Lb_Click(int) { ImSel_Click(); }
+
+void Pendientes::LlamarInteresesDemora(int campo) {
+  QLineEdit* c = Cmp(campo);
+  QLineEdit* ejercicio = Cmp(2);
+  if (!c || !ejercicio) return;
+  const int ano = (QStringLiteral("0") + ejercicio->text().trimmed()).toInt();
+  // The five fiscal years before the edition's.
+  const int ultimo = EdicionActual().ejercicio - 1, primero = ultimo - 4;
+  if (ano < primero || ano > ultimo) {
+    MsgBox(QStringLiteral("El ejercicio para calcular los intereses ha de estar entre el ") + QString::number(primero) +
+               QStringLiteral(" y el ") + QString::number(ultimo) + QStringLiteral("."),
+           mb::Informacion, QStringLiteral("Información"));
+    if (ejercicio->isEnabled()) ejercicio->setFocus();
+    return;
+  }
+  PunteroEspera();
+  const QColor antes = ColorFondoDe(*c);
+  FijarColorFondo(*c, ColorCampoMarcado);
+  CalculadoraInteresesDemora calculadora(*this, ano);
+  MostrarModal(calculadora);
+  FijarColorFondo(*c, antes);
+  c->setFocus();
+  PunteroNormal();
+}
 
 MasDatosPendientes::MasDatosPendientes(QWidget& pendientes)
     : DialogoDetalle(QStringLiteral("MasDatosPendientes"), QStringLiteral("Datos adicionales de importes a compensar"),

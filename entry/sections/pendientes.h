@@ -17,6 +17,8 @@ class Pendientes : public FormularioSeccionMnt {
   void ImSel_Click();
   // Every caption label of the form opens the dialog, whatever its index.
   void Lb_Click(int indice);
+  // The interest calculator for the row's year, with that field highlighted meanwhile.
+  void LlamarInteresesDemora(int campo);
 
  protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override;

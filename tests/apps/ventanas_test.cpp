@@ -23,6 +23,7 @@
 #include "entry/register/vista_general.h"
 #include "entry/sections/deducciones_cuota.h"
 #include "entry/sections/mobiliario_patrimonio.h"
+#include "entry/sections/intereses_demora.h"
 #include "entry/sections/pendientes.h"
 #include "entry/sections/secciones_simples.h"
 #include "platform/jet/dao.h"
@@ -192,6 +193,12 @@ TEST_F(Ventanas, TheDetailDialogs) {
   pendientes->Form_Activate();
   {
     MasDatosPendientes d(*pendientes);
+    d.show();
+    d.Form_Activate();
+    Comprobar(d);
+  }
+  {
+    CalculadoraInteresesDemora d(*pendientes, 2021);
     d.show();
     d.Form_Activate();
     Comprobar(d);

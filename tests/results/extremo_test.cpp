@@ -16,6 +16,7 @@
 #include "entry/engine/secciones.h"
 #include "entry/register/entrada_datos.h"
 #include "entry/sections/mobiliario_patrimonio.h"
+#include "entry/sections/intereses_demora.h"
 #include "entry/sections/pendientes.h"
 #include "entry/sections/secciones_simples.h"
 #include "platform/base/texto_es.h"
@@ -240,6 +241,62 @@ TEST_F(Extremo, InterestAndALifeInsuranceReachTheirBoxes) {
   EXPECT_EQ(titulo, "Otros Datos del Patrimonio - Registros (1)");
   EXPECT_EQ(FormatoNumero(seguros, u"#,##0.00"), "10.000,00");
   EXPECT_EQ(FormatoNumero(noExentos, u"#,##0.00"), "10.000,00");
+}
+
+// An undue housing deduction of 2021 with the interest the calculator works out.
+TEST_F(Extremo, AnUndueDeductionAndItsInterestReachTheirBoxes) {
+  Guion guion;
+  ASSERT_NO_FATAL_FAILURE(Alta(guion, "P3"));
+  guion.Formulario("Trabajo", [&](QDialog& d) {
+    auto& t = static_cast<FormularioMnt&>(d);
+    t.Form_Activate();
+    Escribir(t, 0, "ACME");
+    Escribir(t, 5, "30000");
+    Escribir(t, 6, "4000");
+    Escribir(t, 7, "1905");
+    t.LbOp_Click(2);
+    t.LbOp_Click(0);
+  });
+  guion.Mensaje("No existen registros. ¿Crear un registro ahora?", rb::Si);
+  QTest::mouseClick(entrada->findChild<QWidget*>("LbMnt_1"), Qt::LeftButton);
+  EXPECT_FALSE(guion.Pendiente());
+
+  QString intereses, deducciones;
+  bool marcada = false;
+  guion.Formulario("Pendientes", [&](QDialog& d) {
+    auto& p = static_cast<FormularioMnt&>(d);
+    p.Form_Activate();
+    Escribir(p, 0, "Deducción vivienda 2021");
+    Escribir(p, 2, "2021");
+    QTest::mouseClick(p.findChild<QWidget*>("ImDemora_0"), Qt::LeftButton);
+    intereses = p.Cmp(10)->text();
+    deducciones = p.Cmp(9)->text();
+    marcada = RegistroModificado(p);
+    p.LbOp_Click(2);
+    p.LbOp_Click(5);
+  });
+  guion.Mensaje("No existen registros. ¿Crear un registro ahora?", rb::Si);
+  guion.Formulario("InteresesDemora", [&](QDialog& d) {
+    auto& c = static_cast<CalculadoraInteresesDemora&>(d);
+    c.cTxCmp(1)->setText("1000");
+    c.cTxCmp_LostFocus(1);
+    c.cTxCmp(0)->setText("31-07-2023");
+    c.cTxCmp_LostFocus(0);
+    QTest::mouseClick(c.findChild<QWidget*>("cCmOp_0"), Qt::LeftButton);
+  });
+  Currency cajas[4];
+  guion.Formulario("Precalculo", [&](QDialog& d) {
+    static_cast<Precalculo&>(d).Form_Activate();
+    const int numeros[] = {86, 87, 1224, 1225};
+    for (int i = 0; i < 4; ++i) cajas[i] = Caja("P3", "A ", numeros[i]);
+  });
+  QTest::mouseClick(entrada->findChild<QWidget*>("LbMnt_13"), Qt::LeftButton);
+  EXPECT_FALSE(guion.Pendiente());
+  EXPECT_EQ(intereses, "50,62");
+  EXPECT_EQ(deducciones, "1.000,00");
+  EXPECT_TRUE(marcada);
+  const char* esperadas[] = {"500,00", "25,31", "500,00", "25,31"};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(FormatoNumero(cajas[i], u"#,##0.00"), esperadas[i]) << i;
 }
 
 }  // namespace

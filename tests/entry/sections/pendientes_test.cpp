@@ -9,7 +9,10 @@
 #include "entry/engine/estado_mnt.h"
 #include "entry/engine/listas.h"
 #include "entry/engine/validacion.h"
+#include "entry/sections/intereses_demora.h"
 #include "entry/sections/pendientes.h"
+#include "shell/colores.h"
+#include <QComboBox>
 #include "platform/ui/controles.h"
 #include "tests/entry/sections/seccion_prueba.h"
 
@@ -163,6 +166,94 @@ TEST_F(PendientesPrueba, AWealthAmountWithoutItsReasonIsColoured) {
   EXPECT_FALSE(RegValidar(*seccion, 0));
   EXPECT_NE(ColorFondoDe(C(28)), antes);
   EXPECT_EQ(ColorFondoDe(C(13)), antes);
+}
+
+TEST_F(PendientesPrueba, TheCalculatorOpensForTheFiveYearsBefore) {
+  for (const char* ano : {"2016", "2022", ""}) {
+    SCOPED_TRACE(ano);
+    ConFila();
+    FijarTexto(C(2), ano);
+    prueba::Guion g;
+    g.Mensaje("El ejercicio para calcular los intereses ha de estar entre el 2017 y el 2021.");
+    Pulsar("ImDemora_0");
+    EXPECT_FALSE(g.Pendiente());
+    EXPECT_EQ(QApplication::focusWidget(), &C(2));
+    seccion.reset();
+  }
+}
+
+// The calculator as the picture beside field 10 opens it for a 2021 row; the action works on it.
+class Calculadora : public PendientesPrueba {
+ protected:
+  void Abrir(std::function<void(CalculadoraInteresesDemora&)> accion, prueba::Guion& g) {
+    FormularioMnt& f = ConFila();
+    FijarTexto(C(0), "Deducción vivienda 2021");
+    FijarTexto(C(2), "2021");
+    // Entered unchanged, field 10 leaves the mark alone when the calculator takes the focus.
+    C(10).setFocus();
+    MarcarModificado(f, false);
+    fondo = ColorFondoDe(C(10));
+    g.Formulario("InteresesDemora", [this, accion](QDialog& d) {
+      EXPECT_EQ(ColorFondoDe(C(10)), ColorCampoMarcado) << "highlighted meanwhile";
+      accion(static_cast<CalculadoraInteresesDemora&>(d));
+    });
+    Pulsar("ImDemora_0");
+  }
+  static void Teclear(CalculadoraInteresesDemora& d, int i, const QString& texto) {
+    d.cTxCmp(i)->setText(texto);
+    d.cTxCmp_LostFocus(i);
+  }
+  QColor fondo;
+};
+
+TEST_F(Calculadora, AppliesTheTotalsToTheRow) {
+  prueba::Guion g;
+  Abrir(
+      [](CalculadoraInteresesDemora& d) {
+        EXPECT_EQ(d.cTxCmp(3)->text(), "30-06-2022");
+        EXPECT_EQ(d.cTxCmp(8)->text(), "30-06-2022");
+        EXPECT_FALSE(d.cTxCmp(3)->isEnabled()) << "\"Ingresar\" takes the year's date";
+        EXPECT_EQ(d.cCbTipo(0)->currentText(), "Ingresar");
+        Teclear(d, 1, "1000");
+        Teclear(d, 0, "31-07-2023");
+        EXPECT_EQ(d.cLbDias(0)->text(), "396");
+        EXPECT_EQ(d.cTxCmp(4)->text(), "50,62");
+        EXPECT_EQ(d.cTxCmp(9)->text(), "0,00");
+        d.cCmOp_Click(0);
+      },
+      g);
+  EXPECT_FALSE(g.Pendiente());
+  EXPECT_EQ(C(10).text(), "50,62");
+  EXPECT_EQ(C(9).text(), "1.000,00");
+  EXPECT_TRUE(RegistroModificado(*seccion)) << "applied, the row must be saved";
+  EXPECT_EQ(ColorFondoDe(C(10)), fondo);
+  EXPECT_EQ(QApplication::focusWidget(), &C(10));
+}
+
+TEST_F(Calculadora, RefusesWhatTheRulesDoNotAllow) {
+  prueba::Guion g;
+  Abrir(
+      [&g](CalculadoraInteresesDemora& d) {
+        Teclear(d, 1, "1000");
+        g.Mensaje("La fecha final debe estar comprendida entre 07-04-2023 y 31-12-2023");
+        Teclear(d, 0, "06-04-2023");
+        EXPECT_EQ(d.cTxCmp(0)->text(), "");
+        EXPECT_EQ(d.cTxCmp(4)->text(), "0,00");
+        Teclear(d, 0, "31-07-2023");
+        d.cCbTipo(1)->setCurrentIndex(1);
+        d.cCbTipo_Click(1);
+        EXPECT_TRUE(d.cTxCmp(8)->isEnabled());
+        EXPECT_EQ(d.cTxCmp(8)->text(), "");
+        g.Mensaje("Se ha de informar la fecha de inicio.");
+        d.cCmOp_Click(0);
+        g.Mensaje("La Fecha inicial no puede ser inferior a '23-05-2010'.");
+        Teclear(d, 8, "01-01-2010");
+        d.cCmOp_Click(2);
+      },
+      g);
+  EXPECT_FALSE(g.Pendiente());
+  EXPECT_EQ(C(10).text(), "0,00") << "Salir writes nothing";
+  EXPECT_FALSE(RegistroModificado(*seccion));
 }
 
 }  // namespace
