@@ -416,6 +416,7 @@ void DedCuota::CamposComunidad() {
 void InstalarSeccionesDeducciones() {
   RegistrarSeccion<DedCuota>(10);
   ReglasDedCuota();
+  ReglasDedAuto();
 }
 
 }  // namespace vex

@@ -33,6 +33,9 @@ class DedCuota : public FormularioSeccionMnt {
   void CamposComunidad();
 };
 
+// The checks of the regional-deductions rows.
+void ReglasDedAuto();
+
 // Registers the form for its section and its checks.
 void InstalarSeccionesDeducciones();
 

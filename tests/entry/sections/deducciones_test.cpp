@@ -353,5 +353,49 @@ TEST_F(Deducciones, AHomeBoughtAfter2012GivesANoticeAndPasses) {
   EXPECT_EQ(rs.Field("FechaCompra").Texto(), "15/03/2014");
 }
 
+// The regional rules read the fields by index, whichever community's frame holds them.
+TEST_F(Deducciones, TheChecksOfTheRegionalRows) {
+  const QString kAlquiler = "Debe informar el NIF si ha informado importe por arrendamiento de vivienda habitual. ";
+  const QString kInicio = "Para la ded. por inicio de actividad debe estar informado un perceptor.";
+  const struct {
+    std::vector<std::pair<int, const char*>> textos;
+    QStringList hallazgos;
+    int foco;
+  } casos[] = {
+      {{{0, "ALQ"}, {81, "500,00"}, {178, "FR123"}}, {}, 0},
+      {{{0, "ALQ"}, {81, "500,00"}}, {kAlquiler}, 90},
+      {{{0, "ALQ"}, {81, "500,00"}, {90, "12345678Z"}}, {}, 0},
+      {{{0, "ASTURIAS"}, {270, "Sí"}}, {kInicio}, 1},
+      {{{0, "ASTURIAS"}, {270, "Sí"}, {1, "Declarante"}, {2, "Cónyuge"}}, {kInicio}, 1},
+      {{{0, "ASTURIAS"}, {270, "Sí"}, {2, "Cónyuge"}}, {}, 0},
+      {{{0, "VALENCIA"}, {45, "10,00"}}, {kAlquiler}, 45},
+      {{{0, ""}, {204, "32-01-2020"}, {8, "1,00"}, {294, "1,00"}, {296, "2,00"}},
+       {MsgFechaIncorrecta("Fecha proyecto"), "Informar la descripción.",
+        "Debe informar el número de orden para los hijos nacidos en el ejercicio. ",
+        "Los importes por adquisición de viv.habitual son incompatible con los intereses satisfechos. "},
+       204},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.hallazgos.join("|").left(70).toStdString());
+    QWidget f;
+    f.setObjectName("DedAuto");
+    for (int i = 0; i <= 306; ++i) {
+      auto* campo = new QLineEdit(&f);
+      campo->setObjectName("Cmp_" + QString::number(i));
+    }
+    (new QLabel("Fecha proyecto", &f))->setObjectName("LbCampo_204");
+    for (const auto& [campo, texto] : c.textos) Cmp(f, campo)->setText(QString::fromUtf8(texto));
+    f.show();
+    QApplication::setActiveWindow(&f);
+    prueba::Guion g;
+    if (!c.hallazgos.isEmpty()) g.Mensaje("Verificar los siguientes datos:\n\n=> " + c.hallazgos.join("\n=> ") + "\n");
+    EXPECT_EQ(RegValidar(f, 0), c.hallazgos.isEmpty());
+    EXPECT_FALSE(g.Pendiente());
+    if (!c.hallazgos.isEmpty()) {
+      EXPECT_EQ(QApplication::focusWidget(), Cmp(f, c.foco));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vex
