@@ -8,6 +8,7 @@
 #include "entry/register/selec_codigo.h"
 #include "entry/register/selectores.h"
 #include "entry/register/vista_general.h"
+#include "entry/sections/deducciones_cuota.h"
 #include "entry/sections/mobiliario_patrimonio.h"
 #include "entry/sections/pendientes.h"
 #include "entry/sections/secciones_simples.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   vex::InstalarDeclaraciones();
   vex::InstalarSeccionesSimples();
   vex::InstalarSeccionesPatrimonio();
+  vex::InstalarSeccionesDeducciones();
   vex::InstalarSeccionPendientes();
   vex::InstalarEntradaDatos();
   vex::InstalarMiembrosUF();

@@ -21,6 +21,7 @@
 #include "entry/register/selec_codigo.h"
 #include "entry/register/selectores.h"
 #include "entry/register/vista_general.h"
+#include "entry/sections/deducciones_cuota.h"
 #include "entry/sections/mobiliario_patrimonio.h"
 #include "entry/sections/intereses_demora.h"
 #include "entry/sections/pendientes.h"
@@ -61,6 +62,7 @@ class Ventanas : public prueba::ConEntorno {
     RsContribuyentes.Requery();
     InstalarSeccionesSimples();
     InstalarSeccionesPatrimonio();
+    InstalarSeccionesDeducciones();
     InstalarSeccionPendientes();
     InstalarEntradaDatos();
     InstalarMiembrosUF();
