@@ -168,6 +168,19 @@ TEST_F(PendientesPrueba, AWealthAmountWithoutItsReasonIsColoured) {
   EXPECT_EQ(ColorFondoDe(C(13)), antes);
 }
 
+TEST_F(PendientesPrueba, KeysOnAReasonMoveOnOrLeave) {
+  FormularioMnt& f = ConFila();
+  Motivo(3).setFocus();
+  QTest::keyClick(&Motivo(3), Qt::Key_Down);
+  QCoreApplication::processEvents();  // the move is posted, as a typed Tab
+  EXPECT_EQ(QApplication::focusWidget(), &Motivo(4));
+  QTest::keyClick(&Motivo(4), Qt::Key_Up);
+  EXPECT_EQ(QApplication::focusWidget(), &Motivo(3));
+  MarcarModificado(f, false);
+  QTest::keyClick(&Motivo(3), Qt::Key_Escape);
+  EXPECT_TRUE(f.Descargado()) << "an unchanged row leaves without asking";
+}
+
 TEST_F(PendientesPrueba, TheCalculatorOpensForTheFiveYearsBefore) {
   for (const char* ano : {"2016", "2022", ""}) {
     SCOPED_TRACE(ano);
