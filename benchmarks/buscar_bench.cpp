@@ -62,11 +62,4 @@ BENCHMARK(BM_BuscarUnValorQueNoEsta)->Unit(benchmark::kMillisecond)->UseRealTime
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  bench::PrepararCarpetas(Carpeta());
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::Ejecutar<QApplication>(argc, argv); }

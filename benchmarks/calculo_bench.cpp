@@ -86,11 +86,4 @@ BENCHMARK(BM_CalculoDeUnaOficinaEnUnaTransaccion)->Unit(benchmark::kSecond)->Ite
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  bench::PrepararCarpetas(Carpeta());
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::Ejecutar<QCoreApplication>(argc, argv); }

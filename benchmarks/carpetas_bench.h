@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 
 namespace vex::bench {
 
@@ -29,6 +30,20 @@ inline void PrepararCarpetas(const QString& carpeta) {
   qputenv("VEX_WINDOWS_DIR", QFile::encodeName(carpeta + "windows/"));
   qputenv("VEX_SYSTEM_DIR", QFile::encodeName(carpeta + "sistema/"));
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// A benchmark program's main: its folders, the application object of the kind it needs (a
+// console one where the code measured must not reach the widgets), the runs, then what it
+// must let go of before the application goes.
+template <class Aplicacion>
+int Ejecutar(int argc, char** argv, void (*alTerminar)() = nullptr) {
+  PrepararCarpetas(Carpeta());
+  Aplicacion app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (alTerminar) alTerminar();
+  return 0;
 }
 
 }  // namespace vex::bench

@@ -86,12 +86,8 @@ BENCHMARK(BM_ListadoAPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::PrepararCarpetas(Carpeta());
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  deKwo().CerrarTodos();
-  BDGeneral = jet::Database();
-  return 0;
+  return bench::Ejecutar<QApplication>(argc, argv, [] {
+    deKwo().CerrarTodos();
+    BDGeneral = jet::Database();
+  });
 }

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include "benchmarks/carpetas_bench.h"
 #include "entry/register/modelo_filas.h"
@@ -23,10 +22,7 @@ namespace {
 constexpr int kContribuyentes = 1000;
 constexpr int kDeOtraAplicacion = 100;
 
-QString Carpeta() {
-  static QTemporaryDir dir;
-  return dir.path() + "/";
-}
+QString Carpeta() { return bench::Carpeta(); }
 
 struct Oficina {
   Oficina() {
@@ -91,11 +87,4 @@ BENCHMARK(BM_ModeloVistaGeneral)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  bench::PrepararCarpetas(Carpeta());
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::Ejecutar<QApplication>(argc, argv); }
