@@ -14,6 +14,7 @@
 #include "results/informes.h"
 #include "results/limites_cod.h"
 #include "results/listado_comun.h"
+#include "results/listado_maternidad.h"
 #include "results/listado_pendientes.h"
 #include "results/tablas.h"
 #include "shell/bases_datos.h"
@@ -218,6 +219,7 @@ void ListadoResultadoDeclaraciones() {
 void LanzarListado(int entrada) {
   PunteroEspera();
   switch (entrada) {
+    case 7: ListadoMaternidad(); break;
     case 10: ListadoContribuyentes(); break;
     case 12: ListadoResultadoDeclaraciones(); break;
     case 13: ErrorListadoCantidadesPendientes(); break;
@@ -227,7 +229,7 @@ void LanzarListado(int entrada) {
 }
 
 void InstalarListados() {
-  for (int entrada : {10, 12, 13}) Ganchos().Entradas[entrada] = [entrada] { LanzarListado(entrada); };
+  for (int entrada : {7, 10, 12, 13}) Ganchos().Entradas[entrada] = [entrada] { LanzarListado(entrada); };
   CalculoListado() = [](const QString& codigo) {
     EstadoCalculo estado;
     Calculo c = CalculoPrograma(estado, BDGeneral, BDRenta, BDLegal, BDTemporal);
