@@ -98,9 +98,7 @@ void LimitesMat::Cmp_GotFocus(int i) {
     return;
   }
   campoBusqueda_ = i;
-  ImBrw()->move(c->x() + c->width() + Pixeles(45), c->y() - Pixeles(15));
-  ImBrw()->show();
-  ImBrw()->raise();
+  MostrarBusquedaJunto(*ImBrw(), *c);
 }
 
 bool LimitesMat::Cmp_KeyDown(int i, int tecla, Qt::KeyboardModifiers estado) {
@@ -162,15 +160,9 @@ void ListadoMaternidad() {
   const int desde = int(Val(ano));
   PunteroEspera();
 
-  ComandoInforme& comando = deKwo().Comando(QStringLiteral("ResDecla"));
-  bool creada = false;
+  TablaListado tabla(kRutina);
   try {
-    if (!CrearResultadosDeclaraciones(BDTemporal)) {
-      PunteroNormal();
-      return;
-    }
-    creada = true;
-    VaciarResultadosDeclaraciones();
+    if (!tabla.Preparar()) return;
     // A date of day 0 is no date.
     const QDate sinFecha(1899, 12, 30);
     jet::Recordset miembros = BDRenta.OpenRecordset(
@@ -211,21 +203,16 @@ void ListadoMaternidad() {
       lineas.Close();
       miembros.Close();
 
-      comando.AbrirConSentencia(QStringLiteral("select * from [ResultadosDeclaraciones] order by Codigo, Contador"));
-      const TablaInforme datos = comando.Datos();
       Informe informe = InformeEdicion(QStringLiteral("RptRevisionMaternidad"));
       informe.FijarTexto(QLatin1String(Informe::kPagina), QStringLiteral("LbEjercicio"),
                          QStringLiteral(" A partir de ") + ano);
       ColorearListado(informe, 6);
-      PunteroNormal();
-      MostrarListado(informe, datos, kRutina);
+      tabla.Mostrar(informe, QStringLiteral("select * from [ResultadosDeclaraciones] order by Codigo, Contador"));
     }
+  } catch (const AbandonoListado&) {
   } catch (const Error& e) {
-    TratarError(QStringLiteral("Rutinas Impreso"), kRutina, e);
+    tabla.Fallo(e);
   }
-  comando.Cerrar();
-  if (creada) VaciarResultadosDeclaracionesAlFinal();
-  PunteroNormal();
 }
 
 }  // namespace vex

@@ -117,8 +117,7 @@ void ListadoContribuyentes() {
 
 void ListadoResultadoDeclaraciones() {
   const QString rutina = QStringLiteral("ListadoResultadoDeclaraciones()");
-  ComandoInforme& comando = deKwo().Comando(QStringLiteral("ResDecla"));
-  bool creada = false;
+  TablaListado tabla(rutina);
   try {
     QString respuesta;
     QStringList fallidos;
@@ -151,12 +150,7 @@ void ListadoResultadoDeclaraciones() {
       MsgBox(kSinRegistros, mb::Informacion, QStringLiteral("Información"));
     }
 
-    if (!CrearResultadosDeclaraciones(BDTemporal)) {
-      PunteroNormal();
-      return;
-    }
-    creada = true;
-    PasoListado(rutina, QStringLiteral("DELETE * FROM [ResultadosDeclaraciones]"), VaciarResultadosDeclaraciones);
+    if (!tabla.Preparar()) return;
     const QSet<QString> excluidos(fallidos.begin(), fallidos.end());
     const int numCasillas = EdicionActual().numCasillas;
     for (; !resultados.Eof(); resultados.MoveNext()) {
@@ -193,25 +187,16 @@ void ListadoResultadoDeclaraciones() {
     }
     resultados.Close();
 
-    const QString sql = QStringLiteral("select * from [ResultadosDeclaraciones] Order by ") + orden;
-    PasoListado(rutina, sql, [&] { comando.AbrirConSentencia(sql); });
-    const TablaInforme datos = comando.Datos();
     Informe informe = InformeEdicion(QStringLiteral("RptResDecla"));
     informe.FijarTexto(QLatin1String(Informe::kPagina), QStringLiteral("LbEjer"),
                        QStringLiteral("Ejercicio ") + EdicionActual().Ejercicio());
     ColorearListado(informe, 9, {QStringLiteral("LbEjer")});
-    PunteroNormal();
-    if (!fallidos.isEmpty())
-      MsgBox(QStringLiteral("No se han podido calcular las declaraciones de los códigos:\n") + fallidos.join(QStringLiteral(", ")),
-             mb::Exclamacion, QStringLiteral("Información"));
-    MostrarListado(informe, datos, rutina);
+    AvisarCodigosFallidos(fallidos);
+    tabla.Mostrar(informe, QStringLiteral("select * from [ResultadosDeclaraciones] Order by ") + orden);
   } catch (const AbandonoListado&) {
   } catch (const Error& e) {
-    TratarError(kImpreso, rutina, e);
+    tabla.Fallo(e);
   }
-  comando.Cerrar();
-  if (creada) VaciarResultadosDeclaracionesAlFinal();
-  PunteroNormal();
 }
 
 // ---- Installation ----
