@@ -5,7 +5,11 @@
 
 #include "editions/edicion.h"
 #include "platform/base/informe_errores.h"
+#include "calc/core/resultados.h"
+#include "platform/base/error.h"
 #include "platform/jet/dao.h"
+#include "platform/ui/mensajes.h"
+#include "results/informes.h"
 #include "results/listados.h"
 #include "shell/bases_datos.h"
 
@@ -19,12 +23,35 @@ void VaciarResultadosDeclaraciones() {
   BDTemporal.Execute(QStringLiteral("DELETE * FROM [ResultadosDeclaraciones]"));
 }
 
-void VaciarResultadosDeclaracionesAlFinal() {
-  try {
-    VaciarResultadosDeclaraciones();
-  } catch (const std::exception&) {
+TablaListado::TablaListado(QString rutina) : rutina_(std::move(rutina)) {}
+
+TablaListado::~TablaListado() {
+  deKwo().Comando(QStringLiteral("ResDecla")).Cerrar();
+  if (creada_) {
+    try {
+      VaciarResultadosDeclaraciones();
+    } catch (const std::exception&) {
+    }
   }
+  PunteroNormal();
 }
+
+bool TablaListado::Preparar() {
+  if (!CrearResultadosDeclaraciones(BDTemporal)) return false;
+  creada_ = true;
+  PasoListado(rutina_, QStringLiteral("DELETE * FROM [ResultadosDeclaraciones]"), VaciarResultadosDeclaraciones);
+  return true;
+}
+
+void TablaListado::Mostrar(Informe& informe, const QString& sql) {
+  ComandoInforme& comando = deKwo().Comando(QStringLiteral("ResDecla"));
+  PasoListado(rutina_, sql, [&] { comando.AbrirConSentencia(sql); });
+  const TablaInforme datos = comando.Datos();
+  PunteroNormal();
+  MostrarListado(informe, datos, rutina_);
+}
+
+void TablaListado::Fallo(const Error& error) { TratarError(QStringLiteral("Rutinas Impreso"), rutina_, error); }
 
 QStringList CalcularCodigos(const QStringList& codigos, const QString& titulo) {
   QStringList fallidos;
@@ -47,6 +74,15 @@ QStringList CalcularCodigos(const QStringList& codigos, const QString& titulo) {
   }
   progreso.setValue(int(codigos.size()));
   return fallidos;
+}
+
+void AvisarCodigosFallidos(const QStringList& fallidos) {
+  if (fallidos.isEmpty()) return;
+  PunteroNormal();
+  MsgBox(QStringLiteral("No se han podido calcular las declaraciones de los códigos:\n") +
+             fallidos.join(QStringLiteral(", ")),
+         mb::Exclamacion, QStringLiteral("Información"));
+  PunteroEspera();
 }
 
 resultados::CasillasFila CasillasDe(const jet::Valor& cantidad) {

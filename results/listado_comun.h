@@ -10,6 +10,9 @@
 
 namespace vex {
 
+class Error;
+struct Informe;
+
 namespace jet {
 class Valor;
 }
@@ -23,12 +26,36 @@ void PasoListado(const QString& rutina, const QString& fichero, const std::funct
 
 // Deletes every row of ResultadosDeclaraciones in the temporary database.
 void VaciarResultadosDeclaraciones();
-// The same after a listing ended or gave up, when the table was made: errors are ignored.
-void VaciarResultadosDeclaracionesAlFinal();
+
+// The scratch table of one listing run. Failures the listing catches go to the error report
+// ("Rutinas Impreso" and the listing's routine); when it ends, the report's command ResDecla is
+// closed, the table emptied when the run made it, and the normal pointer is back.
+class TablaListado {
+ public:
+  explicit TablaListado(QString rutina);
+  ~TablaListado();
+  TablaListado(const TablaListado&) = delete;
+  TablaListado& operator=(const TablaListado&) = delete;
+
+  // The table made when missing (CrearResultadosDeclaraciones) and emptied; false when it
+  // could not be made (reported).
+  bool Preparar();
+  // ResDecla opened with the statement and its rows shown in the report's preview.
+  void Mostrar(Informe& informe, const QString& sql);
+  void Fallo(const Error& error);
+
+ private:
+  QString rutina_;
+  bool creada_ = false;
+};
 
 // The codes calculated one at a time in batch mode (CalculoListado()) under a progress window
 // with the caption given; the codes whose calculation failed.
 QStringList CalcularCodigos(const QStringList& codigos, const QString& titulo);
+
+// Names the codes before the report ("No se han podido calcular las declaraciones de los
+// códigos:"); nothing when there are none. The hourglass is back afterwards.
+void AvisarCodigosFallidos(const QStringList& fallidos);
 
 // The boxes of a stored Cantidad: a Null value gives every box 0.
 resultados::CasillasFila CasillasDe(const jet::Valor& cantidad);

@@ -162,8 +162,7 @@ QString PersonaTitular(const Currency& codigo) {
 }
 
 void ErrorListadoCantidadesPendientes() {
-  ComandoInforme& comando = deKwo().Comando(QStringLiteral("ResDecla"));
-  bool creada = false;
+  TablaListado tabla(kRutina);
   PunteroEspera();
   try {
     const EstadoCalculo estado;
@@ -172,13 +171,7 @@ void ErrorListadoCantidadesPendientes() {
     const QStringList fallidos =
         codigos.isEmpty() ? QStringList()
                           : CalcularCodigos(codigos.split(u'|'), QStringLiteral("Importes pendientes de compensar"));
-    if (!fallidos.isEmpty()) {
-      PunteroNormal();
-      MsgBox(QStringLiteral("No se han podido calcular las declaraciones de los códigos:\n") +
-                 fallidos.join(QStringLiteral(", ")),
-             mb::Exclamacion, QStringLiteral("Información"));
-      PunteroEspera();
-    }
+    AvisarCodigosFallidos(fallidos);
     jet::Recordset resultados;
     PasoListado(kRutina, kResultados, [&] {
       resultados = BDTemporal.OpenRecordset(QStringLiteral("Select * from [Resultados] order by ClaveRenta,Persona"),
@@ -191,12 +184,7 @@ void ErrorListadoCantidadesPendientes() {
              QStringLiteral("Información"));
       return;
     }
-    if (!CrearResultadosDeclaraciones(BDTemporal)) {
-      PunteroNormal();
-      return;
-    }
-    creada = true;
-    PasoListado(kRutina, kLineas, VaciarResultadosDeclaraciones);
+    if (!tabla.Preparar()) return;
     jet::Recordset lineas;
     PasoListado(kRutina, kLineas, [&] { lineas = BDTemporal.OpenRecordset(kLineas, jet::dbOpenTable); });
     Pendientes pendientes(PartidasPendientes(EdicionActual().ejercicio, estado.Ley().ganancias), lineas);
@@ -230,21 +218,14 @@ void ErrorListadoCantidadesPendientes() {
     resultados.Close();
     lineas.Close();
 
-    const QString sql = QStringLiteral("Select * from [ResultadosDeclaraciones] order by Contador");
-    PasoListado(kRutina, sql, [&] { comando.AbrirConSentencia(sql); });
-    const TablaInforme datos = comando.Datos();
     informe.FijarTexto(QLatin1String(Informe::kPagina), QStringLiteral("LbEjer"),
                        QStringLiteral("Ejercicio ") + EdicionActual().Ejercicio());
     ColorearListado(informe, 4, {QStringLiteral("LbEjer")});
-    PunteroNormal();
-    MostrarListado(informe, datos, kRutina);
+    tabla.Mostrar(informe, QStringLiteral("Select * from [ResultadosDeclaraciones] order by Contador"));
   } catch (const AbandonoListado&) {
   } catch (const Error& e) {
-    TratarError(QStringLiteral("Rutinas Impreso"), kRutina, e);
+    tabla.Fallo(e);
   }
-  comando.Cerrar();
-  if (creada) VaciarResultadosDeclaracionesAlFinal();
-  PunteroNormal();
 }
 
 }  // namespace vex

@@ -14,6 +14,7 @@
 #include "results/informes.h"
 #include "results/limites_cod.h"
 #include "results/listado_comun.h"
+#include "results/listado_maternidad.h"
 #include "results/listado_pendientes.h"
 #include "results/tablas.h"
 #include "shell/bases_datos.h"
@@ -116,8 +117,7 @@ void ListadoContribuyentes() {
 
 void ListadoResultadoDeclaraciones() {
   const QString rutina = QStringLiteral("ListadoResultadoDeclaraciones()");
-  ComandoInforme& comando = deKwo().Comando(QStringLiteral("ResDecla"));
-  bool creada = false;
+  TablaListado tabla(rutina);
   try {
     QString respuesta;
     QStringList fallidos;
@@ -150,12 +150,7 @@ void ListadoResultadoDeclaraciones() {
       MsgBox(kSinRegistros, mb::Informacion, QStringLiteral("Información"));
     }
 
-    if (!CrearResultadosDeclaraciones(BDTemporal)) {
-      PunteroNormal();
-      return;
-    }
-    creada = true;
-    PasoListado(rutina, QStringLiteral("DELETE * FROM [ResultadosDeclaraciones]"), VaciarResultadosDeclaraciones);
+    if (!tabla.Preparar()) return;
     const QSet<QString> excluidos(fallidos.begin(), fallidos.end());
     const int numCasillas = EdicionActual().numCasillas;
     for (; !resultados.Eof(); resultados.MoveNext()) {
@@ -192,25 +187,16 @@ void ListadoResultadoDeclaraciones() {
     }
     resultados.Close();
 
-    const QString sql = QStringLiteral("select * from [ResultadosDeclaraciones] Order by ") + orden;
-    PasoListado(rutina, sql, [&] { comando.AbrirConSentencia(sql); });
-    const TablaInforme datos = comando.Datos();
     Informe informe = InformeEdicion(QStringLiteral("RptResDecla"));
     informe.FijarTexto(QLatin1String(Informe::kPagina), QStringLiteral("LbEjer"),
                        QStringLiteral("Ejercicio ") + EdicionActual().Ejercicio());
     ColorearListado(informe, 9, {QStringLiteral("LbEjer")});
-    PunteroNormal();
-    if (!fallidos.isEmpty())
-      MsgBox(QStringLiteral("No se han podido calcular las declaraciones de los códigos:\n") + fallidos.join(QStringLiteral(", ")),
-             mb::Exclamacion, QStringLiteral("Información"));
-    MostrarListado(informe, datos, rutina);
+    AvisarCodigosFallidos(fallidos);
+    tabla.Mostrar(informe, QStringLiteral("select * from [ResultadosDeclaraciones] Order by ") + orden);
   } catch (const AbandonoListado&) {
   } catch (const Error& e) {
-    TratarError(kImpreso, rutina, e);
+    tabla.Fallo(e);
   }
-  comando.Cerrar();
-  if (creada) VaciarResultadosDeclaracionesAlFinal();
-  PunteroNormal();
 }
 
 // ---- Installation ----
@@ -218,6 +204,7 @@ void ListadoResultadoDeclaraciones() {
 void LanzarListado(int entrada) {
   PunteroEspera();
   switch (entrada) {
+    case 7: ListadoMaternidad(); break;
     case 10: ListadoContribuyentes(); break;
     case 12: ListadoResultadoDeclaraciones(); break;
     case 13: ErrorListadoCantidadesPendientes(); break;
@@ -227,7 +214,7 @@ void LanzarListado(int entrada) {
 }
 
 void InstalarListados() {
-  for (int entrada : {10, 12, 13}) Ganchos().Entradas[entrada] = [entrada] { LanzarListado(entrada); };
+  for (int entrada : {7, 10, 12, 13}) Ganchos().Entradas[entrada] = [entrada] { LanzarListado(entrada); };
   CalculoListado() = [](const QString& codigo) {
     EstadoCalculo estado;
     Calculo c = CalculoPrograma(estado, BDGeneral, BDRenta, BDLegal, BDTemporal);
