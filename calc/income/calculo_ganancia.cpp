@@ -68,16 +68,6 @@ QString FechaTexto(int yyyymmdd) {
 Currency Max0(Currency v) { return std::max(v, Currency()); }
 Currency Redondear(double v) { return RedondearImporte(v); }
 
-Currency Coeficiente(const TablaCoeficientes& tabla, int transmision, int adquisicion) {
-  const auto c = BuscarCoeficienteActualizacion(tabla, transmision, adquisicion);
-  if (!c)
-    throw Error(err::LlamadaNoValida,
-                QStringLiteral("No hay coeficiente de actualización para una transmisión de %1 de un bien adquirido en %2.")
-                    .arg(transmision)
-                    .arg(adquisicion));
-  return *c;
-}
-
 class Explicacion {
  public:
   Explicacion(const FilaDatos& f, const QString& titulo, int ejercicio, const Ley& ley,
@@ -146,7 +136,7 @@ class Explicacion {
     // looked up: the tables lack some transfer years.
     const bool cuenta = clase_.tipo == u'I' && actualiza_ != QLatin1String("No");
     const auto actualizar = [this, cuenta](const TablaCoeficientes& tabla, int transmision, int adquisicion) {
-      if (cuenta) VAact_ = Redondear(VA_ * Coeficiente(tabla, transmision, adquisicion).ADouble());
+      if (cuenta) VAact_ = Redondear(VA_ * ganancias::Coeficiente(tabla, transmision, adquisicion).ADouble());
     };
     const int antiguedad = ejercicio_ - TY_;
     if (antiguedad >= 0 && antiguedad <= kAntiguedadExplicada && N_ > 1) {
