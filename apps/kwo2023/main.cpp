@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include "agency/ref_borrador.h"
 #include "calc/core/instalar.h"
 #include "declfiles/imprimir.h"
 #include "entry/engine/campos.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
   vex::InstalarSeccionAgrarias();
   vex::InstalarSeccionIncrePat();
   vex::InstalarEntradaDatos();
+  vex::InstalarAgencia();
   vex::InstalarMiembrosUF();
   vex::InstalarCotizaciones();
   vex::InstalarBrwMnt();
