@@ -46,7 +46,7 @@ class Extremo : public ConEntorno {
  protected:
   void SetUp() override {
     FijarEspacioBD(&ws);
-    ASSERT_TRUE(AbrirBasesPrograma(entorno, {"TIPOVIA.TAB", "100_Mat", "Renta23.XML"}));
+    ASSERT_TRUE(AbrirBasesPrograma(entorno, {"TIPOVIA.TAB", "100_Mat", "Renta23.XML", "714_pdf"}));
     ASSERT_TRUE(AbrirBDTemp(RutaBDTemporal(), BDTemporal));
     ASSERT_TRUE(CrearResultados(BDTemporal));
     ASSERT_TRUE(CrearOtrosResultados(BDTemporal));
@@ -117,8 +117,9 @@ class Extremo : public ConEntorno {
     QTest::mouseClick(w, Qt::LeftButton);
   }
 
-  // A new taxpayer (single, Madrid) typed into the taxpayer form and saved.
-  void Alta(Guion& guion, const char* codigo) {
+  // A new taxpayer (single, Madrid unless another community is given) typed into the taxpayer
+  // form and saved.
+  void Alta(Guion& guion, const char* codigo, const char* comunidad = "12") {
     guion.Mensaje("No existen registros. ¿Crear un registro ahora?", rb::Si);
     entrada = std::make_unique<EntradaDatos>();
     entrada->Cargar();
@@ -138,7 +139,7 @@ class Extremo : public ConEntorno {
     Escribir(*entrada, 7, "MAYOR");
     Escribir(*entrada, 64, "NUM");
     Escribir(*entrada, 8, "5");
-    Escribir(*entrada, 29, "12");
+    Escribir(*entrada, 29, comunidad);
     FijarTexto(*entrada->Cmp(31), "Individual");  // a list field: chosen, not typed
     entrada->LbOp_Click(2);                        // GRABAR
     ASSERT_EQ(guion.Vistas().size(), 1u) << guion.Vistas().back().texto.toStdString();
@@ -622,6 +623,77 @@ TEST_F(Extremo, ADonationAndAMadridEducationalExpenseReachTheirBoxes) {
   // Madrid's total of regional deductions, the taxpayer's community's as well.
   EXPECT_EQ(FormatoNumero(madrid, u"#,##0.00"), "100,00");
   EXPECT_EQ(FormatoNumero(regionales, u"#,##0.00"), "100,00");
+}
+
+// A Catalan taxpayer's bank deposit typed into the savings form, "Calcular", and the print dialog
+// opened from the taxpayer form: the wealth-tax file holds the deposit's line and the quota.
+TEST_F(Extremo, ACatalanDepositReachesTheWealthTaxFileFromThePrintDialog) {
+  // The program's print dialog behind the taxpayer form's print button.
+  InstalarDeclaraciones();
+  GanchosEntradaDatos().imprimir = ImprimirDesdeEntradaDatos;
+  Guion guion;
+  ASSERT_NO_FATAL_FAILURE(Alta(guion, "P9", "09"));
+
+  guion.Formulario("Mobiliario", [&](QDialog& d) {
+    auto& m = static_cast<FormularioMnt&>(d);
+    m.Form_Activate();
+    Escribir(m, 0, "BANCO C");
+    FijarTexto(*m.Cmp(3), "Intereses de cuentas y depósitos");  // list fields: chosen, not typed
+    FijarTexto(*m.Cmp(5), "Declarante");
+    FijarTexto(*m.Cmp(4), "E -CC.CC.,de ahorro,a plazo,...");
+    Escribir(m, 25, "ES7620770024003102575766");
+    Escribir(m, 21, "2500000");
+    Escribir(m, 22, "2500000");
+    m.LbOp_Click(5);
+  });
+  guion.Mensaje("No existen registros. ¿Crear un registro ahora?", rb::Si);
+  Currency cuentas, cuota, debida;
+  guion.Formulario("Precalculo", [&](QDialog& d) {
+    static_cast<Precalculo&>(d).Form_Activate();
+    cuentas = Caja("P9", "A ", 204);
+    cuota = Caja("P9", "A ", 235);
+    debida = Caja("P9", "A ", 136);
+  });
+  QTest::mouseClick(entrada->findChild<QWidget*>("LbMnt_3"), Qt::LeftButton);
+  EXPECT_FALSE(guion.Pendiente());
+  EXPECT_EQ(FormatoNumero(cuentas, u"#,##0.00"), "2.500.000,00");
+  EXPECT_EQ(debida, Currency(1)) << "gross assets above 2,000,000 make the return due";
+  EXPECT_GT(cuota, Currency());
+
+  const QString carpeta = entorno.Raiz() + "Declaraciones/";
+  ASSERT_TRUE(QDir().mkpath(carpeta));
+  QString pares;
+  guion.Formulario("Imprimir", [&](QDialog& d) {
+    auto& p = static_cast<Imprimir&>(d);
+    EXPECT_TRUE(p.Activar());
+    p.Cmp(0)->setText(carpeta);
+    p.Aceptar();
+    pares = p.ParesGenerados();
+  });
+  guion.Mensaje("¿Desea generar el fichero de renta individual del declarante?.", rb::No);
+  guion.Mensaje("¿Desea generar el fichero de patrimonio del declarante?.", rb::Si);
+  QTest::mouseClick(entrada->findChild<QWidget*>("ImImprimir"), Qt::LeftButton);
+  EXPECT_FALSE(guion.Pendiente());
+  EXPECT_EQ(pares, "P9,12345678Z1|");
+
+  QFile f(carpeta + "12345678Z1.714");
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString texto = QString::fromLatin1(f.readAll());
+  // The accounts' page: the deposit's number and its value, 2,500,000.00 as 13 digits.
+  const qsizetype p4 = texto.indexOf("<T71404000>");
+  ASSERT_GE(p4, 0) << texto.toStdString();
+  const QString cuentasPagina = texto.mid(p4, 3100);
+  EXPECT_EQ(cuentasPagina.mid(22, 24), QString("ES7620770024003102575766"));
+  EXPECT_EQ(cuentasPagina.mid(46, 13), "0000250000000");
+  EXPECT_EQ(cuentasPagina.mid(1006, 13), "0000250000000") << "the page's total of accounts";
+  // The last page: the stored quota at 91, and nothing at 139 that would read as a zero result.
+  const qsizetype p11 = texto.indexOf("<T71411000>");
+  ASSERT_GE(p11, 0);
+  const QString ultima = texto.mid(p11, 451);
+  EXPECT_EQ(ultima.mid(90, 13), QString("%1").arg(cuota.Diezmilesimas() / 100, 13, 10, QChar('0')));
+  EXPECT_EQ(ultima.mid(138, 1), "0");
+  EXPECT_TRUE(texto.endsWith("</T714020220A0000>"));
+  EXPECT_EQ(entrada->Cmp(28)->text(), "2-Listada");
 }
 
 }  // namespace
