@@ -279,10 +279,7 @@ void Alquiler(ColumnaAutonomica& k) {
     LimpiarCasillasComunes(k.e, k.columna);
     return;
   }
-  if (k.Conjunta()) {
-    const int casillas[] = {1128, 1434, 1414, 1428};
-    for (int i = 0; i < 4; ++i) k.C(casillas[i]) = k.DeLosConyuges(42 + i);
-  }
+  if (k.Conjunta()) k.AlquilerDeLosConyuges();
   k.C(1428) = k.C(1414);
   k.C(1136) = k.C(1428);
   TasaTope(k, 1136, ley.alquiler, DelPeriodo(k.e, ley.alquilerTope, ley.alquilerTopeAnterior));
