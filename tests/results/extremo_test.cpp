@@ -72,8 +72,8 @@ class Extremo : public ConEntorno {
   }
 
   // Types into a field as the keyboard does, replacing its text, and leaves it with Tab.
-  static void Escribir(FormularioMnt& f, int campo, const QString& texto) {
-    QLineEdit* c = f.Cmp(campo);
+  static void Escribir(QWidget& f, int campo, const QString& texto) {
+    QLineEdit* c = vex::Cmp(f, campo);
     ASSERT_NE(c, nullptr) << campo;
     QApplication::setActiveWindow(&f);
     c->setFocus();
@@ -95,6 +95,26 @@ class Extremo : public ConEntorno {
                                                  jet::dbOpenSnapshot, 0, {codigo, persona});
     EXPECT_FALSE(rs.Eof()) << persona.toStdString();
     return rs.Eof() ? Currency() : ImporteBloque(rs.Field("Cantidad").AsBytes(), casilla);
+  }
+
+  // The let premises of the property roads: 12.000,00 of rent, 300,00 of property tax and 600,00
+  // of community costs.
+  static void InmuebleArrendado(FormularioMnt& m) {
+    Escribir(m, 0, "MAYOR 7");
+    // List fields: chosen, not typed.
+    FijarTexto(*m.Cmp(3), "Local / Vivienda arrendada sin reducción");
+    FijarTexto(*m.Cmp(5), "Declarante");
+    FijarTexto(*m.Cmp(29), "Inmueble con ref.catastral en España excepto P.Vasco o Navarra");
+    Escribir(m, 17, "9872023VH5797S0001WX");
+    Escribir(m, 12, "50000");
+    Escribir(m, 18, "12000");
+    Escribir(m, 20, "300");
+    Escribir(m, 28, "600");
+  }
+  static void Pulsar(QWidget& ventana, const char* control) {
+    QWidget* w = ventana.findChild<QWidget*>(control);
+    ASSERT_NE(w, nullptr) << control;
+    QTest::mouseClick(w, Qt::LeftButton);
   }
 
   // A new taxpayer (single, Madrid unless another community is given) typed into the taxpayer
@@ -457,16 +477,7 @@ TEST_F(Extremo, ALetPropertyReachesItsBoxes) {
   guion.Formulario("Inmobiliario", [&](QDialog& d) {
     auto& m = static_cast<FormularioMnt&>(d);
     m.Form_Activate();
-    Escribir(m, 0, "MAYOR 7");
-    // List fields: chosen, not typed.
-    FijarTexto(*m.Cmp(3), "Local / Vivienda arrendada sin reducción");
-    FijarTexto(*m.Cmp(5), "Declarante");
-    FijarTexto(*m.Cmp(29), "Inmueble con ref.catastral en España excepto P.Vasco o Navarra");
-    Escribir(m, 17, "9872023VH5797S0001WX");
-    Escribir(m, 12, "50000");
-    Escribir(m, 18, "12000");
-    Escribir(m, 20, "300");
-    Escribir(m, 28, "600");
+    InmuebleArrendado(m);
     m.LbOp_Click(5);
   });
   guion.Mensaje("No existen registros. ¿Crear un registro ahora?", rb::Si);
@@ -481,6 +492,74 @@ TEST_F(Extremo, ALetPropertyReachesItsBoxes) {
   EXPECT_EQ(FormatoNumero(ingresos, u"#,##0.00"), "12.000,00");
   // 12,000 of rent less 300 of property tax and 600 of community costs; no reduction.
   EXPECT_EQ(FormatoNumero(neto, u"#,##0.00"), "11.100,00");
+}
+
+// The same premises with their details entered in the form's dialogs: the repairs by supplier,
+// then the depreciation with an improvement of the year, each carried into the return.
+TEST_F(Extremo, TheDetailsOfALetPropertyReachTheirBoxes) {
+  Guion guion;
+  ASSERT_NO_FATAL_FAILURE(Alta(guion, "P7"));
+  Currency reparaciones, neto;
+  guion.Formulario("Inmobiliario", [&](QDialog& d) {
+    auto& m = static_cast<FormularioMnt&>(d);
+    m.Form_Activate();
+    InmuebleArrendado(m);
+    Escribir(m, 60, "365");
+    guion.Formulario("MasDatosInm_Reparacion", [&](QDialog& r) {
+      Escribir(r, 0, "12345678Z");
+      Escribir(r, 5, "500,00");
+      Pulsar(r, "CmOp_1");
+    });
+    Pulsar(m, "ImSel_1");
+    EXPECT_EQ(m.Cmp(33)->text(), "500,00");
+    m.LbOp_Click(2);  // GRABAR
+    guion.Formulario("Precalculo", [&](QDialog& p) {
+      static_cast<Precalculo&>(p).Form_Activate();
+      reparaciones = Caja("P7", "A ", 2373);
+      neto = Caja("P7", "A ", 8);
+    });
+    m.LbOp_Click(5);
+  });
+  guion.Mensaje("No existen registros. ¿Crear un registro ahora?", rb::Si);
+  QTest::mouseClick(entrada->findChild<QWidget*>("LbMnt_2"), Qt::LeftButton);
+  EXPECT_FALSE(guion.Pendiente());
+  EXPECT_EQ(FormatoNumero(reparaciones, u"#,##0.00"), "500,00");
+  // The repairs stay below the rent: all of them are deducted.
+  EXPECT_EQ(FormatoNumero(neto, u"#,##0.00"), "10.600,00");
+
+  QString mostrada;
+  Currency amortizacion;
+  guion.Formulario("Inmobiliario", [&](QDialog& d) {
+    auto& m = static_cast<FormularioMnt&>(d);
+    m.Form_Activate();
+    ASSERT_EQ(m.Cmp(0)->text().trimmed(), "MAYOR 7");
+    guion.Formulario("MasDatosInm_Amortizacion", [&](QDialog& a) {
+      Escribir(a, 1, "01-03-2010");
+      Escribir(a, 5, "100000");
+      Escribir(a, 6, "10000");
+      Escribir(a, 4, "30000");
+      Escribir(a, 7, "5000");
+      guion.Formulario("MasDatosInm_AmortizacionM", [&](QDialog& me) {
+        Escribir(me, 0, "01-07-2022");
+        Escribir(me, 2, "10000");
+        Pulsar(me, "CmOp_1");
+      });
+      Pulsar(a, "ImSel_0");
+      EXPECT_EQ(vex::Cmp(a, 10)->text(), "2.281,23");
+      Pulsar(a, "CmOp_1");
+    });
+    Pulsar(m, "ImSel_3");
+    mostrada = m.Cmp(102)->text();
+    guion.Formulario("Precalculo", [&](QDialog& p) {
+      static_cast<Precalculo&>(p).Form_Activate();
+      amortizacion = Caja("P7", "A ", 2397);
+    });
+    m.LbOp_Click(5);
+  });
+  QTest::mouseClick(entrada->findChild<QWidget*>("LbMnt_2"), Qt::LeftButton);
+  EXPECT_FALSE(guion.Pendiente());
+  EXPECT_EQ(mostrada, "2.281,23");
+  EXPECT_EQ(FormatoNumero(amortizacion, u"#,##0.00"), mostrada);
 }
 
 // A donation in the general deductions and a Madrid educational expense in the regional ones.
