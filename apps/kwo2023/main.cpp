@@ -17,6 +17,7 @@
 #include "entry/sections/directa.h"
 #include "entry/sections/inmobiliario.h"
 #include "entry/sections/mobiliario_patrimonio.h"
+#include "entry/sections/modulos.h"
 #include "entry/sections/increpat.h"
 #include "entry/sections/pendientes.h"
 #include "entry/sections/secciones_simples.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   vex::InstalarSeccionPendientes();
   vex::InstalarSeccionDirecta();
   vex::InstalarSeccionAgrarias();
+  vex::InstalarSeccionModulos();
   vex::InstalarSeccionIncrePat();
   vex::InstalarEntradaDatos();
   vex::InstalarMiembrosUF();
