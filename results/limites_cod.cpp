@@ -84,9 +84,13 @@ void LimitesCod::Cmp_GotFocus(int i) {
   QLineEdit* c = Cmp(i);
   if (!c || !c->isEnabled()) return;
   campoBusqueda_ = i;
-  ImBrw()->move(c->x() + c->width() + Pixeles(45), c->y() - Pixeles(15));
-  ImBrw()->show();
-  ImBrw()->raise();
+  MostrarBusquedaJunto(*ImBrw(), *c);
+}
+
+void MostrarBusquedaJunto(QWidget& imagen, const QLineEdit& campo) {
+  imagen.move(campo.x() + campo.width() + Pixeles(45), campo.y() - Pixeles(15));
+  imagen.show();
+  imagen.raise();
 }
 
 bool LimitesCod::Cmp_KeyDown(int i, int tecla, Qt::KeyboardModifiers estado) {

@@ -43,6 +43,9 @@ class LimitesCod : public SelectorCodigo {
   int campoBusqueda_ = 0;
 };
 
+// The search picture shown 45 twips right of a code field, for that field.
+void MostrarBusquedaJunto(QWidget& imagen, const QLineEdit& campo);
+
 // The limit as the answer holds it: cut or blank-padded to 9 characters.
 QString LimiteRelleno(const QString& limite);
 // The codes of Contribuyentes with Apl2 = 1 from the lower limit (the text's first 9

@@ -1,7 +1,5 @@
 #include "results/listados.h"
 
-#include <QCoreApplication>
-#include <QProgressDialog>
 #include <QSet>
 
 #include "calc/calculo_completo.h"
@@ -15,6 +13,9 @@
 #include "platform/ui/mensajes.h"
 #include "results/informes.h"
 #include "results/limites_cod.h"
+#include "results/listado_comun.h"
+#include "results/listado_maternidad.h"
+#include "results/listado_pendientes.h"
 #include "results/tablas.h"
 #include "shell/bases_datos.h"
 #include "shell/consultas.h"
@@ -29,14 +30,6 @@ namespace {
 
 const QString kImpreso = QStringLiteral("Rutinas Impreso");
 const QString kSinRegistros = QStringLiteral("No existen registros entre los límites seleccionados.");
-
-// A failed step that was reported already: the listing ends.
-struct Abandono {};
-
-// The statement under the error report's retry; a failure given up ends the listing.
-void Paso(const QString& rutina, const QString& sql, const std::function<void()>& sentencia) {
-  if (EjecutarReintentando(kImpreso, rutina, sentencia, sql)) throw Abandono{};
-}
 
 // The answer of LimitesCod in listing mode; empty when the user left.
 QString PedirLimites() {
@@ -122,65 +115,9 @@ void ListadoContribuyentes() {
 
 // ---- The declaration results listing ----
 
-namespace {
-
-// The NIF and name of a line by its person.
-void PersonaLinea(const QString& codigo, const QString& persona, const resultados::CasillasFila& cajas,
-                  QString& nif, QString& nombre) {
-  nif = nombre = QStringLiteral(" ");
-  const QString p = persona.trimmed();
-  if (p.isEmpty() || p == u"A") {
-    nif = RsContribuyentes.Field("NIF").Texto();
-    nombre = RsContribuyentes.Field("Apellido1").Texto() + u' ' + RsContribuyentes.Field("Apellido2").Texto() + u' ' +
-             RsContribuyentes.Field("Nombre").Texto();
-    return;
-  }
-  jet::Recordset m =
-      p == u"B"
-          ? BDRenta.OpenRecordset(QStringLiteral("SELECT * FROM MiembrosUF WHERE Codigo = ? AND Parentesco = ?"),
-                                  jet::dbOpenSnapshot, 0, {codigo, QStringLiteral("Cónyuge")})
-          : BDRenta.OpenRecordset(QStringLiteral("SELECT * FROM MiembrosUF WHERE Codigo = ? AND Contador = ?"),
-                                  jet::dbOpenSnapshot, 0, {codigo, long(cajas[1000].Diezmilesimas() / Currency::kEscala)});
-  if (m.Eof()) return;
-  nif = m.Field("Nif").Texto();
-  nombre = m.Field("Apellido1").Texto() + u' ' + m.Field("Apellido2").Texto() + u' ' + m.Field("Nombre").Texto();
-}
-
-// One calculation per code, so that the codes whose calculation failed are known; they are
-// returned.
-QStringList CalcularCodigos(const QStringList& codigos) {
-  QStringList fallidos;
-  QProgressDialog progreso(QStringLiteral("Calculando declaraciones ..."), QString(), 0, int(codigos.size()));
-  progreso.setObjectName(QStringLiteral("ProgresoCalculo"));
-  progreso.setWindowTitle(QStringLiteral("Resultado Declaraciones"));
-  progreso.setWindowModality(Qt::ApplicationModal);
-  progreso.setMinimumDuration(0);
-  for (int i = 0; i < codigos.size(); ++i) {
-    progreso.setLabelText(QStringLiteral("Calculando ") + codigos[i]);
-    progreso.setValue(i);
-    QCoreApplication::processEvents();
-    bool ok = false;
-    try {
-      ok = CalculoListado() && CalculoListado()(codigos[i]);
-    } catch (const std::exception&) {
-      ok = false;
-    }
-    if (!ok) fallidos << codigos[i];
-  }
-  progreso.setValue(int(codigos.size()));
-  return fallidos;
-}
-
-void VaciarResultadosDeclaraciones() {
-  BDTemporal.Execute(QStringLiteral("DELETE * FROM [ResultadosDeclaraciones]"));
-}
-
-}  // namespace
-
 void ListadoResultadoDeclaraciones() {
   const QString rutina = QStringLiteral("ListadoResultadoDeclaraciones()");
-  ComandoInforme& comando = deKwo().Comando(QStringLiteral("ResDecla"));
-  bool creada = false;
+  TablaListado tabla(rutina);
   try {
     QString respuesta;
     QStringList fallidos;
@@ -197,14 +134,14 @@ void ListadoResultadoDeclaraciones() {
         MsgBox(kSinRegistros, mb::Informacion, QStringLiteral("Información"));
         continue;
       }
-      fallidos = CalcularCodigos(codigos.split(u'|'));
+      fallidos = CalcularCodigos(codigos.split(u'|'), QStringLiteral("Resultado Declaraciones"));
       l = LimitesDe(respuesta);
       orden = respuesta.mid(20).toLower();
       if (orden == u"apellido1") orden = QStringLiteral("nombre");
       orden = ColumnaOrden(orden, {{"nif", "Nif"}, {"nombre", "Nombre"}, {"codigo", "Codigo"}});
       const QString sql = QStringLiteral(
           "SELECT * FROM Resultados WHERE ClaveRenta >= ? AND ClaveRenta <= ? ORDER BY ClaveRenta, Persona");
-      Paso(rutina, sql, [&] {
+      PasoListado(rutina, sql, [&] {
         resultados = BDTemporal.OpenRecordset(sql, jet::dbOpenSnapshot, 0, l.Parametros());
       });
       if (!resultados.Eof()) break;
@@ -213,12 +150,7 @@ void ListadoResultadoDeclaraciones() {
       MsgBox(kSinRegistros, mb::Informacion, QStringLiteral("Información"));
     }
 
-    if (!CrearResultadosDeclaraciones(BDTemporal)) {
-      PunteroNormal();
-      return;
-    }
-    creada = true;
-    Paso(rutina, QStringLiteral("DELETE * FROM [ResultadosDeclaraciones]"), VaciarResultadosDeclaraciones);
+    if (!tabla.Preparar()) return;
     const QSet<QString> excluidos(fallidos.begin(), fallidos.end());
     const int numCasillas = EdicionActual().numCasillas;
     for (; !resultados.Eof(); resultados.MoveNext()) {
@@ -232,9 +164,9 @@ void ListadoResultadoDeclaraciones() {
       const bool conjunta = persona.trimmed().isEmpty();
       const bool hayRenta = cajas[199] == Currency(1) || cajas[199] == Currency(2);
       QString nif, nombre;
-      Paso(rutina, QStringLiteral("MiembrosUF"), [&] { PersonaLinea(Recortar(codigo), persona, cajas, nif, nombre); });
+      PasoListado(rutina, QStringLiteral("MiembrosUF"), [&] { PersonaResultado(Recortar(codigo), persona, cajas, nif, nombre); });
       auto importe = [&](int casilla) { return hayRenta ? cajas[casilla] : Currency(); };
-      Paso(rutina, QStringLiteral("ResultadosDeclaraciones"), [&] {
+      PasoListado(rutina, QStringLiteral("ResultadosDeclaraciones"), [&] {
         jet::Recordset rs = BDTemporal.OpenRecordset(QStringLiteral("ResultadosDeclaraciones"), jet::dbOpenTable);
         rs.AddNew();
         rs.SetField("Codigo", codigo);
@@ -255,30 +187,16 @@ void ListadoResultadoDeclaraciones() {
     }
     resultados.Close();
 
-    const QString sql = QStringLiteral("select * from [ResultadosDeclaraciones] Order by ") + orden;
-    Paso(rutina, sql, [&] { comando.AbrirConSentencia(sql); });
-    const TablaInforme datos = comando.Datos();
     Informe informe = InformeEdicion(QStringLiteral("RptResDecla"));
     informe.FijarTexto(QLatin1String(Informe::kPagina), QStringLiteral("LbEjer"),
                        QStringLiteral("Ejercicio ") + EdicionActual().Ejercicio());
     ColorearListado(informe, 9, {QStringLiteral("LbEjer")});
-    PunteroNormal();
-    if (!fallidos.isEmpty())
-      MsgBox(QStringLiteral("No se han podido calcular las declaraciones de los códigos:\n") + fallidos.join(QStringLiteral(", ")),
-             mb::Exclamacion, QStringLiteral("Información"));
-    MostrarListado(informe, datos, rutina);
-  } catch (const Abandono&) {
+    AvisarCodigosFallidos(fallidos);
+    tabla.Mostrar(informe, QStringLiteral("select * from [ResultadosDeclaraciones] Order by ") + orden);
+  } catch (const AbandonoListado&) {
   } catch (const Error& e) {
-    TratarError(kImpreso, rutina, e);
+    tabla.Fallo(e);
   }
-  comando.Cerrar();
-  if (creada) {
-    try {
-      VaciarResultadosDeclaraciones();
-    } catch (const std::exception&) {
-    }
-  }
-  PunteroNormal();
 }
 
 // ---- Installation ----
@@ -286,15 +204,17 @@ void ListadoResultadoDeclaraciones() {
 void LanzarListado(int entrada) {
   PunteroEspera();
   switch (entrada) {
+    case 7: ListadoMaternidad(); break;
     case 10: ListadoContribuyentes(); break;
     case 12: ListadoResultadoDeclaraciones(); break;
+    case 13: ErrorListadoCantidadesPendientes(); break;
     default: break;
   }
   PunteroNormal();
 }
 
 void InstalarListados() {
-  for (int entrada : {10, 12}) Ganchos().Entradas[entrada] = [entrada] { LanzarListado(entrada); };
+  for (int entrada : {7, 10, 12, 13}) Ganchos().Entradas[entrada] = [entrada] { LanzarListado(entrada); };
   CalculoListado() = [](const QString& codigo) {
     EstadoCalculo estado;
     Calculo c = CalculoPrograma(estado, BDGeneral, BDRenta, BDLegal, BDTemporal);

@@ -21,11 +21,11 @@ TablaInforme DatosContribuyentes(const QString& respuesta);
 Informe InformeContribuyentes();
 void ListadoResultadoDeclaraciones();
 
-// The main menu's listings by entry number (10 and 12 so far), with the hourglass meanwhile;
+// The main menu's listings by entry number (7, 10, 12 and 13 so far), with the hourglass meanwhile;
 // other numbers run nothing.
 void LanzarListado(int entrada);
 
-// Entries 10 and 12 of the main menu, the calculation of the results listing, and the release
+// Entries 7, 10, 12 and 13 of the main menu, the calculation of the results listing, and the release
 // of the report record sets when the databases close.
 void InstalarListados();
 

@@ -110,9 +110,10 @@ class Pasada {
   }
 
   void Limites() {
+    const auto& ley = e_.Ley().ganancias;
     for (int p = 1; p <= 2; ++p) {
-      e_.LimitesAcumulados(p, 1) = e_.LimitesAcumulados(p, 2) = 240000;
-      e_.LimitesAcumulados(p, 4) = e_.LimitesAcumulados(p, 5) = 400000;
+      e_.LimitesAcumulados(p, 1) = e_.LimitesAcumulados(p, 2) = ley.limiteVitalicias;
+      e_.LimitesAcumulados(p, 4) = e_.LimitesAcumulados(p, 5) = ley.limiteTransmisiones;
     }
     rs_ = c_.BDRenta.OpenRecordset(
         QStringLiteral("SELECT Perceptor1, ValorDT9Aplicado, ValorVitaliciasAplicado FROM [Importes Pendientes]") +

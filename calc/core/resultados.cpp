@@ -168,7 +168,8 @@ class Grabacion {
       C(2062) = L(1, 2);
     } else if (persona == QLatin1String("C")) {
       if (L(2, 5) >= Currency()) C(2061) = L(2, 5);
-      C(2063) = Currency(240000) - L(2, 2);
+      // The room left, as in the declarant's column (the limit less it would be the room used).
+      C(2063) = L(2, 2);
     }
   }
 

@@ -141,7 +141,7 @@ PasosCalculo::Lector LectorGananciasPatrimoniales(CalculadorGanancias calculo) {
         calculo(c, fila, col, s, dt, vit, col, perceptor, tributacion, codigo);
       };
       const auto nuevos = [&](double s, const QString& perceptor) {
-        Currency dt = 400000, vit = 240000;
+        Currency dt = e.Ley().ganancias.limiteTransmisiones, vit = e.Ley().ganancias.limiteVitalicias;
         llamar(s, perceptor, dt, vit);
       };
       bool porTitulares = e.HayConyuge && Conjunta(tributacion) && persona.isEmpty() && col == 0;

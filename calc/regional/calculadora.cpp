@@ -1,6 +1,7 @@
 #include "calc/regional/calculadora.h"
 
 #include "calc/core/estado_calculo.h"
+#include "calc/core/ley.h"
 #include "platform/base/importes.h"
 #include "platform/base/informe_errores.h"
 
@@ -39,6 +40,11 @@ void ColumnaAutonomica::Tope(int casilla, Currency tope) {
 Currency ColumnaAutonomica::CuotaRestante(const std::vector<int>& restar) const {
   const Currency r = C(48) - Suma(restar);
   return r < Currency() ? Currency() : r;
+}
+
+Currency ColumnaAutonomica::HuecoVivienda() const {
+  const Currency h = e.Ley().vivienda.adquisicion.maximo - Suma({827, 831, 154, 493});
+  return h < Currency() ? Currency() : h;
 }
 
 Currency ColumnaAutonomica::DeLosConyuges(int importe) const {

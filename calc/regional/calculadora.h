@@ -36,6 +36,9 @@ class ColumnaAutonomica {
   void Tope(int casilla, Currency tope);
   // The regional full quota less the given boxes, 0 when negative.
   Currency CuotaRestante(const std::vector<int>& restar) const;
+  // What the dwelling investments of the transitional regime leave of the state's base cap, at
+  // least 0.
+  Currency HuecoVivienda() const;
   // Item of the per-person records of the declarant and the spouse, added.
   Currency DeLosConyuges(int importe) const;
   // The rent deduction on the shared rent boxes: box 1428 takes the rent, capped (a rent above

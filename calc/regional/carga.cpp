@@ -50,6 +50,17 @@ double CargaFila::ProporcionJovenes(int limite) const {
   return 0;
 }
 
+Joven CargaFila::PruebaJoven(int edadMaxima) const {
+  const bool declarante = e.EdadDeclarante <= edadMaxima;
+  if (!e.HayConyuge) return declarante ? Joven::Todo : Joven::Nada;
+  const bool conyuge = e.EdadConyuge <= edadMaxima;
+  const QString p = Persona();
+  if (p.isEmpty()) return declarante && conyuge ? Joven::Todo : declarante || conyuge ? Joven::Mitad : Joven::Nada;
+  if (p == QLatin1String("D")) return declarante ? Joven::Todo : Joven::Nada;
+  if (p == QLatin1String("C")) return conyuge ? Joven::Todo : Joven::Nada;
+  return Joven::Nada;
+}
+
 void CargaFila::Arrendamiento(Currency importe, bool deduccion) {
   const Currency contador = Importe(QStringLiteral("Contador"));
   const bool extranjero = !Texto(QStringLiteral("NifPaisResidencia")).trimmed().isEmpty();

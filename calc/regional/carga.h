@@ -47,6 +47,10 @@ const TramoOrden& TramoDeOrden(const EscalaOrden& escala, int orden);
 // Whose the row is for the blocks that share an amount between declarant and spouse.
 enum class Titulares { Declarante, Conyuge, Ambos };
 
+// The young-owner test of a column: the whole amount, half of it (the joint column where one
+// spouse alone is young) or nothing.
+enum class Joven { Todo, Mitad, Nada };
+
 // One row being loaded into one column.
 class CargaFila {
  public:
@@ -74,6 +78,9 @@ class CargaFila {
   int EdadConyugePrueba() const;
   // The part of the column's persons under the age limit: 0, 0.5 or 1.
   double ProporcionJovenes(int limite) const;
+  // The young test with persons of `edadMaxima` or younger; without a spouse every column is the
+  // declarant's.
+  Joven PruebaJoven(int edadMaxima) const;
   // One rental of the habitual dwelling: deduction slots, annex slots and the rental total.
   void AnotarArrendamiento(Currency importe);
   // One rental that reaches the annex of landlords only.

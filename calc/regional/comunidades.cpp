@@ -11,6 +11,7 @@
 #include "calc/regional/canarias.h"
 #include "calc/regional/cantabria.h"
 #include "calc/regional/madrid.h"
+#include "calc/regional/murcia.h"
 
 namespace vex {
 
@@ -24,6 +25,7 @@ const BloquesAutonomicos* BloquesAutonomicosDe(int comunidad) {
     RegistrarBloquesAutonomicos(5, &BloquesCanarias());
     RegistrarBloquesAutonomicos(6, &BloquesCantabria());
     RegistrarBloquesAutonomicos(12, &BloquesMadrid());
+    RegistrarBloquesAutonomicos(13, &BloquesMurcia());
   });
   return BloquesDeComunidad(comunidad);
 }

@@ -26,6 +26,16 @@ constexpr FilaCoeficiente kNoAfectos2014[] = {
 constexpr FilaCoeficiente kNoAfectos2010[] = {
     {1995, 1.3502_eur}, {1996, 1.3040_eur}, {1997, 1.2780_eur}, {2009, 1.0100_eur}, {2010, 1_eur}, {0, 1.2780_eur},
 };
+constexpr FilaCoeficiente kNoAfectos2008[] = {
+    {1995, 1.3106_eur}, {1996, 1.2658_eur}, {1997, 1.2405_eur}, {1998, 1.2165_eur}, {1999, 1.1946_eur},
+    {2000, 1.1716_eur}, {2001, 1.1486_eur}, {2002, 1.1261_eur}, {2003, 1.1040_eur}, {2004, 1.0824_eur},
+    {2005, 1.0612_eur}, {2006, 1.0404_eur}, {2007, 1.0200_eur}, {2008, 1_eur},      {0, 1.2405_eur},
+};
+constexpr FilaCoeficiente kNoAfectos2007[] = {
+    {1995, 1.2849_eur}, {1996, 1.2410_eur}, {1997, 1.2162_eur}, {1998, 1.1926_eur}, {1999, 1.1712_eur},
+    {2000, 1.1486_eur}, {2001, 1.1261_eur}, {2002, 1.1040_eur}, {2003, 1.0824_eur}, {2004, 1.0612_eur},
+    {2005, 1.0404_eur}, {2006, 1.0200_eur}, {2007, 1_eur},      {0, 1.2162_eur},
+};
 constexpr FilaCoeficiente kNoAfectos2005[] = {
     {1995, 1.2350_eur}, {1996, 1.1928_eur}, {1997, 1.1690_eur}, {2003, 1.0404_eur},
     {2004, 1.0200_eur}, {2005, 1_eur},      {0, 1.1690_eur},
@@ -46,6 +56,10 @@ constexpr GrupoCoeficientes kNoAfectos[] = {
     {2014, true, "Ley 22/2013, de Presupuestos Generales del Estado para 2014, art. 62 (BOE-A-2013-13616, BOE 26-12-2013)",
      kNoAfectos2014},
     {2010, false, "Ley 26/2009, de Presupuestos Generales del Estado para 2010 (BOE 24-12-2009)", kNoAfectos2010},
+    {2008, true, "Ley 51/2007, de Presupuestos Generales del Estado para 2008, art. 64.Uno (BOE 27-12-2007)",
+     kNoAfectos2008},
+    {2007, true, "Ley 42/2006, de Presupuestos Generales del Estado para 2007, art. 60.Uno (BOE 29-12-2006)",
+     kNoAfectos2007},
     {2005, false, "Ley 2/2004, de Presupuestos Generales del Estado para 2005, art. 57 (BOE núm. 312, 28-12-2004)",
      kNoAfectos2005},
     {2001, true, "Ley 13/2000, de Presupuestos Generales del Estado para 2001 (BOE 29-12-2000)", kNoAfectos2001},

@@ -22,13 +22,11 @@
 #include "shell/configuracion.h"
 #include "shell/globales.h"
 #include "shell/principal.h"
-#include "tests/results/comun.h"
+#include "tests/results/listados_base.h"
 #include "tests/support/pdf.h"
 
 namespace vex::prueba {
 namespace {
-
-const QString kDespacho = "Asesores Prueba SL";
 
 // ---- LimitesCod ----
 
@@ -131,46 +129,8 @@ TEST_F(Limites, LeavingGivesAnEmptyAnswer) {
 
 // ---- Over the program's databases ----
 
-class Listados : public BaseResultados {
+class Listados : public BaseListados {
  protected:
-  void SetUp() override {
-    BaseResultados::SetUp();
-    BDGeneral.Execute("DELETE * FROM Contribuyentes");
-    InstalarListados();
-    GrabarIni("VEX.INI", "General", "NombreDespacho", kDespacho);
-    CalculoListado() = [this](const QString& codigo) {
-      calculados << codigo;
-      return !fallan.contains(codigo);
-    };
-  }
-  void TearDown() override {
-    ImprimirEnPdf(QString());
-    CalculoListado() = {};
-    Ganchos().Entradas.clear();
-    CerrarInformesFicha = {};
-    deKwo().CerrarTodos();
-    BaseResultados::TearDown();
-  }
-  void Contribuyente(const QString& codigo, const QString& apellido1, const QString& apellido2, const QString& nombre,
-                     const QString& nif, int apl2 = 1, const QString& tributacion = "Individual") {
-    BDGeneral.Execute(
-        "INSERT INTO Contribuyentes (Codigo, Apellido1, Apellido2, Nombre, Nif, Domicilio, Poblacion, Apl2, "
-        "TributacionIRPF) VALUES (?, ?, ?, ?, ?, 'MAYOR', 'SORIA', ?, ?)",
-        {codigo, apellido1, apellido2, nombre, nif, apl2, tributacion});
-    RsContribuyentes.Requery();
-  }
-  void Resultado(const QString& codigo, const QString& persona, const Cajas& cajas) {
-    jet::Recordset rs = BDTemporal.OpenRecordset("Resultados", jet::dbOpenTable);
-    rs.AddNew();
-    rs.SetField("ClaveRenta", codigo);
-    rs.SetField("Persona", persona);
-    rs.SetField("Cantidad", Imagen(cajas));
-    rs.Update();
-  }
-  long Familiar(const QString& codigo, const QString& parentesco, const QString& nif, const QString& apellido1,
-                const QString& apellido2, const QString& nombre) {
-    return Miembro(parentesco, apellido1, apellido2, nombre, codigo, nif);
-  }
   static auto Rango(const QString& desde, const QString& hasta, int orden = 2) {
     return [=](QDialog& dlg) {
       auto& d = static_cast<LimitesCod&>(dlg);
@@ -180,32 +140,6 @@ class Listados : public BaseResultados {
       d.CmOp_Click(1);
     };
   }
-  // The preview's "&Imprimir" into a PDF file, read back.
-  void Imprimir(Guion& g, const QString& nombre, DocumentoPdf& d) {
-    const QString ruta = entorno.Temporal() + nombre;
-    ImprimirEnPdf(ruta);
-    g.Formulario("VistaInforme", [&, ruta](QDialog& v) {
-      caption = v.windowTitle();
-      QTest::mouseClick(v.findChild<QPushButton*>("CmImprimir"), Qt::LeftButton);
-      if (ExisteTabla(BDTemporal, "ResultadosDeclaraciones"))
-        filasResDecla = BDTemporal.OpenRecordset("ResultadosDeclaraciones", jet::dbOpenSnapshot).RecordCount();
-      d = LeerPdf(ruta);
-    });
-    g.Formulario("DialogoImpresora", [](QDialog& p) { p.accept(); });
-  }
-  // The detail lines of a listing's text: those holding one of the codes.
-  static QStringList LineasCon(const QString& texto, const QStringList& codigos) {
-    QStringList r;
-    for (const QString& l : texto.split('\n'))
-      for (const QString& c : codigos)
-        if (Compactar(l).trimmed().startsWith(c + " ")) r << Compactar(l).trimmed();
-    return r;
-  }
-
-  QStringList calculados;
-  QStringList fallan;
-  QString caption;
-  long filasResDecla = -1;
 };
 
 TEST_F(Listados, BuscarLimitesGivesTheCodesOfThisApplicationInTheRangesOrder) {

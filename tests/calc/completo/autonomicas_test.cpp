@@ -1,4 +1,4 @@
-// Taxpayers of Andalucía, Aragón, Asturias, Canarias and Cantabria computed whole by the program's run over
+// Taxpayers of Andalucía, Aragón, Asturias, Canarias, Cantabria and Murcia computed whole by the program's run over
 // copies of the edition's templates: a row of the community's table reaches its deduction, the
 // community's total and box 188 of the stored column.
 #include <gtest/gtest.h>
@@ -96,7 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"05", 40000, "HijosCanarias", 1, {{1474, 240}, {2546, 1}, {3083, 0}, {1174, 240}, {188, 240}}},
         // Donations of 1000 within a tenth of the bases: 15 %; the base within the family limit
         // also gives the inflation amount of 100.
-        Caso{"06", 22000, "DonacionesCantabria", 1000, {{1488, 150}, {2828, 1000}, {429, 100}, {1597, 250}, {188, 250}}}),
+        Caso{"06", 22000, "DonacionesCantabria", 1000, {{1488, 150}, {2828, 1000}, {429, 100}, {1597, 250}, {188, 250}}},
+        // Donations to biomedical research: half of them.
+        Caso{"13", 30000, "DonativosBiosanitariosMurcia", 1000, {{2666, 1000}, {1825, 500}, {1490, 500}, {188, 500}}}),
     [](const ::testing::TestParamInfo<Caso>& i) { return std::string("Comunidad") + i.param.comunidad; });
 
 }  // namespace

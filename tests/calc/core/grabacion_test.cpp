@@ -196,7 +196,8 @@ TEST_F(Liquidacion, LimitsGoIntoTheirColumns) {
   EXPECT_EQ(e.Casillas(2060, 1), Currency(300));
   EXPECT_EQ(e.Casillas(2062, 1), Currency(400));
   EXPECT_EQ(e.Casillas(2061, 2), Currency(500));
-  EXPECT_EQ(e.Casillas(2063, 2), Currency(200000));
+  // The spouse's column stores the room left, like the declarant's, not the room used.
+  EXPECT_EQ(e.Casillas(2063, 2), Currency(40000));
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ TEST(CoeficientesGanancias, LookupsScanByTransferAndAcquisitionYear) {
       {false, 2014, 1990, 1.3299_eur}, {false, 2014, 1995, 1.4050_eur}, {false, 2014, 2014, 1_eur},
       {false, 2014, 1997, 1.3299_eur}, {false, 2005, 2004, 1.0200_eur}, {false, 2005, 1992, 1.1690_eur},
       {false, 2001, 1990, 1.0800_eur}, {false, 2001, 1999, 1.0400_eur}, {false, 2010, 1996, 1.3040_eur},
+      {false, 2008, 1994, 1.2405_eur}, {false, 2008, 2000, 1.1716_eur}, {false, 2007, 2006, 1.0200_eur},
+      {false, 2007, 1995, 1.2849_eur},
       // A complete group's row 0 serves every year without a row of its own, as the law's
       // "1994 and earlier" does.
       {false, 1997, 1990, 1_eur},      {false, 1998, 1994, 1_eur},      {false, 1998, 1990, std::nullopt},

@@ -8,6 +8,7 @@
 #include "calc/regional/asturias.h"
 #include "calc/regional/canarias.h"
 #include "calc/regional/cantabria.h"
+#include "calc/regional/murcia.h"
 
 namespace vex {
 namespace {
@@ -23,6 +24,7 @@ TEST(Figuras, EveryFigureOfEachFileIsUsed) {
     (void)Figuras<LeyAsturias>(ley);
     (void)Figuras<LeyCanarias>(ley);
     (void)Figuras<LeyCantabria>(ley);
+    (void)Figuras<LeyMurcia>(ley);
     EXPECT_EQ(t->NoLeidos(), QStringList()) << ejercicio;
   }
 }

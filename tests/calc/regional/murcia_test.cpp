@@ -1,0 +1,479 @@
+#include "calc/regional/murcia.h"
+
+#include <gtest/gtest.h>
+
+#include "calc/core/calculo.h"
+#include "calc/core/ley.h"
+#include "calc/core/totales_autonomicos.h"
+#include "calc/regional/calculadoras.h"
+#include "calc/regional/lectores.h"
+#include "platform/base/importes.h"
+#include "tests/calc/regional/base.h"
+
+namespace vex::prueba {
+namespace {
+
+using namespace literales;
+
+FilaMemoria FilaMurcia(int contador = 1, const QString& p1 = "D", const QString& p2 = ".") {
+  return FilaCon({"Vivienda1Murcia", "EjercicioMurcia", "DonativosBiosanitariosMurcia", "DonacionesMurcia",
+                  "RecursosRenovablesMurcia", "InversionesAguaMurcia", "AccionesCotizanMurcia",
+                  "AdquisicionParticipacionesMurcia", "GastoLibrosMurcia", "HijosNacidosEjerMurcia",
+                  "OrdenHijosNacidosMurcia", "ConciliacionMurcia", "CuentaCotizacionMurcia", "ArrendamientoMurcia",
+                  "DiasTrabajadosMujerMurcia"},
+                 contador, p1, p2);
+}
+
+class Murcia : public Regional {
+ protected:
+  Murcia() { e.ComunidadDeclarante = 13; }
+  void Repartir(const FilaDatos& fila) {
+    int marca = 0;
+    RepartirDeduccionesAutonomicas(c, fila, "000001", "C", marca);
+  }
+  void Previas(int columna) { CalculoDeduccionesAutonomicasPrevias(e, columna, 13); }
+  void Finales(int columna) {
+    CalculoDeduccionesAutonomicas(e, columna, 13, "", "C");
+    SumarDeduccionesAutonomicas(e, columna, 13);
+  }
+
+  Calculo c{e};
+};
+
+// ---- Loading ----
+
+TEST_F(Murcia, TheDwellingOfTheEarlierYearsOrOfTheYoungBuyers) {
+  struct Caso {
+    const char* nombre;
+    int ejercicio, edadDeclarante, edadConyuge;
+    const char *p1, *p2;
+    Currency antigua, conjunta, declarante, conyuge;
+  } casos[] = {
+      {"1999, whatever the ages", 1999, 50, 50, "D", ".", 10000, 0, 0, 0},
+      {"2015, one young spouse halves the joint amount", 2015, 30, 40, "D", ".", 0, 5000, 10000, 0},
+      {"2015, both young", 2015, 30, 30, "D", "C", 0, 10000, 5000, 5000},
+      {"2015, both 35", 2015, 35, 35, "D", "C", 0, 10000, 5000, 5000},
+      {"2015, neither young", 2015, 40, 40, "D", "C", 0, 0, 0, 0},
+      {"2015, the young spouse's own column", 2015, 40, 30, "D", "C", 0, 5000, 0, 5000},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    e.EdadDeclarante = k.edadDeclarante;
+    e.EdadConyuge = k.edadConyuge;
+    FilaMemoria f = FilaMurcia(1, k.p1, k.p2);
+    f.Poner("Vivienda1Murcia", 10000).Poner("EjercicioMurcia", k.ejercicio);
+    Repartir(f);
+    EXPECT_EQ(C(1451, 0), k.antigua);
+    EXPECT_EQ(C(1492, 0), k.conjunta);
+    EXPECT_EQ(C(1492, 1), k.declarante);
+    EXPECT_EQ(C(1492, 2), k.conyuge);
+  }
+}
+
+TEST_F(Murcia, WithoutASpouseEveryColumnIsTheDeclarants) {
+  e.HayConyuge = false;
+  Nueva();
+  e.EdadDeclarante = 30;
+  e.EdadConyuge = 0;
+  FilaMemoria f = FilaMurcia();
+  f.Poner("Vivienda1Murcia", 10000).Poner("EjercicioMurcia", 2015);
+  Repartir(f);
+  EXPECT_EQ(C(1492, 0), 10000);
+}
+
+TEST_F(Murcia, SchoolBooksAreAFixedAmountPerRow) {
+  C(679, 0) = C(679, 1) = 1;
+  for (int contador : {1, 2}) {
+    FilaMemoria f = FilaMurcia(contador, "D", "C");
+    f.Poner("GastoLibrosMurcia", 35);
+    Repartir(f);
+  }
+  EXPECT_EQ(C(1605, 0), 240);
+  EXPECT_EQ(C(2663, 0), 2);
+  EXPECT_EQ(C(2664, 0), 0);
+  EXPECT_EQ(C(2665, 0), 1);
+  for (int col : {1, 2}) {
+    EXPECT_EQ(C(1605, col), 120) << col;
+    EXPECT_EQ(C(2664, col), 2) << col;
+    EXPECT_EQ(C(2663, col), 0) << col;
+  }
+  EXPECT_EQ(C(2665, 1), 1);
+  EXPECT_EQ(C(2665, 2), 0);
+  // A single parent has the smaller amount in every column.
+  Nueva();
+  e.EstadoCivilDeclarante = "P";
+  FilaMemoria f = FilaMurcia();
+  f.Poner("GastoLibrosMurcia", 35);
+  Repartir(f);
+  EXPECT_EQ(C(1605, 0), 60);
+  EXPECT_EQ(C(2664, 0), 1);
+  e.EstadoCivilDeclarante = "C";
+}
+
+TEST_F(Murcia, BirthsByTheRowsOrder) {
+  struct Caso {
+    const char* nombre;
+    int hijos, orden;
+    const char *p1, *p2;
+    Currency conjunta, individual;
+    int contador;
+  } casos[] = {
+      {"second child of both", 1, 2, "D", "C", 200, 100, 2612},
+      {"first child of the declarant", 1, 1, "D", ".", 100, 100, 2610},
+      {"twins of order three", 2, 3, "D", "C", 600, 300, 2614},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    FilaMemoria f = FilaMurcia(1, k.p1, k.p2);
+    f.Poner("HijosNacidosEjerMurcia", k.hijos).Poner("OrdenHijosNacidosMurcia", k.orden);
+    Repartir(f);
+    EXPECT_EQ(C(1824, 0), k.conjunta);
+    EXPECT_EQ(C(1824, 1), k.individual);
+    EXPECT_EQ(C(k.contador, 0), k.hijos);
+    EXPECT_EQ(C(2569, 0), 1);
+  }
+  // Without an order the last child's order in box 1469 lets the row count, at the highest amount.
+  Nueva();
+  FilaMemoria f = FilaMurcia();
+  f.Poner("HijosNacidosEjerMurcia", 1);
+  Repartir(f);
+  EXPECT_EQ(C(1824, 0), 0);
+  C(1469, 0) = 1;
+  Repartir(f);
+  EXPECT_EQ(C(1824, 0), 300);
+  EXPECT_EQ(C(2610, 0) + C(2612, 0) + C(2614, 0), 0);
+}
+
+TEST_F(Murcia, ConciliationNeedsTheContributionAccount) {
+  FilaMemoria f = FilaMurcia(7);
+  f.Poner("ConciliacionMurcia", 1000).Poner("CuentaCotizacionMurcia", "  ");
+  Repartir(f);
+  EXPECT_EQ(C(2005, 0), 0);
+  f.Poner("CuentaCotizacionMurcia", "30/1234567");
+  f.Poner("DiasTrabajadosMujerMurcia", 182);
+  Repartir(f);
+  EXPECT_EQ(C(2005, 0), 1000);
+  EXPECT_EQ(C(2004, 0), 7);
+  EXPECT_EQ(C(3208, 0), 182);  // whole, whatever the share
+}
+
+TEST_F(Murcia, TheRentOfQualifyingTenantsAndTheHoldersMark) {
+  struct Caso {
+    const char* nombre;
+    int edad, numerosa;
+    const char* estado;
+    Currency personas, deduccion, rentaDeduccion, anexo, marca;
+  } casos[] = {
+      {"aged 40 in a large family", 40, 1, "C", 1, 6000, 6000, 6000, 2},
+      {"aged 40", 40, 0, "C", 0, 0, 0, 6000, 2},
+      {"young", 30, 0, "V", 1, 6000, 6000, 6000, 1},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    e.EdadDeclarante = k.edad;
+    e.GradoFamiliaNumerosa = k.numerosa;
+    e.EstadoCivilDeclarante = k.estado;
+    FilaMemoria f = FilaMurcia(4, "D", "C");
+    f.Poner("ArrendamientoMurcia", 12000);
+    Repartir(f);
+    EXPECT_EQ(C(1679, 1), k.personas);
+    EXPECT_EQ(C(3200, 1), k.deduccion);
+    EXPECT_EQ(C(1414, 1), k.rentaDeduccion);
+    EXPECT_EQ(C(1996, 1), k.anexo);
+    EXPECT_EQ(C(2552, 1), k.marca);
+  }
+  e.GradoFamiliaNumerosa = 0;
+  e.EstadoCivilDeclarante = "C";
+  // The joint column counts both young spouses; a second row marks the second holder.
+  Nueva();
+  e.EdadDeclarante = 30;
+  FilaMemoria f = FilaMurcia(1, "D", ".");
+  f.Poner("ArrendamientoMurcia", 3000);
+  Repartir(f);
+  Repartir(f);
+  EXPECT_EQ(C(1679, 0), 2);
+  EXPECT_EQ(C(2552, 0), 1);
+  EXPECT_EQ(C(2562, 0), 1);
+  EXPECT_EQ(C(1414, 0), 6000);
+}
+
+TEST_F(Murcia, RowFieldsReachTheirBoxes) {
+  FilaMemoria f = FilaMurcia(3, "D", "C");
+  f.Poner("DonativosBiosanitariosMurcia", 1000).Poner("DonacionesMurcia", 500).Poner("RecursosRenovablesMurcia", 200);
+  f.Poner("InversionesAguaMurcia", 100).Poner("AccionesCotizanMurcia", 4000).Poner("AdquisicionParticipacionesMurcia", 600);
+  Repartir(f);
+  struct {
+    int columna;
+    Currency biosanitarios, donaciones, renovables, agua, mab, nuevas;
+  } casos[] = {{0, 1000, 500, 200, 100, 4000, 600}, {1, 500, 250, 100, 50, 2000, 300}};
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.columna);
+    EXPECT_EQ(C(1825, k.columna), k.biosanitarios);
+    EXPECT_EQ(C(1496, k.columna), k.donaciones);
+    EXPECT_EQ(C(1606, k.columna), k.renovables);
+    EXPECT_EQ(C(717, k.columna), k.agua);
+    EXPECT_EQ(C(1107, k.columna), k.mab);
+    EXPECT_EQ(C(2305, k.columna), k.mab);
+    EXPECT_EQ(C(2301, k.columna), 3);
+    EXPECT_EQ(C(1106, k.columna), k.nuevas);
+    EXPECT_EQ(C(2299, k.columna), k.nuevas);
+  }
+}
+
+// ---- Early computing ----
+
+TEST_F(Murcia, TheYoungBuyersDwellingWithinTheIncomeLimits) {
+  struct Caso {
+    const char* nombre;
+    Currency general, ahorro, minimo, joven, antigua, transitoria;
+    Currency deduccion, marca, aplicada;
+  } casos[] = {
+      {"at the limit the rate is 0", 24107.20_eur, 0, 0, 5000, 0, 0, 0, 0, 5000},
+      {"below it 5 %", 24107.19_eur, 1800, 0, 5000, 0, 0, 250, 2, 5000},
+      {"capped at 300", 20000, 0, 0, 9040, 0, 0, 300, 2, 9040},
+      {"within what the state dwelling left", 20000, 0, 0, 5000, 0, 8000, 52, 2, 1040},
+      {"the earlier years at 3 %", 20000, 0, 0, 0, 1000, 0, 30, 1, 0},
+      {"the earlier years at 2 % above the base", 30000, 0, 5000, 0, 1000, 0, 20, 1, 0},
+      {"the earlier years within the room", 20000, 0, 0, 0, 10000, 0, 271.20_eur, 1, 0},
+      {"a savings base above the limit", 20000, 1800.01_eur, 0, 5000, 1000, 0, 20, 1, 5000},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    C(185, 1) = k.general;
+    C(186, 1) = k.ahorro;
+    C(1726, 1) = k.minimo;
+    C(1492, 1) = k.joven;
+    C(1451, 1) = k.antigua;
+    C(827, 1) = k.transitoria;
+    Previas(1);
+    EXPECT_EQ(C(2657, 1), k.joven + k.antigua);
+    EXPECT_EQ(C(1492, 1), k.aplicada);
+    EXPECT_EQ(C(1450, 1), k.deduccion);
+    EXPECT_EQ(C(1451, 1), k.marca);
+  }
+}
+
+TEST_F(Murcia, DonationsAndResearch) {
+  C(167, 1) = 40000;
+  C(1496, 1) = 500;
+  C(1825, 1) = 1000;
+  Previas(1);
+  EXPECT_EQ(C(1452, 1), 250);
+  EXPECT_EQ(C(2666, 1), 1000);
+  EXPECT_EQ(C(1825, 1), 500);
+  // Nothing keeps the donation limit of the common step.
+  EXPECT_EQ(C(1470, 1), 0);
+  EXPECT_EQ(C(1472, 1), 0);
+  C(167, 2) = 40000;
+  C(1498, 2) = 1;
+  Previas(2);
+  EXPECT_EQ(C(1470, 2), 4000);
+  EXPECT_EQ(C(1472, 2), 4000);
+}
+
+TEST_F(Murcia, BirthsCountedFromTheLastChildsOrder) {
+  struct Caso {
+    const char* nombre;
+    int columna;
+    Currency hijos, orden, compartido;
+    Currency primero, segundo, tercero, importe;
+  } casos[] = {
+      {"second and third at once", 0, 2, 3, 0, 0, 1, 1, 500},
+      {"a first child", 0, 1, 1, 0, 1, 0, 0, 100},
+      {"in a spouse's own column half", 1, 2, 3, 0, 0, 0.5_eur, 0.5_eur, 250},
+      {"a shared child in the joint column", 0, 1, 2, 0.5_eur, 0, 0.5_eur, 0, 100},
+      {"triplets from the first", 0, 3, 3, 0, 1, 1, 1, 800},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    C(1467, k.columna) = k.hijos;
+    C(1469, k.columna) = k.orden;
+    C(2813, k.columna) = k.compartido;
+    C(27, k.columna) = 20000;
+    Previas(k.columna);
+    EXPECT_EQ(C(2610, k.columna), k.primero);
+    EXPECT_EQ(C(2612, k.columna), k.segundo);
+    EXPECT_EQ(C(2614, k.columna), k.tercero);
+    EXPECT_EQ(C(1824, k.columna), k.importe);
+    EXPECT_EQ(C(2569, k.columna), 1);
+  }
+  // Loaded births keep their amount; a base above the limit clears them and the nursery.
+  Nueva();
+  C(1824, 1) = 150;
+  C(1509, 1) = 400;
+  C(1467, 1) = 1;
+  C(27, 1) = 30000;
+  C(246, 1) = 0.01_eur;
+  Previas(1);
+  EXPECT_EQ(C(1824, 1), 0);
+  EXPECT_EQ(C(1509, 1), 0);
+  EXPECT_EQ(C(2610, 1), 0);
+}
+
+TEST_F(Murcia, InvestmentsAreTakenAtTheirRatesAndCaps) {
+  C(1606, 1) = 20000;
+  C(717, 1) = 1000;
+  C(1106, 1) = 30000;
+  C(1107, 1) = 60000;
+  Previas(1);
+  EXPECT_EQ(C(2661, 1), 10000);
+  EXPECT_EQ(C(1606, 1), 1000);
+  EXPECT_EQ(C(2662, 1), 1000);
+  EXPECT_EQ(C(717, 1), 60);
+  EXPECT_EQ(C(1106, 1), 4000);
+  EXPECT_EQ(C(2300, 1), 4000);
+  EXPECT_EQ(C(1107, 1), 10000);
+  EXPECT_EQ(C(2306, 1), 10000);
+}
+
+TEST_F(Murcia, IncomeLimitsOfBooksDisabilityAndConciliation) {
+  struct Caso {
+    const char* nombre;
+    int columna, numerosa;
+    Currency base, libros, discapacidad, conciliacion;
+  } casos[] = {
+      {"individual, low", 1, 0, 19000, 120, 200, 400},
+      {"individual above the disability limit", 1, 0, 19000.01_eur, 120, 0, 400},
+      {"individual above the books limit", 1, 0, 20000.01_eur, 0, 0, 400},
+      {"a large family keeps the books", 1, 1, 33000, 120, 0, 400},
+      {"above the conciliation limit nothing", 1, 0, 34000.01_eur, 0, 0, 0},
+      {"joint", 0, 0, 24000, 120, 200, 400},
+      {"joint above the books limit", 0, 0, 40000.01_eur, 0, 0, 0},
+      {"joint large family", 0, 2, 53000, 120, 0, 0},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    e.GradoFamiliaNumerosa = k.numerosa;
+    C(190, k.columna) = k.base;
+    C(1605, k.columna) = 120;
+    C(427, k.columna) = 2;
+    C(2005, k.columna) = 3000;
+    Previas(k.columna);
+    EXPECT_EQ(C(1605, k.columna), k.libros);
+    EXPECT_EQ(C(1005, k.columna), k.discapacidad);
+    EXPECT_EQ(C(2005, k.columna), k.conciliacion);
+    EXPECT_EQ(C(2667, k.columna), k.conciliacion.EsCero() ? Currency() : Currency(3000));
+  }
+  e.GradoFamiliaNumerosa = 0;
+}
+
+TEST_F(Murcia, RentWithinTheCapOfTheTenants) {
+  struct Caso {
+    const char* nombre;
+    Currency general, marca, renta, deduccion;
+  } casos[] = {
+      {"a sole tenant", 20000, 1, 5000, 300},
+      {"a shared tenancy", 20000, 2, 5000, 150},
+      {"a small rent", 20000, 1, 1200, 120},
+      {"at the income limit", 24380, 1, 5000, 0},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    C(27, 1) = k.general;
+    C(2552, 1) = k.marca;
+    C(1414, 1) = C(1128, 1) = C(3200, 1) = k.renta;
+    Previas(1);
+    EXPECT_EQ(C(3200, 1), k.deduccion);
+    EXPECT_EQ(C(1136, 1), k.deduccion);
+    EXPECT_EQ(C(1414, 1), k.deduccion.EsCero() ? Currency() : k.renta);
+    EXPECT_EQ(C(1128, 1), k.deduccion.EsCero() ? Currency() : k.renta);
+  }
+  // A young buyer's dwelling deduction leaves no rent deduction.
+  Nueva();
+  C(27, 1) = C(185, 1) = 20000;
+  C(1492, 1) = 1000;
+  C(2552, 1) = 1;
+  C(1414, 1) = C(3200, 1) = 5000;
+  Previas(1);
+  EXPECT_EQ(C(1450, 1), 50);
+  EXPECT_EQ(C(3200, 1), 0);
+  EXPECT_EQ(C(1414, 1), 0);
+}
+
+TEST_F(Murcia, JointRentRebuiltFromBothSpousesRecords) {
+  struct Caso {
+    Currency declarante, conyuge, deduccion;
+  } casos[] = {{1, 0, 150}, {1, 1, 300}, {0, 0, 600}};
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(testing::Message() << k.declarante.ADouble() << k.conyuge.ADouble());
+    Nueva();
+    e.ImportesPersona(1).Importe(42) = 2000;
+    e.ImportesPersona(1).Importe(44) = 2000;
+    e.ImportesPersona(2).Importe(43) = 4000;
+    e.ImportesPersona(2).Importe(44) = 4000;
+    C(1679, 1) = k.declarante;
+    C(1679, 2) = k.conyuge;
+    C(3200, 0) = 1;  // the joint row's qualifying rent
+    C(27, 0) = 10000;
+    C(1726, 0) = 4000;
+    Previas(0);
+    EXPECT_EQ(C(1128, 0), 2000);
+    EXPECT_EQ(C(1434, 0), 4000);
+    EXPECT_EQ(C(1414, 0), 6000);
+    EXPECT_EQ(C(1428, 0), 6000);
+    // With neither spouse counted the cap follows the base: 10 × 6000.
+    EXPECT_EQ(C(3200, 0), k.deduccion);
+  }
+}
+
+TEST_F(Murcia, WorkingWomenByTheDaysWorked) {
+  struct Caso {
+    const char* nombre;
+    int columna;
+    Currency base, dias, hijos, otros, deduccion;
+  } casos[] = {
+      {"182 days", 1, 15000, 182, 0, 1, 149.59_eur},
+      {"the whole year", 1, 15000, 365, 0, 1, 300},
+      {"no days", 1, 15000, 0, 0, 1, 0},
+      {"nothing to count", 1, 15000, 200, 0, 0, 0},
+      {"above the limit", 1, 20000.01_eur, 365, 0, 1, 0},
+      {"the amount the family left, by the days", 0, 40000, 73, 400, 0, 80},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    C(190, k.columna) = k.base;
+    C(3208, k.columna) = k.dias;
+    C(3203, k.columna) = k.hijos;
+    C(3204, k.columna) = k.otros;
+    C(3201, k.columna) = k.hijos;
+    Previas(k.columna);
+    EXPECT_EQ(C(3201, k.columna), k.deduccion);
+  }
+  Nueva();
+  C(190, 1) = 15000;
+  C(3208, 1) = 365;
+  C(3204, 1) = 1;
+  Previas(1);
+  EXPECT_EQ(C(3202, 1), 1);
+  EXPECT_EQ(C(3203, 1), 2);
+}
+
+// ---- Final computing ----
+
+TEST_F(Murcia, TheFinalCalculatorOnlyClearsAndTheTotalIsBox188) {
+  C(190, 1) = C(185, 1) = C(27, 1) = 15000;
+  C(1492, 1) = 2000;
+  C(1825, 1) = 1000;
+  C(1606, 1) = 1000;
+  for (int b : {1594, 1488, 1444}) C(b, 1) = 77;  // other communities' groups
+  Previas(1);
+  Finales(1);
+  EXPECT_EQ(C(1450, 1), 100);
+  EXPECT_EQ(C(1451, 1), 2);
+  EXPECT_EQ(C(1606, 1), 100);
+  EXPECT_EQ(C(1825, 1), 500);
+  for (int b : {1594, 1488, 1444}) EXPECT_EQ(C(b, 1), 0) << b;
+  EXPECT_EQ(C(1490, 1), 700);
+  EXPECT_EQ(C(188, 1), 700);
+}
+
+}  // namespace
+}  // namespace vex::prueba
