@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "helpers/comun/secreto.h"
+#include "platform/base/ansi.h"
 #include "platform/jet/dao.h"
 #include "platform/ui/mensajes.h"
 #include "shell/bases_datos.h"
 #include "shell/configuracion.h"
 #include "shell/errores.h"
 #include "shell/globales.h"
+#include "shell/menu_principal.h"
 #include "shell/procesos.h"
 
 namespace vex {
@@ -382,7 +384,7 @@ std::unique_ptr<Proceso> IniciarNubo(const QString& programa, const ItemsNubo& d
     std::vector<std::pair<const char*, QString>> items = {{"/E=", d.ejercicio}, {"/N=", d.nif}, {"/A=", d.apellido},
                                                           {"/R=", fichero},     {"/D=", d.fichero}, {"/V=", d.visible},
                                                           {"/P=", d.pdp},       {"/Z=", d.modo}};
-    if (!d.forzar.isEmpty()) items.push_back({"/K=", d.forzar});
+    if (!d.forzar.isEmpty() || d.conForzar) items.push_back({"/K=", d.forzar});
     items.push_back({"/C=", d.titular});
     return UnirItems(items);
   };
@@ -400,11 +402,60 @@ std::unique_ptr<Proceso> IniciarNubo(const QString& programa, const ItemsNubo& d
   return p;
 }
 
+void AvisoFaltaPrograma(const QString& ruta) {
+  PunteroNormal();
+  Informar("No se encuentra en la partición de programas el fichero " + ruta + "\n\n" +
+           "Intente reinstalar la aplicación o contacte con VEX Revazazadez.");
+}
+
+bool LanzarVisorDatosFiscales(int modo, const std::vector<std::pair<const char*, QString>>& items) {
+  const QString nombre = QStringLiteral("Zandrel") + "2023" + ".Exe";
+  QString programa = BuscarPrograma(RutaAplicacion, nombre);
+  if (programa.isEmpty()) {
+    if (modo != 1) {
+      AvisoFaltaPrograma(RutaAplicacion + nombre);
+      return false;
+    }
+    programa = RutaAplicacion + nombre;  // its start fails and is reported
+  }
+  std::vector<std::pair<const char*, QString>> todos = {{"/Z=", QString::number(modo)}, {"/E=", "22"}};
+  QString fichero, titular;
+  for (const auto& [clave, valor] : items) {
+    todos.push_back({clave, modo == 3 || modo == 4 ? valor.toUpper() : valor});
+    if (qstrcmp(clave, "/F=") == 0) fichero = valor;
+    if (qstrcmp(clave, "/C=") == 0) titular = valor;
+  }
+  const QString linea = UnirItems(todos);
+  if (modo != 2) {
+    if (!EjecutarPrograma(programa, {linea}, false))
+      throw Error(err::FicheroNoEncontrado, QStringLiteral("No se ha encontrado el archivo"));
+    return true;
+  }
+  if (!fichero.isEmpty()) QFile::remove(fichero);
+  std::unique_ptr<Proceso> p = EjecutarPrograma(programa, {linea}, true);
+  if (!p) throw Error(err::FicheroNoEncontrado, QStringLiteral("No se ha encontrado el archivo"));
+  p->Esperar(0, false);
+  QFile f(fichero);
+  if (fichero.isEmpty() || !f.open(QIODevice::ReadOnly)) return false;
+  QString texto = DesdeAnsi(f.readAll());
+  f.close();
+  if (texto.isEmpty()) return false;
+  if (texto.contains(QStringLiteral("#errores#"))) {
+    PunteroNormal();
+    texto.remove(QStringLiteral("#errores#"));
+    MsgBox(texto, mb::Informacion,
+           QStringLiteral("Información sobre el ") + (titular == u"D" ? QStringLiteral("Contribuyente") : kConyuge));
+    return false;
+  }
+  return true;
+}
+
 void VerDatosFiscalesWV(const QString& nif, const QString& apellido1, const QString& referencia, const QString& titular) {
   try {
     if (!DatosFiscalesInformados(nif, apellido1, referencia)) return;
-    const QString linea = UnirItems({{"/Z=", "1"}, {"/E=", "22"}, {"/N=", nif}, {"/R=", referencia}, {"/C=", titular}});
-    Lanzar([&] { return EjecutarPrograma(RutaAplicacion + "Zandrel" + "2023" + ".Exe", {linea}, false); });
+    PunteroEspera();
+    LanzarVisorDatosFiscales(1, {{"/N=", nif}, {"/R=", referencia}, {"/C=", titular}});
+    PunteroNormal();
   } catch (const Error& e) {
     TratarError(kModulo, "VerDatosFiscalesWV()", e);
     PunteroNormal();

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/process/proceso.h"
 
@@ -72,6 +74,7 @@ bool TiempoAgotadoNavegador(float limite);
 // reference itself.
 struct ItemsNubo {
   QString ejercicio, nif, apellido, referencia, fichero, visible, pdp, modo, forzar, titular;
+  bool conForzar = false;  // "/K=" goes on the line also when empty
 };
 // Starts the helper (a path) with its items as one argument. The reference goes in a secret
 // file (helpers/comun/secreto.h) whose path is "/R="; the helper deletes it, or this does when
@@ -79,8 +82,23 @@ struct ItemsNubo {
 // anything is written (error 5): it would add an item the caller never set.
 std::unique_ptr<Proceso> IniciarNubo(const QString& programa, const ItemsNubo& items);
 
-// The outside fiscal-data viewer for one holder ("D" declarant, "C" spouse), started without
-// waiting; NIF, first surname and draft reference must all be given. Outside values travel as
+// The outside fiscal-data viewer, program folder + "Zandrel2023.Exe" (found as BuscarPrograma
+// finds programs), for every mode it has (0, 1, 2, 3, 4, 6): its one argument is "/Z=" + mode,
+// "/E=22" and the items, joined by "," (a value holding "," is refused, error 5); modes 3 and 4
+// send their values upper-cased. But for mode 1, a missing program is told ("No se encuentra en
+// la partición de programas el fichero ...") and nothing starts: false. Mode 2 runs hidden and
+// is waited for without limit, its "/F=" file deleted first: true when the file then holds data;
+// a text with "#errores#" is shown without the markers, titled "Información sobre el
+// Contribuyente" (holder "/C=D") or "... Cónyuge". Other modes start visible without waiting:
+// true. A program that does not start is an error (53). The NIF and the reference travel on
+// its command line, as the viewer's contract has them.
+// The message of a program missing from the program folder ("No se encuentra en la partición
+// de programas el fichero " + its path ...), titled "Información".
+void AvisoFaltaPrograma(const QString& ruta);
+bool LanzarVisorDatosFiscales(int modo, const std::vector<std::pair<const char*, QString>>& items);
+
+// The outside fiscal-data viewer for one holder ("D" declarant, "C" spouse), in mode 1,
+// started without waiting; NIF, first surname and draft reference must all be given. Outside values travel as
 // one argument, never through a shell; the viewer's command line is fixed and holds the
 // reference.
 void VerDatosFiscalesWV(const QString& nif, const QString& apellido1, const QString& referencia, const QString& titular);

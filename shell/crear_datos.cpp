@@ -14,12 +14,10 @@
 
 namespace vex {
 
-namespace {
-
 // Copies the file whole: it is written beside its destination and renamed into place, so that
 // a failed copy leaves no part of a database (the next call completes the folder). A template,
 // made without a password, takes the office's on the way.
-void CopiarBase(const QString& origen, const QString& destino, bool ponerClave) {
+void CopiarPlantillaBD(const QString& origen, const QString& destino, bool ponerClave) {
   if (!QFileInfo(origen).isFile()) throw Error(err::FicheroNoEncontrado, {});
   const QString nueva = destino + QStringLiteral(".nueva");
   QFile::remove(nueva);
@@ -40,8 +38,6 @@ void CopiarBase(const QString& origen, const QString& destino, bool ponerClave) 
   }
 }
 
-}  // namespace
-
 QString CarpetaEdicion() { return RutaAplicacion + EdicionActual().Campana() + u'/'; }
 
 bool CrearPathDatos(const QString& carpeta) {
@@ -61,12 +57,12 @@ bool CrearPathDatos(const QString& carpeta) {
       const QString anterior = carpeta + QStringLiteral("GEN") + ed.SufijoAnterior() + QStringLiteral(".MDB");
       const QString marca = DirectorioSistema() + QStringLiteral("VEX") + ed.Campana() + QStringLiteral(".DLL");
       // The previous edition's register carries over, unless the office asked for a fresh one.
-      if (QFileInfo::exists(anterior) && !QFileInfo::exists(marca)) CopiarBase(anterior, general, false);
-      else CopiarBase(CarpetaEdicion() + u'_' + NombreBDGeneral, general, true);
+      if (QFileInfo::exists(anterior) && !QFileInfo::exists(marca)) CopiarPlantillaBD(anterior, general, false);
+      else CopiarPlantillaBD(CarpetaEdicion() + u'_' + NombreBDGeneral, general, true);
     }
     const QString detalle = carpeta + IdAplicacion + QStringLiteral(".MDB");
     actual = detalle;
-    if (!QFileInfo::exists(detalle)) CopiarBase(CarpetaEdicion() + u'_' + IdAplicacion + QStringLiteral(".MDB"), detalle, true);
+    if (!QFileInfo::exists(detalle)) CopiarPlantillaBD(CarpetaEdicion() + u'_' + IdAplicacion + QStringLiteral(".MDB"), detalle, true);
   } catch (const std::exception& e) {
     TratarError(QStringLiteral("Rutinas Generales"), QStringLiteral("CrearPathDatos%()"), ErrorDesde(e), actual);
     return false;

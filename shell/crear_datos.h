@@ -14,4 +14,9 @@ QString CarpetaEdicion();
 // Copies of the templates take the office's database password.
 bool CrearPathDatos(const QString& carpeta);
 
+// Copies a database whole: beside its destination, then renamed into place, so that a failed
+// copy leaves no part of it; with ponerClave it takes the office's database password. A missing
+// source and a failed copy are errors; an existing destination is not replaced.
+void CopiarPlantillaBD(const QString& origen, const QString& destino, bool ponerClave);
+
 }  // namespace vex

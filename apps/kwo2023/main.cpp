@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include "agency/ref_borrador.h"
 #include "calc/core/instalar.h"
 #include "declfiles/imprimir.h"
 #include "entry/engine/campos.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   vex::InstalarSeccionModulos();
   vex::InstalarSeccionIncrePat();
   vex::InstalarEntradaDatos();
+  vex::InstalarAgencia();
   vex::InstalarMiembrosUF();
   vex::InstalarCotizaciones();
   vex::InstalarBrwMnt();

@@ -2,6 +2,7 @@
 
 #include "calc/core/estado_calculo.h"
 #include "calc/core/ley.h"
+#include "editions/parametros.h"
 #include "platform/base/importes.h"
 #include "platform/base/informe_errores.h"
 
@@ -29,6 +30,19 @@ QString ColumnaAutonomica::Persona() const { return e.PersonaColumna(columna).tr
 
 bool ColumnaAutonomica::PasaLimites(Currency b, Currency individual, Currency conjunta) const {
   return (Individual() && b < individual) || (Conjunta() && b < conjunta);
+}
+
+bool ColumnaAutonomica::HastaLimites(Currency b, const LimitesRenta& l) const {
+  return (Individual() && b <= l.individual) || (Conjunta() && b <= l.conjunta);
+}
+
+bool ColumnaAutonomica::SobreLimites(Currency b, const LimitesRenta& l) const {
+  return (Individual() && b > l.individual) || (Conjunta() && b > l.conjunta);
+}
+
+LimitesRenta LimitesDe(const TablaParametros& t, const QString& nombre) {
+  return {t.Importe((nombre + QStringLiteral(".individual")).toLatin1().constData()),
+          t.Importe((nombre + QStringLiteral(".conjunta")).toLatin1().constData())};
 }
 
 void ColumnaAutonomica::Tasa(int casilla, double tasa) { C(casilla) = RedondearImporte(C(casilla) * tasa); }

@@ -14,6 +14,14 @@
 namespace vex {
 
 struct EstadoCalculo;
+class TablaParametros;
+
+// An income limit of the individual and of the joint column.
+struct LimitesRenta {
+  Currency individual, conjunta;
+};
+// The figures `nombre`.individual and `nombre`.conjunta.
+LimitesRenta LimitesDe(const TablaParametros& t, const QString& nombre);
 
 class ColumnaAutonomica {
  public:
@@ -30,6 +38,10 @@ class ColumnaAutonomica {
   // (individual column and base below the individual limit) or (joint column and base below
   // the joint limit).
   bool PasaLimites(Currency base, Currency individual, Currency conjunta) const;
+  bool PasaLimites(Currency base, const LimitesRenta& l) const { return PasaLimites(base, l.individual, l.conjunta); }
+  // The base is at most, or above, the limit of the column's kind.
+  bool HastaLimites(Currency base, const LimitesRenta& l) const;
+  bool SobreLimites(Currency base, const LimitesRenta& l) const;
   // box = its amount at the rate, rounded to cents.
   void Tasa(int casilla, double tasa);
   // box = the cap when the cap is less.

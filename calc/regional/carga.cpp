@@ -29,6 +29,15 @@ Titulares CargaFila::TitularesFila() const {
   return Titulares::Ambos;
 }
 
+QString CargaFila::Duenos() const {
+  QString d;
+  for (const char* campo : {"Perceptor1", "Perceptor2"}) {
+    const QString t = Texto(QLatin1String(campo)).trimmed();
+    d += t.isEmpty() ? QStringLiteral(".") : t.left(1);
+  }
+  return d;
+}
+
 int CargaFila::EdadConyugePrueba() const {
   if (!e.HayConyuge) return 0;
   if (e.EdadConyuge == 0 && (comunidad == 10 || comunidad == 17)) return 88;

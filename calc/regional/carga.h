@@ -73,6 +73,8 @@ class CargaFila {
   // The row's owners without "." (nobody named counts as both); the declarant alone when no
   // spouse counts.
   Titulares TitularesFila() const;
+  // The first characters of the row's two owners ("D.", "DC", ".."), a blank owner read as ".".
+  QString Duenos() const;
   // The spouse's age for the age tests: 0 when no spouse counts; in Extremadura and Valencia 88
   // for a spouse whose age is 0.
   int EdadConyugePrueba() const;

@@ -12,6 +12,7 @@
 #include "calc/regional/cantabria.h"
 #include "calc/regional/madrid.h"
 #include "calc/regional/murcia.h"
+#include "calc/regional/rioja.h"
 
 namespace vex {
 
@@ -26,6 +27,7 @@ const BloquesAutonomicos* BloquesAutonomicosDe(int comunidad) {
     RegistrarBloquesAutonomicos(6, &BloquesCantabria());
     RegistrarBloquesAutonomicos(12, &BloquesMadrid());
     RegistrarBloquesAutonomicos(13, &BloquesMurcia());
+    RegistrarBloquesAutonomicos(16, &BloquesRioja());
   });
   return BloquesDeComunidad(comunidad);
 }

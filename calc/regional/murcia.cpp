@@ -10,15 +10,6 @@
 
 namespace vex {
 
-namespace {
-
-LimitesRenta Limites(const TablaParametros& t, const QString& nombre) {
-  return {t.Importe((nombre + QStringLiteral(".individual")).toLatin1().constData()),
-          t.Importe((nombre + QStringLiteral(".conjunta")).toLatin1().constData())};
-}
-
-}  // namespace
-
 LeyMurcia LeyMurcia::Resolver(const TablaParametros& t) {
   LeyMurcia l;
   l.donativosLimite = t.Tasa("c13.donativos.limite_base");
@@ -41,7 +32,7 @@ LeyMurcia LeyMurcia::Resolver(const TablaParametros& t) {
   l.antiguaReducido = t.Tasa("c13.vivienda_antigua.tipo.reducido");
   l.donaciones = t.Tasa("c13.donaciones.tipo");
   l.biosanitarios = t.Tasa("c13.biosanitarios.tipo");
-  l.nacimientoRenta = Limites(t, QStringLiteral("c13.nacimiento.renta"));
+  l.nacimientoRenta = LimitesDe(t, QStringLiteral("c13.nacimiento.renta"));
   l.renovablesBase = t.Importe("c13.renovables.base_maxima");
   l.renovables = t.Tasa("c13.renovables.tipo");
   l.agua = t.Tasa("c13.agua.tipo");
@@ -50,9 +41,9 @@ LeyMurcia LeyMurcia::Resolver(const TablaParametros& t) {
   l.accionesTope = t.Importe("c13.acciones.maximo");
   l.mab = t.Tasa("c13.mab.tipo");
   l.mabTope = t.Importe("c13.mab.maximo");
-  l.librosRenta = Limites(t, QStringLiteral("c13.material_escolar.renta"));
-  l.librosRentaNumerosa = Limites(t, QStringLiteral("c13.material_escolar.renta.numerosa"));
-  l.discapacidadRenta = Limites(t, QStringLiteral("c13.discapacidad.renta"));
+  l.librosRenta = LimitesDe(t, QStringLiteral("c13.material_escolar.renta"));
+  l.librosRentaNumerosa = LimitesDe(t, QStringLiteral("c13.material_escolar.renta.numerosa"));
+  l.discapacidadRenta = LimitesDe(t, QStringLiteral("c13.discapacidad.renta"));
   l.discapacidad = t.Importe("c13.discapacidad");
   l.conciliacionRenta = t.Importe("c13.conciliacion.renta");
   l.conciliacion = t.Tasa("c13.conciliacion.tipo");
@@ -62,7 +53,7 @@ LeyMurcia LeyMurcia::Resolver(const TablaParametros& t) {
   l.alquiler = t.Tasa("c13.alquiler.tipo");
   l.alquilerTope = t.Importe("c13.alquiler.maximo");
   l.alquilerTopeReducido = t.Importe("c13.alquiler.maximo.reducido");
-  l.mujerRenta = Limites(t, QStringLiteral("c13.mujer_trabajadora.renta"));
+  l.mujerRenta = LimitesDe(t, QStringLiteral("c13.mujer_trabajadora.renta"));
   l.mujer = t.Importe("c13.mujer_trabajadora");
   return l;
 }
@@ -73,22 +64,7 @@ const LeyMurcia& L(const EstadoCalculo& e) { return Figuras<LeyMurcia>(e.Ley());
 
 int Entero(Currency c) { return int(c.Diezmilesimas() / Currency::kEscala); }
 
-// The owners' first characters: "D.", "DC", "..".
-QString Duenos(const CargaFila& k) {
-  return k.Texto(QStringLiteral("Perceptor1")).left(1) + k.Texto(QStringLiteral("Perceptor2")).left(1);
-}
-
 bool Individual(const CargaFila& k) { return !k.Persona().isEmpty(); }
-
-// At most the individual or the joint limit, by the column.
-bool HastaLimites(const ColumnaAutonomica& k, Currency base, const LimitesRenta& l) {
-  return (k.Individual() && base <= l.individual) || (k.Conjunta() && base <= l.conjunta);
-}
-
-// Above the individual or the joint limit, by the column.
-bool SobreLimites(const ColumnaAutonomica& k, Currency base, const LimitesRenta& l) {
-  return (k.Individual() && base > l.individual) || (k.Conjunta() && base > l.conjunta);
-}
 
 // ---- Loading ----
 
@@ -132,7 +108,7 @@ void CargarNacimientos(CargaFila& k) {
   const TramoOrden& t = TramoDeOrden(L(k.e).nacimiento, orden);
   if (t.contador > 0) k.C(t.contador) += k.Parte(hijos);
   Currency a = t.importe;
-  const QString d = Duenos(k);
+  const QString d = k.Duenos();
   if ((d == QLatin1String("..") || d == QLatin1String("DC")) && k.e.HayConyuge && !k.Conjunta())
     a = RedondearImporte(a / 2.0);
   k.C(1824) += RedondearImporte(a * hijos.ADouble());
@@ -175,7 +151,7 @@ void CargarAlquiler(CargaFila& k) {
     k.AnotarArrendamientoAnexo(renta);
   }
   const QString estado = k.e.EstadoCivilDeclarante.left(1);
-  const QString d = Duenos(k);
+  const QString d = k.Duenos();
   const bool solo = estado == QLatin1String("V") || estado == QLatin1String("S") || d == QLatin1String("D.") ||
                     d == QLatin1String("C.");
   k.C(k.C(2552).EsCero() ? 2552 : 2562) = solo ? 1 : 2;
@@ -239,7 +215,7 @@ void Nacimientos(ColumnaAutonomica& k) {
 
 void RentaFamiliar(ColumnaAutonomica& k) {
   const LimitesRenta& l = L(k.e).nacimientoRenta;
-  if (!k.PasaLimites(k.C(27) + k.C(246), l.individual, l.conjunta)) Limpiar(k, {1509, 1824});
+  if (!k.PasaLimites(k.C(27) + k.C(246), l)) Limpiar(k, {1509, 1824});
 }
 
 void Renovables(ColumnaAutonomica& k) {
@@ -254,12 +230,12 @@ void Renovables(ColumnaAutonomica& k) {
 void Libros(ColumnaAutonomica& k) {
   const LeyMurcia& ley = L(k.e);
   const LimitesRenta& l = k.e.GradoFamiliaNumerosa > 0 ? ley.librosRentaNumerosa : ley.librosRenta;
-  if (SobreLimites(k, k.C(190), l)) k.C(1605) = Currency();
+  if (k.SobreLimites(k.C(190), l)) k.C(1605) = Currency();
 }
 
 void Discapacidad(ColumnaAutonomica& k) {
   const LeyMurcia& ley = L(k.e);
-  if (HastaLimites(k, k.C(190), ley.discapacidadRenta))
+  if (k.HastaLimites(k.C(190), ley.discapacidadRenta))
     k.C(1005) = RedondearImporte(ley.discapacidad * k.C(427).ADouble());
 }
 
@@ -304,7 +280,7 @@ void Alquiler(ColumnaAutonomica& k) {
 // Working women: the amount for the whole year, or for the days worked.
 void Mujer(ColumnaAutonomica& k) {
   const LeyMurcia& ley = L(k.e);
-  if (SobreLimites(k, k.C(190), ley.mujerRenta)) {
+  if (k.SobreLimites(k.C(190), ley.mujerRenta)) {
     k.C(3201) = Currency();
     return;
   }

@@ -7,11 +7,6 @@ namespace vex {
 
 class TablaParametros;
 
-// An income limit of the individual and of the joint column.
-struct LimitesRenta {
-  Currency individual, conjunta;
-};
-
 // Murcia's deductions (Decreto Legislativo 1/2010 de la Región de Murcia, texto refundido de las
 // disposiciones legales vigentes en materia de tributos cedidos, art. 1); rows c13.*.
 struct LeyMurcia {

@@ -1,5 +1,5 @@
-// Taxpayers of Andalucía, Aragón, Asturias, Canarias, Cantabria and Murcia computed whole by the program's run over
-// copies of the edition's templates: a row of the community's table reaches its deduction, the
+// Taxpayers of Andalucía, Aragón, Asturias, Canarias, Cantabria, Murcia and La Rioja computed whole by the
+// program's run over copies of the edition's templates: a row of the community's table reaches its deduction, the
 // community's total and box 188 of the stored column.
 #include <gtest/gtest.h>
 
@@ -98,7 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
         // also gives the inflation amount of 100.
         Caso{"06", 22000, "DonacionesCantabria", 1000, {{1488, 150}, {2828, 1000}, {429, 100}, {1597, 250}, {188, 250}}},
         // Donations to biomedical research: half of them.
-        Caso{"13", 30000, "DonativosBiosanitariosMurcia", 1000, {{2666, 1000}, {1825, 500}, {1490, 500}, {188, 500}}}),
+        Caso{"13", 30000, "DonativosBiosanitariosMurcia", 1000, {{2666, 1000}, {1825, 500}, {1490, 500}, {188, 500}}},
+        // Rehabilitating the dwelling of a disabled person: 15 %, whatever the income.
+        Caso{"16", 30000, "RehabilitacionDiscapacitadosRioja", 1000, {{1429, 150}, {1448, 150}, {188, 150}}}),
     [](const ::testing::TestParamInfo<Caso>& i) { return std::string("Comunidad") + i.param.comunidad; });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "calc/regional/canarias.h"
 #include "calc/regional/cantabria.h"
 #include "calc/regional/murcia.h"
+#include "calc/regional/rioja.h"
 
 namespace vex {
 namespace {
@@ -25,6 +26,7 @@ TEST(Figuras, EveryFigureOfEachFileIsUsed) {
     (void)Figuras<LeyCanarias>(ley);
     (void)Figuras<LeyCantabria>(ley);
     (void)Figuras<LeyMurcia>(ley);
+    (void)Figuras<LeyRioja>(ley);
     EXPECT_EQ(t->NoLeidos(), QStringList()) << ejercicio;
   }
 }

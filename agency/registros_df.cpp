@@ -1,0 +1,332 @@
+#include "agency/registros_df.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "entry/engine/valores_nuevo.h"
+#include "platform/base/ansi.h"
+#include "platform/base/error.h"
+#include "platform/base/informe_errores.h"
+#include "platform/ui/mensajes.h"
+#include "agency/traspaso.h"
+
+namespace vex {
+
+namespace {
+
+const QString kFormulario = QStringLiteral("DatosFiscales");
+
+bool EnLista(const QString& t, std::initializer_list<const char*> lista) {
+  for (const char* c : lista)
+    if (t == QLatin1String(c)) return true;
+  return false;
+}
+
+QString Descripcion(const QString& tipo, const QString& l) {
+  auto recorte = [&](int p, int n) { return TrozoDF(l, p, n).trimmed(); };
+  if (tipo == u"DM") return QStringLiteral("MATERNIDAD/ANTICIPOS");
+  if (tipo == u"ZD1" || tipo == u"ZD2") return QStringLiteral("AMPLIACIÓN MATERNIDAD");
+  if (tipo == u"ZDM") return QStringLiteral("GASTOS DE GUARDERÍA - ") + recorte(67, 40);
+  if (tipo == u"UR") return recorte(9, 20) + QStringLiteral(" - ") + recorte(68, 20);
+  if (tipo == u"FID") return QStringLiteral("VALOR TRANSMISIÓN QUE APLICA D.T.9ª");
+  if (tipo == u"ERT") return QStringLiteral("Regularización ERTEs");
+  if (tipo == u"TI" || tipo == u"AS") return recorte(29, 60);
+  if (tipo == u"DE") return recorte(30, 60);
+  return recorte(18, 40);
+}
+
+void Unir(QString& destino, const QString& linea) { destino = destino.isEmpty() ? linea : destino + u'|' + linea; }
+
+}  // namespace
+
+QString TrozoDF(const QString& linea, int p, int n) {
+  if (p < 1 || n <= 0 || p > linea.size()) return {};
+  return linea.mid(p - 1, n);
+}
+
+bool LeerLineaDF(const QString& linea, const QString& titular, bool codigoNuevo, LecturaDF& lectura) {
+  QString l = linea.trimmed();
+  if (l.isEmpty()) return false;
+  if (const QString t = TrozoDF(l, 2, 3).toUpper(); t == u"DD1" || t == u"DD2") l.replace(1, 2, QStringLiteral("ZD"));
+  const QString t3 = TrozoDF(l, 2, 3).toUpper(), t2 = TrozoDF(l, 2, 2).toUpper();
+  if (EnLista(t3, {"RTC", "EAA", "EAC", "EAD", "EAF", "PHI", "CPA", "PHM", "CLP", "DNP", "TVA", "IAP", "VHR", "PDL",
+                   "PDX", "RTN", "CNR", "AMI", "GPP", "PUE", "RUE", "RPT", "TVB"}) ||
+      EnLista(t2, {"AG", "IP", "CD", "SB", "PF", "AD", "DD", "FM", "SC", "NO", "MO", "EV", "AA", "CU"}))
+    l[0] = u'+';
+  // The identity and domicile of a taxpayer who exists already stay as the office keeps them.
+  if (!codigoNuevo && (TrozoDF(l, 2, 7).toUpper() == u"TI00001" || t3 == u"DOM" || EnLista(t2, {"DG", "FA", "DI"})))
+    l[0] = u'+';
+  if (l[0] != u'2' && l[0] != u'3') return false;
+
+  RegistroDF r;
+  r.linea = l;
+  r.titular = titular;
+  QString t = t2;
+  if (EnLista(t, {"RT", "RE", "FI", "PH", "DO", "PD", "EA", "ER", "CO", "ZD"})) t = t3;
+  if (t3 == u"TVD") t = QStringLiteral("ZTV");
+  if (t3 == u"DMG") t = QStringLiteral("ZDM");
+  r.tipo = t;
+  r.descripcion = Descripcion(t, l);
+  if (t == u"TI" && TrozoDF(l, 2, 7).toUpper() == u"TI00001") lectura.nombreTitular = r.descripcion;
+
+  const bool declarante = titular.startsWith(u'D');
+  if (t3 == u"CTP") {
+    QString& ctp = declarante ? lectura.ctpDeclarante : lectura.ctpConyuge;
+    if (ctp.isEmpty()) ctp = l;
+  }
+  if (t2 == u"AR" && !TrozoDF(l, 58, 20).trimmed().isEmpty()) Unir(declarante ? lectura.arDeclarante : lectura.arConyuge, l);
+  if (t2 == u"AT" && !TrozoDF(l, 59, 25).trimmed().isEmpty()) Unir(declarante ? lectura.atDeclarante : lectura.atConyuge, l);
+  lectura.registros.push_back(std::move(r));
+  return true;
+}
+
+LecturaDF CargarRegistrosDF(const QString& carpeta, const QString& codigo, bool codigoNuevo) {
+  LecturaDF lectura;
+  static const QRegularExpression finLinea(QStringLiteral("\r\n|\r|\n"));
+  for (const auto& [titular, sufijo] : {std::pair{kTitularDeclarante, "_D.KWO"}, std::pair{kTitularConyuge, "_C.KWO"}}) {
+    const QString ruta = carpeta + codigo + QLatin1String(sufijo);
+    if (!QFileInfo::exists(ruta)) continue;
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) throw Error(err::ErrorEntradaSalida, DescripcionError(err::ErrorEntradaSalida), ruta);
+    const QString texto = DesdeAnsi(f.readAll());
+    for (const QString& linea : texto.split(finLinea)) LeerLineaDF(linea, titular, codigoNuevo, lectura);
+  }
+  return lectura;
+}
+
+const std::array<TablaTraspaso, kTablasTraspaso>& FicherosTraspaso() {
+  static const std::array<TablaTraspaso, kTablasTraspaso> t = {{{"Actividades Agrarias", "Agrarias"},
+                                                                {"Deducciones Cuota", "DedCuota"},
+                                                                {"Actividades Directas", "Directa"},
+                                                                {"Actividades Estimacion Objetiva", "Modulos"},
+                                                                {"Ganancias Patrimoniales", "IncrePat"},
+                                                                {"Capital Inmobiliario", "Inmobiliario"},
+                                                                {"Capital Mobiliario", "Mobiliario"},
+                                                                {"Importes Pendientes", "Pendientes"},
+                                                                {"Reducciones Base", "Reducciones"},
+                                                                {"Rendimientos Trabajo", "Trabajo"},
+                                                                {"Contribuyentes", ""},
+                                                                {"MiembrosUF", "MiembrosUF"},
+                                                                {"Autonomicas09", "DedAuto"},
+                                                                {"Autonomicas01", "DedAuto"},
+                                                                {"Cotizaciones", ""}}};
+  return t;
+}
+
+int NumeroFichero(const QString& tipo) {
+  struct Entrada {
+    int indice;
+    std::initializer_list<const char*> tipos;
+  };
+  static const Entrada mapa[] = {
+      {-1, {"AG", "AT", "AR", "CT", "CTP"}},
+      {1, {"DN", "PHD"}},
+      {2, {"RTC", "PF"}},
+      {3, {"MO"}},
+      {4, {"FIE", "FIC", "RTB", "EV", "DS", "TVD", "ZTV", "AY"}},
+      {5, {"UR", "EAB", "EAE"}},
+      {6, {"CB", "LT", "REA", "REG", "RI", "SG", "TV"}},
+      {7, {"DMG", "FID", "ZD1", "ZD2", "CU", "PDB", "PDC", "PDD", "PDE", "PDF", "PDG", "PDH", "PDI", "PDJ", "PDK"}},
+      {8, {"PP"}},
+      {9, {"RTA", "RTD", "ERT"}},
+      {10, {"DOM", "DG", "DI", "TI", "FA", "FN"}},
+      {11, {"DE", "AS", "ZDM", "DM"}},
+      {12, {"CC"}},
+      {14, {"COD"}},
+  };
+  for (const Entrada& e : mapa)
+    if (EnLista(tipo, e.tipos)) return e.indice;
+  return 0;
+}
+
+int IndiceFicheroDF(const QStringList& lista, const QString& nombre) {
+  const QString buscado = nombre.toUpper();
+  for (int i = 0; i < lista.size(); ++i)
+    if (lista[i].toUpper() == buscado) return i;
+  return -1;
+}
+
+QString RatornaFecha(const QString& texto) { return texto.mid(6, 2) + u'-' + texto.mid(4, 2) + u'-' + texto.left(4); }
+
+QString CortarString(const QString& texto, int twips, const std::function<int(const QString&)>& anchoPixeles) {
+  if (texto.trimmed().isEmpty()) return texto;
+  const int ancho = Pixeles(twips);
+  QString t = texto;
+  while (!t.isEmpty() && anchoPixeles(t) > ancho) t.chop(1);
+  while (anchoPixeles(t) < ancho) t += u' ';
+  return t;
+}
+
+const std::vector<TipoDF>& TiposDF() {
+  static const std::vector<TipoDF> tipos = [] {
+    std::vector<TipoDF> v;
+    for (auto familia : {&TiposTrabajo})
+      for (TipoDF& t : familia()) v.push_back(std::move(t));
+    return v;
+  }();
+  return tipos;
+}
+
+InterpretacionDF::InterpretacionDF(EstadoImportacion& estado, const LecturaDF& lectura, jet::Database& detalle,
+                                   jet::Database& general, std::function<int(const QString&)> anchoPixeles)
+    : estado_(estado), lectura_(lectura), detalle_(detalle), general_(general), ancho_(std::move(anchoPixeles)) {}
+
+bool InterpretacionDF::Presentar() {
+  PunteroEspera();
+  try {
+    for (int i = 0; i < kTablasTraspaso; ++i) {
+      jet::Database& db = i == kTablaContribuyentes ? general_ : detalle_;
+      const QString tabla = QString::fromUtf8(FicherosTraspaso()[size_t(i)].tabla);
+      tablas_[size_t(i)] = db.OpenRecordset(tabla, jet::dbOpenTable);
+      tablas_[size_t(i)].SetIndex(i == kTablaContribuyentes ? QStringLiteral("Principal")
+                                                             : NombreIndicePrimario(db.TableDefs()[tabla]));
+    }
+    contadorTrabajo = {};
+    contadorResto = contadorClaveC = contadorConyugeDF = 0;
+    nifDeclaranteDF.clear();
+    nifConyugeDF.clear();
+    estado_.descendientesImportados = false;
+    Pasada(true);
+    Pasada(false);
+  } catch (const std::exception& e) {
+    CerrarTablas();
+    claveRegistro_.clear();
+    PunteroNormal();
+    TratarError(kFormulario, QStringLiteral("DF_Presentar()"), ErrorDesde(e));
+    return false;
+  }
+  PunteroNormal();
+  CerrarTablas();
+  claveRegistro_.clear();
+  estado_.conyugeNoCasado = estado_.hayConyuge && contadorConyugeDF == 0;
+  return true;
+}
+
+void InterpretacionDF::Pasada(bool primera) {
+  for (const RegistroDF& r : lectura_.registros) {
+    if (r.tipo.trimmed().isEmpty()) break;
+    const QChar clase = r.linea.isEmpty() ? QChar() : r.linea[0];
+    if (primera ? clase != u'3' : clase != u'1' && clase != u'2') continue;
+    claveRegistro_ = TrozoDF(r.linea, 2, 7);
+    const int indice = NumeroFichero(r.tipo);
+    if (indice < 1) continue;
+    const TipoDF* tipo = nullptr;
+    for (const TipoDF& t : TiposDF())
+      if (t.tipo == r.tipo) tipo = &t;
+    if (!tipo) continue;
+    if (tipo->filaDelMarco) NuevaFila(indice);
+    tipo->interpretar(*this, r);
+    if (tipo->filaDelMarco) {
+      IniCampos(indice);
+      Grabar(indice);
+      AnadirLinea(r, tipo->clase, indice);
+    }
+  }
+}
+
+void InterpretacionDF::CerrarTablas() {
+  for (jet::Recordset& rs : tablas_) {
+    try {
+      if (rs.IsOpen()) {
+        if (rs.EditMode() != jet::dbEditNone) rs.CancelUpdate();
+        rs.Close();
+      }
+    } catch (const std::exception&) {
+    }
+  }
+}
+
+Currency InterpretacionDF::AeatNum(const QString& texto, const QString& clase) {
+  QString t = texto.toUpper().trimmed();
+  if (t.isEmpty()) t = QStringLiteral("0");
+  const bool negativo = t.contains(u'-');
+  t.replace(u'-', u'0');
+  t.replace(u'N', u'-');
+  static const QRegularExpression numero(QStringLiteral("^[-+]?(\\d+\\.?\\d*|\\.\\d+)$"));
+  if (!numero.match(t).hasMatch()) {
+    MsgBox(QStringLiteral("Registro  ") + claveRegistro_ + QStringLiteral("\n\nEl valor '") + t +
+               QStringLiteral("' no es numérico."),
+           mb::Informacion, QStringLiteral("Información"));
+    return {};
+  }
+  double v = t.toDouble();
+  if (negativo) v = -v;
+  return Currency::DesdeDouble(clase == u"D" ? v / 100.0 : v);
+}
+
+int InterpretacionDF::Pequeno(const RegistroDF& r, int p, int n) const {
+  return (QStringLiteral("0") + Texto(r, p, n)).toInt();
+}
+
+std::optional<QString> InterpretacionDF::Fecha(const RegistroDF& r, int p, int n) const {
+  const QString t = Texto(r, p, n);
+  if (t.isEmpty() || t == u"00000000") return std::nullopt;
+  return RatornaFecha(t);
+}
+
+jet::Recordset& InterpretacionDF::Tabla(int indice) { return tablas_.at(size_t(indice)); }
+
+void InterpretacionDF::NuevaFila(int indice) {
+  jet::Recordset& rs = Tabla(indice);
+  if (rs.EditMode() != jet::dbEditNone) rs.CancelUpdate();
+  rs.AddNew();
+  rs.SetField(QStringLiteral("Codigo"), estado_.codigo);
+  if (const QString form = QString::fromUtf8(FicherosTraspaso()[size_t(indice)].formulario); !form.isEmpty())
+    IniValoresRegNuevo(form, rs);
+}
+
+bool InterpretacionDF::EditarFila(int indice, long contador) {
+  jet::Recordset& rs = Tabla(indice);
+  if (rs.EditMode() != jet::dbEditNone) rs.CancelUpdate();
+  rs.Seek(QStringLiteral("="), {estado_.codigo, contador});
+  if (rs.NoMatch()) return false;
+  rs.Edit();
+  return true;
+}
+
+void InterpretacionDF::Poner(int indice, const QString& columna, const jet::Valor& valor) {
+  jet::Recordset& rs = Tabla(indice);
+  const bool vacio = valor.clase() == jet::Valor::Clase::Texto && valor.AsString().isEmpty();
+  rs.SetField(columna, vacio && !rs.Fields()[columna].AllowZeroLength() ? jet::Valor(jet::Null) : valor);
+}
+
+void InterpretacionDF::Sumar(int indice, const QString& columna, Currency importe) {
+  jet::Recordset& rs = Tabla(indice);
+  const jet::Valor v = rs[columna];
+  rs.SetField(columna, (v.EsNulo() ? Currency() : v.AsCurrency()) + importe);
+}
+
+void InterpretacionDF::IniCampos(int indice) {
+  jet::Recordset& rs = Tabla(indice);
+  for (const jet::Field& f : rs.Fields()) {
+    if (f.Name().startsWith(QStringLiteral("S_"), Qt::CaseInsensitive) || (f.Attributes() & jet::dbAutoIncrField)) continue;
+    if (!rs[f.Name()].EsNulo()) continue;
+    switch (f.Type()) {
+      case jet::dbBoolean: case jet::dbByte: case jet::dbInteger: case jet::dbLong:
+      case jet::dbCurrency: case jet::dbSingle: case jet::dbDouble:
+        rs.SetField(f.Name(), 0);
+        break;
+      case jet::dbText: case jet::dbMemo:
+        if (f.AllowZeroLength()) rs.SetField(f.Name(), QString());
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+long InterpretacionDF::Grabar(int indice) {
+  jet::Recordset& rs = Tabla(indice);
+  const long contador = rs.Fields().IndexOf(QStringLiteral("Contador")) >= 0 ? long(rs[QStringLiteral("Contador")].AsLong()) : 0;
+  rs.Update();
+  return contador;
+}
+
+void InterpretacionDF::AnadirLinea(const RegistroDF& r, const QString& clase, int indiceTabla) {
+  lineas_ << QStringLiteral("       ") + r.Letra() + u'\t' + CortarString(clase, 4500, ancho_) + u'\t' + r.descripcion;
+  const QString tabla = QString::fromUtf8(FicherosTraspaso()[size_t(indiceTabla)].tabla);
+  if (IndiceFicheroDF(ficheros_, tabla) < 0) ficheros_ << tabla;
+}
+
+}  // namespace vex

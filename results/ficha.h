@@ -1,0 +1,88 @@
+#pragma once
+// The taxpayer file ("Ficha del contribuyente"): the window "Ficha" (caption "Listado de la
+// Ficha") in which the user checks the parts to print (ChOp_0 .. ChOp_14, the cover OpPortada)
+// for one taxpayer, the printing of the checked parts after one printer choice, each as a report
+// of its own (ficha_informes.h), one part shown on screen for the section forms' card
+// operation, main-menu entry 9, and the release of the file's reports.
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <map>
+
+#include "platform/print/informe.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+namespace vex {
+
+class Ficha : public QDialog {
+  Q_OBJECT
+ public:
+  explicit Ficha(QWidget* padre = nullptr);
+
+  // What the opener sets before showing it: the code in the "Tag" property and the taxpayer's
+  // name in "IndiceSeccion".
+  void FijarContribuyente(const QString& codigo, const QString& nombre);
+  QString Codigo() const;
+  QString Nombre() const;
+
+  QLabel* LbCod() const { return lbCod_; }
+  QCheckBox* ChOp(int indice) const;
+  QCheckBox* OpPortada() const { return portada_; }
+  QPushButton* CmOp(int indice) const;
+
+  // 0 "&Salir" closes the window, 1 "&Imprimir" prints the checked parts.
+  void CmOp_Click(int indice);
+  void OpImprimir();
+
+  // Closing runs CerrarInformesFicha.
+  void done(int resultado) override;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  QLabel* lbCod_;
+  QCheckBox* portada_;
+  bool activada_ = false;
+};
+
+// How a part ended: printed (or shown), left out without output (no rows where the part needs
+// them, a community without a regional report, an index that is no part), or given up after an
+// error that was reported.
+enum class SalidaParte { Impresa, Omitida, Fallida };
+
+// Prints or shows one part (0 to 14) of the file for a code. The code line follows "Código  "
+// in the page header of every part but the taxpayer's; comunidad ("01" to "19") chooses the
+// regional report of part 12. With enPantalla the part is shown in the preview window with
+// the export formats; otherwise it prints on the program's printer, after the print dialog
+// when conDialogo. A failing statement goes to TratarError ("Rutinas Impreso",
+// "ListarSubFicha()"); its retry repeats it, any other answer releases the file's reports.
+SalidaParte ListarSubFicha(int indice, const QString& codigo, const QString& lineaCodigo, bool conDialogo,
+                           bool enPantalla, const QString& comunidad);
+
+// The reports of the file made since the last release (those printed stay until then), by name.
+const std::map<QString, Informe>& InformesFichaAbiertos();
+// Releases the file's reports and closes the record sets of their commands (Contribuyentes to
+// Pendientes and the regional ones); every failure ignored.
+void LiberarInformesFicha();
+// Closes the record sets of DedAuto01 to DedAuto19 that are open; failures ignored.
+void CerrarInformesAutonomicas();
+
+// The pause between two printed parts, which lets the printer take each job on its own; window
+// events run meanwhile. Tests set it to 0.
+inline double SegundosEntreApartados = 2;
+
+// Main-menu entry 9: the register's search window; the window for each code of the answer that
+// is in the register, one after the other.
+void OpFichaContribuyentes();
+
+// Entry 9 of the main menu, the card operations of the data-entry forms (the taxpayer form's
+// window and the section forms' parts on screen), and the file's release added to what
+// CerrarInformesFicha already does.
+void InstalarFicha();
+
+}  // namespace vex
