@@ -17,6 +17,7 @@
 #include "platform/base/error.h"
 #include "platform/base/informe_errores.h"
 #include "platform/process/lanzador.h"
+#include "platform/ui/ajuste.h"
 #include "platform/ui/mensajes.h"
 #include "shell/bases_datos.h"
 #include "shell/configuracion.h"
@@ -41,6 +42,13 @@ QString Titulo(const QString& titular) {
 }
 
 }  // namespace
+
+void AjustarVentanaDF(QDialog& ventana) {
+  FormInicializar(ventana, 0, 0, true, true);
+  AjustarAnchosATextos(ventana);
+  const QRect r = ventana.childrenRect();
+  ventana.setFixedSize(std::max(ventana.width(), r.right() + 13), std::max(ventana.height(), r.bottom() + 13));
+}
 
 DatosFiscales::DatosFiscales(const QString& tag, CampoFicha ficha, QWidget* padre)
     : QDialog(padre), tag_(tag), ficha_(std::move(ficha)) {
@@ -78,7 +86,7 @@ DatosFiscales::DatosFiscales(const QString& tag, CampoFicha ficha, QWidget* padr
   lbMsg_->setObjectName(QStringLiteral("LbMsg"));
   lbMsg_->setGeometry(10, 462, 430, 24);
   lbMsg_->hide();
-  FormInicializar(*this, 0, 0, true, true);
+  AjustarVentanaDF(*this);
   PrepararBases();
 }
 

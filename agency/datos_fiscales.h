@@ -23,6 +23,10 @@ namespace vex {
 // 67 and 68 the references); empty without the form.
 using CampoFicha = std::function<QString(int campo)>;
 
+// The import's windows: common set-up, their designed places fitted to the texts in the
+// desktop's font, and the window grown to hold them.
+void AjustarVentanaDF(QDialog& ventana);
+
 class DatosFiscales : public QDialog {
   Q_OBJECT
  public:

@@ -121,6 +121,7 @@ RefBorrador::RefBorrador(const QString& declarante, const QString& conyuge, bool
   };
   for (QLineEdit* c : cmp_) connect(c, &QLineEdit::textChanged, this, disponible);
   disponible();
+  AjustarVentanaDF(*this);
 }
 
 QString RefBorrador::Declarante() const { return cmp_[0]->text().trimmed(); }
@@ -200,6 +201,7 @@ RefBorrador2::RefBorrador2(QWidget* padre) : QDialog(padre) {
     cmOp_[size_t(i)] = Boton(*this, QStringLiteral("CmOp_%1").arg(i), QString::fromUtf8(textos[i]), 448 - 110 * i, 262, 100);
     connect(cmOp_[size_t(i)], &QPushButton::clicked, this, [this, i] { CmOp_Click(i); });
   }
+  AjustarVentanaDF(*this);
 }
 
 void RefBorrador2::Informar(const QString& texto, int campo) {

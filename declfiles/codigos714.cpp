@@ -143,8 +143,14 @@ void Evaluar(Evaluacion714& e) {
   } else if (!p.CodigoEspecial.isEmpty()) {
     const auto& especiales = CodigosItem714().especiales;
     const auto it = especiales.find(p.CodigoEspecial);
-    if (it == especiales.end() || it->second(e) == Paso714::Nada) return;
-    EscribirCampo714(e);
+    if (it == especiales.end()) return;
+    e.restaurar.reset();
+    if (it->second(e) == Paso714::Escribir) EscribirCampo714(e);
+    if (e.restaurar) {
+      p.TipoValor = e.restaurar->first;
+      p.Longitud = std::int16_t(e.restaurar->second);
+      e.restaurar.reset();
+    }
     return;
   }
   if (Ordinario(e)) EscribirCampo714(e);

@@ -8,6 +8,8 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "declfiles/codigos100.h"
@@ -36,6 +38,10 @@ struct Evaluacion714 {
 
   QString valor;
   QString segundoTexto;     // the owner number that B012 writes
+  // Kind and width a code changed for one write, put back after it.
+  std::optional<std::pair<QString, int>> restaurar;
+  // A blank nationality reads box 137 (the editions before 2022 write "0").
+  bool nacionalidadDeCasilla137 = true;
 
   bool Conjunta() const { return persona.trimmed().isEmpty(); }
   bool DeMiembro() const { return persona.startsWith(u'H'); }

@@ -4,8 +4,11 @@
 
 #include "calc/core/calculo.h"
 #include "declfiles/codigos714.h"
+#include "declfiles/actividades100.h"
 #include "declfiles/codigos_item100.h"
+#include "declfiles/familia100.h"
 #include "declfiles/plantillas.h"
+#include "platform/base/error.h"
 #include "platform/base/texto_es.h"
 #include "platform/base/textos.h"
 #include "shell/ficheros_aeat.h"
@@ -79,6 +82,199 @@ bool BuscarRegistro(Evaluacion714& e, int k, Currency contador) {
   return !rs.NoMatch();
 }
 
+
+// The model-100 rule of a code that reads alike in both files, run on this item. The model-100
+// parts the rule does not reach (the other person's boxes, the document) stand empty.
+ValorCodigo Regla100(Evaluacion714& e) {
+  static std::vector<Currency> sinOtras;
+  static const QString sinSecciones;
+  static LineasDeclaracion sinLineas;
+  static CotizacionesPersona sinCotizaciones;
+  static MesesFamilia sinMeses1, sinMeses2;
+  EvaluacionItem100 x{e.c,          e.pagina,     e.numeroItem, e.item,      e.registros,   e.casillas,
+                      sinOtras,     e.conyugeComputa, sinSecciones, 1,        sinLineas,     QString(),
+                      QString(),    QString(),    QString(),    e.persona,   sinCotizaciones, sinMeses1,
+                      sinMeses2,    QString(),    QString(),    false,       QString(),     0};
+  Item100 it(x);
+  ValorCodigo r = EvaluarCodigoEspecial100(it);
+  e.segundoTexto = x.textoLateral;
+  return r;
+}
+
+// What the model-100 rule found, as this file writes it: an end writes nothing.
+P Segun100(Evaluacion714& e, const ValorCodigo& r) {
+  if (!r.salida) return P::Nada;
+  if (r.restaurar) e.restaurar = r.restaurar;
+  return Con(e, r.v);
+}
+
+P Como100(Evaluacion714& e) { return Segun100(e, Regla100(e)); }
+
+// A numbered kind of TablasCalculo, error 9 outside them.
+jet::Recordset& Tabla(Evaluacion714& e, int k) {
+  if (k < 0 || k >= int(e.c.TablasCalculo.size())) throw Error(9, DescripcionError(9));
+  return e.c.TablasCalculo[std::size_t(k)];
+}
+
+// E008: the field of a detail record, by column 11.
+P E008(Evaluacion714& e) {
+  const PlantillaItem& p = e.item;
+  const QString& sub = p.ValorComparado;
+  if (sub == QLatin1String("Nif") || sub == QLatin1String("Inc")) return Como100(e);
+  if (sub == QLatin1String("Epi")) {
+    ValorCodigo r = Regla100(e);
+    if (r.v == QLatin1String("---")) r.v = QStringLiteral("  ---");
+    return Segun100(e, r);
+  }
+  if (sub == QLatin1String("EpD")) {
+    const ValorCodigo r = Regla100(e);
+    // A heading of two figures, which the rule gave its leading zero, is three digits.
+    if (r.salida && !e.restaurar && r.v.size() == 3 && r.v.startsWith(u'0')) {
+      e.restaurar = std::make_pair(p.TipoValor, int(p.Longitud));
+      e.item.TipoValor = QStringLiteral("N");
+      e.item.Longitud = 3;
+    }
+    return Segun100(e, r);
+  }
+  if (!Positivo(Caja5(e))) return Con(e, QString());
+  if (!BuscarRegistro(e, p.Fuente, Caja5(e))) return P::Nada;
+  QString v = e.CampoTabla(p.Fuente, p.Campo);
+  if ((p.Campo == QLatin1String("FechaAdquisicion") || p.Campo == QLatin1String("FechaTransmision")) &&
+      !Blanco(v))
+    v = FechaBarras100(v);
+  if (p.Campo == QLatin1String("Epigrafe") && v.trimmed() == QLatin1String("0")) return P::Nada;
+  if (!p.TextoSiIgual.isEmpty()) v = v == p.ValorComparado ? p.TextoSiIgual : QString();
+  return Con(e, v);
+}
+
+// E014: the NIF of a detail record, or whether it has one.
+P E014(Evaluacion714& e) {
+  const PlantillaItem& p = e.item;
+  const bool marca = p.CasillaAux == 2;
+  if (!Positivo(Caja5(e))) return marca ? Con(e, "0") : P::Nada;
+  if (!BuscarRegistro(e, p.Fuente, Caja5(e))) return P::Nada;
+  QString v = e.CampoTabla(p.Fuente, p.Campo).trimmed();
+  if (v.isEmpty() && e.pagina == 25) v = e.CampoTabla(p.Fuente, QStringLiteral("IdentificacionNoResidente"));
+  if (v.isEmpty() && e.pagina == 34) v = e.CampoTabla(p.Fuente, QStringLiteral("NifPaisResidencia"));
+  if (marca) return Con(e, Blanco(v) ? "0" : "1");
+  if (Blanco(v)) return P::Nada;
+  return Con(e, v);
+}
+
+// E015: the result of the declaration, by column 5.
+P E015(Evaluacion714& e) {
+  const PlantillaItem& p = e.item;
+  const auto caja = [&e](int n) { return e.Casilla(n); };
+  const auto persona = [&e, &p](bool respaldo) {
+    const RegistroPersona* r = e.Registro(p.Fuente);
+    QString v = r ? r->Texto(p.Campo).trimmed() : QString();
+    if (respaldo && v.isEmpty() && p.Fuente == 0 && e.conyugeComputa == 1)
+      if (const RegistroPersona* o = e.Registro(1)) v = o->Texto(p.Campo).trimmed();
+    return v;
+  };
+  const auto importe = [&e](Currency x) { return Con(e, TextoImporte714(Positivo(x) ? x : Currency())); };
+  // What is to be paid: box 171, else 251, else 90; 171 whenever 169 holds something.
+  const auto aPagar = [&caja](bool con251) {
+    Currency t = caja(171);
+    if (t.EsCero() && con251) t = caja(251);
+    if (t.EsCero()) t = caja(90);
+    if (!caja(169).EsCero()) t = caja(171);
+    return t;
+  };
+  const auto aDevolver = [&caja] {
+    Currency r = -caja(171);
+    if (r.EsCero()) r = caja(99);
+    if (!caja(169).EsCero()) r = -caja(171);
+    return r;
+  };
+  const bool vacio = !e.Registro(p.Fuente);
+  switch (p.Casilla) {
+    case 1: {
+      Currency t = aPagar(true);
+      if (caja(253) >= Currency(1) && caja(253) <= Currency(3)) t = caja(251);
+      return importe(t);
+    }
+    case 2: return importe(aDevolver());
+    case 3: {
+      if (caja(171) < Currency()) return Con(e, QString());
+      if (!Positivo(aPagar(true)) || caja(254) == Currency(2)) return Con(e, QString());
+      return Con(e, persona(true));
+    }
+    case 4:
+      if (Positivo(caja(171)) || aDevolver().EsCero()) return Con(e, QString());
+      return Con(e, persona(true));
+    case 6: {
+      const Currency w = aPagar(false);
+      return Positivo(w) ? Con(e, TextoImporte714(w)) : Con(e, QString());
+    }
+    case 7:
+      if (vacio || (caja(253) == Currency(3) && caja(98) < Currency()) || (caja(90).EsCero() && caja(171).EsCero()))
+        return Con(e, QString());
+      return Con(e, persona(caja(90) < Currency()));
+    case 8:
+      if (vacio || !e.Conjunta()) return Con(e, QString());
+      return Con(e, persona(true));
+    default: return Con(e, QString());
+  }
+}
+
+// E020: a field of the family member whose counter box column 5 holds, by column 11.
+P E020(Evaluacion714& e) {
+  PlantillaItem& p = e.item;
+  if (!Positivo(Caja5(e))) return p.TipoValor == QLatin1String("N") ? Con(e, "0") : P::Nada;
+  const bool contribuyente = p.Casilla == 2008 && Caja5(e) == Currency(999);
+  jet::Recordset& rs = Tabla(e, contribuyente ? 0 : p.Fuente);
+  const QString& clase = p.ValorComparado;
+  const auto campo = [&rs](const QString& c) { return CampoTexto100(rs, c); };
+  const QString v = campo(p.Campo);
+  const auto primera = [&v] {
+    const QString l = v.left(1);
+    return l == QLatin1String(".") ? QString() : l;
+  };
+  if (clase == QLatin1String("1")) {
+    if (contribuyente) rs.Seek(QStringLiteral("="), {e.codigo});
+    else rs.Seek(QStringLiteral("="), {e.codigo, Entero100(Caja5(e))});
+    if (rs.NoMatch()) {
+      if (p.Casilla >= 0 && p.Casilla < int(e.casillas.size())) e.casillas[std::size_t(p.Casilla)] = Currency();
+      return P::Nada;
+    }
+    return Con(e, campo(p.Campo));
+  }
+  if (clase == QLatin1String("3") || clase == QLatin1String("11")) {
+    const int convivencia = int(Val(QStringLiteral("0") + campo(QStringLiteral("Convivencia")).trimmed()));
+    const QString letra = LetraParentesco100(v.left(1), e.conyugeComputa != 0, e.DeConyuge(), convivencia,
+                                             campo(QStringLiteral("OtrasFiliaciones")).startsWith(u'3'));
+    if (clase == QLatin1String("3")) return Con(e, letra);
+    return Con(e, letra == QLatin1String("A") || letra == QLatin1String("D") ? "2" : "1");
+  }
+  if (clase == QLatin1String("4")) return Con(e, Blanco(v) ? QString() : FechaBarras100(v.trimmed()));
+  if (clase == QLatin1String("5"))
+    return Con(e, ClaseDiscapacidad100(v, campo(QStringLiteral("AyudaTercerasPersonas")).trimmed() == QString::fromUtf8("Sí")));
+  if (clase == QLatin1String("6")) return Con(e, primera());
+  if (clase == QLatin1String("7")) {
+    const qint64 n = qint64(Val(QStringLiteral("0") + v.trimmed()));
+    return Con(e, n > 0 ? QString::number(n) : QString());
+  }
+  if (clase == QLatin1String("8")) {
+    const QString l = primera();
+    if (l == QLatin1String("D")) return Con(e, e.DeConyuge() ? "C" : "D");
+    if (l == QLatin1String("C")) return Con(e, e.DeConyuge() ? "D" : "C");
+    return Con(e, QString());
+  }
+  const auto nombre = [&campo] {
+    return campo(QStringLiteral("Apellido1")).trimmed() + u' ' + campo(QStringLiteral("Apellido2")).trimmed() + u' ' +
+           campo(QStringLiteral("Nombre")).trimmed();
+  };
+  if (clase == QLatin1String("9")) return Con(e, nombre().left(15).leftJustified(15, u' '));
+  if (clase == QLatin1String("10")) return Con(e, "1");
+  if (p.Campo == QLatin1String("ApeNombre")) {
+    const QString n = campo(QStringLiteral("Apellido1")) + u' ' + campo(QStringLiteral("Apellido2")) + u' ' +
+                      campo(QStringLiteral("Nombre"));
+    return Con(e, n.trimmed() == QLatin1String(",") ? QString() : n);
+  }
+  return Con(e, v);
+}
+
 // The identification data of the person records.
 P E029(Evaluacion714& e) {
   const PlantillaItem& p = e.item;
@@ -108,7 +304,7 @@ P E029(Evaluacion714& e) {
     }
   }
   if (p.Campo == QLatin1String("Nacionalidad1") && vacio())
-    v = e.Casilla(137) == Currency(1) ? QStringLiteral("1") : QStringLiteral("0");
+    v = e.nacionalidadDeCasilla137 && e.Casilla(137) == Currency(1) ? QStringLiteral("1") : QStringLiteral("0");
   if (!p.TextoSiIgual.isEmpty()) {
     if (p.Campo == QLatin1String("Solicitud") && !v.isEmpty())
       return Con(e, v.startsWith(u'2') && p.ValorComparado == QLatin1String("2") ? "1" : "0");
@@ -149,6 +345,23 @@ void Especiales(std::map<QString, Codigo714>& m) {
     if (!BuscarRegistro(e, e.item.Fuente, Caja5(e))) return P::Nada;
     Titular(e, e.CampoTabla(e.item.Fuente, e.item.Campo));
     return P::Escribir;
+  };
+  // Read alike in the model-100 file.
+  for (const char* c : {"E006", "E021", "E023", "E024", "E031", "E032"}) m[c] = Como100;
+  m["E008"] = E008;
+  m["E014"] = E014;
+  m["E015"] = E015;
+  m["E020"] = E020;
+  m["E026"] = [](Evaluacion714& e) {
+    if (!Positivo(Caja5(e))) return P::Nada;
+    ValorCodigo r = Regla100(e);
+    if (e.pagina == 8 && r.v.size() == 4) r.v = r.v.left(3) + u'.' + r.v.right(1);
+    return Segun100(e, r);
+  };
+  m["E057"] = [](Evaluacion714& e) {
+    if (!Positivo(Caja5(e))) return P::Nada;
+    const ValorCodigo r = Regla100(e);
+    return Blanco(r.v) ? P::Nada : Segun100(e, r);
   };
   m["E007"] = [](Evaluacion714& e) {
     const RegistroPersona* r = e.Registro(e.item.Fuente);

@@ -276,8 +276,8 @@ void BloquesPagina::Limpiar(int numero) {
   bloque = {};
 }
 
-LineasDetalle LineasDetalleEnBlanco() {
-  LineasDetalle l(kLineasDetalle + 1, QString(kAnchoLineaDetalle, u' '));
+LineasDetalle LineasDetalleEnBlanco(int ancho) {
+  LineasDetalle l(kLineasDetalle + 1, QString(ancho, u' '));
   l[0].clear();
   return l;
 }

@@ -70,9 +70,9 @@ struct BloquesPagina {
   void Limpiar(int numero);
 };
 
-// Lines 1..72 of 180 characters (element 0 unused).
+// Lines 1..72 of the edition's width (element 0 unused).
 using LineasDetalle = std::vector<QString>;
-LineasDetalle LineasDetalleEnBlanco();
+LineasDetalle LineasDetalleEnBlanco(int ancho = kAnchoLineaDetalle);
 
 // The rows of one source for the code, in Contador order, under their table's column names.
 using FilasActivos = std::function<std::vector<QHash<QString, QVariant>>(OrigenActivos, const QString& codigo)>;

@@ -30,8 +30,10 @@ namespace vex {
 namespace {
 
 const EdicionFichero714 kEdiciones[] = {
-    {2022, "<T714020220A0000>", "</T714020220A0000>", {0, 1100, 1500, 2000, 3100, 3100, 1600, 2100, 2200, 600, 500, 451}, 180},
-    {2021, "<T714020210A0000>", "</T714020210A0000>", {0, 1100, 1500, 2000, 3100, 3300, 1600, 2100, 2200, 600, 500, 451}, 180},
+    {2022, "<T714020220A0000>", "</T714020220A0000>", {0, 1100, 1500, 2000, 3100, 3100, 1600, 2100, 2200, 600, 500, 451}, 180, true, true},
+    {2021, "<T714020210A0000>", "</T714020210A0000>", {0, 1100, 1500, 2000, 3100, 3300, 1600, 2100, 2200, 600, 500, 451}, 180, false, false},
+    {2020, "<T714020200A0000>", "</T714020200A0000>", {0, 1100, 1800, 2100, 3000, 3000, 1300, 2200, 2200, 714, 640, 451}, 150, false, false},
+    {2019, "<T714020190A0000>", "</T714020190A0000>", {0, 1100, 1800, 2100, 3000, 3000, 1500, 2200, 2200, 714, 640, 451}, 150, false, false},
 };
 
 // The person record sets: for each column, its rule in the six forms (taxpayer, taxpayer abroad,
@@ -197,6 +199,7 @@ class Escritor714 {
   void Evaluar(int p, int i, QString& registro, bool& conDatos) {
     Evaluacion714 e{c_, p, i, PlantillaImpresion.Item(i, p), registros_, d_.casillas, d_.fecha, registro, conDatos,
                     1, conyugeComputa_, ed_->ejercicio, persona_, codigo_};
+    e.nacionalidadDeCasilla137 = ed_->nacionalidadDeCasilla137;
     GeneradorImpresion714(e);
   }
 
@@ -236,7 +239,7 @@ class Escritor714 {
   }
 
   void Pagina(int p, QStringList& registros) {
-    lineas_ = LineasDetalleEnBlanco();
+    lineas_ = LineasDetalleEnBlanco(ed_->anchoDetalle);
     bloques_.Limpiar(0);
     bool conDatos = false;
     QString registro = RegistroVacio(p, false);
@@ -320,18 +323,18 @@ class Escritor714 {
         const QString bruto = linea >= 1 && linea <= kLineasDetalle
                                   ? lineas_[std::size_t(linea)].mid(it.InicioDetalle - 1, std::max<int>(0, it.Ancho))
                                   : QString(std::max<int>(0, it.Ancho), u' ');
-        const QString v = ValorGrupo(p, it, bruto);
+        const QString v = ValorGrupo(p, it, bruto, ed_->mascaraZ);
         if (!v.isNull()) PonerCampo(registro, pos, it.Longitud, v);
         pos += it.Longitud;
       }
     }
   }
 
-  static QString ValorGrupo(int p, const PlantillaItem& it, QString v) {
+  static QString ValorGrupo(int p, const PlantillaItem& it, QString v, bool mascaraZ) {
     if (it.TipoValor == QLatin1String("A"))
       return v.trimmed().isEmpty() ? QString() : CampoFicheroAEAT2(v, QStringLiteral("A"), it.Ancho, 0);
     if (v.trimmed().isEmpty() && (it.Longitud == 13 || it.Longitud == 5)) v = QStringLiteral("0");
-    if (it.TipoValor == QLatin1String("Z") && p == 8) {
+    if (it.TipoValor == QLatin1String("Z") && p == 8 && mascaraZ) {
       // 15 integer and 9 decimal digits: 24 digits once the comma is gone.
       const std::optional<Currency> n = ImporteDesdeTexto(v.trimmed());
       QString z = v.trimmed().isEmpty() ? QString() : FormatoNumero(n.value_or(Currency()), u"000000000000000.000000000");

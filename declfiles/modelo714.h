@@ -20,6 +20,8 @@ struct EdicionFichero714 {
   QString apertura, cierre;
   std::array<int, 12> longitudes{};  // pages 1..11
   int anchoDetalle = 0;
+  bool mascaraZ = false;              // page 8's "Z" values as 15 integer and 9 decimal digits
+  bool nacionalidadDeCasilla137 = false;  // a blank nationality reads box 137
 };
 // The settings of that fiscal year's file; nothing for a year without them.
 const EdicionFichero714* EdicionFichero714De(int ejercicio);

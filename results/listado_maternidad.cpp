@@ -2,11 +2,9 @@
 
 #include <QLineEdit>
 
-#include "calc/core/resultados.h"
 #include "entry/engine/campos.h"
 #include "entry/engine/edicion_campo.h"
 #include "platform/base/error.h"
-#include "platform/base/informe_errores.h"
 #include "platform/base/texto_es.h"
 #include "platform/base/textos.h"
 #include "platform/jet/dao.h"

@@ -88,7 +88,7 @@ class Pendientes {
     PasoListado(kRutina, QStringLiteral("MiembrosUF"), [&] {
       jet::Recordset m = BDRenta.OpenRecordset(QStringLiteral("MiembrosUF"), jet::dbOpenTable);
       m.SetIndex(QStringLiteral("CodigoPar"));
-      m.Seek(QStringLiteral("="), {codigo, QStringLiteral("Cónyuge")});
+      m.Seek(QStringLiteral("="), {codigo.trimmed(), QStringLiteral("Cónyuge")});
       if (!m.NoMatch())
         nombre = m.Field("Apellido1").Texto().trimmed() + u' ' + m.Field("Apellido2").Texto().trimmed() + u' ' +
                  m.Field("Nombre").Texto().trimmed();

@@ -16,6 +16,7 @@
 #include "results/listado_comun.h"
 #include "results/listado_maternidad.h"
 #include "results/listado_pendientes.h"
+#include "results/listado_revision.h"
 #include "results/tablas.h"
 #include "shell/bases_datos.h"
 #include "shell/consultas.h"
@@ -215,6 +216,10 @@ void LanzarListado(int entrada) {
 
 void InstalarListados() {
   for (int entrada : {7, 10, 12, 13}) Ganchos().Entradas[entrada] = [entrada] { LanzarListado(entrada); };
+  Ganchos().Entradas[26] = [] {
+    RevisionRentas ventana;
+    MostrarModal(ventana);
+  };
   CalculoListado() = [](const QString& codigo) {
     EstadoCalculo estado;
     Calculo c = CalculoPrograma(estado, BDGeneral, BDRenta, BDLegal, BDTemporal);

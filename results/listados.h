@@ -25,7 +25,8 @@ void ListadoResultadoDeclaraciones();
 // other numbers run nothing.
 void LanzarListado(int entrada);
 
-// Entries 7, 10, 12 and 13 of the main menu, the calculation of the results listing, and the release
+// Entries 7, 10, 12 and 13 of the main menu, entry 26 (the re-check of presented returns,
+// RevisionRentas), the calculation of the results listing, and the release
 // of the report record sets when the databases close.
 void InstalarListados();
 

@@ -477,6 +477,14 @@ LeyAmortizacion LeyAmortizacion::Resolver(const TablaParametros& t) {
   return l;
 }
 
+LeyInformeGanancia LeyInformeGanancia::Resolver(const TablaParametros& t) {
+  LeyInformeGanancia l;
+  l.coeficientesHasta = t.Entero("ganancias.informe.coeficientes.hasta");
+  l.dia1994 = t.Entero("ganancias.informe.coeficientes.dia_1994");
+  l.tiposDesde = t.Entero("ganancias.informe.tipos.desde");
+  return l;
+}
+
 Ley Ley::Resolver(const TablaParametros& t) {
   Ley l;
   l.tabla = &t;
@@ -503,6 +511,7 @@ Ley Ley::Resolver(const TablaParametros& t) {
   l.amortizacion = LeyAmortizacion::Resolver(t);
   l.derivadosAgrarios = LeyDerivadosAgrarios::Resolver(t);
   l.entradaModulos = LeyEntradaModulos::Resolver(t);
+  l.informeGanancia = LeyInformeGanancia::Resolver(t);
 
   // minimums, family items, wealth tax; each community's figures
   l.minimos = LeyMinimos::Resolver(t, QStringLiteral("minimo."), nullptr);

@@ -460,6 +460,15 @@ struct LeyEntradaModulos {
   int temporadaOtra = 0;  // modulos.temporada.dias_otra
 
   static LeyEntradaModulos Resolver(const TablaParametros& t);
+// ---- The worked gain of a transmission ----
+// What the gains form's report of one row adds to LeyGanancias: the years of the update
+// coefficients and of the reduction rates. Days are yyyymmdd numbers.
+struct LeyInformeGanancia {
+  int coeficientesHasta = 0;  // ganancias.informe.coeficientes.hasta
+  int dia1994 = 0;            // ganancias.informe.coeficientes.dia_1994
+  int tiposDesde = 0;         // ganancias.informe.tipos.desde
+
+  static LeyInformeGanancia Resolver(const TablaParametros& t);
 };
 
 struct Ley {
@@ -481,6 +490,7 @@ struct Ley {
   LeyAmortizacion amortizacion;
   LeyDerivadosAgrarios derivadosAgrarios;
   LeyEntradaModulos entradaModulos;
+  LeyInformeGanancia informeGanancia;
 
   // ---- minimums, family items, wealth tax; each community's figures ----
   LeyMinimos minimos;  // the state's

@@ -369,6 +369,16 @@ int AnosTenencia(int desde, int hasta) {
   return d == 0 ? 1 : (d + 9999) / 10000;
 }
 
+Currency Coeficiente(const TablaCoeficientes& tabla, int transmision, int adquisicion) {
+  const auto c = BuscarCoeficienteActualizacion(tabla, transmision, adquisicion);
+  if (!c)
+    throw Error(err::LlamadaNoValida,
+                QStringLiteral("No hay coeficiente de actualización para una transmisión de %1 de un bien adquirido en %2.")
+                    .arg(transmision)
+                    .arg(adquisicion));
+  return *c;
+}
+
 int Dias(int desde, int hasta) {
   const auto fecha = [](int n) { return QDate(n / 10000, n / 100 % 100, n % 100); };
   return int(fecha(desde).daysTo(fecha(hasta)));

@@ -10,6 +10,7 @@ namespace vex {
 
 struct Calculo;
 struct EstadoCalculo;
+struct TablaCoeficientes;
 class FilaDatos;
 
 // Once per run: the exempt wealth minimum of the edition into the run, and a check that the
@@ -36,6 +37,8 @@ namespace ganancias {
 int AnosTenencia(int desde, int hasta);
 // Days from one yyyymmdd day to another (negative when the second is earlier).
 int Dias(int desde, int hasta);
+// The update coefficient of the pair; a pair the table lacks raises error 5 naming it.
+Currency Coeficiente(const TablaCoeficientes& tabla, int transmision, int adquisicion);
 
 }  // namespace ganancias
 }  // namespace vex

@@ -37,16 +37,6 @@ const CoeficientesGanancias& Tablas(const EstadoCalculo& e) {
   return *t;
 }
 
-Currency Coeficiente(const TablaCoeficientes& tabla, int transmision, int adquisicion) {
-  const auto c = BuscarCoeficienteActualizacion(tabla, transmision, adquisicion);
-  if (!c)
-    throw Error(err::LlamadaNoValida,
-                QStringLiteral("No hay coeficiente de actualización para una transmisión de %1 de un bien adquirido en %2.")
-                    .arg(transmision)
-                    .arg(adquisicion));
-  return *c;
-}
-
 }  // namespace
 
 // ---- The gain ----

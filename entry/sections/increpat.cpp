@@ -12,6 +12,7 @@
 #include "entry/engine/estado_mnt.h"
 #include "entry/engine/registro_mnt.h"
 #include "entry/engine/validacion.h"
+#include "entry/sections/informe_ganancia.h"
 #include "platform/base/texto_es.h"
 #include "platform/ui/ajuste.h"
 #include "platform/ui/mensajes.h"
@@ -541,6 +542,7 @@ void MasDatosGPPendientes::TotalesPadre() {
 void InstalarSeccionIncrePat() {
   RegistrarSeccion<IncrePat>(8);
   ReglasIncrePat();
+  InstalarInformeGanancia();
   // The extras add up: once, however often the form is installed again.
   static const bool extra = [] {
     RegistrarExtraMostrar(QStringLiteral("IncrePat"), [](QWidget& f, jet::Recordset&) {

@@ -10,6 +10,7 @@
 
 #include "agency/datos_fiscales.h"
 #include "tests/agency/importacion_prueba.h"
+#include "tests/support/agencia_simulada.h"
 #include "tests/support/guion.h"
 
 namespace vex {
@@ -146,6 +147,37 @@ TEST_F(Traspaso, AFailurePartWayLeavesEveryTableAndTheMarkAsTheyWere) {
   EXPECT_EQ(Miembros(), miembros);
   EXPECT_EQ(Marca(), "0");
   EXPECT_EQ(LeerIni(FicheroIniGeneral, "General", "UltimoCodigoKWO"), "");
+}
+
+// The system's own helper, started by the window as the program starts it, fetches the data
+// from the stand-in agency; its work-income line becomes a proposed row and then the
+// taxpayer's.
+TEST_F(Traspaso, TheHelperBringsTheAgencysWorkIncomeIntoTheDeclaration) {
+  prueba::AgenciaSimulada agencia;
+  agencia.ApuntarAjustes(entorno.Ini());
+  agencia.Contribuyente("12345678Z", "AB12CD");
+  const QString linea = prueba::LineaRta('2', "AGENCIA SA", "A", 2500000, 300000, 150000);
+  agencia.DatosFiscales("12345678Z", "S", prueba::AgenciaSimulada::RespuestaDatos({AAnsi(linea)}));
+  Programa("Nubo2023.Exe", "exec '" VEX_PROGRAMA_NUBO "' \"$@\"\n");
+  auto v = std::make_unique<DatosFiscales>(QString(), [f = ficha](int c) { return f.count(c) ? f.at(c) : QString(); });
+  v->Form_Activate();
+  ASSERT_FALSE(v->Cerrada());
+  ASSERT_EQ(agencia.Descargas().size(), 1u);
+  EXPECT_EQ(v->LineasDF(), QStringList{"       D\t" + CortarString("Rendimientos del trabajo", 4500, [&](const QString& t) {
+                                         return v->LsDF().fontMetrics().horizontalAdvance(t);
+                                       }) + "\tAGENCIA SA"});
+  prueba::Guion g;
+  g.Mensaje("Final del proceso de traspasar registros de la AEAT.\n");
+  v->CmOp_Click(0);
+  EXPECT_FALSE(g.Pendiente());
+  jet::Recordset rs = BDRenta.OpenRecordset(
+      "SELECT * FROM [Rendimientos Trabajo] WHERE Codigo = 'T1' AND EntidadPagadora = 'AGENCIA SA'", jet::dbOpenSnapshot);
+  ASSERT_FALSE(rs.Eof());
+  EXPECT_EQ(rs["Ingresos"].AsCurrency(), Currency(25000));
+  EXPECT_EQ(rs["Retencion"].AsCurrency(), Currency(3000));
+  EXPECT_EQ(rs["SeguridadSocial"].AsCurrency(), Currency(1500));
+  EXPECT_EQ(rs["Perceptor"].Texto(), kTitularDeclarante);
+  EXPECT_EQ(rs["AEAT"].Texto(), "1");
 }
 
 TEST(MensajeTraspaso, TheNoticesFollowInTheirOrder) {

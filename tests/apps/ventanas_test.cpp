@@ -38,6 +38,7 @@
 #include "results/presenta_inf.h"
 #include "results/resumen.h"
 #include "platform/ui/ajuste.h"
+#include "agency/ref_borrador.h"
 #include "shell/acerca_de.h"
 #include "shell/bases_datos.h"
 #include "shell/menu_iconos.h"
@@ -313,6 +314,22 @@ TEST_F(Ventanas, TheAboutBoxAndTheSystemWindows) {
   RunTimeInfo r;
   r.show();
   Comprobar(r);
+}
+
+TEST_F(Ventanas, TheFiscalDataImportWindows) {
+  RefBorrador r(QStringLiteral("A"), QStringLiteral("B"), true, {});
+  r.show();
+  Comprobar(r);
+  RefBorrador2 n;
+  n.show();
+  Comprobar(n);
+  // Without a taxpayer's references nothing is read: it says so and closes.
+  prueba::Guion g;
+  g.Mensaje(QStringLiteral("No existen registros para poder realizar el traspaso de datos fiscales desde la AEAT."));
+  DatosFiscales d(QString(), {});
+  d.show();
+  Comprobar(d);
+  EXPECT_FALSE(g.Pendiente());
 }
 
 }  // namespace

@@ -143,6 +143,212 @@ TEST_F(Codigos714, SpecialCodes) {
   EXPECT_EQ(Evaluar(), "1");
 }
 
+// Detail records keyed by (Codigo, Contador) in slots 2 and 3, and the result row of C1.
+class Codigos714Registros : public Codigos714 {
+ protected:
+  Codigos714Registros() {
+    Fila("C1", "A ", {});
+    c.TablasCalculo[18] = c.BDTemporal.OpenRecordset("Resultados", jet::dbOpenTable);
+    c.TablasCalculo[18].SetIndex("Principal");
+    c.TablasCalculo[18].Seek("=", {QString("C1"), QString("A ")});
+    Tabla(3, "Detalle",
+          "Titular TEXT(1), Nif TEXT(9), NifAtribucion TEXT(9), IdentificacionNoResidente TEXT(20), "
+          "NifPaisResidencia TEXT(20), Epigrafe TEXT(6), FechaAdquisicion TEXT(10), Clase TEXT(1), Pais TEXT(2)");
+    c.BDRenta.Execute("INSERT INTO Detalle VALUES ('C1', 1, 'C', '11111111H', NULL, NULL, NULL, '4531', '3/5/2021', 'X', 'es')");
+    c.BDRenta.Execute("INSERT INTO Detalle VALUES ('C1', 2, '1', NULL, 'B2222222', 'NR-9', 'PT-7', '12', NULL, NULL, NULL)");
+    c.BDRenta.Execute("INSERT INTO Detalle VALUES ('C1', 3, NULL, NULL, NULL, NULL, NULL, '0', NULL, NULL, NULL)");
+    c.BDRenta.Execute("INSERT INTO Detalle VALUES ('C1', 4, NULL, NULL, NULL, NULL, NULL, '65941', NULL, NULL, NULL)");
+    Tabla(2, "Miembros",
+          "Nombre TEXT(20), Apellido1 TEXT(20), Apellido2 TEXT(20), Perceptor TEXT(10), Convivencia LONG, "
+          "OtrasFiliaciones TEXT(10), Discapacidad TEXT(2), AyudaTercerasPersonas TEXT(2), FechaNacimiento TEXT(10)");
+    c.BDRenta.Execute("INSERT INTO Miembros VALUES ('C1', 4, 'Ana', 'Pérez', 'Ruiz', 'D', 2, NULL, '45', 'Sí', '5/1/2010')");
+    registros[0].campos.insert("Iglesia", "1");
+    registros[0].campos.insert("Telefono", "93-5551234");
+    registros[0].campos.insert("ComunidadAutonoma", "09");
+  }
+
+  void Tabla(int k, const QString& nombre, const QString& columnas) {
+    c.BDRenta.Execute("CREATE TABLE [" + nombre + "] (Codigo TEXT(9), Contador LONG, " + columnas + ")");
+    c.BDRenta.Execute("CREATE INDEX Principal ON [" + nombre + "] (Codigo, Contador) WITH PRIMARY");
+    c.TablasCalculo[std::size_t(k)] = c.BDRenta.OpenRecordset(nombre, jet::dbOpenTable);
+    c.TablasCalculo[std::size_t(k)].SetIndex("Principal");
+  }
+
+  struct Caso {
+    const char* columnas;
+    std::vector<std::pair<int, Currency>> cajas;  // box 12 first, as most items name it
+    const char* campo;
+    int pagina = 2;
+    const char* persona = "A ";
+  };
+  // Each case from the same boxes: those it names, the rest 0.
+  void Probar(const std::vector<Caso>& casos) {
+    for (const Caso& k : casos) {
+      Item(k.columnas);
+      std::fill(casillas.begin(), casillas.end(), Currency());
+      for (const auto& [n, v] : k.cajas) casillas[std::size_t(n)] = v;
+      persona = k.persona;
+      EXPECT_EQ(Evaluar(k.pagina), k.campo) << k.columnas << " " << k.persona << " " << k.pagina;
+    }
+  }
+};
+
+TEST_F(Codigos714Registros, CodesThatReadAlikeInTheIncomeTaxFile) {
+  Probar({
+      // The owner of a record: an individual return's is always the declarant.
+      {";;3;E006;A;12;Titular;;;;;;10;10", {{12, 1}}, "DECLARANTE"},
+      {";;3;E006;A;12;Titular;;;;;;10;10", {{12, 1}}, "CONYUGE   ", 2, "  "},
+      // B012 writes the owner's number: a member's digit plus 3.
+      {";;3;E006;N;12;Titular;;;;;;10;1;B012", {{12, 2}}, "4", 2, "  "},
+      {";;3;E006;A;12;Titular;;;;;;10;10", {{12, 9}}, "          "},
+      {";;0;E021;A;;Iglesia;;;;X;1;10;1", {}, "X"},
+      {";;0;E021;N;;Telefono;;;;;;10;9", {}, "935551234"},
+      {";;0;E023;N;;ComunidadAutonoma;;;;1;09;10;1", {}, "1"},
+      {";;0;E023;N;;ComunidadAutonoma;;;;1;10;10;1", {}, "0"},
+      // The bank account only when the payment is a direct debit.
+      {";;0;E024;A;;Nif;;;;;;10;9", {{1210, 2}}, "         "},
+      {";;0;E024;A;;Nif;;;;;;10;9", {{1210, 3}}, "12345678Z"},
+      {";;0;E032;A;;Nif;;;;;;10;9", {{90, 5}}, "12345678Z"},
+      {";;0;E032;A;;Nif;;;;;;10;9", {{90, -5}, {253, 3}}, "         "},
+      {";;0;E032;A;;Nif;;;;;;10;9", {}, "         "},
+      // The NIF of a record of the table box 13 names: the attributed one of slot 3.
+      {";;0;E057;A;12;;;;13;;;10;9", {{12, 1}, {13, 3}}, "11111111H"},
+      {";;0;E057;A;12;;;;13;;;10;9", {{12, 2}, {13, 3}}, "B2222222 "},
+      {";;0;E057;A;12;;;;13;;;10;9", {{12, 2}, {13, 2}}, "         "},
+      // A record not found, or one without NIF, writes nothing, not even a numeric zero.
+      {";;0;E057;N;12;;;;13;;;10;3", {{12, 9}, {13, 3}}, "   "},
+      {";;0;E057;N;12;;;;13;;;10;3", {{12, 3}, {13, 3}}, "   "},
+      {";;0;E057;N;12;;;;13;;;10;3", {{13, 3}}, "   "},
+  });
+  // A record not found takes the box's counter away.
+  Item(";;3;E006;A;12;Titular;;;;;;10;10");
+  casillas[12] = 9;
+  Evaluar();
+  EXPECT_EQ(casillas[12], Currency());
+  // The residence fields only in the declarant's and the spouse's returns.
+  c.TablasCalculo[3].Seek("=", {QString("C1"), 1});
+  Item(";;3;E031;N;3;Pais;;;;;;10;1");
+  EXPECT_EQ(Evaluar(), "1");
+  persona = "H1";
+  EXPECT_EQ(Evaluar(), "0");
+}
+
+TEST_F(Codigos714Registros, DetailRecordCodes) {
+  Probar({
+      {";;3;E008;A;12;Nif;;;;;Nif;10;9", {{12, 1}}, "11111111H"},
+      {";;3;E008;A;12;Nif;;;;;Nif;10;9", {{12, 2}}, "B2222222 "},
+      {";;3;E008;A;12;Epigrafe;;;;;Epi;10;5", {{12, 1}}, "453  "},
+      {";;3;E008;A;12;Epigrafe;;;;;Epi;10;5", {{12, 2}}, "012  "},
+      {";;3;E008;A;12;Epigrafe;;;;;Epi;10;5", {{12, 3}}, "---  "},
+      {";;3;E008;A;12;Epigrafe;;;;;Epi;10;5", {{12, 4}}, "6594 "},
+      {";;3;E008;A;12;Epigrafe;;;;;EpD;10;5", {{12, 2}}, "012  "},
+      // A text field keeps letters and figures only.
+      {";;3;E008;A;12;FechaAdquisicion;;;;;;10;10", {{12, 1}}, "03052021  "},
+      // A heading "0" writes nothing; a box not above 0 writes the blank value.
+      {";;3;E008;N;12;Epigrafe;;;;;;10;3", {{12, 3}}, "   "},
+      {";;3;E008;N;12;Epigrafe;;;;;;10;3", {}, "000"},
+      {";;3;E008;N;12;Epigrafe;;;;;;10;3", {{12, 9}}, "   "},
+      {";;3;E008;A;12;Clase;;;;S;X;10;1", {{12, 1}}, "S"},
+      {";;3;E008;A;12;Clase;;;;S;X;10;1", {{12, 2}}, " "},
+      // E014: the NIF, the non-resident's identification on page 25, the foreign one on 34.
+      {";;3;E014;A;12;Nif;;;;;;10;9", {{12, 1}}, "11111111H"},
+      {";;3;E014;A;12;Nif;;;;;;10;9", {{12, 2}}, "NR-9     ", 25},
+      {";;3;E014;A;12;Nif;;;;;;10;9", {{12, 2}}, "PT-7     ", 34},
+      {";;3;E014;N;12;Nif;;;;;;10;3", {{12, 2}}, "   "},
+      {";;3;E014;N;12;Nif;;;2;;;10;1", {{12, 1}}, "1"},
+      {";;3;E014;N;12;Nif;;;2;;;10;1", {{12, 3}}, "0"},
+      {";;3;E014;N;12;Nif;;;2;;;10;1", {}, "0"},
+      {";;3;E014;N;12;Nif;;;;;;10;1", {}, " "},
+      {";;3;E014;N;12;Nif;;;2;;;10;1", {{12, 9}}, " "},
+      // E026: a heading kept in a box.
+      {";;0;E026;A;12;;;;;;;10;4", {{12, 421}, {10, 5}}, "421 "},
+      {";;0;E026;A;12;;;;;;;10;4", {{12, 421}}, "0421"},
+      {";;0;E026;A;12;;;;;;;10;4", {{12, 4531}}, "453 "},
+      {";;0;E026;A;12;;;;;;;10;4", {{12, 12}}, "012 "},
+      {";;0;E026;A;12;;;;;;;10;5", {{12, 9411}}, "941.1", 8},
+      {";;0;E026;A;12;;;;;;;10;5", {{12, 9411}}, "9411 "},
+      {";;0;E026;N;12;;;;;;;10;3", {}, "   "},
+  });
+  // A two-figure heading is written as three digits for that write only.
+  for (const char* columnas : {";;3;E008;A;12;Epigrafe;;;;;EpD;10;5", ";;0;E026;A;12;;;;;;;10;5"}) {
+    Item(columnas);
+    casillas.assign(casillas.size(), Currency());
+    casillas[12] = columnas[2] == '3' ? 2 : 12;
+    EXPECT_EQ(Evaluar(), "012  ") << columnas;
+    EXPECT_EQ(item.TipoValor, "A") << columnas;
+    EXPECT_EQ(item.Longitud, 5) << columnas;
+  }
+}
+
+TEST_F(Codigos714Registros, TheDeclarationsResult) {
+  registros[1].campos.insert("Nif", "87654321X");
+  registros[0].campos["Apellido2"] = "";
+  Probar({
+      // 1: what is to be paid.
+      {";;0;E015;N;1;;;;;;;10;13", {{171, 100}}, "0000000010000"},
+      {";;0;E015;N;1;;;;;;;10;13", {{90, 50}}, "0000000005000"},
+      {";;0;E015;N;1;;;;;;;10;13", {{171, 100}, {253, 2}, {251, 30}}, "0000000003000"},
+      {";;0;E015;N;1;;;;;;;10;13", {{171, -5}}, "0000000000000"},
+      {";;0;E015;N;1;;;;;;;10;13", {{171, 0}, {90, 40}, {169, 1}}, "0000000000000"},
+      // 2: what is to be refunded.
+      {";;0;E015;N;2;;;;;;;10;13", {{171, -40}}, "0000000004000"},
+      {";;0;E015;N;2;;;;;;;10;13", {{99, 7}}, "0000000000700"},
+      {";;0;E015;N;2;;;;;;;10;13", {{171, 10}}, "0000000000000"},
+      // 3 and 4: the person's field beside a payment or a refund.
+      {";;0;E015;A;3;Nif;;;;;;10;9", {{171, 10}}, "12345678Z"},
+      {";;0;E015;A;3;Nif;;;;;;10;9", {{171, 10}, {254, 2}}, "         "},
+      {";;0;E015;A;3;Nif;;;;;;10;9", {{171, -1}}, "         "},
+      {";;0;E015;A;4;Nif;;;;;;10;9", {{171, -10}}, "12345678Z"},
+      {";;0;E015;A;4;Nif;;;;;;10;9", {{171, 10}}, "         "},
+      {";;0;E015;A;4;Nif;;;;;;10;9", {}, "         "},
+      // 6: the quota without the earlier result.
+      {";;0;E015;N;6;;;;;;;10;13", {{251, 9}, {90, 20}}, "0000000002000"},
+      {";;0;E015;N;6;;;;;;;10;13", {{90, -1}}, "0000000000000"},
+      // 7: only with a result; 8: only in the joint return.
+      {";;0;E015;A;7;Nif;;;;;;10;9", {{90, -3}}, "12345678Z"},
+      {";;0;E015;A;7;Nif;;;;;;10;9", {}, "         "},
+      {";;0;E015;A;7;Nif;;;;;;10;9", {{90, -3}, {253, 3}, {98, -1}}, "         "},
+      {";;0;E015;A;8;Nif;;;;;;10;9", {}, "12345678Z", 2, "  "},
+      {";;0;E015;A;8;Nif;;;;;;10;9", {}, "         "},
+      {";;0;E015;A;5;Nif;;;;;;10;9", {{171, 10}}, "         "},
+  });
+  // The spouse's value stands in for a blank own one; on 7 only with a negative result.
+  conyuge = 1;
+  Probar({
+      {";;0;E015;A;3;Apellido2;;;;;;10;5", {{171, 10}}, "GIL  "},
+      {";;0;E015;A;7;Apellido2;;;;;;10;5", {{90, -3}}, "GIL  "},
+      {";;0;E015;A;7;Apellido2;;;;;;10;5", {{90, 3}}, "     "},
+  });
+}
+
+TEST_F(Codigos714Registros, FamilyMemberFields) {
+  // The member's row first, then the fields that read it.
+  Probar({
+      {";;2;E020;A;12;Nombre;;;;;1;10;5", {{12, 4}}, "ANA  "},
+      {";;2;E020;A;12;Perceptor;;;;;3;10;1", {{12, 4}}, "D"},
+      {";;2;E020;A;12;Perceptor;;;;;3;10;1", {{12, 4}}, "E", 2, "B "},
+      {";;2;E020;N;12;Perceptor;;;;;11;10;1", {{12, 4}}, "2"},
+      {";;2;E020;N;12;Perceptor;;;;;11;10;1", {{12, 4}}, "1", 2, "B "},
+      {";;2;E020;A;12;FechaNacimiento;;;;;4;10;10", {{12, 4}}, "05012010  "},
+      {";;2;E020;N;12;Discapacidad;;;;;5;10;1", {{12, 4}}, "2"},
+      {";;2;E020;N;12;Convivencia;;;;;7;10;2", {{12, 4}}, "02"},
+      {";;2;E020;A;12;Perceptor;;;;;8;10;1", {{12, 4}}, "D"},
+      {";;2;E020;A;12;Perceptor;;;;;8;10;1", {{12, 4}}, "C", 2, "B "},
+      {";;2;E020;A;12;;;;;;9;10;16", {{12, 4}}, "PEREZ RUIZ ANA  "},
+      {";;2;E020;N;12;;;;;;10;10;1", {{12, 4}}, "1"},
+      {";;2;E020;A;12;ApeNombre;;;;;;10;16", {{12, 4}}, "PEREZ RUIZ ANA  "},
+      // No member: zero for a number, nothing for a text.
+      {";;2;E020;N;12;Nombre;;;;;6;10;1", {}, "0"},
+      {";;2;E020;A;12;Nombre;;;;;6;10;1", {}, " "},
+      {";;2;E020;N;12;Nombre;;;;;1;10;3", {{12, 9}}, "   "},
+  });
+  // A member not found takes the counter away.
+  Item(";;2;E020;A;12;Nombre;;;;;1;10;5");
+  casillas[12] = 9;
+  Evaluar();
+  EXPECT_EQ(casillas[12], Currency());
+}
+
 TEST_F(Codigos714, AnErrorNotRetriedStopsTheFile) {
   int llamadas = 0;
   CodigosItem714().especiales["EXXX"] = [&](Evaluacion714& e) {

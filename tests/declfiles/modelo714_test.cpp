@@ -4,6 +4,7 @@
 
 #include "declfiles/codigos714.h"
 #include "declfiles/imprimir.h"
+#include "declfiles/lineas_patrimonio.h"
 #include "declfiles/modelo714.h"
 #include "platform/base/ansi.h"
 #include "shell/configuracion.h"
@@ -108,7 +109,7 @@ class Modelo714 : public BaseModelo100 {
 
 TEST_F(Modelo714, ADeclarantsFileHoldsTheOpeningBlockTheAlwaysWrittenPagesAndTheClosingTag) {
   Contribuyente("C1", "12345678Z");
-  FilaColumnas("C1", "A ", {{"Cantidad", {{136, 1}, {235, Currency::DesdeCentimos(123456)}, {254, 1}}}});
+  FilaColumnas("C1", "A ", {{"Cantidad", {{136, 1}, {235, Currency::DesdeCentimos(123456)}, {1210, 2}}}});
   ASSERT_EQ(Escribir714("C1", "A "), "12345678Z1");
   const QString texto = Texto("12345678Z1");
   EXPECT_FALSE(texto.contains('\r'));
@@ -130,7 +131,63 @@ TEST_F(Modelo714, ADeclarantsFileHoldsTheOpeningBlockTheAlwaysWrittenPagesAndThe
   const Registro714* p11 = f.Pagina(11);
   ASSERT_TRUE(p11);
   EXPECT_EQ(p11->En(91, 13), "0000000123456");
-  EXPECT_EQ(p11->En(104, 1), "1");
+}
+
+// What the direct filing reads of page 11: the quota, the payment form ("2" a payment at the
+// bank) and "1" at 139 for a return with nothing to pay.
+TEST_F(Modelo714, PageElevenHoldsTheQuotaThePaymentFormAndTheZeroResultMark) {
+  Contribuyente("C1", "12345678Z");
+  struct Caso {
+    Currency cuota;
+    int forma;
+    const char *importe, *pago, *cero;
+  } casos[] = {
+      {Currency::DesdeCentimos(123456), 2, "0000000123456", "2", "0"},
+      {Currency::DesdeCentimos(5), 3, "0000000000005", "3", "0"},
+      {Currency(), 0, "0000000000000", "0", "1"},
+  };
+  for (const Caso& k : casos) {
+    c.BDTemporal.Execute("DELETE FROM Resultados");
+    FilaColumnas("C1", "A ", {{"Cantidad", {{136, 1}, {235, k.cuota}, {1210, k.forma}}}});
+    ASSERT_TRUE(Escribir714("C1", "A "));
+    const Registro714* p11 = Leer714(Texto("12345678Z1")).Pagina(11);
+    ASSERT_TRUE(p11);
+    EXPECT_EQ(p11->En(91, 13), k.importe) << k.importe;
+    EXPECT_EQ(p11->En(104, 1), k.pago) << k.importe;
+    EXPECT_EQ(p11->En(139, 1), k.cero) << k.importe;
+  }
+}
+
+// The earlier editions' files: their tags, the lengths that differ, the detail width and the
+// page-8 mask, which only 2022 has.
+TEST(EdicionesFichero714, EachFiscalYearHasItsOwnSettings) {
+  struct Caso {
+    int ejercicio, pagina2, pagina5, pagina6, pagina9, ancho;
+    bool mascara;
+  } casos[] = {
+      {2022, 1500, 3100, 1600, 600, 180, true},
+      {2021, 1500, 3300, 1600, 600, 180, false},
+      {2020, 1800, 3000, 1300, 714, 150, false},
+      {2019, 1800, 3000, 1500, 714, 150, false},
+  };
+  for (const Caso& k : casos) {
+    const EdicionFichero714* ed = EdicionFichero714De(k.ejercicio);
+    ASSERT_TRUE(ed) << k.ejercicio;
+    const QString anio = QString::number(k.ejercicio);
+    EXPECT_EQ(ed->apertura, "<T7140" + anio + "0A0000>");
+    EXPECT_EQ(ed->cierre, "</T7140" + anio + "0A0000>");
+    EXPECT_EQ(ed->longitudes[1], 1100);
+    EXPECT_EQ(ed->longitudes[2], k.pagina2);
+    EXPECT_EQ(ed->longitudes[5], k.pagina5);
+    EXPECT_EQ(ed->longitudes[6], k.pagina6);
+    EXPECT_EQ(ed->longitudes[9], k.pagina9);
+    EXPECT_EQ(ed->longitudes[11], 451);
+    EXPECT_EQ(ed->anchoDetalle, k.ancho);
+    EXPECT_EQ(ed->mascaraZ, k.mascara);
+    EXPECT_EQ(BloqueApertura714(*ed, "2", "B00000000").size(), 328) << k.ejercicio;
+    EXPECT_EQ(LineasDetalleEnBlanco(ed->anchoDetalle)[72].size(), k.ancho);
+  }
+  EXPECT_EQ(EdicionFichero714De(2018), nullptr);
 }
 
 TEST_F(Modelo714, TheLanguageLetterAndTheDevelopersIdComeFromTheSettings) {

@@ -102,9 +102,9 @@ TEST(PlantillasEdicion, TheWealthTaxCheckFindsEachFault) {
     QString texto;
     const char* hallazgo;
   } casos[] = {
-      {"field past the closing tag", QString(pdf).replace("Forma de pago=1;;18;;N;254;;;;;;;104;1;", "Forma de pago=1;;18;;N;254;;;;;;;440;1;"),
+      {"field past the closing tag", QString(pdf).replace("Forma de pago=1;;18;;N;1210;;;;;;;104;1;", "Forma de pago=1;;18;;N;1210;;;;;;;440;1;"),
        "página 11: elemento 2 fuera del registro (440 a 440)"},
-      {"field over another", QString(pdf).replace("Forma de pago=1;;18;;N;254;;;;;;;104;1;", "Forma de pago=1;;18;;N;254;;;;;;;95;1;"),
+      {"field over another", QString(pdf).replace("Forma de pago=1;;18;;N;1210;;;;;;;104;1;", "Forma de pago=1;;18;;N;1210;;;;;;;95;1;"),
        "página 11: elemento 2 se solapa con elemento 1"},
       {"group over the page's totals", QString(pdf).replace("F6 descripción=11;2;0;;A;;DireccionTotal;;1;1;;F6;553;", "F6 descripción=11;2;0;;A;;DireccionTotal;;1;1;;F6;600;"),
        "página 2: elemento 7 se solapa con grupo del elemento 5"},
@@ -116,7 +116,7 @@ TEST(PlantillasEdicion, TheWealthTaxCheckFindsEachFault) {
     const QStringList h = RevisarPlantilla714(k.texto, 2022);
     EXPECT_TRUE(h.contains(QString::fromUtf8(k.hallazgo))) << k.que << ": " << h.join(" / ").toStdString();
   }
-  EXPECT_EQ(RevisarPlantilla714(pdf, 2019), QStringList{"sin registros del ejercicio 2019"});
+  EXPECT_EQ(RevisarPlantilla714(pdf, 2018), QStringList{"sin registros del ejercicio 2018"});
 }
 
 }  // namespace vex::prueba

@@ -80,6 +80,16 @@ TEST_F(DialogoMat, EnterInTheYearAcceptsWithThePaddedLimits) {
   EXPECT_EQ(FormResult, "A100     ,A100     ,2015");
 }
 
+TEST_F(DialogoMat, TheSearchPictureServesTheCodeFieldsOnly) {
+  QWidget* brw = d->findChild<QWidget*>("ImBrw");
+  for (int i : {1, 2, 0}) {
+    Cmp(i).setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(brw->isVisible(), i != 2) << i;
+    if (i != 2) EXPECT_EQ(brw->x(), Cmp(i).geometry().right() + 1 + 45 / 15);
+  }
+}
+
 TEST_F(DialogoMat, LeavingGivesAnEmptyAnswer) {
   QTest::keyClick(&Cmp(0), Qt::Key_Escape);
   EXPECT_FALSE(d->isVisible());

@@ -3,6 +3,8 @@
 // table read while it was open.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include "calc/core/estado_calculo.h"
 #include "calc/core/ley.h"
 #include "results/listado_pendientes.h"
@@ -183,6 +185,23 @@ TEST_F(Pendientes, TaxpayersWithoutTaxationOrWhoseCalculationFailedGiveNoLine) {
   // 000070 is another application's taxpayer whose stored rows are still there.
   EXPECT_EQ(lineas, QStringList({"000070 OTRA APLICACION LUZ Importe capital inmobiliario pendiente 2022 10,00",
                                  "000090 BUENA FILA IVAN Importe capital inmobiliario pendiente 2022 12,00"}));
+}
+
+TEST_F(Pendientes, AFailedStepGivenUpEndsWithoutAReportAndLeavesTheTableEmpty) {
+  Contribuyente("000010", "GARCIA", "LOPEZ", "JUAN", "11111111A", 1, "Individual");
+  Resultado("000010", "A ", {{2129, 10}});  // its line is written before the sheets are read
+  BDTemporal.Execute("DROP TABLE OtrosResultados");
+  QStringList informe;
+  Guion g;
+  g.Formulario("PresentarError", [&](QDialog& f) {
+    for (int i = 1; i < 3; ++i) informe << f.findChild<QLabel*>(QString("LbMsg_%1").arg(i))->text();
+    filasResDecla = FilasResultadosDeclaraciones();
+  });
+  LanzarListado(13);
+  EXPECT_FALSE(g.Pendiente());
+  EXPECT_EQ(informe, QStringList({"Rutinas Impreso", "ErrorListadoCantidadesPendientes()"}));
+  EXPECT_EQ(filasResDecla, 1);
+  EXPECT_EQ(FilasResultadosDeclaraciones(), 0);
 }
 
 TEST_F(Pendientes, WithoutStoredResultsOnlyTheMessageIsShown) {

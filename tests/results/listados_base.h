@@ -105,7 +105,9 @@ class BaseListados : public BaseResultados {
         if (Compactar(l).trimmed().startsWith(c + " ")) r << Compactar(l).trimmed();
     return r;
   }
+  // The rows of the scratch table (0 when the listing did not make it).
   long FilasResultadosDeclaraciones() {
+    if (!ExisteTabla(BDTemporal, "ResultadosDeclaraciones")) return 0;
     return BDTemporal.OpenRecordset("ResultadosDeclaraciones", jet::dbOpenSnapshot).RecordCount();
   }
 
