@@ -460,6 +460,8 @@ struct LeyEntradaModulos {
   int temporadaOtra = 0;  // modulos.temporada.dias_otra
 
   static LeyEntradaModulos Resolver(const TablaParametros& t);
+};
+
 // ---- The worked gain of a transmission ----
 // What the gains form's report of one row adds to LeyGanancias: the years of the update
 // coefficients and of the reduction rates. Days are yyyymmdd numbers.
