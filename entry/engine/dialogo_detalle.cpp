@@ -66,14 +66,16 @@ DialogoDetalle::DialogoDetalle(const QString& nombre, const QString& titulo, QWi
 
 DialogoDetalle::~DialogoDetalle() = default;
 
-QLineEdit* DialogoDetalle::CrearCampo(int indice, const QRect& g, const QString& etiqueta, int anchoEtiqueta) {
+QLineEdit* DialogoDetalle::CrearCampo(int indice, const QRect& g, const QString& etiqueta, int anchoEtiqueta,
+                                      QWidget* contenedor) {
+  QWidget* padre = contenedor ? contenedor : this;
   if (!etiqueta.isEmpty()) {
-    auto* lb = new QLabel(etiqueta, this);
+    auto* lb = new QLabel(etiqueta, padre);
     lb->setObjectName(QStringLiteral("Lb_") + QString::number(indice));
     lb->setGeometry(g.x() - anchoEtiqueta - 6, g.y(), anchoEtiqueta, g.height());
     lb->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   }
-  auto* c = new QLineEdit(this);
+  auto* c = new QLineEdit(padre);
   c->setObjectName(QStringLiteral("Cmp_") + QString::number(indice));
   c->setGeometry(g);
   c->installEventFilter(this);
@@ -98,7 +100,10 @@ void DialogoDetalle::AnadirBoton(const QString& titulo, std::function<void()> ac
 
 void DialogoDetalle::Ajustar(int ancho, int alto) {
   int y = 8;
-  for (QLineEdit* c : CamposFormulario(*this)) y = std::max(y, c->geometry().bottom() + 1);
+  for (QLineEdit* c : CamposFormulario(*this)) {
+    if (c->isHidden()) continue;
+    y = std::max(y, c->mapTo(this, QPoint(0, c->height())).y());
+  }
   y += 10;
   if (auto* ayuda = ControlDe(*this, QStringLiteral("LbAyuda"))) {
     ayuda->setGeometry(8, y, ancho - 16, 36);
@@ -138,15 +143,17 @@ void DialogoDetalle::CopiarDesdePadre() {
 }
 
 void DialogoDetalle::CopiarAlPadre() {
-  for (const Copia& k : copias_) {
-    const QLineEdit* propio = Cmp(k.campo);
-    QLineEdit* destino = vex::Cmp(padre_, k.campoPadre);
-    if (!propio || !destino) continue;
-    // A text that is no date never goes into a date field: the parent would fail to store it.
-    if (LetraTipo(*propio) == QLatin1Char('F') && !propio->text().trimmed().isEmpty() && !FechaValida(propio->text()))
-      continue;
-    FijarTexto(*destino, propio->text());
-  }
+  for (const Copia& k : copias_) CopiarAlPadre(k.campo, k.campoPadre);
+}
+
+void DialogoDetalle::CopiarAlPadre(int campo, int campoPadre) {
+  const QLineEdit* propio = Cmp(campo);
+  QLineEdit* destino = vex::Cmp(padre_, campoPadre);
+  if (!propio || !destino) return;
+  // A text that is no date never goes into a date field: the parent would fail to store it.
+  if (LetraTipo(*propio) == QLatin1Char('F') && !propio->text().trimmed().isEmpty() && !FechaValida(propio->text()))
+    return;
+  FijarTexto(*destino, propio->text());
 }
 
 bool DialogoDetalle::Validaciones() {
@@ -156,7 +163,7 @@ bool DialogoDetalle::Validaciones() {
   PunteroNormal();
   MsgBox(QStringLiteral("Verificar los siguientes datos:\n\n") + v.Mensaje(), mb::OK | mb::Informacion,
          QStringLiteral("Validaciones"));
-  if (QLineEdit* c = Cmp(v.PrimerFallo()); c && c->isEnabled()) c->setFocus();
+  if (QLineEdit* c = Cmp(v.PrimerFallo()); c && c->isEnabled() && c->isVisible()) c->setFocus();
   return false;
 }
 

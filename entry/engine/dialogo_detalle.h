@@ -48,8 +48,10 @@ class DialogoDetalle : public QDialog {
 
  protected:
   // A field with its caption label "Lb_<indice>" at its left (no label for an empty caption);
-  // geometry in pixels of the dialog.
-  QLineEdit* CrearCampo(int indice, const QRect& geometria, const QString& etiqueta = {}, int anchoEtiqueta = 180);
+  // geometry in pixels of the dialog, or of the container (a frame or box of the dialog) that
+  // holds the field and its label.
+  QLineEdit* CrearCampo(int indice, const QRect& geometria, const QString& etiqueta = {}, int anchoEtiqueta = 180,
+                        QWidget* contenedor = nullptr);
   QLabel* Etiqueta(int indice) const;
   // The third button, "CmOp_2", with its caption; its click runs accion.
   void AnadirBoton(const QString& titulo, std::function<void()> accion);
@@ -69,6 +71,10 @@ class DialogoDetalle : public QDialog {
   virtual bool Comprobar(Validacion& v) = 0;
   // The parent's totals after the copy back.
   virtual void TotalesPadre() {}
+  // The copy back of "&Aceptar": the pairs of Copiar; a dialog whose copy depends on its data
+  // writes its own, field by field.
+  virtual void CopiarAlPadre();
+  void CopiarAlPadre(int campo, int campoPadre);
 
   virtual void Cmp_GotFocus(int indice);
   virtual void Cmp_LostFocus(int indice);
@@ -84,7 +90,6 @@ class DialogoDetalle : public QDialog {
     int campo, campoPadre;
   };
   void CopiarDesdePadre();
-  void CopiarAlPadre();
   bool FiltrarCampo(QLineEdit& campo, int indice, QEvent* evento);
 
   QWidget& padre_;

@@ -14,6 +14,7 @@
 #include "entry/engine/estado_mnt.h"
 #include "entry/engine/registro_mnt.h"
 #include "entry/engine/validacion.h"
+#include "entry/sections/inmobiliario_detalle.h"
 #include "entry/sections/mobiliario_patrimonio.h"
 #include "platform/base/importes.h"
 #include "platform/base/texto_es.h"
@@ -572,6 +573,7 @@ void InstalarSeccionInmobiliario() {
     DefinirCamposCatalogo(f, f.objectName());
   });
   ReglasInmobiliario();
+  InstalarDialogosInmobiliario();
   // The extras add up: once, however often the form is installed again.
   static const bool extra = [] {
     RegistrarExtraMostrar(QString::fromLatin1(kNombre), [](QWidget& f, jet::Recordset&) {

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +12,7 @@
 #include <map>
 
 #include "entry/register/entrada_datos.h"
+#include "platform/ui/controles.h"
 #include "shell/principal.h"
 #include "tests/agency/importacion_prueba.h"
 #include "tests/support/guion.h"
@@ -30,11 +32,7 @@ class Referencias : public prueba::ConBases {
     QKeyEvent k(QEvent::KeyPress, tecla, Qt::NoModifier);
     QCoreApplication::sendEvent(&w, &k);
   }
-  static QByteArray Recibido(const QString& programa) {
-    for (int i = 0; i < 200 && !QFileInfo::exists(programa + ".args"); ++i) EsperarSegundos(0.05);
-    EsperarSegundos(0.05);
-    return prueba::Entorno::Leer(programa + ".args");
-  }
+  static QByteArray Recibido(const QString& programa) { return prueba::Recibido(programa); }
   CampoFicha ficha = [](int c) {
     const std::map<int, QString> f{{0, "T1"}, {1, "GARCIA"}, {19, "12345678Z"}, {67, "GUARDADA1"}, {68, "GUARDADA2"}};
     return f.count(c) ? f.at(c) : QString();
@@ -94,8 +92,25 @@ TEST_F(Referencias, F1ShowsAndHidesTheBoxUncheckingIt) {
   }
 }
 
+TEST_F(Referencias, TheFieldWithTheFocusIsHighlightedAndTheNifChecked) {
+  RefBorrador2 w;
+  QFocusEvent entra(QEvent::FocusIn), sale(QEvent::FocusOut);
+  QCoreApplication::sendEvent(&w.Cmp(3), &entra);
+  EXPECT_TRUE(w.Resalte().isVisibleTo(&w));
+  EXPECT_EQ(w.Resalte().geometry(), w.Cmp(3).geometry().adjusted(-1, -1, 1, 1));
+  QCoreApplication::sendEvent(&w.Cmp(3), &sale);
+  EXPECT_FALSE(w.Resalte().isVisibleTo(&w));
+  // Enter in a NIF field gives the DNI its letter.
+  w.Cmp(4).setText(" 12345678 ");
+  Tecla(w.Cmp(4), Qt::Key_Return);
+  EXPECT_EQ(w.Cmp(4).text(), "12345678Z");
+  w.Cmp(5).setText("12345678");
+  Tecla(w.Cmp(5), Qt::Key_Return);
+  EXPECT_EQ(w.Cmp(5).text(), "12345678");
+}
+
 TEST_F(Referencias, RatifyOpensTheViewerWithTheStoredReferences) {
-  const QString visor = Programa("Zandrel2023.Exe", "printf '%s\\n' \"$@\" > \"$0.args\"\n");
+  const QString visor = prueba::ProgramaQueAnota(RutaAplicacion + "Zandrel2023.Exe");
   RefBorrador w("EDITADA", "", true, ficha);
   prueba::Guion g;
   g.Mensaje("Se ha de informar el número de referencia.");

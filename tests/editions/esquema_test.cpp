@@ -291,7 +291,11 @@ TEST(FilasLegales, TheModuleHeadingsOfTheEdition) {
         EXPECT_LE(f.valores[i].size(), c->tamano) << c->nombre.toStdString();
       } else if (!f.valores[i].isEmpty()) {
         bool ok = false;
-        EXPECT_GT(f.valores[i].toDouble(&ok), 0) << c->nombre.toStdString();
+        // An Exceso of 0 is a heading the excess index does not apply to.
+        if (c->nombre == "Exceso")
+          EXPECT_GE(f.valores[i].toDouble(&ok), 0);
+        else
+          EXPECT_GT(f.valores[i].toDouble(&ok), 0) << c->nombre.toStdString();
         EXPECT_TRUE(ok) << c->nombre.toStdString();
       }
     }

@@ -46,7 +46,7 @@ class Extremo : public ConEntorno {
  protected:
   void SetUp() override {
     FijarEspacioBD(&ws);
-    ASSERT_TRUE(AbrirBasesPrograma(entorno, {"TIPOVIA.TAB", "100_Mat", "Renta23.XML"}));
+    ASSERT_TRUE(AbrirBasesPrograma(entorno, {"TIPOVIA.TAB", "100_Mat", "Renta23.XML", "714_pdf"}));
     ASSERT_TRUE(AbrirBDTemp(RutaBDTemporal(), BDTemporal));
     ASSERT_TRUE(CrearResultados(BDTemporal));
     ASSERT_TRUE(CrearOtrosResultados(BDTemporal));
@@ -72,8 +72,8 @@ class Extremo : public ConEntorno {
   }
 
   // Types into a field as the keyboard does, replacing its text, and leaves it with Tab.
-  static void Escribir(FormularioMnt& f, int campo, const QString& texto) {
-    QLineEdit* c = f.Cmp(campo);
+  static void Escribir(QWidget& f, int campo, const QString& texto) {
+    QLineEdit* c = vex::Cmp(f, campo);
     ASSERT_NE(c, nullptr) << campo;
     QApplication::setActiveWindow(&f);
     c->setFocus();
@@ -97,8 +97,29 @@ class Extremo : public ConEntorno {
     return rs.Eof() ? Currency() : ImporteBloque(rs.Field("Cantidad").AsBytes(), casilla);
   }
 
-  // A new taxpayer (single, Madrid) typed into the taxpayer form and saved.
-  void Alta(Guion& guion, const char* codigo) {
+  // The let premises of the property roads: 12.000,00 of rent, 300,00 of property tax and 600,00
+  // of community costs.
+  static void InmuebleArrendado(FormularioMnt& m) {
+    Escribir(m, 0, "MAYOR 7");
+    // List fields: chosen, not typed.
+    FijarTexto(*m.Cmp(3), "Local / Vivienda arrendada sin reducción");
+    FijarTexto(*m.Cmp(5), "Declarante");
+    FijarTexto(*m.Cmp(29), "Inmueble con ref.catastral en España excepto P.Vasco o Navarra");
+    Escribir(m, 17, "9872023VH5797S0001WX");
+    Escribir(m, 12, "50000");
+    Escribir(m, 18, "12000");
+    Escribir(m, 20, "300");
+    Escribir(m, 28, "600");
+  }
+  static void Pulsar(QWidget& ventana, const char* control) {
+    QWidget* w = ventana.findChild<QWidget*>(control);
+    ASSERT_NE(w, nullptr) << control;
+    QTest::mouseClick(w, Qt::LeftButton);
+  }
+
+  // A new taxpayer (single, Madrid unless another community is given) typed into the taxpayer
+  // form and saved.
+  void Alta(Guion& guion, const char* codigo, const char* comunidad = "12") {
     guion.Mensaje("No existen registros. ¿Crear un registro ahora?", rb::Si);
     entrada = std::make_unique<EntradaDatos>();
     entrada->Cargar();
@@ -118,7 +139,7 @@ class Extremo : public ConEntorno {
     Escribir(*entrada, 7, "MAYOR");
     Escribir(*entrada, 64, "NUM");
     Escribir(*entrada, 8, "5");
-    Escribir(*entrada, 29, "12");
+    Escribir(*entrada, 29, comunidad);
     FijarTexto(*entrada->Cmp(31), "Individual");  // a list field: chosen, not typed
     entrada->LbOp_Click(2);                        // GRABAR
     ASSERT_EQ(guion.Vistas().size(), 1u) << guion.Vistas().back().texto.toStdString();
@@ -456,16 +477,7 @@ TEST_F(Extremo, ALetPropertyReachesItsBoxes) {
   guion.Formulario("Inmobiliario", [&](QDialog& d) {
     auto& m = static_cast<FormularioMnt&>(d);
     m.Form_Activate();
-    Escribir(m, 0, "MAYOR 7");
-    // List fields: chosen, not typed.
-    FijarTexto(*m.Cmp(3), "Local / Vivienda arrendada sin reducción");
-    FijarTexto(*m.Cmp(5), "Declarante");
-    FijarTexto(*m.Cmp(29), "Inmueble con ref.catastral en España excepto P.Vasco o Navarra");
-    Escribir(m, 17, "9872023VH5797S0001WX");
-    Escribir(m, 12, "50000");
-    Escribir(m, 18, "12000");
-    Escribir(m, 20, "300");
-    Escribir(m, 28, "600");
+    InmuebleArrendado(m);
     m.LbOp_Click(5);
   });
   guion.Mensaje("No existen registros. ¿Crear un registro ahora?", rb::Si);
@@ -480,6 +492,74 @@ TEST_F(Extremo, ALetPropertyReachesItsBoxes) {
   EXPECT_EQ(FormatoNumero(ingresos, u"#,##0.00"), "12.000,00");
   // 12,000 of rent less 300 of property tax and 600 of community costs; no reduction.
   EXPECT_EQ(FormatoNumero(neto, u"#,##0.00"), "11.100,00");
+}
+
+// The same premises with their details entered in the form's dialogs: the repairs by supplier,
+// then the depreciation with an improvement of the year, each carried into the return.
+TEST_F(Extremo, TheDetailsOfALetPropertyReachTheirBoxes) {
+  Guion guion;
+  ASSERT_NO_FATAL_FAILURE(Alta(guion, "P7"));
+  Currency reparaciones, neto;
+  guion.Formulario("Inmobiliario", [&](QDialog& d) {
+    auto& m = static_cast<FormularioMnt&>(d);
+    m.Form_Activate();
+    InmuebleArrendado(m);
+    Escribir(m, 60, "365");
+    guion.Formulario("MasDatosInm_Reparacion", [&](QDialog& r) {
+      Escribir(r, 0, "12345678Z");
+      Escribir(r, 5, "500,00");
+      Pulsar(r, "CmOp_1");
+    });
+    Pulsar(m, "ImSel_1");
+    EXPECT_EQ(m.Cmp(33)->text(), "500,00");
+    m.LbOp_Click(2);  // GRABAR
+    guion.Formulario("Precalculo", [&](QDialog& p) {
+      static_cast<Precalculo&>(p).Form_Activate();
+      reparaciones = Caja("P7", "A ", 2373);
+      neto = Caja("P7", "A ", 8);
+    });
+    m.LbOp_Click(5);
+  });
+  guion.Mensaje("No existen registros. ¿Crear un registro ahora?", rb::Si);
+  QTest::mouseClick(entrada->findChild<QWidget*>("LbMnt_2"), Qt::LeftButton);
+  EXPECT_FALSE(guion.Pendiente());
+  EXPECT_EQ(FormatoNumero(reparaciones, u"#,##0.00"), "500,00");
+  // The repairs stay below the rent: all of them are deducted.
+  EXPECT_EQ(FormatoNumero(neto, u"#,##0.00"), "10.600,00");
+
+  QString mostrada;
+  Currency amortizacion;
+  guion.Formulario("Inmobiliario", [&](QDialog& d) {
+    auto& m = static_cast<FormularioMnt&>(d);
+    m.Form_Activate();
+    ASSERT_EQ(m.Cmp(0)->text().trimmed(), "MAYOR 7");
+    guion.Formulario("MasDatosInm_Amortizacion", [&](QDialog& a) {
+      Escribir(a, 1, "01-03-2010");
+      Escribir(a, 5, "100000");
+      Escribir(a, 6, "10000");
+      Escribir(a, 4, "30000");
+      Escribir(a, 7, "5000");
+      guion.Formulario("MasDatosInm_AmortizacionM", [&](QDialog& me) {
+        Escribir(me, 0, "01-07-2022");
+        Escribir(me, 2, "10000");
+        Pulsar(me, "CmOp_1");
+      });
+      Pulsar(a, "ImSel_0");
+      EXPECT_EQ(vex::Cmp(a, 10)->text(), "2.281,23");
+      Pulsar(a, "CmOp_1");
+    });
+    Pulsar(m, "ImSel_3");
+    mostrada = m.Cmp(102)->text();
+    guion.Formulario("Precalculo", [&](QDialog& p) {
+      static_cast<Precalculo&>(p).Form_Activate();
+      amortizacion = Caja("P7", "A ", 2397);
+    });
+    m.LbOp_Click(5);
+  });
+  QTest::mouseClick(entrada->findChild<QWidget*>("LbMnt_2"), Qt::LeftButton);
+  EXPECT_FALSE(guion.Pendiente());
+  EXPECT_EQ(mostrada, "2.281,23");
+  EXPECT_EQ(FormatoNumero(amortizacion, u"#,##0.00"), mostrada);
 }
 
 // A donation in the general deductions and a Madrid educational expense in the regional ones.
@@ -543,6 +623,77 @@ TEST_F(Extremo, ADonationAndAMadridEducationalExpenseReachTheirBoxes) {
   // Madrid's total of regional deductions, the taxpayer's community's as well.
   EXPECT_EQ(FormatoNumero(madrid, u"#,##0.00"), "100,00");
   EXPECT_EQ(FormatoNumero(regionales, u"#,##0.00"), "100,00");
+}
+
+// A Catalan taxpayer's bank deposit typed into the savings form, "Calcular", and the print dialog
+// opened from the taxpayer form: the wealth-tax file holds the deposit's line and the quota.
+TEST_F(Extremo, ACatalanDepositReachesTheWealthTaxFileFromThePrintDialog) {
+  // The program's print dialog behind the taxpayer form's print button.
+  InstalarDeclaraciones();
+  GanchosEntradaDatos().imprimir = ImprimirDesdeEntradaDatos;
+  Guion guion;
+  ASSERT_NO_FATAL_FAILURE(Alta(guion, "P9", "09"));
+
+  guion.Formulario("Mobiliario", [&](QDialog& d) {
+    auto& m = static_cast<FormularioMnt&>(d);
+    m.Form_Activate();
+    Escribir(m, 0, "BANCO C");
+    FijarTexto(*m.Cmp(3), "Intereses de cuentas y depósitos");  // list fields: chosen, not typed
+    FijarTexto(*m.Cmp(5), "Declarante");
+    FijarTexto(*m.Cmp(4), "E -CC.CC.,de ahorro,a plazo,...");
+    Escribir(m, 25, "ES7620770024003102575766");
+    Escribir(m, 21, "2500000");
+    Escribir(m, 22, "2500000");
+    m.LbOp_Click(5);
+  });
+  guion.Mensaje("No existen registros. ¿Crear un registro ahora?", rb::Si);
+  Currency cuentas, cuota, debida;
+  guion.Formulario("Precalculo", [&](QDialog& d) {
+    static_cast<Precalculo&>(d).Form_Activate();
+    cuentas = Caja("P9", "A ", 204);
+    cuota = Caja("P9", "A ", 235);
+    debida = Caja("P9", "A ", 136);
+  });
+  QTest::mouseClick(entrada->findChild<QWidget*>("LbMnt_3"), Qt::LeftButton);
+  EXPECT_FALSE(guion.Pendiente());
+  EXPECT_EQ(FormatoNumero(cuentas, u"#,##0.00"), "2.500.000,00");
+  EXPECT_EQ(debida, Currency(1)) << "gross assets above 2,000,000 make the return due";
+  EXPECT_GT(cuota, Currency());
+
+  const QString carpeta = entorno.Raiz() + "Declaraciones/";
+  ASSERT_TRUE(QDir().mkpath(carpeta));
+  QString pares;
+  guion.Formulario("Imprimir", [&](QDialog& d) {
+    auto& p = static_cast<Imprimir&>(d);
+    EXPECT_TRUE(p.Activar());
+    p.Cmp(0)->setText(carpeta);
+    p.Aceptar();
+    pares = p.ParesGenerados();
+  });
+  guion.Mensaje("¿Desea generar el fichero de renta individual del declarante?.", rb::No);
+  guion.Mensaje("¿Desea generar el fichero de patrimonio del declarante?.", rb::Si);
+  QTest::mouseClick(entrada->findChild<QWidget*>("ImImprimir"), Qt::LeftButton);
+  EXPECT_FALSE(guion.Pendiente());
+  EXPECT_EQ(pares, "P9,12345678Z1|");
+
+  QFile f(carpeta + "12345678Z1.714");
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString texto = QString::fromLatin1(f.readAll());
+  // The accounts' page: the deposit's number and its value, 2,500,000.00 as 13 digits.
+  const qsizetype p4 = texto.indexOf("<T71404000>");
+  ASSERT_GE(p4, 0) << texto.toStdString();
+  const QString cuentasPagina = texto.mid(p4, 3100);
+  EXPECT_EQ(cuentasPagina.mid(22, 24), QString("ES7620770024003102575766"));
+  EXPECT_EQ(cuentasPagina.mid(46, 13), "0000250000000");
+  EXPECT_EQ(cuentasPagina.mid(1006, 13), "0000250000000") << "the page's total of accounts";
+  // The last page: the stored quota at 91, and nothing at 139 that would read as a zero result.
+  const qsizetype p11 = texto.indexOf("<T71411000>");
+  ASSERT_GE(p11, 0);
+  const QString ultima = texto.mid(p11, 451);
+  EXPECT_EQ(ultima.mid(90, 13), QString("%1").arg(cuota.Diezmilesimas() / 100, 13, 10, QChar('0')));
+  EXPECT_EQ(ultima.mid(138, 1), "0");
+  EXPECT_TRUE(texto.endsWith("</T714020220A0000>"));
+  EXPECT_EQ(entrada->Cmp(28)->text(), "2-Listada");
 }
 
 }  // namespace

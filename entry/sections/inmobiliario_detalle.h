@@ -1,0 +1,110 @@
+#pragma once
+// The detail dialogs of the property form: the repair and upkeep expenses and the three other
+// expense kinds by supplier, the second and third tenant, the depreciation of the property and
+// of up to three accessory items, and the year's improvements of either. Each copies its fields
+// from the form (the improvements dialog from the depreciation dialog) and writes them back on
+// "&Aceptar"; the form stores them with its row.
+#include <QMap>
+#include <QString>
+
+#include "entry/engine/dialogo_detalle.h"
+
+namespace vex {
+
+class Inmobiliario;
+
+// The expenses by supplier: "R" repairs and upkeep (five suppliers), "P" personal services,
+// "C" contract formalisation, "J" legal defence (two suppliers each); then the rest.
+class MasDatosInmGastos : public DialogoDetalle {
+  Q_OBJECT
+ public:
+  MasDatosInmGastos(Inmobiliario& inmobiliario, const QString& clase);
+
+ protected:
+  void DefinirCampos() override;
+  void AlActivar() override;
+  bool Comprobar(Validacion& v) override;
+  void TotalesPadre() override;
+
+ private:
+  QString clase_;
+  int proveedores_;
+};
+
+// The second and third tenant; anything goes.
+class MasDatosInmArrendatarios : public DialogoDetalle {
+  Q_OBJECT
+ public:
+  explicit MasDatosInmArrendatarios(Inmobiliario& inmobiliario);
+
+ protected:
+  void DefinirCampos() override;
+  bool Comprobar(Validacion&) override { return true; }
+};
+
+// The depreciation data. Enter in a block writes the block into the form and works its
+// depreciation out there; "&Aceptar" checks and writes everything back. "&Cancelar" and Esc
+// give the form back the texts it had when the dialog opened, so that nothing Enter wrote
+// stays behind a cancelled dialog.
+class MasDatosInmAmortizacion : public DialogoDetalle {
+  Q_OBJECT
+ public:
+  explicit MasDatosInmAmortizacion(Inmobiliario& inmobiliario);
+
+  // 0 the property's improvements, 1 to 3 those of accessory item 1 to 3.
+  void ImSel_Click(int indice);
+  // Imports accessory item indice + 1 from the taxpayer's accessory rows.
+  void CmImAcc_Click(int indice);
+  void reject() override;
+
+ protected:
+  void DefinirCampos() override;
+  void AlActivar() override;
+  bool Comprobar(Validacion& v) override;
+  using DialogoDetalle::CopiarAlPadre;
+  void CopiarAlPadre() override;
+  void TotalesPadre() override;
+  void Cmp_GotFocus(int indice) override;
+  void Cmp_KeyDown(int indice, int& tecla, Qt::KeyboardModifiers estado) override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+ private:
+  Inmobiliario& Formulario() const;
+  bool Usufructuario() const;
+  // Disables the acquisition data an usufructuary or a mixed acquisition does not enter.
+  void SoloEspecial();
+  void LsCmp_LostFocus();
+  // What Enter does in the property's block and in accessory item k (0 to 2).
+  void IntroPropiedad();
+  void IntroAccesorio(int k);
+
+  int diasInmueble_ = 0;
+  QMap<int, QString> antes_;  // the form's mirrored fields at the first showing
+  bool modificadoAntes_ = false;
+};
+
+// The year's improvements of the property (tag "I") or of an accessory item ("A" and the item
+// number "1" to "3"), over the depreciation dialog's fields; "&Aceptar" writes their sum into
+// the block's improvements of the year.
+class MasDatosInmMejoras : public DialogoDetalle {
+  Q_OBJECT
+ public:
+  MasDatosInmMejoras(MasDatosInmAmortizacion& amortizacion, const QString& tag, const QString& elemento);
+
+ protected:
+  void DefinirCampos() override;
+  bool Comprobar(Validacion& v) override;
+  void TotalesPadre() override;
+
+ private:
+  int total_;
+};
+
+// Defines a dialog's field as the property form's field it stands for is catalogued (its
+// column, type and list); tipo, when given, replaces the type and drops the list.
+void DefinirComoInmobiliario(QWidget& dialogo, int campo, int campoFormulario, const QString& tipo = {});
+
+// Installs the dialogs on the property form's pictures.
+void InstalarDialogosInmobiliario();
+
+}  // namespace vex
