@@ -180,6 +180,53 @@ TEST_F(Traspaso, TheHelperBringsTheAgencysWorkIncomeIntoTheDeclaration) {
   EXPECT_EQ(rs["AEAT"].Texto(), "1");
 }
 
+// A table another user holds is offered again; each try starts afresh and none leaves a part
+// of the transfer behind.
+TEST_F(Traspaso, ALockedTableIsTriedAgainAndLeavesNothingHalfDone) {
+  auto v = Ventana();
+  const QStringList trabajo = Trabajo(), miembros = Miembros();
+  v->LsFichDF().addItem("MiembrosUF");
+  jet::Workspace otro;
+  jet::Database kwo = otro.OpenDatabase(RutaBDRenta(), false, false, ConexionBD());
+  otro.BeginTrans();
+  kwo.Execute("UPDATE MiembrosUF SET Nombre = 'EVA MARIA' WHERE Codigo = 'T1'");
+  prueba::Guion g;
+  g.MensajeQueContiene("bloqueado(a) en estos momentos.", rb::Reintentar)
+      .MensajeQueContiene("bloqueado(a) en estos momentos.", rb::Cancelar)
+      .Mensaje("No se ha realizado el traspaso de registros de la AEAT.");
+  v->CmOp_Click(0);
+  otro.Rollback();
+  kwo.Close();
+  EXPECT_FALSE(g.Pendiente());
+  EXPECT_EQ(Trabajo(), trabajo);
+  EXPECT_EQ(Miembros(), miembros);
+  EXPECT_EQ(Marca(), "0");
+}
+
+// The rows of a new code never stay without the code's register row.
+TEST_F(Traspaso, ANewCodeNeedsItsRegisterRow) {
+  AbrirBorradores();
+  detalle.Execute("INSERT INTO [Rendimientos Trabajo] (Codigo, Perceptor, EntidadPagadora) VALUES ('N1', 'D-Declarante', 'X')");
+  EstadoImportacion e;
+  e.codigo = "N1";
+  e.codigoNuevo = true;
+  e.refDeclarante = "A";
+  {
+    prueba::Guion g;
+    g.Formulario("PresentarError", {});
+    EXPECT_FALSE(TraspasarDatosFiscales(e, {"Rendimientos Trabajo"}, false, detalle, general));
+    EXPECT_FALSE(g.Pendiente());
+  }
+  EXPECT_TRUE(Trabajo("N1").isEmpty());
+  general.Execute("INSERT INTO Contribuyentes (Codigo, NIF, Apellido1) VALUES ('N1', '11111111H', 'NUEVO')");
+  ASSERT_TRUE(TraspasarDatosFiscales(e, {"Rendimientos Trabajo"}, false, detalle, general));
+  EXPECT_EQ(Trabajo("N1"), QStringList{"X: 1, Sí"});
+  jet::Recordset rs = BDGeneral.OpenRecordset("SELECT NIF, AEAT FROM Contribuyentes WHERE Codigo = 'N1'", jet::dbOpenSnapshot);
+  ASSERT_FALSE(rs.Eof());
+  EXPECT_EQ(rs["NIF"].Texto(), "11111111H");
+  EXPECT_EQ(rs["AEAT"].Texto(), "1");
+}
+
 TEST(MensajeTraspaso, TheNoticesFollowInTheirOrder) {
   EstadoImportacion e;
   e.viviendaTraspasada = e.hijoGuarderiaAnadido = e.conyugeNoCasado = true;

@@ -128,16 +128,20 @@ TEST_F(FichaContribuyente, APartPrintsOneDetailBandPerRowUnderItsHeaderAndFooter
 }
 
 TEST_F(FichaContribuyente, PartsAlwaysPrintedKeepTheirFrameWithoutRows) {
-  const std::pair<int, const char*> casos[] = {{2, "Rendimientos del Trabajo"}, {3, "Capital Inmobiliario"},
-                                               {10, "Reducciones de la Base"}, {13, "Otros Datos del Patrimonio"}};
-  for (const auto& [indice, titulo] : casos) {
-    const DocumentoPdf d = Parte(indice, "T1", "00", SalidaParte::Impresa);
-    ASSERT_EQ(d.paginas, 1) << titulo;
+  for (const ParteFicha& p : PartesFicha()) {
+    if (p.soloConFilas || p.indice == 0 || p.indice == 12) continue;
+    SCOPED_TRACE(p.informe);
+    const DocumentoPdf d = Parte(p.indice, "T1", "00", SalidaParte::Impresa);
+    ASSERT_EQ(d.paginas, 1);
     const QString t = d.Compacto();
-    EXPECT_TRUE(t.contains(QString::fromUtf8(titulo))) << titulo;
-    EXPECT_TRUE(t.contains("Código T1 - GARCIA LOPEZ JUAN")) << titulo;
-    EXPECT_TRUE(t.contains(kDespacho)) << titulo;
-    EXPECT_FALSE(t.contains("Titular")) << "no detail band: " << titulo;
+    EXPECT_TRUE(t.contains(QString::fromUtf8(p.titulo)));
+    EXPECT_TRUE(t.contains("Listado Ficha Contribuyentes - KWO"));
+    EXPECT_TRUE(t.contains("Código T1 - GARCIA LOPEZ JUAN"));
+    EXPECT_TRUE(t.contains(kDespacho));
+    EXPECT_TRUE(t.contains(FechaLarga(QDate::currentDate())));
+    // No detail band: not even the first caption.
+    Informe inf = InformeFicha(p.informe);
+    EXPECT_FALSE(t.contains(inf.Control("Detalle", "Label1")->texto));
   }
 }
 
@@ -223,6 +227,36 @@ TEST_F(FichaContribuyente, AFailingStatementIsReportedAndReleasesTheFile) {
   EXPECT_EQ(registro.Entradas()[0].rutina, "ListarSubFicha()");
   EXPECT_TRUE(InformesFichaAbiertos().empty());
   EXPECT_TRUE(Cerrados());
+}
+
+// Answers the first error with a retry after mending its cause.
+class Reintento : public InformeErrores {
+ public:
+  explicit Reintento(std::function<void()> arreglo) : arreglo_(std::move(arreglo)) {}
+  int Tratar(const QString& modulo, const QString& rutina, const Error&, const std::optional<QString>&) override {
+    rutinas << modulo + "/" + rutina;
+    if (arreglo_) {
+      arreglo_();
+      arreglo_ = nullptr;
+      return te::Reintentar;
+    }
+    return te::Otro;
+  }
+  QStringList rutinas;
+
+ private:
+  std::function<void()> arreglo_;
+};
+
+TEST_F(FichaContribuyente, TheRetryAnswerRepeatsTheFailingStatement) {
+  const QString sql = "SELECT * INTO [Copia] FROM [Rendimientos Trabajo]";
+  BDRenta.Execute(sql);
+  BDRenta.Execute("DROP TABLE [Rendimientos Trabajo]");
+  Reintento r([] { BDRenta.Execute("SELECT * INTO [Rendimientos Trabajo] FROM [Copia]"); });
+  InformeEnCurso enCurso(&r);
+  const DocumentoPdf d = Parte(2, "T1", "00", SalidaParte::Impresa);
+  EXPECT_EQ(d.paginas, 1);
+  EXPECT_EQ(r.rutinas, QStringList{"Rutinas Impreso/ListarSubFicha()"});
 }
 
 // ---- The window ----
