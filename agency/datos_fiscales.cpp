@@ -261,14 +261,8 @@ bool DatosFiscales::Leer(const QString& nif, const QString& apellido, const QStr
                : DF_Curvane(estado_.codigo, nif, apellido, referencia, titular, DirectorioTemporal());
 }
 
-bool DatosFiscales::DF_Curvane(const QString& codigo, const QString& nif, const QString& apellido,
-                               const QString& referencia, const QString& titular, const QString& carpeta) {
-  const QString nombre = QStringLiteral("Nubo") + "2023" + ".Exe";
-  const QString programa = BuscarPrograma(RutaAplicacion, nombre);
-  if (programa.isEmpty()) {
-    AvisoFaltaPrograma(RutaAplicacion + nombre);
-    return false;
-  }
+bool DatosFiscales::LeerConLector(const QString& rutina, const QString& nif, const QString& referencia,
+                                  const QString& titular, const std::function<bool()>& lector) {
   const QString titulo = Titulo(titular);
   if (nif.trimmed().isEmpty() || referencia.trimmed().isEmpty()) {
     PunteroNormal();
@@ -283,6 +277,26 @@ bool DatosFiscales::DF_Curvane(const QString& codigo, const QString& nif, const 
   lbMsg_->show();
   lbMsg_->repaint();
   try {
+    leido = lector();
+  } catch (const std::exception& e) {
+    PunteroNormal();
+    TratarError(kFormulario, rutina, ErrorDesde(e));
+  }
+  PunteroNormal();
+  lbMsg_->clear();
+  lbMsg_->hide();
+  return leido;
+}
+
+bool DatosFiscales::DF_Curvane(const QString& codigo, const QString& nif, const QString& apellido,
+                               const QString& referencia, const QString& titular, const QString& carpeta) {
+  const QString nombre = QStringLiteral("Nubo") + "2023" + ".Exe";
+  const QString programa = BuscarPrograma(RutaAplicacion, nombre);
+  if (programa.isEmpty()) {
+    AvisoFaltaPrograma(RutaAplicacion + nombre);
+    return false;
+  }
+  return LeerConLector(QStringLiteral("DF_Curvane%()"), nif, referencia, titular, [&] {
     bool numero = false;
     const QString tipo = Ajuste(QStringLiteral("TipoAcceso")).trimmed();
     tipo.toInt(&numero);
@@ -295,54 +309,22 @@ bool DatosFiscales::DF_Curvane(const QString& codigo, const QString& nif, const 
     if (!p) throw Error(err::FicheroNoEncontrado, DescripcionError(err::FicheroNoEncontrado), programa);
     p->Esperar(0, false);
     QFile f(fichero);
-    if (f.open(QIODevice::ReadOnly) && f.size() > 0) {
-      const QString texto = DesdeAnsi(f.readAll());
-      f.close();
-      if (texto.contains(QStringLiteral("no ha ratificado su domicilio"))) {
-        PunteroNormal();
-        Mensaje(QStringLiteral("El ") + (titular == u"D" ? QStringLiteral("Contribuyente") : QStringLiteral("Cónyuge")) +
-                QStringLiteral(" no ha ratificado su domicilio fiscal."));
-      } else {
-        leido = true;
-      }
-    }
-  } catch (const std::exception& e) {
+    if (!f.open(QIODevice::ReadOnly) || f.size() == 0) return false;
+    if (!DesdeAnsi(f.readAll()).contains(QStringLiteral("no ha ratificado su domicilio"))) return true;
     PunteroNormal();
-    TratarError(kFormulario, QStringLiteral("DF_Curvane%()"), ErrorDesde(e));
-  }
-  PunteroNormal();
-  lbMsg_->clear();
-  lbMsg_->hide();
-  return leido;
+    Mensaje(QStringLiteral("El ") + (titular == u"D" ? QStringLiteral("Contribuyente") : QStringLiteral("Cónyuge")) +
+            QStringLiteral(" no ha ratificado su domicilio fiscal."));
+    return false;
+  });
 }
 
 bool DatosFiscales::DF_CurvaneWV2(const QString& codigo, const QString& nif, const QString&, const QString& referencia,
                                   const QString& titular, const QString& carpeta) {
-  const QString titulo = Titulo(titular);
-  if (nif.trimmed().isEmpty() || referencia.trimmed().isEmpty()) {
-    PunteroNormal();
-    MsgBox(QStringLiteral("Han de estar informados el NIF y el número de referencia\n"
-                          "del borrador para poder acceder a los datos fiscales."),
-           mb::Informacion, titulo);
-    return false;
-  }
-  bool leido = false;
-  PunteroEspera();
-  lbMsg_->setText(titulo + QStringLiteral(". Iniciando la lectura ..."));
-  lbMsg_->show();
-  lbMsg_->repaint();
-  try {
+  return LeerConLector(QStringLiteral("DF_CurvaneWV2%()"), nif, referencia, titular, [&] {
     const QString fichero = carpeta + codigo + u'_' + titular + QStringLiteral(".KWO");
-    leido = LanzarVisorDatosFiscales(
+    return LanzarVisorDatosFiscales(
         2, {{"/N=", nif}, {"/R=", referencia}, {"/F=", fichero}, {"/V=", QString()}, {"/C=", titular}});
-  } catch (const std::exception& e) {
-    PunteroNormal();
-    TratarError(kFormulario, QStringLiteral("DF_CurvaneWV2%()"), ErrorDesde(e));
-  }
-  PunteroNormal();
-  lbMsg_->clear();
-  lbMsg_->hide();
-  return leido;
+  });
 }
 
 QStringList DatosFiscales::LineasDF() const {

@@ -64,6 +64,10 @@ class DatosFiscales : public QDialog {
 
  private:
   bool PrepararBases();
+  // The steps both readers share: the missing-data message, the progress label, the report of
+  // a failure under that routine's name.
+  bool LeerConLector(const QString& rutina, const QString& nif, const QString& referencia, const QString& titular,
+                     const std::function<bool()>& lector);
   bool Leer(const QString& nif, const QString& apellido, const QString& referencia, const QString& titular);
   void Mensaje(const QString& texto);
   void Cerrar();

@@ -20,7 +20,6 @@ bool FilaTrabajo(InterpretacionDF& d, const RegistroDF& r, int n) {
   } else if (!d.EditarFila(kTrabajo, d.contadorResto)) {
     return false;
   }
-  jet::Recordset& rs = d.Tabla(kTrabajo);
   d.Poner(kTrabajo, QStringLiteral("Perceptor"), r.titular);
   d.Poner(kTrabajo, QStringLiteral("EntidadPagadora"),
               n <= kFilasPorTitular ? d.Texto(r, 18, 40) : QStringLiteral("RESTO DE REGISTROS (TRABAJO)"));

@@ -65,6 +65,11 @@ Currency ColumnaAutonomica::DeLosConyuges(int importe) const {
   return e.ImportesPersona(1).Importe(importe) + e.ImportesPersona(2).Importe(importe);
 }
 
+void ColumnaAutonomica::AlquilerDeLosConyuges() {
+  const int casillas[] = {1128, 1434, 1414, 1428};
+  for (int i = 0; i < 4; ++i) C(casillas[i]) = DeLosConyuges(42 + i);
+}
+
 Currency ColumnaAutonomica::DeduccionAlquiler(Currency renta, Currency umbral, Currency tope, double tasa,
                                               Currency pagado) {
   C(1428) = renta > umbral ? tope : renta;

@@ -53,6 +53,9 @@ class ColumnaAutonomica {
   Currency HuecoVivienda() const;
   // Item of the per-person records of the declarant and the spouse, added.
   Currency DeLosConyuges(int importe) const;
+  // The shared rent boxes 1128, 1434, 1414 and 1428 as the spouses' own columns left them
+  // (items 42 to 45 of their records, added).
+  void AlquilerDeLosConyuges();
   // The rent deduction on the shared rent boxes: box 1428 takes the rent, capped (a rent above
   // umbral becomes tope), box 1136 its deduction at the rate, and box 1428 is set back to the rent
   // paid. Returns box 1136.

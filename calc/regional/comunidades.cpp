@@ -8,6 +8,7 @@
 #include "calc/regional/andalucia.h"
 #include "calc/regional/aragon.h"
 #include "calc/regional/asturias.h"
+#include "calc/regional/baleares.h"
 #include "calc/regional/canarias.h"
 #include "calc/regional/cantabria.h"
 #include "calc/regional/madrid.h"
@@ -23,6 +24,7 @@ const BloquesAutonomicos* BloquesAutonomicosDe(int comunidad) {
     RegistrarBloquesAutonomicos(1, &BloquesAndalucia());
     RegistrarBloquesAutonomicos(2, &BloquesAragon());
     RegistrarBloquesAutonomicos(3, &BloquesAsturias());
+    RegistrarBloquesAutonomicos(4, &BloquesBaleares());
     RegistrarBloquesAutonomicos(5, &BloquesCanarias());
     RegistrarBloquesAutonomicos(6, &BloquesCantabria());
     RegistrarBloquesAutonomicos(12, &BloquesMadrid());

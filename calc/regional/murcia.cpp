@@ -263,8 +263,7 @@ void Alquiler(ColumnaAutonomica& k) {
       if (k.C(2552) == Currency(2)) limite = ley.alquilerTopeReducido;
       if (k.C(2552) == Currency(1)) limite = ley.alquilerTope;
     } else if (k.Conjunta()) {
-      const int casillas[] = {1128, 1434, 1414, 1428};
-      for (int i = 0; i < 4; ++i) k.C(casillas[i]) = k.DeLosConyuges(42 + i);
+      k.AlquilerDeLosConyuges();
       const Currency personas = k.e.Casillas(1679, k.columna + 1) + k.e.Casillas(1679, k.columna + 2);
       if (personas == Currency(1)) limite = ley.alquilerTopeReducido;
       if (personas == Currency(2) || k.C(2552) == Currency(1)) limite = ley.alquilerTope;

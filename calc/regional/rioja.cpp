@@ -369,10 +369,7 @@ void Renta(ColumnaAutonomica& k) {
     if (k.C(69) > Currency()) k.C(1868) = Currency();
     k.C(1447) = RedondearImporte(k.C(444) * ley.vivienda);
     k.Tasa(1712, ley.rehabilitacion);
-    if (k.Conjunta() && k.C(1868) > Currency()) {
-      const int casillas[] = {1128, 1434, 1414, 1428};
-      for (int i = 0; i < 4; ++i) k.C(casillas[i]) = k.DeLosConyuges(42 + i);
-    }
+    if (k.Conjunta() && k.C(1868) > Currency()) k.AlquilerDeLosConyuges();
   } else {
     k.C(1447) = RedondearImporte(k.C(444) * ley.viviendaReducido);
     k.Tasa(1712, ley.rehabilitacionReducido);

@@ -49,6 +49,19 @@ inline QString LineaRta(QChar clase, const QString& pagador, const QString& clav
   return LineaDF(t);
 }
 
+// A stand-in at that path that writes its arguments, one a line, into path + ".args".
+inline QString ProgramaQueAnota(const QString& ruta) {
+  Entorno::Escribir(ruta, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n");
+  QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  return ruta;
+}
+// What a stand-in that runs on its own wrote down, once it has run; empty when it never did.
+inline QByteArray Recibido(const QString& programa) {
+  for (int i = 0; i < 200 && !QFileInfo::exists(programa + ".args"); ++i) EsperarSegundos(0.05);
+  EsperarSegundos(0.05);
+  return Entorno::Leer(programa + ".args");
+}
+
 class ConBases : public ConEntorno {
  protected:
   void SetUp() override {

@@ -30,11 +30,7 @@ class Referencias : public prueba::ConBases {
     QKeyEvent k(QEvent::KeyPress, tecla, Qt::NoModifier);
     QCoreApplication::sendEvent(&w, &k);
   }
-  static QByteArray Recibido(const QString& programa) {
-    for (int i = 0; i < 200 && !QFileInfo::exists(programa + ".args"); ++i) EsperarSegundos(0.05);
-    EsperarSegundos(0.05);
-    return prueba::Entorno::Leer(programa + ".args");
-  }
+  static QByteArray Recibido(const QString& programa) { return prueba::Recibido(programa); }
   CampoFicha ficha = [](int c) {
     const std::map<int, QString> f{{0, "T1"}, {1, "GARCIA"}, {19, "12345678Z"}, {67, "GUARDADA1"}, {68, "GUARDADA2"}};
     return f.count(c) ? f.at(c) : QString();
@@ -95,7 +91,7 @@ TEST_F(Referencias, F1ShowsAndHidesTheBoxUncheckingIt) {
 }
 
 TEST_F(Referencias, RatifyOpensTheViewerWithTheStoredReferences) {
-  const QString visor = Programa("Zandrel2023.Exe", "printf '%s\\n' \"$@\" > \"$0.args\"\n");
+  const QString visor = prueba::ProgramaQueAnota(RutaAplicacion + "Zandrel2023.Exe");
   RefBorrador w("EDITADA", "", true, ficha);
   prueba::Guion g;
   g.Mensaje("Se ha de informar el número de referencia.");

@@ -11,17 +11,8 @@ namespace {
 
 class Visor : public prueba::ConEntorno {
  protected:
-  QString Programa(const QString& nombre) {
-    const QString ruta = RutaAplicacion + nombre;
-    prueba::Entorno::Escribir(ruta, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n");
-    QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return ruta;
-  }
-  static QByteArray Recibido(const QString& ruta) {
-    for (int i = 0; i < 200 && !QFileInfo::exists(ruta + ".args"); ++i) EsperarSegundos(0.05);
-    EsperarSegundos(0.05);
-    return prueba::Entorno::Leer(ruta + ".args");
-  }
+  static QString Programa(const QString& nombre) { return prueba::ProgramaQueAnota(RutaAplicacion + nombre); }
+  static QByteArray Recibido(const QString& ruta) { return prueba::Recibido(ruta); }
   const QString falta = "No se encuentra en la partición de programas el fichero " + RutaAplicacion +
                         "Zandrel2023.Exe\n\nIntente reinstalar la aplicación o contacte con VEX Revazazadez.";
 };

@@ -1,6 +1,6 @@
-// Taxpayers of Andalucía, Aragón, Asturias, Canarias, Cantabria, Murcia and La Rioja computed whole by the
-// program's run over copies of the edition's templates: a row of the community's table reaches its deduction, the
-// community's total and box 188 of the stored column.
+// Taxpayers of Andalucía, Aragón, Asturias, Illes Balears, Canarias, Cantabria, Murcia and La Rioja computed
+// whole by the program's run over copies of the edition's templates: a row of the community's table reaches
+// its deduction, the community's total and box 188 of the stored column.
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -91,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"02", 30000, "AdopcionInternacionalAragon", 1, {{1464, 600}, {1527, 600}, {188, 600}, {221, 400000}}},
         // An urban rent of 3000, above a tenth of bases (about 16000) within the limit: 10 %.
         Caso{"03", 22000, "AlquilerViviendaAsturias", 3000, {{439, 300}, {1414, 3000}, {443, 300}, {188, 300}}},
+        // Sustainability works of 25000 with a base below 30000: half of the 10000 taken.
+        Caso{"04", 30000, "MejoraViviendaBaleares", 25000, {{2516, 25000}, {765, 5000}, {1479, 5000}, {188, 5000}}},
         // A first child born in the year, within the income limit and the quota, with bases above
         // those of the price-rise amount: 240.
         Caso{"05", 40000, "HijosCanarias", 1, {{1474, 240}, {2546, 1}, {3083, 0}, {1174, 240}, {188, 240}}},

@@ -234,7 +234,7 @@ TEST_F(Carga, OnlyTheCommunitysOwnLoaderLoadsTheRow) {
     EXPECT_EQ(C(1080, 0), 0) << comunidad;
   }
   // Called for another community, the loader does nothing.
-  LeerDeduccionesAutonomicasResto(e, 0, f, 1, 4, "C");
+  LeerDeduccionesAutonomicasResto(e, 0, f, 1, 14, "C");
   double parte = 1;
   LeerDeduccionesAutonomicas(e, 0, f, parte, 12, "C");
   EXPECT_EQ(C(1080, 0), 0);

@@ -6,6 +6,7 @@
 #include "calc/regional/andalucia.h"
 #include "calc/regional/aragon.h"
 #include "calc/regional/asturias.h"
+#include "calc/regional/baleares.h"
 #include "calc/regional/canarias.h"
 #include "calc/regional/cantabria.h"
 #include "calc/regional/murcia.h"
@@ -23,6 +24,7 @@ TEST(Figuras, EveryFigureOfEachFileIsUsed) {
     (void)Figuras<LeyAndalucia>(ley);
     (void)Figuras<LeyAragon>(ley);
     (void)Figuras<LeyAsturias>(ley);
+    (void)Figuras<LeyBaleares>(ley);
     (void)Figuras<LeyCanarias>(ley);
     (void)Figuras<LeyCantabria>(ley);
     (void)Figuras<LeyMurcia>(ley);

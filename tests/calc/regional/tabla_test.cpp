@@ -1,4 +1,4 @@
-// Madrid and Cantabria rows loaded by a whole pass over a detail database made from the edition's template,
+// Rows of Madrid, Cantabria, Murcia, La Rioja and Illes Balears loaded by a whole pass over a detail database made from the edition's template,
 // with the regional steps plugged in as the program plugs them.
 #include <QFile>
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ class TablaMadrid : public ConCarpetas {
       trib = "C";
       k.e.ComunidadDeclarante = comunidad;
       k.e.EdadDeclarante = 30;
-      k.e.EdadConyuge = 32;
+      k.e.EdadConyuge = edadConyuge;
       k.e.EstadoCivilDeclarante = "C";
       ColumnasFamilia(k.e);
       k.e.TiposColumna(3).clear();
@@ -79,6 +79,7 @@ class TablaMadrid : public ConCarpetas {
   }
 
   int comunidad = 12;
+  int edadConyuge = 32;
   jet::Workspace ws;
   EstadoCalculo e;
   Calculo c{e};
@@ -161,6 +162,92 @@ TEST_F(TablaCantabria, RowsReachTheEarlyAndTheFinalDeductions) {
   EXPECT_EQ(C(1414, 1), 5000);
   EXPECT_EQ(C(1136, 1), 300);
   EXPECT_EQ(C(1470, 0), 3600);
+}
+
+// The early calculator of Murcia, whose final one only clears.
+class TablaMurcia : public TablaMadrid {
+ protected:
+  TablaMurcia() { comunidad = 13; }
+};
+
+TEST_F(TablaMurcia, TheEarlyDeductionsStayAfterTheFinalCalculator) {
+  Fila(1, "Perceptor1, Perceptor2, DonativosBiosanitariosMurcia", "'D', '.', 1000");
+  Fila(2, "Perceptor1, Perceptor2, Vivienda1Murcia, EjercicioMurcia", "'D', 'C', 10000, 2015");
+
+  ASSERT_NO_FATAL_FAILURE(Calcular());
+  const auto C = [&](int b, int col) { return e.Casillas(b, col); };
+  struct {
+    int columna;
+    Currency investigacion, vivienda, total;
+  } casos[] = {{0, 500, 0, 500}, {1, 500, 250, 750}, {2, 0, 250, 250}};
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.columna);
+    EXPECT_EQ(C(1825, k.columna), k.investigacion);
+    EXPECT_EQ(C(1450, k.columna), k.vivienda);
+    EXPECT_EQ(C(1490, k.columna), k.total);
+    EXPECT_EQ(C(188, k.columna), k.total);
+  }
+  EXPECT_EQ(C(2657, 0), 10000);
+}
+
+class TablaRioja : public TablaMadrid {
+ protected:
+  TablaRioja() {
+    comunidad = 16;
+    edadConyuge = 40;
+  }
+};
+
+// A row whose second owner is blank loads whole: the young declarant's dwelling, within what the
+// disabled person's rehabilitation leaves of the base, and the fostering after it.
+TEST_F(TablaRioja, ARowWithABlankOwnerLoadsWhole) {
+  Fila(1, "Perceptor1, Perceptor2, Vivienda1Rioja, DiasAcogimientoRioja", "'D', NULL, 10000, 200");
+  Fila(2, "Perceptor1, Perceptor2, RehabilitacionDiscapacitadosRioja", "'D', 'C', 2000");
+
+  ASSERT_NO_FATAL_FAILURE(Calcular());
+  const auto C = [&](int b, int col) { return e.Casillas(b, col); };
+  struct {
+    int columna;
+    Currency vivienda, acogimiento, discapacidad, total;
+  } casos[] = {{0, 352, 300, 300, 952}, {1, 402, 150, 150, 702}, {2, 0, 0, 150, 150}};
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.columna);
+    EXPECT_EQ(C(1447, k.columna), k.vivienda);
+    EXPECT_EQ(C(1737, k.columna), k.acogimiento);
+    EXPECT_EQ(C(1429, k.columna), k.discapacidad);
+    EXPECT_EQ(C(1448, k.columna), k.total);
+    EXPECT_EQ(C(188, k.columna), k.total);
+  }
+  EXPECT_EQ(C(2669, 0), 10000);
+}
+
+class TablaBaleares : public TablaMadrid {
+ protected:
+  TablaBaleares() { comunidad = 4; }
+};
+
+// Two interest rows of the declarant add their amounts for his rise.
+TEST_F(TablaBaleares, InterestRowsOfOnePersonAddAndWorksTakeHalf) {
+  Fila(1, "Perceptor1, Perceptor2, InteresesEjerActualBaleares, InteresesEjerAnteriorBaleares", "'D', '.', 1000, 900");
+  Fila(2, "Perceptor1, Perceptor2, InteresesEjerActualBaleares, InteresesEjerAnteriorBaleares", "'D', '.', 300, 250");
+  Fila(3, "Perceptor1, Perceptor2, MejoraViviendaBaleares", "'D', 'C', 25000");
+
+  ASSERT_NO_FATAL_FAILURE(Calcular());
+  const auto C = [&](int b, int col) { return e.Casillas(b, col); };
+  EXPECT_EQ(e.ImportesPersona(1).Importe(7), 1300);
+  EXPECT_EQ(e.ImportesPersona(1).Importe(6), 1150);
+  struct {
+    int columna;
+    Currency hipoteca, obras, total;
+  } casos[] = {{0, 150, 25000, 5150}, {1, 150, 12500, 5150}, {2, 0, 12500, 5000}};
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.columna);
+    EXPECT_EQ(C(3189, k.columna), k.hipoteca);
+    EXPECT_EQ(C(2516, k.columna), k.obras);
+    EXPECT_EQ(C(765, k.columna), 5000);
+    EXPECT_EQ(C(1479, k.columna), k.total);
+    EXPECT_EQ(C(188, k.columna), k.total);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,508 @@
+#include "calc/regional/baleares.h"
+
+#include <gtest/gtest.h>
+
+#include "calc/core/calculo.h"
+#include "calc/core/ley.h"
+#include "calc/core/totales_autonomicos.h"
+#include "calc/regional/calculadoras.h"
+#include "calc/regional/lectores.h"
+#include "platform/base/importes.h"
+#include "tests/calc/regional/base.h"
+
+namespace vex::prueba {
+namespace {
+
+using namespace literales;
+
+FilaMemoria FilaBaleares(int contador = 1, const QString& p1 = "D", const QString& p2 = ".") {
+  return FilaCon({"DonacionesLenguaCatalanaBaleares", "DonacionesDeportivasBaleares", "DonacionesMecenazgoBaleares",
+                  "DonacionesInvestigacionBaleares", "IdiomasBaleares", "NumeroHijosIdiomasBaleares",
+                  "MejoraViviendaBaleares", "MinusvalidoBaleares", "MinusvalidoBalearesPsiquico",
+                  "NumeroHijosEstudiosBaleares", "ImporteSeguroArrendamientoBaleares", "Donaciones3SectorBaleares",
+                  "SubvencionesEmergenciasBaleares", "InteresesEjerActualBaleares", "InteresesEjerAnteriorBaleares",
+                  "DescendientesAcogidosBaleares", "NumDiasDescendientesBaleares", "AlquilerTrasladoBaleares",
+                  "AccionesNuevasBaleares", "AlquilerViviendaBaleares"},
+                 contador, p1, p2);
+}
+
+class Baleares : public Regional {
+ protected:
+  Baleares() {
+    e.ComunidadDeclarante = 4;
+    e.EdadDeclarante = e.EdadConyuge = 40;
+  }
+  void Repartir(const FilaDatos& fila, int& marca) { RepartirDeduccionesAutonomicas(c, fila, "000001", "C", marca); }
+  void Repartir(const FilaDatos& fila) {
+    int marca = 0;
+    Repartir(fila, marca);
+  }
+  void Finales(int columna, const QString& tributacion = "I") {
+    CalculoDeduccionesAutonomicas(e, columna, 4, "", tributacion);
+    SumarDeduccionesAutonomicas(e, columna, 4);
+  }
+  void Bases(int columna, Currency base) { C(27, columna) = C(185, columna) = base; }
+
+  Calculo c{e};
+};
+
+// ---- Loading ----
+
+TEST_F(Baleares, DisabilityAmountsIgnoreTheShareAndMarkTheColumns) {
+  struct Caso {
+    int periodo;
+    Currency fisica, psiquica;
+  } casos[] = {{0, 176, 330}, {1, 160, 300}};
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.periodo);
+    Nueva();
+    e.PeriodoBaleares = k.periodo;
+    FilaMemoria f = FilaBaleares(1, "D", "C");
+    f.Poner("MinusvalidoBaleares", 2).Poner("MinusvalidoBalearesPsiquico", 1);
+    Repartir(f);
+    Repartir(f);
+    for (int col = 0; col <= 2; ++col) {
+      EXPECT_EQ(C(1478, col), k.fisica) << col;
+      EXPECT_EQ(C(1126, col), k.psiquica) << col;  // added by each row
+    }
+    EXPECT_EQ(C(2520, 0), 2);
+    EXPECT_EQ(C(2521, 0), 1);
+    EXPECT_EQ(C(2518, 1), 2);
+    EXPECT_EQ(C(2520, 1), 2);  // one more for each row after the joint column
+    EXPECT_EQ(C(2519, 1), 1);
+    EXPECT_EQ(C(2521, 1), 1);
+    EXPECT_EQ(C(2518, 2), 2);
+    EXPECT_EQ(C(2520, 2), 0);
+  }
+  e.PeriodoBaleares = 0;
+  // The last row sets the physical amount.
+  FilaMemoria f = FilaBaleares();
+  f.Poner("MinusvalidoBaleares", 1);
+  Repartir(f);
+  EXPECT_EQ(C(1478, 0), 88);
+}
+
+TEST_F(Baleares, LanguageLessonsCountTheChildrenByTheRowsOwners) {
+  struct Caso {
+    const char* nombre;
+    bool conyuge;
+    const char *p1, *p2;
+    Currency ambos, uno, marca, contados;
+  } casos[] = {
+      {"both parents", true, "D", "C", 2, 0, 0, 2},
+      {"one parent", true, "D", ".", 0, 2, 1, 2},
+      {"no spouse", false, "D", ".", 0, 2, 2, 2},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    e.HayConyuge = k.conyuge;
+    Nueva();
+    FilaMemoria f = FilaBaleares(1, k.p1, k.p2);
+    f.Poner("IdiomasBaleares", 900).Poner("NumeroHijosIdiomasBaleares", 2);
+    Repartir(f);
+    EXPECT_EQ(C(2512, 0), k.ambos);
+    EXPECT_EQ(C(2513, 0), k.uno);
+    EXPECT_EQ(C(2514, 0), k.marca);
+    EXPECT_EQ(C(764, 0), 900);
+    EXPECT_EQ(C(2511, 0), 900);
+    EXPECT_EQ(C(711, 0), k.contados);
+  }
+  e.HayConyuge = true;
+}
+
+TEST_F(Baleares, RowFieldsReachTheirBoxesWithTheirShare) {
+  FilaMemoria f = FilaBaleares(4, "D", "C");
+  f.Poner("DonacionesLenguaCatalanaBaleares", 100).Poner("DonacionesDeportivasBaleares", 200);
+  f.Poner("DonacionesMecenazgoBaleares", 300).Poner("DonacionesInvestigacionBaleares", 400);
+  f.Poner("MejoraViviendaBaleares", 500).Poner("NumeroHijosEstudiosBaleares", 2);
+  f.Poner("ImporteSeguroArrendamientoBaleares", 600).Poner("Donaciones3SectorBaleares", 700);
+  f.Poner("SubvencionesEmergenciasBaleares", 800).Poner("DescendientesAcogidosBaleares", 900);
+  f.Poner("NumDiasDescendientesBaleares", 200).Poner("AlquilerTrasladoBaleares", 1000);
+  f.Poner("NifPaisResidencia", "FR123").Poner("AccionesNuevasBaleares", 1100);
+  Repartir(f);
+  struct {
+    int columna;
+    double parte;
+  } casos[] = {{0, 1}, {1, 0.5}};
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.columna);
+    const auto parte = [&](double v) { return Currency::DesdeDouble(v * k.parte); };
+    EXPECT_EQ(C(720, k.columna), parte(100));
+    EXPECT_EQ(C(719, k.columna), parte(200));
+    EXPECT_EQ(C(1443, k.columna), parte(300));
+    EXPECT_EQ(C(1477, k.columna), parte(400));
+    EXPECT_EQ(C(765, k.columna), parte(500));
+    EXPECT_EQ(C(1582, k.columna), parte(2));
+    EXPECT_EQ(C(2524, k.columna), parte(2));
+    EXPECT_EQ(C(2525, k.columna), 1);
+    EXPECT_EQ(C(1583, k.columna), parte(600));
+    EXPECT_EQ(C(1071, k.columna), parte(700));
+    EXPECT_EQ(C(1461, k.columna), parte(800));
+    EXPECT_EQ(C(1072, k.columna), parte(900));
+    EXPECT_EQ(C(1070, k.columna), 200);
+    EXPECT_EQ(C(1584, k.columna), parte(1000));
+    EXPECT_EQ(C(1581, k.columna), 4);
+    EXPECT_EQ(C(1580, k.columna), 1);
+    EXPECT_EQ(C(2528, k.columna), 4);
+    EXPECT_EQ(C(1862, k.columna), parte(1100));
+    EXPECT_EQ(C(2299, k.columna), parte(1100));
+  }
+}
+
+TEST_F(Baleares, MortgageInterestOfEachSpouseAddsWithinThePass) {
+  // A row of both: each spouse half; the individual columns only their boxes.
+  FilaMemoria ambos = FilaBaleares(1, "D", "C");
+  ambos.Poner("InteresesEjerActualBaleares", 1000).Poner("InteresesEjerAnteriorBaleares", 400);
+  FilaMemoria declarante = FilaBaleares(2, "D", ".");
+  declarante.Poner("InteresesEjerActualBaleares", 300).Poner("InteresesEjerAnteriorBaleares", 100);
+  int marca = 0;
+  Repartir(ambos, marca);
+  EXPECT_EQ(e.ImportesPersona(1).Importe(7), 500);
+  EXPECT_EQ(e.ImportesPersona(1).Importe(6), 200);
+  EXPECT_EQ(e.ImportesPersona(2).Importe(7), 500);
+  EXPECT_EQ(e.ImportesPersona(2).Importe(6), 200);
+  EXPECT_EQ(C(3187, 1), 500);
+  EXPECT_EQ(C(3188, 1), 200);
+  // A second row of the declarant adds to his items.
+  Repartir(declarante, marca);
+  Repartir(declarante, marca);
+  EXPECT_EQ(e.ImportesPersona(1).Importe(7), 1100);
+  EXPECT_EQ(e.ImportesPersona(1).Importe(6), 400);
+  EXPECT_EQ(e.ImportesPersona(2).Importe(7), 500);
+  EXPECT_EQ(C(3187, 0), 1600);
+  // The next pass gathers them again.
+  marca = 0;
+  Repartir(declarante, marca);
+  EXPECT_EQ(e.ImportesPersona(1).Importe(7), 300);
+  EXPECT_EQ(e.ImportesPersona(2).Importe(7), 0);
+}
+
+TEST_F(Baleares, TheRentByGroupsQualifiesTheColumnOnce) {
+  struct Caso {
+    const char* nombre;
+    int edad, grado, numerosa;
+    Currency psiquica;
+    Currency califica, numerosaMarca, psiquicaMarca, deduccion;
+  } casos[] = {
+      {"aged 40 in a large family", 40, 0, 1, 0, 1, 1, 0, 6000},
+      {"aged 40", 40, 0, 0, 0, 0, 0, 0, 0},
+      {"young", 35, 0, 0, 0, 1, 0, 0, 6000},
+      {"severely disabled", 50, 65, 0, 0, 1, 0, 0, 6000},
+      {"a psychic disability of the row", 50, 0, 0, 1, 1, 0, 1, 6000},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    e.EdadDeclarante = k.edad;
+    e.DiscapacidadDeclarante = k.grado;
+    e.GradoFamiliaNumerosa = k.numerosa;
+    FilaMemoria f = FilaBaleares(3, "D", "C");
+    f.Poner("AlquilerViviendaBaleares", 12000).Poner("MinusvalidoBalearesPsiquico", k.psiquica.ADouble());
+    Repartir(f);
+    EXPECT_EQ(C(1679, 1), k.califica);
+    EXPECT_EQ(C(2522, 1), k.numerosaMarca);
+    EXPECT_EQ(C(2523, 1), k.psiquicaMarca);
+    EXPECT_EQ(C(1863, 1), k.deduccion);
+    EXPECT_EQ(C(1414, 1), k.deduccion);
+    EXPECT_EQ(C(1996, 1), 6000);
+  }
+  e.DiscapacidadDeclarante = e.GradoFamiliaNumerosa = 0;
+  // Once the column qualifies, a later row of tenants who would not still counts.
+  Nueva();
+  e.EdadDeclarante = 30;
+  FilaMemoria f = FilaBaleares(1, "D", ".");
+  f.Poner("AlquilerViviendaBaleares", 3000);
+  Repartir(f);
+  e.EdadDeclarante = 40;
+  Repartir(f);
+  EXPECT_EQ(C(1863, 1), 6000);
+  EXPECT_EQ(C(1414, 1), 6000);
+}
+
+// ---- Computing ----
+
+TEST_F(Baleares, CheckAByThePeriodAndThePsychicDisabilityThatStays) {
+  struct Caso {
+    const char* nombre;
+    int periodo, columna;
+    Currency base, fisica, psiquica, familia;
+    Currency deduccion, libros, conciliacion;
+  } casos[] = {
+      {"the whole year at the limit", 0, 1, 33000, 88, 0, 0, 88, 100, 100},
+      {"above it", 0, 1, 33000.01_eur, 88, 0, 0, 0, 0, 0},
+      {"above it the psychic amount stays", 0, 1, 33000.01_eur, 88, 165, 0, 165, 0, 0},
+      {"the family's amount when nothing was loaded", 0, 0, 52800, 0, 0, 330, 330, 100, 100},
+      {"joint above the limit", 0, 0, 52800.01_eur, 0, 0, 330, 0, 0, 0},
+      {"a period ended early clears the conciliation too", 1, 1, 12500.01_eur, 80, 0, 0, 0, 0, 0},
+      {"a period ended in the spring", 2, 0, 33000, 80, 0, 0, 80, 100, 100},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    e.PeriodoBaleares = k.periodo;
+    Bases(k.columna, k.base);
+    C(1478, k.columna) = k.fisica;
+    C(1126, k.columna) = k.psiquica;
+    C(1593, k.columna) = k.familia;
+    C(1121, k.columna) = 100;
+    C(1072, k.columna) = 250;
+    C(3, k.columna) = 1;
+    Finales(k.columna);
+    EXPECT_EQ(C(1444, k.columna), k.deduccion);
+    EXPECT_EQ(C(1121, k.columna), k.libros);
+    EXPECT_EQ(C(1072, k.columna), k.conciliacion);
+  }
+  e.PeriodoBaleares = 0;
+}
+
+TEST_F(Baleares, LanguageLessonsCappedPerChild) {
+  struct Caso {
+    const char* nombre;
+    Currency contados, ambos, minimo, deduccion;
+  } casos[] = {
+      {"one parent's rows", 2, 0, 1, 110},
+      {"both parents' rows, the share already in the count", 1, 2, 1, 110},
+      {"a low amount", 5, 0, 1, 150},
+      {"no descendant minimum", 2, 0, 0, 0},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    Bases(1, 20000);
+    C(764, 1) = C(2511, 1) = 1000;
+    C(711, 1) = k.contados;
+    C(2512, 1) = k.ambos;
+    C(60, 1) = k.minimo;
+    Finales(1);
+    EXPECT_EQ(C(764, 1), k.deduccion);
+    EXPECT_EQ(C(2511, 1), k.minimo.EsCero() ? Currency() : Currency(1000));
+  }
+}
+
+TEST_F(Baleares, WorksPatronageAndDonations) {
+  struct Caso {
+    const char* nombre;
+    int periodo;
+    Currency base, cuota, obras, detalleObras, mecenazgo, deportivo, investigacion, catalan;
+  } casos[] = {
+      {"the whole year", 0, 25000, 1000, 5000, 25000, 660, 600, 150, 100},
+      {"a period ended in the spring", 2, 12500, 10000, 5000, 25000, 600, 600, 250, 150},
+      {"above the limits", 0, 52800.01_eur, 10000, 0, 0, 0, 0, 250, 150},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    e.PeriodoBaleares = k.periodo;
+    Bases(0, k.base);
+    C(48, 0) = k.cuota;
+    C(765, 0) = 25000;
+    C(1443, 0) = 10000;
+    C(719, 0) = 10000;
+    C(1477, 0) = 1000;
+    C(720, 0) = 1000;
+    C(1862, 0) = 30000;
+    Finales(0);
+    EXPECT_EQ(C(765, 0), k.obras);
+    EXPECT_EQ(C(2516, 0), k.detalleObras);
+    EXPECT_EQ(C(1443, 0), k.mecenazgo);
+    EXPECT_EQ(C(719, 0), k.deportivo);
+    EXPECT_EQ(C(1477, 0), k.investigacion);
+    EXPECT_EQ(C(2515, 0), 1000);
+    EXPECT_EQ(C(720, 0), k.catalan);
+    EXPECT_EQ(C(2517, 0), 1000);
+    EXPECT_EQ(C(1862, 0), 6600);
+    EXPECT_EQ(C(2300, 0), 6600);
+  }
+  e.PeriodoBaleares = 0;
+}
+
+TEST_F(Baleares, RentByGroups) {
+  struct Caso {
+    const char* nombre;
+    int columna;
+    Currency grupo, vivienda, deduccion, renta;
+  } casos[] = {
+      {"joint, rebuilt from both spouses' records", 0, 1, 0, 440, 3000},
+      {"individual", 1, 1, 0, 300, 2000},
+      {"beside a dwelling-investment deduction", 1, 1, 50, 0, 0},
+      {"a tenant of none of the groups", 1, 0, 0, 0, 0},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    e.ImportesPersona(1).Importe(42) = 2000;
+    e.ImportesPersona(1).Importe(44) = 2000;
+    e.ImportesPersona(2).Importe(43) = 1000;
+    e.ImportesPersona(2).Importe(44) = 1000;
+    Bases(k.columna, 20000);
+    C(1679, k.columna) = k.grupo;
+    C(1863, k.columna) = C(1414, k.columna) = C(1128, k.columna) = 2000;
+    C(827, k.columna) = k.vivienda;
+    Finales(k.columna);
+    EXPECT_EQ(C(1863, k.columna), k.deduccion);
+    EXPECT_EQ(C(1136, k.columna), k.deduccion);
+    EXPECT_EQ(C(1414, k.columna), k.renta);
+    EXPECT_EQ(C(1428, k.columna), k.renta);
+  }
+}
+
+TEST_F(Baleares, CheckBByThePeriodAndTheLargeFamily) {
+  struct Caso {
+    const char* nombre;
+    int periodo, numerosa;
+    Currency base;
+    bool pasa, estudios;
+  } casos[] = {
+      {"the whole year", 0, 0, 33000, true, true},
+      {"the whole year above", 0, 0, 33000.01_eur, false, false},
+      {"early, large family", 1, 1, 26000, true, true},
+      {"early, above, the studies stay", 1, 0, 20000.01_eur, false, true},
+      {"spring, large family above", 2, 1, 28600.01_eur, false, false},
+      {"spring", 2, 0, 22000, true, true},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    e.PeriodoBaleares = k.periodo;
+    e.GradoFamiliaNumerosa = k.numerosa;
+    Bases(1, k.base);
+    C(48, 1) = 10000;
+    C(60, 1) = 1;
+    C(1443, 1) = 1000;
+    C(1582, 1) = 1;
+    C(1584, 1) = 1000;
+    C(1581, 1) = C(1580, 1) = C(2528, 1) = 3;
+    Finales(1);
+    EXPECT_EQ(C(1443, 1), k.pasa ? Currency(150) : Currency());
+    EXPECT_EQ(C(1582, 1), k.estudios ? Currency(1760) : Currency());
+    EXPECT_EQ(C(1584, 1), k.pasa ? Currency(150) : Currency());
+    EXPECT_EQ(C(2527, 1), k.pasa ? Currency(1000) : Currency());
+    EXPECT_EQ(C(1581, 1), k.pasa ? Currency(3) : Currency());
+  }
+  e.PeriodoBaleares = e.GradoFamiliaNumerosa = 0;
+}
+
+TEST_F(Baleares, StudiesInsuranceRelocationAndSubsidies) {
+  Bases(0, 20000);
+  C(48, 0) = 3000;
+  C(60, 0) = 1;
+  C(1582, 0) = C(2524, 0) = 2;
+  C(1583, 0) = 1000;
+  C(1584, 0) = 10000;
+  C(32, 0) = 15000;
+  C(1461, 0) = 1000;
+  C(173, 0) = 0.09_eur;
+  C(1132, 0) = 0.01_eur;
+  Finales(0);
+  EXPECT_EQ(C(1582, 0), 1500);  // 3520 within half the quota
+  EXPECT_EQ(C(2524, 0), 2);
+  EXPECT_EQ(C(2526, 0), 1000);
+  EXPECT_EQ(C(1583, 0), 440);
+  EXPECT_EQ(C(1584, 0), 880);  // the joint cap of a couple
+  EXPECT_EQ(C(2532, 0), 1000);
+  EXPECT_EQ(C(1461, 0), 75);  // 750 of the subsidy at 10 %
+  // Without children studying away their details go; without a descendant minimum the deduction.
+  Nueva();
+  Bases(1, 20000);
+  C(2524, 1) = C(2525, 1) = 1;
+  C(1584, 1) = 10000;
+  C(1461, 1) = 1000;
+  Finales(1);
+  EXPECT_EQ(C(2524, 1), 0);
+  EXPECT_EQ(C(2525, 1), 0);
+  EXPECT_EQ(C(1584, 1), 440);
+  EXPECT_EQ(C(1461, 1), 0);
+}
+
+TEST_F(Baleares, MortgageInterestRise) {
+  struct Caso {
+    const char* nombre;
+    bool conyuge;
+    int columna;
+    const char* tributacion;
+    Currency actual, anterior, base, deduccion;
+  } casos[] = {
+      {"single, 1200 over 800", false, 1, "I", 1200, 800, 20000, 250},
+      {"single, 1000 over 900", false, 1, "I", 1000, 900, 20000, 100},
+      {"single, 800 under 900", false, 1, "I", 800, 900, 20000, 0},
+      {"at the income limit", false, 1, "I", 1200, 800, 33000, 0},
+      {"joint, each person's rise", true, 0, "C", 1, 1, 30000, 350},
+      {"joint taxation in a spouse's column, by the persons", true, 1, "C", 1, 1, 30000, 350},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    e.HayConyuge = k.conyuge;
+    Nueva();
+    e.ImportesPersona(1).Importe(7) = 1000;
+    e.ImportesPersona(1).Importe(6) = 900;
+    e.ImportesPersona(2).Importe(7) = 1500;
+    e.ImportesPersona(2).Importe(6) = 1000;
+    Bases(k.columna, k.base);
+    C(3187, k.columna) = k.actual;
+    C(3188, k.columna) = k.anterior;
+    Finales(k.columna, k.tributacion);
+    EXPECT_EQ(C(3189, k.columna), k.deduccion);
+    EXPECT_EQ(C(3187, k.columna), k.base == Currency(33000) ? Currency() : k.actual);
+  }
+  e.HayConyuge = true;
+  // A period that ended early has no such deduction.
+  Nueva();
+  e.PeriodoBaleares = 2;
+  Bases(1, 10000);
+  C(3187, 1) = 1200;
+  C(3188, 1) = 800;
+  Finales(1);
+  EXPECT_EQ(C(3189, 1), 0);
+  e.PeriodoBaleares = 0;
+}
+
+TEST_F(Baleares, ThirdSectorAndConciliation) {
+  struct Caso {
+    const char* nombre;
+    int columna;
+    Currency otro, dias, trabajo, base;
+    Currency deduccion, padres;
+  } casos[] = {
+      {"the declarant's column, the spouse has his own", 1, 100, 0, 1, 20000, 330, 2},
+      {"the same over 200 days", 1, 100, 200, 1, 20000, 180.82_eur, 2},
+      {"the spouse has none: the whole cap", 1, 0, 0, 1, 20000, 660, 1},
+      {"the joint column", 0, 100, 0, 1, 20000, 660, 1},
+      {"without work or activity income", 1, 100, 0, 0, 20000, 0, 2},
+      {"above the income limit", 1, 100, 0, 1, 33000.01_eur, 0, 2},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    e.ImportesPersona(2).Importe(29) = k.otro;
+    Bases(k.columna, k.base);
+    C(27, k.columna) = 10000;  // the disability test of its own base
+    C(1072, k.columna) = 2000;
+    C(1070, k.columna) = k.dias;
+    C(3, k.columna) = k.trabajo;
+    C(1071, k.columna) = 400;
+    Finales(k.columna);
+    EXPECT_EQ(C(1072, k.columna), k.deduccion);
+    EXPECT_EQ(C(2530, k.columna), 2000);
+    EXPECT_EQ(C(2531, k.columna), k.padres);
+    EXPECT_EQ(C(1071, k.columna), 37.50_eur);
+    EXPECT_EQ(C(2529, k.columna), 400);
+  }
+}
+
+TEST_F(Baleares, ThroughTheTableLoopToTheTotal) {
+  FilaMemoria f = FilaBaleares(1, "D", ".");
+  f.Poner("MejoraViviendaBaleares", 25000).Poner("MinusvalidoBaleares", 1).Poner("Donaciones3SectorBaleares", 400);
+  Repartir(f);
+  Bases(1, 20000);
+  C(1594, 1) = 77;  // another community's group
+  Finales(1);
+  EXPECT_EQ(C(765, 1), 5000);
+  EXPECT_EQ(C(1444, 1), 88);
+  EXPECT_EQ(C(1071, 1), 37.50_eur);
+  EXPECT_EQ(C(1594, 1), 0);
+  EXPECT_EQ(C(1479, 1), 5125.50_eur);
+  EXPECT_EQ(C(188, 1), 5125.50_eur);
+}
+
+}  // namespace
+}  // namespace vex::prueba
