@@ -13,6 +13,7 @@
 #include "entry/register/entrada_datos.h"
 #include "platform/base/error.h"
 #include "platform/base/informe_errores.h"
+#include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
 #include "shell/configuracion.h"
 #include "shell/consultas.h"
@@ -77,6 +78,30 @@ bool TeclaCampo(QWidget& ventana, QCheckBox& ver, QKeyEvent& k) {
   return tecla == 0;
 }
 
+Shape* CrearResalte(QWidget& ventana) {
+  auto* sh = new Shape(&ventana);
+  sh->setObjectName(QStringLiteral("ShCmp"));
+  sh->hide();
+  return sh;
+}
+
+// Entering a field selects its text and draws the highlight one pixel (15 twips) outside it;
+// leaving hides it.
+template <size_t N>
+void Enfocar(Shape& resalte, const std::array<QLineEdit*, N>& campos, QObject* objeto, QEvent::Type tipo) {
+  for (QLineEdit* c : campos) {
+    if (objeto != c) continue;
+    if (tipo == QEvent::FocusIn) {
+      SeleccionarTexto(*c);
+      resalte.setGeometry(c->geometry().adjusted(-1, -1, 1, 1));
+      resalte.show();
+      resalte.stackUnder(c);
+    } else {
+      resalte.hide();
+    }
+  }
+}
+
 void PedirVisible(const QCheckBox& ver) {
   if (ver.isChecked()) GrabarIni(FicheroIniGeneral, QStringLiteral("DatosFiscales"), QStringLiteral("Visible"), QStringLiteral("S"));
 }
@@ -93,6 +118,7 @@ RefBorrador::RefBorrador(const QString& declarante, const QString& conyuge, bool
                          QWidget* padre)
     : QDialog(padre), ficha_(std::move(ficha)) {
   setObjectName(QStringLiteral("RefBorrador"));
+  resalte_ = CrearResalte(*this);
   setWindowTitle(QStringLiteral("Importar datos fiscales de la AEAT"));
   setFixedSize(470, 170);
   QLabel* etiquetas[2] = {Etiqueta(*this, QStringLiteral("Referencia del Contribuyente"), 12, 16, 180),
@@ -163,14 +189,14 @@ bool RefBorrador::eventFilter(QObject* objeto, QEvent* evento) {
   if (evento->type() == QEvent::KeyPress)
     for (QLineEdit* c : cmp_)
       if (objeto == c && TeclaCampo(*this, *chVer_, *static_cast<QKeyEvent*>(evento))) return true;
-  if (evento->type() == QEvent::FocusIn)
-    for (QLineEdit* c : cmp_)
-      if (objeto == c) SeleccionarTexto(*c);
+  if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut)
+    Enfocar(*resalte_, cmp_, objeto, evento->type());
   return QDialog::eventFilter(objeto, evento);
 }
 
 RefBorrador2::RefBorrador2(QWidget* padre) : QDialog(padre) {
   setObjectName(QStringLiteral("RefBorrador2"));
+  resalte_ = CrearResalte(*this);
   setWindowTitle(QStringLiteral("Importar datos fiscales de la AEAT "));
   setFixedSize(560, 300);
   Etiqueta(*this, QStringLiteral("Código declaración"), 12, 14, 140);
@@ -298,9 +324,8 @@ bool RefBorrador2::eventFilter(QObject* objeto, QEvent* evento) {
       if (TeclaCampo(*this, *chVer_, *k)) return true;
     }
   }
-  if (evento->type() == QEvent::FocusIn)
-    for (QLineEdit* c : cmp_)
-      if (objeto == c) SeleccionarTexto(*c);
+  if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut)
+    Enfocar(*resalte_, cmp_, objeto, evento->type());
   return QDialog::eventFilter(objeto, evento);
 }
 

@@ -16,6 +16,8 @@ class QPushButton;
 
 namespace vex {
 
+class Shape;
+
 class RefBorrador : public QDialog {
   Q_OBJECT
  public:
@@ -35,11 +37,14 @@ class RefBorrador : public QDialog {
   QLineEdit& Cmp(int i) { return *cmp_[size_t(i)]; }
   QPushButton& CmOp(int i) { return *cmOp_[size_t(i)]; }
   QCheckBox& ChVer() { return *chVer_; }
+  // Drawn 15 twips outside the field that has the focus.
+  Shape& Resalte() { return *resalte_; }
 
  protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
+  Shape* resalte_ = nullptr;
   CampoFicha ficha_;
   std::optional<bool> respuesta_;
   std::array<QLineEdit*, 2> cmp_{};
@@ -57,11 +62,13 @@ class RefBorrador2 : public QDialog {
   void CmRat_Click(int indice);
   QLineEdit& Cmp(int i) { return *cmp_[size_t(i)]; }
   QCheckBox& ChVer() { return *chVer_; }
+  Shape& Resalte() { return *resalte_; }
 
  protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
+  Shape* resalte_ = nullptr;
   bool Comprobar();
   void Informar(const QString& texto, int campo);
 

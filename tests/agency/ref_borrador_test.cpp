@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +12,7 @@
 #include <map>
 
 #include "entry/register/entrada_datos.h"
+#include "platform/ui/controles.h"
 #include "shell/principal.h"
 #include "tests/agency/importacion_prueba.h"
 #include "tests/support/guion.h"
@@ -88,6 +90,23 @@ TEST_F(Referencias, F1ShowsAndHidesTheBoxUncheckingIt) {
     EXPECT_TRUE(ver->isHidden());
     EXPECT_FALSE(ver->isChecked());
   }
+}
+
+TEST_F(Referencias, TheFieldWithTheFocusIsHighlightedAndTheNifChecked) {
+  RefBorrador2 w;
+  QFocusEvent entra(QEvent::FocusIn), sale(QEvent::FocusOut);
+  QCoreApplication::sendEvent(&w.Cmp(3), &entra);
+  EXPECT_TRUE(w.Resalte().isVisibleTo(&w));
+  EXPECT_EQ(w.Resalte().geometry(), w.Cmp(3).geometry().adjusted(-1, -1, 1, 1));
+  QCoreApplication::sendEvent(&w.Cmp(3), &sale);
+  EXPECT_FALSE(w.Resalte().isVisibleTo(&w));
+  // Enter in a NIF field gives the DNI its letter.
+  w.Cmp(4).setText(" 12345678 ");
+  Tecla(w.Cmp(4), Qt::Key_Return);
+  EXPECT_EQ(w.Cmp(4).text(), "12345678Z");
+  w.Cmp(5).setText("12345678");
+  Tecla(w.Cmp(5), Qt::Key_Return);
+  EXPECT_EQ(w.Cmp(5).text(), "12345678");
 }
 
 TEST_F(Referencias, RatifyOpensTheViewerWithTheStoredReferences) {

@@ -4,12 +4,16 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 
 #include "entry/engine/busqueda.h"
 #include "entry/engine/campos.h"
+#include "entry/engine/edicion_campo.h"
 #include "entry/engine/estado_mnt.h"
 #include "entry/engine/registro_mnt.h"
+#include "entry/engine/secciones.h"
 #include "entry/sections/inmobiliario.h"
+#include "shell/globales.h"
 #include "tests/entry/sections/seccion_prueba.h"
 #include "tests/support/guion.h"
 
@@ -35,6 +39,7 @@ class DetalleInmuebles : public prueba::BaseSeccion {
   }
   void TearDown() override {
     InstalarVentanaBusqueda(nullptr);
+    GanchosMantenimiento().calculadora = nullptr;
     BaseSeccion::TearDown();
   }
   Inmobiliario& ConFila(const std::vector<std::pair<QString, QString>>& columnas = {}) {
@@ -488,6 +493,95 @@ TEST_F(DetalleInmuebles, AnImprovementOfTheYearIsProrated) {
   EXPECT_EQ(T(102), "2.281,23");
   EXPECT_EQ(T(22), "2.281,23");
   EXPECT_TRUE(RegistroModificado(f));
+}
+
+TEST_F(DetalleInmuebles, F4OpensTheCalculatorOnNumberFields) {
+  const struct {
+    int imagen;
+    const char* nombre;
+    int campo;
+    bool abre;
+  } casos[] = {{1, "MasDatosInm_Reparacion", 5, true},     {1, "MasDatosInm_Reparacion", 0, false},
+               {4, "MasDatosInm_Otros", 4, true},          {0, "MasDatosInm_Arrendatarios", 0, false},
+               {3, "MasDatosInm_Amortizacion", 15, true},  {3, "MasDatosInm_Amortizacion", 7, true},
+               {3, "MasDatosInm_Amortizacion", 1, false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.nombre) + " " + std::to_string(c.campo));
+    ConFila();
+    Poner({{3, kLA}});
+    QStringList inicios;
+    GanchosMantenimiento().calculadora = [&](const QString& inicial) {
+      inicios << inicial;
+      FormResult = "12";
+    };
+    EnDialogo(c.imagen, c.nombre, [&](DialogoDetalle& d, prueba::Guion&) {
+      QLineEdit* campo = d.Cmp(c.campo);
+      const QString antes = campo->text();
+      campo->setFocus();
+      QTest::keyClick(campo, Qt::Key_F4);
+      EXPECT_EQ(inicios.size(), c.abre ? 1 : 0);
+      EXPECT_EQ(campo->text(), c.abre ? QString("12") : antes);
+      EXPECT_TRUE(d.isVisible());
+      d.CmOp_Click(0);
+    });
+  }
+}
+
+TEST_F(DetalleInmuebles, ChoosingAMixedAcquisitionLeavesOnlyTheSpecialDepreciation) {
+  Inmobiliario& f = ConFila();
+  Poner({{3, kLA}, {60, "365"}, {94, "Onerosa"}, {95, "01-01-2000"}, {99, "5"}, {103, "4"}, {114, "3"}, {15, "-5"}});
+  EnDialogo(3, "MasDatosInm_Amortizacion", [&](DialogoDetalle& d, prueba::Guion& g) {
+    EXPECT_EQ(d.Cmp(4)->text(), "0") << "a negative building value";
+    EXPECT_EQ(d.Cmp(1)->text(), "01-01-2000");
+    auto* ls = d.findChild<QListWidget*>("LsCmp");
+    const auto elegir = [&](const char* texto) {
+      d.Cmp(0)->setFocus();
+      ASSERT_TRUE(ls->isVisible());
+      ls->setCurrentRow(IndiceEnLista(*ls, QString::fromUtf8(texto)));
+      ls->setFocus();
+      QTest::keyClick(ls, Qt::Key_Return);
+      QCoreApplication::processEvents();
+    };
+    Escribir(d, {{11, "9"}, {10, "7"}});
+    elegir("Ambas");
+    EXPECT_EQ(d.Cmp(0)->text(), "Ambas");
+    for (int i = 1; i <= 8; ++i) EXPECT_FALSE(d.Cmp(i)->isEnabled()) << i;
+    EXPECT_EQ(d.Cmp(1)->text(), "");
+    for (int i = 6; i <= 9; ++i) EXPECT_EQ(d.Cmp(i)->text(), "0") << i;
+    EXPECT_EQ(NumeroTecleado(d.Cmp(11)->text()), Currency(4)) << "the form's special depreciation again";
+    EXPECT_EQ(NumeroTecleado(d.Cmp(24)->text()), Currency(3));
+    EXPECT_EQ(NumeroTecleado(d.Cmp(10)->text()), Currency()) << "no normal depreciation";
+    elegir("Onerosa");
+    for (int i = 1; i <= 8; ++i) EXPECT_TRUE(d.Cmp(i)->isEnabled()) << i;
+    elegir("Ambas");
+    // Not checked without a date; the whole block is written back all the same.
+    Aceptar(d, g);
+  });
+  EXPECT_EQ(T(94), "Ambas");
+  EXPECT_EQ(T(95), "");
+  EXPECT_EQ(I(99), Currency());
+  EXPECT_TRUE(RegistroModificado(f));
+}
+
+TEST_F(DetalleInmuebles, DownWorksTheBlockOutAsEnterDoes) {
+  ConFila();
+  Poner({{3, kLA}, {60, "365"}, {108, "20000"}, {109, "12000"}});
+  EnDialogo(3, "MasDatosInm_Amortizacion", [&](DialogoDetalle& d, prueba::Guion&) {
+    QLineEdit* c = d.Cmp(18);
+    FijarTexto(*c, "30000");
+    c->setFocus();
+    QTest::keyClick(c, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.Cmp(23)->text(), "540,00");
+    EXPECT_EQ(d.Cmp(22)->text(), "18.000,00");
+    EXPECT_EQ(d.focusWidget(), d.Cmp(19)) << "and moves on";
+    // A special depreciation of the item leaves no normal one.
+    FijarTexto(*d.Cmp(24), "5");
+    d.Cmp(24)->setFocus();
+    QTest::keyClick(d.Cmp(24), Qt::Key_Return);
+    EXPECT_EQ(d.Cmp(23)->text(), "0,00");
+    d.CmOp_Click(0);
+  });
 }
 
 TEST_F(DetalleInmuebles, TheDialogsFitTheScreen) {
