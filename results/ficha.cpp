@@ -13,6 +13,7 @@
 #include "platform/jet/dao.h"
 #include "platform/print/impresora.h"
 #include "platform/print/vista_informe.h"
+#include "platform/ui/ajuste.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
 #include "results/ficha_informes.h"
@@ -97,7 +98,7 @@ Ficha::Ficha(QWidget* padre) : QDialog(padre) {
     b->setAutoDefault(false);
     connect(b, &QPushButton::clicked, this, [this, i] { CmOp_Click(i); });
   }
-  setFixedSize(480, 322);
+  resize(480, 322);
   FormInicializar(*this, 0, 0, true, true);
   QFont f(QStringLiteral("Arial"));
   f.setPointSize(11);
@@ -106,6 +107,7 @@ Ficha::Ficha(QWidget* padre) : QDialog(padre) {
   FijarColorFondo(*lbCod_, ColorTema1);
   for (int i = 0; i < 15; ++i) FijarColorTexto(*ChOp(i), ColorTema3);
   FijarColorTexto(*portada_, ColorTema3);
+  AjustarAnchosATextos(*this);
 }
 
 void Ficha::FijarContribuyente(const QString& codigo, const QString& nombre) {

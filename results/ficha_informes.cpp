@@ -185,9 +185,17 @@ class Rejilla {
     if (celda_ >= kCeldas) NuevaFila();
   }
 
+  // The band ends under a rule that parts one row's values from the next.
   void Cerrar() {
     NuevaFila();
-    banda_.alto = y_ + kMargenBanda;
+    ControlInforme linea;
+    linea.nombre = QStringLiteral("Line1");
+    linea.tipo = TipoControl::Linea;
+    linea.rect = QRect(kIzquierda, y_ + kMargenBanda, kCelda * kCeldas - kSeparacion, 0);
+    linea.colorBorde = ColorDesdeWindows(15189672);
+    linea.bordeVisible = true;
+    banda_.controles.push_back(linea);
+    banda_.alto = y_ + 2 * kMargenBanda;
   }
 
  private:
@@ -198,7 +206,9 @@ class Rejilla {
 
   SeccionInforme& banda_;
   const Esquema esquema_;
-  int y_ = kMargenBanda, celda_ = 0, numero_ = 0, etiquetas_ = 0, propios_ = 0;
+  // Headings are numbered from 101: the frame's own labels (Etiqueta4, Etiqueta9, Etiqueta10)
+  // take colour rules of their own by name.
+  int y_ = kMargenBanda, celda_ = 0, numero_ = 0, etiquetas_ = 100, propios_ = 0;
 };
 
 Esquema EsquemaDeComando(const QString& comando, int comunidad) {

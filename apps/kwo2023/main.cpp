@@ -21,6 +21,7 @@
 #include "entry/sections/increpat.h"
 #include "entry/sections/pendientes.h"
 #include "entry/sections/secciones_simples.h"
+#include "results/ficha.h"
 #include "results/instalar.h"
 #include "results/listados.h"
 #include "shell/acerca_de.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
   vex::InstalarSelectores();
   vex::InstalarPrecalculo();
   vex::InstalarListados();
+  vex::InstalarFicha();
   vex::GanchosEntradaDatos().imprimir = vex::ImprimirDesdeEntradaDatos;
   // The program's command line as one text, its arguments joined by blanks.
   const QStringList argumentos = app.arguments().mid(1);

@@ -32,6 +32,7 @@
 #include "entry/sections/pendientes.h"
 #include "entry/sections/secciones_simples.h"
 #include "platform/jet/dao.h"
+#include "results/ficha.h"
 #include "results/limites_cod.h"
 #include "results/pre_cal_ded_auto.h"
 #include "results/precalculo.h"
@@ -262,6 +263,10 @@ TEST_F(Ventanas, TheResultScreenAndItsWindows) {
   Comprobar(i);
   LimitesCod l;
   Comprobar(l);
+  Ficha f;
+  f.FijarContribuyente(kCodigo, "GARCIA , ANA");
+  f.show();
+  Comprobar(f);
 }
 
 TEST_F(Ventanas, TheRegisterWindows) {

@@ -304,6 +304,18 @@ TEST(InformesFicha, TheColourRulesReachTheCommunitysOwnControlsOnly) {
   Informe sinRecolorear = InformeFicha("FDedAuto16");
   FormatearInforme(sinRecolorear, "##");
   EXPECT_NE(ColorAWindows(sinRecolorear.Control("Detalle", "Tx1601")->colorBorde), c5);
+  // Every heading of a part takes the band colour, whatever its number.
+  for (const char* n : {"FContribuyentes", "FInmobiliario", "FDedAuto16"}) {
+    Informe inf = InformeFicha(n);
+    FormatearInforme(inf, QString(n).endsWith("16") ? "16" : "##");
+    int encabezados = 0;
+    for (const ControlInforme& c : Detalle(inf).controles)
+      if (c.tipo == TipoControl::Etiqueta && c.fuente.negrita) {
+        ++encabezados;
+        EXPECT_EQ(ColorAWindows(c.colorFondo), 15189672) << n << " " << c.texto.toStdString();
+      }
+    EXPECT_GE(encabezados, 1) << n;
+  }
   Informe ceuta = InformeFicha("FDedAuto18");
   const QColor antes = ceuta.Control("Detalle", "Lb0000")->colorTexto;
   FormatearInforme(ceuta, "18");
