@@ -199,7 +199,11 @@ bool InterpretacionDF::Presentar() {
   PunteroNormal();
   CerrarTablas();
   claveRegistro_.clear();
-  estado_.conyugeNoCasado = estado_.hayConyuge && contadorConyugeDF == 0;
+  // The spouse's row comes from the identity records: only where they are interpreted does the
+  // lack of one say that the agency does not know the declarant as married.
+  bool identidad = false;
+  for (const TipoDF& t : TiposDF()) identidad = identidad || t.tipo == u"TI";
+  estado_.conyugeNoCasado = identidad && estado_.hayConyuge && contadorConyugeDF == 0;
   return true;
 }
 

@@ -143,6 +143,10 @@ bool TraspasarDatosFiscales(const EstadoImportacion& estado, const QStringList& 
       if (i < 0) throw Error(jet::err::TablaNoEncontrada, tabla);
       CopiarFilas(tabla, detalleDF, BDRenta, NombreIndicePrimario(tablas[i]));
     }
+    // A new code's rows need its register row, which only the proposals can bring.
+    if (estado.codigoNuevo && !SituarContribuyente(estado.codigo))
+      throw Error(err::LlamadaNoValida, "Los datos fiscales no traen la identificación del declarante del código " +
+                                            estado.codigo + ".");
     if (SituarContribuyente(estado.codigo)) {
       RsContribuyentes.Edit();
       RsContribuyentes.SetField(QStringLiteral("AEAT"), 1);

@@ -142,14 +142,17 @@ class Explicacion {
     if (antiguedad >= 0 && antiguedad <= kAntiguedadExplicada && N_ > 1) {
       if (clase_.marca == u'X') {
         if (TY_ <= li_.coeficientesHasta) actualizar(tablas_.afectos, TY_, anoA);
-      } else {
-        if (TY_ <= li_.coeficientesHasta) actualizar(tablas_.noAfectos, TY_, A_ == li_.dia1994 ? anoA + 1 : anoA);
-        R_ = ganancias::AnosTenencia(A_, ley_.anosHasta);
+      } else if (TY_ <= li_.coeficientesHasta) {
+        actualizar(tablas_.noAfectos, TY_, A_ == li_.dia1994 ? anoA + 1 : anoA);
       }
     } else if (TY_ == 1996 && clase_.marca == u'X') {
       // The table of assets assigned to an activity starts with the transfers of 1996.
       actualizar(tablas_.afectos, TY_, anoA);
     }
+    // A transmission after 1996 counts the years of the reduction to the end of 1996, however
+    // old it is: an older one than the update explains would otherwise reduce the gain of an
+    // asset bought after 1996.
+    if (clase_.marca != u'X' && T_ > ley_.anosHasta) R_ = ganancias::AnosTenencia(A_, ley_.anosHasta);
     return true;
   }
 

@@ -180,6 +180,30 @@ TEST_F(Traspaso, TheHelperBringsTheAgencysWorkIncomeIntoTheDeclaration) {
   EXPECT_EQ(rs["AEAT"].Texto(), "1");
 }
 
+// The rows of a new code never stay without the code's register row.
+TEST_F(Traspaso, ANewCodeNeedsItsRegisterRow) {
+  AbrirBorradores();
+  detalle.Execute("INSERT INTO [Rendimientos Trabajo] (Codigo, Perceptor, EntidadPagadora) VALUES ('N1', 'D-Declarante', 'X')");
+  EstadoImportacion e;
+  e.codigo = "N1";
+  e.codigoNuevo = true;
+  e.refDeclarante = "A";
+  {
+    prueba::Guion g;
+    g.Formulario("PresentarError", {});
+    EXPECT_FALSE(TraspasarDatosFiscales(e, {"Rendimientos Trabajo"}, false, detalle, general));
+    EXPECT_FALSE(g.Pendiente());
+  }
+  EXPECT_TRUE(Trabajo("N1").isEmpty());
+  general.Execute("INSERT INTO Contribuyentes (Codigo, NIF, Apellido1) VALUES ('N1', '11111111H', 'NUEVO')");
+  ASSERT_TRUE(TraspasarDatosFiscales(e, {"Rendimientos Trabajo"}, false, detalle, general));
+  EXPECT_EQ(Trabajo("N1"), QStringList{"X: 1, Sí"});
+  jet::Recordset rs = BDGeneral.OpenRecordset("SELECT NIF, AEAT FROM Contribuyentes WHERE Codigo = 'N1'", jet::dbOpenSnapshot);
+  ASSERT_FALSE(rs.Eof());
+  EXPECT_EQ(rs["NIF"].Texto(), "11111111H");
+  EXPECT_EQ(rs["AEAT"].Texto(), "1");
+}
+
 TEST(MensajeTraspaso, TheNoticesFollowInTheirOrder) {
   EstadoImportacion e;
   e.viviendaTraspasada = e.hijoGuarderiaAnadido = e.conyugeNoCasado = true;

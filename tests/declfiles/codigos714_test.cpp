@@ -41,6 +41,7 @@ class Codigos714 : public BaseGeneracion {
     conDatos = false;
     Evaluacion714 e{c, pagina, numero, item, registros, casillas, "15/03/2023", registro, conDatos, 1, conyuge, 2022,
                     persona, "C1"};
+    e.nacionalidadDeCasilla137 = nacionalidad137;
     GeneradorImpresion714(e);
     return registro.mid(item.Posicion - 1, item.Longitud);
   }
@@ -51,6 +52,7 @@ class Codigos714 : public BaseGeneracion {
   QString registro, persona = "A ";
   bool conDatos = false;
   int conyuge = 0;
+  bool nacionalidad137 = true;
 };
 
 TEST_F(Codigos714, OrdinaryKindsAndTheWriteStep) {
@@ -347,6 +349,48 @@ TEST_F(Codigos714Registros, FamilyMemberFields) {
   casillas[12] = 9;
   Evaluar();
   EXPECT_EQ(casillas[12], Currency());
+}
+
+TEST_F(Codigos714, IdentificationData) {
+  RegistroPersona& r = registros[0];
+  r.campos.insert("Sexo", "M");
+  r.campos.insert("Solicitud", "2");
+  r.campos.insert("Nacionalidad1", "");
+  r.campos.insert("Telefono", "93-5551234");
+  r.campos.insert("AyudaTercerasPersonas", "Sí");
+  struct Caso {
+    const char* columnas;
+    const char* discapacidad;
+    int caja137;
+    const char* campo;
+  } casos[] = {
+      {";;0;E029;N;;Sexo;;;;X;M;10;1", "", 0, "1"},
+      {";;0;E029;N;;Sexo;;;;X;H;10;1", "", 0, "0"},
+      {";;0;E029;N;;Solicitud;;;;X;2;10;1", "", 0, "1"},
+      {";;0;E029;N;;Nacionalidad1;;;;;;10;1", "", 1, "1"},
+      {";;0;E029;N;;Nacionalidad1;;;;;;10;1", "", 0, "0"},
+      {";;0;E029;N;;Telefono;;;;;;10;9", "", 0, "935551234"},
+      // The disability class in one figure, the degree in two.
+      {";;0;E029;N;;Discapacidad;;;;;;10;1", "70", 0, "3"},
+      {";;0;E029;N;;Discapacidad;;;;;;10;1", "45", 0, "2"},
+      {";;0;E029;N;;Discapacidad;;;;;;10;1", "30", 0, "0"},
+      {";;0;E029;N;;Discapacidad;;;;;;10;2", "70", 0, "70"},
+      // A blank own value takes the next person's; no such person is zero.
+      {";;0;E029;A;;Apellido2;;;;;;10;3", "", 0, "GIL"},
+      {";;0;E029;A;;Apellido2;;;1;;;10;3", "", 0, "   "},
+      {";;2;E029;N;;Sexo;;;;;;10;1", "", 0, "0"},
+  };
+  for (const Caso& k : casos) {
+    Item(k.columnas);
+    r.campos["Discapacidad"] = k.discapacidad;
+    casillas[137] = k.caja137;
+    EXPECT_EQ(Evaluar(), k.campo) << k.columnas << " " << k.discapacidad;
+  }
+  // The editions before 2022 do not read box 137.
+  nacionalidad137 = false;
+  Item(";;0;E029;N;;Nacionalidad1;;;;;;10;1");
+  casillas[137] = 1;
+  EXPECT_EQ(Evaluar(), "0");
 }
 
 TEST_F(Codigos714, AnErrorNotRetriedStopsTheFile) {

@@ -264,6 +264,27 @@ TEST(InformeGanancia, UpdateOfTheAcquisitionValueOfOldTransfers) {
   }
 }
 
+TEST(InformeGanancia, TheEditionsYearSetsWhichTransfersAreUpdated) {
+  // A transfer of 2008 is among the thirteen years before 2021, not before 2022; bought after
+  // 1996, it never takes the reduction of elements held before 1997.
+  const FilaMemoria fila = Transmision({{"Clase", "2"}, {"ActualizaValor", "Sí"}, {"FechaAdquisicion", QDate(2000, 1, 1)},
+                                        {"FechaTransmision", QDate(2008, 6, 1)}, {"ValorAdquisicion", 100000},
+                                        {"ValorTransmision", 200000}});
+  const struct {
+    int ejercicio;
+    double ganancia;
+  } casos[] = {{2022, 100000}, {2021, 200000 - 117160}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.ejercicio);
+    GuionErrores sinErrores;
+    const TextosGanancia t = CGanancia(fila, kTitulo, c.ejercicio);
+    EXPECT_EQ(t.plantilla, "InfCalGP1");
+    EXPECT_EQ(t.valores[0], QString::number(c.ejercicio));
+    EXPECT_EQ(t.valores[9], "Ganancia patrimonial de " + A13(c.ganancia));
+    EXPECT_EQ(t.valores[26], A13(c.ganancia));
+  }
+}
+
 TEST(InformeGanancia, ReinvestmentAndInstalments) {
   const struct {
     const char* caso;
