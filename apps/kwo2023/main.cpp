@@ -18,6 +18,7 @@
 #include "entry/sections/directa.h"
 #include "entry/sections/inmobiliario.h"
 #include "entry/sections/mobiliario_patrimonio.h"
+#include "entry/sections/modulos.h"
 #include "entry/sections/increpat.h"
 #include "entry/sections/pendientes.h"
 #include "entry/sections/secciones_simples.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
   vex::InstalarSeccionPendientes();
   vex::InstalarSeccionDirecta();
   vex::InstalarSeccionAgrarias();
+  vex::InstalarSeccionModulos();
   vex::InstalarSeccionIncrePat();
   vex::InstalarEntradaDatos();
   vex::InstalarAgencia();

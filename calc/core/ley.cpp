@@ -273,6 +273,32 @@ LeyDerivadosAgrarios LeyDerivadosAgrarios::Resolver(const TablaParametros& t) {
   return l;
 }
 
+LeyEntradaModulos LeyEntradaModulos::Resolver(const TablaParametros& t) {
+  LeyEntradaModulos l;
+  static const char* const hasta[4] = {"modulos.escala.hasta_1", "modulos.escala.hasta_2", "modulos.escala.hasta_3",
+                                       "modulos.escala.hasta_4"};
+  static const char* const tasas[5] = {"modulos.escala.tasa_1", "modulos.escala.tasa_2", "modulos.escala.tasa_3",
+                                       "modulos.escala.tasa_4", "modulos.escala.tasa_5"};
+  for (int i = 0; i < 5; ++i) {
+    if (i < 4) l.escala[i].hasta = t.Importe(hasta[i]).ADouble();
+    l.escala[i].tasa = t.Tasa(tasas[i]);
+  }
+  l.incremento = t.Tasa("modulos.incentivo.incremento");
+  l.pesoMenores = t.Tasa("modulos.personal.peso_menores");
+  l.pesoFormacion = t.Tasa("modulos.personal.peso_formacion");
+  l.horasConvenio = t.Entero("modulos.personal.horas_convenio");
+  l.horasNoAsalariado = t.Entero("modulos.personal.horas_no_asalariado");
+  l.plazasMesa = t.Entero("modulos.mesas.plazas");
+  l.diasEjercicio = t.Entero("modulos.dias_ejercicio");
+  l.unidadConsumo = t.Entero("modulos.unidad.consumo");
+  l.unidadDistancia = t.Entero("modulos.unidad.distancia");
+  l.unidadHorno = t.Entero("modulos.unidad.horno");
+  l.temporada[0] = {t.Importe("modulos.temporada.indice_1"), t.Entero("modulos.temporada.dias_1")};
+  l.temporada[1] = {t.Importe("modulos.temporada.indice_2"), t.Entero("modulos.temporada.dias_2")};
+  l.temporadaOtra = t.Entero("modulos.temporada.dias_otra");
+  return l;
+}
+
 LeyPensiones LeyPensiones::Resolver(const TablaParametros& t) {
   LeyPensiones l;
   l.propias = t.Importe("pensiones.propias.maximo");
@@ -484,6 +510,7 @@ Ley Ley::Resolver(const TablaParametros& t) {
   l.inmobiliario = LeyInmobiliario::Resolver(t);
   l.amortizacion = LeyAmortizacion::Resolver(t);
   l.derivadosAgrarios = LeyDerivadosAgrarios::Resolver(t);
+  l.entradaModulos = LeyEntradaModulos::Resolver(t);
   l.informeGanancia = LeyInformeGanancia::Resolver(t);
 
   // minimums, family items, wealth tax; each community's figures

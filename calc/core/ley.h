@@ -433,6 +433,35 @@ struct LeyDerivadosAgrarios {
   static LeyDerivadosAgrarios Resolver(const TablaParametros& t);
 };
 
+// Business modules: the figures with which data entry turns hours, tables and days into module
+// units, works out the employment incentive and derives a saved row's declaration columns
+// (Anexo II of the year's Orden of the objective estimation).
+struct LeyEntradaModulos {
+  struct Tramo {
+    double hasta = 0;  // modulos.escala.hasta_N (the last band has no limit)
+    double tasa = 0;   // modulos.escala.tasa_N
+  };
+  Tramo escala[5];
+  double incremento = 0;       // modulos.incentivo.incremento
+  double pesoMenores = 0;      // modulos.personal.peso_menores
+  double pesoFormacion = 0;    // modulos.personal.peso_formacion
+  int horasConvenio = 0;       // modulos.personal.horas_convenio
+  int horasNoAsalariado = 0;   // modulos.personal.horas_no_asalariado
+  int plazasMesa = 0;          // modulos.mesas.plazas
+  int diasEjercicio = 0;       // modulos.dias_ejercicio
+  int unidadConsumo = 0;       // modulos.unidad.consumo
+  int unidadDistancia = 0;     // modulos.unidad.distancia
+  int unidadHorno = 0;         // modulos.unidad.horno
+  struct Temporada {
+    Currency indice;  // modulos.temporada.indice_N
+    int dias = 0;     // modulos.temporada.dias_N
+  };
+  Temporada temporada[2];
+  int temporadaOtra = 0;  // modulos.temporada.dias_otra
+
+  static LeyEntradaModulos Resolver(const TablaParametros& t);
+};
+
 // ---- The worked gain of a transmission ----
 // What the gains form's report of one row adds to LeyGanancias: the years of the update
 // coefficients and of the reduction rates. Days are yyyymmdd numbers.
@@ -462,6 +491,7 @@ struct Ley {
   LeyInmobiliario inmobiliario;
   LeyAmortizacion amortizacion;
   LeyDerivadosAgrarios derivadosAgrarios;
+  LeyEntradaModulos entradaModulos;
   LeyInformeGanancia informeGanancia;
 
   // ---- minimums, family items, wealth tax; each community's figures ----

@@ -128,16 +128,20 @@ TEST_F(FichaContribuyente, APartPrintsOneDetailBandPerRowUnderItsHeaderAndFooter
 }
 
 TEST_F(FichaContribuyente, PartsAlwaysPrintedKeepTheirFrameWithoutRows) {
-  const std::pair<int, const char*> casos[] = {{2, "Rendimientos del Trabajo"}, {3, "Capital Inmobiliario"},
-                                               {10, "Reducciones de la Base"}, {13, "Otros Datos del Patrimonio"}};
-  for (const auto& [indice, titulo] : casos) {
-    const DocumentoPdf d = Parte(indice, "T1", "00", SalidaParte::Impresa);
-    ASSERT_EQ(d.paginas, 1) << titulo;
+  for (const ParteFicha& p : PartesFicha()) {
+    if (p.soloConFilas || p.indice == 0 || p.indice == 12) continue;
+    SCOPED_TRACE(p.informe);
+    const DocumentoPdf d = Parte(p.indice, "T1", "00", SalidaParte::Impresa);
+    ASSERT_EQ(d.paginas, 1);
     const QString t = d.Compacto();
-    EXPECT_TRUE(t.contains(QString::fromUtf8(titulo))) << titulo;
-    EXPECT_TRUE(t.contains("Código T1 - GARCIA LOPEZ JUAN")) << titulo;
-    EXPECT_TRUE(t.contains(kDespacho)) << titulo;
-    EXPECT_FALSE(t.contains("Titular")) << "no detail band: " << titulo;
+    EXPECT_TRUE(t.contains(QString::fromUtf8(p.titulo)));
+    EXPECT_TRUE(t.contains("Listado Ficha Contribuyentes - KWO"));
+    EXPECT_TRUE(t.contains("Código T1 - GARCIA LOPEZ JUAN"));
+    EXPECT_TRUE(t.contains(kDespacho));
+    EXPECT_TRUE(t.contains(FechaLarga(QDate::currentDate())));
+    // No detail band: not even the first caption.
+    Informe inf = InformeFicha(p.informe);
+    EXPECT_FALSE(t.contains(inf.Control("Detalle", "Label1")->texto));
   }
 }
 
