@@ -125,46 +125,49 @@ QString NombreIndicePrimario(const jet::TableDef& tabla) {
 bool TraspasarDatosFiscales(const EstadoImportacion& estado, const QStringList& ficheros, bool soloAeat,
                             jet::Database& detalleDF, jet::Database& generalDF) {
   PunteroEspera();
-  try {
-    jet::Transaccion transaccion(EspacioBD());
-    if (estado.codigoNuevo) CopiarFilas(QStringLiteral("Contribuyentes"), generalDF, BDGeneral, QStringLiteral("Principal"));
-    const jet::TableDefs tablas = BDRenta.TableDefs();
-    for (const QString& nombre : ficheros) {
-      // Only the fixed list's names reach a statement.
-      QString tabla;
-      for (const TablaTraspaso& t : FicherosTraspaso())
-        if (nombre.toUpper() == QString::fromUtf8(t.tabla).toUpper()) tabla = QString::fromUtf8(t.tabla);
-      if (tabla.isEmpty() || tabla == u"Contribuyentes") continue;
-      if (!estado.refDeclarante.trimmed().isEmpty())
-        BorrarAnteriores(estado.codigo, tabla, u'D', estado.descendientesImportados, detalleDF);
-      if (!estado.refConyuge.trimmed().isEmpty())
-        BorrarAnteriores(estado.codigo, tabla, u'C', estado.descendientesImportados, detalleDF);
-      const int i = tablas.IndexOf(tabla);
-      if (i < 0) throw Error(jet::err::TablaNoEncontrada, tabla);
-      CopiarFilas(tabla, detalleDF, BDRenta, NombreIndicePrimario(tablas[i]));
-    }
-    // A new code's rows need its register row, which only the proposals can bring.
-    if (estado.codigoNuevo && !SituarContribuyente(estado.codigo))
-      throw Error(err::LlamadaNoValida, "Los datos fiscales no traen la identificación del declarante del código " +
-                                            estado.codigo + ".");
-    if (SituarContribuyente(estado.codigo)) {
-      RsContribuyentes.Edit();
-      RsContribuyentes.SetField(QStringLiteral("AEAT"), 1);
-      RsContribuyentes.Update();
-    }
-    if (soloAeat) ActivarSoloRegAEAT(estado.codigo);
-    transaccion.Confirmar();
-  } catch (const std::exception& e) {
+  // The whole transfer is one transaction; a retry (a table locked by another user) runs it
+  // again from the start.
+  const std::optional<int> fallo = EjecutarReintentando(kFormulario, QStringLiteral("DF_Traspasar()"), [&] {
     try {
-      if (RsContribuyentes.IsOpen() && RsContribuyentes.EditMode() != jet::dbEditNone) RsContribuyentes.CancelUpdate();
-    } catch (const std::exception&) {
+      jet::Transaccion transaccion(EspacioBD());
+      if (estado.codigoNuevo) CopiarFilas(QStringLiteral("Contribuyentes"), generalDF, BDGeneral, QStringLiteral("Principal"));
+      const jet::TableDefs tablas = BDRenta.TableDefs();
+      for (const QString& nombre : ficheros) {
+        // Only the fixed list's names reach a statement.
+        QString tabla;
+        for (const TablaTraspaso& t : FicherosTraspaso())
+          if (nombre.toUpper() == QString::fromUtf8(t.tabla).toUpper()) tabla = QString::fromUtf8(t.tabla);
+        if (tabla.isEmpty() || tabla == u"Contribuyentes") continue;
+        if (!estado.refDeclarante.trimmed().isEmpty())
+          BorrarAnteriores(estado.codigo, tabla, u'D', estado.descendientesImportados, detalleDF);
+        if (!estado.refConyuge.trimmed().isEmpty())
+          BorrarAnteriores(estado.codigo, tabla, u'C', estado.descendientesImportados, detalleDF);
+        const int i = tablas.IndexOf(tabla);
+        if (i < 0) throw Error(jet::err::TablaNoEncontrada, tabla);
+        CopiarFilas(tabla, detalleDF, BDRenta, NombreIndicePrimario(tablas[i]));
+      }
+      // A new code's rows need its register row, which only the proposals can bring.
+      if (estado.codigoNuevo && !SituarContribuyente(estado.codigo))
+        throw Error(err::LlamadaNoValida, "Los datos fiscales no traen la identificación del declarante del código " +
+                                              estado.codigo + ".");
+      if (SituarContribuyente(estado.codigo)) {
+        RsContribuyentes.Edit();
+        RsContribuyentes.SetField(QStringLiteral("AEAT"), 1);
+        RsContribuyentes.Update();
+      }
+      if (soloAeat) ActivarSoloRegAEAT(estado.codigo);
+      transaccion.Confirmar();
+    } catch (...) {
+      try {
+        if (RsContribuyentes.IsOpen() && RsContribuyentes.EditMode() != jet::dbEditNone) RsContribuyentes.CancelUpdate();
+      } catch (const std::exception&) {
+      }
+      PunteroNormal();
+      throw;
     }
-    PunteroNormal();
-    TratarError(kFormulario, QStringLiteral("DF_Traspasar()"), ErrorDesde(e));
-    return false;
-  }
+  });
   PunteroNormal();
-  return true;
+  return !fallo;
 }
 
 QString MensajeFinTraspaso(const EstadoImportacion& estado, bool hecho) {

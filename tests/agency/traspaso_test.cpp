@@ -180,6 +180,29 @@ TEST_F(Traspaso, TheHelperBringsTheAgencysWorkIncomeIntoTheDeclaration) {
   EXPECT_EQ(rs["AEAT"].Texto(), "1");
 }
 
+// A table another user holds is offered again; each try starts afresh and none leaves a part
+// of the transfer behind.
+TEST_F(Traspaso, ALockedTableIsTriedAgainAndLeavesNothingHalfDone) {
+  auto v = Ventana();
+  const QStringList trabajo = Trabajo(), miembros = Miembros();
+  v->LsFichDF().addItem("MiembrosUF");
+  jet::Workspace otro;
+  jet::Database kwo = otro.OpenDatabase(RutaBDRenta(), false, false, ConexionBD());
+  otro.BeginTrans();
+  kwo.Execute("UPDATE MiembrosUF SET Nombre = 'EVA MARIA' WHERE Codigo = 'T1'");
+  prueba::Guion g;
+  g.MensajeQueContiene("bloqueado(a) en estos momentos.", rb::Reintentar)
+      .MensajeQueContiene("bloqueado(a) en estos momentos.", rb::Cancelar)
+      .Mensaje("No se ha realizado el traspaso de registros de la AEAT.");
+  v->CmOp_Click(0);
+  otro.Rollback();
+  kwo.Close();
+  EXPECT_FALSE(g.Pendiente());
+  EXPECT_EQ(Trabajo(), trabajo);
+  EXPECT_EQ(Miembros(), miembros);
+  EXPECT_EQ(Marca(), "0");
+}
+
 // The rows of a new code never stay without the code's register row.
 TEST_F(Traspaso, ANewCodeNeedsItsRegisterRow) {
   AbrirBorradores();
