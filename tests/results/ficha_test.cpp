@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -229,6 +230,36 @@ TEST_F(FichaContribuyente, AFailingStatementIsReportedAndReleasesTheFile) {
   EXPECT_TRUE(Cerrados());
 }
 
+// Answers the first error with a retry after mending its cause.
+class Reintento : public InformeErrores {
+ public:
+  explicit Reintento(std::function<void()> arreglo) : arreglo_(std::move(arreglo)) {}
+  int Tratar(const QString& modulo, const QString& rutina, const Error&, const std::optional<QString>&) override {
+    rutinas << modulo + "/" + rutina;
+    if (arreglo_) {
+      arreglo_();
+      arreglo_ = nullptr;
+      return te::Reintentar;
+    }
+    return te::Otro;
+  }
+  QStringList rutinas;
+
+ private:
+  std::function<void()> arreglo_;
+};
+
+TEST_F(FichaContribuyente, TheRetryAnswerRepeatsTheFailingStatement) {
+  const QString sql = "SELECT * INTO [Copia] FROM [Rendimientos Trabajo]";
+  BDRenta.Execute(sql);
+  BDRenta.Execute("DROP TABLE [Rendimientos Trabajo]");
+  Reintento r([] { BDRenta.Execute("SELECT * INTO [Rendimientos Trabajo] FROM [Copia]"); });
+  InformeEnCurso enCurso(&r);
+  const DocumentoPdf d = Parte(2, "T1", "00", SalidaParte::Impresa);
+  EXPECT_EQ(d.paginas, 1);
+  EXPECT_EQ(r.rutinas, QStringList{"Rutinas Impreso/ListarSubFicha()"});
+}
+
 // ---- The window ----
 
 class VentanaFicha : public FichaContribuyente {
@@ -351,6 +382,16 @@ TEST_F(VentanaFicha, TheCheckedPartsPrintInTurnOnTheChosenPrinter) {
   EXPECT_FALSE(ficha->isVisible());
   EXPECT_TRUE(InformesFichaAbiertos().empty());
   EXPECT_TRUE(Cerrados());
+}
+
+TEST_F(VentanaFicha, ThePrinterTakesEachPartAfterAPause) {
+  Abrir();
+  Marcar({2, 9}, true);  // a pause after the cover and after each checked part, printed or not
+  SegundosEntreApartados = 0.2;
+  QElapsedTimer reloj;
+  reloj.start();
+  Imprimir(Ruta("pausas.pdf"));
+  EXPECT_GE(reloj.elapsed(), 3 * 200);
 }
 
 TEST_F(VentanaFicha, AnEmptyCommunitySelectsNoRegionalPart) {
