@@ -1,5 +1,6 @@
 #include "editions/catalogo/catalogo.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -12,6 +13,11 @@
 // The edition's data are a resource of this static library; the linker keeps them only when
 // something refers to their initialiser.
 static void IniciarRecursosFy2022() { Q_INIT_RESOURCE(fy2022); }
+static void IniciarRecursosAnteriores() {
+  Q_INIT_RESOURCE(fy2021);
+  Q_INIT_RESOURCE(fy2020);
+  Q_INIT_RESOURCE(fy2019);
+}
 
 namespace vex {
 
@@ -26,6 +32,150 @@ TablaCsv LeerCsv(const QString& carpeta, const QString& fichero, QStringList& er
   TablaCsv t = TablaCsv::Leer(datos, fichero);
   errores << t.Errores();
   return t;
+}
+
+// The rows of one data file of the edition, each field by column name. An earlier edition's rows
+// are the newest edition's file with the differences its own folder gives in "dif_<file>": a row
+// whose "cambio" is "falta" takes out the rows it names (a blank key field names every value, a
+// key field "a-b" every number from a to b); a row "pone" changes the fields it gives of the row
+// with its key, or adds it. Takings-out go first, so a list or form can be given anew.
+class FilasDatos {
+ public:
+  struct Opciones {
+    QStringList clave;              // the key columns, outermost first
+    bool claveExterna = true;       // a row added needs its outer key (a form, a table) to exist
+    // A field whose change takes others with it: when a difference gives the first and none of
+    // the others, those are emptied (a new type code without list drops the old list).
+    QList<QPair<QString, QStringList>> arrastra;
+  };
+
+  FilasDatos(const QString& carpeta, const QString& fichero, const QStringList& columnas, QStringList& errores) {
+    const TablaCsv t = LeerCsv(carpeta, fichero, errores);
+    for (qsizetype i = 0; i < t.Filas(); ++i) filas_ << Fila(t, i, columnas, fichero);
+  }
+
+  void Aplicar(const QString& carpeta, const QString& fichero, const QStringList& columnas, const Opciones& op,
+               QStringList& errores);
+
+  // Renames the column that each row names (its "columna" field).
+  void CambiarColumna(const std::function<QString(const QString&)>& f) {
+    for (Registro& r : filas_)
+      if (r.valores.contains(QStringLiteral("columna"))) r.valores["columna"] = f(r.valores.value("columna"));
+  }
+
+  qsizetype Filas() const { return filas_.size(); }
+  QString Valor(qsizetype i, const QString& columna) const { return filas_[i].valores.value(columna); }
+  // File and line of a row, for messages.
+  QString Donde(qsizetype i) const { return filas_[i].donde; }
+
+ private:
+  struct Registro {
+    QHash<QString, QString> valores;
+    QString donde;
+  };
+  static Registro Fila(const TablaCsv& t, qsizetype i, const QStringList& columnas, const QString& fichero) {
+    Registro r;
+    for (const QString& c : columnas) r.valores.insert(c, t.Valor(i, c));
+    r.donde = QStringLiteral("%1, line %2").arg(fichero).arg(t.Linea(i));
+    return r;
+  }
+  // Whether a key field of a difference names a value: equal, blank (any) or a range "a-b".
+  static bool Nombra(const QString& dif, const QString& valor) {
+    if (dif.isEmpty() || dif == valor) return true;
+    const qsizetype guion = dif.indexOf(u'-');
+    if (guion <= 0) return false;
+    bool ok1 = false, ok2 = false, ok3 = false;
+    const int a = dif.left(guion).toInt(&ok1), b = dif.mid(guion + 1).toInt(&ok2), v = valor.toInt(&ok3);
+    return ok1 && ok2 && ok3 && a <= v && v <= b;
+  }
+  static bool Nombra(const Registro& dif, const Registro& fila, const QStringList& clave) {
+    for (const QString& k : clave)
+      if (!Nombra(dif.valores.value(k), fila.valores.value(k))) return false;
+    return true;
+  }
+
+  QList<Registro> filas_;
+};
+
+void FilasDatos::Aplicar(const QString& carpeta, const QString& fichero, const QStringList& columnas,
+                         const Opciones& op, QStringList& errores) {
+  const QString nombre = QStringLiteral("dif_") + fichero;
+  if (!QFile::exists(carpeta + nombre)) return;
+  const TablaCsv t = LeerCsv(carpeta, nombre, errores);
+  const QString ruta = QDir(carpeta).dirName() + u'/' + nombre;
+  const QList<Registro> originales = filas_;
+  QList<Registro> pone;
+  for (qsizetype i = 0; i < t.Filas(); ++i) {
+    Registro d = Fila(t, i, columnas, ruta);
+    const QString cambio = t.Valor(i, QStringLiteral("cambio"));
+    if (cambio == QLatin1String("pone")) {
+      pone << d;
+      continue;
+    }
+    if (cambio != QLatin1String("falta")) {
+      errores << d.donde + QStringLiteral(": change is neither falta nor pone");
+      continue;
+    }
+    const qsizetype antes = filas_.size();
+    filas_.removeIf([&](const Registro& r) { return Nombra(d, r, op.clave); });
+    if (filas_.size() == antes) errores << d.donde + QStringLiteral(": takes out no row of ") + fichero;
+  }
+  for (const Registro& d : std::as_const(pone)) {
+    bool completa = true;
+    for (const QString& k : op.clave) completa = completa && !d.valores.value(k).isEmpty();
+    if (!completa) {
+      errores << d.donde + QStringLiteral(": incomplete key");
+      continue;
+    }
+    auto it = std::find_if(filas_.begin(), filas_.end(), [&](const Registro& r) {
+      for (const QString& k : op.clave)
+        if (r.valores.value(k) != d.valores.value(k)) return false;
+      return true;
+    });
+    if (it == filas_.end()) {
+      if (op.claveExterna) {
+        const QString& k0 = op.clave.first();
+        const bool existe = std::any_of(originales.begin(), originales.end(),
+                                        [&](const Registro& r) { return r.valores.value(k0) == d.valores.value(k0); });
+        if (!existe) {
+          errores << d.donde + QStringLiteral(": unknown ") + k0 + u' ' + d.valores.value(k0);
+          continue;
+        }
+      }
+      filas_ << d;
+      continue;
+    }
+    for (const auto& [campo, otros] : op.arrastra) {
+      if (d.valores.value(campo).isEmpty() || d.valores.value(campo) == it->valores.value(campo)) continue;
+      bool alguno = false;
+      for (const QString& o : otros) alguno = alguno || !d.valores.value(o).isEmpty();
+      if (!alguno)
+        for (const QString& o : otros) it->valores[o].clear();
+    }
+    for (auto v = d.valores.cbegin(); v != d.valores.cend(); ++v)
+      if (!v.value().isEmpty()) it->valores[v.key()] = v.value();
+    it->donde = d.donde;
+  }
+}
+
+// The columns that carry the years before the fiscal year (pending, applied and remaining
+// amounts) name the newest edition's years; an edition n years older names each n years earlier.
+QString ColumnaDelEjercicio(const QString& columna, int anosAtras) {
+  static const QRegularExpression re(
+      QStringLiteral("^(Pendiente|Aplicado|Resto|HijosMaternidad|Maternidad|Guarderias)(20\\d\\d)$"));
+  const QRegularExpressionMatch m = re.match(columna);
+  if (anosAtras == 0 || !m.hasMatch()) return columna;
+  return m.captured(1) + QString::number(m.captured(2).toInt() - anosAtras);
+}
+
+// A data file of the edition, with the differences of an earlier edition's folder when given.
+FilasDatos LeerDatos(const QString& carpeta, const QString& diferencias, const QString& fichero,
+                     const QStringList& columnas, const FilasDatos::Opciones& op, int anosAtras,
+                     QStringList& errores) {
+  FilasDatos f(carpeta, fichero, columnas, errores);
+  if (anosAtras != 0) f.CambiarColumna([anosAtras](const QString& c) { return ColumnaDelEjercicio(c, anosAtras); });
+  if (!diferencias.isEmpty()) f.Aplicar(diferencias, fichero, columnas, op, errores);
+  return f;
 }
 
 bool LeerEntero(const QString& texto, int& valor) {
@@ -83,27 +233,41 @@ const ColumnaTabla* TablaEdicion::Columna(const QString& n) const {
 }
 
 const CatalogoEdicion* CatalogoEdicion::DeEjercicio(int ejercicio) {
-  if (ejercicio == 2022) {
-    static const CatalogoEdicion c = [] {
-      IniciarRecursosFy2022();
-      return Cargar(QStringLiteral(":/ediciones/fy2022/"));
-    }();
-    return &c;
-  }
+  static const CatalogoEdicion nueva = [] {
+    IniciarRecursosFy2022();
+    return Cargar(QStringLiteral(":/ediciones/fy2022/"));
+  }();
+  if (ejercicio == 2022) return &nueva;
+  // The earlier editions: the newest rows with each one's differences.
+  static const CatalogoEdicion anteriores[] = {
+      [] {
+        IniciarRecursosFy2022();
+        IniciarRecursosAnteriores();
+        return Cargar(QStringLiteral(":/ediciones/fy2022/"), QStringLiteral(":/ediciones/fy2021/"), 1);
+      }(),
+      Cargar(QStringLiteral(":/ediciones/fy2022/"), QStringLiteral(":/ediciones/fy2020/"), 2),
+      Cargar(QStringLiteral(":/ediciones/fy2022/"), QStringLiteral(":/ediciones/fy2019/"), 3)};
+  if (ejercicio >= 2019 && ejercicio <= 2021) return &anteriores[2021 - ejercicio];
   return nullptr;
 }
 
-CatalogoEdicion CatalogoEdicion::Cargar(const QString& carpeta) {
+CatalogoEdicion CatalogoEdicion::Cargar(const QString& carpeta) { return Cargar(carpeta, {}, 0); }
+
+CatalogoEdicion CatalogoEdicion::Cargar(const QString& carpeta, const QString& diferencias, int anosAtras) {
   CatalogoEdicion c;
+  c.diferencias_ = diferencias;
+  c.anosAtras_ = anosAtras;
   c.CargarListas(carpeta);
   c.CargarCatalogo(carpeta);
   c.CargarTablas(carpeta);
-  c.CargarFilasLegales(carpeta);
+  // The legal rows are the newest edition's figures: an earlier edition brings none of them.
+  if (diferencias.isEmpty()) c.CargarFilasLegales(carpeta);
   return c;
 }
 
 void CatalogoEdicion::CargarListas(const QString& carpeta) {
-  const TablaCsv t = LeerCsv(carpeta, QStringLiteral("listas.csv"), errores_);
+  const FilasDatos t = LeerDatos(carpeta, diferencias_, QStringLiteral("listas.csv"), {"lista", "orden", "texto", "codigo", "incluye"},
+                            {{"lista", "orden"}, false, {}}, anosAtras_, errores_);
   // Items of each list as written, an included list standing as one entry to be resolved.
   struct Entrada {
     QString texto, codigo, incluye;
@@ -113,13 +277,13 @@ void CatalogoEdicion::CargarListas(const QString& carpeta) {
     const QString nombre = t.Valor(i, "lista");
     int orden = 0;
     if (nombre.isEmpty() || nombre != nombre.toUpper() || !LeerEntero(t.Valor(i, "orden"), orden)) {
-      errores_ << QStringLiteral("listas.csv, line %1: bad list name or order").arg(t.Linea(i));
+      errores_ << t.Donde(i) + QStringLiteral(": bad list name or order");
       continue;
     }
     if (!crudas.contains(nombre)) nombresListas_ << nombre;
     QList<Entrada>& l = crudas[nombre];
     if (orden != l.size() + 1)
-      errores_ << QStringLiteral("listas.csv, line %1: item %2 of %3 out of order").arg(t.Linea(i)).arg(orden).arg(nombre);
+      errores_ << t.Donde(i) + QStringLiteral(": item %1 of %2 out of order").arg(orden).arg(nombre);
     l.append({t.Valor(i, "texto"), t.Valor(i, "codigo"), t.Valor(i, "incluye")});
   }
   // Resolve inclusions depth first; a list that includes itself is reported, not followed.
@@ -147,10 +311,13 @@ void CatalogoEdicion::CargarListas(const QString& carpeta) {
 }
 
 void CatalogoEdicion::CargarCatalogo(const QString& carpeta) {
-  const TablaCsv t = LeerCsv(carpeta, QStringLiteral("catalogo.csv"), errores_);
+  const FilasDatos t =
+      LeerDatos(carpeta, diferencias_, QStringLiteral("catalogo.csv"),
+           {"formulario", "indice", "ayuda", "columna", "tipo", "lista", "filas", "comunidad", "significado"},
+           {{"formulario", "indice"}, true, {{"columna", {"significado"}}, {"tipo", {"lista", "filas"}}}}, anosAtras_, errores_);
   for (qsizetype i = 0; i < t.Filas(); ++i) {
     const QString form = t.Valor(i, "formulario");
-    const QString donde = QStringLiteral("catalogo.csv, line %1").arg(t.Linea(i));
+    const QString donde = t.Donde(i);
     CampoCatalogo c;
     const QString tipo = t.Valor(i, "tipo");
     if (form.isEmpty() || !LeerEntero(t.Valor(i, "indice"), c.indice) || !LeerEntero(t.Valor(i, "ayuda"), c.ayuda) ||
@@ -240,9 +407,12 @@ ColumnaTabla CatalogoEdicion::ColumnaDeCampo(const CampoCatalogo& campo) const {
 }
 
 void CatalogoEdicion::CargarTablas(const QString& carpeta) {
-  const TablaCsv tt = LeerCsv(carpeta, QStringLiteral("tablas.csv"), errores_);
-  const TablaCsv tc = LeerCsv(carpeta, QStringLiteral("columnas.csv"), errores_);
-  const TablaCsv ti = LeerCsv(carpeta, QStringLiteral("indices.csv"), errores_);
+  const FilasDatos tt =
+      LeerDatos(carpeta, diferencias_, QStringLiteral("tablas.csv"), {"base", "tabla", "formulario", "comunidad"}, {{"base", "tabla"}, true, {}}, anosAtras_, errores_);
+  const FilasDatos tc = LeerDatos(carpeta, diferencias_, QStringLiteral("columnas.csv"),
+                             {"tabla", "columna", "tipo", "tamano", "requerida", "origen"}, {{"tabla", "columna"}, true, {}}, anosAtras_, errores_);
+  const FilasDatos ti = LeerDatos(carpeta, diferencias_, QStringLiteral("indices.csv"), {"tabla", "indice", "columnas", "primario", "unico"},
+                             {{"tabla", "indice"}, true, {}}, anosAtras_, errores_);
 
   // Columns and indexes named by the files, by table name.
   QHash<QString, QList<ColumnaTabla>> extras;
@@ -253,7 +423,7 @@ void CatalogoEdicion::CargarTablas(const QString& carpeta) {
     c.requerida = tc.Valor(i, "requerida") == QLatin1String("S");
     c.origen = tc.Valor(i, "origen");
     const QString tam = tc.Valor(i, "tamano");
-    const QString donde = QStringLiteral("columnas.csv, line %1").arg(tc.Linea(i));
+    const QString donde = tc.Donde(i);
     if (c.nombre.isEmpty() || c.nombre.contains(u']')) errores_ << donde + QStringLiteral(": bad column name");
     if (!kTiposJet.contains(c.tipo)) errores_ << donde + QStringLiteral(": unknown type ") + c.tipo;
     if (c.tipo == QLatin1String("TEXT")) {
@@ -271,14 +441,14 @@ void CatalogoEdicion::CargarTablas(const QString& carpeta) {
     x.primario = ti.Valor(i, "primario") == QLatin1String("S");
     x.unico = x.primario || ti.Valor(i, "unico") == QLatin1String("S");
     if (x.nombre.isEmpty() || x.columnas.isEmpty())
-      errores_ << QStringLiteral("indices.csv, line %1: bad index").arg(ti.Linea(i));
+      errores_ << ti.Donde(i) + QStringLiteral(": bad index");
     indices[ti.Valor(i, "tabla")].append(x);
   }
 
   QSet<QString> usadas;
   for (qsizetype i = 0; i < tt.Filas(); ++i) {
     TablaEdicion t;
-    const QString donde = QStringLiteral("tablas.csv, line %1").arg(tt.Linea(i));
+    const QString donde = tt.Donde(i);
     t.nombre = tt.Valor(i, "tabla");
     t.formulario = tt.Valor(i, "formulario");
     const QString com = tt.Valor(i, "comunidad");

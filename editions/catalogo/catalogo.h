@@ -63,7 +63,8 @@ struct FilaLegal {
 
 class CatalogoEdicion {
  public:
-  // The catalogue of the edition of a fiscal year, or none when this build carries no data for it.
+  // The catalogue of the edition of a fiscal year (2019 to 2022), or none when this build
+  // carries no data for it.
   static const CatalogoEdicion* DeEjercicio(int ejercicio);
 
   // Forms in catalogue order.
@@ -94,6 +95,11 @@ class CatalogoEdicion {
 
   // Reads the data files of a resource folder (":/ediciones/fy2022/").
   static CatalogoEdicion Cargar(const QString& carpeta);
+  // An earlier edition: the files of the newest edition's folder with the differences that the
+  // edition's folder gives ("dif_catalogo.csv", "dif_listas.csv", "dif_tablas.csv", ...), its
+  // year-bound columns moved back by the years it lies behind the newest one. The newest
+  // edition's legal rows are not its own, so it has none.
+  static CatalogoEdicion Cargar(const QString& carpeta, const QString& diferencias, int anosAtras);
 
  private:
   void CargarCatalogo(const QString& carpeta);
@@ -109,6 +115,8 @@ class CatalogoEdicion {
   QList<TablaEdicion> tablas_;
   QList<FilaLegal> filasLegales_;
   QStringList errores_;
+  QString diferencias_;  // folder of an earlier edition's differences, empty for the newest
+  int anosAtras_ = 0;
 };
 
 // Jet SQL that creates the empty tables and indexes of one database of the edition, one

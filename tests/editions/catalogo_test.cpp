@@ -25,7 +25,8 @@ const CampoCatalogo* Campo(const QString& form, int indice) {
 TEST(Catalogo, EditionDataLoadCleanly) {
   ASSERT_NE(CatalogoEdicion::DeEjercicio(2022), nullptr);
   EXPECT_EQ(Cat().Errores().join(u'\n'), QString());
-  EXPECT_EQ(CatalogoEdicion::DeEjercicio(2021), nullptr);
+  EXPECT_EQ(CatalogoEdicion::DeEjercicio(2018), nullptr);
+  EXPECT_EQ(CatalogoEdicion::DeEjercicio(2023), nullptr);
   EXPECT_EQ(CatalogoEdicion::DeEjercicio(2022), CatalogoEdicion::DeEjercicio(2022));
 }
 
