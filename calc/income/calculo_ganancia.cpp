@@ -42,6 +42,9 @@ constexpr ClaseInforme kClases[] = {
     {u'7', u'I', u'7', u'X', true}, {u'8', u'G', u'8', u'X', true},  {u'9', u'I', u'9', u'*', true},
     {u'B', u'I', u'B', u'*', false}, {u'C', u'G', u'C', u'*', true}, {u'D', u'A', u'A', u'*', true},
     {u'E', u'G', u'E', u'*', false},
+    // The change of residence abroad taxes shares (the exit tax): listed shares, as the return
+    // takes them, not real estate by their letter.
+    {u'H', u'A', u'A', u'*', true}, {u'I', u'A', u'A', u'*', true},
 };
 // The mergers' special regime: no gain to explain.
 constexpr char16_t kSinInforme = u'A';

@@ -26,6 +26,7 @@
 #include "entry/sections/deducciones_cuota.h"
 #include "entry/sections/directa.h"
 #include "entry/sections/inmobiliario.h"
+#include "entry/sections/inmobiliario_detalle.h"
 #include "entry/sections/mobiliario_patrimonio.h"
 #include "entry/sections/intereses_demora.h"
 #include "entry/sections/increpat.h"
@@ -231,6 +232,34 @@ TEST_F(Ventanas, TheDetailDialogs) {
     d.show();
     d.Form_Activate();
     Comprobar(d);
+  }
+  Fila("Capital Inmobiliario");
+  std::unique_ptr<FormularioMnt> inmuebles = FormularioSeccion(2);
+  ASSERT_NE(inmuebles, nullptr);
+  inmuebles->show();
+  inmuebles->Form_Activate();
+  auto& inmobiliario = static_cast<Inmobiliario&>(*inmuebles);
+  for (const char* clase : {"R", "P", "C", "J"}) {
+    MasDatosInmGastos d(inmobiliario, QString::fromLatin1(clase));
+    d.show();
+    d.Form_Activate();
+    Comprobar(d);
+  }
+  {
+    MasDatosInmArrendatarios d(inmobiliario);
+    d.show();
+    d.Form_Activate();
+    Comprobar(d);
+  }
+  {
+    MasDatosInmAmortizacion d(inmobiliario);
+    d.show();
+    d.Form_Activate();
+    Comprobar(d);
+    MasDatosInmMejoras m(d, QStringLiteral("A"), QStringLiteral("2"));
+    m.show();
+    m.Form_Activate();
+    Comprobar(m);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calc/core/calculo.h"
+#include "calc/core/ley.h"
 #include "calc/core/resultados.h"
 #include "declfiles/generacion.h"
 #include "declfiles/imprimir.h"
@@ -24,10 +25,12 @@
 #include "entry/sections/directa.h"
 #include "entry/sections/inmobiliario.h"
 #include "entry/sections/mobiliario_patrimonio.h"
+#include "entry/sections/modulos.h"
 #include "entry/sections/intereses_demora.h"
 #include "entry/sections/increpat.h"
 #include "entry/sections/pendientes.h"
 #include "entry/sections/secciones_simples.h"
+#include "platform/base/importes.h"
 #include "platform/base/texto_es.h"
 #include "platform/jet/dao.h"
 #include "results/instalar.h"
@@ -59,6 +62,7 @@ class Extremo : public ConEntorno {
     InstalarSeccionesDeducciones();
     InstalarSeccionDirecta();
     InstalarSeccionAgrarias();
+    InstalarSeccionModulos();
     InstalarPrecalculo();
   }
   void TearDown() override {
@@ -694,6 +698,51 @@ TEST_F(Extremo, ACatalanDepositReachesTheWealthTaxFileFromThePrintDialog) {
   EXPECT_EQ(ultima.mid(138, 1), "0");
   EXPECT_TRUE(texto.endsWith("</T714020220A0000>"));
   EXPECT_EQ(entrada->Cmp(28)->text(), "2-Listada");
+}
+
+// A module activity: the heading typed and accepted, the units of two modules typed, "Calcular";
+// its net yield in box 14 and its modules, numbered, in the model-100 file.
+TEST_F(Extremo, AModuleActivityReachesItsBoxAndTheModel100File) {
+  Guion guion;
+  ASSERT_NO_FATAL_FAILURE(Alta(guion, "P9"));
+  QString precio2, precio3;
+  guion.Formulario("Modulos", [&](QDialog& d) {
+    auto& m = static_cast<FormularioMnt&>(d);
+    m.Form_Activate();
+    m.Cmp(0)->setFocus();
+    QTest::keyClicks(m.Cmp(0), "722");
+    QTest::keyClick(m.Cmp(0), Qt::Key_Return);
+    precio2 = m.Cmp(22)->text();
+    precio3 = m.Cmp(23)->text();
+    Escribir(m, 15, "1");
+    Escribir(m, 16, "10");
+    m.LbOp_Click(5);
+  });
+  guion.Mensaje("No existen registros. ¿Crear un registro ahora?", rb::Si);
+  guion.Mensaje("El epígrafe ha cambiado. ¿Desea inicializar los campos?", rb::Si);
+  Currency neto;
+  guion.Formulario("Precalculo", [&](QDialog& d) {
+    static_cast<Precalculo&>(d).Form_Activate();
+    neto = Caja("P9", "A ", 14);
+  });
+  QTest::mouseClick(entrada->findChild<QWidget*>("LbMnt_5"), Qt::LeftButton);
+  EXPECT_FALSE(guion.Pendiente());
+  // One non-salaried person and ten tonnes at the heading's unit yields; no index, no excess
+  // (the yield stays under the heading's threshold), less the general reduction of modules.
+  const Currency previo = NumeroTecleado(precio2).value() + NumeroTecleado(precio3).value() * 10;
+  EXPECT_EQ(previo, Currency(14800)) << "the authored yields of heading 722";
+  const double reduccion = LeyDeEjercicio(2022)->estimacion.modulosReduccion;
+  EXPECT_EQ(neto, previo - RedondearImporte(previo.ADouble() * reduccion));
+
+  const QString xml = Fichero100(guion, "P9");
+  ASSERT_FALSE(xml.isEmpty());
+  EXPECT_EQ(xml.count("<ActividadEstObj>"), 1) << xml.toStdString();
+  EXPECT_TRUE(xml.contains("<EO_EPIGRAFE>722</EO_EPIGRAFE>")) << xml.toStdString();
+  // PERSONAL ASALARIADO, PERSONAL NO ASALARIADO, CARGA VEHICULOS (TM); no fourth module.
+  EXPECT_TRUE(xml.contains("<EO_MODULO1>1</EO_MODULO1>"));
+  EXPECT_TRUE(xml.contains("<EO_MODULO2>2</EO_MODULO2>"));
+  EXPECT_TRUE(xml.contains("<EO_MODULO3>23</EO_MODULO3>"));
+  EXPECT_FALSE(xml.contains("<EO_MODULO4>"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -381,6 +382,16 @@ TEST_F(VentanaFicha, TheCheckedPartsPrintInTurnOnTheChosenPrinter) {
   EXPECT_FALSE(ficha->isVisible());
   EXPECT_TRUE(InformesFichaAbiertos().empty());
   EXPECT_TRUE(Cerrados());
+}
+
+TEST_F(VentanaFicha, ThePrinterTakesEachPartAfterAPause) {
+  Abrir();
+  Marcar({2, 9}, true);  // a pause after the cover and after each checked part, printed or not
+  SegundosEntreApartados = 0.2;
+  QElapsedTimer reloj;
+  reloj.start();
+  Imprimir(Ruta("pausas.pdf"));
+  EXPECT_GE(reloj.elapsed(), 3 * 200);
 }
 
 TEST_F(VentanaFicha, AnEmptyCommunitySelectsNoRegionalPart) {

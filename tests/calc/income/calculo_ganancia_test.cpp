@@ -122,13 +122,16 @@ TEST(InformeGanancia, HalfExemptRealEstateBoughtIn2012) {
     EXPECT_EQ(t.valores[26], imputada);
     EXPECT_EQ(t.valores[31], c.exenta ? A13(10000) : "");
   }
-  // Only real estate.
-  const TextosGanancia otra = Informe(Transmision({{"Clase", "E"}, {"Exencion50", "No"},
-                                                   {"FechaAdquisicion", QDate(2012, 6, 15)},
-                                                   {"FechaTransmision", QDate(2022, 6, 15)},
-                                                   {"ValorAdquisicion", 100}, {"ValorTransmision", 300}}));
-  EXPECT_EQ(otra.valores[26], A13(200));
-  EXPECT_EQ(otra.valores[31], "");
+  // Only real estate: not other elements, nor the shares of a change of residence abroad.
+  for (const char* clase : {"E", "H", "I-Cambio residencia fuera del territorio español intervivos"}) {
+    SCOPED_TRACE(clase);
+    const TextosGanancia otra = Informe(Transmision({{"Clase", clase}, {"Exencion50", "No"},
+                                                     {"FechaAdquisicion", QDate(2012, 6, 15)},
+                                                     {"FechaTransmision", QDate(2022, 6, 15)},
+                                                     {"ValorAdquisicion", 100}, {"ValorTransmision", 300}}));
+    EXPECT_EQ(otra.valores[26], A13(200));
+    EXPECT_EQ(otra.valores[31], "");
+  }
 }
 
 // A taxi licence's gain is reduced by the fraction of its holding years minus one, which shows
@@ -193,6 +196,14 @@ TEST(InformeGanancia, SharesHeldBefore1997ReduceThePartUpToTheir2005Value) {
   EXPECT_EQ(bajo.valores[16], A13(0));
   EXPECT_EQ(bajo.valores[26], A13(0));
   EXPECT_EQ(bajo.valores[19], "");
+
+  // The shares of a change of residence abroad are reduced alike.
+  FilaMemoria salida = fila("Sí", 50000);
+  salida.Poner("Clase", "H-Cambio residencia fuera del territorio español");
+  const TextosGanancia h = Informe(salida);
+  EXPECT_EQ(h.plantilla, "InfCalGP2");
+  EXPECT_EQ(h.valores[12], " 25,00");
+  EXPECT_EQ(h.valores[26], A13(20000));
 
   const TextosGanancia sin = Informe(fila("No", 50000));
   EXPECT_EQ(sin.plantilla, "");

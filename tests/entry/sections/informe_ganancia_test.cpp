@@ -2,7 +2,10 @@
 // the temporary folder, the viewer it is opened with, and the "Informe" label end to end.
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QUrl>
+#include <map>
+#include <set>
 
 #include "entry/engine/campos.h"
 #include "entry/engine/estado_mnt.h"
@@ -59,6 +62,37 @@ TEST(RellenarPlantilla, PlaceholdersInAscendingOrder) {
       {"not a placeholder", "[C 1][C01][C1", Con({{1, "x"}}), "[C 1][C01][C1"},
   };
   for (const auto& c : casos) EXPECT_EQ(RellenarPlantilla(c.plantilla, c.valores), c.texto) << c.caso;
+}
+
+// The templates as the build lays them out: one RTF group, and the placeholders of the values
+// each shows (the texts of its template, and no number beyond 31).
+TEST(PlantillasInformeGanancia, EachTemplateIsOneDocumentWithItsPlaceholders) {
+  const std::map<QString, std::set<int>> plantillas = {
+      {"InfCalGP1.rtf", {0, 1, 2, 3, 4, 5, 6, 9, 10, 25, 26, 31}},
+      {"InfCalGP2.rtf", {0, 1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 31}},
+      {"InfCalGP3.rtf", {0, 1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 24, 25, 26, 27, 28, 29, 31}},
+      {"InfCalGP4.rtf", {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 24, 26, 27, 28, 29}},
+  };
+  for (const auto& p : plantillas) {
+    SCOPED_TRACE(p.first.toStdString());
+    const QString texto = QString::fromLatin1(prueba::Carpetas::Leer(VEX_BUILD_DIR "/2023/" + p.first));
+    ASSERT_TRUE(texto.startsWith("{\\rtf1\\ansi\\ansicpg1252"));
+    int nivel = 0, cierres = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+      if (texto[i] == '\\') ++i;  // an escaped character or a control word's first letter
+      else if (texto[i] == '{') ++nivel;
+      else if (texto[i] == '}' && --nivel == 0) ++cierres;
+      ASSERT_GE(nivel, 0) << i;
+    }
+    EXPECT_EQ(nivel, 0);
+    EXPECT_EQ(cierres, 1);
+    EXPECT_EQ(texto.trimmed().size(), texto.lastIndexOf('}') + 1) << "nothing after the document";
+    std::set<int> hay;
+    const QRegularExpression marcador(R"(\[C(\d+)\])", QRegularExpression::CaseInsensitiveOption);
+    for (auto m = marcador.globalMatch(texto); m.hasNext();) hay.insert(m.next().captured(1).toInt());
+    EXPECT_EQ(hay, p.second);
+    for (QChar c : texto) ASSERT_LT(c.unicode(), 128) << "characters beyond ASCII are escaped";
+  }
 }
 
 class InformeGananciaPrueba : public prueba::BaseSeccion {
