@@ -57,6 +57,7 @@ LeyRioja LeyRioja::Resolver(const TablaParametros& t) {
   l.viviendaReducido = t.Tasa("c16.vivienda.tipo.reducido");
   l.rehabilitacion = t.Tasa("c16.rehabilitacion.tipo");
   l.rehabilitacionReducido = t.Tasa("c16.rehabilitacion.tipo.reducido");
+  l.rehabilitacionGeneral = t.Tasa("c16.rehabilitacion.tipo.general");
   l.discapacidad = t.Tasa("c16.rehabilitacion_discapacidad.tipo");
   l.segunda = t.Tasa("c16.segunda_vivienda.tipo");
   l.segundaTope = t.Importe("c16.segunda_vivienda.maximo");
@@ -375,6 +376,9 @@ void Renta(ColumnaAutonomica& k) {
     k.Tasa(1712, ley.rehabilitacionReducido);
     Limpiar(k, {1588, 1586, 1587, 1899, 1544, 1817, 1545, 1818, 1546, 1868, 1873, 1540, 1541});
   }
+  // Box 1711 is the rehabilitation deduction the return shows and the total sums: the older
+  // owners' outlay at the general rate plus the young owners' deduction of box 1712.
+  k.C(1711) = RedondearImporte(k.C(1711) * ley.rehabilitacionGeneral) + k.C(1712);
   if (k.C(1868).EsCero()) {
     LimpiarCasillasComunes(k.e, k.columna);
     k.C(1873) = Currency();

@@ -40,6 +40,7 @@ struct LeyRioja {
   Currency rentaAhorro;                    // c16.renta.ahorro (below)
   double vivienda = 0, viviendaReducido = 0;  // c16.vivienda.tipo, .tipo.reducido (box 1447)
   double rehabilitacion = 0, rehabilitacionReducido = 0;  // c16.rehabilitacion.tipo, .tipo.reducido (box 1712)
+  double rehabilitacionGeneral = 0;       // c16.rehabilitacion.tipo.general: the older owners' part (box 1711)
   double discapacidad = 0;                 // c16.rehabilitacion_discapacidad.tipo (box 1429)
   double segunda = 0;                      // c16.segunda_vivienda.tipo (box 1449)
   Currency segundaTope;                    // c16.segunda_vivienda.maximo

@@ -3,6 +3,7 @@
 // back into its fields, which the form saves with the row.
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -14,7 +15,9 @@
 #include "entry/sections/modulos.h"
 #include "platform/base/importes.h"
 #include "platform/base/texto_es.h"
+#include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
+#include "shell/colores.h"
 
 namespace vex {
 
@@ -67,27 +70,34 @@ RegulaPerAsa::RegulaPerAsa(Modulos& modulos, int modo, const QString& rendimient
       modulos_(modulos),
       modo_(modo) {
   setProperty("Tag", QString::number(modo));
-  constexpr int kEtiqueta = 150, kX = 8 + kEtiqueta + 6, kAncho = 96, kFila = 28;
-  const char* cabeceras[2] = {"Horas trabajadas", "Resultados"};
+  // The inputs at the left under their heading, the results at the right under theirs.
+  constexpr int kEtiqueta = 190, kX = 8 + kEtiqueta + 6, kAncho = 96, kFila = 28, kArriba = 32;
+  constexpr int kResultados = kX + kAncho + 24, kRotuloResultado = 190;
+  const struct {
+    int x, ancho;
+    const char* texto;
+  } cabeceras[2] = {{8, kX + kAncho - 8, "Número de horas"},
+                    {kResultados, kRotuloResultado + 6 + kAncho, "Resultados"}};
   for (int j = 0; j < 2; ++j) {
-    auto* lb = new QLabel(QString::fromUtf8(cabeceras[j]), this);
-    lb->setObjectName(QStringLiteral("Lb_") + QString::number(j));
-    lb->setGeometry(8, j == 0 ? 8 : 8 + 7 * kFila, kX + kAncho - 8, 18);
+    auto* lb = new QLabel(QString::fromUtf8(cabeceras[j].texto), this);
+    lb->setObjectName(QStringLiteral("LbCabecera_") + QString::number(j));
+    lb->setGeometry(cabeceras[j].x, 8, cabeceras[j].ancho, 18);
     lb->setAlignment(Qt::AlignCenter);
     lb->setAutoFillBackground(true);
   }
   const struct {
     int campo;
     const char* rotulo;
-  } campos[] = {{0, "Número de horas\nMayores 19 años"},
-                {2, "Número de horas\nMenores 19 años"},
-                {4, "Número de horas\nCont.form./Apren."},
+  } campos[] = {{0, "Mayores 19 años"},
+                {2, "Menores 19 años"},
+                {4, "Cont.form./Apren."},
                 {6, "Personal asalariado año anterior"},
                 {7, "Horas según convenio"},
                 {8, "Rendimiento de la unidad"}};
   int fila = 0;
   for (const auto& c : campos) {
-    QLineEdit* e = CrearCampo(c.campo, QRect(kX, 32 + fila * kFila, kAncho, 22), QString::fromUtf8(c.rotulo), kEtiqueta);
+    QLineEdit* e =
+        CrearCampo(c.campo, QRect(kX, kArriba + fila * kFila, kAncho, 22), QString::fromUtf8(c.rotulo), kEtiqueta);
     e->setAlignment(Qt::AlignRight);
     ++fila;
   }
@@ -96,17 +106,17 @@ RegulaPerAsa::RegulaPerAsa(Modulos& modulos, int modo, const QString& rendimient
   const auto resultado = [&](const char* nombre, const char* rotulo, int f) {
     auto* cap = new QLabel(QString::fromUtf8(rotulo), this);
     cap->setObjectName(QStringLiteral("Lb") + QString::fromLatin1(nombre) + QStringLiteral("_Rotulo"));
-    cap->setGeometry(8, 36 + f * kFila, kEtiqueta, 22);
+    cap->setGeometry(kResultados, kArriba + f * kFila, kRotuloResultado, 22);
     cap->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* lb = new QLabel(QStringLiteral("0,00"), this);
     lb->setObjectName(QStringLiteral("Lb") + QString::fromLatin1(nombre));
-    lb->setGeometry(kX, 36 + f * kFila, kAncho, 22);
+    lb->setGeometry(kResultados + kRotuloResultado + 6, kArriba + f * kFila, kAncho, 22);
     lb->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lb->setAutoFillBackground(true);
     return lb;
   };
-  lbActual_ = resultado("PerAsaAct", "Personal asalariado año actual", 7);
-  lbIncentivo_ = resultado("Incen", "Incentivos al empleo", 8);
+  lbActual_ = resultado("PerAsaAct", "Personal asalariado año actual", 1);
+  lbIncentivo_ = resultado("Incen", "Incentivos al empleo", 3);
   lbRUni_ = new QLabel(rendimientoUnidad, this);
   lbRUni_->setObjectName(QStringLiteral("LbRUni"));
   lbRUni_->hide();
@@ -115,7 +125,7 @@ RegulaPerAsa::RegulaPerAsa(Modulos& modulos, int modo, const QString& rendimient
       connect(c, &QLineEdit::textChanged, this, [this] {
         if (!sinCalculo_) Recalcular();
       });
-  Ajustar(kX + kAncho + 12, 36 + 9 * kFila);
+  Ajustar(kResultados + kRotuloResultado + 6 + kAncho + 12, kArriba + 7 * kFila);
 }
 
 void RegulaPerAsa::DefinirCampos() {
@@ -130,6 +140,11 @@ void RegulaPerAsa::DefinirCampos() {
 Currency RegulaPerAsa::CampoPadre(int indice) const { return ImporteDe(vex::Cmp(modulos_, indice)); }
 
 void RegulaPerAsa::AlActivar() {
+  for (int j = 0; j < 2; ++j)
+    if (QWidget* lb = findChild<QWidget*>(QStringLiteral("LbCabecera_") + QString::number(j))) {
+      FijarColorTexto(*lb, ColorBlanco);
+      FijarColorFondo(*lb, ColorTema1);
+    }
   sinCalculo_ = true;
   PonerTexto(*this, 8, TextoPlano(ImporteTexto(lbRUni_->text())));
   const int* ocultos = modo_ == 3 ? kOcultosModulo2 : kOcultosModulo1;
@@ -247,16 +262,18 @@ RegulaMesas::RegulaMesas(Modulos& modulos)
       if (!sinCalculo_) CalculaUni();
     });
   }
+  // The units at the right of the inputs, under their caption.
+  constexpr int kUnidades = kX + kAncho + 24;
   auto* cap = new QLabel(QStringLiteral("Unidades"), this);
   cap->setObjectName(QStringLiteral("LbUnidades"));
-  cap->setGeometry(8, 14 + 3 * kFila, kEtiqueta, 22);
-  cap->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  cap->setGeometry(kUnidades, 10, 90, 22);
+  cap->setAlignment(Qt::AlignCenter);
   lbUnidades_ = new QLabel(QStringLiteral("0,00"), this);
   lbUnidades_->setObjectName(QStringLiteral("LbIncen"));
-  lbUnidades_->setGeometry(kX, 14 + 3 * kFila, kAncho, 22);
+  lbUnidades_->setGeometry(kUnidades, 10 + kFila, 90, 22);
   lbUnidades_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   lbUnidades_->setAutoFillBackground(true);
-  Ajustar(kX + kAncho + 130, 14 + 4 * kFila);
+  Ajustar(std::max(kUnidades + 90 + 12, 240), 10 + 3 * kFila);
 }
 
 void RegulaMesas::DefinirCampos() {

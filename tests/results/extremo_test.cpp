@@ -710,7 +710,7 @@ TEST_F(Extremo, AModuleActivityReachesItsBoxAndTheModel100File) {
     auto& m = static_cast<FormularioMnt&>(d);
     m.Form_Activate();
     m.Cmp(0)->setFocus();
-    QTest::keyClicks(m.Cmp(0), "722");
+    QTest::keyClicks(m.Cmp(0), "7212");
     QTest::keyClick(m.Cmp(0), Qt::Key_Return);
     precio2 = m.Cmp(22)->text();
     precio3 = m.Cmp(23)->text();
@@ -727,21 +727,21 @@ TEST_F(Extremo, AModuleActivityReachesItsBoxAndTheModel100File) {
   });
   QTest::mouseClick(entrada->findChild<QWidget*>("LbMnt_5"), Qt::LeftButton);
   EXPECT_FALSE(guion.Pendiente());
-  // One non-salaried person and ten tonnes at the heading's unit yields; no index, no excess
-  // (the yield stays under the heading's threshold), less the general reduction of modules.
+  // One non-salaried person and ten thousand kilometres at the heading's unit yields; no index,
+  // no excess (the heading has none), less the general reduction of modules.
   const Currency previo = NumeroTecleado(precio2).value() + NumeroTecleado(precio3).value() * 10;
-  EXPECT_EQ(previo, Currency(14800)) << "the authored yields of heading 722";
+  EXPECT_EQ(previo, Currency::DesdeDouble(7656.89 + 450.80)) << "the yields of heading 721.2";
   const double reduccion = LeyDeEjercicio(2022)->estimacion.modulosReduccion;
   EXPECT_EQ(neto, previo - RedondearImporte(previo.ADouble() * reduccion));
 
   const QString xml = Fichero100(guion, "P9");
   ASSERT_FALSE(xml.isEmpty());
   EXPECT_EQ(xml.count("<ActividadEstObj>"), 1) << xml.toStdString();
-  EXPECT_TRUE(xml.contains("<EO_EPIGRAFE>722</EO_EPIGRAFE>")) << xml.toStdString();
-  // PERSONAL ASALARIADO, PERSONAL NO ASALARIADO, CARGA VEHICULOS (TM); no fourth module.
+  EXPECT_TRUE(xml.contains("<EO_EPIGRAFE>7212</EO_EPIGRAFE>")) << xml.toStdString();
+  // PERSONAL ASALARIADO, PERSONAL NO ASALARIADO, DISTANCIA RECORRIDA; no fourth module.
   EXPECT_TRUE(xml.contains("<EO_MODULO1>1</EO_MODULO1>"));
   EXPECT_TRUE(xml.contains("<EO_MODULO2>2</EO_MODULO2>"));
-  EXPECT_TRUE(xml.contains("<EO_MODULO3>23</EO_MODULO3>"));
+  EXPECT_TRUE(xml.contains("<EO_MODULO3>12</EO_MODULO3>"));
   EXPECT_FALSE(xml.contains("<EO_MODULO4>"));
 }
 

@@ -375,12 +375,16 @@ TEST_F(Rioja, DwellingsShareTheBaseAndTheIncomeTestPicksTheRates) {
     Currency general, ahorro;
     Currency joven, rehabilitacion, rural, discapacidad;
     Currency deduccionJoven, deduccionRehabilitacion, deduccionRural, deduccionDiscapacidad;
+    Currency rehabilitacionOtros = 0, deduccionTotalRehabilitacion = -1;
   } casos[] = {
       {"within the limits", 1, 18029.99_eur, 0, 9040, 1000, 2000, 3000, 202, 70, 160, 450},
       {"at the individual limit", 1, 18030, 0, 9040, 1000, 2000, 3000, 121.20_eur, 50, 160, 450},
       {"savings above the limit", 0, 10000, 1800.01_eur, 1000, 1000, 0, 0, 30, 50, 0, 0},
       {"joint within the limits", 0, 30049.99_eur, 1800, 1000, 1000, 0, 0, 50, 70, 0, 0},
       {"the rural dwelling's cap", 1, 10000, 0, 0, 0, 9040, 0, 0, 0, 450.76_eur, 0},
+      // The older owners' outlay takes the general rate and the young owners' deduction joins it.
+      {"older and young owners", 0, 20000, 0, 0, 4000, 0, 0, 0, 280, 0, 0, 4000, 360},
+      {"older owners only", 1, 25000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1234.56_eur, 24.69_eur},
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);
@@ -389,12 +393,15 @@ TEST_F(Rioja, DwellingsShareTheBaseAndTheIncomeTestPicksTheRates) {
     C(38, k.columna) = k.ahorro;
     C(444, k.columna) = k.joven;
     C(1712, k.columna) = k.rehabilitacion;
+    C(1711, k.columna) = k.rehabilitacionOtros;
     C(446, k.columna) = k.rural;
     C(1429, k.columna) = k.discapacidad;
     C(1714, k.columna) = 26006;
     Previas(k.columna);
     EXPECT_EQ(C(1447, k.columna), k.deduccionJoven);
     EXPECT_EQ(C(1712, k.columna), k.deduccionRehabilitacion);
+    EXPECT_EQ(C(1711, k.columna), k.deduccionTotalRehabilitacion < Currency() ? k.deduccionRehabilitacion
+                                                                                : k.deduccionTotalRehabilitacion);
     EXPECT_EQ(C(1449, k.columna), k.deduccionRural);
     EXPECT_EQ(C(1429, k.columna), k.deduccionDiscapacidad);
     EXPECT_EQ(C(1714, k.columna), k.deduccionRural.EsCero() ? Currency() : Currency(26006));

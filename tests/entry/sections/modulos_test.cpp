@@ -84,19 +84,19 @@ TEST_F(ModulosPrueba, ANewHeadingAsksAndFillsTheModulesFromTheLegalTable) {
   EXPECT_FALSE(Visible("ImRegulaEspe"));
   EXPECT_TRUE(Visible("ImRegula"));
   // No: the empty heading comes back, nothing filled.
-  Teclear("6441", rb::No);
+  Teclear("6442", rb::No);
   EXPECT_EQ(T(0), "");
   EXPECT_EQ(T(7).trimmed(), "");
   EXPECT_EQ(M().EpigrafeRecordado(), "");
   // Yes: description, definitions and unit yields; units cleared; the staff heading's picture.
   FijarTexto(C(2), "50");
-  Teclear("6441");
-  EXPECT_EQ(T(0), "6441");
-  EXPECT_EQ(T(4).trimmed(), "COMERCIO MENOR PAN, PASTELERIA Y LACTEOS");
+  Teclear("6442");
+  EXPECT_EQ(T(0), "6442");
+  EXPECT_EQ(T(4).trimmed(), "DESPACHOS DE PAN, PANES ESPECIALES Y BOLLERIA");
   EXPECT_EQ(T(7).trimmed(), "P.ASALARIADO FABRICACION");
   EXPECT_EQ(T(13).trimmed(), "SUPERFICIE DEL HORNO");
-  EXPECT_EQ(T(21), "6.000,00");
-  EXPECT_EQ(T(27), "630,00");
+  EXPECT_EQ(T(21), "6.134,85");
+  EXPECT_EQ(T(27), "629,86");
   for (int i = 14; i <= 20; ++i) EXPECT_EQ(T(i), "0,00") << i;
   EXPECT_EQ(T(2), "0,00") << "the participation starts afresh";
   EXPECT_EQ(T(38), "No inicio");
@@ -106,9 +106,9 @@ TEST_F(ModulosPrueba, ANewHeadingAsksAndFillsTheModulesFromTheLegalTable) {
   EXPECT_NE(seccion->focusWidget(), &C(0)) << "Enter moved on";
   // The same heading again asks nothing and keeps the units, the yields following them.
   FijarTexto(C(16), "2");
-  Teclear("6441", -1);
+  Teclear("6442", -1);
   EXPECT_EQ(T(16), "2");
-  EXPECT_EQ(T(30), "28.000,00");
+  EXPECT_EQ(T(30), "28.532,68");
   // A table heading shows the tables picture.
   Teclear("6731");
   EXPECT_TRUE(Visible("Mesas"));
@@ -139,6 +139,44 @@ TEST_F(ModulosPrueba, AHeadingMissingOrEmptyIsRefused) {
   }
 }
 
+TEST_F(ModulosPrueba, NavigationRemembersTheHeadingAndShowsItsPicture) {
+  ConFila({{"Epigrafe", 7212}});
+  FilaEn("Actividades Estimacion Objetiva", "Epigrafe", "676");
+  seccion.reset();
+  AbrirSeccion(5);
+  EXPECT_EQ(M().EpigrafeRecordado(), "7212");
+  EXPECT_FALSE(Visible("Mesas"));
+  seccion->LbMov_Click(4);
+  EXPECT_EQ(M().EpigrafeRecordado(), "676");
+  EXPECT_TRUE(Visible("Mesas"));
+  // A new row: no heading remembered, the pictures of the row shown before until one is accepted.
+  seccion->LbOp_Click(3);
+  EXPECT_EQ(T(0), "");
+  EXPECT_EQ(M().EpigrafeRecordado(), "");
+  EXPECT_TRUE(Visible("Mesas"));
+  Teclear("7212");
+  EXPECT_FALSE(Visible("Mesas"));
+  seccion->LbMov_Click(0);
+  EXPECT_EQ(M().EpigrafeRecordado(), "7212");
+}
+
+TEST_F(ModulosPrueba, ALegalTableThatCannotBeOpenedClosesTheForm) {
+  BDLegal = jet::Database();  // the legal database gone: LegalRenta cannot be opened
+  prueba::Guion g;
+  QStringList textos;
+  g.Formulario("PresentarError", [&](QDialog& d) {
+    for (QObject* o : d.findChildren<QObject*>())
+      if (o->objectName().startsWith("LbMsg")) textos << o->property("text").toString();
+  });
+  std::unique_ptr<FormularioMnt> f = FormularioSeccion(5);
+  ASSERT_NE(f, nullptr);
+  f->show();
+  f->Form_Activate();
+  EXPECT_FALSE(g.Pendiente()) << "the error report";
+  EXPECT_TRUE(textos.join("|").contains("LegalRenta")) << textos.join("|").toStdString();
+  EXPECT_TRUE(f->Descargado());
+}
+
 TEST_F(ModulosPrueba, TheHeadingSearchListsTheLegalHeadings) {
   Nueva();
   QString titulo;
@@ -157,7 +195,7 @@ TEST_F(ModulosPrueba, TheHeadingSearchListsTheLegalHeadings) {
   QTest::keyClick(&C(0), Qt::Key_L, Qt::ControlModifier);
   EXPECT_FALSE(g.Pendiente());
   EXPECT_EQ(titulo, "Búsqueda de Epígrafes");
-  EXPECT_GE(filas, 19);
+  EXPECT_EQ(filas, BDLegal.OpenRecordset("LegalRenta", jet::dbOpenTable).RecordCount());
   EXPECT_EQ(T(0), "7212");
   EXPECT_EQ(T(9).trimmed(), "DISTANCIA RECORRIDA");
   EXPECT_EQ(Enfocado(), &C(1));
@@ -329,8 +367,8 @@ TEST_F(RegulaPerAsaPrueba, OpensFromTheRowsHoursAndWritesThemBack) {
 }
 
 TEST_F(RegulaPerAsaPrueba, TheSecondStaffModuleSharesTheIncentive) {
-  ConFila({{"Epigrafe", 6441}, {"NumeroUnidades1", Currency(2)}, {"ANumPerAnoAnteriorMod1", Currency(1)}});
-  Teclear("6441", -1);
+  ConFila({{"Epigrafe", 6442}, {"NumeroUnidades1", Currency(2)}, {"ANumPerAnoAnteriorMod1", Currency(1)}});
+  Teclear("6442", -1);
   FijarTexto(C(14), "2");
   FijarTexto(C(21), "1.000,00");
   FijarTexto(C(22), "500,00");
