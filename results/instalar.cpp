@@ -8,6 +8,7 @@
 #include "platform/ui/mensajes.h"
 #include "results/impresion_resultados.h"
 #include "results/precalculo.h"
+#include "results/resumen_datos.h"
 #include "shell/bases_datos.h"
 
 namespace vex {
@@ -27,6 +28,7 @@ void CalculoCompleto(const QString& codigo, bool& ok, QString& aviso) {
 void InstalarPrecalculo() {
   CalculoDeResultados() = CalculoCompleto;
   InstalarImpresionResultados();
+  InstalarResumenDatos();
   GanchosEntradaDatos().precalculo = [](const QString& codigo) {
     Precalculo ventana;
     ventana.FijarTag(codigo.trimmed());

@@ -58,7 +58,7 @@ constexpr GrupoCoeficientes kNoAfectos[] = {
     {2010, false, "Ley 26/2009, de Presupuestos Generales del Estado para 2010 (BOE 24-12-2009)", kNoAfectos2010},
     {2008, true, "Ley 51/2007, de Presupuestos Generales del Estado para 2008, art. 64.Uno (BOE 27-12-2007)",
      kNoAfectos2008},
-    {2007, true, "Ley 42/2006, de Presupuestos Generales del Estado para 2007, art. 60.Uno (BOE 29-12-2006)",
+    {2007, true, "Ley 42/2006, de Presupuestos Generales del Estado para 2007, art. 60.Uno (BOE núm. 311, 29-12-2006)",
      kNoAfectos2007},
     {2005, false, "Ley 2/2004, de Presupuestos Generales del Estado para 2005, art. 57 (BOE núm. 312, 28-12-2004)",
      kNoAfectos2005},

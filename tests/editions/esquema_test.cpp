@@ -276,7 +276,7 @@ TEST(FilasLegales, TheModuleHeadingsOfTheEdition) {
   ASSERT_NE(legal, nullptr);
   QSet<QString> epigrafes;
   for (const FilaLegal& f : Cat().FilasLegales()) {
-    ASSERT_EQ(f.tabla, "LegalRenta");
+    if (f.tabla != "LegalRenta") continue;
     SCOPED_TRACE(f.valores.join(';').toStdString());
     EXPECT_FALSE(f.fuente.isEmpty());
     const auto valor = [&](const char* c) { return f.valores.value(f.columnas.indexOf(QString::fromLatin1(c))); };

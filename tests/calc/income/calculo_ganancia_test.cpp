@@ -98,6 +98,12 @@ TEST(InformeGanancia, TheRowAsStoredAndTheGainOrLoss) {
   EXPECT_EQ(p.valores[9], "Pérdida patrimonial de " + A13(20000));
   EXPECT_EQ(p.valores[25], "") << "a loss has no gain after the reduction";
   EXPECT_EQ(p.valores[26], A13(-20000));
+
+  // An amount longer than the column keeps its last 13 characters.
+  const TextosGanancia g = Informe(Transmision({{"Clase", "2"}, {"FechaAdquisicion", QDate(2015, 3, 2)},
+                                                {"FechaTransmision", QDate(2022, 11, 30)},
+                                                {"ValorAdquisicion", 1000}, {"ValorTransmision", 123456789}}));
+  EXPECT_EQ(g.valores[6], "23.456.789,00");
 }
 
 TEST(InformeGanancia, HalfExemptRealEstateBoughtIn2012) {

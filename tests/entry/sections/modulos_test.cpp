@@ -139,6 +139,44 @@ TEST_F(ModulosPrueba, AHeadingMissingOrEmptyIsRefused) {
   }
 }
 
+TEST_F(ModulosPrueba, NavigationRemembersTheHeadingAndShowsItsPicture) {
+  ConFila({{"Epigrafe", 7212}});
+  FilaEn("Actividades Estimacion Objetiva", "Epigrafe", "676");
+  seccion.reset();
+  AbrirSeccion(5);
+  EXPECT_EQ(M().EpigrafeRecordado(), "7212");
+  EXPECT_FALSE(Visible("Mesas"));
+  seccion->LbMov_Click(4);
+  EXPECT_EQ(M().EpigrafeRecordado(), "676");
+  EXPECT_TRUE(Visible("Mesas"));
+  // A new row: no heading remembered, the pictures of the row shown before until one is accepted.
+  seccion->LbOp_Click(3);
+  EXPECT_EQ(T(0), "");
+  EXPECT_EQ(M().EpigrafeRecordado(), "");
+  EXPECT_TRUE(Visible("Mesas"));
+  Teclear("7212");
+  EXPECT_FALSE(Visible("Mesas"));
+  seccion->LbMov_Click(0);
+  EXPECT_EQ(M().EpigrafeRecordado(), "7212");
+}
+
+TEST_F(ModulosPrueba, ALegalTableThatCannotBeOpenedClosesTheForm) {
+  BDLegal = jet::Database();  // the legal database gone: LegalRenta cannot be opened
+  prueba::Guion g;
+  QStringList textos;
+  g.Formulario("PresentarError", [&](QDialog& d) {
+    for (QObject* o : d.findChildren<QObject*>())
+      if (o->objectName().startsWith("LbMsg")) textos << o->property("text").toString();
+  });
+  std::unique_ptr<FormularioMnt> f = FormularioSeccion(5);
+  ASSERT_NE(f, nullptr);
+  f->show();
+  f->Form_Activate();
+  EXPECT_FALSE(g.Pendiente()) << "the error report";
+  EXPECT_TRUE(textos.join("|").contains("LegalRenta")) << textos.join("|").toStdString();
+  EXPECT_TRUE(f->Descargado());
+}
+
 TEST_F(ModulosPrueba, TheHeadingSearchListsTheLegalHeadings) {
   Nueva();
   QString titulo;
