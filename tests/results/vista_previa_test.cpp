@@ -162,7 +162,8 @@ TEST_F(Previa, AHeadingOpensTheSectionsSearch) {
   EXPECT_EQ(buscadas.size(), 1);
   EXPECT_EQ(Pendiente(), -1) << "nothing chosen in the search";
   respuesta = "41";
-  v->Lb_Click(3);
+  v->show();
+  QTest::mouseClick(v->Lb(3), Qt::LeftButton);
   EXPECT_EQ(Pendiente(), 3);
   EXPECT_EQ(entrada.property("Tag").toString(), "41");
   EXPECT_EQ(v->result(), QDialog::Accepted);
