@@ -81,6 +81,10 @@ struct TipoDF {
 const std::vector<TipoDF>& TiposDF();
 // The families.
 std::vector<TipoDF> TiposTrabajo();
+std::vector<TipoDF> TiposMobiliario();
+std::vector<TipoDF> TiposGanancias();
+// The class of movable-capital income of an "REA" or "REG" record by its key.
+QString ClaseRendimientoDF(const QString& tipo, const QString& clave);
 
 // What the interpretation is given and what it leaves for the transfer.
 struct EstadoImportacion {
