@@ -147,6 +147,21 @@ TEST_F(Previa, EnterChoosesAndSalirLeavesNothingPending) {
   EXPECT_EQ(Pendiente(), -1);
 }
 
+TEST_F(Previa, LeavingAListDeselectsItsLineUntilARecordIsChosen) {
+  Fila("Rendimientos Trabajo", "EntidadPagadora", "ACME");
+  Fila("Capital Mobiliario", "Entidad", "BANCO");
+  auto v = Abrir();
+  v->show();
+  QApplication::setActiveWindow(v.get());
+  QListWidget* ls = v->Ls(1);
+  ls->setFocus();
+  ls->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+  ASSERT_EQ(ls->selectedItems().size(), 1);
+  v->Ls(3)->setFocus();
+  EXPECT_TRUE(ls->selectedItems().isEmpty());
+  EXPECT_EQ(ls->currentRow(), 0);
+}
+
 TEST_F(Previa, AHeadingOpensTheSectionsSearch) {
   Fila("Capital Mobiliario", "Entidad", "BANCO");
   QString respuesta;
@@ -162,7 +177,8 @@ TEST_F(Previa, AHeadingOpensTheSectionsSearch) {
   EXPECT_EQ(buscadas.size(), 1);
   EXPECT_EQ(Pendiente(), -1) << "nothing chosen in the search";
   respuesta = "41";
-  v->Lb_Click(3);
+  v->show();
+  QTest::mouseClick(v->Lb(3), Qt::LeftButton);
   EXPECT_EQ(Pendiente(), 3);
   EXPECT_EQ(entrada.property("Tag").toString(), "41");
   EXPECT_EQ(v->result(), QDialog::Accepted);
