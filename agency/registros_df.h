@@ -81,8 +81,12 @@ struct TipoDF {
 const std::vector<TipoDF>& TiposDF();
 // The families.
 std::vector<TipoDF> TiposTrabajo();
+std::vector<TipoDF> TiposMobiliario();
+std::vector<TipoDF> TiposGanancias();
 std::vector<TipoDF> TiposTitulares();
 std::vector<TipoDF> TiposMaternidad();
+// The class of movable-capital income of an "REA" or "REG" record by its key.
+QString ClaseRendimientoDF(const QString& tipo, const QString& clave);
 
 // The registered spouse's row into the scratch members when none was proposed (before the
 // second pass of an import with a spouse); the Contador of the copy, 0 when none was made.
