@@ -166,6 +166,18 @@ void Zdm(InterpretacionDF& d, const RegistroDF& r) {
   if (!d.Lectura().ctpDeclarante.isEmpty() || !d.Lectura().ctpConyuge.isEmpty()) CotizacionesDF(d, r);
 }
 
+// The code's contributions row with the holder's NIF and not complete months; the holder's
+// column suffix ("Dec" or "Con"); true when the row was started now.
+bool CotizacionesDelTitular(InterpretacionDF& d, const RegistroDF& r, QString& sufijo) {
+  const bool nueva = SituarCotizacionesDF(d);
+  const bool declarante = r.Letra() == u'D';
+  sufijo = declarante ? QStringLiteral("Dec") : QStringLiteral("Con");
+  d.Poner(kCotizaciones, declarante ? QStringLiteral("NifDeclarante") : QStringLiteral("NifConyuge"),
+          declarante ? d.nifDeclaranteDF : d.nifConyugeDF);
+  d.Poner(kCotizaciones, "MesesCompletos" + sufijo, QStringLiteral("No"));
+  return nueva;
+}
+
 // The spouse's row an advance reaches: the proposed one, one copied before, or the registered
 // one copied now (with its list line).
 void SituarConyugeCod(InterpretacionDF& d, const RegistroDF& r) {
@@ -211,12 +223,8 @@ void Cod(InterpretacionDF& d, const RegistroDF& r) {
   }
   if (total.EsCero()) return;
   if (cotizaciones) {
-    const bool nueva = SituarCotizacionesDF(d);
-    const bool declarante = r.Letra() == u'D';
-    const QString s = declarante ? QStringLiteral("Dec") : QStringLiteral("Con");
-    d.Poner(kCotizaciones, declarante ? QStringLiteral("NifDeclarante") : QStringLiteral("NifConyuge"),
-            declarante ? d.nifDeclaranteDF : d.nifConyugeDF);
-    d.Poner(kCotizaciones, "MesesCompletos" + s, QStringLiteral("No"));
+    QString s;
+    const bool nueva = CotizacionesDelTitular(d, r, s);
     for (int k = 0; k < 12; ++k) d.Poner(kCotizaciones, "Importe" + s + Mes(k), importes[size_t(k)]);
     RegistroDF linea = r;
     linea.descripcion = QStringLiteral("DEDUCCION ASCENDIENTES SEPARADOS (COD)");
@@ -256,13 +264,9 @@ void GrabarCotizacionesDF(InterpretacionDF& d, const RegistroDF& r, bool nueva) 
 }
 
 void CotizacionesDF(InterpretacionDF& d, const RegistroDF& r) {
-  const bool nueva = SituarCotizacionesDF(d);
-  const bool declarante = r.Letra() == u'D';
-  const QString s = declarante ? QStringLiteral("Dec") : QStringLiteral("Con");
-  d.Poner(kCotizaciones, declarante ? QStringLiteral("NifDeclarante") : QStringLiteral("NifConyuge"),
-          declarante ? d.nifDeclaranteDF : d.nifConyugeDF);
-  d.Poner(kCotizaciones, "MesesCompletos" + s, QStringLiteral("No"));
-  const QString& ctp = declarante ? d.Lectura().ctpDeclarante : d.Lectura().ctpConyuge;
+  QString s;
+  const bool nueva = CotizacionesDelTitular(d, r, s);
+  const QString& ctp = LineaCtp(d, r);
   if (!ctp.isEmpty()) {
     for (int k = 0; k < 12; ++k) {
       const Currency importe = ImporteCtp(d, ctp, k);

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "agency/registros_df.h"
-#include "tests/agency/importacion_prueba.h"
+#include "tests/agency/interpretacion_prueba.h"
 
 namespace vex::prueba {
 
@@ -29,22 +29,19 @@ inline QString LineaDe(const QString& nif, const QString& nombre, const QString&
 // An amount field of 8 characters (cents).
 inline QString Importe8(long long centimos) { return QString::number(centimos).rightJustified(8, u'0'); }
 
-class Familia : public ConBases {
+class Familia : public ConInterpretacion {
  protected:
-  void SetUp() override {
-    ConBases::SetUp();
-    AbrirBorradores();
-    estado.codigo = "T1";
-  }
+  // As the base's, with a narrow measure that leaves the kind texts whole.
   bool Interpretar(const QStringList& declarante, const QStringList& conyuge = {}) {
+    lectura = {};
     for (const QString& l : declarante) LeerLineaDF(l, kTitularDeclarante, estado.codigoNuevo, lectura);
     for (const QString& l : conyuge) LeerLineaDF(l, kTitularConyuge, estado.codigoNuevo, lectura);
     interpretacion = std::make_unique<InterpretacionDF>(estado, lectura, detalle, general,
                                                         [](const QString& t) { return int(t.size()); });
     return interpretacion->Presentar();
   }
-  // The scratch rows of a table, in counter order where there is one.
-  jet::Recordset Filas(const QString& sql) { return detalle.OpenRecordset(sql, jet::dbOpenSnapshot); }
+  // The scratch rows a query gives.
+  jet::Recordset Consulta(const QString& sql) { return detalle.OpenRecordset(sql, jet::dbOpenSnapshot); }
   jet::Recordset Miembros(const QString& parentesco) {
     return detalle.OpenRecordset("SELECT * FROM MiembrosUF WHERE Parentesco = ? ORDER BY Contador", jet::dbOpenSnapshot, 0,
                                  {parentesco});
@@ -58,10 +55,6 @@ class Familia : public ConBases {
     for (const QString& l : interpretacion->Lineas()) c << l.section(u'\t', 1, 1).trimmed() + ": " + l.section(u'\t', 2);
     return c;
   }
-
-  EstadoImportacion estado;
-  LecturaDF lectura;
-  std::unique_ptr<InterpretacionDF> interpretacion;
 };
 
 }  // namespace vex::prueba

@@ -40,7 +40,7 @@ class ConHijos : public Maternidad {
   // The code's members as "name: months, advance" in counter order.
   QStringList Hijos() {
     QStringList r;
-    jet::Recordset rs = Filas("SELECT * FROM MiembrosUF ORDER BY Contador");
+    jet::Recordset rs = Consulta("SELECT * FROM MiembrosUF ORDER BY Contador");
     for (; !rs.Eof(); rs.MoveNext())
       r << rs["Nombre"].Texto() + ": " + rs["MesesMaternidad"].Texto() + ", " + Cifra(rs["AnticipoMaternidad"]);
     return r;
@@ -84,7 +84,7 @@ TEST_F(ConHijos, TheFirstContributionRecordMakesTheRowLaterOnesCompleteIt) {
   ASSERT_TRUE(Interpretar({ctp, uno, LineaDm(Doce(10000)), LineaZdm("HIJO UNO", "SSS", 0, 0, 0)},
                           {LineaCtp({0, 45000})}));
   EXPECT_EQ(Clases().filter("Cotizaciones").size(), 1);
-  jet::Recordset rs = Filas("SELECT * FROM Cotizaciones");
+  jet::Recordset rs = Consulta("SELECT * FROM Cotizaciones");
   ASSERT_FALSE(rs.Eof());
   EXPECT_EQ(rs["Codigo"].Texto(), "T1");
   EXPECT_EQ(rs["ImporteDec01"].AsCurrency(), Currency(200));
@@ -101,7 +101,7 @@ TEST_F(ConHijos, NurseryExpensesCompleteTheProposedChildOrAddOne) {
   ASSERT_TRUE(Interpretar({ctp, LineaDe("11111111H", "GARCÍA LÓPEZ ANA", "20210101"),
                            LineaZdm("GARCIA LOPEZ ANA", "Sss N", 100000, 10000, 5000),
                            LineaZdm("PEREZ RUIZ LUIS", "S", 20000, 0, 0)}));
-  jet::Recordset rs = Filas("SELECT * FROM MiembrosUF ORDER BY Contador");
+  jet::Recordset rs = Consulta("SELECT * FROM MiembrosUF ORDER BY Contador");
   ASSERT_FALSE(rs.Eof());
   EXPECT_EQ(rs["NIF"].Texto(), "11111111H");
   EXPECT_EQ(rs["GuarderiasMaternidad"].AsCurrency(), Currency(850));
@@ -158,7 +158,7 @@ TEST_F(Maternidad, AnAdvanceReachesItsHoldersRowOrNone) {
     general.Execute("DELETE FROM Contribuyentes");
     lectura = {};
     ASSERT_TRUE(Interpretar(c.declarante));
-    jet::Recordset rs = Filas("SELECT * FROM MiembrosUF");
+    jet::Recordset rs = Consulta("SELECT * FROM MiembrosUF");
     ASSERT_EQ(rs.Eof(), c.conyugeNif.isEmpty());
     if (!rs.Eof()) {
       EXPECT_EQ(rs["NIF"].Texto(), c.conyugeNif);
@@ -168,7 +168,7 @@ TEST_F(Maternidad, AnAdvanceReachesItsHoldersRowOrNone) {
       EXPECT_TRUE(rs.Eof());
     }
     EXPECT_EQ(Clases(), c.clases);
-    EXPECT_TRUE(Filas("SELECT * FROM Cotizaciones").Eof());
+    EXPECT_TRUE(Consulta("SELECT * FROM Cotizaciones").Eof());
     EXPECT_FALSE(interpretacion->Ficheros().contains("Cotizaciones"));
   }
   EXPECT_EQ(interpretacion->nifConyugeDF, "22222222J");
@@ -176,7 +176,7 @@ TEST_F(Maternidad, AnAdvanceReachesItsHoldersRowOrNone) {
 
 TEST_F(Maternidad, AnAdvanceOfZerosTakesTheHoldersContributions) {
   ASSERT_TRUE(Interpretar({}, {LineaCtp({0, 12345}), LineaCod("22222222J", Doce(0))}));
-  jet::Recordset rs = Filas("SELECT * FROM Cotizaciones");
+  jet::Recordset rs = Consulta("SELECT * FROM Cotizaciones");
   ASSERT_FALSE(rs.Eof());
   EXPECT_EQ(rs["NifConyuge"].Texto(), "22222222J");
   EXPECT_EQ(rs["MesesCompletosCon"].Texto(), "No");
@@ -186,7 +186,7 @@ TEST_F(Maternidad, AnAdvanceOfZerosTakesTheHoldersContributions) {
   lectura = {};
   detalle.Execute("DELETE FROM Cotizaciones");
   ASSERT_TRUE(Interpretar({LineaCod("22222222J", Doce(0))}));
-  EXPECT_TRUE(Filas("SELECT * FROM Cotizaciones").Eof());
+  EXPECT_TRUE(Consulta("SELECT * FROM Cotizaciones").Eof());
   EXPECT_TRUE(interpretacion->Lineas().isEmpty());
 }
 

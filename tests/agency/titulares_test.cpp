@@ -229,7 +229,7 @@ TEST_F(Titulares, TheTitlesPeriodsGiveTheYearsDatesAndSumTheAdvances) {
     EXPECT_EQ(rs["Nif1Cedente"].Texto(), "77777777B");
     EXPECT_EQ(rs["NumeroFamiliaNumerosa"].Texto(), "TITULO 9");
     // The contributions step follows: the code's row and its line.
-    EXPECT_FALSE(Filas("SELECT * FROM Cotizaciones WHERE Codigo = 'T1'").Eof());
+    EXPECT_FALSE(Consulta("SELECT * FROM Cotizaciones WHERE Codigo = 'T1'").Eof());
     EXPECT_EQ(Clases().size(), 2);
     EXPECT_TRUE(Clases().value(1).startsWith("Cotizaciones: "));
   }
@@ -239,7 +239,7 @@ TEST_F(Titulares, AnExistingCodesTitleRunsOnlyTheContributions) {
   const QString ctp = LineaDF({{1, "2CTP"}, {9, "000010000"}, {19, "000000000"}, {29, "000020000"}});
   ASSERT_TRUE(Interpretar({ctp, LineaDF({{1, "2FN"}, {37, "TITULO"}, {449, Importe8(5000)}})}));
   EXPECT_TRUE(Contribuyente().Eof());
-  jet::Recordset rs = Filas("SELECT * FROM Cotizaciones");
+  jet::Recordset rs = Consulta("SELECT * FROM Cotizaciones");
   ASSERT_FALSE(rs.Eof());
   EXPECT_EQ(rs["MesesCompletosDec"].Texto(), "No");
   EXPECT_EQ(rs["ImporteDec01"].AsCurrency(), Currency(100));
