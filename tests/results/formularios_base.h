@@ -53,7 +53,7 @@ class BaseFormularios : public ConEntorno {
     legal.Execute(
         "INSERT INTO Posiciones (Modelo, Tipo, Hoja, TabCampo, IndexCampo, TipoCampo, NumCar, Accesible, PCurrX, "
         "PCurrY, PAncho, PAlto, Calculo, Ayuda) VALUES (?, ?, ?, ?, ?, ?, 40, ?, 600, ?, 1500, 300, ?, ?)",
-        {modelo, tipo, hoja, tab, indice, tipoCampo, accesible, arriba >= 0 ? arriba : 600 + tab * 450,
+        {modelo, tipo, hoja, tab, indice, tipoCampo, accesible, arriba >= 0 ? arriba : 600 + (tab % 60) * 450,
          calculo.isEmpty() ? jet::Valor() : jet::Valor(calculo), QString("Ayuda %1").arg(indice)});
   }
   bool Abrir(const QString& tipo) {
