@@ -526,23 +526,11 @@ void ImpresosPan::PropagarDatoRegistro(const QString& especificacion, const QStr
   }
 }
 
-int ImpresosPan::CampoSiguiente(int slot, bool vuelta) {
-  for (int s = std::max(0, slot); s < kUltimoSlot; ++s) {
-    const CampoImpreso& c = imp_.Campo(hoja_, s);
-    if (!c.TipoCampo.isEmpty() && c.Accesible) {
-      PresentarValorCampo(s);
-      return s;
-    }
-  }
-  if (vuelta) return -1;
-  Beep();
-  const int r = CampoAnterior(kUltimoSlot - 1, true);
-  if (vs_->isVisible()) vs_->setValue(vs_->maximum());
-  return r;
-}
+int ImpresosPan::CampoSiguiente(int slot, bool vuelta) { return BuscarCampo(slot, 1, vuelta); }
+int ImpresosPan::CampoAnterior(int slot, bool vuelta) { return BuscarCampo(slot, -1, vuelta); }
 
-int ImpresosPan::CampoAnterior(int slot, bool vuelta) {
-  for (int s = std::min(slot, kUltimoSlot - 1); s >= 0; --s) {
+int ImpresosPan::BuscarCampo(int slot, int paso, bool vuelta) {
+  for (int s = slot; s >= 0 && s < kUltimoSlot; s += paso) {
     const CampoImpreso& c = imp_.Campo(hoja_, s);
     if (!c.TipoCampo.isEmpty() && c.Accesible) {
       PresentarValorCampo(s);
@@ -550,9 +538,10 @@ int ImpresosPan::CampoAnterior(int slot, bool vuelta) {
     }
   }
   if (vuelta) return -1;
+  // Past the end the search turns back once, the sheet going to that end.
   Beep();
-  const int r = CampoSiguiente(0, true);
-  if (vs_->isVisible()) vs_->setValue(0);
+  const int r = BuscarCampo(paso > 0 ? kUltimoSlot - 1 : 0, -paso, true);
+  if (vs_->isVisible()) vs_->setValue(paso > 0 ? vs_->maximum() : 0);
   return r;
 }
 

@@ -88,6 +88,8 @@ class ImpresosPan : public QDialog {
   void PropagarDatoRegistro(const QString& especificacion, const QString& texto);
   int CampoSiguiente(int slot, bool vuelta = false);
   int CampoAnterior(int slot, bool vuelta = false);
+  // paso 1 forward, -1 backward.
+  int BuscarCampo(int slot, int paso, bool vuelta);
   void AjustarDesplazamiento();
   void CargarMenuAyuda();
   QLineEdit* CajaVisible() const;
