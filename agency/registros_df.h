@@ -83,6 +83,8 @@ const std::vector<TipoDF>& TiposDF();
 std::vector<TipoDF> TiposTrabajo();
 std::vector<TipoDF> TiposMobiliario();
 std::vector<TipoDF> TiposGanancias();
+std::vector<TipoDF> TiposInmuebles();
+std::vector<TipoDF> TiposDeducciones();
 // The class of movable-capital income of an "REA" or "REG" record by its key.
 QString ClaseRendimientoDF(const QString& tipo, const QString& clave);
 std::vector<TipoDF> TiposTitulares();
@@ -131,6 +133,8 @@ class InterpretacionDF {
   const QStringList& Ficheros() const { return ficheros_; }
 
   EstadoImportacion& Estado() { return estado_; }
+  // The scratch detail database, for the families' lookups among the rows proposed so far.
+  jet::Database& Detalle() { return detalle_; }
   const LecturaDF& Lectura() const { return lectura_; }
 
   // Decodings of the current record's fields.
