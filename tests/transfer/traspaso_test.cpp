@@ -377,5 +377,18 @@ TEST_F(Traspasos, TheMissingTableMessageIsSilencedByEachEditionsOwnRule) {
   EXPECT_FALSE(guion.Pendiente());
 }
 
+TEST_F(Traspasos, AValueThisYearsFieldCannotTakeIsDroppedAndTheCopyGoesOn) {
+  anterior.Registro("000001", "I-Individual");
+  t.rentaAnterior.Execute("ALTER TABLE MiembrosUF DROP COLUMN RentasAnuales");
+  t.rentaAnterior.Execute("ALTER TABLE MiembrosUF ADD COLUMN RentasAnuales TEXT(10)");
+  t.rentaAnterior.Execute("INSERT INTO MiembrosUF (Codigo, Nombre, RentasAnuales, Discapacidad)"
+                          " VALUES ('000001', 'ANA', 'abc', 33)");
+  t.opcion = 0;
+  ASSERT_TRUE(TraspasarFicheros(t, "000001"));
+  EXPECT_EQ(Valor("MiembrosUF", "Nombre", "000001").Texto(), "ANA");
+  EXPECT_EQ(Valor("MiembrosUF", "RentasAnuales", "000001").AsCurrency(), Currency(0));
+  EXPECT_EQ(Valor("MiembrosUF", "Discapacidad", "000001").AsInt(), 33);
+}
+
 }  // namespace
 }  // namespace vex
