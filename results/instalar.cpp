@@ -9,6 +9,7 @@
 #include "results/impresion_resultados.h"
 #include "results/precalculo.h"
 #include "results/resumen_datos.h"
+#include "results/vista_previa.h"
 #include "shell/bases_datos.h"
 
 namespace vex {
@@ -29,6 +30,7 @@ void InstalarPrecalculo() {
   CalculoDeResultados() = CalculoCompleto;
   InstalarImpresionResultados();
   InstalarResumenDatos();
+  InstalarVistaPrevia();
   GanchosEntradaDatos().precalculo = [](const QString& codigo) {
     Precalculo ventana;
     ventana.FijarTag(codigo.trimmed());

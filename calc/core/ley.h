@@ -463,8 +463,8 @@ struct LeyEntradaModulos {
 };
 
 // ---- The worked gain of a transmission ----
-// What the gains form's report of one row adds to LeyGanancias: the years of the update
-// coefficients and of the reduction rates. Days are yyyymmdd numbers.
+// The calendar of the update coefficients and of the reduction rates, which the return's
+// transmissions and the gains form's report of one row both follow. Days are yyyymmdd numbers.
 struct LeyInformeGanancia {
   int coeficientesHasta = 0;  // ganancias.informe.coeficientes.hasta
   int dia1994 = 0;            // ganancias.informe.coeficientes.dia_1994

@@ -60,15 +60,16 @@ bool Ganancia::CalcularTransmision() {
     n2 = n;
     // The coefficient counts only for real estate that takes it, so only then is it looked up.
     const bool actualiza = k.categoria == u'I' && k.coeficiente;
+    const LeyInformeGanancia& fechas = e_.Ley().informeGanancia;
     std::optional<Currency> c;
     const int antiguedad = e_.Ejercicio - anoT;
     if (antiguedad >= 0 && antiguedad <= 21 && n > 1) {
       if (k.tipo == u'X') {
-        if (anoT < 2015 && actualiza) c = Coeficiente(Tablas(e_).afectos, anoT, anoA);
+        if (anoT <= fechas.coeficientesHasta && actualiza) c = Coeficiente(Tablas(e_).afectos, anoT, anoA);
       } else {
-        if (anoT >= 2001 && anoT <= 2014 && actualiza) {
+        if (anoT >= 2001 && anoT <= fechas.coeficientesHasta && actualiza) {
           // An acquisition on the last day of 1994 takes the coefficient of 1995.
-          const int ano = adq % 10000 == 1231 && anoA == 1994 ? 1995 : anoA;
+          const int ano = adq == fechas.dia1994 ? anoA + 1 : anoA;
           c = Coeficiente(Tablas(e_).noAfectos, anoT, ano);
         }
         n2 = AnosTenencia(adq, ley_.anosHasta);
@@ -88,7 +89,7 @@ bool Ganancia::CalcularTransmision() {
     G_ = G;
     return false;
   }
-  const bool antes1996 = anoT < 1996;
+  const bool antes1996 = anoT < e_.Ley().informeGanancia.tiposDesde;
   const double p0 = k.categoria == u'G'                           ? (antes1996 ? ley_.otrosAnterior : ley_.otros)
                     : k.categoria == u'A' || k.categoria == u'K' ? (antes1996 ? ley_.accionesAnterior : ley_.acciones)
                     : k.categoria == u'I'                         ? (antes1996 ? ley_.inmueblesAnterior : ley_.inmuebles)

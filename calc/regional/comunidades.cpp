@@ -11,6 +11,7 @@
 #include "calc/regional/baleares.h"
 #include "calc/regional/canarias.h"
 #include "calc/regional/cantabria.h"
+#include "calc/regional/catalunya.h"
 #include "calc/regional/madrid.h"
 #include "calc/regional/murcia.h"
 #include "calc/regional/rioja.h"
@@ -27,6 +28,7 @@ const BloquesAutonomicos* BloquesAutonomicosDe(int comunidad) {
     RegistrarBloquesAutonomicos(4, &BloquesBaleares());
     RegistrarBloquesAutonomicos(5, &BloquesCanarias());
     RegistrarBloquesAutonomicos(6, &BloquesCantabria());
+    RegistrarBloquesAutonomicos(9, &BloquesCatalunya());
     RegistrarBloquesAutonomicos(12, &BloquesMadrid());
     RegistrarBloquesAutonomicos(13, &BloquesMurcia());
     RegistrarBloquesAutonomicos(16, &BloquesRioja());

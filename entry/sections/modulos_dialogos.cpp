@@ -15,7 +15,9 @@
 #include "entry/sections/modulos.h"
 #include "platform/base/importes.h"
 #include "platform/base/texto_es.h"
+#include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
+#include "shell/colores.h"
 
 namespace vex {
 
@@ -78,7 +80,7 @@ RegulaPerAsa::RegulaPerAsa(Modulos& modulos, int modo, const QString& rendimient
                     {kResultados, kRotuloResultado + 6 + kAncho, "Resultados"}};
   for (int j = 0; j < 2; ++j) {
     auto* lb = new QLabel(QString::fromUtf8(cabeceras[j].texto), this);
-    lb->setObjectName(QStringLiteral("Lb_") + QString::number(j));
+    lb->setObjectName(QStringLiteral("LbCabecera_") + QString::number(j));
     lb->setGeometry(cabeceras[j].x, 8, cabeceras[j].ancho, 18);
     lb->setAlignment(Qt::AlignCenter);
     lb->setAutoFillBackground(true);
@@ -138,6 +140,11 @@ void RegulaPerAsa::DefinirCampos() {
 Currency RegulaPerAsa::CampoPadre(int indice) const { return ImporteDe(vex::Cmp(modulos_, indice)); }
 
 void RegulaPerAsa::AlActivar() {
+  for (int j = 0; j < 2; ++j)
+    if (QWidget* lb = findChild<QWidget*>(QStringLiteral("LbCabecera_") + QString::number(j))) {
+      FijarColorTexto(*lb, ColorBlanco);
+      FijarColorFondo(*lb, ColorTema1);
+    }
   sinCalculo_ = true;
   PonerTexto(*this, 8, TextoPlano(ImporteTexto(lbRUni_->text())));
   const int* ocultos = modo_ == 3 ? kOcultosModulo2 : kOcultosModulo1;

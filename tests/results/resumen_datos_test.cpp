@@ -248,6 +248,12 @@ TEST_F(Resumen, ThePageIsWrittenInTheTemporaryFolderAndOpened) {
   EXPECT_EQ(lanzador.Llamadas()[0].tipo, "Abrir");
   EXPECT_EQ(QFileInfo(lanzador.Llamadas()[0].url.toLocalFile()).canonicalFilePath(),
             QFileInfo(Fichero(kCodigo)).canonicalFilePath());
+
+  // A code is no path: it names a file of the temporary folder only.
+  Registro("../X", "CALLE", "1");
+  ASSERT_TRUE(MostrarResumenDatos("../X"));
+  EXPECT_TRUE(QFile::exists(DirectorioTemporal() + ".._X.Htm"));
+  EXPECT_FALSE(QFile::exists(DirectorioTemporal() + "../X.Htm"));
 }
 
 TEST_F(Resumen, NoFileIsWrittenForAnUnknownCodeOrAFailedPage) {

@@ -13,12 +13,15 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/core/rentas.h"
 #include "calc/core/resultados.h"
+#include "platform/base/importes.h"
 #include "platform/jet/dao.h"
 #include "tests/calc/core/comun.h"
 #include "tests/calc/completo/plantillas.h"
 
 namespace vex::prueba {
 namespace {
+
+using namespace literales;
 
 class Autonomicas : public ConPlantillas {
  protected:
@@ -100,6 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
         // also gives the inflation amount of 100.
         Caso{"06", 22000, "DonacionesCantabria", 1000, {{1488, 150}, {2828, 1000}, {429, 100}, {1597, 250}, {188, 250}}},
         // Donations to biomedical research: half of them.
+        // Renovation of the dwelling of 10000 within the base cap of 9040: 1.5 %; the individual
+        // column holds Cataluña's exempt minimum of the wealth tax.
+        Caso{"09", 30000, "RehabilitacionCatalunya", 10000,
+             {{2605, 10000}, {1091, 135.60_eur}, {1145, 135.60_eur}, {188, 135.60_eur}, {221, 500000}}},
         Caso{"13", 30000, "DonativosBiosanitariosMurcia", 1000, {{2666, 1000}, {1825, 500}, {1490, 500}, {188, 500}}},
         // Rehabilitating the dwelling of a disabled person: 15 %, whatever the income.
         Caso{"16", 30000, "RehabilitacionDiscapacitadosRioja", 1000, {{1429, 150}, {1448, 150}, {188, 150}}}),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/core/calculo.h"
+#include "calc/regional/bloques.h"
 #include "calc/regional/lectores.h"
 #include "platform/base/error.h"
 #include "tests/calc/regional/base.h"
@@ -227,7 +228,9 @@ TEST_F(Carga, OnlyTheCommunitysOwnLoaderLoadsTheRow) {
   Calculo c(e);
   FilaMemoria f = FilaMadrid();
   f.Poner("DonativosClubsMadrid", 100);
-  for (int comunidad : {0, 7, 8, 9, 14, 17, 20}) {
+  // Every community without rules of its own: a Madrid row is read by nobody's rules.
+  for (int comunidad = 0; comunidad <= 20; ++comunidad) {
+    if (comunidad == 12 || BloquesAutonomicosDe(comunidad)) continue;
     e.ComunidadDeclarante = comunidad;
     int marca = 0;
     RepartirDeduccionesAutonomicas(c, f, "000001", "C", marca);

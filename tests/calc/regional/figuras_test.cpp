@@ -9,6 +9,7 @@
 #include "calc/regional/baleares.h"
 #include "calc/regional/canarias.h"
 #include "calc/regional/cantabria.h"
+#include "calc/regional/catalunya.h"
 #include "calc/regional/murcia.h"
 #include "calc/regional/rioja.h"
 
@@ -27,6 +28,7 @@ TEST(Figuras, EveryFigureOfEachFileIsUsed) {
     (void)Figuras<LeyBaleares>(ley);
     (void)Figuras<LeyCanarias>(ley);
     (void)Figuras<LeyCantabria>(ley);
+    (void)Figuras<LeyCatalunya>(ley);
     (void)Figuras<LeyMurcia>(ley);
     (void)Figuras<LeyRioja>(ley);
     EXPECT_EQ(t->NoLeidos(), QStringList()) << ejercicio;

@@ -1,4 +1,4 @@
-// Rows of Madrid, Cantabria, Murcia, La Rioja and Illes Balears loaded by a whole pass over a detail database made from the edition's template,
+// Rows of Madrid, Cantabria, Cataluña, Murcia, La Rioja and Illes Balears loaded by a whole pass over a detail database made from the edition's template,
 // with the regional steps plugged in as the program plugs them.
 #include <QFile>
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include "calc/core/totales_autonomicos.h"
 #include "calc/regional/comunidades.h"
 #include "calc/regional/instalar.h"
+#include "platform/base/importes.h"
 #include "platform/jet/dao.h"
 #include "tests/calc/core/comun.h"
 #include "tests/support/nucleo/carpetas.h"
@@ -17,6 +18,8 @@
 
 namespace vex::prueba {
 namespace {
+
+using namespace literales;
 
 const QString kPlantilla = QStringLiteral(VEX_BUILD_DIR "/2023/_KWO23.MDB");
 
@@ -162,6 +165,40 @@ TEST_F(TablaCantabria, RowsReachTheEarlyAndTheFinalDeductions) {
   EXPECT_EQ(C(1414, 1), 5000);
   EXPECT_EQ(C(1136, 1), 300);
   EXPECT_EQ(C(1470, 0), 3600);
+}
+
+class TablaCatalunya : public TablaMadrid {
+ protected:
+  TablaCatalunya() { comunidad = 9; }
+};
+
+// Twins of both spouses, the declarant's renovation and a business angel's investments of both.
+TEST_F(TablaCatalunya, RowsReachTheirDeductionsInEachColumn) {
+  Fila(1, "Perceptor1, Perceptor2, HijosCatalunya", "'D', 'C', 2");
+  Fila(2, "Perceptor1, Perceptor2, RehabilitacionCatalunya", "'D', '.', 10000");
+  Fila(3, "Perceptor1, Perceptor2, AngelInversorCatalunya, AngelInversorUniversidadCatalunya", "'D', 'C', 50000, 20000");
+
+  ASSERT_NO_FATAL_FAILURE(Calcular());
+  const auto C = [&](int b, int col) { return e.Casillas(b, col); };
+  struct {
+    int columna;
+    Currency nacimiento, rehabilitacion, angel, total, patrimonio;
+  } casos[] = {{0, 600, 135.60_eur, 16000, 16735.60_eur, 0},
+               {1, 300, 135.60_eur, 11000, 11435.60_eur, 500000},
+               {2, 300, 0, 11000, 11300, 500000}};
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.columna);
+    EXPECT_EQ(C(1442, k.columna), k.nacimiento);
+    EXPECT_EQ(C(1091, k.columna), k.rehabilitacion);
+    EXPECT_EQ(C(1736, k.columna), k.angel);
+    EXPECT_EQ(C(2300, k.columna), k.angel);
+    EXPECT_EQ(C(1145, k.columna), k.total);
+    EXPECT_EQ(C(188, k.columna), k.total);
+    EXPECT_EQ(C(221, k.columna), k.patrimonio);
+  }
+  EXPECT_EQ(C(2600, 0), 2);
+  EXPECT_EQ(C(2601, 1), 2);
+  EXPECT_EQ(C(2299, 0), 70000);
 }
 
 // The early calculator of Murcia, whose final one only clears.

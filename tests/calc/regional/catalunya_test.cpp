@@ -1,0 +1,372 @@
+#include "calc/regional/catalunya.h"
+
+#include <gtest/gtest.h>
+
+#include "calc/core/calculo.h"
+#include "calc/core/comunidades.h"
+#include "calc/core/ley.h"
+#include "calc/core/totales_autonomicos.h"
+#include "calc/regional/calculadoras.h"
+#include "calc/regional/lectores.h"
+#include "platform/base/importes.h"
+#include "tests/calc/regional/base.h"
+
+namespace vex::prueba {
+namespace {
+
+using namespace literales;
+
+FilaMemoria FilaCatalunya(int contador = 1, const QString& p1 = "D", const QString& p2 = ".") {
+  return FilaCon({"HijosCatalunya", "DonacionLenguaCatalana", "PrestamosCatalunya", "InvestigacionCatalunya",
+                  "MedioAmbienteCatalunya", "RehabilitacionCatalunya", "AlquilerCatalunya",
+                  "ContribuyenteViudoCatalunya", "MasDeUnPagadorCatalunya", "AngelInversorCatalunya",
+                  "AngelInversorUniversidadCatalunya"},
+                 contador, p1, p2);
+}
+
+class Catalunya : public Regional {
+ protected:
+  Catalunya() { e.ComunidadDeclarante = 9; }
+  void Repartir(const FilaDatos& fila) {
+    int marca = 0;
+    RepartirDeduccionesAutonomicas(c, fila, "000001", "C", marca);
+  }
+  void Finales(int columna) {
+    CalculoDeduccionesAutonomicas(e, columna, 9, "", "C");
+    SumarDeduccionesAutonomicas(e, columna, 9);
+  }
+
+  Calculo c{e};
+};
+
+// ---- Loading ----
+
+TEST_F(Catalunya, BirthsTakeTheAmountPerHolderWhateverTheShare) {
+  struct Caso {
+    const char* p1;
+    const char* p2;
+    Currency conjunta, declarante, conyuge;
+    int casillaConjunta;  // the count box of the joint column
+  } casos[] = {
+      {"D", "C", 600, 300, 300, 2600},
+      {"D", ".", 300, 300, 0, 2601},
+      {"C", ".", 300, 0, 300, 2601},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(testing::Message() << k.p1 << k.p2);
+    Nueva();
+    FilaMemoria f = FilaCatalunya(1, k.p1, k.p2);
+    f.Poner("HijosCatalunya", 2);
+    Repartir(f);
+    EXPECT_EQ(C(1442, 0), k.conjunta);
+    EXPECT_EQ(C(k.casillaConjunta, 0), 2);
+    EXPECT_EQ(C(1442, 1), k.declarante);
+    EXPECT_EQ(C(1442, 2), k.conyuge);
+    EXPECT_EQ(C(2600, 1) + C(2600, 2), 0);  // an individual column counts its children as one holder's
+  }
+}
+
+TEST_F(Catalunya, RowFieldsReachTheirBoxesWithTheirShare) {
+  FilaMemoria f = FilaCatalunya(4, "D", "C");
+  f.Poner("DonacionLenguaCatalana", 1000).Poner("PrestamosCatalunya", 300).Poner("InvestigacionCatalunya", 500);
+  f.Poner("MedioAmbienteCatalunya", 200).Poner("RehabilitacionCatalunya", 10000.01);
+  f.Poner("ContribuyenteViudoCatalunya", "Sí").Poner("MasDeUnPagadorCatalunya", "Sí");
+  f.Poner("AngelInversorCatalunya", 25000).Poner("AngelInversorUniversidadCatalunya", 30000);
+  Repartir(f);
+  struct {
+    int columna;
+    Currency lengua, prestamos, investigacion, medio, rehabilitacion, angel, universidad;
+  } casos[] = {{0, 1000, 300, 500, 200, 10000.01_eur, 25000, 30000},
+               {1, 500, 150, 250, 100, 5000.01_eur, 12500, 15000},
+               {2, 500, 150, 250, 100, 5000.01_eur, 12500, 15000}};
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.columna);
+    EXPECT_EQ(C(1144, k.columna), k.lengua);
+    EXPECT_EQ(C(1503, k.columna), k.prestamos);
+    EXPECT_EQ(C(1707, k.columna), k.investigacion);
+    EXPECT_EQ(C(1708, k.columna), k.medio);
+    EXPECT_EQ(C(1091, k.columna), k.rehabilitacion);
+    EXPECT_EQ(C(1528, k.columna), 1);
+    EXPECT_EQ(C(1802, k.columna), 1);
+    EXPECT_EQ(C(1736, k.columna), k.angel);
+    EXPECT_EQ(C(1184, k.columna), k.universidad);
+    // One entity record for both investments, through the row's counter.
+    EXPECT_EQ(C(2299, k.columna), k.angel + k.universidad);
+    EXPECT_EQ(C(2296, k.columna), k.angel + k.universidad);
+    EXPECT_EQ(C(2295, k.columna), 4);
+  }
+}
+
+TEST_F(Catalunya, RentsFillTheRentalSlotsAndTheYoungMarkNeedsNoRent) {
+  FilaMemoria a = FilaCatalunya(1, "D");
+  a.Poner("AlquilerCatalunya", 4000);
+  FilaMemoria b = FilaCatalunya(2, "D");
+  b.Poner("AlquilerCatalunya", 1000).Poner("NifPaisResidencia", "FR123");
+  Repartir(a);
+  Repartir(b);
+  EXPECT_EQ(C(1502, 1), 5000);
+  EXPECT_EQ(C(2552, 1), 1);
+  EXPECT_EQ(C(2562, 1), 1);
+  EXPECT_EQ(C(713, 1), 1);
+  EXPECT_EQ(C(1128, 1), 4000);
+  EXPECT_EQ(C(1598, 1), 2);
+  EXPECT_EQ(C(1434, 1), 1000);
+  EXPECT_EQ(C(665, 1), 1);
+  EXPECT_EQ(C(1414, 1), 5000);
+  EXPECT_EQ(C(1501, 1), 1);  // a declarant of 30
+
+  struct Caso {
+    int edadDeclarante, edadConyuge;
+    Currency conjunta, declarante, conyuge;
+  } casos[] = {{30, 40, 1, 1, 0}, {40, 32, 1, 0, 1}, {33, 33, 0, 0, 0}};
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(testing::Message() << k.edadDeclarante << " " << k.edadConyuge);
+    Nueva();
+    e.EdadDeclarante = k.edadDeclarante;
+    e.EdadConyuge = k.edadConyuge;
+    Repartir(FilaCatalunya(1, "D", "C"));
+    EXPECT_EQ(C(1501, 0), k.conjunta);
+    EXPECT_EQ(C(1501, 1), k.declarante);
+    EXPECT_EQ(C(1501, 2), k.conyuge);
+    EXPECT_EQ(C(1414, 0), 0);
+  }
+  e.EdadDeclarante = e.EdadConyuge = 30;
+}
+
+TEST_F(Catalunya, NoInvestmentLeavesTheEntityGroupEmpty) {
+  FilaMemoria f = FilaCatalunya(1, "D");
+  f.Poner("AngelInversorCatalunya", 0).Poner("AngelInversorUniversidadCatalunya", 0);
+  Repartir(f);
+  EXPECT_EQ(C(2295, 0), 0);
+  EXPECT_EQ(C(2299, 0), 0);
+}
+
+// ---- Final computing ----
+
+TEST_F(Catalunya, BirthsAreComputedOnceByColumnAndFamily) {
+  struct Caso {
+    const char* nombre;
+    bool conyuge;
+    const char* estado;
+    int columna;
+    Currency nacidos, previo, previoCuenta;
+    Currency deduccion, conjunta, individual, monoparental;
+  } casos[] = {
+      {"twins, joint column of a couple", true, "C", 0, 2, 0, 0, 600, 2, 0, 0},
+      {"twins, individual column of a married taxpayer", true, "C", 1, 2, 0, 0, 300, 0, 2, 0},
+      {"single mother filing alone, three children", false, "S", 0, 3, 0, 0, 300, 0, 3, 1},
+      {"a widower alone", false, "V", 0, 1, 0, 0, 300, 0, 1, 1},
+      {"a couple without a spouse's row, not single", false, "C", 0, 2, 0, 0, 300, 0, 2, 0},
+      {"a later pass keeps the first amount", true, "C", 1, 2, 150, 1, 150, 0, 1, 0},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    e.HayConyuge = k.conyuge;
+    Nueva();
+    e.EstadoCivilDeclarante = k.estado;
+    C(1467, k.columna) = k.nacidos;
+    C(1442, k.columna) = k.previo;
+    C(2601, k.columna) = k.previoCuenta;
+    Finales(k.columna);
+    EXPECT_EQ(C(1442, k.columna), k.deduccion);
+    EXPECT_EQ(C(2600, k.columna), k.conjunta);
+    EXPECT_EQ(C(2601, k.columna), k.individual);
+    EXPECT_EQ(C(1551, k.columna), k.monoparental);
+  }
+  e.HayConyuge = true;
+  e.EstadoCivilDeclarante = "C";
+}
+
+TEST_F(Catalunya, DonationsTakeTheirRateCappedByTheQuota) {
+  struct Caso {
+    int casilla, detalle;
+    Currency donado, cuota, deduccion;
+  } casos[] = {
+      {1144, 2602, 1000, 900, 90}, {1144, 2602, 1000, 20000, 150}, {1707, 2603, 1000, 20000, 250},
+      {1707, 2603, 1000, 2000, 200}, {1708, 2606, 1000, 20000, 150}, {1708, 2606, 1000, 2000, 100},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(testing::Message() << k.casilla << " " << k.cuota.TextoC().toStdString());
+    Nueva();
+    C(k.casilla, 1) = k.donado;
+    C(48, 1) = k.cuota;
+    Finales(1);
+    EXPECT_EQ(C(k.casilla, 1), k.deduccion);
+    EXPECT_EQ(C(k.detalle, 1), k.donado);
+    EXPECT_EQ(C(1145, 1), k.deduccion);
+    EXPECT_EQ(C(188, 1), k.deduccion);
+  }
+}
+
+TEST_F(Catalunya, RentAboveATenthOfTheIncomeOfAnEntitledTenant) {
+  struct Caso {
+    const char* nombre;
+    bool conyuge;
+    const char* estado;
+    int columna, familiaNumerosa;
+    Currency parado, joven, descendientes, renta, base;
+    Currency deduccion, monoparental;
+  } casos[] = {
+      {"unemployed", true, "C", 1, 0, 1, 0, 0, 30000, 19999, 300, 0},
+      {"large family", true, "C", 1, 1, 1, 0, 0, 30000, 19999, 500, 0},
+      {"base at the limit", true, "C", 1, 0, 1, 0, 0, 30000, 20000, 0, 0},
+      {"the rent is not above a tenth", true, "C", 1, 0, 1, 0, 0, 50000, 19999, 0, 0},
+      {"no entitled group", true, "C", 1, 0, 0, 0, 0, 30000, 19999, 0, 0},
+      {"young tenant", true, "C", 1, 0, 0, 1, 0, 30000, 19999, 300, 0},
+      {"single parent", false, "S", 0, 0, 0, 0, 1, 30000, 19999, 500, 1},
+      {"married with children is no single parent", true, "C", 1, 0, 0, 0, 1, 30000, 19999, 0, 0},
+      {"joint column", true, "C", 0, 0, 1, 0, 0, 30000, 29999, 500, 0},
+      {"joint column at its limit", true, "C", 0, 0, 1, 0, 0, 30000, 30000, 0, 0},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    e.HayConyuge = k.conyuge;
+    Nueva();
+    e.EstadoCivilDeclarante = k.estado;
+    e.GradoFamiliaNumerosa = k.familiaNumerosa;
+    const int col = k.columna;
+    C(1502, col) = C(1414, col) = C(1128, col) = 5000;
+    C(713, col) = 1;
+    C(65, col) = k.renta;
+    C(190, col) = k.base + 100;
+    C(1726, col) = 100;
+    C(1801, col) = k.parado;
+    C(1501, col) = k.joven;
+    C(60, col) = k.descendientes;
+    Finales(col);
+    EXPECT_EQ(C(1502, col), k.deduccion);
+    EXPECT_EQ(C(1136, col), k.deduccion);
+    EXPECT_EQ(C(679, col), k.monoparental);
+    // Without a deduction neither the deduction nor the landlords' annex is shown.
+    EXPECT_EQ(C(1414, col), k.deduccion.EsCero() ? Currency() : Currency(5000));
+    EXPECT_EQ(C(1428, col), k.deduccion.EsCero() ? Currency() : Currency(5000));
+    EXPECT_EQ(C(713, col), k.deduccion.EsCero() ? Currency() : Currency(1));
+  }
+  e.HayConyuge = true;
+  e.EstadoCivilDeclarante = "C";
+  e.GradoFamiliaNumerosa = 0;
+}
+
+TEST_F(Catalunya, WidowhoodRenovationAndBusinessAngels) {
+  C(1528, 1) = 1;
+  C(184, 1) = 1;
+  C(1528, 2) = 1;
+  C(1091, 1) = 10000;
+  C(1091, 2) = 5000;
+  C(1736, 1) = 25000;
+  C(1184, 1) = 30000;
+  C(1736, 2) = 1000;
+  C(1184, 2) = 1000;
+  Finales(1);
+  Finales(2);
+  EXPECT_EQ(C(1528, 1), 300);
+  EXPECT_EQ(C(2604, 1), 1);
+  EXPECT_EQ(C(1528, 2), 150);
+  EXPECT_EQ(C(2604, 2), 0);
+  EXPECT_EQ(C(1091, 1), 135.60_eur);
+  EXPECT_EQ(C(2605, 1), 10000);
+  EXPECT_EQ(C(1091, 2), 75);
+  EXPECT_EQ(C(1736, 1), 18000);
+  EXPECT_EQ(C(2300, 1), 18000);
+  EXPECT_EQ(C(1736, 2), 800);
+  EXPECT_EQ(C(1145, 1), 18435.60_eur);
+  EXPECT_EQ(C(188, 1), C(1145, 1));
+  EXPECT_EQ(C(188, 2), 1025);
+}
+
+TEST_F(Catalunya, SecondPayerTakesTheRegionalQuotaAboveTheStateOne) {
+  struct Caso {
+    const char* nombre;
+    int columna;
+    Currency trabajo1, trabajo2, imputadas, arrendadas, ganancias, saldo, cuotaEstatal;
+    Currency deduccion;
+  } casos[] = {
+      {"individual", 1, 15000, 0, 0, 0, 0, 0, 1700, 200},
+      {"work income above the limit", 1, 22000.01_eur, 0, 0, 0, 0, 0, 1700, 0},
+      {"work income at the limit", 1, 22000, 0, 0, 0, 0, 0, 1700, 200},
+      {"work income at the floor", 1, 14000, 0, 0, 0, 0, 0, 1700, 0},
+      {"imputed real-estate income", 1, 15000, 0, 1000.01_eur, 0, 0, 0, 1700, 0},
+      {"imputed income at its limit", 1, 15000, 0, 1000, 0, 0, 0, 1700, 200},
+      {"rented real estate", 1, 15000, 0, 0, 1, 0, 0, 1700, 0},
+      {"gains at their limit", 1, 15000, 0, 0, 0, 1600, 0, 1700, 0},
+      {"a gains balance", 1, 15000, 0, 0, 0, 0, 1, 1700, 0},
+      {"state quota above the regional one", 1, 15000, 0, 0, 0, 0, 0, 2000, 0},
+      {"joint column adds the persons' work income", 0, 8000, 7000, 0, 0, 0, 0, 1700, 200},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    const int col = k.columna;
+    C(1802, col) = 1;
+    C(1620, col == 0 ? 1 : col) = k.trabajo1;
+    C(1620, 2) = k.trabajo2;
+    C(6, col) = k.imputadas;
+    C(8, col) = k.arrendadas;
+    C(26, col) = k.ganancias;
+    C(1090, col) = k.saldo;
+    C(48, col) = 1900;
+    C(43, col) = k.cuotaEstatal;
+    Finales(col);
+    EXPECT_EQ(C(1802, col), k.deduccion);
+  }
+}
+
+TEST_F(Catalunya, IndividualColumnsTakeTheWealthTaxMinimum) {
+  C(221, 0) = 700000;
+  for (int col = 0; col <= 2; ++col) Finales(col);
+  EXPECT_EQ(C(221, 0), 700000);
+  EXPECT_EQ(C(221, 1), 500000);
+  EXPECT_EQ(C(221, 2), 500000);
+}
+
+TEST_F(Catalunya, TheDwellingRateMarker) {
+  struct Caso {
+    const char* nombre;
+    int columna, edadDeclarante, edadConyuge, discapacidadDeclarante, discapacidadConyuge;
+    Currency base, condicion;
+    Currency marca, grado;
+  } casos[] = {
+      {"a disabled declarant", 1, 40, 40, 65, 0, 40000, 0, 1, 65},
+      {"a degree recorded beside it", 1, 40, 40, 33, 0, 40000, 0, 0, 33},
+      {"a young declarant", 1, 32, 40, 0, 0, 40000, 0, 2, 0},
+      {"a young declarant with a low base", 1, 32, 40, 0, 0, 29999, 0, 1, 0},
+      {"an older declarant", 1, 33, 40, 0, 0, 40000, 0, 0, 0},
+      {"a young spouse", 2, 40, 30, 0, 0, 40000, 0, 2, 0},
+      {"a disabled spouse", 2, 40, 30, 0, 70, 40000, 0, 1, 70},
+      {"joint, both young", 0, 30, 30, 0, 0, 40000, 0, 2, 0},
+      {"joint, one young", 0, 30, 40, 0, 0, 40000, 0, 2, 0},
+      {"joint, a spouse of age 0 is not young", 0, 40, 0, 0, 0, 40000, 0, 0, 0},
+      {"the core's condition", 1, 40, 40, 0, 0, 40000, 1, 1, 0},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    e.EdadDeclarante = k.edadDeclarante;
+    e.EdadConyuge = k.edadConyuge;
+    e.DiscapacidadDeclarante = k.discapacidadDeclarante;
+    e.DiscapacidadConyuge = k.discapacidadConyuge;
+    C(190, k.columna) = k.base;
+    C(2797, k.columna) = k.condicion;
+    Finales(k.columna);
+    EXPECT_EQ(C(1300, k.columna), k.marca);
+    EXPECT_EQ(C(1150, k.columna), k.grado);
+  }
+  e.EdadDeclarante = e.EdadConyuge = 30;
+  e.DiscapacidadDeclarante = e.DiscapacidadConyuge = 0;
+}
+
+// Cataluña has no clearing group of its own: its calculator clears every other community's.
+TEST_F(Catalunya, ClearsEveryOtherCommunitysGroup) {
+  int grupos = 0;
+  for (const DescriptorComunidad& d : Comunidades()) {
+    if (!d.limpieza.empty()) ++grupos;
+    for (int b : d.limpieza) C(b, 1) = 7;
+  }
+  EXPECT_EQ(grupos, 13);
+  Finales(1);
+  for (const DescriptorComunidad& d : Comunidades())
+    for (int b : d.limpieza) EXPECT_EQ(C(b, 1), 0) << d.nombre << " " << b;
+}
+
+}  // namespace
+}  // namespace vex::prueba
