@@ -1,14 +1,12 @@
 // The helper program itself, started with its one argument as a caller does, while this process
 // serves the stand-in filing service. A stand-in program in front of it writes down every
 // argument it is given, so that the test reads what the process list would show.
-#include <QEventLoop>
-#include <QProcess>
-#include <QTimer>
 
 #include "helpers/comun/secreto.h"
 #include "helpers/vexjson/linea_vexjson.h"
 #include "platform/profile/perfil.h"
 #include "tests/support/agencia_simulada.h"
+#include "tests/support/ejecutar_programa.h"
 #include "tests/support/entorno.h"
 
 namespace vex {
@@ -35,25 +33,7 @@ class ProgramaVexJson : public prueba::ConEntorno {
     ASSERT_TRUE(QDir().mkpath(carpeta + "mis respuestas"));
   }
 
-  // Runs the program and keeps this process's event loop turning until it ends. A program that
-  // does not end (a message box nobody answers) is stopped and fails the test.
-  void Ejecutar(const QString& linea) {
-    QProcess p;
-    QEventLoop espera;
-    QObject::connect(&p, &QProcess::finished, &espera, &QEventLoop::quit);
-    QObject::connect(&p, &QProcess::errorOccurred, &espera, &QEventLoop::quit);
-    QTimer guarda;
-    guarda.setSingleShot(true);
-    QObject::connect(&guarda, &QTimer::timeout, &espera, [&] {
-      ADD_FAILURE() << "the helper did not end";
-      p.kill();
-    });
-    p.start(envoltorio, {linea});
-    guarda.start(60000);
-    espera.exec();
-    if (p.state() != QProcess::NotRunning) p.waitForFinished();
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAllStandardError().toStdString();
-  }
+  void Ejecutar(const QString& linea) { prueba::EjecutarPrograma(envoltorio, {linea}); }
   QStringList Secretos() const { return QDir(carpeta).entryList({"VexSecreto-*"}, QDir::Files | QDir::Hidden); }
 };
 
