@@ -163,7 +163,7 @@ void CopiarTabla(Traspaso& t, const Modo& modo, const QString& tabla, const QStr
             if (mayus == QLatin1String("ACTIVIDADES DIRECTAS") && t.reglas->mapaTipoActividad)
               Fijar(destino, QStringLiteral("TipoActividad"), Tipo(origen.Field(QStringLiteral("TipoActividad")).Texto()));
           }
-          IniCamposRegistro(destino);
+          t.rellenar(destino);
           destino.Update();
         },
         nombre);
@@ -217,7 +217,7 @@ QString RefrescarRegistro(Traspaso& t, const QString& codigo) {
              {"ForzarDedAnticipadaDeclarante", 0}, {"ForzarDedAnticipadaConyuge", 0},
              {"FechaInicioDiscapacidad", nulo}, {"FechaFinDiscapacidad", nulo}})
       Fijar(rs, QString::fromUtf8(campo), valor);
-    IniCamposRegistro(rs);
+    t.rellenar(rs);
     rs.Update();
   });
   return tributacion;

@@ -6,6 +6,7 @@
 
 #include "editions/reglas_traspaso.h"
 #include "platform/jet/dao.h"
+#include "shell/bases_datos.h"
 
 namespace vex {
 
@@ -24,6 +25,8 @@ struct Traspaso {
   jet::Database generalAnterior;
   jet::Database temporalAnterior;  // not open when last year's temporary database is missing
   jet::Database renta;             // this year's detail database
+  // The edition's filler of the Null fields of a new or edited row.
+  void (*rellenar)(jet::Recordset&) = &IniCamposRegistro;
 };
 
 // The table is carried for the code. Under "Sólo datos identificativos" a table that is not

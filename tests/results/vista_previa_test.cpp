@@ -147,6 +147,21 @@ TEST_F(Previa, EnterChoosesAndSalirLeavesNothingPending) {
   EXPECT_EQ(Pendiente(), -1);
 }
 
+TEST_F(Previa, LeavingAListDeselectsItsLineUntilARecordIsChosen) {
+  Fila("Rendimientos Trabajo", "EntidadPagadora", "ACME");
+  Fila("Capital Mobiliario", "Entidad", "BANCO");
+  auto v = Abrir();
+  v->show();
+  QApplication::setActiveWindow(v.get());
+  QListWidget* ls = v->Ls(1);
+  ls->setFocus();
+  ls->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+  ASSERT_EQ(ls->selectedItems().size(), 1);
+  v->Ls(3)->setFocus();
+  EXPECT_TRUE(ls->selectedItems().isEmpty());
+  EXPECT_EQ(ls->currentRow(), 0);
+}
+
 TEST_F(Previa, AHeadingOpensTheSectionsSearch) {
   Fila("Capital Mobiliario", "Entidad", "BANCO");
   QString respuesta;
