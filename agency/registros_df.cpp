@@ -86,7 +86,8 @@ QString CortarString(const QString& texto, int twips, const std::function<int(co
 const std::vector<TipoDF>& TiposDF() {
   static const std::vector<TipoDF> tipos = [] {
     std::vector<TipoDF> v;
-    for (auto familia : {&TiposTrabajo, &TiposTitulares, &TiposMobiliario, &TiposGanancias})
+    for (auto familia : {&TiposTrabajo, &TiposTitulares, &TiposMaternidad, &TiposMobiliario, &TiposGanancias,
+                         &TiposInmuebles, &TiposDeducciones})
       for (TipoDF& t : familia()) v.push_back(std::move(t));
     return v;
   }();
@@ -255,7 +256,7 @@ long InterpretacionDF::Grabar(int indice) {
 
 void InterpretacionDF::AnadirLinea(const RegistroDF& r, const QString& clase, int indiceTabla) {
   lineas_ << QStringLiteral("       ") + r.Letra() + u'\t' + CortarString(clase, 4500, ancho_) + u'\t' + r.descripcion;
-  AnadirFichero(indiceTabla);
+  if (indiceTabla >= 0) AnadirFichero(indiceTabla);
 }
 
 void InterpretacionDF::AnadirFichero(int indiceTabla) {

@@ -327,23 +327,24 @@ void As(InterpretacionDF& d, const RegistroDF& r) {
 
 }  // namespace
 
-void CopiarConyugeRegistrado(InterpretacionDF& d) {
+long CopiarConyugeRegistrado(InterpretacionDF& d) {
   const QString codigo = d.Estado().codigo;
   const QString sql = QStringLiteral("SELECT * FROM [MiembrosUF] WHERE Codigo = ? AND Parentesco = ?");
   jet::Recordset& scratch = d.Tabla(kMiembros);
   if (scratch.RecordCount() > 0)
     for (scratch.MoveFirst(); !scratch.Eof(); scratch.MoveNext())
       if (scratch[QStringLiteral("Codigo")].Texto() == codigo && scratch[QStringLiteral("Parentesco")].Texto() == kConyuge)
-        return;
+        return 0;
   jet::Recordset registrado = BDRenta.OpenRecordset(sql, jet::dbOpenSnapshot, 0, {codigo, kConyuge});
-  if (registrado.Eof()) return;
+  if (registrado.Eof()) return 0;
   scratch.AddNew();
   TraspasoCampos(registrado, scratch);
   scratch.SetField(QStringLiteral("AEAT"), 1);
   scratch.SetField(QStringLiteral("Calcular"), QStringLiteral("Sí"));
   d.IniCampos(kMiembros);
-  d.Grabar(kMiembros);
+  const long contador = d.Grabar(kMiembros);
   d.AnadirFichero(kMiembros);
+  return contador;
 }
 
 std::vector<TipoDF> TiposTitulares() {

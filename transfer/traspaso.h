@@ -30,7 +30,8 @@ struct Traspaso {
 };
 
 // The table is carried for the code. Under "Sólo datos identificativos" a table that is not
-// carried loses this year's rows of the code (unless it is one never cleared).
+// carried loses this year's rows of the code (unless it is one never cleared); a clearing that
+// fails is reported and the table counts as not carried.
 bool TablaTraspasable(Traspaso& t, const QString& tabla, const QString& codigo);
 // "Todo excepto importes" keeps that numeric field's value (names compared upper-cased).
 bool CampoAceptadoTE(const ReglasTraspaso& reglas, const QString& tabla, const QString& campo);

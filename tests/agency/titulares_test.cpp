@@ -6,69 +6,17 @@
 
 #include "agency/datos_fiscales.h"
 #include "agency/traspaso.h"
-#include "tests/agency/importacion_prueba.h"
+#include "tests/agency/familia_prueba.h"
 #include "tests/support/guion.h"
 
 namespace vex {
 namespace {
 
+using prueba::Importe8;
 using prueba::LineaDF;
-
-// A "TI" record: key "00001" is the declarant.
-QString LineaTi(const QString& clave, const QString& nif, const QString& nombre, const QString& discapacidad = {},
-                const QString& fallecimiento = {}, const std::vector<std::pair<int, QString>>& otros = {}) {
-  std::vector<std::pair<int, QString>> t = {{1, "2TI" + clave}, {20, nif}, {29, nombre}, {89, discapacidad},
-                                            {91, "19800115"},   {99, "M"}, {101, fallecimiento}, {109, "13"},
-                                            {111, "ES211234567812345678901234"}, {190, "10"}};
-  t.insert(t.end(), otros.begin(), otros.end());
-  return LineaDF(t);
-}
-
-QString LineaDe(const QString& nif, const QString& nombre, const QString& nacimiento, const QString& fallecimiento = {},
-                const std::vector<std::pair<int, QString>>& otros = {}) {
-  std::vector<std::pair<int, QString>> t = {{1, "2DE00001"}, {21, nif}, {30, nombre}, {92, nacimiento},
-                                            {121, fallecimiento}, {239, " "}};
-  t.insert(t.end(), otros.begin(), otros.end());
-  return LineaDF(t);
-}
-
-// An amount field of 8 characters (cents).
-QString Importe8(long long centimos) { return QString::number(centimos).rightJustified(8, u'0'); }
-
-class Titulares : public prueba::ConBases {
- protected:
-  void SetUp() override {
-    prueba::ConBases::SetUp();
-    AbrirBorradores();
-    estado.codigo = "T1";
-  }
-  bool Interpretar(const QStringList& declarante, const QStringList& conyuge = {}) {
-    for (const QString& l : declarante) LeerLineaDF(l, kTitularDeclarante, estado.codigoNuevo, lectura);
-    for (const QString& l : conyuge) LeerLineaDF(l, kTitularConyuge, estado.codigoNuevo, lectura);
-    interpretacion = std::make_unique<InterpretacionDF>(estado, lectura, detalle, general,
-                                                        [](const QString& t) { return int(t.size()); });
-    return interpretacion->Presentar();
-  }
-  // The scratch rows of a table, in counter order where there is one.
-  jet::Recordset Filas(const QString& sql) { return detalle.OpenRecordset(sql, jet::dbOpenSnapshot); }
-  jet::Recordset Miembros(const QString& parentesco) {
-    return detalle.OpenRecordset("SELECT * FROM MiembrosUF WHERE Parentesco = ? ORDER BY Contador", jet::dbOpenSnapshot, 0,
-                                 {parentesco});
-  }
-  jet::Recordset Contribuyente() {
-    return general.OpenRecordset("SELECT * FROM Contribuyentes WHERE Codigo = 'T1'", jet::dbOpenSnapshot);
-  }
-  // The kinds of the list lines.
-  QStringList Clases() const {
-    QStringList c;
-    for (const QString& l : interpretacion->Lineas()) c << l.section(u'\t', 1, 1).trimmed() + ": " + l.section(u'\t', 2);
-    return c;
-  }
-
-  EstadoImportacion estado;
-  LecturaDF lectura;
-  std::unique_ptr<InterpretacionDF> interpretacion;
-};
+using prueba::LineaDe;
+using prueba::LineaTi;
+using Titulares = prueba::Familia;
 
 TEST_F(Titulares, ANewCodeGetsOneRegisterRowWithOneLine) {
   estado.codigoNuevo = true;
@@ -281,7 +229,7 @@ TEST_F(Titulares, TheTitlesPeriodsGiveTheYearsDatesAndSumTheAdvances) {
     EXPECT_EQ(rs["Nif1Cedente"].Texto(), "77777777B");
     EXPECT_EQ(rs["NumeroFamiliaNumerosa"].Texto(), "TITULO 9");
     // The contributions step follows: the code's row and its line.
-    EXPECT_FALSE(Filas("SELECT * FROM Cotizaciones WHERE Codigo = 'T1'").Eof());
+    EXPECT_FALSE(Consulta("SELECT * FROM Cotizaciones WHERE Codigo = 'T1'").Eof());
     EXPECT_EQ(Clases().size(), 2);
     EXPECT_TRUE(Clases().value(1).startsWith("Cotizaciones: "));
   }
@@ -291,7 +239,7 @@ TEST_F(Titulares, AnExistingCodesTitleRunsOnlyTheContributions) {
   const QString ctp = LineaDF({{1, "2CTP"}, {9, "000010000"}, {19, "000000000"}, {29, "000020000"}});
   ASSERT_TRUE(Interpretar({ctp, LineaDF({{1, "2FN"}, {37, "TITULO"}, {449, Importe8(5000)}})}));
   EXPECT_TRUE(Contribuyente().Eof());
-  jet::Recordset rs = Filas("SELECT * FROM Cotizaciones");
+  jet::Recordset rs = Consulta("SELECT * FROM Cotizaciones");
   ASSERT_FALSE(rs.Eof());
   EXPECT_EQ(rs["MesesCompletosDec"].Texto(), "No");
   EXPECT_EQ(rs["ImporteDec01"].AsCurrency(), Currency(100));
