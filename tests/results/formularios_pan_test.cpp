@@ -269,6 +269,60 @@ TEST_F(VentanaFormularios, TheQuarterDialogChecksCodeAndQuarter) {
   EXPECT_EQ(cuarto.Cmp(1)->text(), "4");
 }
 
+TEST_F(VentanaFormularios, InitialisingASheetHelpFilesAndALayoutErrorWhileTyping) {
+  Pos("1", 1, 0, 1, "N");
+  Pos("1", 1, 1, 2, "A", "C=Apellido1");
+  Pos("1", 1, 2, 3, "A", "D=XS01001P");
+  Pos("1", 1, 3, 4, "N", "F=+01001+09001", false);
+  Pos("1", 1, 4, 5, "N", "F=+01001", false);
+  Hoja("102E101.JPG");
+  Carpetas::Escribir(entorno.Edicion() + "AYU10202 Instrucciones.pdf", "%PDF");
+  Carpetas::Escribir(entorno.Edicion() + "AYU10801 Otro.pdf", "%PDF");
+  Carpetas::Escribir(entorno.Edicion() + "AYU10209 Fuera.pdf", "%PDF");
+  Socio("T1", "Declarante");
+  ImpresosPan& v = Abrir("T102");
+  QAction* ayuda = v.Accion("&Ayuda");
+  ASSERT_NE(ayuda, nullptr);
+  EXPECT_TRUE(ayuda->isVisible());
+  int vistas = 0;
+  for (QAction* a : ayuda->menu()->actions())
+    if (a->isVisible()) {
+      ++vistas;
+      EXPECT_EQ(a->text(), "Instrucciones");
+      EXPECT_EQ(a->property("Tag").toString(), entorno.Edicion() + "AYU10202 Instrucciones.pdf");
+    }
+  EXPECT_EQ(vistas, 1);
+  EXPECT_EQ(ayuda->menu()->actions()[1]->text(), "Instrucciones");  // entry 02 is the second
+
+  // The recalculation of a typed value stops at the reference to a sheet the form lacks.
+  RegistroErrores registro;
+  {
+    InformeEnCurso enCurso(&registro);
+    Caja()->setText("7");
+  }
+  ASSERT_EQ(registro.Entradas().size(), 1u);
+  EXPECT_EQ(registro.Entradas()[0].rutina, "Cmp_Change()");
+  EXPECT_TRUE(registro.Entradas()[0].descripcion.contains("hoja 9")) << registro.Entradas()[0].descripcion.toStdString();
+  EXPECT_DOUBLE_EQ(v.Form().Campo(1, 4).ValorNume, 0);
+  EXPECT_EQ(v.Form().Campo(1, 2).ValorAlfa, "S");  // before the error: the mark follows the value
+
+  // Initialising the sheet: register values again, the condition mark left blank.
+  v.Form().Campo(1, 1).ValorAlfa = "OTRO";
+  guion.Mensaje("¿Inicializar los campos de esta hoja?", rb::Si);
+  {
+    InformeEnCurso enCurso(&registro);
+    v.Accion("&Hoja/Inicializar &Campos")->trigger();
+  }
+  EXPECT_DOUBLE_EQ(v.Form().Campo(1, 0).ValorNume, 0);
+  EXPECT_EQ(v.Form().Campo(1, 1).ValorAlfa, "GARCIA");
+  EXPECT_EQ(v.Form().Campo(1, 2).ValorAlfa, "");
+  EXPECT_EQ(v.Cambiado(), -1);
+  EXPECT_EQ(v.CampoActual(), 0);
+  guion.Mensaje("¿Grabar los cambios realizados?", rb::No);
+  v.close();
+  EXPECT_EQ(Filas("1 = 1"), 0);
+}
+
 TEST_F(VentanaFormularios, TheMainMenuEntriesOpenTheWindowForTheirModels) {
   InstalarFormularios();
   Pos("1", 1, 0, 1, "N", {}, true, "108E");
