@@ -83,8 +83,11 @@ const std::vector<TipoDF>& TiposDF();
 std::vector<TipoDF> TiposTrabajo();
 std::vector<TipoDF> TiposMobiliario();
 std::vector<TipoDF> TiposGanancias();
+std::vector<TipoDF> TiposInmuebles();
+std::vector<TipoDF> TiposDeducciones();
 std::vector<TipoDF> TiposTitulares();
 std::vector<TipoDF> TiposMaternidad();
+std::vector<TipoDF> TiposPendientes();
 // The class of movable-capital income of an "REA" or "REG" record by its key.
 QString ClaseRendimientoDF(const QString& tipo, const QString& clave);
 
@@ -132,6 +135,8 @@ class InterpretacionDF {
   const QStringList& Ficheros() const { return ficheros_; }
 
   EstadoImportacion& Estado() { return estado_; }
+  // The scratch detail database, for the families' lookups among the rows proposed so far.
+  jet::Database& Detalle() { return detalle_; }
   const LecturaDF& Lectura() const { return lectura_; }
 
   // Decodings of the current record's fields.
