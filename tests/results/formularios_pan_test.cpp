@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "entry/engine/secciones.h"
 #include "entry/register/selec_codigo.h"
 #include "results/formularios_pan.h"
 #include "results/formularios_selec.h"
@@ -321,6 +322,38 @@ TEST_F(VentanaFormularios, InitialisingASheetHelpFilesAndALayoutErrorWhileTyping
   guion.Mensaje("¿Grabar los cambios realizados?", rb::No);
   v.close();
   EXPECT_EQ(Filas("1 = 1"), 0);
+}
+
+TEST_F(VentanaFormularios, TheCalculatorServesAmountsAndThePageKeysScroll) {
+  Pos("1", 1, 0, 1, "N");
+  Pos("1", 1, 1, 2, "A");
+  Pos("1", 1, 2, 3, "P", {}, true, "102E", 19800);
+  Hoja("102E101.JPG");
+  Socio("T1", "Declarante");
+  ImpresosPan& v = Abrir("T102");
+  std::vector<QString> abiertas;
+  GanchosMantenimiento().calculadora = [&](const QString& inicial) { abiertas.push_back(inicial); };
+  Tecla(Qt::Key_F4);   // "N"
+  Tecla(Qt::Key_Down);
+  Tecla(Qt::Key_F4);   // "A": no calculator
+  EXPECT_EQ(abiertas.size(), 1u);
+  GanchosMantenimiento().calculadora = {};
+  Tecla(Qt::Key_F4);
+  EXPECT_EQ(abiertas.size(), 1u);
+
+  ASSERT_TRUE(v.Vs()->isVisible());
+  Tecla(Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(v.CampoActual(), 2);
+  EXPECT_EQ(v.Vs()->value(), v.Vs()->maximum());
+  Tecla(Qt::Key_PageUp);
+  EXPECT_EQ(v.Vs()->value(), v.Vs()->maximum() - v.Vs()->singleStep());
+  Tecla(Qt::Key_PageDown);
+  EXPECT_EQ(v.Vs()->value(), v.Vs()->maximum());
+  Tecla(Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(v.CampoActual(), 0);
+  EXPECT_EQ(v.Vs()->value(), 0);
+  guion.Mensaje("¿Salir del modelo?", rb::Si);
+  v.close();
 }
 
 TEST_F(VentanaFormularios, TheMainMenuEntriesOpenTheWindowForTheirModels) {
