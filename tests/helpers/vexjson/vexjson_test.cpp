@@ -337,5 +337,20 @@ TEST_F(VexJson2023, AFileThatCannotBeWrittenIsTold) {
   EXPECT_TRUE(lanzador.Llamadas().empty());
 }
 
+TEST_F(VexJson2023, TheTextViewerTakesThePathAsOneArgument) {
+  struct Caso { qsizetype bytes; const char* visor; };
+  const Caso casos[] = {{10, "NOTEPAD"}, {63999, "NOTEPAD"}, {64000, "WRITE"}};
+  const QString ruta = carpeta + "con blancos/R.txt.Errores.Txt";
+  for (const Caso& c : casos) {
+    prueba::Entorno::Escribir(ruta, QByteArray(c.bytes, 'x'));
+    PresentarFichero(ruta);
+    ASSERT_FALSE(lanzador.Llamadas().empty());
+    EXPECT_EQ(lanzador.Llamadas().back().programa, c.visor) << c.bytes;
+    EXPECT_EQ(lanzador.Llamadas().back().argumentos, QStringList{ruta});
+  }
+  LlamarWeb({});
+  EXPECT_EQ(lanzador.Llamadas().size(), std::size(casos)) << "an empty address opens nothing";
+}
+
 }  // namespace
 }  // namespace vex::vexjson
