@@ -27,13 +27,6 @@ namespace {
 
 const QString kInformacion = QStringLiteral("Información");
 
-QLineEdit* Campo(QWidget& padre, int indice, int x, int y, int ancho) {
-  auto* c = new QLineEdit(&padre);
-  c->setObjectName(QStringLiteral("Cmp_%1").arg(indice));
-  c->setGeometry(x, y, ancho, 22);
-  return c;
-}
-
 QLabel* Etiqueta(QWidget& padre, const QString& texto, int x, int y, int ancho) {
   auto* l = new QLabel(texto, &padre);
   l->setGeometry(x, y, ancho, 22);
@@ -45,61 +38,6 @@ QPushButton* Boton(QWidget& padre, const QString& nombre, const QString& texto, 
   b->setObjectName(nombre);
   b->setGeometry(x, y, ancho, 26);
   return b;
-}
-
-QPushButton* Ratificar(QWidget& padre, int indice, int x, int y) {
-  QPushButton* b = Boton(padre, QStringLiteral("CmRat_%1").arg(indice), QStringLiteral("Ratificar"), x, y, 80);
-  b->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
-  return b;
-}
-
-QCheckBox* Visualizar(QWidget& padre, int x, int y) {
-  auto* c = new QCheckBox(QStringLiteral("Visualizar la importación de los datos fiscales"), &padre);
-  c->setObjectName(QStringLiteral("chVer"));
-  c->setGeometry(x, y, 360, 22);
-  c->hide();
-  return c;
-}
-
-// F1 shows the box when hidden and hides it, unchecked, when shown; Enter and the arrows move
-// the focus. True when the key was used.
-bool TeclaCampo(QWidget& ventana, QCheckBox& ver, QKeyEvent& k) {
-  if (k.key() == Qt::Key_F1) {
-    if (ver.isHidden()) {
-      ver.show();
-    } else {
-      ver.setChecked(false);
-      ver.hide();
-    }
-    return true;
-  }
-  int tecla = k.key();
-  TeclaMoverFoco(ventana, tecla, k.modifiers());
-  return tecla == 0;
-}
-
-Shape* CrearResalte(QWidget& ventana) {
-  auto* sh = new Shape(&ventana);
-  sh->setObjectName(QStringLiteral("ShCmp"));
-  sh->hide();
-  return sh;
-}
-
-// Entering a field selects its text and draws the highlight one pixel (15 twips) outside it;
-// leaving hides it.
-template <size_t N>
-void Enfocar(Shape& resalte, const std::array<QLineEdit*, N>& campos, QObject* objeto, QEvent::Type tipo) {
-  for (QLineEdit* c : campos) {
-    if (objeto != c) continue;
-    if (tipo == QEvent::FocusIn) {
-      SeleccionarTexto(*c);
-      resalte.setGeometry(c->geometry().adjusted(-1, -1, 1, 1));
-      resalte.show();
-      resalte.stackUnder(c);
-    } else {
-      resalte.hide();
-    }
-  }
 }
 
 void PedirVisible(const QCheckBox& ver) {
@@ -114,20 +52,90 @@ QString CampoFichaAbierta(int campo) {
 
 }  // namespace
 
+VentanaReferencias::VentanaReferencias(const QString& nombre, const QString& titulo, int campos, QWidget* padre)
+    : QDialog(padre), cmp_(size_t(campos), nullptr) {
+  setObjectName(nombre);
+  setWindowTitle(titulo);
+  resalte_ = new Shape(this);
+  resalte_->setObjectName(QStringLiteral("ShCmp"));
+  resalte_->hide();
+}
+
+QLineEdit* VentanaReferencias::NuevoCampo(int indice, int x, int y, int ancho) {
+  auto* c = new QLineEdit(this);
+  c->setObjectName(QStringLiteral("Cmp_%1").arg(indice));
+  c->setGeometry(x, y, ancho, 22);
+  c->installEventFilter(this);
+  cmp_.at(size_t(indice)) = c;
+  return c;
+}
+
+void VentanaReferencias::NuevoRatificar(int indice, int x, int y) {
+  QPushButton* b = Boton(*this, QStringLiteral("CmRat_%1").arg(indice), QStringLiteral("Ratificar"), x, y, 80);
+  b->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+  connect(b, &QPushButton::clicked, this, [this, indice] { CmRat_Click(indice); });
+  cmRat_.at(size_t(indice)) = b;
+}
+
+void VentanaReferencias::NuevoVisualizar(int x, int y) {
+  chVer_ = new QCheckBox(QStringLiteral("Visualizar la importación de los datos fiscales"), this);
+  chVer_->setObjectName(QStringLiteral("chVer"));
+  chVer_->setGeometry(x, y, 360, 22);
+  chVer_->hide();
+}
+
+bool VentanaReferencias::TeclaPropia(int, QKeyEvent&) { return false; }
+
+bool VentanaReferencias::eventFilter(QObject* objeto, QEvent* evento) {
+  for (int i = 0; i < int(cmp_.size()); ++i) {
+    QLineEdit* c = cmp_[size_t(i)];
+    if (objeto != c) continue;
+    switch (evento->type()) {
+      case QEvent::KeyPress: {
+        auto& k = *static_cast<QKeyEvent*>(evento);
+        if (TeclaPropia(i, k)) return true;
+        // F1 shows the box when hidden and hides it, unchecked, when shown.
+        if (k.key() == Qt::Key_F1) {
+          if (chVer_->isHidden()) {
+            chVer_->show();
+          } else {
+            chVer_->setChecked(false);
+            chVer_->hide();
+          }
+          return true;
+        }
+        int tecla = k.key();
+        TeclaMoverFoco(*this, tecla, k.modifiers());
+        if (tecla == 0) return true;
+        break;
+      }
+      case QEvent::FocusIn:
+        SeleccionarTexto(*c);
+        resalte_->setGeometry(c->geometry().adjusted(-1, -1, 1, 1));
+        resalte_->show();
+        resalte_->stackUnder(c);
+        break;
+      case QEvent::FocusOut:
+        resalte_->hide();
+        break;
+      default:
+        break;
+    }
+  }
+  return QDialog::eventFilter(objeto, evento);
+}
+
+
 RefBorrador::RefBorrador(const QString& declarante, const QString& conyuge, bool conConyuge, CampoFicha ficha,
                          QWidget* padre)
-    : QDialog(padre), ficha_(std::move(ficha)) {
-  setObjectName(QStringLiteral("RefBorrador"));
-  resalte_ = CrearResalte(*this);
-  setWindowTitle(QStringLiteral("Importar datos fiscales de la AEAT"));
+    : VentanaReferencias(QStringLiteral("RefBorrador"), QStringLiteral("Importar datos fiscales de la AEAT"), 2, padre),
+      ficha_(std::move(ficha)) {
   setFixedSize(470, 170);
   QLabel* etiquetas[2] = {Etiqueta(*this, QStringLiteral("Referencia del Contribuyente"), 12, 16, 180),
                           Etiqueta(*this, QStringLiteral("Referencia del Cónyuge"), 12, 48, 180)};
   for (int i = 0; i < 2; ++i) {
-    cmp_[size_t(i)] = Campo(*this, i, 200, 16 + 32 * i, 160);
-    cmp_[size_t(i)]->installEventFilter(this);
-    cmRat_[size_t(i)] = Ratificar(*this, i, 372, 14 + 32 * i);
-    connect(cmRat_[size_t(i)], &QPushButton::clicked, this, [this, i] { CmRat_Click(i); });
+    NuevoCampo(i, 200, 16 + 32 * i, 160);
+    NuevoRatificar(i, 372, 14 + 32 * i);
   }
   cmp_[0]->setText(declarante);
   cmp_[1]->setText(conyuge);
@@ -135,7 +143,7 @@ RefBorrador::RefBorrador(const QString& declarante, const QString& conyuge, bool
     for (QWidget* w : {static_cast<QWidget*>(etiquetas[1]), static_cast<QWidget*>(cmp_[1]), static_cast<QWidget*>(cmRat_[1])})
       w->setEnabled(false);
   }
-  chVer_ = Visualizar(*this, 12, 84);
+  NuevoVisualizar(12, 84);
   const char* textos[] = {"&Salir", "&Aceptar", "Importar..."};
   const int x[] = {360, 250, 140};
   for (int i = 0; i < 3; ++i) {
@@ -185,22 +193,11 @@ void RefBorrador::CmRat_Click(int indice) {
   AbrirVisorDatosFiscales(nif, apellido1, campo(68), QStringLiteral("C"));
 }
 
-bool RefBorrador::eventFilter(QObject* objeto, QEvent* evento) {
-  if (evento->type() == QEvent::KeyPress)
-    for (QLineEdit* c : cmp_)
-      if (objeto == c && TeclaCampo(*this, *chVer_, *static_cast<QKeyEvent*>(evento))) return true;
-  if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut)
-    Enfocar(*resalte_, cmp_, objeto, evento->type());
-  return QDialog::eventFilter(objeto, evento);
-}
-
-RefBorrador2::RefBorrador2(QWidget* padre) : QDialog(padre) {
-  setObjectName(QStringLiteral("RefBorrador2"));
-  resalte_ = CrearResalte(*this);
-  setWindowTitle(QStringLiteral("Importar datos fiscales de la AEAT "));
+RefBorrador2::RefBorrador2(QWidget* padre)
+    : VentanaReferencias(QStringLiteral("RefBorrador2"), QStringLiteral("Importar datos fiscales de la AEAT "), 7, padre) {
   setFixedSize(560, 300);
   Etiqueta(*this, QStringLiteral("Código declaración"), 12, 14, 140);
-  cmp_[0] = Campo(*this, 0, 160, 14, 110);
+  NuevoCampo(0, 160, 14, 110);
   auto* imSel = Boton(*this, QStringLiteral("ImSel"), QStringLiteral("..."), 276, 12, 30);
   imSel->setToolTip(QStringLiteral("Ver los códigos existentes ..."));
   connect(imSel, &QPushButton::clicked, this, [] { RegBuscar(QStringLiteral("EntradaDatos"), {}, {}, {}, {}); });
@@ -211,17 +208,14 @@ RefBorrador2::RefBorrador2(QWidget* padre) : QDialog(padre) {
     const char* nombres[] = {"NIF", "1ª Apellido", "Nº de referencia"};
     for (int k = 0; k < 3; ++k) {
       Etiqueta(*this, QString::fromUtf8(nombres[k]), x, 78 + 30 * k, 110);
-      const int i = 1 + 3 * g + k;
-      cmp_[size_t(i)] = Campo(*this, i, x + 112, 78 + 30 * k, 140);
+      NuevoCampo(1 + 3 * g + k, x + 112, 78 + 30 * k, 140);
     }
-    cmRat_[size_t(g)] = Ratificar(*this, g, x + 172, 172);
-    connect(cmRat_[size_t(g)], &QPushButton::clicked, this, [this, g] { CmRat_Click(g); });
+    NuevoRatificar(g, x + 172, 172);
   }
-  for (QLineEdit* c : cmp_) c->installEventFilter(this);
   auto* aviso = Etiqueta(*this, QStringLiteral("AVISO: Sólo se importará la información si el código no existe en la base de datos."),
                          12, 206, 536);
   aviso->setWordWrap(true);
-  chVer_ = Visualizar(*this, 12, 232);
+  NuevoVisualizar(12, 232);
   const char* textos[] = {"&Salir", "Importar..."};
   for (int i = 0; i < 2; ++i) {
     cmOp_[size_t(i)] = Boton(*this, QStringLiteral("CmOp_%1").arg(i), QString::fromUtf8(textos[i]), 448 - 110 * i, 262, 100);
@@ -307,26 +301,17 @@ void RefBorrador2::CmRat_Click(int indice) {
   PunteroNormal();
 }
 
-bool RefBorrador2::eventFilter(QObject* objeto, QEvent* evento) {
-  if (evento->type() == QEvent::KeyPress) {
-    auto* k = static_cast<QKeyEvent*>(evento);
-    for (int i = 0; i < int(cmp_.size()); ++i) {
-      if (objeto != cmp_[size_t(i)]) continue;
-      if (k->key() == Qt::Key_Escape) {
-        reject();
-        return true;
-      }
-      if ((i == 1 || i == 4) && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
-          !(k->modifiers() & Qt::ShiftModifier)) {
-        QString nif = cmp_[size_t(i)]->text();
-        cmp_[size_t(i)]->setText(ComprobarLetraDNI(nif));
-      }
-      if (TeclaCampo(*this, *chVer_, *k)) return true;
-    }
+bool RefBorrador2::TeclaPropia(int campo, QKeyEvent& k) {
+  if (k.key() == Qt::Key_Escape) {
+    reject();
+    return true;
   }
-  if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut)
-    Enfocar(*resalte_, cmp_, objeto, evento->type());
-  return QDialog::eventFilter(objeto, evento);
+  if ((campo == 1 || campo == 4) && (k.key() == Qt::Key_Return || k.key() == Qt::Key_Enter) &&
+      !(k.modifiers() & Qt::ShiftModifier)) {
+    QString nif = cmp_[size_t(campo)]->text();
+    cmp_[size_t(campo)]->setText(ComprobarLetraDNI(nif));
+  }
+  return false;
 }
 
 void InstalarAgencia() {

@@ -6,10 +6,12 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "agency/datos_fiscales.h"
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,7 +20,35 @@ namespace vex {
 
 class Shape;
 
-class RefBorrador : public QDialog {
+// What both windows share: their fields, the "Ratificar" of each holder, the box that F1 shows
+// and hides, the highlight drawn 15 twips outside the field that has the focus, and the keys
+// that move the focus.
+class VentanaReferencias : public QDialog {
+  Q_OBJECT
+ public:
+  QLineEdit& Cmp(int i) { return *cmp_.at(size_t(i)); }
+  QCheckBox& ChVer() { return *chVer_; }
+  Shape& Resalte() { return *resalte_; }
+  virtual void CmOp_Click(int indice) = 0;
+  virtual void CmRat_Click(int indice) = 0;
+
+ protected:
+  VentanaReferencias(const QString& nombre, const QString& titulo, int campos, QWidget* padre);
+  // The field, the holder's "Ratificar" and the box at their designed places (pixels).
+  QLineEdit* NuevoCampo(int indice, int x, int y, int ancho);
+  void NuevoRatificar(int indice, int x, int y);
+  void NuevoVisualizar(int x, int y);
+  // A window's own handling of a key in a field before the common one; true when used.
+  virtual bool TeclaPropia(int campo, QKeyEvent& tecla);
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+  std::vector<QLineEdit*> cmp_;
+  std::array<QPushButton*, 2> cmRat_{};
+  QCheckBox* chVer_ = nullptr;
+  Shape* resalte_ = nullptr;
+};
+
+class RefBorrador : public VentanaReferencias {
   Q_OBJECT
  public:
   // The references of the taxpayer form (fields 67 and 68); the spouse's part disabled
@@ -32,50 +62,33 @@ class RefBorrador : public QDialog {
   QString Declarante() const;
   QString Conyuge() const;
 
-  void CmOp_Click(int indice);
-  void CmRat_Click(int indice);
-  QLineEdit& Cmp(int i) { return *cmp_[size_t(i)]; }
+  void CmOp_Click(int indice) override;
+  void CmRat_Click(int indice) override;
   QPushButton& CmOp(int i) { return *cmOp_[size_t(i)]; }
-  QCheckBox& ChVer() { return *chVer_; }
-  // Drawn 15 twips outside the field that has the focus.
-  Shape& Resalte() { return *resalte_; }
-
- protected:
-  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
-  Shape* resalte_ = nullptr;
   CampoFicha ficha_;
   std::optional<bool> respuesta_;
-  std::array<QLineEdit*, 2> cmp_{};
   std::array<QPushButton*, 3> cmOp_{};
-  std::array<QPushButton*, 2> cmRat_{};
-  QCheckBox* chVer_ = nullptr;
 };
 
-class RefBorrador2 : public QDialog {
+class RefBorrador2 : public VentanaReferencias {
   Q_OBJECT
  public:
   explicit RefBorrador2(QWidget* padre = nullptr);
 
-  void CmOp_Click(int indice);
-  void CmRat_Click(int indice);
-  QLineEdit& Cmp(int i) { return *cmp_[size_t(i)]; }
-  QCheckBox& ChVer() { return *chVer_; }
-  Shape& Resalte() { return *resalte_; }
+  void CmOp_Click(int indice) override;
+  void CmRat_Click(int indice) override;
 
  protected:
-  bool eventFilter(QObject* objeto, QEvent* evento) override;
+  // Enter in a NIF field checks its letter; Esc closes.
+  bool TeclaPropia(int campo, QKeyEvent& tecla) override;
 
  private:
-  Shape* resalte_ = nullptr;
   bool Comprobar();
   void Informar(const QString& texto, int campo);
 
-  std::array<QLineEdit*, 7> cmp_{};
   std::array<QPushButton*, 2> cmOp_{};
-  std::array<QPushButton*, 2> cmRat_{};
-  QCheckBox* chVer_ = nullptr;
 };
 
 // The taxpayer form's reference dialog and import, and main-menu entry 2.

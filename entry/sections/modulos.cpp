@@ -290,12 +290,7 @@ void Modulos::Cmp_GotFocus(int indice) {
 }
 
 void Modulos::Cmp_KeyDown(int indice, int& tecla, Qt::KeyboardModifiers estado) {
-  const Qt::KeyboardModifiers mods = estado & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-  if (tecla == Qt::Key_L && mods == Qt::ControlModifier && indice == 0) {
-    tecla = 0;
-    ImBrw_Click();
-    return;
-  }
+  // Ctrl+L on field 0 is the frame's (CamposConSelector): it runs ImBrw_Click.
   if (tecla == Qt::Key_F4 && indice == 40) {
     tecla = 0;
     LlamarRegularizacion(1);

@@ -83,9 +83,6 @@ class RegulaPerAsa : public DialogoDetalle {
   void RegularizacionPerAsaEsp(int modulo);
   void CmOp_Click(int indice) override;
 
-  Currency Unidades() const { return actual_; }
-  Currency Incentivo() const { return incentivo_; }
-
  protected:
   void DefinirCampos() override;
   void AlActivar() override;
@@ -115,6 +112,7 @@ class RegulaMesas : public DialogoDetalle {
 
   void CalculaUni();
   void CmOp_Click(int indice) override;
+  // The units as the dialog shows them (LbIncen).
   QString TextoUnidades() const;
 
  protected:

@@ -38,6 +38,7 @@
 #include "results/pre_cal_ded_auto.h"
 #include "results/precalculo.h"
 #include "results/presenta_inf.h"
+#include "results/vista_previa.h"
 #include "results/resumen.h"
 #include "platform/ui/ajuste.h"
 #include "agency/ref_borrador.h"
@@ -296,6 +297,11 @@ TEST_F(Ventanas, TheResultScreenAndItsWindows) {
   f.FijarContribuyente(kCodigo, "GARCIA , ANA");
   f.show();
   Comprobar(f);
+  VistaPrevia v;
+  v.Tag = kCodigo;
+  v.show();
+  v.Form_Activate();
+  Comprobar(v);
 }
 
 TEST_F(Ventanas, TheRegisterWindows) {

@@ -176,6 +176,34 @@ TEST_F(Resumen, AFieldTheQueryLacksKeepsItsColumnBlankInEveryRecord) {
   EXPECT_TRUE(lineas.contains(N(4) + N(1) + "OTRA" + N(1) + "<br>"));
 }
 
+TEST_F(Resumen, ASectionThatFailsIsReportedAndKeepsItsMarker) {
+  Trabajo(kCodigo, "ACME", 100);
+  EntradaListado e = Trabajo();
+  e.diseno = "010AENTIDADPAGADORA;Pagador|010TENTIDADPAGADORA;No es importe|";
+  QString pagina = "//LMTRA";
+  jet::Recordset rs = BDRenta.OpenRecordset("Select EntidadPagadora from [Rendimientos Trabajo] where Codigo=?",
+                                            jet::dbOpenSnapshot, 0, {QString(kCodigo)});
+  RegistroErrores registro;
+  {
+    InformeEnCurso enCurso(&registro);
+    LMDetalle(pagina, e, rs, "Courier");
+  }
+  EXPECT_EQ(pagina, "//LMTRA");
+  ASSERT_EQ(registro.Entradas().size(), 1u);
+  EXPECT_EQ(registro.Entradas()[0].modulo, "Rutinas Impreso");
+  EXPECT_EQ(registro.Entradas()[0].rutina, "LMDetalle()");
+}
+
+TEST_F(Resumen, TheRegisterIsLinkedForTheQueries) {
+  BDRenta.TableDefs().Delete("Contribuyentes");
+  Filas({Declarante()});
+  LanzadorGrabado lanzador;
+  ASSERT_TRUE(MostrarResumenDatos(kCodigo));
+  QFile f(Fichero(kCodigo));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll().contains(">GARCIA LOPEZ, ANA</font>"));
+}
+
 TEST_F(Resumen, WithoutSummaryRowsThePageIsTheSkeletonWithItsMarkers) {
   Filas({});
   const QDateTime ahora(QDate(2023, 5, 4), QTime(9, 7, 31));
@@ -248,6 +276,12 @@ TEST_F(Resumen, ThePageIsWrittenInTheTemporaryFolderAndOpened) {
   EXPECT_EQ(lanzador.Llamadas()[0].tipo, "Abrir");
   EXPECT_EQ(QFileInfo(lanzador.Llamadas()[0].url.toLocalFile()).canonicalFilePath(),
             QFileInfo(Fichero(kCodigo)).canonicalFilePath());
+
+  // A code is no path: it names a file of the temporary folder only.
+  Registro("../X", "CALLE", "1");
+  ASSERT_TRUE(MostrarResumenDatos("../X"));
+  EXPECT_TRUE(QFile::exists(DirectorioTemporal() + ".._X.Htm"));
+  EXPECT_FALSE(QFile::exists(DirectorioTemporal() + "../X.Htm"));
 }
 
 TEST_F(Resumen, NoFileIsWrittenForAnUnknownCodeOrAFailedPage) {

@@ -13,6 +13,7 @@
 #include "entry/engine/pantalla_mnt.h"
 #include "entry/engine/secciones.h"
 #include "platform/base/informe_errores.h"
+#include "tests/entry/register/entrada_datos_prueba.h"
 #include "tests/results/comun.h"
 
 namespace vex::prueba {
@@ -146,6 +147,21 @@ TEST_F(Previa, EnterChoosesAndSalirLeavesNothingPending) {
   EXPECT_EQ(Pendiente(), -1);
 }
 
+TEST_F(Previa, LeavingAListDeselectsItsLineUntilARecordIsChosen) {
+  Fila("Rendimientos Trabajo", "EntidadPagadora", "ACME");
+  Fila("Capital Mobiliario", "Entidad", "BANCO");
+  auto v = Abrir();
+  v->show();
+  QApplication::setActiveWindow(v.get());
+  QListWidget* ls = v->Ls(1);
+  ls->setFocus();
+  ls->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+  ASSERT_EQ(ls->selectedItems().size(), 1);
+  v->Ls(3)->setFocus();
+  EXPECT_TRUE(ls->selectedItems().isEmpty());
+  EXPECT_EQ(ls->currentRow(), 0);
+}
+
 TEST_F(Previa, AHeadingOpensTheSectionsSearch) {
   Fila("Capital Mobiliario", "Entidad", "BANCO");
   QString respuesta;
@@ -161,7 +177,8 @@ TEST_F(Previa, AHeadingOpensTheSectionsSearch) {
   EXPECT_EQ(buscadas.size(), 1);
   EXPECT_EQ(Pendiente(), -1) << "nothing chosen in the search";
   respuesta = "41";
-  v->Lb_Click(3);
+  v->show();
+  QTest::mouseClick(v->Lb(3), Qt::LeftButton);
   EXPECT_EQ(Pendiente(), 3);
   EXPECT_EQ(entrada.property("Tag").toString(), "41");
   EXPECT_EQ(v->result(), QDialog::Accepted);
@@ -211,6 +228,56 @@ TEST_F(Previa, TheWindowFitsTheScreen) {
   EXPECT_LE(v->frameGeometry().width(), 1366);
   EXPECT_LE(v->frameGeometry().height(), 768 - 40);
   if (!qEnvironmentVariableIsEmpty("VEX_CAPTURA")) v->grab().save(qEnvironmentVariable("VEX_CAPTURA"));
+}
+
+// The register form's "V.Previa" with the real form: the chosen record opens in its section.
+class PreviaEntrada : public BaseEntrada {
+ protected:
+  void SetUp() override {
+    BaseEntrada::SetUp();
+    RegistrarFormularioSeccion(2, [] {
+      return std::make_unique<FormularioMnt>("Inmobiliario", "Capital Inmobiliario", "Inmobiliario");
+    });
+    InstalarVistaPrevia();
+  }
+  void TearDown() override {
+    RegistrarFormularioSeccion(2, nullptr);
+    GanchosMantenimiento().vistaPrevia = nullptr;
+    BaseEntrada::TearDown();
+  }
+};
+
+TEST_F(PreviaEntrada, TheRegisterFormOpensTheChosenRecord) {
+  Fila("Capital Inmobiliario", kA, "Domicilio", "PISO A");
+  Fila("Capital Inmobiliario", kA, "Domicilio", "PISO B");
+  const long segundo =
+      BDRenta.OpenRecordset("Select Max(Contador) AS M from [Capital Inmobiliario]", jet::dbOpenSnapshot).Field("M").AsLong();
+  Guion guion;
+  EntradaDatos& f = Abrir();
+  guion.Formulario("VistaPrevia", [](QDialog& d) {
+    auto* ls = d.findChild<QListWidget*>("Ls_2");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ls->count() == 2; }));
+    ls->setCurrentRow(1);
+    emit ls->itemDoubleClicked(ls->item(1));
+    QTest::qWait(20);
+  });
+  QString abierto;
+  guion.Formulario("Inmobiliario", [&](QDialog& d) {
+    auto& s = static_cast<FormularioMnt&>(d);
+    abierto = s.IndiceSeccion() + "/" + s.Tag();
+  });
+  f.OpVistaPrevia();
+  EXPECT_EQ(abierto, "2/" + QString::number(segundo));
+  EXPECT_FALSE(guion.Pendiente());
+
+  // Leaving with "&Salir" opens nothing.
+  guion.Formulario("VistaPrevia", [](QDialog& d) {
+    QTest::qWait(20);
+    QTest::mouseClick(d.findChild<QPushButton*>("CmOp_0"), Qt::LeftButton);
+  });
+  f.OpVistaPrevia();
+  EXPECT_EQ(f.SeccionPendiente(), -1);
+  EXPECT_FALSE(guion.Pendiente());
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+#include "editions/reglas_traspaso.h"
+
+namespace vex {
+
+const ReglasTraspaso& ReglasTraspasoFy2021() {
+  static const ReglasTraspaso r{
+      2021, "GEN21.MDB", "KWO21.MDB", "VEXTemp21.Mdb", 2851, {2017, 2018, 2019, 2020}, 2,
+      true, true, true, "OLD", nullptr,
+      {{"MIEMBROSUF", {"AÑONACIMIENTO", "DISCAPACIDAD", "CONVIVENCIA"}},
+       {"CAPITAL INMOBILIARIO",
+        {"PORCENTAJEPARTICIPACION", "AÑONACIMIENTO", "PORCENTAJEPATRIMONIO", "DIASUSOINMUEBLE", "VALORADQUISICION",
+         "VALORCOMPROBADO", "VALORCATASTRAL", "VALORCATASTRALCONSTRUCCIONAMOR", "VALORCATASTRAL1ACCE",
+         "VALORCATASTRALCONSTRUCCION1ACCE", "VALORCATASTRAL2ACCE", "VALORCATASTRALCONSTRUCCION2ACCE",
+         "VALORCATASTRAL3ACCE", "VALORCATASTRALCONSTRUCCION3ACCE", "IMPORTEADQUISICION1ACCE", "IMPORTEADQUISICION2ACCE",
+         "IMPORTEADQUISICION3ACCE", "PORCENTAJEATRIBUCION"}},
+       {"CAPITAL MOBILIARIO", {"PORCENTAJEPARTICIPACION", "AÑONACIMIENTO", "PORCENTAJEPATRIMONIO", "NUMEROTITULOS"}},
+       {"ACTIVIDADES DIRECTAS", {"PORCENTAJEPARTICIPACION", "EPIGRAFE"}},
+       {"ACTIVIDADES AGRARIAS",
+        {"PORCENTAJEPARTICIPACION", "PRODUCCIONAJENOS", "PERSONALASALARIADO", "TARRENDADAS", "PIENSOSADQUIRIDOS",
+         "P1_INDICE1", "P3_INDICE", "P4_INDICE", "P6_INDICE", "P7_INDICE", "P9_INDICE", "P12_INDICE", "P13_INDICE",
+         "P2_INDICEPROPIAS", "P5_INDICEPROPIAS", "P8_INDICEPROPIAS", "P10_INDICEPROPIAS", "P11_INDICEPROPIAS",
+         "P2_INDICEARRENDADAS", "P5_INDICEARRENDADAS", "P8_INDICEARRENDADAS", "P10_INDICEARRENDADAS",
+         "P11_INDICEARRENDADAS"}},
+       {"TRANSPARENCIA FISCAL", {"PORCENTAJEPARTICIPACION"}},
+       {"DEDUCCIONES CUOTA", {"PORCENTAJEPARTICIPACION", "PORCENTAJEDEDUCCION", "EJERCICIOINVERSION"}},
+       {"DATOS PATRIMONIALES", {"PORCENTAJEPARTICIPACION"}}},
+      {"ServiciosPersonalesNIF1", "ServiciosPersonalesNIF2", "GastosFContratoNIF1", "GastosFContratoNIF2",
+       "GastosDefensaJuridicaNIF1", "GastosDefensaJuridicaNIF2", "GastosReparacionNIF1", "GastosReparacionNIF2",
+       "GastosReparacionNIF3", "GastosReparacionNIF4", "GastosReparacionNIF5", "NIFMejora1Amor", "NIFMejora2Amor",
+       "NIFMejora3Amor", "NIFMejora11Acce", "NIFMejora12Acce", "NIFMejora13Acce", "NIFMejora21Acce",
+       "NIFMejora22Acce", "NIFMejora23Acce", "NIFMejora31Acce", "NIFMejora32Acce", "NIFMejora33Acce",
+       "FechaMejora1Amor", "FechaMejora2Amor", "FechaMejora3Amor", "FechaMejora12Acce", "FechaMejora13Acce",
+       "FechaMejora21Acce", "FechaMejora22Acce", "FechaMejora23Acce"},
+      true, true, true, false, "0-Sin Listar",
+      {{"Perdida patrimonial B.General ", "PerdidasInferior", 2144, 2144, 'G', {{2149, 2017}, {2152, 2018}, {2155, 2019}},
+        2143, "Perdida patrimonial B.General 2020", 2020},
+       {"Perdida patrimonial B.Ahorro ", "PerdidasSuperior", 2157, 2157, 'A', {{2162, 2017}, {2165, 2018}, {2168, 2019}},
+        2156, "Perdida patrimonial B.Ahorro 2020", 2020},
+       {"Rdtos. C.Mobiliario pendientes ", "MobiliarioResto", 2170, 2170, 'A',
+        {{2175, 2017}, {2178, 2018}, {2181, 2019}}, 2169, "Rdtos. C.Mobiliario pendientes 2020", 2020},
+       {"Plan de pesnión pendientes ", "PlanPension", 2183, 2183, 'P',
+        {{2188, 2016}, {2191, 2017}, {2194, 2018}, {2197, 2019}}, 2198, "Plan de pensión pendiente 2020", 2020},
+       {"P. pensión discapacitados ", "PlanPensionMinusvalidos", 2215, 2215, 'P',
+        {{2220, 2016}, {2223, 2017}, {2226, 2018}, {2229, 2019}}, 2230, "P. pensión discapacitados del 2020", 2020},
+       {"P. pensión discapacitados ", "PlanPensionParientes", 2232, 2232, 'A',
+        {{2238, 2016}, {2241, 2017}, {2244, 2018}, {2247, 2019}}, 2248, "P. pensión discapacitados del 2020", 2020},
+       {"P. pensión P.Protegido ", "PlanPensionPatrimonioProtegido", 2250, 2250, 'A',
+        {{2256, 2017}, {2259, 2018}, {2262, 2019}}, 2263, "P. pensión P.Protegido 2020", 2020},
+       {"B. liquidable neg. ", "BasesNegativa", 2282, 2282, 'A', {{2287, 2017}, {2290, 2018}, {2293, 2019}}, 2281,
+        "B. liquidable neg. 2020", 2020}},
+      {"PerdidasInferior", "PerdidasSuperior", "MobiliarioResto", "PlanPension", "PlanPensionPromotor",
+       "PlanPensionMinusvalidos", "PlanPensionParientes", "PlanPensionPatrimonioProtegido", "BasesNegativa"},
+      {{"Importe pendiente del 2017", 2017, {2149, 2162, 2175, 2191, 0, 2223, 2241, 2256, 2287}},
+       {"Importe pendiente del 2018", 2018, {2152, 2165, 2178, 2194, 0, 2226, 2244, 2259, 2290}},
+       {"Importe pendiente del 2019", 2019, {2155, 2168, 2181, 2197, 0, 2229, 2247, 2262, 2293}},
+       {"Importe pendiente del 2020", 2020, {2143, 2156, 2169, 2198, 0, 2230, 2248, 2263, 2281}}}};
+  return r;
+}
+
+}  // namespace vex

@@ -1,0 +1,302 @@
+// The year transfer of one taxpayer: which tables go under each option, what becomes of their
+// fields, the property years moved along, the register row, and the rollback of a failed code.
+// Last year's databases are this edition's templates with last year's differences applied
+// (a self-consistent previous schema, not the earlier edition's own).
+#include "transfer/traspaso.h"
+
+#include <map>
+
+#include "calc/core/resultados.h"
+#include "platform/jet/dao.h"
+#include "shell/bases_datos.h"
+#include "shell/consultas.h"
+#include "shell/globales.h"
+#include "tests/support/bases_programa.h"
+#include "tests/support/entorno.h"
+#include "tests/support/guion.h"
+#include "tests/support/nucleo/guion_errores.h"
+#include "tests/transfer/anterior.h"
+
+namespace vex {
+namespace {
+
+using prueba::Anterior;
+
+class Traspasos : public prueba::ConEntorno {
+ protected:
+  void SetUp() override {
+    FijarEspacioBD(&ws);
+    ASSERT_TRUE(prueba::AbrirBasesPrograma(entorno));
+    ASSERT_TRUE(anterior.Abrir(ws, t));
+  }
+  void TearDown() override {
+    anterior.Cerrar(t);
+    CerrarBDs();
+    FijarEspacioBD(nullptr);
+  }
+  // The code's rows of a table of this year's detail database, each as "field=value" in column
+  // order without the counter.
+  QStringList Filas(const QString& tabla, const QString& codigo, const QString& donde = "Codigo = ?") {
+    QStringList filas;
+    jet::Recordset rs = BDRenta.OpenRecordset("SELECT * FROM [" + tabla + "] WHERE " + donde, jet::dbOpenSnapshot, 0,
+                                              {codigo});
+    for (; !rs.Eof(); rs.MoveNext()) {
+      QStringList campos;
+      for (int i = 0; i < rs.Fields().Count(); ++i)
+        if (rs.Fields()[i].Name() != "Contador") campos << rs.Fields()[i].Name() + "=" + rs.Field(i).Texto();
+      filas << campos.join('|');
+    }
+    return filas;
+  }
+  jet::Valor Valor(const QString& tabla, const QString& campo, const QString& codigo) {
+    jet::Recordset rs = BDRenta.OpenRecordset("SELECT [" + campo + "] FROM [" + tabla + "] WHERE Codigo = ?",
+                                              jet::dbOpenSnapshot, 0, {codigo});
+    return rs.Eof() ? jet::Valor() : rs.Field(0);
+  }
+  jet::Workspace ws;
+  Anterior anterior;
+  Traspaso t;
+};
+
+TEST_F(Traspasos, TheTableRulesOfEachOption) {
+  struct Caso {
+    const char* tabla;
+    bool identificativos, exceptoImportes;
+  };
+  for (const Caso& c : std::initializer_list<Caso>{{"Contribuyentes", true, true},
+                                                   {"MiembrosUF", true, true},
+                                                   {"miembrosuf", true, true},
+                                                   {"Representantes", false, true},
+                                                   {"Rendimientos Trabajo", false, true},
+                                                   {"Capital Inmobiliario", false, true},
+                                                   {"Autonomicas07", false, true},
+                                                   {"Importes Pendientes", false, false},
+                                                   {"Ganancias Patrimoniales", false, false},
+                                                   {"Cotizaciones", false, false},
+                                                   {"CodigosTraspasados", false, false},
+                                                   {"Liquidaciones", false, false},
+                                                   {"Errores de conversión", false, false},
+                                                   {"ErroresVarios", false, false},
+                                                   {"Actividades Agrarias", false, false},
+                                                   {"Deducciones Autonomicas", false, false},
+                                                   {"Capital Inmobiliario_OLD", false, false}}) {
+    t.opcion = 0;
+    EXPECT_EQ(TablaTraspasable(t, c.tabla, "000001"), c.identificativos) << c.tabla;
+    t.opcion = 1;
+    EXPECT_EQ(TablaTraspasable(t, c.tabla, "000001"), c.exceptoImportes) << c.tabla;
+  }
+}
+
+TEST_F(Traspasos, OnlyIdentificationClearsTheOrdinaryTablesOfTheCodeAndNothingElse) {
+  for (const char* codigo : {"000001", "000002"}) {
+    BDRenta.Execute("INSERT INTO [Rendimientos Trabajo] (Codigo, EntidadPagadora) VALUES (?, 'ACME')", {codigo});
+    BDRenta.Execute("INSERT INTO [Ganancias Patrimoniales] (Codigo) VALUES (?)", {codigo});
+    BDRenta.Execute("INSERT INTO [Importes Pendientes] (Codigo, Descripcion) VALUES (?, 'X')", {codigo});
+  }
+  BDRenta.Execute("INSERT INTO Representantes (Nif, Apellido1) VALUES ('11111111H', 'PEREZ')");
+  t.opcion = 0;
+  EXPECT_FALSE(TablaTraspasable(t, "Rendimientos Trabajo", "000001"));
+  EXPECT_FALSE(TablaTraspasable(t, "Ganancias Patrimoniales", "000001"));
+  EXPECT_FALSE(TablaTraspasable(t, "Importes Pendientes", "000001"));
+  EXPECT_FALSE(TablaTraspasable(t, "Representantes", "000001"));
+  // A table this year lacks is no statement at all.
+  EXPECT_FALSE(TablaTraspasable(t, "Rentas Antiguas", "000001"));
+  EXPECT_TRUE(Filas("Rendimientos Trabajo", "000001").isEmpty());
+  EXPECT_EQ(Filas("Rendimientos Trabajo", "000002").size(), 1);
+  EXPECT_EQ(Filas("Ganancias Patrimoniales", "000001").size(), 1);
+  EXPECT_EQ(Filas("Importes Pendientes", "000001").size(), 1);
+  EXPECT_EQ(Filas("Representantes", "11111111H", "Nif = ?").size(), 1);
+}
+
+TEST_F(Traspasos, TheNumbersKeptUnderEverythingButAmounts) {
+  struct Caso {
+    const ReglasTraspaso* reglas;
+    const char* tabla;
+    const char* campo;
+    bool guarda;
+  };
+  const ReglasTraspaso* e22 = &ReglasTraspasoFy2022();
+  const ReglasTraspaso* e21 = &ReglasTraspasoFy2021();
+  const ReglasTraspaso* e20 = &ReglasTraspasoFy2020();
+  for (const Caso& c : std::initializer_list<Caso>{{e22, "MiembrosUF", "AñoNacimiento", true},
+                                                   {e22, "MIEMBROSUF", "discapacidad", true},
+                                                   {e22, "MiembrosUF", "RentasAnuales", false},
+                                                   {e22, "Capital Inmobiliario", "ValorCatastral", true},
+                                                   {e22, "Capital Inmobiliario", "PorcentajeUsufructuario", true},
+                                                   {e22, "Capital Inmobiliario", "DiasUsoInmueble", false},
+                                                   {e22, "Capital Inmobiliario", "Ingresos", false},
+                                                   {e22, "Capital Mobiliario", "NumeroTitulos", true},
+                                                   {e22, "Actividades Directas", "Epigrafe", true},
+                                                   {e22, "Deducciones Cuota", "EjercicioInversion", true},
+                                                   {e22, "Rendimientos Trabajo", "PorcentajeParticipacion", false},
+                                                   {e21, "Capital Inmobiliario", "DiasUsoInmueble", true},
+                                                   {e21, "Capital Inmobiliario", "ValorCatastral3Acce", true},
+                                                   {e21, "Capital Inmobiliario", "PorcentajeUsufructuario", false},
+                                                   {e20, "Capital Inmobiliario", "ValorComprobado", true},
+                                                   {e20, "Capital Inmobiliario", "ValorCatastral", false}})
+    EXPECT_EQ(CampoAceptadoTE(*c.reglas, c.tabla, c.campo), c.guarda) << c.reglas->ejercicio << c.tabla << c.campo;
+}
+
+TEST_F(Traspasos, APropertyMovesItsYearsAndASecondTransferGivesTheSameRows) {
+  anterior.Registro("000001", "C-Conjunta");
+  t.rentaAnterior.Execute(
+      "INSERT INTO [Capital Inmobiliario] (Codigo, ReferenciaCatastral, ValorCatastral, ValorCatastralConstruccionAmor,"
+      " PorcentajeParticipacion, IngresoIntegro, Resto2018, Resto2019, Resto2020, Resto2021, Pendiente2018, Aplicado2019,"
+      " PendienteEjercicio, DiasUsoInmueble, NIFMejora1Amor, FechaMejora1Amor, FechaMejora11Acce, GastosReparacionNIF3)"
+      " VALUES ('000001', '1234567AB', 80000, 50000, 50, 9000, 10, 20, 30, 40, 5, 7, 600, 365, '12345678Z',"
+      " '01/02/2021', '03/04/2021', '87654321X')");
+  t.opcion = 1;
+  QStringList primera;
+  for (int vez = 0; vez < 2; ++vez) {
+    ASSERT_TRUE(TraspasarFicheros(t, "000001"));
+    const QStringList filas = Filas("Capital Inmobiliario", "000001");
+    ASSERT_EQ(filas.size(), 1);
+    if (vez == 0) primera = filas;
+    else EXPECT_EQ(filas, primera);
+  }
+  auto v = [&](const char* campo) { return Valor("Capital Inmobiliario", campo, "000001"); };
+  for (const auto& [campo, importe] : std::initializer_list<std::pair<const char*, int>>{
+           {"Pendiente2018", 10}, {"Pendiente2019", 20}, {"Pendiente2020", 30}, {"Pendiente2021", 600},
+           {"Aplicado2018", 0}, {"Aplicado2019", 0}, {"Aplicado2020", 0}, {"Aplicado2021", 0}, {"Resto2019", 0},
+           {"Resto2020", 0}, {"Resto2021", 0}, {"PendienteEjercicio", 0}, {"DiasUsoInmueble", 0}, {"IngresoIntegro", 0},
+           {"ValorCatastral", 80000}, {"ValorCatastralConstruccionAmor", 50000}, {"PorcentajeParticipacion", 50}})
+    EXPECT_EQ(v(campo).AsCurrency(), Currency(importe)) << campo;
+  for (const char* campo : {"NIFMejora1Amor", "FechaMejora1Amor", "GastosReparacionNIF3"})
+    EXPECT_EQ(v(campo).Texto().trimmed(), "") << campo;
+  EXPECT_EQ(v("ReferenciaCatastral").Texto(), "1234567AB");
+  EXPECT_EQ(v("FechaMejora11Acce").Texto(), "03/04/2021");
+}
+
+TEST_F(Traspasos, EverythingButAmountsKeepsTextsAndDatesAndDropsWhatThisYearLacks) {
+  anterior.Registro("000001", "I-Individual");
+  t.rentaAnterior.Execute("ALTER TABLE [Rendimientos Trabajo] ADD COLUMN Dietas CURRENCY");
+  t.rentaAnterior.Execute(
+      "INSERT INTO [Rendimientos Trabajo] (Codigo, EntidadPagadora, Perceptor, Ingresos, Retencion, Dietas)"
+      " VALUES ('000001', 'ACME SA', 'D-Declarante', 30000, 4500, 100)");
+  t.rentaAnterior.Execute(
+      "INSERT INTO MiembrosUF (Codigo, Nif, Nombre, Parentesco, FechaNacimiento, Discapacidad, RentasAnuales)"
+      " VALUES ('000001', '12345678Z', 'ANA', 'Hijo', '05/06/2010', 33, 2010)");
+  BDRenta.Execute("INSERT INTO [Rendimientos Trabajo] (Codigo, EntidadPagadora, Ingresos) VALUES ('000001', 'OLD', 1)");
+  t.opcion = 1;
+  ASSERT_TRUE(TraspasarFicheros(t, "000001"));
+  const QStringList trabajo = Filas("Rendimientos Trabajo", "000001");
+  ASSERT_EQ(trabajo.size(), 1);
+  EXPECT_EQ(Valor("Rendimientos Trabajo", "EntidadPagadora", "000001").Texto(), "ACME SA");
+  EXPECT_EQ(Valor("Rendimientos Trabajo", "Perceptor", "000001").Texto(), "D-Declarante");
+  EXPECT_EQ(Valor("Rendimientos Trabajo", "Ingresos", "000001").AsCurrency(), Currency(0));
+  EXPECT_EQ(Valor("Rendimientos Trabajo", "Retencion", "000001").AsCurrency(), Currency(0));
+  // A field new this year, with no value last year, comes out of the filler.
+  EXPECT_EQ(Valor("Rendimientos Trabajo", "ConceptoEspecie", "000001").Texto(), " ");
+  EXPECT_EQ(Valor("MiembrosUF", "Nombre", "000001").Texto(), "ANA");
+  EXPECT_EQ(Valor("MiembrosUF", "FechaNacimiento", "000001").Texto(), "05/06/2010");
+  EXPECT_EQ(Valor("MiembrosUF", "Discapacidad", "000001").AsInt(), 33);
+  EXPECT_EQ(Valor("MiembrosUF", "RentasAnuales", "000001").AsCurrency(), Currency(0));
+}
+
+TEST_F(Traspasos, OnlyIdentificationCarriesTheFamilyWithEveryValue) {
+  anterior.Registro("000001", "I-Individual");
+  t.rentaAnterior.Execute("INSERT INTO MiembrosUF (Codigo, Nombre, RentasAnuales) VALUES ('000001', 'LUIS', 1234.5)");
+  t.rentaAnterior.Execute("INSERT INTO [Rendimientos Trabajo] (Codigo, Ingresos) VALUES ('000001', 30000)");
+  BDRenta.Execute("INSERT INTO MiembrosUF (Codigo, Nombre) VALUES ('000001', 'VIEJO')");
+  BDRenta.Execute("INSERT INTO [Rendimientos Trabajo] (Codigo, Ingresos) VALUES ('000001', 5)");
+  t.opcion = 0;
+  ASSERT_TRUE(TraspasarFicheros(t, "000001"));
+  ASSERT_EQ(Filas("MiembrosUF", "000001").size(), 1);
+  EXPECT_EQ(Valor("MiembrosUF", "Nombre", "000001").Texto(), "LUIS");
+  EXPECT_EQ(Valor("MiembrosUF", "RentasAnuales", "000001").AsCurrency(), Currency::DesdeDiezmilesimas(12345000));
+  EXPECT_TRUE(Filas("Rendimientos Trabajo", "000001").isEmpty());
+}
+
+TEST_F(Traspasos, ATableOnlyLastYearHasIsToldUnlessItsNameEndsInOld) {
+  anterior.Registro("000001", "I-Individual");
+  t.rentaAnterior.Execute("CREATE TABLE [Rentas Antiguas] (Codigo TEXT(9), Importe CURRENCY)");
+  t.rentaAnterior.Execute("CREATE TABLE [Inmuebles OLD] (Codigo TEXT(9), Importe CURRENCY)");
+  t.rentaAnterior.Execute("INSERT INTO MiembrosUF (Codigo, Nombre) VALUES ('000001', 'ANA')");
+  t.opcion = 1;
+  prueba::Guion guion;
+  guion.Mensaje("No existe la tabla 'Rentas Antiguas' en la base de datos " + BDRenta.Name().toUpper());
+  ASSERT_TRUE(TraspasarFicheros(t, "000001"));
+  EXPECT_FALSE(guion.Pendiente());
+  // The walk went on past it.
+  EXPECT_EQ(Valor("MiembrosUF", "Nombre", "000001").Texto(), "ANA");
+}
+
+TEST_F(Traspasos, RepresentativesEnteredThisYearStayAndThoseOfLastYearReplaceTheirNif) {
+  BDRenta.Execute("INSERT INTO Representantes (Nif, Apellido1) VALUES ('11111111H', 'NUEVO')");
+  BDRenta.Execute("INSERT INTO Representantes (Nif, Apellido1) VALUES ('22222222J', 'ESTE AÑO')");
+  t.rentaAnterior.Execute("INSERT INTO Representantes (Nif, Apellido1) VALUES ('22222222J', 'ANTERIOR')");
+  t.rentaAnterior.Execute("INSERT INTO Representantes (Nif, Apellido1) VALUES ('33333333P', 'OTRO')");
+  anterior.Registro("000001", "I-Individual");
+  anterior.Registro("000002", "I-Individual");
+  t.opcion = 1;
+  ASSERT_TRUE(TraspasarFicheros(t, "000001"));
+  ASSERT_TRUE(TraspasarFicheros(t, "000002"));
+  jet::Recordset rs = BDRenta.OpenRecordset("SELECT Nif, Apellido1 FROM Representantes ORDER BY Nif", jet::dbOpenSnapshot);
+  QStringList filas;
+  for (; !rs.Eof(); rs.MoveNext()) filas << rs.Field(0).Texto() + " " + rs.Field(1).Texto();
+  EXPECT_EQ(filas, QStringList({"11111111H NUEVO", "22222222J ANTERIOR", "33333333P OTRO"}));
+}
+
+TEST_F(Traspasos, TheRegisterRowIsAddedFromLastYearOrRefreshedInPlace) {
+  anterior.Registro("000001", "C-Conjunta");
+  t.generalAnterior.Execute("UPDATE Contribuyentes SET Apellido1 = 'GARCIA', ImporteDeduccion = 50, Telefono = '911'"
+                            " WHERE Codigo = '000001'");
+  anterior.Registro("000002", "I-Individual");
+  BDGeneral.Execute("INSERT INTO Contribuyentes (Codigo, Apellido1, Telefono, EstadoDeclaracionIRPF)"
+                    " VALUES ('000002', 'ESTE AÑO', '600', '3-Presentada')");
+  t.opcion = 1;
+  ASSERT_TRUE(TraspasarFicheros(t, "000001"));
+  ASSERT_TRUE(TraspasarFicheros(t, "000002"));
+  struct Caso {
+    const char* codigo;
+    const char* apellido;
+    const char* telefono;
+  };
+  for (const Caso& c : {Caso{"000001", "GARCIA", "911"}, Caso{"000002", "ESTE AÑO", "600"}}) {
+    ASSERT_TRUE(SituarContribuyente(c.codigo));
+    EXPECT_EQ(RsContribuyentes.Field("Apellido1").Texto(), c.apellido);
+    EXPECT_EQ(RsContribuyentes.Field("Telefono").Texto(), c.telefono);
+    EXPECT_EQ(RsContribuyentes.Field("TributacionIRPF").Texto(), ".");
+    EXPECT_EQ(RsContribuyentes.Field("Solicitud").Texto(), ".");
+    EXPECT_EQ(RsContribuyentes.Field("EstadoDeclaracionIRPF").Texto(), "0-Sin Listar");
+    EXPECT_EQ(RsContribuyentes.Field("ImporteDeduccion").AsCurrency(), Currency(0));
+    EXPECT_EQ(RsContribuyentes.Field("BorradorDeclarante").Texto(), " ");
+  }
+}
+
+TEST_F(Traspasos, ACodeThatFailsAtItsTenthTableLeavesThisYearAsItWas) {
+  anterior.Registro("000001", "I-Individual");
+  const QStringList tablas{"MiembrosUF", "Rendimientos Trabajo", "Capital Inmobiliario", "Capital Mobiliario",
+                           "Actividades Directas", "Transparencia Fiscal", "Reducciones Base", "Deducciones Cuota"};
+  for (const QString& tabla : tablas) {
+    t.rentaAnterior.Execute("INSERT INTO [" + tabla + "] (Codigo) VALUES ('000001')");
+    BDRenta.Execute("INSERT INTO [" + tabla + "] (Codigo) VALUES ('000001')");
+  }
+  BDRenta.Execute("UPDATE MiembrosUF SET Nombre = 'ESTE AÑO' WHERE Codigo = '000001'");
+  BDGeneral.Execute("INSERT INTO Contribuyentes (Codigo, Apellido1) VALUES ('000001', 'ESTE AÑO')");
+  BDRenta.Execute("INSERT INTO [Importes Pendientes] (Codigo, Descripcion) VALUES ('000001', 'DE ESTE AÑO')");
+  std::map<QString, QStringList> antes;
+  for (const QString& tabla : tablas + QStringList{"Importes Pendientes"})
+    antes[tabla] = Filas(tabla, "000001");
+  // The tenth table walked (after the modules' table) has lost its code column this year.
+  {
+    jet::TableDefs defs = BDRenta.TableDefs();
+    jet::TableDef& dp = defs["Datos Patrimoniales"];
+    dp.Indexes().Delete("Principal");
+    BDRenta.Execute("ALTER TABLE [Datos Patrimoniales] DROP COLUMN Codigo");
+  }
+  t.opcion = 1;
+  prueba::GuionErrores errores;
+  errores.Informe([](const prueba::GuionErrores::Entrada& e) {
+    EXPECT_EQ(e.modulo, kFormularioTraspaso);
+    EXPECT_EQ(e.rutina, "TraspasarFicheros()");
+  });
+  EXPECT_FALSE(TraspasarFicheros(t, "000001"));
+  EXPECT_FALSE(errores.Pendiente());
+  for (const QString& tabla : tablas + QStringList{"Importes Pendientes"}) EXPECT_EQ(Filas(tabla, "000001"), antes[tabla]) << tabla.toStdString();
+  ASSERT_TRUE(SituarContribuyente("000001"));
+  EXPECT_EQ(RsContribuyentes.Field("Apellido1").Texto(), "ESTE AÑO");
+}
+
+}  // namespace
+}  // namespace vex
