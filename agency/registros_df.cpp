@@ -86,7 +86,8 @@ QString CortarString(const QString& texto, int twips, const std::function<int(co
 const std::vector<TipoDF>& TiposDF() {
   static const std::vector<TipoDF> tipos = [] {
     std::vector<TipoDF> v;
-    for (auto familia : {&TiposTrabajo})
+    for (auto familia : {&TiposTrabajo, &TiposTitulares, &TiposMaternidad, &TiposMobiliario, &TiposGanancias,
+                         &TiposInmuebles, &TiposDeducciones})
       for (TipoDF& t : familia()) v.push_back(std::move(t));
     return v;
   }();
@@ -113,6 +114,7 @@ bool InterpretacionDF::Presentar() {
     nifConyugeDF.clear();
     estado_.descendientesImportados = false;
     Pasada(true);
+    if (estado_.hayConyuge) CopiarConyugeRegistrado(*this);
     Pasada(false);
   } catch (const std::exception& e) {
     CerrarTablas();
@@ -254,6 +256,10 @@ long InterpretacionDF::Grabar(int indice) {
 
 void InterpretacionDF::AnadirLinea(const RegistroDF& r, const QString& clase, int indiceTabla) {
   lineas_ << QStringLiteral("       ") + r.Letra() + u'\t' + CortarString(clase, 4500, ancho_) + u'\t' + r.descripcion;
+  if (indiceTabla >= 0) AnadirFichero(indiceTabla);
+}
+
+void InterpretacionDF::AnadirFichero(int indiceTabla) {
   const QString tabla = QString::fromUtf8(FicherosTraspaso()[size_t(indiceTabla)].tabla);
   if (IndiceFicheroDF(ficheros_, tabla) < 0) ficheros_ << tabla;
 }

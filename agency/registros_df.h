@@ -81,6 +81,27 @@ struct TipoDF {
 const std::vector<TipoDF>& TiposDF();
 // The families.
 std::vector<TipoDF> TiposTrabajo();
+std::vector<TipoDF> TiposMobiliario();
+std::vector<TipoDF> TiposGanancias();
+std::vector<TipoDF> TiposInmuebles();
+std::vector<TipoDF> TiposDeducciones();
+std::vector<TipoDF> TiposTitulares();
+std::vector<TipoDF> TiposMaternidad();
+// The class of movable-capital income of an "REA" or "REG" record by its key.
+QString ClaseRendimientoDF(const QString& tipo, const QString& clave);
+
+// The registered spouse's row into the scratch members when none was proposed (before the
+// second pass of an import with a spouse); the Contador of the copy, 0 when none was made.
+long CopiarConyugeRegistrado(InterpretacionDF& d);
+// The contributions of the record's holder (its "CTP" line) into the code's Cotizaciones row;
+// its list line when the row is new.
+void CotizacionesDF(InterpretacionDF& d, const RegistroDF& r);
+// The code's Cotizaciones row, being edited; true when it was started now.
+bool SituarCotizacionesDF(InterpretacionDF& d);
+// Saves it, with its list line when new.
+void GrabarCotizacionesDF(InterpretacionDF& d, const RegistroDF& r, bool nueva);
+// The contribution of month 0..11 of a "CTP" line.
+Currency ImporteCtp(InterpretacionDF& d, const QString& ctp, int mes);
 
 // What the interpretation is given and what it leaves for the transfer.
 struct EstadoImportacion {
@@ -113,6 +134,8 @@ class InterpretacionDF {
   const QStringList& Ficheros() const { return ficheros_; }
 
   EstadoImportacion& Estado() { return estado_; }
+  // The scratch detail database, for the families' lookups among the rows proposed so far.
+  jet::Database& Detalle() { return detalle_; }
   const LecturaDF& Lectura() const { return lectura_; }
 
   // Decodings of the current record's fields.
@@ -140,8 +163,11 @@ class InterpretacionDF {
   void IniCampos(int indice);
   // Saves the row being edited; its Contador.
   long Grabar(int indice);
-  // The list line of a proposed row, and the table among the tables that received rows.
+  // The list line of a proposed row, and the table among the tables that received rows (none
+  // for -1).
   void AnadirLinea(const RegistroDF& r, const QString& clase, int indiceTabla);
+  // The table among the tables that received rows, without a list line.
+  void AnadirFichero(int indiceTabla);
 
  private:
   void Pasada(bool primera);

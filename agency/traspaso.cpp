@@ -75,16 +75,6 @@ void BorrarAnteriores(const QString& codigo, const QString& tabla, QChar titular
   else BDRenta.Execute(base + " AND AEAT <> 0 AND (Left(Perceptor, 1) = 'C' OR Left(Perceptor, 1) = '.')", {codigo});
 }
 
-// The source row into the target's new row by column name; the counter and Nulls are left.
-void TraspasoCampos(const jet::Recordset& origen, jet::Recordset& destino) {
-  for (const jet::Field& f : origen.Fields()) {
-    if (f.Name().toUpper() == u"CONTADOR") continue;
-    const jet::Valor v = origen[f.Name()];
-    if (v.EsNulo() || destino.Fields().IndexOf(f.Name()) < 0) continue;
-    destino.SetField(f.Name(), v);
-  }
-}
-
 void CopiarFilas(const QString& tabla, jet::Database& origen, jet::Database& destino, const QString& indice) {
   jet::Recordset de = origen.OpenRecordset(tabla, jet::dbOpenTable);
   jet::Recordset a = destino.OpenRecordset(tabla, jet::dbOpenTable);
@@ -115,6 +105,15 @@ void ActivarSoloRegAEAT(const QString& codigo) {
 }
 
 }  // namespace
+
+void TraspasoCampos(const jet::Recordset& origen, jet::Recordset& destino) {
+  for (const jet::Field& f : origen.Fields()) {
+    if (f.Name().toUpper() == u"CONTADOR") continue;
+    const jet::Valor v = origen[f.Name()];
+    if (v.EsNulo() || destino.Fields().IndexOf(f.Name()) < 0) continue;
+    destino.SetField(f.Name(), v);
+  }
+}
 
 QString NombreIndicePrimario(const jet::TableDef& tabla) {
   for (const jet::Index& i : tabla.Indexes())

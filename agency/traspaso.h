@@ -15,6 +15,9 @@ namespace vex {
 // The first index of the table whose primary flag is set; "" when none.
 QString NombreIndicePrimario(const jet::TableDef& tabla);
 
+// The source row into the target's new row by column name; the counter and Nulls are left.
+void TraspasoCampos(const jet::Recordset& origen, jet::Recordset& destino);
+
 // The scratch databases must be open in the program's workspace (EspacioBD). ficheros: the
 // tables that received proposals; only names of FicherosTraspaso are used. True when the
 // transfer was made; a failure is reported and rolled back.

@@ -6,6 +6,7 @@
 #include "calc/core/rentas.h"
 #include "entry/register/entrada_datos.h"
 #include "platform/ui/mensajes.h"
+#include "results/formularios_pan.h"
 #include "results/impresion_resultados.h"
 #include "results/precalculo.h"
 #include "results/resumen_datos.h"
@@ -31,6 +32,7 @@ void InstalarPrecalculo() {
   InstalarImpresionResultados();
   InstalarResumenDatos();
   InstalarVistaPrevia();
+  InstalarFormularios();
   GanchosEntradaDatos().precalculo = [](const QString& codigo) {
     Precalculo ventana;
     ventana.FijarTag(codigo.trimmed());

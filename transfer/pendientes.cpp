@@ -43,7 +43,7 @@ QString Titular(Currency valor, char conjunto) {
 
 class Escritor {
  public:
-  Escritor(Traspaso& t, const QString& codigo) : codigo_(codigo) {
+  Escritor(Traspaso& t, const QString& codigo) : codigo_(codigo), rellenar_(t.rellenar) {
     Paso([&] { rs_ = t.renta.OpenRecordset(QStringLiteral("Importes Pendientes"), jet::dbOpenTable); });
   }
   void Fila(const QString& titular, const QString& descripcion, int ejercicio,
@@ -57,13 +57,14 @@ class Escritor {
       rs_.SetField(QStringLiteral("Descripcion"), descripcion);
       rs_.SetField(QStringLiteral("Ejercicio"), ejercicio);
       for (const auto& [columna, importe] : importes) rs_.SetField(columna, importe);
-      IniCamposRegistro(rs_);
+      rellenar_(rs_);
       rs_.Update();
     });
   }
 
  private:
   QString codigo_;
+  void (*rellenar_)(jet::Recordset&);
   jet::Recordset rs_;
 };
 

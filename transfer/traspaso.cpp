@@ -163,7 +163,7 @@ void CopiarTabla(Traspaso& t, const Modo& modo, const QString& tabla, const QStr
             if (mayus == QLatin1String("ACTIVIDADES DIRECTAS") && t.reglas->mapaTipoActividad)
               Fijar(destino, QStringLiteral("TipoActividad"), Tipo(origen.Field(QStringLiteral("TipoActividad")).Texto()));
           }
-          IniCamposRegistro(destino);
+          t.rellenar(destino);
           destino.Update();
         },
         nombre);
@@ -217,7 +217,7 @@ QString RefrescarRegistro(Traspaso& t, const QString& codigo) {
              {"ForzarDedAnticipadaDeclarante", 0}, {"ForzarDedAnticipadaConyuge", 0},
              {"FechaInicioDiscapacidad", nulo}, {"FechaFinDiscapacidad", nulo}})
       Fijar(rs, QString::fromUtf8(campo), valor);
-    IniCamposRegistro(rs);
+    t.rellenar(rs);
     rs.Update();
   });
   return tributacion;
@@ -238,7 +238,10 @@ bool CampoAceptadoTE(const ReglasTraspaso& reglas, const QString& tabla, const Q
   return false;
 }
 
-bool TablaTraspasable(Traspaso& t, const QString& tabla, const QString& codigo) {
+namespace {
+
+// As TablaTraspasable; a failed clearing ends the code's copy (Abandono).
+bool Traspasable(Traspaso& t, const QString& tabla, const QString& codigo) {
   const ReglasTraspaso& r = *t.reglas;
   const Modo modo = ModoDe(t);
   const QString m = tabla.toUpper();
@@ -269,6 +272,16 @@ bool TablaTraspasable(Traspaso& t, const QString& tabla, const QString& codigo) 
   return false;
 }
 
+}  // namespace
+
+bool TablaTraspasable(Traspaso& t, const QString& tabla, const QString& codigo) {
+  try {
+    return Traspasable(t, tabla, codigo);
+  } catch (const Abandono&) {
+    return false;
+  }
+}
+
 bool TraspasarFicheros(Traspaso& t, const QString& codigo) {
   const ReglasTraspaso& r = *t.reglas;
   const Modo modo = ModoDe(t);
@@ -279,7 +292,7 @@ bool TraspasarFicheros(Traspaso& t, const QString& codigo) {
     for (const jet::TableDef& def : tablas) {
       if (def.Attributes() != 0) continue;
       const QString tabla = def.Name();
-      if (!TablaTraspasable(t, tabla, codigo)) continue;
+      if (!Traspasable(t, tabla, codigo)) continue;
       if (!ExisteTabla(t.renta, tabla)) {
         const QString m = tabla.toUpper();
         const bool callar = r.sinAvisoInicio ? Empieza(m, r.sinAvisoInicio)

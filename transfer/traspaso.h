@@ -6,6 +6,7 @@
 
 #include "editions/reglas_traspaso.h"
 #include "platform/jet/dao.h"
+#include "shell/bases_datos.h"
 
 namespace vex {
 
@@ -24,10 +25,13 @@ struct Traspaso {
   jet::Database generalAnterior;
   jet::Database temporalAnterior;  // not open when last year's temporary database is missing
   jet::Database renta;             // this year's detail database
+  // The edition's filler of the Null fields of a new or edited row.
+  void (*rellenar)(jet::Recordset&) = &IniCamposRegistro;
 };
 
 // The table is carried for the code. Under "Sólo datos identificativos" a table that is not
-// carried loses this year's rows of the code (unless it is one never cleared).
+// carried loses this year's rows of the code (unless it is one never cleared); a clearing that
+// fails is reported and the table counts as not carried.
 bool TablaTraspasable(Traspaso& t, const QString& tabla, const QString& codigo);
 // "Todo excepto importes" keeps that numeric field's value (names compared upper-cased).
 bool CampoAceptadoTE(const ReglasTraspaso& reglas, const QString& tabla, const QString& campo);

@@ -485,6 +485,12 @@ LeyInformeGanancia LeyInformeGanancia::Resolver(const TablaParametros& t) {
   return l;
 }
 
+LeyImportacion LeyImportacion::Resolver(const TablaParametros& t) {
+  LeyImportacion l;
+  l.retencionBonificados = t.Tasa("importacion.retencion_bonificados");
+  return l;
+}
+
 Ley Ley::Resolver(const TablaParametros& t) {
   Ley l;
   l.tabla = &t;
@@ -512,6 +518,7 @@ Ley Ley::Resolver(const TablaParametros& t) {
   l.derivadosAgrarios = LeyDerivadosAgrarios::Resolver(t);
   l.entradaModulos = LeyEntradaModulos::Resolver(t);
   l.informeGanancia = LeyInformeGanancia::Resolver(t);
+  l.importacion = LeyImportacion::Resolver(t);
 
   // minimums, family items, wealth tax; each community's figures
   l.minimos = LeyMinimos::Resolver(t, QStringLiteral("minimo."), nullptr);

@@ -473,6 +473,14 @@ struct LeyInformeGanancia {
   static LeyInformeGanancia Resolver(const TablaParametros& t);
 };
 
+// ---- The fiscal-data import ----
+// What the import of the agency's records works out on its own.
+struct LeyImportacion {
+  double retencionBonificados = 0;  // importacion.retencion_bonificados
+
+  static LeyImportacion Resolver(const TablaParametros& t);
+};
+
 struct Ley {
   // ---- income, base reductions, the liquidation and the state deductions ----
   LeyTrabajo trabajo;
@@ -493,6 +501,7 @@ struct Ley {
   LeyDerivadosAgrarios derivadosAgrarios;
   LeyEntradaModulos entradaModulos;
   LeyInformeGanancia informeGanancia;
+  LeyImportacion importacion;
 
   // ---- minimums, family items, wealth tax; each community's figures ----
   LeyMinimos minimos;  // the state's

@@ -161,6 +161,9 @@ bool EntradaDatos::RegEliminarM() {
     PunteroEspera();
     for (const QString& tabla : TablasEliminarContribuyente())
       BDRenta.Execute(QStringLiteral("DELETE FROM [") + tabla + QStringLiteral("] WHERE Codigo = ?"), {codigo});
+    // The saved official forms are keyed by the owner letter and the code: a new taxpayer given
+    // this code must not inherit them.
+    BDRenta.Execute(QStringLiteral("DELETE FROM [Liquidaciones] WHERE Codigo = ?"), {QStringLiteral("E") + codigo});
     rs.Delete();
     ws.CommitTrans();
     enTransaccion = false;

@@ -102,8 +102,8 @@ TEST_F(VentanaDF, OnlyTheSpousesReferenceFetchesOnlyTheSpouse) {
   EXPECT_TRUE(v->Estado().hayConyuge);
   EXPECT_EQ(v->Estado().refDeclarante, "");
   EXPECT_EQ(v->Estado().refConyuge, "CC99");
-  // No notice about the spouse while no identity record can propose the spouse's row.
-  EXPECT_FALSE(v->Estado().conyugeNoCasado);
+  // No identity record proposed the spouse's row: the agency does not show the declarant married.
+  EXPECT_TRUE(v->Estado().conyugeNoCasado);
 }
 
 TEST_F(VentanaDF, TheWindowClosesAtOnceWhenNothingCanBeImported) {

@@ -181,5 +181,28 @@ TEST_F(Pendientes, TheTransferRebuildsThemOnlyWhenLastYearsTemporaryDatabaseIsOp
   EXPECT_EQ(Filas(), QStringList({"C-Cónyuge|Plan de pesnión pendientes 2018|2018|1200"}));
 }
 
+TEST_F(Pendientes, AnEarlierEditionReadsItsOwnLayoutAndYears) {
+  t.reglas = &ReglasTraspasoFy2021();
+  const int casillas = t.reglas->casillasAnterior;
+  ASSERT_EQ(casillas, 2851);
+  // Without the promoter's kinds, the current-year pension is box 2198, written by its kind.
+  Resultado("  ", Imagen({{2183, 2}, {2188, 5}, {2198, 7}, {2996, 3}, {3001, 9}}, casillas));
+  PendientesDT9(t, "000001", "C");
+  EXPECT_EQ(Filas(), QStringList({"D-Declarante|Plan de pesnión pendientes 2016|2016|5",
+                                  "D-Declarante|Plan de pensión pendiente 2020|2020|7"}));
+  t.temporalAnterior.Execute("DELETE * FROM Resultados");
+  Resultado("A ", Imagen({{2198, 4}, {2143, 1}}, casillas));
+  PendientesDT9(t, "000001", "I");
+  EXPECT_EQ(Filas({"PerdidasInferior", "PlanPension", "PlanPensionPromotor"}),
+            QStringList({"D-Declarante|Importe pendiente del 2020|2020|1|4|0"}));
+  // This edition's image is of another size there.
+  Resultado("B ", Imagen({{2198, 4}}));
+  prueba::Guion guion;
+  guion.MensajeQueContiene("000001");
+  PendientesDT9(t, "000001", "I");
+  EXPECT_FALSE(guion.Pendiente());
+  EXPECT_EQ(Filas().size(), 1);
+}
+
 }  // namespace
 }  // namespace vex

@@ -298,5 +298,97 @@ TEST_F(Traspasos, ACodeThatFailsAtItsTenthTableLeavesThisYearAsItWas) {
   EXPECT_EQ(RsContribuyentes.Field("Apellido1").Texto(), "ESTE AÑO");
 }
 
+TEST_F(Traspasos, TheFy2021EditionMapsActivitiesFillsTheBuildingValueAndResetsTheChangeOfAddress) {
+  t.reglas = &ReglasTraspasoFy2021();
+  anterior.Registro("000001", "I-Individual");
+  t.rentaAnterior.Execute("ALTER TABLE [Capital Inmobiliario] ADD COLUMN ValorTerreno CURRENCY");
+  for (const char* tipo : {"P", "A", "D", "X"})
+    t.rentaAnterior.Execute("INSERT INTO [Actividades Directas] (Codigo, TipoActividad) VALUES ('000001', ?)", {tipo});
+  struct Caso {
+    int terreno, catastral, construccion, esperado;
+  };
+  const std::vector<Caso> casos{{20000, 80000, 0, 60000}, {20000, 80000, 5, 5}, {0, 80000, 0, 0}, {20000, 0, 0, 0}};
+  for (const Caso& c : casos)
+    t.rentaAnterior.Execute("INSERT INTO [Capital Inmobiliario] (Codigo, ValorTerreno, ValorCatastral,"
+                            " ValorCatastralConstruccionAmor) VALUES ('000001', ?, ?, ?)",
+                            {c.terreno, c.catastral, c.construccion});
+  t.rentaAnterior.Execute("INSERT INTO MiembrosUF (Codigo, Nombre, CambioDomicilio) VALUES ('000001', 'ANA', 'Sí')");
+  t.opcion = 1;
+  ASSERT_TRUE(TraspasarFicheros(t, "000001"));
+  QStringList tipos, construcciones, esperadas;
+  jet::Recordset rs = BDRenta.OpenRecordset("SELECT TipoActividad FROM [Actividades Directas] ORDER BY Contador",
+                                            jet::dbOpenSnapshot);
+  for (; !rs.Eof(); rs.MoveNext()) tipos << rs.Field(0).Texto();
+  EXPECT_EQ(tipos, QStringList({"A05", "B01", "A04", "A03"}));
+  rs = BDRenta.OpenRecordset("SELECT ValorCatastralConstruccionAmor FROM [Capital Inmobiliario] ORDER BY Contador",
+                             jet::dbOpenSnapshot);
+  for (; !rs.Eof(); rs.MoveNext()) construcciones << rs.Field(0).AsCurrency().TextoC();
+  for (const Caso& c : casos) esperadas << QString::number(c.esperado);
+  EXPECT_EQ(construcciones, esperadas);
+  EXPECT_EQ(Valor("MiembrosUF", "CambioDomicilio", "000001").Texto(), "No");
+  // This edition's rules leave the change of address as it came.
+  BDRenta.Execute("DELETE * FROM MiembrosUF");
+  t.reglas = &ReglasTraspasoFy2022();
+  ASSERT_TRUE(TraspasarFicheros(t, "000001"));
+  EXPECT_EQ(Valor("MiembrosUF", "CambioDomicilio", "000001").Texto(), "Sí");
+}
+
+TEST_F(Traspasos, TheFy2019EditionHasThreeOptionsAndKeepsTheImprovementData) {
+  t.reglas = &ReglasTraspasoFy2019();
+  anterior.Registro("000001", "I-Individual");
+  t.rentaAnterior.Execute("INSERT INTO [Rendimientos Trabajo] (Codigo, Ingresos) VALUES ('000001', 30000)");
+  t.rentaAnterior.Execute("INSERT INTO Cotizaciones (Codigo, NifDeclarante) VALUES ('000001', '12345678Z')");
+  t.rentaAnterior.Execute("INSERT INTO [Capital Inmobiliario] (Codigo, NIFMejora1Amor, PorcentajeAtribucion)"
+                          " VALUES ('000001', '12345678Z', 25)");
+  struct Caso {
+    int opcion;
+    int filas;        // of Rendimientos Trabajo
+    const char* ingresos;
+  };
+  for (const Caso& c : {Caso{0, 1, "30000"}, Caso{1, 0, nullptr}, Caso{2, 1, "0"}}) {
+    t.opcion = c.opcion;
+    ASSERT_TRUE(TraspasarFicheros(t, "000001"));
+    ASSERT_EQ(Filas("Rendimientos Trabajo", "000001").size(), c.filas) << c.opcion;
+    if (c.ingresos) EXPECT_EQ(Valor("Rendimientos Trabajo", "Ingresos", "000001").AsCurrency().TextoC(), c.ingresos);
+    // That edition carries the contributions too, but for the identification option.
+    EXPECT_EQ(Filas("Cotizaciones", "000001").size(), c.opcion == 1 ? 0 : 1) << c.opcion;
+  }
+  EXPECT_EQ(Valor("Capital Inmobiliario", "NIFMejora1Amor", "000001").Texto(), "12345678Z");
+  EXPECT_EQ(Valor("Capital Inmobiliario", "PorcentajeAtribucion", "000001").AsCurrency(), Currency(25));
+  EXPECT_EQ(Valor("Capital Inmobiliario", "InmuebleAccesorio", "000001").Texto(), "No");
+  ASSERT_TRUE(SituarContribuyente("000001"));
+  EXPECT_EQ(RsContribuyentes.Field("EstadoDeclaracionIRPF").Texto(), "1-Pendiente");
+}
+
+TEST_F(Traspasos, TheMissingTableMessageIsSilencedByEachEditionsOwnRule) {
+  anterior.Registro("000001", "I-Individual");
+  t.rentaAnterior.Execute("CREATE TABLE [Errores Viejos] (Codigo TEXT(9))");
+  t.rentaAnterior.Execute("CREATE TABLE [Rentas OLD] (Codigo TEXT(9))");
+  t.opcion = 1;
+  {
+    // Names beginning "ERR" are never carried here, and those ending in "OLD" are not told.
+    prueba::Guion guion;
+    ASSERT_TRUE(TraspasarFicheros(t, "000001"));
+  }
+  t.reglas = &ReglasTraspasoFy2020();
+  prueba::Guion guion;
+  guion.Mensaje("No existe la tabla 'Rentas OLD' en la base de datos " + BDRenta.Name().toUpper());
+  ASSERT_TRUE(TraspasarFicheros(t, "000001"));
+  EXPECT_FALSE(guion.Pendiente());
+}
+
+TEST_F(Traspasos, AValueThisYearsFieldCannotTakeIsDroppedAndTheCopyGoesOn) {
+  anterior.Registro("000001", "I-Individual");
+  t.rentaAnterior.Execute("ALTER TABLE MiembrosUF DROP COLUMN RentasAnuales");
+  t.rentaAnterior.Execute("ALTER TABLE MiembrosUF ADD COLUMN RentasAnuales TEXT(10)");
+  t.rentaAnterior.Execute("INSERT INTO MiembrosUF (Codigo, Nombre, RentasAnuales, Discapacidad)"
+                          " VALUES ('000001', 'ANA', 'abc', 33)");
+  t.opcion = 0;
+  ASSERT_TRUE(TraspasarFicheros(t, "000001"));
+  EXPECT_EQ(Valor("MiembrosUF", "Nombre", "000001").Texto(), "ANA");
+  EXPECT_EQ(Valor("MiembrosUF", "RentasAnuales", "000001").AsCurrency(), Currency(0));
+  EXPECT_EQ(Valor("MiembrosUF", "Discapacidad", "000001").AsInt(), 33);
+}
+
 }  // namespace
 }  // namespace vex

@@ -159,9 +159,15 @@ TEST_F(Eliminar, EveryRowOfTheTaxpayerGoesAndTheRepresentativeAndModelsStay) {
   ASSERT_EQ(FilasDe(kA), 8);
   prueba::Guion guion;
   EntradaDatos& f = Abrir();
+  for (const QString& codigo : {QString(kA), QString(kC)})
+    BDRenta.Execute("INSERT INTO Liquidaciones (Codigo, Modelo, Tipo, Hoja, IndexCampo, TipoCampo, ValorNume) "
+                    "VALUES (?, '102E', 'D', 1, 1, 'N', 5)",
+                    {"E" + codigo});
   guion.Mensaje(Pregunta(kA), rb::Si);
   f.LbOp_Click(1);
   EXPECT_EQ(FilasDe(kA), 0);
+  EXPECT_EQ(Filas(BDRenta, "Liquidaciones", "E" + QString(kA)), 0);
+  EXPECT_EQ(Filas(BDRenta, "Liquidaciones", "E" + QString(kC)), 1);
   EXPECT_EQ(Filas(BDRenta, "ModelosPresentados", kA), 1);
   EXPECT_EQ(BDRenta.OpenRecordset("SELECT Nif FROM Representantes", jet::dbOpenSnapshot).RecordCount(), 1);
   EXPECT_EQ(Filas(BDRenta, "Rendimientos Trabajo", kC), 1);

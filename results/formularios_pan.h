@@ -1,0 +1,124 @@
+#pragma once
+// "ImpresosPan": the official form on screen, sheet by sheet over its pictures. The main menu
+// sets the caption into Parametro and the Tag ("T102", "T108"); the first showing asks the
+// taxpayer and the holder (102) or the quarter, loads the form (formularios.h) and shows sheet 1.
+// Controls by name: the viewport "PcWin" with the sheet area "PcFondo" and the edit boxes
+// "Cmp_0" (numeric types) and "Cmp_1" ("A", "F") inside it, the scroll bar "Vs", the message bar
+// "PcMsg" with "LbCod".
+#include <QDialog>
+#include <QImage>
+#include <QString>
+#include <functional>
+
+#include "results/formularios.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QScrollBar;
+
+namespace vex {
+
+class ImpresosPan;
+
+// Printing and import fill these; their menu entries stay disabled while empty.
+struct GanchosImpresos {
+  std::function<void(ImpresosPan&)> imprimir;
+  std::function<void(ImpresosPan&)> importar;
+};
+GanchosImpresos& GanchosFormularios();
+
+class HojaImpreso;
+
+class ImpresosPan : public QDialog {
+  Q_OBJECT
+ public:
+  explicit ImpresosPan(QWidget* padre = nullptr);
+  ~ImpresosPan() override;
+
+  QString Parametro;
+  void FijarTag(const QString& tag) { tag_ = tag; }
+
+  Impreso& Form() { return imp_; }
+  int HojaActual() const { return hoja_; }
+  int UltimaHoja() const { return ultimaHoja_; }
+  int CampoActual() const { return campo_; }
+  int Cambiado() const { return cambiado_; }
+  QLineEdit* Cmp(int i) const;
+  QWidget* PcFondo() const;
+  QScrollBar* Vs() const { return vs_; }
+  QLabel* PcMsg() const { return pcMsg_; }
+  QLabel* LbCod() const { return lbCod_; }
+  QMenuBar* Menu() const { return menu_; }
+  // The entry of a menu by its caption ("&Grabar", "&Hoja/&Siguiente").
+  QAction* Accion(const QString& ruta) const;
+  // The sheet as drawn (picture and values).
+  const QImage& Lienzo() const;
+
+  void Form_Activate();
+  void PresentarHoja(int hoja);
+  void GestionDeHojas(int tecla);
+  void NavegarCamposTeclado(int tecla, Qt::KeyboardModifiers estado);
+  // A release of the mouse on the sheet area at a pixel of it.
+  void ClickCampoHoja(Qt::MouseButton boton, Qt::KeyboardModifiers estado, QPoint pixel);
+  bool OpAceptar();
+  void OpEliminar();
+  void OpCambioCodigo();
+  void OpIniCampos();
+  void CargarMenu();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  friend class HojaImpreso;
+  void CerrarSinPreguntas();
+  bool TomarParametro();
+  bool Cargar();
+  void PresentarJPG(const QString& fichero);
+  void DibujarHoja();
+  void DibujarCampo(int slot);
+  void PresentarValorCampo(int slot);
+  void CambiarValorCampo(const QString& texto);
+  void AlTeclear(int caja);
+  void PropagarDatoRegistro(const QString& especificacion, const QString& texto);
+  int CampoSiguiente(int slot, bool vuelta = false);
+  int CampoAnterior(int slot, bool vuelta = false);
+  // paso 1 forward, -1 backward.
+  int BuscarCampo(int slot, int paso, bool vuelta);
+  void AjustarDesplazamiento();
+  void CargarMenuAyuda();
+  QLineEdit* CajaVisible() const;
+  int CajaDeTipo(const QString& tipo) const;
+  QString CarpetaEdicion() const;
+  // A layout error of a recalculation, reported under the operation that started it.
+  void InformarError(const QString& rutina, const std::exception& e);
+
+  Impreso imp_;
+  QString tag_;
+  int hoja_ = 1, ultimaHoja_ = 0, campo_ = -1, cambiado_ = 0;
+  bool primeraActivacion_ = true, tablasAbiertas_ = false, avisoHoja_ = true;
+  bool guardia_[2] = {true, true};
+  QWidget* pcWin_;
+  HojaImpreso* pcFondo_;
+  QScrollBar* vs_;
+  QLabel* pcMsg_;
+  QLabel* lbCod_;
+  QMenuBar* menu_;
+  QMenu* mImpreso_;
+  QMenu* mHoja_;
+  QMenu* mAyuda_;
+  std::vector<QAction*> hojas_, ayudas_;
+  QAction* sepImpreso_ = nullptr;
+  QAction* sepHoja_ = nullptr;
+  std::vector<QAction*> movimientos_;
+};
+
+// Main-menu entries 5 (model 102) and 24 (model 108).
+void InstalarFormularios();
+
+}  // namespace vex
