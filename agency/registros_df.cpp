@@ -86,8 +86,8 @@ QString CortarString(const QString& texto, int twips, const std::function<int(co
 const std::vector<TipoDF>& TiposDF() {
   static const std::vector<TipoDF> tipos = [] {
     std::vector<TipoDF> v;
-    for (auto familia : {&TiposTrabajo, &TiposTitulares, &TiposMaternidad, &TiposMobiliario, &TiposGanancias,
-                         &TiposInmuebles, &TiposDeducciones})
+    for (auto familia : {&TiposTrabajo, &TiposTitulares, &TiposMaternidad, &TiposPendientes, &TiposMobiliario,
+                         &TiposGanancias, &TiposInmuebles, &TiposDeducciones})
       for (TipoDF& t : familia()) v.push_back(std::move(t));
     return v;
   }();

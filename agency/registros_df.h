@@ -87,6 +87,7 @@ std::vector<TipoDF> TiposInmuebles();
 std::vector<TipoDF> TiposDeducciones();
 std::vector<TipoDF> TiposTitulares();
 std::vector<TipoDF> TiposMaternidad();
+std::vector<TipoDF> TiposPendientes();
 // The class of movable-capital income of an "REA" or "REG" record by its key.
 QString ClaseRendimientoDF(const QString& tipo, const QString& clave);
 

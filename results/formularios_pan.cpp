@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,10 +143,6 @@ ImpresosPan::ImpresosPan(QWidget* padre) : QDialog(padre) {
   }
   mAyuda_->menuAction()->setVisible(false);
   connect(menu_->addAction(QStringLiteral("&Salir")), &QAction::triggered, this, [this] { close(); });
-  const int altoMenu = menu_->sizeHint().height();
-  menu_->setGeometry(0, 0, ancho, altoMenu);
-
-  const int altoMsg = 24;
   pcWin_ = new QWidget(this);
   pcWin_->setObjectName(QStringLiteral("PcWin"));
   pcWin_->setFocusPolicy(Qt::ClickFocus);
@@ -157,11 +155,7 @@ ImpresosPan::ImpresosPan(QWidget* padre) : QDialog(padre) {
   pcMsg_->setAutoFillBackground(true);
   lbCod_ = new QLabel(pcMsg_);
   lbCod_->setObjectName(QStringLiteral("LbCod"));
-  const int anchoVs = vs_->sizeHint().width();
-  pcWin_->setGeometry(0, altoMenu, ancho - anchoVs - Pixeles(130), alto - altoMenu - altoMsg);
-  vs_->setGeometry(pcWin_->width(), altoMenu, anchoVs, pcWin_->height());
-  pcMsg_->setGeometry(0, alto - altoMsg, ancho, altoMsg);
-  lbCod_->setGeometry(ancho - Pixeles(500) - 120, 0, 120 + Pixeles(500), altoMsg);
+  Distribuir();
   pcFondo_->setGeometry(0, 0, Pixeles(kAnchoHoja), Pixeles(kAltoHoja));
   connect(vs_, &QScrollBar::valueChanged, this, [this](int v) { pcFondo_->move(pcFondo_->x(), -v); });
   vs_->installEventFilter(this);
@@ -207,6 +201,31 @@ QAction* ImpresosPan::Accion(const QString& ruta) const {
     if (hallada->menu()) acciones = hallada->menu()->actions();
   }
   return hallada;
+}
+
+void ImpresosPan::Distribuir() {
+  const int ancho = width(), alto = height();
+  const int altoMenu = menu_->sizeHint().height(), altoMsg = 24;
+  menu_->setGeometry(0, 0, ancho, altoMenu);
+  const int anchoVs = vs_->sizeHint().width();
+  pcWin_->setGeometry(0, altoMenu, std::max(1, ancho - anchoVs - Pixeles(130)), std::max(1, alto - altoMenu - altoMsg));
+  vs_->setGeometry(pcWin_->width(), altoMenu, anchoVs, pcWin_->height());
+  pcMsg_->setGeometry(0, alto - altoMsg, ancho, altoMsg);
+  lbCod_->setGeometry(std::max(0, ancho - Pixeles(500) - 120), 0, 120, altoMsg);
+}
+
+void ImpresosPan::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  Distribuir();
+  if (!pcFondo_->fondo.isNull()) {
+    const int diferencia = pcFondo_->height() - pcWin_->height();
+    vs_->setMaximum(std::max(0, diferencia));
+    if (diferencia > 0) {
+      vs_->setPageStep(diferencia / 5);
+      vs_->setSingleStep((diferencia + 30) / 20);
+    }
+    pcFondo_->move(std::max(0, (pcWin_->width() - pcFondo_->width()) / 2), -vs_->value());
+  }
 }
 
 QString ImpresosPan::CarpetaEdicion() const { return RutaAplicacion + EdicionActual().Campana() + "/"; }
@@ -344,7 +363,10 @@ void ImpresosPan::PresentarJPG(const QString& fichero) {
   } else {
     vs_->setMaximum(0);
   }
-  const int x = Twips(pcWin_->height()) > 8000 ? std::max(0, (pcWin_->width() - pcFondo_->width()) / 2) : 0;
+  const QScreen* pantalla = QGuiApplication::primaryScreen();
+  const int x = pantalla && Twips(pantalla->size().height()) > 8000
+                    ? std::max(0, (pcWin_->width() - pcFondo_->width()) / 2)
+                    : 0;
   vs_->setValue(0);
   pcFondo_->move(x, 0);
   vs_->setEnabled(true);

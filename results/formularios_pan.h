@@ -72,11 +72,14 @@ class ImpresosPan : public QDialog {
  protected:
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   friend class HojaImpreso;
   void CerrarSinPreguntas();
+  // Viewport, scroll bar and message bar over the window's size.
+  void Distribuir();
   bool TomarParametro();
   bool Cargar();
   void PresentarJPG(const QString& fichero);

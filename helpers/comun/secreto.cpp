@@ -14,9 +14,9 @@ namespace vex {
 namespace {
 // A reference is a few characters; anything much longer is not one.
 constexpr qsizetype kMaximo = 4096;
-}  // namespace
 
-Secreto LeerFicheroSecreto(const QString& ruta) {
+// Opens, checks and deletes the file and reads at most maximo + 1 bytes of it.
+Secreto Leer(const QString& ruta, qsizetype maximo, QByteArray& datos) {
   Secreto s;
   if (ruta.isEmpty()) return s;
   const QByteArray nombre = QFile::encodeName(ruta);
@@ -39,21 +39,40 @@ Secreto LeerFicheroSecreto(const QString& ruta) {
     s.estado = EstadoSecreto::Expuesto;
     return s;
   }
-  QByteArray datos;
-  char buf[512];
-  for (ssize_t n; datos.size() <= kMaximo && (n = ::read(fd, buf, sizeof buf)) != 0;) {
+  char buf[4096];
+  for (ssize_t n; datos.size() <= maximo && (n = ::read(fd, buf, sizeof buf)) != 0;) {
     if (n < 0) {
       if (errno == EINTR) continue;
       ::close(fd);
+      datos.clear();
       return s;
     }
     datos.append(buf, n);
   }
   ::close(fd);
+  s.estado = EstadoSecreto::Leido;
+  return s;
+}
+
+}  // namespace
+
+Secreto LeerFicheroSecreto(const QString& ruta) {
+  QByteArray datos;
+  Secreto s = Leer(ruta, kMaximo, datos);
+  if (s.estado != EstadoSecreto::Leido) return s;
   qsizetype fin = 0;
   while (fin < datos.size() && datos[fin] != '\r' && datos[fin] != '\n') ++fin;
   s.texto = DesdeAnsi(datos.left(std::min(fin, kMaximo)));
-  s.estado = EstadoSecreto::Leido;
+  return s;
+}
+
+Secreto LeerFicheroSecretoEntero(const QString& ruta, qsizetype maximo) {
+  QByteArray datos;
+  Secreto s = Leer(ruta, maximo, datos);
+  if (s.estado != EstadoSecreto::Leido) return s;
+  if (datos.size() > maximo) return {};
+  if (datos.endsWith("\r\n")) datos.chop(2);
+  s.texto = DesdeAnsi(datos);
   return s;
 }
 

@@ -22,6 +22,11 @@ struct Secreto {
 // as soon as it is open, whatever is then found in it; a symbolic link is not followed.
 Secreto LeerFicheroSecreto(const QString& ruta);
 
+// The whole file (Windows-1252) without the CR LF that CrearFicheroSecreto puts after the text,
+// for a secret of many lines (a request of several megabytes, say), on the same conditions as
+// LeerFicheroSecreto; a file longer than maximo bytes is Ilegible.
+Secreto LeerFicheroSecretoEntero(const QString& ruta, qsizetype maximo);
+
 // Writes the text and CR LF into a new file of the folder (a path ending in "/") that only the
 // user can read, created exclusively under a unique name; its path, or empty when it cannot be
 // written. The receiver deletes it; the caller does when the receiver could not be started.

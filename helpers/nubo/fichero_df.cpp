@@ -1,10 +1,6 @@
 #include "helpers/nubo/fichero_df.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
-
 #include "platform/base/ansi.h"
-#include "platform/base/error.h"
 
 namespace vex::nubo {
 
@@ -16,16 +12,6 @@ QByteArray ContenidoFicheroDF(QByteArray texto, const QString& ejercicio) {
   if (f >= 0) texto.truncate(f);
   if (!texto.contains('\r')) texto.replace("\n", "\r\n");
   return texto;
-}
-
-void StringToFichero(const QString& ruta, const QByteArray& texto) {
-  auto fallo = [](int numero) { return Error(numero, DescripcionError(numero)); };
-  QSaveFile f(ruta);
-  if (!f.open(QIODevice::WriteOnly))
-    throw fallo(QFileInfo(QFileInfo(ruta).absolutePath()).isDir() ? err::ErrorAccesoRuta : err::RutaNoEncontrada);
-  const QByteArray datos = texto + "\r\n";
-  if (f.write(datos) != datos.size() || !f.commit())
-    throw fallo(f.error() == QFileDevice::ResourceError ? err::DiscoLleno : err::ErrorAccesoRuta);
 }
 
 void CrearFicheroDF(const QString& ruta, const QByteArray& texto, const QString& ejercicio) {

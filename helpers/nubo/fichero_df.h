@@ -4,17 +4,16 @@
 #include <QByteArray>
 #include <QString>
 
+#include "helpers/comun/fichero_texto.h"
+
 namespace vex::nubo {
 
 // The file's content from the agency's answer: what follows the first header "0DDFF" + fiscal
 // year + CR LF, up to the first CR LF + "999"; a text without any CR gets CR LF for every LF.
 QByteArray ContenidoFicheroDF(QByteArray texto, const QString& ejercicio);
 
-// Replaces the file by the text followed by CR LF. The text goes into a new file of the same
-// folder, created exclusively, that takes the file's name only when complete, so nobody ever
-// reads part of it; on a failure it is removed and vex::Error raised (76 folder missing, 75 no
-// access, 61 disk full).
-void StringToFichero(const QString& ruta, const QByteArray& texto);
+// The file is written with StringToFichero (helpers/comun/fichero_texto.h).
+using vex::StringToFichero;
 
 // ContenidoFicheroDF written to the path with StringToFichero.
 void CrearFicheroDF(const QString& ruta, const QByteArray& texto, const QString& ejercicio);

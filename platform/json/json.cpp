@@ -9,6 +9,9 @@ namespace {
 const QString kEsperaRaiz = QStringLiteral("Expecting '{' or '['");
 const QString kEsperaClave = QStringLiteral("Expecting '\"' or '''");
 const QString kEsperaDosPuntos = QStringLiteral("Expecting ':'");
+// Deeper nesting is refused, so that a hostile text cannot exhaust the stack.
+constexpr int kProfundidadMaxima = 512;
+
 const QString kEsperaValor = QStringLiteral("Expecting 'STRING', 'NUMBER', null, true, false, '{', or '['");
 
 // Runs of these characters are numbers.
@@ -79,6 +82,7 @@ class Lector {
   }
 
   Valor Objeto() {
+    const Nivel nivel(profundidad_);
     Valor o = Valor::Objeto();
     ++i_;
     for (;;) {
@@ -102,6 +106,7 @@ class Lector {
   }
 
   Valor Lista() {
+    const Nivel nivel(profundidad_);
     Valor l = Valor::Lista();
     ++i_;
     for (;;) {
@@ -123,6 +128,7 @@ class Lector {
     Blancos();
     if (Fin()) Fallar(kEsperaValor);
     const QChar c = s_[i_];
+    if ((c == u'{' || c == u'[') && profundidad_ >= kProfundidadMaxima) Fallar(kEsperaValor);
     if (c == u'{') return Objeto();
     if (c == u'[') return Lista();
     if (c == u'"' || c == u'\'') return Valor::Texto(Texto());
@@ -194,8 +200,15 @@ class Lector {
     return Valor::Numero(v, std::move(run));
   }
 
+  struct Nivel {
+    explicit Nivel(int& p) : p_(++p) {}
+    ~Nivel() { --p_; }
+    int& p_;
+  };
+
   QString s_;
   qsizetype i_ = 0;
+  int profundidad_ = 0;
 };
 
 Valor& Nulo() {

@@ -61,7 +61,8 @@ class Valor {
 
 // The root of the text: an object or a list. Raises error kErrorLectura, source
 // kFuenteLectura, with "Error parsing JSON:", an excerpt with a caret under the failing
-// character and what was expected there.
+// character and what was expected there. Objects and lists nested more than 512 deep are refused
+// at the bracket that goes beyond.
 Valor LeerJson(const QString& texto);
 
 }  // namespace vex::json

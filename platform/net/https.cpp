@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QSslKey>
 #include <algorithm>
 
 namespace vex::net {
@@ -71,6 +72,22 @@ SesionHttps::SesionHttps(OpcionesHttps opciones) : d_(std::make_unique<Impl>()) 
     // listed as well.
     const QList<QSslCertificate> extra = QSslCertificate::fromPath(d_->opciones.ficheroCA, QSsl::Pem);
     d_->tls.setCaCertificates(QSslConfiguration::systemCaCertificates() + extra);
+  }
+  if (!d_->opciones.certificadoCliente.isEmpty()) {
+    const QSslCertificate propio(d_->opciones.certificadoCliente, QSsl::Pem);
+    QList<QSslCertificate> cadena{propio};
+    for (const QByteArray& c : d_->opciones.cadenaCliente) cadena += QSslCertificate::fromData(c, QSsl::Pem);
+    d_->tls.setLocalCertificateChain(cadena);
+    // A PKCS#8 key does not say its algorithm in its PEM label.
+    for (const QSsl::KeyAlgorithm a : {QSsl::Rsa, QSsl::Ec, QSsl::Dsa}) {
+      const QSslKey clave(d_->opciones.claveCliente, a, QSsl::Pem);
+      if (!clave.isNull()) {
+        d_->tls.setPrivateKey(clave);
+        break;
+      }
+    }
+    d_->opciones.claveCliente.fill('\0');
+    d_->opciones.claveCliente.clear();
   }
 }
 

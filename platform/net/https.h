@@ -19,6 +19,11 @@ struct OpcionesHttps {
   int inactividadMaximaMs = 60000;
   // Answers longer than this are given up.
   qint64 tamanoMaximo = qint64(64) * 1024 * 1024;
+  // The client certificate shown to a server that asks for one, its private key and the other
+  // certificates of its chain (PEM). They live in memory only; none: no client certificate.
+  QByteArray certificadoCliente{};
+  QByteArray claveCliente{};
+  QList<QByteArray> cadenaCliente{};
 };
 
 struct Peticion {

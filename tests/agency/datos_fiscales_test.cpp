@@ -65,10 +65,12 @@ TEST_F(VentanaDF, TheHelperGetsItsLineAndAReferenceFileAndItsRecordsAreListed) {
   EXPECT_EQ(r[0].tipo, "RTA");
   EXPECT_EQ(r[1].tipo, "ZD1");
   EXPECT_EQ(r[1].descripcion, "AMPLIACIÓN MATERNIDAD");
-  EXPECT_EQ(v->LineasDF().size(), 1);
+  EXPECT_EQ(v->LineasDF().size(), 2);
   EXPECT_TRUE(v->LineasDF().value(0).endsWith("\tEMPRESA SA"));
-  ASSERT_EQ(v->LsFichDF().count(), 1);
+  EXPECT_TRUE(v->LineasDF().value(1).endsWith("\tAMPLIACIÓN MATERNIDAD"));
+  ASSERT_EQ(v->LsFichDF().count(), 2);
   EXPECT_EQ(v->LsFichDF().item(0)->text(), "Rendimientos Trabajo");
+  EXPECT_EQ(v->LsFichDF().item(1)->text(), "Importes Pendientes");
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(v->CmOp(i).isEnabled()) << i;
   v->CmOp_Click(2);
   EXPECT_TRUE(v->Cerrada());

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "entry/engine/valores_nuevo.h"
 #include "tests/agency/importacion_prueba.h"
 
 namespace vex::prueba {
@@ -50,6 +51,16 @@ class ConInterpretacion : public ConBases {
       filas.push_back(std::move(f));
     }
     return filas;
+  }
+  // What a new row of the table holds from its form's defaults, before anything is written.
+  FilaDF Nueva(const QString& tabla, const QString& formulario) {
+    jet::Recordset rs = detalle.OpenRecordset(tabla, jet::dbOpenTable);
+    rs.AddNew();
+    IniValoresRegNuevo(formulario, rs);
+    FilaDF f;
+    for (const jet::Field& c : rs.Fields()) f.columnas[c.Name().toUpper()] = rs[c.Name()];
+    rs.CancelUpdate();
+    return f;
   }
   // A list line, with the kind text as wide as 4500 twips at 10 pixels a character.
   static QString Linea(QChar titular, const QString& clase, const QString& descripcion) {

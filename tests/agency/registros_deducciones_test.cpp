@@ -3,7 +3,6 @@
 #include "agency/registros_df.h"
 
 #include "editions/catalogo/catalogo.h"
-#include "entry/engine/valores_nuevo.h"
 #include "tests/agency/interpretacion_prueba.h"
 
 namespace vex {
@@ -144,22 +143,19 @@ TEST_F(Deducciones, EveryCodeWrittenIsAnItemOfItsList) {
     const auto filas = Filas(QString::fromUtf8(t.tabla));
     ASSERT_FALSE(filas.empty()) << t.tabla;
     // What a new row of the form holds before the import writes into it is the form's concern.
-    jet::Recordset nueva = detalle.OpenRecordset(QString::fromUtf8(t.tabla), jet::dbOpenTable);
-    nueva.AddNew();
-    IniValoresRegNuevo(QString::fromUtf8(t.formulario), nueva);
+    const prueba::FilaDF nueva = Nueva(QString::fromUtf8(t.tabla), QString::fromUtf8(t.formulario));
     for (const CampoCatalogo& campo : catalogo->Campos(QString::fromUtf8(t.formulario))) {
       if (campo.lista.isEmpty()) continue;
       const QStringList codigos = Codigos(catalogo->ListaValores(campo.lista));
       for (const prueba::FilaDF& f : filas) {
         if (!f.columnas.count(campo.columna.toUpper())) continue;
         const QString valor = f.Texto(campo.columna);
-        if (valor.isEmpty() || valor == nueva[campo.columna].Texto()) continue;
+        if (valor.isEmpty() || valor == nueva.Texto(campo.columna)) continue;
         ++vistos;
         EXPECT_TRUE(codigos.contains(valor)) << t.tabla << "." << campo.columna.toStdString() << " = "
                                              << valor.toStdString() << " is not an item of " << campo.lista.toStdString();
       }
     }
-    nueva.CancelUpdate();
   }
   EXPECT_GT(vistos, 500);
 }

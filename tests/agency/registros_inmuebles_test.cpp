@@ -53,7 +53,10 @@ TEST_F(Inmuebles, RentsOfTheSameReferenceAreAddedForTheWholeProperty) {
   EXPECT_EQ(filas[1].Texto("Nif3"), QString("A3").leftJustified(9));
   EXPECT_EQ(filas[1].Importe("IngresoIntegro"), Currency(100 + 200 + 300 + 400 + 500));
   EXPECT_EQ(filas[1].Numero("DiasArrendamiento"), 120.0);
-  EXPECT_NE(filas[1].Numero("PorcentajeParticipacion"), 50.0);
+  // A whole property keeps the form's percentages.
+  const prueba::FilaDF nueva = Nueva("Capital Inmobiliario", "Inmobiliario");
+  EXPECT_EQ(filas[1].Numero("PorcentajeParticipacion"), nueva.Numero("PorcentajeParticipacion"));
+  EXPECT_EQ(filas[1].Numero("PorcentajePatrimonio"), nueva.Numero("PorcentajePatrimonio"));
   EXPECT_EQ(filas[1].Numero("DiasUsoInmueble"), 0.0);
   EXPECT_EQ(filas[2].Importe("IngresoIntegro"), Currency());
   EXPECT_EQ(filas[2].Texto("TipoInmueble"), "OV-Otros inmuebles");
@@ -143,7 +146,10 @@ TEST_F(Inmuebles, AttributionsCompleteTheRowOfTheSameEntityAndHolder) {
   EXPECT_EQ(filas[1].Texto("Titular"), "U-Usufructuario");
   EXPECT_EQ(filas[2].Texto("TipoInmueble"), "VA-Vivienda arrendada (60% reducción)");
   EXPECT_EQ(filas[2].Importe("RedArrendamiento100"), Currency(3));
-  EXPECT_NE(filas[2].Numero("PorcentajeAtribucion"), 100.0 / 100.0);
+  // 100.0000 leaves the form's percentages.
+  const prueba::FilaDF nueva = Nueva("Capital Inmobiliario", "Inmobiliario");
+  EXPECT_EQ(filas[2].Numero("PorcentajeAtribucion"), nueva.Numero("PorcentajeAtribucion"));
+  EXPECT_EQ(filas[2].Numero("PorcentajePatrimonio"), nueva.Numero("PorcentajePatrimonio"));
   // The spouse's withholdings of the same entity are the spouse's own row.
   EXPECT_EQ(filas[3].Texto("Perceptor1"), kTitularConyuge);
   EXPECT_EQ(filas[3].Importe("RetencionesAtribucion"), Currency(70));

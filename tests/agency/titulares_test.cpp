@@ -3,6 +3,8 @@
 // copied when the agency sends none.
 #include <QListWidget>
 #include <QPushButton>
+#include <map>
+#include <tuple>
 
 #include "agency/datos_fiscales.h"
 #include "agency/traspaso.h"
@@ -318,6 +320,38 @@ TEST_F(Titulares, ANewCodeBecomesATaxpayerThroughTheWindow) {
   ASSERT_FALSE(hijo.Eof());
   EXPECT_EQ(hijo["Apellido1"].Texto(), "NUEVO");
   EXPECT_EQ(hijo["AEAT"].Texto(), "1");
+}
+
+// Importing again with descendants: one row per child, the hand-entered child of the same NIF
+// replaced, a hand-entered ascendant the agency does not list kept.
+TEST_F(Titulares, ASecondImportWithDescendantsReplacesTheChildren) {
+  BDGeneral.Execute("INSERT INTO Contribuyentes (Codigo, NIF, Apellido1, Nombre, AEAT) VALUES ('T1', '11111111H', 'GARCIA', "
+                    "'JUAN', 0)");
+  for (const auto& [parentesco, nif, apellido] : {std::tuple{"Hijo/a", "33333333P", "A MANO"},
+                                                   std::tuple{"Padre", "66666666Q", "ABUELO"}})
+    BDRenta.Execute("INSERT INTO MiembrosUF (Codigo, Parentesco, NIF, Apellido1, AEAT) VALUES ('T1', ?, ?, ?, 0)",
+                    {parentesco, nif, apellido});
+  Datos(NuboSimulado(), {LineaDe("33333333P", "GARCIA LOPEZ ANA", "20200101"), LineaDe("", "GARCIA LOPEZ LUIS", "20210101")});
+  const std::map<int, QString> ficha{{0, "T1"}, {1, "GARCIA"}, {19, "11111111H"}, {67, "AB12CD"}};
+  const auto miembros = [] {
+    QStringList r;
+    jet::Recordset rs = BDRenta.OpenRecordset("SELECT * FROM MiembrosUF WHERE Codigo = 'T1' ORDER BY Parentesco, Nombre",
+                                              jet::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) r << rs["Parentesco"].Texto() + " " + rs["Apellido1"].Texto() + " " + rs["Nombre"].Texto();
+    return r;
+  };
+  for (int vez = 0; vez < 2; ++vez) {
+    SCOPED_TRACE(vez);
+    auto v = std::make_unique<DatosFiscales>(QString(), [&ficha](int c) { return ficha.count(c) ? ficha.at(c) : QString(); });
+    v->Form_Activate();
+    ASSERT_FALSE(v->Cerrada());
+    EXPECT_TRUE(v->Estado().descendientesImportados);
+    prueba::Guion g;
+    g.Mensaje("Final del proceso de traspasar registros de la AEAT.\n");
+    v->CmOp_Click(0);
+    EXPECT_FALSE(g.Pendiente());
+    EXPECT_EQ(miembros(), QStringList({"Hijo/a GARCIA ANA", "Hijo/a GARCIA LUIS", "Padre ABUELO "}));
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "entry/engine/secciones.h"
 #include "entry/register/selec_codigo.h"
 #include "results/formularios_pan.h"
 #include "results/formularios_selec.h"
@@ -267,6 +268,92 @@ TEST_F(VentanaFormularios, TheQuarterDialogChecksCodeAndQuarter) {
   cuarto.show();
   EXPECT_FALSE(cuarto.Cmp(1)->isEnabled());
   EXPECT_EQ(cuarto.Cmp(1)->text(), "4");
+}
+
+TEST_F(VentanaFormularios, InitialisingASheetHelpFilesAndALayoutErrorWhileTyping) {
+  Pos("1", 1, 0, 1, "N");
+  Pos("1", 1, 1, 2, "A", "C=Apellido1");
+  Pos("1", 1, 2, 3, "A", "D=XS01001P");
+  Pos("1", 1, 3, 4, "N", "F=+01001+09001", false);
+  Pos("1", 1, 4, 5, "N", "F=+01001", false);
+  Hoja("102E101.JPG");
+  Carpetas::Escribir(entorno.Edicion() + "AYU10202 Instrucciones.pdf", "%PDF");
+  Carpetas::Escribir(entorno.Edicion() + "AYU10801 Otro.pdf", "%PDF");
+  Carpetas::Escribir(entorno.Edicion() + "AYU10209 Fuera.pdf", "%PDF");
+  Socio("T1", "Declarante");
+  ImpresosPan& v = Abrir("T102");
+  QAction* ayuda = v.Accion("&Ayuda");
+  ASSERT_NE(ayuda, nullptr);
+  EXPECT_TRUE(ayuda->isVisible());
+  int vistas = 0;
+  for (QAction* a : ayuda->menu()->actions())
+    if (a->isVisible()) {
+      ++vistas;
+      EXPECT_EQ(a->text(), "Instrucciones");
+      EXPECT_EQ(a->property("Tag").toString(), entorno.Edicion() + "AYU10202 Instrucciones.pdf");
+    }
+  EXPECT_EQ(vistas, 1);
+  EXPECT_EQ(ayuda->menu()->actions()[1]->text(), "Instrucciones");  // entry 02 is the second
+
+  // The recalculation of a typed value stops at the reference to a sheet the form lacks.
+  RegistroErrores registro;
+  {
+    InformeEnCurso enCurso(&registro);
+    Caja()->setText("7");
+  }
+  ASSERT_EQ(registro.Entradas().size(), 1u);
+  EXPECT_EQ(registro.Entradas()[0].rutina, "Cmp_Change()");
+  EXPECT_TRUE(registro.Entradas()[0].descripcion.contains("hoja 9")) << registro.Entradas()[0].descripcion.toStdString();
+  EXPECT_DOUBLE_EQ(v.Form().Campo(1, 4).ValorNume, 0);
+  EXPECT_EQ(v.Form().Campo(1, 2).ValorAlfa, "S");  // before the error: the mark follows the value
+
+  // Initialising the sheet: register values again, the condition mark left blank.
+  v.Form().Campo(1, 1).ValorAlfa = "OTRO";
+  guion.Mensaje("¿Inicializar los campos de esta hoja?", rb::Si);
+  {
+    InformeEnCurso enCurso(&registro);
+    v.Accion("&Hoja/Inicializar &Campos")->trigger();
+  }
+  EXPECT_DOUBLE_EQ(v.Form().Campo(1, 0).ValorNume, 0);
+  EXPECT_EQ(v.Form().Campo(1, 1).ValorAlfa, "GARCIA");
+  EXPECT_EQ(v.Form().Campo(1, 2).ValorAlfa, "");
+  EXPECT_EQ(v.Cambiado(), -1);
+  EXPECT_EQ(v.CampoActual(), 0);
+  guion.Mensaje("¿Grabar los cambios realizados?", rb::No);
+  v.close();
+  EXPECT_EQ(Filas("1 = 1"), 0);
+}
+
+TEST_F(VentanaFormularios, TheCalculatorServesAmountsAndThePageKeysScroll) {
+  Pos("1", 1, 0, 1, "N");
+  Pos("1", 1, 1, 2, "A");
+  Pos("1", 1, 2, 3, "P", {}, true, "102E", 19800);
+  Hoja("102E101.JPG");
+  Socio("T1", "Declarante");
+  ImpresosPan& v = Abrir("T102");
+  std::vector<QString> abiertas;
+  GanchosMantenimiento().calculadora = [&](const QString& inicial) { abiertas.push_back(inicial); };
+  Tecla(Qt::Key_F4);   // "N"
+  Tecla(Qt::Key_Down);
+  Tecla(Qt::Key_F4);   // "A": no calculator
+  EXPECT_EQ(abiertas.size(), 1u);
+  GanchosMantenimiento().calculadora = {};
+  Tecla(Qt::Key_F4);
+  EXPECT_EQ(abiertas.size(), 1u);
+
+  ASSERT_TRUE(v.Vs()->isVisible());
+  Tecla(Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(v.CampoActual(), 2);
+  EXPECT_EQ(v.Vs()->value(), v.Vs()->maximum());
+  Tecla(Qt::Key_PageUp);
+  EXPECT_EQ(v.Vs()->value(), v.Vs()->maximum() - v.Vs()->singleStep());
+  Tecla(Qt::Key_PageDown);
+  EXPECT_EQ(v.Vs()->value(), v.Vs()->maximum());
+  Tecla(Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(v.CampoActual(), 0);
+  EXPECT_EQ(v.Vs()->value(), 0);
+  guion.Mensaje("¿Salir del modelo?", rb::Si);
+  v.close();
 }
 
 TEST_F(VentanaFormularios, TheMainMenuEntriesOpenTheWindowForTheirModels) {

@@ -111,6 +111,8 @@ void ServidorHttpsPrueba::Impl::Atender(QSslSocket* s, Conexion& c) {
   p.cuerpo = buf.mid(finCab + 4, longitud);
   buf.clear();
   c.atendida = true;
+  const QSslCertificate cliente = s->peerCertificate();
+  if (!cliente.isNull()) p.certificadoCliente = cliente.subjectInfo(QSslCertificate::CommonName).value(0);
   peticiones.push_back(p);
   const auto it = rutas.find({p.metodo, p.ruta});
   Contestar(s, it == rutas.end() ? RespuestaSimulada{404, {}, {}, false} : it->second(p));
@@ -155,11 +157,17 @@ void ServidorHttpsPrueba::Impl::Contestar(QSslSocket* s, const RespuestaSimulada
   (*siguiente)();
 }
 
-ServidorHttpsPrueba::ServidorHttpsPrueba(const CertificadoEmitido& certificado) : d_(std::make_unique<Impl>()) {
+ServidorHttpsPrueba::ServidorHttpsPrueba(const CertificadoEmitido& certificado, const QByteArray& caClientes)
+    : d_(std::make_unique<Impl>()) {
   QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
   tls.setLocalCertificate(QSslCertificate(certificado.certificado, QSsl::Pem));
   tls.setPrivateKey(QSslKey(certificado.clave, QSsl::Ec, QSsl::Pem));
-  tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+  if (caClientes.isEmpty()) {
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+  } else {
+    tls.setCaCertificates(QSslCertificate::fromData(caClientes, QSsl::Pem));
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+  }
   d_->servidor.setSslConfiguration(tls);
   QObject::connect(&d_->servidor, &QSslServer::startedEncryptionHandshake, &d_->servidor, [this](QSslSocket* s) {
     ++d_->conexiones;
@@ -265,6 +273,20 @@ QByteArray AgenciaSimulada::DigestoReferencia(const QString& referencia) {
 QByteArray AgenciaSimulada::RutaDescarga() {
   return "/wlpl/DFPA-D182/SvDesDF" + QByteArray::number(EdicionActual().ejercicio % 100).rightJustified(2, '0') +
          "Pei";
+}
+
+ServidorHttpsPrueba& AgenciaSimulada::Presentacion() {
+  if (!presentacion_) presentacion_ = std::make_unique<ServidorHttpsPrueba>(ca_->EmitirServidor(), ca_->CertificadoPem());
+  return *presentacion_;
+}
+
+void AgenciaSimulada::RespuestaPresentacion(RespuestaSimulada respuesta) {
+  Presentacion().Responder("POST", kRutaPresentacion,
+                           [respuesta](const PeticionRecibida&) { return respuesta; });
+}
+
+std::vector<PeticionRecibida> AgenciaSimulada::Presentaciones() const {
+  return presentacion_ ? presentacion_->PeticionesA(kRutaPresentacion) : std::vector<PeticionRecibida>{};
 }
 
 RespuestaSimulada AgenciaSimulada::Comprobar(const PeticionRecibida& p) {

@@ -21,6 +21,8 @@ struct PeticionRecibida {
   QByteArray metodo, ruta, consulta, version;
   Cabeceras cabeceras;
   QByteArray cuerpo;
+  // The common name of the client certificate the connection showed; empty without one.
+  QString certificadoCliente;
   // The first header of that name (compared without regard to case); empty when absent.
   QByteArray Cabecera(QByteArrayView nombre) const;
   // A cookie the request carried; empty when absent.
@@ -37,7 +39,8 @@ struct RespuestaSimulada {
 class ServidorHttpsPrueba {
  public:
   using Manejador = std::function<RespuestaSimulada(const PeticionRecibida&)>;
-  explicit ServidorHttpsPrueba(const CertificadoEmitido& certificado);
+  // With caClientes (PEM), the handshake requires a client certificate that authority issued.
+  explicit ServidorHttpsPrueba(const CertificadoEmitido& certificado, const QByteArray& caClientes = {});
   ~ServidorHttpsPrueba();
   ServidorHttpsPrueba(const ServidorHttpsPrueba&) = delete;
   ServidorHttpsPrueba& operator=(const ServidorHttpsPrueba&) = delete;
@@ -61,6 +64,7 @@ class AgenciaSimulada {
  public:
   static constexpr const char* kRutaReferencia = "/wlpl/ADHT-AUTH/AjaxRef";
   static constexpr const char* kCookieSesion = "SESIONAEAT";
+  static constexpr const char* kRutaPresentacion = "/wlpl/PFTW-PICW/PresBasicaDos";
 
   // With a CA of its own, or with a server certificate that another CA issued.
   AgenciaSimulada();
@@ -93,6 +97,18 @@ class AgenciaSimulada {
   // The edition's download path.
   static QByteArray RutaDescarga();
 
+  // The JSON filing service: a listener of its own, made on first use, whose handshake requires
+  // a client certificate issued by Ca(); its certificate is also issued by Ca(). It answers
+  // POST kRutaPresentacion with what the test set (404 until then).
+  ServidorHttpsPrueba& Presentacion();
+  QString HostPresentacion() { return Presentacion().Host(); }
+  void RespuestaPresentacion(RespuestaSimulada respuesta);
+  std::vector<PeticionRecibida> Presentaciones() const;
+  // A client certificate for that name issued by Ca(), as a PKCS#12 file with the password.
+  QByteArray CertificadoCliente(const QString& nombre, const QString& clave) const {
+    return ca_->EmitirClientePkcs12(nombre, clave);
+  }
+
   std::vector<PeticionRecibida> Comprobaciones() const { return servidor_.PeticionesA(kRutaReferencia); }
   std::vector<PeticionRecibida> Descargas() const { return servidor_.PeticionesA(RutaDescarga()); }
 
@@ -105,6 +121,7 @@ class AgenciaSimulada {
   ServidorHttpsPrueba servidor_;
   struct Estado;
   std::unique_ptr<Estado> e_;
+  std::unique_ptr<ServidorHttpsPrueba> presentacion_;
 };
 
 }  // namespace vex::prueba

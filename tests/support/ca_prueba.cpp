@@ -5,6 +5,7 @@
 #include <openssl/bio.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <openssl/pkcs12.h>
 #include <openssl/rand.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
@@ -109,6 +110,36 @@ CertificadoEmitido CaPrueba::EmitirServidor(const QStringList& nombres) const {
                                d_->clave.get(), ext);
   return {Pem([&](BIO* b) { PEM_write_bio_X509(b, cert.get()); }),
           Pem([&](BIO* b) { PEM_write_bio_PrivateKey(b, clave.get(), nullptr, nullptr, 0, nullptr, nullptr); })};
+}
+
+CertificadoEmitido CaPrueba::EmitirCliente(const QString& nombre) const {
+  Clave clave = NuevaClave();
+  Cert cert = NuevoCertificado(clave.get(), nombre, d_->cert.get(), d_->clave.get(),
+                               {{NID_basic_constraints, "critical,CA:FALSE"},
+                                {NID_key_usage, "critical,digitalSignature,keyEncipherment"},
+                                {NID_ext_key_usage, "clientAuth,emailProtection"},
+                                {NID_authority_key_identifier, "keyid"}});
+  return {Pem([&](BIO* b) { PEM_write_bio_X509(b, cert.get()); }),
+          Pem([&](BIO* b) { PEM_write_bio_PrivateKey(b, clave.get(), nullptr, nullptr, 0, nullptr, nullptr); })};
+}
+
+QByteArray CaPrueba::EmitirClientePkcs12(const QString& nombre, const QString& clave) const {
+  const CertificadoEmitido c = EmitirCliente(nombre);
+  BIO* bc = BIO_new_mem_buf(c.certificado.constData(), int(c.certificado.size()));
+  Cert cert(PEM_read_bio_X509(bc, nullptr, nullptr, nullptr));
+  BIO_free(bc);
+  BIO* bk = BIO_new_mem_buf(c.clave.constData(), int(c.clave.size()));
+  Clave k(PEM_read_bio_PrivateKey(bk, nullptr, nullptr, nullptr));
+  BIO_free(bk);
+  if (!cert || !k) throw std::runtime_error("PEM_read_bio");
+  const QByteArray pass = clave.toUtf8();
+  const QByteArray cn = nombre.toUtf8();
+  PKCS12* p12 = PKCS12_create(pass.constData(), cn.constData(), k.get(), cert.get(), nullptr, NID_aes_256_cbc, -1,
+                              2048, 2048, 0);
+  if (!p12) throw std::runtime_error("PKCS12_create");
+  const QByteArray r = Pem([&](BIO* b) { i2d_PKCS12_bio(b, p12); });
+  PKCS12_free(p12);
+  return r;
 }
 
 }  // namespace vex::prueba

@@ -27,6 +27,11 @@ class CaPrueba {
   // a day.
   CertificadoEmitido EmitirServidor(const QStringList& nombres = {QStringLiteral("127.0.0.1"),
                                                                    QStringLiteral("localhost")}) const;
+  // A personal (client) certificate for that common name, valid from an hour ago for a day.
+  CertificadoEmitido EmitirCliente(const QString& nombre) const;
+  // The same as a PKCS#12 file protected by the password: the key encrypted, the certificate
+  // in clear, so that the certificates folder lists it without a companion file.
+  QByteArray EmitirClientePkcs12(const QString& nombre, const QString& clave) const;
 
  private:
   struct Impl;

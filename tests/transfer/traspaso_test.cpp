@@ -390,5 +390,24 @@ TEST_F(Traspasos, AValueThisYearsFieldCannotTakeIsDroppedAndTheCopyGoesOn) {
   EXPECT_EQ(Valor("MiembrosUF", "Discapacidad", "000001").AsInt(), 33);
 }
 
+TEST_F(Traspasos, TheModulesActivitiesCarryTheirIdentificationOnly) {
+  anterior.Registro("000001", "I-Individual");
+  t.rentaAnterior.Execute(
+      "INSERT INTO [Actividades Estimacion Objetiva] (Codigo, Epigrafe, Perceptor, PorcentajeParticipacion, Nif,"
+      " DescripcionActividad, Definicion1, NumeroUnidades1) VALUES ('000001', 7212, 'D-Declarante', 50, '12345678Z',"
+      " 'TAXI', 'COCHE', 3)");
+  t.opcion = 1;
+  ASSERT_TRUE(TraspasarFicheros(t, "000001"));
+  auto v = [&](const char* campo) { return Valor("Actividades Estimacion Objetiva", campo, "000001"); };
+  EXPECT_EQ(v("Epigrafe").AsInt(), 7212);
+  EXPECT_EQ(v("PorcentajeParticipacion").AsCurrency(), Currency(50));
+  EXPECT_EQ(v("Nif").Texto(), "12345678Z");
+  EXPECT_EQ(v("DescripcionActividad").Texto(), "TAXI");
+  EXPECT_EQ(v("Perceptor").Texto(), "D-Declarante");
+  EXPECT_EQ(v("DomicilioActividad").Texto(), " ");
+  EXPECT_EQ(v("Definicion1").Texto(), " ");
+  EXPECT_EQ(v("NumeroUnidades1").AsCurrency(), Currency(0));
+}
+
 }  // namespace
 }  // namespace vex

@@ -81,5 +81,47 @@ TEST_F(FicheroSecreto, WhatIsNotAFileOfTheUsersIsNotRead) {
   EXPECT_EQ(prueba::Entorno::Leer(destino), "abc123\r\n");
 }
 
+TEST_F(FicheroSecreto, TheWholeFileForASecretOfManyLines) {
+  struct Caso {
+    QByteArray contenido;
+    qsizetype maximo;
+    EstadoSecreto estado;
+    QString texto;
+  };
+  const QByteArray largo(20000, 'x');
+  const Caso casos[] = {
+      {"{\"a\":\r\n \"\xF1\"}\r\n", 100, EstadoSecreto::Leido, QStringLiteral("{\"a\":\r\n \"ñ\"}")},
+      {"uno\ndos", 100, EstadoSecreto::Leido, "uno\ndos"},
+      {"", 100, EstadoSecreto::Leido, ""},
+      {largo + "\r\n", 20002, EstadoSecreto::Leido, QString::fromLatin1(largo)},
+      {largo, 19999, EstadoSecreto::Ilegible, ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.contenido.left(20).toStdString());
+    const QString ruta = entorno.Temporal() + "peticion.json";
+    prueba::Entorno::Escribir(ruta, c.contenido);
+    ASSERT_TRUE(QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner));
+    const Secreto s = LeerFicheroSecretoEntero(ruta, c.maximo);
+    EXPECT_EQ(s.estado, c.estado);
+    EXPECT_EQ(s.texto, c.texto);
+    EXPECT_FALSE(QFileInfo::exists(ruta));
+  }
+  // What the caller writes comes back whole.
+  const QString texto = QStringLiteral("{\"MODELO\":\"100\",\r\n\"NOMBRE\":\"PEÑA\"}");
+  const QString ruta = CrearFicheroSecreto(entorno.Temporal(), texto);
+  EXPECT_EQ(LeerFicheroSecretoEntero(ruta, 1 << 20).texto, texto);
+  // The same refusals as for one line.
+  prueba::Entorno::Escribir(ruta, "abc\r\n");
+  ASSERT_EQ(::chmod(QFile::encodeName(ruta).constData(), 0644), 0);
+  EXPECT_EQ(LeerFicheroSecretoEntero(ruta, 100).estado, EstadoSecreto::Expuesto);
+  EXPECT_FALSE(QFileInfo::exists(ruta));
+  const QString enlace = entorno.Temporal() + "enlace.json";
+  prueba::Entorno::Escribir(ruta, "abc\r\n");
+  ASSERT_TRUE(QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner));
+  ASSERT_TRUE(QFile::link(ruta, enlace));
+  EXPECT_EQ(LeerFicheroSecretoEntero(enlace, 100).estado, EstadoSecreto::Ilegible);
+  EXPECT_TRUE(QFileInfo::exists(ruta));
+}
+
 }  // namespace
 }  // namespace vex

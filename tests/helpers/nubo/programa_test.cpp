@@ -2,9 +2,6 @@
 // process serves the stand-in agency.
 #include <QDir>
 #include <QFileInfo>
-#include <QEventLoop>
-#include <QProcess>
-#include <QTimer>
 
 #include "helpers/comun/secreto.h"
 #include "shell/configuracion.h"
@@ -12,6 +9,7 @@
 #include "shell/globales.h"
 #include "shell/procesos.h"
 #include "tests/support/agencia_simulada.h"
+#include "tests/support/ejecutar_programa.h"
 #include "tests/support/entorno.h"
 
 namespace vex {
@@ -29,25 +27,7 @@ class ProgramaNubo : public prueba::ConEntorno {
     agencia.DatosFiscales("12345678Z", "S", prueba::AgenciaSimulada::RespuestaDatos({"2AA 1", "3BB 2"}));
   }
 
-  // Runs the program and keeps this process's event loop turning until it ends. A program that
-  // does not end (a message box nobody answers) is stopped and fails the test.
-  void Ejecutar(const QString& linea) {
-    QProcess p;
-    QEventLoop espera;
-    QObject::connect(&p, &QProcess::finished, &espera, &QEventLoop::quit);
-    QObject::connect(&p, &QProcess::errorOccurred, &espera, &QEventLoop::quit);
-    QTimer guarda;
-    guarda.setSingleShot(true);
-    QObject::connect(&guarda, &QTimer::timeout, &espera, [&] {
-      ADD_FAILURE() << "the helper did not end";
-      p.kill();
-    });
-    p.start(QStringLiteral(VEX_PROGRAMA_NUBO), {linea});
-    guarda.start(60000);
-    espera.exec();
-    if (p.state() != QProcess::NotRunning) p.waitForFinished();
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAllStandardError().toStdString();
-  }
+  void Ejecutar(const QString& linea) { prueba::EjecutarPrograma(QStringLiteral(VEX_PROGRAMA_NUBO), {linea}); }
 };
 
 TEST_F(ProgramaNubo, DownloadsIntoTheFileNamedOnItsCommandLine) {

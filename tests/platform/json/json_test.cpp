@@ -143,6 +143,21 @@ TEST(LeerJson, TextThatIsNotJsonRaisesTheReadersError) {
   }
 }
 
+TEST(LeerJson, NestingBeyond512LevelsIsRefused) {
+  const QString hondo = QString(512, u'[') + QString(512, u']');
+  Valor v = LeerJson(hondo);
+  for (int i = 1; i < 512; ++i) {
+    ASSERT_EQ(v.Count(), 1) << i;
+    const Valor hijo = v.Item(1);
+    v = hijo;
+  }
+  EXPECT_EQ(v.Count(), 0);
+  const auto e = FalloDe(QString(100000, u'[') + QString(100000, u']'));
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->numero(), kErrorLectura);
+  EXPECT_EQ(FalloDe("{\"a\":" + QString(600, u'[')).value_or(Error(0, {})).numero(), kErrorLectura);
+}
+
 TEST(LeerJson, TheCaretStandsUnderTheFailingCharacter) {
   struct Caso { QString texto; QString extracto; int blancos; };
   const Caso casos[] = {

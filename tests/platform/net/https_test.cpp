@@ -221,3 +221,41 @@ TEST_F(Https, SettingsOfTheInstallation) {
 
 }  // namespace
 }  // namespace vex
+
+namespace vex {
+namespace {
+
+// A server that requires a client certificate from its authority: the session shows the one it
+// was given, and without it (or with one of another authority) nothing is received.
+TEST_F(Https, AClientCertificateIsShownWhenTheServerRequiresOne) {
+  prueba::ServidorHttpsPrueba exigente(ca.EmitirServidor(), ca.CertificadoPem());
+  exigente.Responder("POST", "/presentar", [](const prueba::PeticionRecibida&) {
+    return RespuestaSimulada{200, {}, "hecho"};
+  });
+  prueba::CaPrueba ajena(QStringLiteral("CA ajena"));
+  const prueba::CertificadoEmitido propio = ca.EmitirCliente(QStringLiteral("ANA RUIZ - 00000000T"));
+  const prueba::CertificadoEmitido deOtra = ajena.EmitirCliente(QStringLiteral("INTRUSO"));
+  struct Caso { const prueba::CertificadoEmitido* cliente; bool recibida; };
+  const Caso casos[] = {{&propio, true}, {nullptr, false}, {&deOtra, false}};
+  for (const Caso& c : casos) {
+    net::OpcionesHttps o = Confiando();
+    if (c.cliente) {
+      o.certificadoCliente = c.cliente->certificado;
+      o.claveCliente = c.cliente->clave;
+    }
+    net::SesionHttps sesion(o);
+    net::Peticion p;
+    p.metodo = "POST";
+    p.direccion = net::DireccionHttps(exigente.Host(), "/presentar");
+    p.cuerpo = "{}";
+    const net::Respuesta r = sesion.Enviar(p);
+    EXPECT_EQ(r.recibida, c.recibida) << r.error.toStdString();
+    EXPECT_EQ(r.cuerpo, c.recibida ? QByteArray("hecho") : QByteArray());
+    EXPECT_EQ(r.error.isEmpty(), c.recibida) << r.error.toStdString();
+  }
+  ASSERT_EQ(exigente.Peticiones().size(), 1u);
+  EXPECT_EQ(exigente.Peticiones()[0].certificadoCliente, "ANA RUIZ - 00000000T");
+}
+
+}  // namespace
+}  // namespace vex
