@@ -70,13 +70,6 @@ long BuscarHijo(InterpretacionDF& d, const QString& clave) {
   return 0;
 }
 
-// The young children without an advance yet.
-int BuscarNumHijosConMaternidad(InterpretacionDF& d) {
-  int n = 0;
-  for (const Miembro& m : MiembrosDF(d)) n += Pequeno(m) && m.anticipo.EsCero();
-  return n;
-}
-
 // The total in equal shares of cents; the cents that do not divide go one each to the first.
 std::vector<Currency> Partes(Currency total, int n) {
   const std::int64_t centimos = total.Diezmilesimas() / 100, base = centimos / n, resto = centimos % n;
