@@ -185,6 +185,7 @@ void DatosFiscales::Form_Activate() {
       apellidoConyuge_ = apellidoConyuge_.trimmed();
     }
   }
+  estado_.nifDeclarante = nifDeclarante_;
   for (const char* t : {"D", "C"}) QFile::remove(Fichero(QLatin1String(t)));
 
   // Only a holder whose data were read has his earlier imported rows replaced.

@@ -110,7 +110,8 @@ bool InterpretacionDF::Presentar() {
     }
     contadorTrabajo = {};
     contadorResto = contadorClaveC = contadorConyugeDF = 0;
-    nifDeclaranteDF.clear();
+    // A code that exists sends no "TI00001": its declarant is the one the window holds.
+    nifDeclaranteDF = estado_.nifDeclarante;
     nifConyugeDF.clear();
     estado_.descendientesImportados = false;
     Pasada(true);

@@ -111,6 +111,7 @@ struct EstadoImportacion {
   bool hayConyuge = false;
   bool declaranteCasado = false;
   QString refDeclarante, refConyuge, validezConyuge;
+  QString nifDeclarante;  // the declarant's NIF the window holds
   // Set by the families and read by the transfer's notices.
   bool descendientesImportados = false;
   bool viviendaTraspasada = false;

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 
+#include "calc/core/ley.h"
 #include "editions/edicion.h"
 #include "shell/consultas.h"
 #include "shell/ficheros_aeat.h"
@@ -19,7 +20,7 @@ const QString kClaseCotizaciones = QStringLiteral("Cotizaciones");
 const QString kClaseDescendiente = QStringLiteral("Descendiente");
 const QString kClaseConyuge = QStringLiteral("Datos del titular: Cónyuge");
 const QString kClaseAjeno = QStringLiteral("Abonos anticipados de otra persona");
-const Currency kMesCompleto = Currency(100);  // a month counts from 100.00
+const LeyImportacion& Importacion() { return LeyDeEjercicio(EdicionActual().ejercicio)->importacion; }
 
 QString Mes(int k) { return QString::number(k + 1).rightJustified(2, u'0'); }
 
@@ -56,10 +57,10 @@ std::vector<Miembro> MiembrosDF(InterpretacionDF& d) {
   return v;
 }
 
-// Born 0 to 3 years before the end of the fiscal year.
+// Born in the fiscal year or up to the law's years before it.
 bool Pequeno(const Miembro& m) {
   const int edad = EdicionActual().ejercicio - m.anioNacimiento;
-  return m.anioNacimiento > 0 && edad >= 0 && edad <= 3;
+  return m.anioNacimiento > 0 && edad >= 0 && edad <= Importacion().maternidadEdad;
 }
 
 // The first member of the code whose names make the key; 0 when none.
@@ -67,13 +68,6 @@ long BuscarHijo(InterpretacionDF& d, const QString& clave) {
   for (const Miembro& m : MiembrosDF(d))
     if (m.clave == clave) return m.contador;
   return 0;
-}
-
-// The young children without an advance yet.
-int BuscarNumHijosConMaternidad(InterpretacionDF& d) {
-  int n = 0;
-  for (const Miembro& m : MiembrosDF(d)) n += Pequeno(m) && m.anticipo.EsCero();
-  return n;
 }
 
 // The total in equal shares of cents; the cents that do not divide go one each to the first.
@@ -90,13 +84,13 @@ void Dm(InterpretacionDF& d, const RegistroDF& r) {
   for (int k = 0; k < 12; ++k) {
     const Currency importe = d.Importe(r, 9 + 8 * k, 8);
     total += importe;
-    meses += importe >= kMesCompleto;
+    meses += importe >= Importacion().maternidadMes;
   }
   const QString& ctp = LineaCtp(d, r);
   if (total.EsCero()) {
     meses = 0;
     if (!ctp.isEmpty())
-      for (int k = 0; k < 12; ++k) meses += ImporteCtp(d, ctp, k) >= kMesCompleto;
+      for (int k = 0; k < 12; ++k) meses += ImporteCtp(d, ctp, k) >= Importacion().maternidadMes;
   }
   if (!total.EsCero() || !ctp.isEmpty()) CotizacionesDF(d, r);
   if (meses <= 0 && total <= Currency()) return;

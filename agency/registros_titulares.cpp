@@ -4,6 +4,7 @@
 #include "agency/registros_df.h"
 
 #include "agency/traspaso.h"
+#include "calc/core/ley.h"
 #include "editions/edicion.h"
 #include "shell/bases_datos.h"
 #include "shell/consultas.h"
@@ -21,12 +22,15 @@ const QString kClaseDescendiente = QStringLiteral("Descendiente");
 const QString kClaseAscendiente = QStringLiteral("Ascendiente");
 const QString kConyuge = QStringLiteral("Cónyuge");
 
+const LeyImportacion& Importacion() { return LeyDeEjercicio(EdicionActual().ejercicio)->importacion; }
+
+// The agency's disability keys: the degree (severe or not) and the help of a third person.
 struct Discapacidad {
   const char* clave;
-  int grado;
+  bool severa;
   bool ayuda;
 };
-constexpr Discapacidad kDiscapacidades[] = {{"1", 33, false}, {"2", 33, true}, {"3", 65, false}};
+constexpr Discapacidad kDiscapacidades[] = {{"1", false, false}, {"2", false, true}, {"3", true, false}};
 
 struct Iglesia {
   const char* clave;
@@ -61,7 +65,8 @@ void PonerDiscapacidad(InterpretacionDF& d, int tabla, const QString& clave) {
   int grado = 0;
   bool ayuda = false;
   for (const Discapacidad& x : kDiscapacidades)
-    if (clave == QLatin1String(x.clave)) grado = x.grado, ayuda = x.ayuda;
+    if (clave == QLatin1String(x.clave))
+      grado = x.severa ? Importacion().discapacidadSevera : Importacion().discapacidad, ayuda = x.ayuda;
   d.Poner(tabla, QStringLiteral("Discapacidad"), grado);
   d.Poner(tabla, QStringLiteral("AyudaTercerasPersonas"), ayuda ? QStringLiteral("Sí") : QStringLiteral("No"));
 }

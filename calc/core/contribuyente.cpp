@@ -193,6 +193,9 @@ class Lectura {
     const QString categoria = Texto(rs_, "CategoriaFamiliaNumerosa");
     e_.GradoFamiliaNumerosa = 0;
     if (categoria.size() > 1) e_.GradoFamiliaNumerosa = categoria[0] == u'G' ? 1 : categoria[0] == u'E' ? 2 : 0;
+    // Galicia's large-family deduction reads it in the calculator, which sees only the run state.
+    e_.FamiliaNumerosaSinCaducidad = rs_.Fields().IndexOf(QStringLiteral("FechaCaducidadFamiliaNumerosa")) >= 0 &&
+                                     Vacio(Texto(rs_, "FechaCaducidadFamiliaNumerosa"));
     e_.SexoDeclarante = Texto(rs_, "Sexo").trimmed().left(1);
     persona_.persona = QStringLiteral("D");
     persona_.anoNacimiento = nacimiento_.ano;

@@ -205,6 +205,7 @@ struct EstadoCalculo {
   bool PsiquicaDeclarante = false, PsiquicaConyuge = false;
   QString EstadoCivilDeclarante;
   int GradoFamiliaNumerosa = 0;  // 0 none, 1 general, 2 special
+  bool FamiliaNumerosaSinCaducidad = false;  // the register's large-family title has no expiry date
   QString SexoDeclarante, SexoConyuge;
   int EdadDeclarante = 0, EdadConyuge = 0;
   CamposPago DatosPago;

@@ -488,6 +488,10 @@ LeyInformeGanancia LeyInformeGanancia::Resolver(const TablaParametros& t) {
 LeyImportacion LeyImportacion::Resolver(const TablaParametros& t) {
   LeyImportacion l;
   l.retencionBonificados = t.Tasa("importacion.retencion_bonificados");
+  l.discapacidad = t.Entero("importacion.discapacidad.grado");
+  l.discapacidadSevera = t.Entero("importacion.discapacidad.grado_severo");
+  l.maternidadEdad = t.Entero("importacion.maternidad.edad_maxima");
+  l.maternidadMes = t.Importe("importacion.maternidad.mes_minimo");
   return l;
 }
 

@@ -477,6 +477,11 @@ struct LeyInformeGanancia {
 // What the import of the agency's records works out on its own.
 struct LeyImportacion {
   double retencionBonificados = 0;  // importacion.retencion_bonificados
+  // The family records.
+  int discapacidad = 0;          // importacion.discapacidad.grado
+  int discapacidadSevera = 0;    // importacion.discapacidad.grado_severo
+  int maternidadEdad = 0;        // importacion.maternidad.edad_maxima
+  Currency maternidadMes;        // importacion.maternidad.mes_minimo
 
   static LeyImportacion Resolver(const TablaParametros& t);
 };

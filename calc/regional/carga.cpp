@@ -99,6 +99,12 @@ void CargaFila::AnotarArrendamiento(Currency importe) { Arrendamiento(importe, t
 
 void CargaFila::AnotarArrendamientoAnexo(Currency importe) { Arrendamiento(importe, false); }
 
+void CargaFila::AnotarAlquilerMarcado(int casillaDeduccion, Currency importe) {
+  C(casillaDeduccion) += importe;
+  C(C(2552).EsCero() ? 2552 : 2562) = 1;
+  AnotarArrendamiento(importe);
+}
+
 void CargaFila::AnotarEntidad(int casillaDeduccion, const GrupoEntidad& grupo, Currency valor) {
   if (variante_.entidadEnDeduccion && casillaDeduccion > 0) C(casillaDeduccion) += valor;
   C(grupo.total) += valor;

@@ -44,6 +44,9 @@ struct TramoOrden {
 using EscalaOrden = std::vector<TramoOrden>;
 const TramoOrden& TramoDeOrden(const EscalaOrden& escala, int orden);
 
+// The whole part of a number kept as an amount (a count, an order, days).
+inline int Entero(Currency c) { return int(c.Diezmilesimas() / Currency::kEscala); }
+
 // Whose the row is for the blocks that share an amount between declarant and spouse.
 enum class Titulares { Declarante, Conyuge, Ambos };
 
@@ -85,6 +88,9 @@ class CargaFila {
   Joven PruebaJoven(int edadMaxima) const;
   // One rental of the habitual dwelling: deduction slots, annex slots and the rental total.
   void AnotarArrendamiento(Currency importe);
+  // A rent of the habitual dwelling added to the community's deduction box, marked in box 2552
+  // (the first) or 2562 (a later one), and recorded as a rental.
+  void AnotarAlquilerMarcado(int casillaDeduccion, Currency importe);
   // One rental that reaches the annex of landlords only.
   void AnotarArrendamientoAnexo(Currency importe);
   // An investment in an entity; the deduction box is 0 where the caller adds to it itself.

@@ -83,12 +83,7 @@ void CargarAlquiler(CargaFila& k) {
 void CargarRenta(CargaFila& k) {
   const Currency renta = k.ParteDe(QStringLiteral("AlquilerCatalunya"));
   if (!(renta > Currency())) return;
-  k.C(1502) += renta;
-  if (k.C(2552).EsCero())
-    k.C(2552) = 1;
-  else
-    k.C(2562) = 1;
-  k.AnotarArrendamiento(renta);
+  k.AnotarAlquilerMarcado(1502, renta);
 }
 
 // Business angels: the two investments, one entity record for their sum; the row ends here.

@@ -62,8 +62,6 @@ namespace {
 
 const LeyMurcia& L(const EstadoCalculo& e) { return Figuras<LeyMurcia>(e.Ley()); }
 
-int Entero(Currency c) { return int(c.Diezmilesimas() / Currency::kEscala); }
-
 bool Individual(const CargaFila& k) { return !k.Persona().isEmpty(); }
 
 // ---- Loading ----

@@ -72,8 +72,6 @@ const QString kSi = QStringLiteral("Sí");
 
 const LeyRioja& L(const EstadoCalculo& e) { return Figuras<LeyRioja>(e.Ley()); }
 
-int Entero(Currency c) { return int(c.Diezmilesimas() / Currency::kEscala); }
-
 Currency Mitad(Currency c) { return RedondearImporte(c / 2.0); }
 
 // ---- Loading ----

@@ -174,6 +174,20 @@ TEST_F(Maternidad, AnAdvanceReachesItsHoldersRowOrNone) {
   EXPECT_EQ(interpretacion->nifConyugeDF, "22222222J");
 }
 
+// A code that exists sends no identity: the window's declarant NIF tells the declarant's own
+// advance, which leaves no trace, and names the declarant in the contributions row.
+TEST_F(Maternidad, AnExistingCodesDeclarantIsTheWindows) {
+  BDRenta.Execute("INSERT INTO MiembrosUF (Codigo, Parentesco, NIF, Apellido1) VALUES ('T1', 'Cónyuge', '87654321X', 'EVA')");
+  estado.nifDeclarante = "11111111H";
+  ASSERT_TRUE(Interpretar({LineaCtp({10000}), LineaCod("11111111H", Doce(1000)), LineaDm(Doce(0))}));
+  EXPECT_TRUE(Consulta("SELECT * FROM MiembrosUF").Eof());
+  EXPECT_TRUE(interpretacion->nifConyugeDF.isEmpty());
+  jet::Recordset rs = Consulta("SELECT * FROM Cotizaciones");
+  ASSERT_FALSE(rs.Eof());
+  EXPECT_EQ(rs["NifDeclarante"].Texto(), "11111111H");
+  EXPECT_EQ(Clases(), QStringList{"Cotizaciones: MATERNIDAD/ANTICIPOS"});
+}
+
 TEST_F(Maternidad, AnAdvanceOfZerosTakesTheHoldersContributions) {
   ASSERT_TRUE(Interpretar({}, {LineaCtp({0, 12345}), LineaCod("22222222J", Doce(0))}));
   jet::Recordset rs = Consulta("SELECT * FROM Cotizaciones");

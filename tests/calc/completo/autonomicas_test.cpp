@@ -107,6 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         // column holds Cataluña's exempt minimum of the wealth tax.
         Caso{"09", 30000, "RehabilitacionCatalunya", 10000,
              {{2605, 10000}, {1091, 135.60_eur}, {1145, 135.60_eur}, {188, 135.60_eur}, {221, 500000}}},
+        // Shares on the alternative market of 40000: 15 % is 6000, capped at 4000, of which a fourth.
+        Caso{"11", 30000, "AccionesCotizanGalicia", 40000, {{1832, 1000}, {2306, 1000}, {1241, 1000}, {188, 1000}}},
         Caso{"13", 30000, "DonativosBiosanitariosMurcia", 1000, {{2666, 1000}, {1825, 500}, {1490, 500}, {188, 500}}},
         // Rehabilitating the dwelling of a disabled person: 15 %, whatever the income.
         Caso{"16", 30000, "RehabilitacionDiscapacitadosRioja", 1000, {{1429, 150}, {1448, 150}, {188, 150}}}),

@@ -31,7 +31,8 @@ class Contribuyentes : public BaseDetalle {
             "Codigo TEXT(9), Calcular TEXT(2), Contador LONG");
     c.BDGeneral = ws.CreateDatabase(entorno.Raiz() + "GEN.MDB");
     QString columnas =
-        "Codigo TEXT(9), NIF TEXT(9), FechaNacimiento DATETIME, PeriodoImpositivo DATETIME, Discapacidad BYTE";
+        "Codigo TEXT(9), NIF TEXT(9), FechaNacimiento DATETIME, PeriodoImpositivo DATETIME, Discapacidad BYTE, "
+        "FechaCaducidadFamiliaNumerosa DATETIME";
     for (const char* col : {"AplicaDedConyugeDiscapa", "FraccionaPago", "ComunidadAutonoma", "TributacionIRPF",
                             "ForzarImprimirPatrimonio", "CompensacionConyuges", "TributaPatrimonio", "NormativaEstatal",
                             "MinusvaliaPsiquica", "DomiciliaPago", "Domicilia2Pago", "BancoEntidad2", "BancoOficina2",
@@ -308,6 +309,7 @@ TEST_F(Contribuyentes, RegisterFieldsOfTheRun) {
   EXPECT_EQ(e.DiscapacidadDeclarante, 40);
   EXPECT_TRUE(e.PsiquicaDeclarante);
   EXPECT_EQ(e.GradoFamiliaNumerosa, 2);
+  EXPECT_TRUE(e.FamiliaNumerosaSinCaducidad);
   EXPECT_EQ(e.SexoDeclarante, "M");
   EXPECT_TRUE(e.CompensaConyuges);
   EXPECT_EQ(e.DatosPago.ImprimirPatrimonioDeclarante, 1);
@@ -323,8 +325,10 @@ TEST_F(Contribuyentes, RegisterFieldsOfTheRun) {
   EXPECT_EQ(Caja("A ", 21), 3000_eur);
   EXPECT_EQ(Caja("A ", 1725), 3300_eur);
 
-  Cambiar("CategoriaFamiliaNumerosa = 'G', TributaPatrimonio = '0'", {});
+  Cambiar("CategoriaFamiliaNumerosa = 'G', TributaPatrimonio = '0', FechaCaducidadFamiliaNumerosa = ?",
+          {QDate(2030, 6, 30)});
   ASSERT_TRUE(Calcular("000001"));
+  EXPECT_FALSE(e.FamiliaNumerosaSinCaducidad);
   EXPECT_EQ(e.GradoFamiliaNumerosa, 0);  // a one-character category counts as none
   EXPECT_FALSE(e.PatrimonioColumnaDeclarante);
 }

@@ -1,4 +1,4 @@
-// Rows of Madrid, Cantabria, Cataluña, Murcia, La Rioja and Illes Balears loaded by a whole pass over a detail database made from the edition's template,
+// Rows of Madrid, Cantabria, Cataluña, Galicia, Murcia, La Rioja and Illes Balears loaded by a whole pass over a detail database made from the edition's template,
 // with the regional steps plugged in as the program plugs them.
 #include <QFile>
 #include <gtest/gtest.h>
@@ -199,6 +199,35 @@ TEST_F(TablaCatalunya, RowsReachTheirDeductionsInEachColumn) {
   EXPECT_EQ(C(2600, 0), 2);
   EXPECT_EQ(C(2601, 1), 2);
   EXPECT_EQ(C(2299, 0), 70000);
+}
+
+class TablaGalicia : public TablaMadrid {
+ protected:
+  TablaGalicia() { comunidad = 11; }
+};
+
+// A loaded second child of both spouses by the family base of each column, a fostered minor of
+// both for the whole year and the declarant's investment on the alternative market.
+TEST_F(TablaGalicia, RowsReachTheirDeductionsInEachColumn) {
+  Fila(1, "Perceptor1, Perceptor2, HijosGalicia, NumeroOrdenGalicia", "'D', 'C', 1, 2");
+  Fila(2, "Perceptor1, Perceptor2, HijosAcogimientoGalicia, DiasAcogimientoGalicia", "'D', 'C', 1, 0");
+  Fila(3, "Perceptor1, Perceptor2, AccionesCotizanGalicia", "'D', '.', 40000");
+
+  ASSERT_NO_FATAL_FAILURE(Calcular());
+  const auto C = [&](int b, int col) { return e.Casillas(b, col); };
+  struct {
+    int columna;
+    Currency nacimiento, acogimiento, mercado, total;
+  } casos[] = {{0, 300, 300, 1000, 1600}, {1, 600, 150, 1000, 1750}, {2, 600, 150, 0, 750}};
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.columna);
+    EXPECT_EQ(C(1465, k.columna), k.nacimiento);
+    EXPECT_EQ(C(1833, k.columna), k.acogimiento);
+    EXPECT_EQ(C(1832, k.columna), k.mercado);
+    EXPECT_EQ(C(1241, k.columna), k.total);
+    EXPECT_EQ(C(188, k.columna), k.total);
+  }
+  EXPECT_EQ(C(2305, 0), 40000);
 }
 
 // The early calculator of Murcia, whose final one only clears.
