@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "helpers/comun/secreto.h"
+#include "platform/base/ansi.h"
 #include "platform/base/error.h"
 #include "platform/base/informe_errores.h"
 #include "platform/net/ajustes_red.h"
@@ -224,7 +225,8 @@ void EnvioJSON(const QString& codigo, const QString& modelo, const QString& tipo
   if (f.open(QIODevice::ReadOnly)) {
     const QByteArray texto = f.readAll();
     f.close();
-    if (!texto.isEmpty()) GuardarModeloPresentado(codigo, modelo, tipoPeriodo, QString::fromUtf8(texto));
+    // The helper writes its answer file in Windows-1252.
+    if (!texto.isEmpty()) GuardarModeloPresentado(codigo, modelo, tipoPeriodo, DesdeAnsi(texto));
   }
   PunteroNormal();
 }

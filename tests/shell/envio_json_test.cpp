@@ -78,6 +78,15 @@ TEST_F(EnvioJson, AnAcceptedAnswerIsRecordedAndTheRequestNeverOnTheLine) {
   EXPECT_EQ(rs["Respuesta"].Texto(), "estado=OK");
 }
 
+TEST_F(EnvioJson, TheAnswerIsReadInTheHelpersCodePage) {
+  // "Justificante=Año 2022" with the ñ as the single Windows-1252 byte F1.
+  Ayudante("rm -f \"$q\"; printf 'Justificante=A\\361o 2022' > \"$f\"");
+  Enviar();
+  jet::Recordset rs = BDRenta.OpenRecordset("SELECT * FROM ModelosPresentados", jet::dbOpenSnapshot);
+  ASSERT_EQ(rs.RecordCount(), 1);
+  EXPECT_EQ(rs["Respuesta"].Texto(), QString::fromUtf8("Justificante=Año 2022"));
+}
+
 TEST_F(EnvioJson, AnEarlierAnswerIsDeletedFirstAndAnEmptyOneRecordsNothing) {
   for (const QByteArray& accion : {QByteArray("true"), QByteArray(": > \"$f\"")}) {
     SCOPED_TRACE(accion.toStdString());
