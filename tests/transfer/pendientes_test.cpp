@@ -20,8 +20,10 @@ namespace {
 // An image of last year's layout with the given boxes (amounts in whole euros).
 QByteArray Imagen(const std::map<int, double>& casillas, int total = ReglasTraspasoFy2022().casillasAnterior) {
   QByteArray b(total * 8, '\0');
-  for (const auto& [casilla, importe] : casillas)
+  for (const auto& [casilla, importe] : casillas) {
+    if (casilla < 0 || casilla >= total) continue;  // a box past the layout does not exist in it
     qToLittleEndian<qint64>(qint64(std::llround(importe * 10000)), b.data() + casilla * 8);
+  }
   return b;
 }
 
