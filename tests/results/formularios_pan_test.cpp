@@ -109,7 +109,7 @@ TEST_F(VentanaFormularios, AHolderOpensTheTypeOneLayoutSavesAndMovesThroughSheet
   EXPECT_EQ(v.CampoActual(), 2);
   EXPECT_EQ(Caja(), v.Cmp(1));
   EXPECT_GT(v.Vs()->value(), 0);  // scrolled down to the field
-  // A register value typed here reaches the other sheet's field of the same specification.
+  // A register value typed here reaches the other sheet's field that takes the same "C=" value.
   Caja()->setText("99999999R");
   EXPECT_EQ(v.Form().Campo(2, 1).ValorAlfa, "99999999R");
 
