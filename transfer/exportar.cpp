@@ -78,11 +78,7 @@ bool TraspasoMdbAsc(Intercambio& x, const QString& limites, const QString& desti
       const QString codigo = Recortar(bruto);
       if (codigo.isEmpty()) continue;
       if (!CodigoApto(codigo)) {
-        PunteroNormal();
-        MsgBox(QStringLiteral("El código ") + codigo +
-                   QStringLiteral(" no puede dar nombre a un fichero (contiene \"/\", \"\\\" o \"..\"); no se exporta."),
-               mb::Informacion, QStringLiteral("Información"));
-        PunteroEspera();
+        AvisoCodigoNoApto(codigo, QStringLiteral("exporta"));
         continue;
       }
       const double libres = x.EspacioLibre(destino);
@@ -93,17 +89,11 @@ bool TraspasoMdbAsc(Intercambio& x, const QString& limites, const QString& desti
       x.Progreso(QStringLiteral("Traspasando ... ") + codigo);
       const QString ruta = destino + codigo + QStringLiteral(".KWO");
       if (avisarSiExiste == 1 && QFileInfo::exists(ruta)) {
-        PunteroNormal();
-        const int r = MsgBox(QStringLiteral("Ya existe el código ") + codigo +
-                                 QStringLiteral(" en la unidad destino.\n\nPulsar:\n\n          Sí, para actualizar\n"
-                                                "          No, para conservar el valor\n\n"
-                                                "          Cancelar, para salir del traspaso\n\n"),
-                             mb::SiNoCancelar + mb::Pregunta + mb::SegundoBoton, QStringLiteral("Información"));
+        const int r = PreguntarSiExiste(codigo, QStringLiteral("Información"));
         if (r == rb::Cancelar) {
           cancelado = true;
           break;
         }
-        PunteroEspera();
         if (r == rb::No) continue;
       }
       FicheroExportacion f(ruta);

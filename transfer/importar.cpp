@@ -313,25 +313,15 @@ bool TraspasoAscMdb(Intercambio& x, const QString& codigos) {
       }
       x.Progreso(QStringLiteral("Traspasando ... ") + codigo);
       if (!CodigoApto(codigo)) {
-        PunteroNormal();
-        MsgBox(QStringLiteral("El código ") + codigo +
-                   QStringLiteral(" no puede dar nombre a un fichero (contiene \"/\", \"\\\" o \"..\"); no se importa."),
-               mb::Informacion, kInformacion);
-        PunteroEspera();
+        AvisoCodigoNoApto(codigo, QStringLiteral("importa"));
         continue;
       }
       if (x.avisarSiExiste && SituarContribuyente(codigo)) {
-        PunteroNormal();
-        const int r = MsgBox(QStringLiteral("Ya existe el código ") + codigo +
-                                 QStringLiteral(" en la unidad destino.\n\nPulsar:\n\n          Sí, para actualizar\n"
-                                                "          No, para conservar el valor\n\n"
-                                                "          Cancelar, para salir del traspaso\n\n"),
-                             mb::SiNoCancelar + mb::Pregunta + mb::SegundoBoton, QStringLiteral("Traspasar Códigos"));
+        const int r = PreguntarSiExiste(codigo, QStringLiteral("Traspasar Códigos"));
         if (r == rb::Cancelar) {
           cancelado = true;
           break;
         }
-        PunteroEspera();
         if (r == rb::No) continue;
       }
       const QString ruta = BuscarFichero(x.origen, codigo);

@@ -43,6 +43,11 @@ struct Intercambio {
   void Progreso(const QString& texto) const;
 };
 
+// The question before a code is replaced: rb::Si, rb::No or rb::Cancelar.
+int PreguntarSiExiste(const QString& codigo, const QString& titulo);
+// The code cannot name a file: told, with what is not done ("exporta", "importa").
+void AvisoCodigoNoApto(const QString& codigo, const QString& accion);
+
 // The folder's drive has more free bytes than the mode needs; else the space message and false.
 bool UnidadPreparada(Intercambio& x, const QString& carpeta);
 // A destination short of space: on a removable drive a new disk is asked for until one has room

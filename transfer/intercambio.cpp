@@ -41,6 +41,26 @@ void Intercambio::Progreso(const QString& texto) const {
   if (repintar) repintar();
 }
 
+int PreguntarSiExiste(const QString& codigo, const QString& titulo) {
+  PunteroNormal();
+  const int r = MsgBox(QStringLiteral("Ya existe el código ") + codigo +
+                           QStringLiteral(" en la unidad destino.\n\nPulsar:\n\n          Sí, para actualizar\n"
+                                          "          No, para conservar el valor\n\n"
+                                          "          Cancelar, para salir del traspaso\n\n"),
+                       mb::SiNoCancelar + mb::Pregunta + mb::SegundoBoton, titulo);
+  if (r != rb::Cancelar) PunteroEspera();
+  return r;
+}
+
+void AvisoCodigoNoApto(const QString& codigo, const QString& accion) {
+  PunteroNormal();
+  MsgBox(QStringLiteral("El código ") + codigo +
+             QStringLiteral(" no puede dar nombre a un fichero (contiene \"/\", \"\\\" o \"..\"); no se ") + accion +
+             QStringLiteral("."),
+         mb::Informacion, QStringLiteral("Información"));
+  PunteroEspera();
+}
+
 bool UnidadPreparada(Intercambio& x, const QString& carpeta) {
   bool lista = false;
   const auto fallo = EjecutarReintentando(kFormularioCodigos, QStringLiteral("UnidadPreparada%()"), [&] {
