@@ -13,6 +13,7 @@
 #include "calc/regional/cantabria.h"
 #include "calc/regional/castilla_mancha.h"
 #include "calc/regional/catalunya.h"
+#include "calc/regional/extremadura.h"
 #include "calc/regional/galicia.h"
 #include "calc/regional/madrid.h"
 #include "calc/regional/murcia.h"
@@ -32,6 +33,7 @@ const BloquesAutonomicos* BloquesAutonomicosDe(int comunidad) {
     RegistrarBloquesAutonomicos(6, &BloquesCantabria());
     RegistrarBloquesAutonomicos(7, &BloquesCastillaLaMancha());
     RegistrarBloquesAutonomicos(9, &BloquesCatalunya());
+    RegistrarBloquesAutonomicos(10, &BloquesExtremadura());
     RegistrarBloquesAutonomicos(11, &BloquesGalicia());
     RegistrarBloquesAutonomicos(12, &BloquesMadrid());
     RegistrarBloquesAutonomicos(13, &BloquesMurcia());

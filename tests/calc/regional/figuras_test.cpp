@@ -11,6 +11,7 @@
 #include "calc/regional/cantabria.h"
 #include "calc/regional/castilla_mancha.h"
 #include "calc/regional/catalunya.h"
+#include "calc/regional/extremadura.h"
 #include "calc/regional/galicia.h"
 #include "calc/regional/murcia.h"
 #include "calc/regional/rioja.h"
@@ -32,6 +33,7 @@ TEST(Figuras, EveryFigureOfEachFileIsUsed) {
     (void)Figuras<LeyCantabria>(ley);
     (void)Figuras<LeyCastillaLaMancha>(ley);
     (void)Figuras<LeyCatalunya>(ley);
+    (void)Figuras<LeyExtremadura>(ley);
     (void)Figuras<LeyGalicia>(ley);
     (void)Figuras<LeyMurcia>(ley);
     (void)Figuras<LeyRioja>(ley);
