@@ -18,6 +18,7 @@
 #include "calc/regional/madrid.h"
 #include "calc/regional/murcia.h"
 #include "calc/regional/rioja.h"
+#include "calc/regional/valencia.h"
 
 namespace vex {
 
@@ -38,6 +39,7 @@ const BloquesAutonomicos* BloquesAutonomicosDe(int comunidad) {
     RegistrarBloquesAutonomicos(12, &BloquesMadrid());
     RegistrarBloquesAutonomicos(13, &BloquesMurcia());
     RegistrarBloquesAutonomicos(16, &BloquesRioja());
+    RegistrarBloquesAutonomicos(17, &BloquesValencia());
   });
   return BloquesDeComunidad(comunidad);
 }

@@ -15,6 +15,7 @@
 #include "calc/regional/galicia.h"
 #include "calc/regional/murcia.h"
 #include "calc/regional/rioja.h"
+#include "calc/regional/valencia.h"
 
 namespace vex {
 namespace {
@@ -37,6 +38,7 @@ TEST(Figuras, EveryFigureOfEachFileIsUsed) {
     (void)Figuras<LeyGalicia>(ley);
     (void)Figuras<LeyMurcia>(ley);
     (void)Figuras<LeyRioja>(ley);
+    (void)Figuras<LeyValencia>(ley);
     EXPECT_EQ(t->NoLeidos(), QStringList()) << ejercicio;
   }
 }
