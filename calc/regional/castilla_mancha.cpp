@@ -274,7 +274,9 @@ void Libros(ColumnaAutonomica& k) {
   const Currency limite = LimiteLibros(k, BaseNeta(k));
   if (!k.C(699).EsCero()) {
     if (k.C(2579).EsCero()) k.C(2579) = k.C(699);
-    if (k.e.EstadoCivilDeclarante.left(1) != QLatin1String("C") && k.tributacion == QLatin1String("I")) {
+    // The 2022 form has a box of its own for the children of an unmarried individual taxpayer.
+    if (k.e.Ejercicio >= 2022 && k.e.EstadoCivilDeclarante.left(1) != QLatin1String("C") &&
+        k.tributacion == QLatin1String("I")) {
       k.C(2580) = k.C(699);
       k.C(2579) = Currency();
     }
@@ -324,8 +326,8 @@ void AlquilerGrupo(ColumnaAutonomica& k, int marcador, int resultado) {
     tope = ley.alquilerBaseCompartida;
   if (k.Conjunta()) k.AlquilerDeLosConyuges();
   k.C(resultado) = k.DeduccionAlquiler(k.C(1414), tope, tope, ley.alquiler, k.C(1414));
-  // A large family keeps the larger of its two deductions.
-  if (resultado == 2933 && k.C(1715) > Currency() && k.C(2933) > Currency()) {
+  // A large family keeps the larger of its two deductions; up to 2021 it had both.
+  if (resultado == 2933 && k.e.Ejercicio >= 2022 && k.C(1715) > Currency() && k.C(2933) > Currency()) {
     if (k.C(1715) < k.C(2933)) {
       k.C(1715) = Currency();
     } else {

@@ -685,6 +685,28 @@ TEST_F(Mancha, InflationByThePlainBaseAndTheDescendants) {
   }
 }
 
+TEST_F(Mancha, UpTo2021ALargeFamilyKeepsBothDeductionsAndTheChildrenStayInBox2579) {
+  e.Ejercicio = 2021;
+  e.GradoFamiliaNumerosa = 2;
+  e.DiscapacidadDeclarante = 65;
+  C(190, 1) = C(185, 1) = 10000;
+  C(2948, 1) = 2;
+  C(1414, 1) = 4000;
+  Finales(1, "I");
+  EXPECT_EQ(C(1715, 1), 450);
+  EXPECT_EQ(C(2933, 1), 225);
+  EXPECT_EQ(C(1414, 1), 4000);
+  e.GradoFamiliaNumerosa = 0;
+  e.DiscapacidadDeclarante = 0;
+  Soltero();
+  C(185, 0) = 5000;
+  C(699, 0) = 2;
+  C(697, 0) = 1000;
+  Finales(0, "I");
+  EXPECT_EQ(C(2579, 0), 2);
+  EXPECT_EQ(C(2580, 0), 0);
+}
+
 TEST_F(Mancha, TheEarlierYearHasHalfTheBooksLimitsAndNeitherInterestNorInflation) {
   const Ley* ley2021 = LeyDeEjercicio(2021);
   ASSERT_TRUE(ley2021);
