@@ -9,6 +9,7 @@
 #include "calc/regional/baleares.h"
 #include "calc/regional/canarias.h"
 #include "calc/regional/cantabria.h"
+#include "calc/regional/castilla_mancha.h"
 #include "calc/regional/catalunya.h"
 #include "calc/regional/extremadura.h"
 #include "calc/regional/galicia.h"
@@ -31,6 +32,7 @@ TEST(Figuras, EveryFigureOfEachFileIsUsed) {
     (void)Figuras<LeyBaleares>(ley);
     (void)Figuras<LeyCanarias>(ley);
     (void)Figuras<LeyCantabria>(ley);
+    (void)Figuras<LeyCastillaLaMancha>(ley);
     (void)Figuras<LeyCatalunya>(ley);
     (void)Figuras<LeyExtremadura>(ley);
     (void)Figuras<LeyGalicia>(ley);
