@@ -80,32 +80,6 @@ QString Ajustado(const QString& texto, int ancho) { return texto.leftJustified(a
 
 }  // namespace
 
-QString TextoLimites(const QString& inferior, const QString& superior) {
-  return inferior.leftJustified(9, u' ') + u',' + superior.leftJustified(9, u' ');
-}
-
-QString BuscarLimites(const QString& limites) {
-  PunteroEspera();
-  const QString inferior = Recortar(limites.left(9)), superior = Recortar(limites.right(9));
-  const bool descendente = inferior.compare(superior, Qt::CaseInsensitive) > 0;
-  QStringList codigos;
-  const auto fallo = EjecutarReintentando(
-      kFormularioCodigos, QStringLiteral("BuscarLimites$()"),
-      [&] {
-        codigos.clear();
-        jet::Recordset rs = BDGeneral.OpenRecordset(
-            QStringLiteral("SELECT Codigo FROM Contribuyentes WHERE Codigo >= ? AND Codigo <= ? AND Apl2 = 1 ORDER BY Codigo") +
-                (descendente ? QStringLiteral(" DESC") : QString()),
-            jet::dbOpenSnapshot, 0, {descendente ? superior : inferior, descendente ? inferior : superior});
-        for (; !rs.Eof(); rs.MoveNext()) codigos << rs.Field(0).Texto();
-      },
-      QStringLiteral("Contribuyentes"));
-  PunteroNormal();
-  if (fallo) return {};
-  if (codigos.isEmpty()) Aviso(QStringLiteral("No existen códigos entre los límites seleccionados."));
-  return codigos.join(u'|');
-}
-
 bool Validaciones(Intercambio& x) {
   const auto base = [](const QString& carpeta, const QString& nombre) { return ExisteFichero(carpeta + nombre); };
   const QString general = NombreBDGeneral, detalle = IdAplicacion + QStringLiteral(".MDB");

@@ -1,6 +1,6 @@
 #pragma once
-// Code management without its windows: the codes between two limits, the folder checks of the
-// code exchange, the export files and model-100 files a folder offers, the change and the
+// Code management without its windows (the codes between two limits are results/limites_cod.h's
+// BuscarLimites): the folder checks of the code exchange, the export files and model-100 files a folder offers, the change and the
 // duplicate of a code, and the answer of the support export's contact dialog.
 #include <QString>
 #include <QStringList>
@@ -14,13 +14,6 @@
 namespace vex {
 
 inline const QString kFormularioCambiar = QStringLiteral("CambiarDuplicarCodigo");
-
-// The limits text: each limit padded with blanks to nine characters, joined by ",".
-QString TextoLimites(const QString& inferior, const QString& superior);
-// This application's register codes between the limits of the text (its first and last nine
-// characters, trimmed), both included, joined by "|" in code order, descending when the lower
-// limit is the greater. Empty, with a message, when there are none.
-QString BuscarLimites(const QString& limites);
 
 // The folder checks of the exchange's mode, each failure told; a missing export destination is
 // created (after asking, but on a removable drive).

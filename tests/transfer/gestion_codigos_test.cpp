@@ -1,4 +1,4 @@
-// Code management: the codes between limits, the exchange's folder checks, the files the
+// Code management: the export of the codes between limits, the exchange's folder checks, the files the
 // pickers offer, the change and duplicate of a code, and the support export's contact answer.
 #include "transfer/gestion_codigos.h"
 
@@ -7,6 +7,7 @@
 #include <QStorageInfo>
 
 #include "platform/base/ansi.h"
+#include "results/limites_cod.h"
 #include "shell/bases_datos.h"
 #include "shell/consultas.h"
 #include "shell/crear_datos.h"
@@ -26,29 +27,6 @@ const QString kFin = QStringLiteral("El proceso ha finalizado correctamente.");
 
 class Codigos : public prueba::ConBasesIntercambio {};
 
-TEST_F(Codigos, TheCodesBetweenTwoLimitsInEitherOrder) {
-  for (const char* c : {"M", "Z", "A"}) prueba::AltaContribuyente(c, 1);
-  prueba::AltaContribuyente("N", 0);
-  BDGeneral.Execute("UPDATE Contribuyentes SET Apl2 = 0 WHERE Codigo = 'N'");
-  EXPECT_EQ(TextoLimites("A", "Z"), "A        ,Z        ");
-  EXPECT_EQ(TextoLimites("", "ZZZZZZZZZ"), "         ,ZZZZZZZZZ");
-  struct Caso {
-    const char *inferior, *superior, *codigos;
-  };
-  for (const Caso& c : std::initializer_list<Caso>{{"A", "Z", "A|M|Z"},
-                                                  {"Z", "A", "Z|M|A"},
-                                                  {"B", "Y", "M"},
-                                                  {"", "ZZZZZZZZZ", "A|M|Z"},
-                                                  {"a", "m", "A|M"},
-                                                  {"M", "M", "M"}}) {
-    prueba::Guion g;
-    EXPECT_EQ(BuscarLimites(TextoLimites(c.inferior, c.superior)), c.codigos) << c.inferior << c.superior;
-  }
-  prueba::Guion g;
-  g.Mensaje("No existen códigos entre los límites seleccionados.");
-  EXPECT_EQ(BuscarLimites(TextoLimites("O", "Y")), "");
-}
-
 TEST_F(Codigos, AnExportByLimitsRestoresEveryTaxpayerInAnotherDataFolder) {
   std::map<QString, std::map<QString, QStringList>> antes;
   for (const char* c : {"A", "M", "Z"}) {
@@ -64,7 +42,7 @@ TEST_F(Codigos, AnExportByLimitsRestoresEveryTaxpayerInAnotherDataFolder) {
   {
     prueba::Guion g;
     g.Mensaje(kFin);
-    EXPECT_TRUE(TraspasoMdbAsc(x, BuscarLimites(TextoLimites("Z", "A")), carpeta, 1, true));
+    EXPECT_TRUE(TraspasoMdbAsc(x, BuscarLimites(LimiteRelleno("Z") + "," + LimiteRelleno("A")), carpeta, 1, true));
   }
   EXPECT_EQ(orden, (QStringList{"Traspasando ... Z", "Traspasando ... M", "Traspasando ... A"}));
   EXPECT_EQ(QDir(carpeta).entryList(QDir::Files), (QStringList{"A.KWO", "M.KWO", "Z.KWO"}));
