@@ -97,7 +97,6 @@ LeyValencia LeyValencia::Resolver(const TablaParametros& t) {
   l.culturaRenta = t.Importe("c17.cultura.renta");
   l.patrimonio = t.Importe("c17.patrimonio.minimo_exento");
   l.patrimonioDiscapacidad = t.Importe("c17.patrimonio.minimo_exento.discapacidad");
-  l.numerosaEspecialRenta = LimitesDe(t, QStringLiteral("c17.familia_numerosa.especial.renta"));
   l.descendientes = t.Tasa("c17.descendientes.tipo");
   return l;
 }
@@ -612,8 +611,468 @@ PasosAutonomicos ConstruirPrevias(const Ley& l) {
   };
 }
 
+// ---- Final computing ----
+
+bool Joint(const ColumnaAutonomica& k) { return k.Conjunta(); }
+
+// The persons of an own column: the column's person, 0 in the joint column.
+int PersonaDe(const ColumnaAutonomica& k) { return EsDe(k, "D") ? 1 : EsDe(k, "C") ? 2 : 0; }
+
+// The other spouse of an own column, 0 in the joint column.
+int OtroDe(const ColumnaAutonomica& k) { return EsDe(k, "D") ? 2 : EsDe(k, "C") ? 1 : 0; }
+
+// In an own column of a couple the whole amount when the other spouse's item is 0, else half.
+Currency EnteroOMitad(const ColumnaAutonomica& k, Currency entero, int importe) {
+  const int otro = OtroDe(k);
+  return otro != 0 && Item(k.e, otro, importe).EsCero() ? entero : Mitad(entero);
+}
+
+// The factor of a band: 1 up to its whole limit, falling to 0 over the band; never below 0.
+double FactorBanda(Currency base, Currency plena, Currency referencia, Currency tramo) {
+  if (base < plena + 0.01_eur) return 1;
+  return std::max(0.0, 1 - (base - referencia).ADouble() / tramo.ADouble());
+}
+
+Currency DeColumna(const ColumnaAutonomica& k, const LimitesRenta& l) { return k.Conjunta() ? l.conjunta : l.individual; }
+
+bool PasaPrincipal(const ColumnaAutonomica& k) { return k.PasaLimites(Base(k), Hasta(S(k.e).renta)); }
+
+// The general factor G of the main income test.
+double FactorG(const ColumnaAutonomica& k) {
+  if (!PasaPrincipal(k)) return 1;
+  const LeyValencia::Conjunto& s = S(k.e);
+  return FactorBanda(Base(k), DeColumna(k, s.rentaPlena), DeColumna(k, s.referencia), DeColumna(k, s.tramo));
+}
+
+// The large-family category: a parent alone with descendants counts as one of his own.
+int Categoria(const ColumnaAutonomica& k) {
+  const EstadoCalculo& e = k.e;
+  if (!e.HayConyuge && k.C(184) > Currency() && e.GradoFamiliaNumerosa == 0)
+    return k.C(184) > Currency(2) || k.C(1143) > Currency() ? 2 : 1;
+  return e.GradoFamiliaNumerosa;
+}
+
+// The special category is tested against the large-family limits.
+bool EspecialConPrueba(const ColumnaAutonomica& k) {
+  const int n = k.e.GradoFamiliaNumerosa;
+  return n == 2 || (n == 0 && k.C(1445) > Currency() && Categoria(k) == 2);
+}
+
+// The large-family factor F.
+double FactorF(const ColumnaAutonomica& k) {
+  if (!EspecialConPrueba(k)) return 1;
+  const LeyValencia::Conjunto& s = S(k.e);
+  if (!k.PasaLimites(Base(k), Hasta(s.numerosaRenta))) return 1;
+  return FactorBanda(Base(k), DeColumna(k, s.numerosaPlena), DeColumna(k, s.numerosaPlena), s.numerosaTramo);
+}
+
+void Nacimiento(ColumnaAutonomica& k) {
+  const EstadoCalculo& e = k.e;
+  const Currency importe = S(e).nacimiento;
+  if (k.C(354) > Currency()) {
+    k.C(2704) = 1;
+    k.C(1453) = RedondearImporte(k.C(354) * importe.ADouble());
+    if (!Joint(k) && k.C(354) != 0.5_eur) k.C(1453) = Mitad(k.C(1453));
+    if (e.HijosMismaFecha) {
+      k.C(2702) = k.C(354);
+      const QString estado = e.EstadoCivilDeclarante.left(1);
+      if (estado == QLatin1String("C") || estado == QLatin1String("P")) k.C(2704) = 2;
+    }
+  } else if (k.C(1467) > Currency()) {
+    if (k.C(2702).EsCero()) k.C(2702) = k.C(1467);
+    k.C(1453) = RedondearImporte(k.C(1467) * importe.ADouble());
+    if ((Joint(k) || !e.HayConyuge) && k.C(2704).EsCero()) k.C(2704) = 1;
+  }
+}
+
+void PartoMultiple(ColumnaAutonomica& k) {
+  const EstadoCalculo& e = k.e;
+  if (k.C(1510) == Currency(9999)) k.C(1510) = Currency();
+  if (k.C(1510).EsCero() && e.HijosMismaFecha) {
+    const Currency importe = S(e).partoMultiple;
+    k.C(1510) = !e.HayConyuge || Joint(k) ? importe : Mitad(importe);
+  }
+  if (k.C(1510) > Currency()) {
+    k.C(2707) = 1;
+    if (k.C(2708).EsCero()) k.C(2708) = e.HayConyuge ? 2 : 1;
+  } else {
+    k.C(2708) = Currency();
+  }
+}
+
+void HijosDiscapacidad(ColumnaAutonomica& k) {
+  if (!(k.C(1511) > Currency())) return;
+  const LeyValencia::Conjunto& s = S(k.e);
+  const Currency hijos = k.C(1511);
+  const Currency detalle = k.e.HayConyuge ? Currency::DesdeDiezmilesimas(hijos.Diezmilesimas() / 2) : hijos;
+  k.C(2711) = 1;
+  Currency importe;
+  if (!(k.C(1299) - hijos).EsCero()) {
+    k.C(2710) = detalle;
+    importe = RedondearImporte(s.discapacidadHijo * hijos.ADouble());
+  } else {
+    k.C(2709) = detalle;
+    importe = s.discapacidadHijoPrimero + RedondearImporte(s.discapacidadHijo * (hijos - Currency(1)).ADouble());
+  }
+  k.C(1511) = Joint(k) ? importe : Mitad(importe);
+}
+
+void MayoresDiscapacidad(ColumnaAutonomica& k) {
+  Currency cuenta = k.C(187);
+  if (k.C(355) > Currency()) {
+    if (k.C(355) > Currency(999)) k.C(355) = Currency();
+    cuenta = k.C(355);
+  }
+  k.C(1454) = RedondearImporte(S(k.e).mayores * cuenta.ADouble());
+  if (k.C(1454) > Currency()) k.C(2816) = 1;
+}
+
+// The large or single-parent family: its amount by category, the part of the column.
+void FamiliaNumerosa(ColumnaAutonomica& k) {
+  const EstadoCalculo& e = k.e;
+  const LeyValencia::Conjunto& s = S(e);
+  const int categoria = Categoria(k);
+  Currency importe;
+  if (e.GradoFamiliaNumerosa == 1) {
+    importe = s.numerosaGeneral;
+  } else if (e.GradoFamiliaNumerosa == 2) {
+    importe = s.numerosaEspecial;
+  } else if (k.C(1445) > Currency()) {
+    importe = categoria == 2 ? s.numerosaEspecial : s.numerosaGeneral;
+    k.C(categoria == 2 ? 2488 : 2487) = 1;
+  }
+  if (EspecialConPrueba(k) && !k.PasaLimites(Base(k), Hasta(s.numerosaRenta))) importe = Currency();
+  const Currency d = Item(e, 1, kFamiliaNumerosa), c = Item(e, 2, kFamiliaNumerosa);
+  double parte = 1;
+  if (k.Individual() && e.HayConyuge) {
+    parte = (EsDe(k, "D") && c.EsCero()) || (EsDe(k, "C") && d.EsCero()) ? 1 : 0.5;
+  } else if (k.tributacion == QLatin1String("C")) {
+    const bool uno = d.EsCero() != c.EsCero(), ambos = !d.EsCero() && !c.EsCero();
+    parte = uno || ambos || (!e.HayConyuge && Item(e, 0, kFamiliaNumerosa) > Currency()) ? 1 : 0.5;
+  }
+  if (k.C(1441) == Currency(1) && !e.HayConyuge) parte = 0.5;
+  k.C(1441) = RedondearImporte(importe * parte);
+  if (k.C(1445).EsCero()) k.C(1441) = Currency();
+  if (e.GradoFamiliaNumerosa > 0 || k.C(1445) > Currency()) {
+    k.C(categoria == 2 ? 2488 : 2487) = 1;
+    const bool mitadGeneral = k.C(1441) == Mitad(s.numerosaGeneral) && e.HayConyuge;
+    if (k.tributacion != QLatin1String("C"))
+      k.C(2489) = mitadGeneral || parte == 0.5 ? 2 : 1;
+    else
+      k.C(2489) = e.HayConyuge || parte == 0.5 ? 2 : 1;
+  }
+  if (k.C(1441).EsCero()) Limpiar(k, {2487, 2488, 2489});
+}
+
+// Work and family: the column's perceptors must have work or activity income.
+void Conciliacion(ColumnaAutonomica& k) {
+  const EstadoCalculo& e = k.e;
+  if (k.C(751) > Currency() && k.C(2720) > Currency()) {
+    Currency renta;
+    const QString persona = k.Persona();
+    for (int s = 1; s <= 6 && !e.Perceptores(s, k.columna).isEmpty(); ++s) {
+      if (k.Individual() && e.Perceptores(s, k.columna) != persona) continue;
+      renta += e.TrabajoPerceptor(s, k.columna).TrabajoNeto + e.ActividadesPerceptor(s, k.columna).RendimientoNetoActividad;
+    }
+    if (renta.EsCero()) k.C(751) = Currency();
+  } else {
+    k.C(751) = Currency();
+    for (int b = 2733; b <= 2738; ++b) k.C(b) = Currency();
+  }
+  if (k.C(2735).EsCero()) k.C(2733) = Currency();
+  if (k.Suma({101, 17, 22, 121, 40}).EsCero()) k.C(751) = Currency();
+}
+
+// A cap lowered by the factor where it is not 1.
+Currency PorFactor(Currency tope, double g) { return g != 1 ? RedondearImporte(tope * g) : tope; }
+
+// The rent of the habitual dwelling: in the joint column by each spouse's record, in an own
+// column by its two contracts.
+void Alquiler(ColumnaAutonomica& k, double g) {
+  EstadoCalculo& e = k.e;
+  if (k.Suma({68, 70, 494}) > Currency()) {
+    k.C(1294) = Currency();
+    return;
+  }
+  if (Joint(k)) {
+    Currency& tipoD = Item(e, 1, kTipoAlquiler);
+    Currency& tipoC = Item(e, 2, kTipoAlquiler);
+    if (tipoD == tipoC) {
+      Item(e, 1, kAlquiler) += Item(e, 2, kAlquiler);
+      Item(e, 2, kAlquiler) = Currency();
+      tipoC = Currency();
+    }
+    // A rate of 0 takes nothing, and no highest rent is worked out of it.
+    const auto maxima = [&](int persona, bool mitad) {
+      Currency tope = Item(e, persona, kTopeAlquiler);
+      if (mitad) tope = Mitad(tope);
+      tope = PorFactor(tope, g);
+      return RedondearImporte(tope / Item(e, persona, kTipoAlquiler).ADouble());
+    };
+    k.C(1428) = Currency();
+    k.C(1136) = Currency();
+    if (tipoD > Currency()) {
+      k.C(1428) = std::min(Item(e, 1, kAlquiler), maxima(1, tipoC > Currency()));
+      k.C(1136) = RedondearImporte(k.C(1428) * tipoD.ADouble());
+    }
+    if (tipoC > Currency()) {
+      k.C(1428) += Item(e, 2, kAlquiler);
+      Currency& renta = Item(e, 2, kAlquiler);
+      renta = std::min(renta, maxima(2, tipoD > Currency()));
+      k.C(1136) += RedondearImporte(renta * tipoC.ADouble());
+    }
+  } else {
+    Currency segunda;
+    if (k.C(2809) > Currency()) {
+      Currency tope = k.C(2809) == Currency(365) ? k.C(1721) : RedondearImporte(k.C(1721) * k.C(2809).ADouble() / 365);
+      tope = PorFactor(tope, g);
+      segunda = std::min(RedondearImporte(k.C(1999) * k.C(1720).ADouble()), tope);
+    }
+    if (k.C(2743) > Currency() && k.C(2743) != Currency(365))
+      k.C(1721) = RedondearImporte(k.C(1721) * k.C(2743).ADouble() / 365);
+    k.C(1721) = PorFactor(k.C(1721), g);
+    k.C(1720) = std::min(RedondearImporte(k.C(1996) * k.C(1720).ADouble()), k.C(1721));
+    k.C(1136) = k.C(1720) + segunda;
+  }
+  k.C(1294) = k.C(1136);
+  k.C(1428) = k.C(1414);
+}
+
+// The rent of a dwelling for an activity in another municipality.
+void AlquilerActividad(ColumnaAutonomica& k) {
+  EstadoCalculo& e = k.e;
+  const LeyValencia& ley = L(e);
+  const Currency entero = S(e).alquilerActividad;
+  Currency tope;
+  if (Joint(k)) {
+    Item(e, 1, kAlquilerActividad) += Item(e, 2, kAlquilerActividad);
+    Item(e, 2, kAlquilerActividad) = Currency();
+    k.C(1138) = RedondearImporte(Item(e, 1, kAlquilerActividad) * ley.alquilerActividad);
+    tope = entero;
+  } else {
+    tope = EnteroOMitad(k, entero, kAlquileres);
+    k.Tasa(1138, ley.alquilerActividad);
+  }
+  if (k.C(2747) != Currency(365)) tope = RedondearImporte(tope * k.C(2747).ADouble() / 365);
+  k.Tope(1138, tope);
+}
+
+// The main income test: its factor, and the rents within it.
+void PruebaPrincipal(ColumnaAutonomica& k) {
+  if (PasaPrincipal(k)) {
+    const LeyValencia::Conjunto& s = S(k.e);
+    const double g = FactorG(k);
+    if (Base(k) >= DeColumna(k, s.rentaPlena) + 0.01_eur) {
+      const int persona = PersonaDe(k);
+      if (persona != 0 || Joint(k)) Item(k.e, persona, kFactor) = Currency::DesdeDouble(g);
+    }
+    Alquiler(k, g);
+    AlquilerActividad(k);
+  } else {
+    Limpiar(k, {1294, 1138});
+  }
+  if (k.C(1294).EsCero()) LimpiarCasillasComunes(k.e, k.columna);
+}
+
+void Obras(ColumnaAutonomica& k, double g) {
+  const LeyValencia& ley = L(k.e);
+  const LeyValencia::Conjunto& s = S(k.e);
+  const EstadoCalculo& e = k.e;
+  Currency tope = Joint(k) ? ley.obrasAnteriores : EnteroOMitad(k, ley.obrasAnteriores, kObrasAnteriores);
+  k.Tope(659, RedondearImporte(tope * g));
+  k.Tasa(659, ley.obrasAnterioresTipo);
+  tope = Joint(k) ? s.obrasPeriodo : EnteroOMitad(k, s.obrasPeriodo, kObrasPeriodo);
+  k.Tope(1567, RedondearImporte(tope * g));
+  if (e.DiscapacidadDeclarante < 33 && e.DiscapacidadConyuge < 33) {
+    k.Tasa(1567, ley.obrasPeriodoTipo);
+    k.C(3249) = Currency();
+  } else {
+    k.C(2821) = Currency();
+    k.Tasa(1567, ley.obrasPeriodoDiscapacidad);
+  }
+}
+
+// The nursery needs work or activity income of the column's parents.
+void GuarderiaRentas(ColumnaAutonomica& k) {
+  if (!(k.C(1608) > Currency())) return;
+  const EstadoCalculo& e = k.e;
+  const bool d = Item(e, 1, kRendimientos).EsCero(), c = Item(e, 2, kRendimientos).EsCero();
+  const bool sin = Joint(k) ? d || (e.HayConyuge && c) : (EsDe(k, "D") && d) || (EsDe(k, "C") && c);
+  if (sin) k.C(1608) = Currency();
+}
+
+void Ascendientes(ColumnaAutonomica& k) {
+  if (k.C(1417).EsCero())
+    k.C(1417) = k.C(1418);
+  else
+    k.C(1418) = k.C(1417);
+  k.C(1417) = RedondearImporte(S(k.e).ascendientes * k.C(1417).ADouble());
+}
+
+// Foster care: box 1537 holds the fostered children and keeps their amount. The column-repeat
+// marker names the spouse whose column takes the whole of it.
+void Acogimiento(ColumnaAutonomica& k) {
+  const EstadoCalculo& e = k.e;
+  const Currency por = S(e).nacimiento;
+  const QString persona = e.PersonaColumna(k.columna);
+  const bool propia = (e.RepetirPasadaColumnas == 1 && persona == QLatin1String("D")) ||
+                      (e.RepetirPasadaColumnas == 2 && persona == QLatin1String("C"));
+  const bool individualConyuge = k.Individual() && e.HayConyuge;
+  Currency importe;
+  if (k.C(1537) > Currency()) {
+    importe = RedondearImporte(k.C(1537) * por.ADouble());
+    if (propia) {
+      importe = importe * 2;
+      k.C(2703) = 1;
+    }
+  } else if (k.C(1536) > Currency()) {
+    importe = RedondearImporte(k.C(1536) * por.ADouble());
+    if (individualConyuge) importe = Mitad(importe);
+    if (propia) {
+      importe = importe * 2;
+      if (individualConyuge) {
+        k.C(1453) = k.C(1453) * 2;
+        k.C(2703) = k.C(1536);
+      }
+    }
+  } else {
+    return;
+  }
+  k.C(1537) = importe;
+  k.C(1453) += importe;
+}
+
+void PruebaSegunda(ColumnaAutonomica& k) {
+  if (k.PasaLimites(Base(k), Hasta(S(k.e).rentaSegunda))) {
+    Obras(k, FactorG(k));
+    GuarderiaRentas(k);
+    Ascendientes(k);
+    Acogimiento(k);
+    return;
+  }
+  Limpiar(k, {1453, 1608, 1417, 1510, 1511, 751, 1454, 734, 1607, 659, 1567, 1875});
+  // A special large family within its own limits keeps its deduction.
+  if (!(k.PasaLimites(Base(k), Hasta(S(k.e).numerosaRenta)) && Categoria(k) == 2)) k.C(1441) = Currency();
+  Limpiar(k, {2703, 2704, 2702, 3209, 3210});
+}
+
+void SinConciliacion(ColumnaAutonomica& k) {
+  if (!k.C(751).EsCero()) return;
+  k.C(738) = Currency();
+  for (int b = 2721; b <= 2732; ++b) k.C(b) = Currency();
+}
+
+void Factores(ColumnaAutonomica& k) {
+  const double f = FactorF(k), g = FactorG(k);
+  k.C(1441) = TruncarCentimos(k.C(1441) * (f != 1 ? f : g));
+  if (g == 1) return;
+  for (int b : {1138, 1453, 1417, 1510, 1511, 751, 1454, 734, 1455, 1147, 3209, 3210, 1875})
+    k.C(b) = TruncarCentimos(k.C(b) * g);
+}
+
+void Detalles(ColumnaAutonomica& k) {
+  if (k.C(1138).EsCero()) Limpiar(k, {1302, 657});
+  if (k.C(659).EsCero()) k.C(658) = Currency();
+  if (k.C(1567).EsCero()) k.C(1566) = Currency();
+}
+
+void Patrimonio(ColumnaAutonomica& k) {
+  if (Joint(k)) return;
+  const LeyValencia& ley = L(k.e);
+  k.C(221) = ley.patrimonio;
+  const int persona = PersonaDe(k);
+  if (persona == 0) return;
+  const int grado = persona == 1 ? k.e.DiscapacidadDeclarante : k.e.DiscapacidadConyuge;
+  if (grado > 64 || k.C(408) == Currency(2)) k.C(221) = ley.patrimonioDiscapacidad;
+  if (grado > 32) k.C(1150) = grado;
+}
+
+// The installations take one cap in the order of their years; the third kind at its own rate.
+void Renovables(ColumnaAutonomica& k) {
+  if (!(k.C(2967) > Currency() || k.C(2970) > Currency() || k.C(2973) > Currency() || k.C(2976) > Currency())) return;
+  const LeyValencia& ley = L(k.e);
+  double parte = 1;
+  if (k.Individual() && k.e.HayConyuge && k.C(2814).EsCero()) {
+    parte = 0.5;
+    k.C(2814) = 50;
+    if (k.C(3250) > Currency()) k.C(3252) = 50;
+  }
+  if (k.C(2814) == Currency(100)) parte = 1;
+  if (k.C(3252) > Currency() && k.Individual()) parte = 1;
+  Currency resto = RedondearImporte(RedondearImporte(S(k.e).renovables * parte) * FactorF(k));
+  const int tramos[][3] = {{2967, 2968, 2969}, {2970, 2971, 2972}, {2973, 2974, 2975}, {2976, 2977, 2978}};
+  for (const auto& t : tramos) {
+    const Currency v = k.C(t[0]);
+    if (!(v > resto)) {
+      k.C(t[1]) = v;
+      resto -= v;
+    } else {
+      k.C(t[1]) = resto;
+      k.C(t[2]) = v - resto;
+      resto = Currency();
+    }
+  }
+  k.C(1607) = RedondearImporte(k.C(2974) * ley.renovablesAlto) +
+              RedondearImporte(k.Suma({2968, 2971, 2977}) * ley.renovables);
+}
+
+void Adquisicion(ColumnaAutonomica& k) {
+  if (k.C(1455) + k.C(1147) < k.C(1456))
+    Limpiar(k, {1455, 1147});
+  else
+    k.C(1456) = Currency();
+}
+
+void Cultura(ColumnaAutonomica& k) {
+  if (!(k.C(1568) > Currency())) return;
+  const LeyValencia& ley = L(k.e);
+  if (Base(k) > ley.culturaRenta) k.C(1568) = Currency();
+  const Currency entero = S(k.e).cultura;
+  k.Tope(1568, !k.Individual() && k.e.HayConyuge ? entero : Mitad(entero));
+  k.Tasa(1568, ley.cultura);
+}
+
+// Two or more descendants: a part of what the other regional deductions leave of the quota.
+void Descendientes(ColumnaAutonomica& k) {
+  const EstadoCalculo& e = k.e;
+  const bool excluida = k.C(1742) == 0.5_eur;
+  const Currency renta = Joint(k) ? k.C(190) : Item(e, 1, kBase) + Item(e, 2, kBase);
+  if (excluida || !(k.C(1092) > Currency(1)) || !(renta < S(e).descendientesRenta + 0.01_eur)) {
+    k.C(1742) = Currency();
+    return;
+  }
+  k.C(1742) = Currency();
+  const Currency resto = k.CuotaRestante({1183, 1192, 1195, 1113, 76,   74,   1198, 502,  1453, 1510, 1511, 1441,
+                                          1608, 751,  1454, 1417, 734,  1455, 1147, 1456, 1294, 1138, 1457, 1458,
+                                          1238, 1239, 1531, 659,  1567, 1547, 1568, 1607, 1875, 3028, 3209, 3210});
+  k.C(1742) = RedondearImporte(resto * L(e).descendientes);
+  k.C(3038) = 1;
+}
+
+PasosAutonomicos ConstruirFinales(const Ley&) {
+  using namespace paso;
+  return {
+      Propio(Nacimiento),
+      Propio(PartoMultiple),
+      Propio(HijosDiscapacidad),
+      Propio(MayoresDiscapacidad),
+      Propio(FamiliaNumerosa),
+      Propio(Conciliacion),
+      Propio(PruebaPrincipal),
+      Propio(PruebaSegunda),
+      Propio(SinConciliacion),
+      Propio(Factores),
+      Propio(Detalles),
+      Propio(Patrimonio),
+      Propio(Renovables),
+      Propio(Adquisicion),
+      Propio(Cultura),
+      Propio(Descendientes),
+  };
+}
+
 }  // namespace
 
-const BloquesAutonomicos& BloquesValencia() { return BloquesDe<ConstruirCarga, ConstruirPrevias, nullptr>(); }
+const BloquesAutonomicos& BloquesValencia() { return BloquesDe<ConstruirCarga, ConstruirPrevias, ConstruirFinales>(); }
 
 }  // namespace vex

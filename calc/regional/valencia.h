@@ -53,7 +53,6 @@ struct LeyValencia {
   double obrasAnterioresTipo = 0, obrasPeriodoTipo = 0, obrasPeriodoDiscapacidad = 0;
   double renovables = 0, renovablesAlto = 0, cultura = 0, descendientes = 0;
   Currency culturaRenta, patrimonio, patrimonioDiscapacidad;
-  LimitesRenta numerosaEspecialRenta;
 
   // The set of the run's tax period.
   const Conjunto& De(bool periodoAnterior) const { return periodoAnterior ? antes : despues; }

@@ -599,5 +599,420 @@ TEST_F(Valencia, FertilityForAWomanOf40To45AndTheLoanInterestsRise) {
   }
 }
 
+
+// ---- Final computing ----
+
+TEST_F(Valencia, BirthsMultipleBirthsAndDisabledChildren) {
+  struct Caso {
+    const char* nombre;
+    int columna;
+    Currency cargados, contados, discapacitados, hijos;
+    bool mismaFecha;
+    Currency nacimiento, multiple, discapacidad;
+  } casos[] = {
+      {"two loaded children, an own column", 1, 2, 0, 0, 0, false, 300, 0, 0},
+      {"a loaded child shared with the other parent", 1, 0.5_eur, 0, 0, 0, false, 150, 0, 0},
+      {"a child counted by the family pass", 0, 0, 1, 0, 0, false, 300, 0, 0},
+      {"twins of the year, joint column", 0, 0, 2, 0, 0, true, 600, 246, 0},
+      {"twins, an own column", 1, 0, 2, 0, 0, true, 600, 123, 0},
+      {"one disabled child alone", 0, 0, 0, 1, 1, false, 0, 0, 246},
+      {"two disabled children and another", 0, 0, 0, 2, 3, false, 0, 0, 606},
+      {"the same, an own column", 1, 0, 0, 2, 3, false, 0, 0, 303},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    e.HijosMismaFecha = k.mismaFecha;
+    C(354, k.columna) = k.cargados;
+    C(1467, k.columna) = k.contados;
+    C(1511, k.columna) = k.discapacitados;
+    C(1299, k.columna) = k.hijos;
+    C(1510, k.columna) = 9999;  // loaded as none
+    Finales(k.columna);
+    EXPECT_EQ(C(1453, k.columna), k.nacimiento);
+    EXPECT_EQ(C(1510, k.columna), k.multiple);
+    EXPECT_EQ(C(2708, k.columna), k.multiple.EsCero() ? 0 : 2);
+    EXPECT_EQ(C(1511, k.columna), k.discapacidad);
+  }
+  e.HijosMismaFecha = false;
+}
+
+TEST_F(Valencia, SpecialLargeFamilyFallsWithItsFactor) {
+  struct Caso {
+    Currency base, deduccion;
+  } casos[] = {{50000, 660}, {54000, 660}, {56000, 330}, {58000, 0}, {58000.01_eur, 0}};
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.base.ADouble());
+    Nueva();
+    e.GradoFamiliaNumerosa = 2;
+    Item(1, kFamiliaNumerosa) = 660;  // the declarant's own column took it: the joint one takes all
+    C(125, 0) = k.base;
+    C(1445, 0) = 1;
+    Finales(0);
+    EXPECT_EQ(C(1441, 0), k.deduccion);
+    EXPECT_EQ(C(2488, 0), k.base <= 58000 ? 1 : 0);  // the mark is of the amount before its factor
+  }
+  // Not claimed: nothing.
+  Nueva();
+  C(125, 0) = 10000;
+  Finales(0);
+  EXPECT_EQ(C(1441, 0), 0);
+  e.GradoFamiliaNumerosa = 0;
+  Item(1, kFamiliaNumerosa) = Currency();
+}
+
+TEST_F(Valencia, TheGeneralFactorLowersTheDeductionsOfTheBand) {
+  struct Caso {
+    const char* nombre;
+    bool anterior;
+    int columna;
+    Currency base, factor, nacimiento;
+  } casos[] = {
+      {"individual, later set, 28,500", false, 1, 28500, 0.5_eur, 150},
+      {"individual, later set, 27,000", false, 1, 27000, 0, 300},
+      {"individual, earlier set, 24,000", true, 1, 24000, 0.5_eur, 135},
+      {"joint, later set, 45,500", false, 0, 45500, 0.5_eur, 150},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    e.PeriodoValencia = k.anterior;
+    Item(0, kFactor) = Item(1, kFactor) = Currency();
+    C(125, k.columna) = k.base;
+    C(1467, k.columna) = 1;
+    C(1455, k.columna) = 101;
+    Finales(k.columna);
+    EXPECT_EQ(C(1453, k.columna), k.nacimiento);
+    EXPECT_EQ(Item(k.columna, kFactor), k.factor);  // recorded for the nursery of the next pass
+    EXPECT_EQ(C(1455, k.columna), k.factor.EsCero() ? 101 : 50.5_eur);
+  }
+  e.PeriodoValencia = false;
+}
+
+TEST_F(Valencia, AnEarlierSetsJointColumnAboveTheWholeAmountGetsNothingNegative) {
+  e.PeriodoValencia = true;
+  C(125, 0) = 45000;
+  C(1455, 0) = 500;
+  C(1147, 0) = 300;
+  C(1138, 0) = 1000;
+  C(2747, 0) = 365;
+  Item(1, kAlquilerActividad) = 1000;
+  C(48, 0) = 5000;
+  C(46, 0) = 5000;
+  Finales(0);
+  EXPECT_EQ(Item(0, kFactor), 0);
+  for (int b : {1455, 1147, 1138, 1491, 188}) EXPECT_EQ(C(b, 0), 0) << b;
+  e.PeriodoValencia = false;
+}
+
+TEST_F(Valencia, WorkAndFamilyNeedsTheColumnsWorkOrActivityIncome) {
+  struct Caso {
+    const char* nombre;
+    Currency trabajo, cotizaciones, deduccion;
+  } casos[] = {{"with work income", 9000, 500, 460}, {"without income", 0, 500, 0}, {"without contributions", 9000, 0, 0}};
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    e.Perceptores(1, 1) = "D";
+    e.TrabajoPerceptor(1, 1).TrabajoNeto = k.trabajo;
+    C(751, 1) = 460;
+    C(2720, 1) = 12;
+    C(2735, 1) = 1;
+    C(2733, 1) = 12;
+    C(101, 1) = k.cotizaciones;
+    for (int b = 2721; b <= 2732; ++b) C(b, 1) = 100;
+    Finales(1);
+    EXPECT_EQ(C(751, 1), k.deduccion);
+    EXPECT_EQ(C(2721, 1), k.deduccion.EsCero() ? 0 : 100);
+  }
+}
+
+TEST_F(Valencia, TheSecondIncomeTestClearsTheFamilyDeductions) {
+  C(125, 1) = 31000;
+  C(1467, 1) = 1;
+  C(1608, 1) = 297;
+  C(1417, 1) = 1;
+  C(1454, 1) = 1;
+  C(734, 1) = 110;
+  C(659, 1) = 1000;
+  Finales(1);
+  for (int b : {1453, 1608, 1417, 1454, 734, 659, 1441, 2702, 2704}) EXPECT_EQ(C(b, 1), 0) << b;
+
+  // Within it: the ascendants and the nursery of parents with income.
+  Nueva();
+  C(125, 1) = 20000;
+  C(1418, 1) = 2;
+  C(1608, 1) = 297;
+  Item(1, kRendimientos) = 9000;
+  Finales(1);
+  EXPECT_EQ(C(1417, 1), 394);
+  EXPECT_EQ(C(1608, 1), 297);
+  Nueva();
+  C(125, 1) = 20000;
+  C(1608, 1) = 297;
+  Item(1, kRendimientos) = Currency();
+  Finales(1);
+  EXPECT_EQ(C(1608, 1), 0);
+}
+
+TEST_F(Valencia, FosterCareTakesItsAmountInBox1537) {
+  struct Caso {
+    const char* nombre;
+    int columna, marca;
+    Currency acogidos, unoODos, acogimiento, nacimiento;
+  } casos[] = {
+      {"a fostered child", 1, 0, 1, 0, 300, 300},
+      {"the column the marker names takes twice", 1, 1, 1, 0, 600, 600},
+      {"a child of one or two, an own column of a couple", 2, 0, 0, 1, 150, 150},
+      {"the same, named by the marker", 2, 2, 0, 1, 300, 300},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    e.RepetirPasadaColumnas = k.marca;
+    C(125, k.columna) = 20000;
+    C(1537, k.columna) = k.acogidos;
+    C(1536, k.columna) = k.unoODos;
+    Finales(k.columna);
+    EXPECT_EQ(C(1537, k.columna), k.acogimiento);
+    EXPECT_EQ(C(1453, k.columna), k.nacimiento);
+  }
+  e.RepetirPasadaColumnas = 0;
+}
+
+TEST_F(Valencia, RentOfAnOwnColumnByItsContracts) {
+  struct Caso {
+    int dias;
+    Currency deduccion;
+  } casos[] = {{365, 800}, {182, 398.9_eur}};
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.dias);
+    Nueva();
+    C(125, 1) = 20000;
+    C(1294, 1) = 6000;
+    C(1996, 1) = 6000;
+    C(1414, 1) = 6000;
+    C(1128, 1) = 6000;
+    C(1720, 1) = 0.2_eur;
+    C(1721, 1) = 800;
+    C(2743, 1) = k.dias;
+    Finales(1);
+    EXPECT_EQ(C(1294, 1), k.deduccion);
+    EXPECT_EQ(C(1136, 1), k.deduccion);
+    EXPECT_EQ(C(1428, 1), 6000);
+  }
+  // A second contract of half a year at its own cap.
+  Nueva();
+  C(125, 1) = 20000;
+  C(1996, 1) = 1000;
+  C(1999, 1) = 6000;
+  C(1720, 1) = 0.2_eur;
+  C(1721, 1) = 800;
+  C(2743, 1) = 365;
+  C(2809, 1) = 73;
+  Finales(1);
+  EXPECT_EQ(C(1294, 1), 360);  // 200 + the second's 1,200 within 160
+  // A dwelling investment leaves no rent deduction and clears the shared rent boxes.
+  Nueva();
+  C(125, 1) = 20000;
+  C(1996, 1) = 6000;
+  C(1128, 1) = 6000;
+  C(1414, 1) = 6000;
+  C(1720, 1) = 0.2_eur;
+  C(1721, 1) = 800;
+  C(68, 1) = 100;
+  Finales(1);
+  EXPECT_EQ(C(1294, 1), 0);
+  EXPECT_EQ(C(1128, 1), 0);
+  EXPECT_EQ(C(1414, 1), 0);
+}
+
+TEST_F(Valencia, RentOfTheJointColumnByTheSpousesRecords) {
+  struct Caso {
+    const char* nombre;
+    Currency tipoD, tipoC, deduccion, rentaConyuge;
+  } casos[] = {
+      {"the same rate: one record, the whole cap", 0.2_eur, 0.2_eur, 800, 0},
+      {"two rates: each half the cap", 0.2_eur, 0.25_eur, 875, 1900},
+      {"a rate of 0 takes nothing, nor halves the other's cap", 0, 0.25_eur, 750, 3000},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    C(125, 0) = 30000;
+    C(1414, 0) = 6000;
+    for (int p : {1, 2}) {
+      Item(p, kAlquiler) = 3000;
+      Item(p, kTopeAlquiler) = p == 1 ? 800 : 950;
+    }
+    Item(1, kTipoAlquiler) = k.tipoD;
+    Item(2, kTipoAlquiler) = k.tipoC;
+    Finales(0);
+    EXPECT_EQ(C(1294, 0), k.deduccion);
+    EXPECT_EQ(Item(2, kAlquiler), k.rentaConyuge);
+    EXPECT_EQ(C(1428, 0), 6000);
+  }
+}
+
+TEST_F(Valencia, ActivityRentWorksAndCulture) {
+  struct Caso {
+    const char* nombre;
+    int columna;
+    Currency otro;  // the other spouse's deduction item
+    Currency alquiler, obras, cultura;
+  } casos[] = {
+      {"an own column, the spouse has none", 1, 0, 224, 1100, 34.65_eur},
+      {"an own column, the spouse has his own", 1, 1, 112, 550, 34.65_eur},
+      {"the joint column", 0, 1, 224, 1100, 69.3_eur},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    C(125, k.columna) = k.columna == 0 ? 40000 : 20000;
+    C(1138, k.columna) = 3000;
+    Item(1, kAlquilerActividad) = 3000;
+    C(2747, k.columna) = 365;
+    C(1302, k.columna) = 4;
+    C(1567, k.columna) = 20000;
+    C(1566, k.columna) = 77;
+    C(1568, k.columna) = 400;
+    Item(2, kAlquileres) = k.otro;
+    Item(2, kObrasPeriodo) = k.otro;
+    Finales(k.columna);
+    EXPECT_EQ(C(1138, k.columna), k.alquiler);
+    EXPECT_EQ(C(1302, k.columna), 4);
+    EXPECT_EQ(C(1567, k.columna), k.obras);
+    EXPECT_EQ(C(1566, k.columna), 77);
+    EXPECT_EQ(C(1568, k.columna), k.cultura);
+  }
+  // The works of a column of the band: the cap by the factor.
+  Nueva();
+  C(125, 1) = 28500;
+  C(1567, 1) = 20000;
+  Item(2, kObrasPeriodo) = 1;
+  Finales(1);
+  EXPECT_EQ(C(1567, 1), 275);
+  // Culture above its income limit; works of a disabled couple at the higher rate.
+  Nueva();
+  C(125, 1) = 50000.01_eur;
+  C(1568, 1) = 200;
+  Finales(1);
+  EXPECT_EQ(C(1568, 1), 0);
+  Nueva();
+  e.DiscapacidadConyuge = 33;
+  C(125, 1) = 20000;
+  C(1567, 1) = 1000;
+  C(2821, 1) = 1000;
+  C(1566, 1) = 77;
+  Finales(1);
+  EXPECT_EQ(C(1567, 1), 500);
+  EXPECT_EQ(C(2821, 1), 0);
+  e.DiscapacidadConyuge = 0;
+  // Nothing to deduct: the detail boxes go.
+  Nueva();
+  C(1302, 1) = 4;
+  C(657, 1) = 1;
+  C(658, 1) = 5;
+  C(1566, 1) = 77;
+  Finales(1);
+  for (int b : {1302, 657, 658, 1566}) EXPECT_EQ(C(b, 1), 0) << b;
+}
+
+TEST_F(Valencia, InstallationsTakeOneCapInTheOrderOfTheirYears) {
+  C(2967, 0) = 5000;
+  C(2970, 0) = 3000;
+  C(2973, 0) = 2000;
+  Finales(0);
+  EXPECT_EQ(C(2968, 0), 5000);
+  EXPECT_EQ(C(2971, 0), 3000);
+  EXPECT_EQ(C(2974, 0), 800);
+  EXPECT_EQ(C(2975, 0), 1200);
+  EXPECT_EQ(C(1607, 0), 1920);
+  // An own column of a couple without its share takes half the cap.
+  Nueva();
+  C(2967, 1) = 5000;
+  Finales(1);
+  EXPECT_EQ(C(2814, 1), 50);
+  EXPECT_EQ(C(2968, 1), 4400);
+  EXPECT_EQ(C(2969, 1), 600);
+  EXPECT_EQ(C(1607, 1), 880);
+}
+
+TEST_F(Valencia, TheLargerOfTheAidAndTheAcquisitionDeductionsStays) {
+  struct Caso {
+    Currency ayuda, joven, discapacidad;
+    Currency ayudaQueda, jovenQueda;
+  } casos[] = {{3000, 1000, 500, 3000, 0}, {1500, 1000, 500, 0, 1000}, {100, 1000, 0, 0, 1000}};
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.ayuda.ADouble());
+    Nueva();
+    C(1456, 1) = k.ayuda;
+    C(1455, 1) = k.joven;
+    C(1147, 1) = k.discapacidad;
+    Finales(1);
+    EXPECT_EQ(C(1456, 1), k.ayudaQueda);
+    EXPECT_EQ(C(1455, 1), k.jovenQueda);
+    EXPECT_EQ(C(1147, 1), k.jovenQueda.EsCero() ? 0 : k.discapacidad);
+  }
+}
+
+TEST_F(Valencia, WealthTaxMinimumAndTwoOrMoreDescendants) {
+  struct Caso {
+    int grado;
+    Currency tribunales, minimo;
+  } casos[] = {{0, 0, 500000}, {33, 0, 500000}, {65, 0, 1000000}, {0, 2, 1000000}};
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.grado);
+    Nueva();
+    e.DiscapacidadDeclarante = k.grado;
+    C(408, 1) = k.tribunales;
+    Finales(0);
+    Finales(1);
+    EXPECT_EQ(C(221, 0), 0);
+    EXPECT_EQ(C(221, 1), k.minimo);
+    EXPECT_EQ(C(1150, 1), k.grado > 32 ? k.grado : 0);
+  }
+  e.DiscapacidadDeclarante = 0;
+
+  struct Descendientes {
+    const char* nombre;
+    Currency hijos, bases, marca, deduccion;
+  } descendientes[] = {
+      {"two children, bases of 20,000", 2, 20000, 0, 120},
+      {"bases above the limit", 2, 30000.01_eur, 0, 0},
+      {"one child", 1, 20000, 0, 0},
+      {"excluded by the row", 2, 20000, 0.5_eur, 0},
+  };
+  for (const Descendientes& d : descendientes) {
+    SCOPED_TRACE(d.nombre);
+    Nueva();
+    Item(1, kBase) = d.bases - 5000;
+    Item(2, kBase) = 5000;
+    C(1092, 1) = d.hijos;
+    C(48, 1) = 2000;
+    C(1183, 1) = 800;
+    C(1742, 1) = d.marca;
+    Finales(1);
+    EXPECT_EQ(C(1742, 1), d.deduccion);
+    EXPECT_EQ(C(3038, 1), d.deduccion.EsCero() ? 0 : 1);
+  }
+}
+
+TEST_F(Valencia, TheTotalReachesBox188) {
+  C(125, 1) = 20000;
+  C(1457, 1) = 1000;
+  C(1467, 1) = 1;
+  C(48, 1) = 3000;
+  C(46, 1) = 3000;
+  C(1465, 1) = 50;  // a Galician box the clearing empties
+  Previas(1);
+  Finales(1);
+  EXPECT_EQ(C(1457, 1), 242.5_eur);
+  EXPECT_EQ(C(1453, 1), 300);
+  EXPECT_EQ(C(1491, 1), 542.5_eur);
+  EXPECT_EQ(C(188, 1), 542.5_eur);
+  EXPECT_EQ(C(1465, 1), 0);
+}
+
 }  // namespace
 }  // namespace vex::prueba
