@@ -104,13 +104,10 @@ QStringList PaginaImpresa(const Impreso& imp, int hoja, std::vector<CampoDesbord
   return pagina;
 }
 
-void OpImprimir(Impreso& imp, const QString& papel) {
-  try {
-    if (!ComprobarImpresoraMatricial()) return;
-  } catch (const std::exception& e) {
-    TratarError(imp.ventana, QStringLiteral("OpImprimir()"), ErrorDesde(e));
-    return;
-  }
+namespace {
+
+void Imprimir(const Impreso& imp, const QString& papel) {
+  if (!ComprobarImpresoraMatricial()) return;
   const QString nombre = QStringLiteral("Listado modelo ") + imp.modelo +
                          (papel == u"C" ? QStringLiteral(" (continuo)") : QStringLiteral(" (hoja a hoja)"));
   const QString cola = ImpresoraPrograma().printerName();
@@ -121,12 +118,11 @@ void OpImprimir(Impreso& imp, const QString& papel) {
     return;
   }
   // Whatever the spooler refuses ends the print: the lines after it would be lost unseen.
-  const auto fallo = [&](const QString& motivo) {
+  const auto fallo = [&] {
     trabajo.reset();
     PunteroNormal();
-    MsgBox(QStringLiteral("No se ha podido imprimir en la impresora ") + cola + QStringLiteral(".") +
-               (motivo.isEmpty() ? QString() : QStringLiteral("\n\n") + motivo),
-           mb::Critico, QStringLiteral("Información"));
+    MsgBox(QStringLiteral("No se ha podido imprimir en la impresora ") + cola + QStringLiteral("."), mb::Critico,
+           QStringLiteral("Información"));
   };
   PunteroEspera();
   bool cuadrar = true;
@@ -134,30 +130,42 @@ void OpImprimir(Impreso& imp, const QString& papel) {
   for (int hoja = 1; hoja <= imp.Hojas(); ++hoja) {
     const QStringList pagina = PaginaImpresa(imp, hoja, desbordados);
     for (const QString& linea : pagina) {
-      if (!trabajo->Escribir(ACp850(linea + QStringLiteral("\r\n")))) return fallo(trabajo->Error());
+      if (!trabajo->Escribir(ACp850(linea + QStringLiteral("\r\n")))) return fallo();
       if (!cuadrar || linea.trimmed().isEmpty()) continue;
       // Every queue spools: the job ends here so that the paper has moved when the adviser
       // aligns it, and the print goes on in a new job of the same name.
-      if (!trabajo->Cerrar()) return fallo(trabajo->Error());
+      if (!trabajo->Cerrar()) return fallo();
       trabajo.reset();
       PunteroNormal();
       const int r = MsgBox(PreguntaCuadrar(), mb::SiNoCancelar | mb::Pregunta, QStringLiteral("Cuadrar el Impreso"));
       trabajo = DestinoTrabajosCrudos().Abrir(cola, nombre, error);
-      if (!trabajo) return fallo(error);
+      if (!trabajo) return fallo();
       PunteroEspera();
       if (r == rb::No) {
         cuadrar = false;
       } else if (r != rb::Si) {
-        if (!trabajo->Escribir(QByteArray("\f")) || !trabajo->Cerrar()) return fallo(trabajo->Error());
+        if (!trabajo->Escribir(QByteArray("\f")) || !trabajo->Cerrar()) return fallo();
         PunteroNormal();
         AvisarDesbordados(desbordados);
         return;
       }
     }
   }
-  if (!trabajo->Cerrar()) return fallo(trabajo->Error());
+  if (!trabajo->Cerrar()) return fallo();
   PunteroNormal();
   AvisarDesbordados(desbordados);
+}
+
+}  // namespace
+
+void OpImprimir(Impreso& imp, const QString& papel) {
+  try {
+    Imprimir(imp, papel);
+  } catch (const std::exception& e) {
+    // The job in hand, dropped unfinished, does not print.
+    PunteroNormal();
+    TratarError(imp.ventana, QStringLiteral("OpImprimir()"), ErrorDesde(e));
+  }
 }
 
 void InstalarImpresionFormularios() {
