@@ -41,9 +41,6 @@ inline constexpr int PermisoDenegado = 70;
 inline constexpr int DiscoNoPreparado = 71;
 inline constexpr int ErrorAccesoRuta = 75;
 inline constexpr int RutaNoEncontrada = 76;
-inline constexpr int VariableObjetoNoEstablecida = 91;
-inline constexpr int PropiedadNoAdmitida = 438;
-inline constexpr int ServidorRemotoNoDisponible = 462;
 }  // namespace err
 
 // The standard text of a run-time error number, as the program shows it.

@@ -66,10 +66,10 @@ OpcionesNavegador LeerOpcionesNavegador(const QString& ficheroIni) {
 int NumeroError(Fallo fallo) {
   switch (fallo) {
     case Fallo::Ninguno: return 0;
-    case Fallo::SinDocumento: return err::VariableObjetoNoEstablecida;
-    case Fallo::SinElemento: return err::PropiedadNoAdmitida;
+    case Fallo::SinDocumento: return kErrorSinObjeto;
+    case Fallo::SinElemento: return kErrorSinPropiedad;
     case Fallo::Inalcanzable:
-    case Fallo::Cerrado: return err::ServidorRemotoNoDisponible;
+    case Fallo::Cerrado: return kErrorServidorRemoto;
   }
   return 0;
 }
@@ -204,6 +204,11 @@ std::optional<QString> Navegador::Texto() {
       d_->Ejecutar(QStringLiteral("document.documentElement ? document.documentElement.innerText : null"));
   if (!v.isValid() || v.isNull()) return std::nullopt;
   return v.toString();
+}
+
+Fallo Navegador::PrimerFormulario() {
+  const QVariant r = d_->Ejecutar(QStringLiteral("(function(){return {e:document.forms[0]?0:1};})()"));
+  return d_->cerrado ? Fallo::Cerrado : DesdeCodigo(r);
 }
 
 std::optional<QString> Navegador::Valor(const QString& nombre, Fallo* fallo) {

@@ -42,6 +42,9 @@ enum class Fallo {
                  // did not complete in time: 462
   Cerrado,       // the user closed the browser window: 462
 };
+inline constexpr int kErrorSinObjeto = 91;
+inline constexpr int kErrorSinPropiedad = 438;
+inline constexpr int kErrorServidorRemoto = 462;
 int NumeroError(Fallo fallo);
 // The run-time error's description (platform/base/error.h).
 QString DescripcionFallo(Fallo fallo);
@@ -62,6 +65,8 @@ class Navegador : public QObject {
   QString Titulo() const;
   // The document's innerText.
   std::optional<QString> Texto();
+  // Whether the document has a form: SinDocumento when not.
+  Fallo PrimerFormulario();
   // An element of the document's first form, by name.
   std::optional<QString> Valor(const QString& nombre, Fallo* fallo = nullptr);
   Fallo PonerValor(const QString& nombre, const QString& valor);
