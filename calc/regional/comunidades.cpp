@@ -11,6 +11,7 @@
 #include "calc/regional/baleares.h"
 #include "calc/regional/canarias.h"
 #include "calc/regional/cantabria.h"
+#include "calc/regional/castilla_leon.h"
 #include "calc/regional/catalunya.h"
 #include "calc/regional/galicia.h"
 #include "calc/regional/madrid.h"
@@ -29,6 +30,7 @@ const BloquesAutonomicos* BloquesAutonomicosDe(int comunidad) {
     RegistrarBloquesAutonomicos(4, &BloquesBaleares());
     RegistrarBloquesAutonomicos(5, &BloquesCanarias());
     RegistrarBloquesAutonomicos(6, &BloquesCantabria());
+    RegistrarBloquesAutonomicos(8, &BloquesCastillaLeon());
     RegistrarBloquesAutonomicos(9, &BloquesCatalunya());
     RegistrarBloquesAutonomicos(11, &BloquesGalicia());
     RegistrarBloquesAutonomicos(12, &BloquesMadrid());

@@ -9,6 +9,7 @@
 #include "calc/regional/baleares.h"
 #include "calc/regional/canarias.h"
 #include "calc/regional/cantabria.h"
+#include "calc/regional/castilla_leon.h"
 #include "calc/regional/catalunya.h"
 #include "calc/regional/galicia.h"
 #include "calc/regional/murcia.h"
@@ -29,6 +30,7 @@ TEST(Figuras, EveryFigureOfEachFileIsUsed) {
     (void)Figuras<LeyBaleares>(ley);
     (void)Figuras<LeyCanarias>(ley);
     (void)Figuras<LeyCantabria>(ley);
+    (void)Figuras<LeyCastillaLeon>(ley);
     (void)Figuras<LeyCatalunya>(ley);
     (void)Figuras<LeyGalicia>(ley);
     (void)Figuras<LeyMurcia>(ley);
