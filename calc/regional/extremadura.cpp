@@ -147,8 +147,10 @@ void CargarAlquiler(CargaFila& k) {
   k.C(normal > Currency() ? 440 : 442) += importe;
   k.C(k.C(1610).EsCero() ? 1610 : 1611) = clase;
   if (k.C(679).EsCero()) k.C(679) = 2;
+  // An edition without the rural areas' deductions marks every rent as one holder's.
   const QString duenos = k.Duenos();
-  const bool uno = duenos == QLatin1String("D.") || duenos == QLatin1String("C.") || !e.HayConyuge;
+  const bool uno = duenos == QLatin1String("D.") || duenos == QLatin1String("C.") || !e.HayConyuge ||
+                   !L(e).viviendaRuralBase;
   k.C(k.C(2552).EsCero() ? 2552 : 2562) = uno ? 1 : 2;
   k.AnotarArrendamiento(importe);
 }
