@@ -189,6 +189,32 @@ TEST_F(Extremadura, RentRowsOfAPassAddToThePersonsItemsAndTheNormalRentWins) {
   EXPECT_EQ(C(1414, 2), 0);
 }
 
+TEST_F(Extremadura, AnOwnColumnTakesItsShareOfTheRentWhenBothSpousesQualify) {
+  struct Caso {
+    const char* nombre;
+    int edadConyuge;
+    const char* p2;
+    Currency declarante, conyuge;
+  } casos[] = {
+      {"both young, a row of both", 30, "C", 500, 500},
+      {"both young, the declarant's row", 30, ".", 1000, 0},
+      {"the spouse older, a row of both", 40, "C", 1000, 0},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    e.EdadConyuge = k.edadConyuge;
+    FilaMemoria f = FilaExtremadura(1, "D", k.p2);
+    f.Poner("GastosAlquilerNormalExtremadura", 1000);
+    Repartir(f);
+    EXPECT_EQ(C(440, 0), 1000);
+    EXPECT_EQ(C(440, 1), k.declarante);
+    EXPECT_EQ(C(1414, 1), k.declarante);
+    EXPECT_EQ(C(440, 2), k.conyuge);
+  }
+  e.EdadConyuge = 30;
+}
+
 TEST_F(Extremadura, LoanInterestOfTheYoung) {
   struct Caso {
     const char* nombre;
