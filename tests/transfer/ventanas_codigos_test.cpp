@@ -3,7 +3,10 @@
 // dialog in both uses, and the menu entries they hang from.
 #include "transfer/ventanas_codigos.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QKeyEvent>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,10 +16,12 @@
 
 #include "entry/register/entrada_datos.h"
 #include "platform/base/ansi.h"
+#include "shell/configuracion.h"
 #include "shell/consultas.h"
 #include "shell/globales.h"
 #include "shell/menu_iconos.h"
 #include "shell/principal.h"
+#include "shell/procesos.h"
 #include "tests/support/guion.h"
 #include "tests/transfer/contribuyente_prueba.h"
 #include "transfer/exportar.h"
@@ -73,6 +78,24 @@ TEST_F(VentanasCodigos, AnExportToAMissingFolderOnAFixedDriveAsksToCreateIt) {
   f.Seleccionar();
   EXPECT_FALSE(g.Pendiente());
   EXPECT_FALSE(QFileInfo::exists(entorno.Raiz() + "falta"));
+}
+
+TEST_F(VentanasCodigos, F12StartsTheOutsideViewerOnlyWhenImporting) {
+  const QString marca = entorno.Raiz() + "visto";
+  GrabarIni(FicheroIniGeneral, "General", "VisorExportacion",
+            entorno.Script("visor", "#!/bin/sh\necho \"$#\" > '" + marca.toUtf8() + "'\n"));
+  for (char modo : {'E', 'I'}) {
+    TraspasarCodigos f(modo);
+    f.show();
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+    QApplication::sendEvent(&f, &tecla);
+    if (modo == 'E') {
+      EsperarSegundos(0.3);
+      EXPECT_FALSE(QFile::exists(marca));
+    }
+  }
+  for (int i = 0; i < 50 && !QFile::exists(marca); ++i) EsperarSegundos(0.1);
+  EXPECT_EQ(prueba::Carpetas::Leer(marca), "0\n");
 }
 
 TEST_F(VentanasCodigos, TheImportTakesEveryCodeThePickerKeeps) {
