@@ -22,7 +22,9 @@
 #include "shell/menu_iconos.h"
 #include "shell/principal.h"
 #include "shell/procesos.h"
+#include "shell/selec_dir.h"
 #include "tests/support/guion.h"
+#include "tests/support/lanzador_grabado.h"
 #include "tests/transfer/contribuyente_prueba.h"
 #include "transfer/exportar.h"
 
@@ -148,6 +150,38 @@ TEST_F(VentanasCodigos, TheExportFilePickerAnswersAndPrunes) {
   g.Mensaje("En la partición origen:\n\n" + entorno.Raiz() + "\n\nno se ha encontrado ningún código para traspasar .");
   EXPECT_FALSE(s.Activar());
   EXPECT_EQ(g.Vistas()[0].titulo, "Traspaso de Códigos");
+}
+
+TEST_F(VentanasCodigos, TheFolderChooserAndTheFileViewerOfThePicker) {
+  TraspasarCodigos f('I');
+  f.show();
+  f.Cmp(0)->setText(entorno.Raiz());
+  f.Cmp(0)->setFocus();
+  prueba::Guion g;
+  QString inicio;
+  g.Formulario("SelecDir", [&](QDialog& d) {
+    inicio = static_cast<SelecDir&>(d).Tag;
+    d.findChild<QLineEdit*>("Cmp")->setText(carpeta);
+    d.findChild<QPushButton*>("CmOp_1")->click();
+  });
+  QKeyEvent ctrlB(QEvent::KeyPress, Qt::Key_B, Qt::ControlModifier);
+  QApplication::sendEvent(f.Cmp(0), &ctrlB);
+  EXPECT_FALSE(g.Pendiente());
+  EXPECT_EQ(inicio, entorno.Raiz());
+  EXPECT_EQ(f.Cmp(0)->text(), carpeta);
+  EXPECT_TRUE(FormResult.isEmpty());
+
+  prueba::AltaContribuyente("A", 0);
+  Exportar("A");
+  prueba::LanzadorGrabado lanzador;
+  SelecCodigosASCII s;
+  s.origen = carpeta;
+  ASSERT_TRUE(s.Activar());
+  s.LsLimites()->setCurrentRow(0);
+  QKeyEvent f12(QEvent::KeyPress, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+  QApplication::sendEvent(s.LsLimites(), &f12);
+  ASSERT_EQ(lanzador.Llamadas().size(), 1u);
+  EXPECT_EQ(lanzador.Llamadas()[0].argumentos, QStringList{QFileInfo(carpeta + "A.KWO").absoluteFilePath()});
 }
 
 TEST_F(VentanasCodigos, TheModel100PickerAnswersTheSelectedFiles) {
