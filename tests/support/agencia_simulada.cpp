@@ -263,9 +263,9 @@ void AgenciaSimulada::InstalarPaginas() {
   servidor_.Responder("GET", kRutaObtencion, [](const PeticionRecibida&) {
     return Pagina(kTituloReferencia, "<p id=\"ref\">ABC123</p>");
   });
-  servidor_.Responder("GET", kRutaObtRef, [](const PeticionRecibida&) {
-    return Pagina("Obtener el número de referencia",
-                  QByteArray("<a href=\"") + kRutaDistribuidor + "\">Obtener el número de referencia</a>");
+  // The static page that the status dialog opens when no reference is known holds the same form.
+  servidor_.Responder("GET", kRutaObtRef, [identidad](const PeticionRecibida&) {
+    return Pagina("Obtener el número de referencia", identidad);
   });
   for (const char* ruta : {kRutaEstado2021, kRutaEstado2020}) {
     const QByteArray acceso = QByteArray("<form method=\"post\" action=\"") + ruta +

@@ -68,7 +68,7 @@ class AgenciaSimulada {
   static constexpr const char* kCookieSesion = "SESIONAEAT";
   static constexpr const char* kRutaPresentacion = "/wlpl/PFTW-PICW/PresBasicaDos";
   // The reference-number pages: the identity form (NIF, FECHA, SOPORTE), the servlet that gives
-  // the reference, the static page that leads to them; and the return-status forms (nif,
+  // the reference, the static page that holds the same form; and the return-status forms (nif,
   // referencia, boton_acceder) of two fiscal years.
   static constexpr const char* kRutaDistribuidor = "/wlpl/DABJ-REN0/DistribuidorReferenciaServlet";
   static constexpr const char* kRutaObtencion = "/wlpl/DABJ-REN0/ObtencionReferenciaServlet";

@@ -71,6 +71,16 @@ TEST_F(FeskPrueba, ReferenceByAmountFillsTheDateOfANif) {
   EXPECT_TRUE(guion.Vistas().empty());
 }
 
+TEST_F(FeskPrueba, TheStaticReferencePageSubmitsTheSameForm) {
+  Fesk f;
+  f.Activar("/O=B,/N=12345678Z,/F=PERMANENTE,/X=12,/Y=34,/U=" + Url(AgenciaSimulada::kRutaObtRef));
+  const auto envios = Posts(AgenciaSimulada::kRutaDistribuidor);
+  ASSERT_EQ(envios.size(), 1u);
+  EXPECT_EQ(AgenciaSimulada::Campos(envios[0].cuerpo).at("FECHA"), "PERMANENTE");
+  ASSERT_EQ(A(AgenciaSimulada::kRutaObtencion).size(), 1u);
+  EXPECT_EQ(A(AgenciaSimulada::kRutaObtencion)[0].consulta, "ref=&casilla=12");
+}
+
 TEST_F(FeskPrueba, ZeroInAnySpellingTakesTheIbanRoute) {
   for (const char* importe : {"0.00", "0"}) {
     SCOPED_TRACE(importe);
@@ -164,6 +174,33 @@ TEST_F(FeskPrueba, OnlyAnHttpsPageOfAnAgencyHostIsOpened) {
     EXPECT_EQ(f.Navegador(), nullptr);
   }
   EXPECT_EQ(agencia.Servidor().Conexiones(), 0);
+}
+
+TEST_F(FeskPrueba, AFormThatLacksAStepsElementShowsThatStep) {
+  const struct {
+    const char* cuerpo;
+    const char* titulo;
+    const char* texto;
+  } casos[] = {
+      {"<p>Sin formulario</p>", "Error (6): 91", "La variable de objeto o la variable de bloque With no está establecida"},
+      {"<form><input name=\"FECHA\"></form>", "Error (7): 438", "El objeto no admite esta propiedad o método"},
+      {"<form><input name=\"NIF\"><input name=\"SOPORTE\"></form>", "Error (8): 438",
+       "El objeto no admite esta propiedad o método"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.titulo);
+    const QByteArray cuerpo = c.cuerpo;
+    agencia.Servidor().Responder("GET", "/identidad",
+                                 [cuerpo](const PeticionRecibida&) { return AgenciaSimulada::Pagina("Id", cuerpo); });
+    prueba::Guion guion;
+    guion.Mensaje(QString::fromUtf8(c.texto));
+    Fesk f;
+    f.Activar("/O=B,/N=12345678Z,/F=1,/X=1,/U=" + Url("/identidad"));
+    ASSERT_EQ(guion.Vistas().size(), 1u);
+    EXPECT_EQ(guion.Vistas()[0].titulo, c.titulo);
+    DejadoAlUsuario(f);
+  }
+  EXPECT_TRUE(Posts("/identidad").empty());
 }
 
 TEST_F(FeskPrueba, AServerOfAnotherCaShowsError462AndGetsNoRequest) {
