@@ -24,8 +24,10 @@ namespace vex::browser {
 
 namespace {
 
-// A loading that has not started this long after the step that could start it means that the
-// step loaded nothing (a button that is no submit button, say).
+// A loading that has not started this long after a step that might start one (a click on an
+// element that is neither a submit button nor a link) means that the step loaded nothing. Steps
+// that always load (an address, a form's submission) wait for the load whatever it takes, up to
+// the page's time limit.
 constexpr int kArranqueMs = 500;
 constexpr int kVueltaMs = 20;
 
@@ -87,6 +89,7 @@ struct Navegador::Impl : QObject {
   int terminadas = 0;
   int terminadasAntes = 0;
   QElapsedTimer desdePaso;
+  bool cargaSegura = false;
   bool cerrado = false;
   int rechazados = 0;
   Navegador* q;
@@ -102,8 +105,9 @@ struct Navegador::Impl : QObject {
   }
 
   // A step that may load a page starts here.
-  void Paso() {
+  void Paso(bool carga) {
     terminadasAntes = terminadas;
+    cargaSegura = carga;
     desdePaso.start();
   }
 
@@ -168,7 +172,7 @@ Fallo Navegador::Navegar(const QUrl& direccion, const QByteArray& cuerpo,
                                                                       : QWebEngineHttpRequest::Get);
   for (const auto& [nombre, valor] : cabeceras) peticion.setHeader(nombre, valor);
   if (!cuerpo.isEmpty()) peticion.setPostData(cuerpo);
-  d_->Paso();
+  d_->Paso(true);
   d_->pagina->load(peticion);
   return Fallo::Ninguno;
 }
@@ -181,7 +185,7 @@ Fallo Navegador::EsperarPagina() {
     if (d.cerrado) return Fallo::Cerrado;
     if (!d.cargando) {
       if (d.terminadas > d.terminadasAntes) return d.ultimaBien ? Fallo::Ninguno : Fallo::Inalcanzable;
-      if (!d.desdePaso.isValid() || d.desdePaso.elapsed() >= kArranqueMs) return Fallo::Ninguno;
+      if (!d.desdePaso.isValid() || (!d.cargaSegura && d.desdePaso.elapsed() >= kArranqueMs)) return Fallo::Ninguno;
     }
     if (reloj.elapsed() >= d.opciones.esperaPaginaMs) {
       d.pagina->triggerAction(QWebEnginePage::Stop);
@@ -226,19 +230,27 @@ Fallo Navegador::PonerValor(const QString& nombre, const QString& valor) {
 }
 
 Fallo Navegador::Pulsar(const QString& nombre) {
-  d_->Paso();
-  const QVariant r = d_->Ejecutar(
-      ConElemento(nombre, QStringLiteral("if(typeof el.click!=='function')return {e:2};el.click();return {e:0};")));
+  d_->Paso(false);
+  // Whether the click loads a page: a submit button of a form that validates, or a link.
+  const QVariant r = d_->Ejecutar(ConElemento(
+      nombre, QStringLiteral("if(typeof el.click!=='function')return {e:2};"
+                             "var t=(el.type||'').toLowerCase(),g=el.form||f;"
+                             "var n=(el.tagName==='A'&&!!el.href)||((t==='submit'||t==='image')&&"
+                             "(g.noValidate||el.formNoValidate||g.checkValidity()));"
+                             "el.click();return {e:0,n:n};")));
+  d_->cargaSegura = r.toMap().value(QStringLiteral("n")).toBool();
   return d_->cerrado ? Fallo::Cerrado : DesdeCodigo(r);
 }
 
 Fallo Navegador::Enviar() {
-  d_->Paso();
+  d_->Paso(true);
   // The prototype's submit: a form element named "submit" would hide the form's own.
   const QVariant r = d_->Ejecutar(QStringLiteral(
       "(function(){var f=document.forms[0];if(!f)return {e:1};HTMLFormElement.prototype.submit.call(f);"
       "return {e:0};})()"));
-  return d_->cerrado ? Fallo::Cerrado : DesdeCodigo(r);
+  const Fallo f = d_->cerrado ? Fallo::Cerrado : DesdeCodigo(r);
+  if (f != Fallo::Ninguno) d_->cargaSegura = false;
+  return f;
 }
 
 void Navegador::Mostrar() {

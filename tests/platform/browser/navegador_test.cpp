@@ -147,17 +147,28 @@ TEST_F(NavegadorPrueba, ValuesAreDataNeverScript) {
 
 TEST_F(NavegadorPrueba, AButtonThatLoadsNothingEndsTheWaitAtOnce) {
   agencia.Servidor().Responder("GET", "/boton", [](const PeticionRecibida&) {
-    return AgenciaSimulada::Pagina("Botón", "<form><input type=\"button\" name=\"b\" value=\"B\"></form>");
+    return AgenciaSimulada::Pagina("Botón", "<form><input type=\"button\" name=\"b\" value=\"B\"><input name=\"r\" "
+                                            "required><input type=\"submit\" name=\"s\" value=\"S\"></form>");
   });
   Navegador n(opciones);
   n.Navegar(Url("/boton"));
   ASSERT_EQ(n.EsperarPagina(), Fallo::Ninguno);
-  QElapsedTimer reloj;
-  reloj.start();
-  EXPECT_EQ(n.Pulsar("b"), Fallo::Ninguno);
-  EXPECT_EQ(n.EsperarPagina(), Fallo::Ninguno);
-  EXPECT_LT(reloj.elapsed(), 5000);
+  // A plain button, and a submit button of a form that does not validate (a required field empty).
+  for (const char* boton : {"b", "s"}) {
+    SCOPED_TRACE(boton);
+    QElapsedTimer reloj;
+    reloj.start();
+    EXPECT_EQ(n.Pulsar(boton), Fallo::Ninguno);
+    EXPECT_EQ(n.EsperarPagina(), Fallo::Ninguno);
+    EXPECT_LT(reloj.elapsed(), 5000);
+  }
   EXPECT_EQ(A("/boton").size(), 1u);
+  // Once valid, the submit button loads the answer and the wait is for it.
+  ASSERT_EQ(n.PonerValor("r", "x"), Fallo::Ninguno);
+  EXPECT_EQ(n.Pulsar("s"), Fallo::Ninguno);
+  EXPECT_EQ(n.EsperarPagina(), Fallo::Ninguno);
+  EXPECT_EQ(A("/boton").size(), 2u);
+  EXPECT_EQ(A("/boton")[1].consulta, "r=x&s=S");
 }
 
 TEST_F(NavegadorPrueba, PostsBytesWithHeadersAndSharesCookiesWithinOneRunOnly) {
