@@ -19,6 +19,7 @@
 #include "entry/register/entrada_datos.h"
 #include "platform/base/informe_errores.h"
 #include "platform/base/textos.h"
+#include "platform/ui/ajuste.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
 #include "results/limites_cod.h"
@@ -116,6 +117,7 @@ TraspasarCodigos::TraspasarCodigos(char modo, QWidget* padre) : QDialog(padre) {
   connect(CmOp(1), &QPushButton::clicked, this, [this] { Seleccionar(); });
   connect(CmOp(0), &QPushButton::clicked, this, &QDialog::reject);
   FormInicializar(*this, 0, 0, true, true);
+  AjustarAnchosATextos(*this);
   PunteroNormal();
   for (QWidget* w : std::initializer_list<QWidget*>{lbTras_, aviso_, Cmp(0), Cmp(1)}) FijarColorTexto(*w, ColorTexto);
 }
@@ -274,6 +276,7 @@ SelectorFicheros::SelectorFicheros(const QString& nombre, const QString& titulo,
   CmOp(1)->setEnabled(false);
   CmOp(2)->setEnabled(false);
   FormInicializar(*this, 0, 0, true, true);
+  AjustarAnchosATextos(*this);
 }
 
 void SelectorFicheros::Contar() {
@@ -433,6 +436,7 @@ CambiarDuplicarCodigo::CambiarDuplicarCodigo(char modo, const QString& codigo, Q
   disconnect(CmOp(1), nullptr, this, nullptr);
   connect(CmOp(1), &QPushButton::clicked, this, [this] { Aceptar(); });
   FormInicializar(*this, 0, 0, true, true);
+  AjustarAnchosATextos(*this);
   for (int i : {0, 1}) FijarColorTexto(*Cmp(i), ColorTexto);
   FijarColorTexto(*lbMsg_, ColorTexto);
 }
@@ -530,6 +534,7 @@ Notas::Notas(const QString& tag, const QString& codigo, QWidget* padre) : QDialo
   connect(CmOp(1), &QPushButton::clicked, this, [this] { Aceptar(); });
   connect(CmOp(0), &QPushButton::clicked, this, &QDialog::reject);
   FormInicializar(*this, 0, 0, true, true);
+  AjustarAnchosATextos(*this);
   TransparenciaVentana(this, 255);
   FijarColorTexto(*texto_, ColorTexto);
   for (QLineEdit* c : cmp_) FijarColorTexto(*c, ColorTexto);

@@ -1,6 +1,7 @@
-// Taxpayers of Andalucía, Aragón, Asturias, Illes Balears, Canarias, Cantabria, Castilla-La Mancha, Murcia and La Rioja computed
-// whole by the program's run over copies of the edition's templates: a row of the community's table reaches
-// its deduction, the community's total and box 188 of the stored column.
+// Taxpayers of Andalucía, Aragón, Asturias, Illes Balears, Canarias, Cantabria, Castilla-La Mancha, Castilla y
+// León, Cataluña, Galicia, Murcia and La Rioja computed whole by the program's run over copies of the edition's
+// templates: a row of the community's table reaches its deduction, the community's total and box 188 of the
+// stored column.
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -104,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"06", 22000, "DonacionesCantabria", 1000, {{1488, 150}, {2828, 1000}, {429, 100}, {1597, 250}, {188, 250}}},
         // Four minors fostered without pay, within the income limit: 500, 600 and 600 more each.
         Caso{"07", 12000, "AcogimientoMenoresMancha", 4, {{698, 2300}, {152, 2300}, {188, 2300}}},
+        // Heritage donations of 1000 within a tenth of the base and a family base within the limit: 15 %.
+        Caso{"08", 18000, "DonacionesLeon", 1000, {{2806, 1000}, {1482, 150}, {1481, 150}, {188, 150}}},
         // Donations to biomedical research: half of them.
         // Renovation of the dwelling of 10000 within the base cap of 9040: 1.5 %; the individual
         // column holds Cataluña's exempt minimum of the wealth tax.
