@@ -65,6 +65,22 @@ class Autonomicas : public ConPlantillas {
   }
 };
 
+// A large family of four descendants in Castilla y León (1320) above the regional quota: the
+// family deduction takes the whole quota and the rest stays pending.
+TEST_F(Autonomicas, CastillaLeonsLargeFamilyWithinTheQuota) {
+  Contribuyente("08", 18000);
+  Fila(8, "FamiliaLeon", 4);
+  ASSERT_TRUE(Calcular());
+  const Currency cuota = Caja(48);
+  ASSERT_GT(cuota, Currency());
+  ASSERT_LT(cuota, Currency(1320));
+  EXPECT_EQ(Caja(1440), 1320);
+  EXPECT_EQ(Caja(1785), cuota);
+  EXPECT_EQ(Caja(1788), Currency(1320) - cuota);
+  EXPECT_EQ(Caja(1481), cuota);
+  EXPECT_EQ(Caja(188), cuota);
+}
+
 struct Caso {
   const char* comunidad;
   Currency ingresos;  // of the declarant's one job
