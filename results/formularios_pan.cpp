@@ -20,6 +20,7 @@
 #include "platform/base/textos.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
+#include "results/formularios_imprimir.h"
 #include "results/formularios_selec.h"
 #include "shell/colores.h"
 #include "shell/consultas.h"
@@ -748,6 +749,13 @@ void ImpresosPan::OpIniCampos() {
   AjustarDesplazamiento();
 }
 
+void ImpresosPan::ValoresCambiados() {
+  cambiado_ = -1;
+  DibujarHoja();
+  campo_ = CampoSiguiente(0);
+  AjustarDesplazamiento();
+}
+
 void ImpresosPan::closeEvent(QCloseEvent* e) {
   if (cambiado_ == 99) {
     e->accept();
@@ -769,6 +777,7 @@ void ImpresosPan::closeEvent(QCloseEvent* e) {
 // ---- Installation ----
 
 void InstalarFormularios() {
+  InstalarImpresionFormularios();
   const std::pair<int, const char*> entradas[] = {{5, "102"}, {24, "108"}};
   for (const auto& entrada : entradas) {
     const QString modelo = QString::fromLatin1(entrada.second);

@@ -67,6 +67,8 @@ class ImpresosPan : public QDialog {
   void OpEliminar();
   void OpCambioCodigo();
   void OpIniCampos();
+  // Values changed outside the sheet (an import): drawn again, first field shown, form changed.
+  void ValoresCambiados();
   void CargarMenu();
 
  protected:

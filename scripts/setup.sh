@@ -15,8 +15,9 @@ packages=(
   # what the program and its tests run: opening files and mail, the fonts that stand for the
   # forms' Arial and Courier New, and the PDF readers the print tests check their output with
   xdg-utils fonts-liberation poppler-utils
-  # PDF files printed on the default queue
-  cups-client
+  # PDF files printed on the default queue; raw jobs through libcups, and the scheduler the
+  # raw-printing tests start on their own
+  cups-client libcups2-dev cups-daemon cups
 )
 
 missing=()

@@ -150,6 +150,7 @@ std::vector<int> ImportesPersonaDelPase(const ReglasCarga& reglas) {
   std::vector<int> r;
   for (const ReglaCarga& g : reglas) {
     if (g.tipo == ReglaCarga::Tipo::SumaPersonas) r.push_back(g.importePersona);
+    r.insert(r.end(), g.importesPersona.begin(), g.importesPersona.end());
     for (const auto* lista : {&g.declarante, &g.conyuge, &g.ambos})
       for (int i : ImportesPersonaDelPase(*lista)) r.push_back(i);
   }
@@ -240,6 +241,11 @@ ReglaCarga FinSi(const QString& campo, const QString& texto) {
 ReglaCarga Propia(std::function<void(CargaFila&)> accion) {
   ReglaCarga r;
   r.propia = std::move(accion);
+  return r;
+}
+ReglaCarga PropiaPersonas(std::function<void(CargaFila&)> accion, std::vector<int> importes) {
+  ReglaCarga r = Propia(std::move(accion));
+  r.importesPersona = std::move(importes);
   return r;
 }
 

@@ -152,6 +152,7 @@ struct ReglaCarga {
   EscalaOrden escala;
   int casillaMarca = 0;
   int importePersona = 0;  // SumaPersonas
+  std::vector<int> importesPersona;  // Propia: the person items the rule gathers within a pass
   std::function<void(CargaFila&)> propia;
   std::vector<ReglaCarga> declarante, conyuge, ambos;  // PorTitulares
 };
@@ -179,11 +180,13 @@ ReglaCarga SumaPersonas(const QString& campo, int importePersona);
 // Ends the row when the field equals texto.
 ReglaCarga FinSi(const QString& campo, const QString& texto);
 ReglaCarga Propia(std::function<void(CargaFila&)> accion);
+// A rule of its own that adds to the given person items, cleared like SumaPersonas'.
+ReglaCarga PropiaPersonas(std::function<void(CargaFila&)> accion, std::vector<int> importes);
 }  // namespace regla
 
 using ReglasCarga = std::vector<ReglaCarga>;
 
-// The person items that the rules gather within a pass (SumaPersonas).
+// The person items that the rules gather within a pass (SumaPersonas, PropiaPersonas).
 std::vector<int> ImportesPersonaDelPase(const ReglasCarga& reglas);
 
 // How a loader reports an error of a rule.

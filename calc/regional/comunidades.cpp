@@ -12,6 +12,7 @@
 #include "calc/regional/canarias.h"
 #include "calc/regional/cantabria.h"
 #include "calc/regional/catalunya.h"
+#include "calc/regional/extremadura.h"
 #include "calc/regional/galicia.h"
 #include "calc/regional/madrid.h"
 #include "calc/regional/murcia.h"
@@ -30,6 +31,7 @@ const BloquesAutonomicos* BloquesAutonomicosDe(int comunidad) {
     RegistrarBloquesAutonomicos(5, &BloquesCanarias());
     RegistrarBloquesAutonomicos(6, &BloquesCantabria());
     RegistrarBloquesAutonomicos(9, &BloquesCatalunya());
+    RegistrarBloquesAutonomicos(10, &BloquesExtremadura());
     RegistrarBloquesAutonomicos(11, &BloquesGalicia());
     RegistrarBloquesAutonomicos(12, &BloquesMadrid());
     RegistrarBloquesAutonomicos(13, &BloquesMurcia());

@@ -10,6 +10,7 @@
 #include "calc/regional/canarias.h"
 #include "calc/regional/cantabria.h"
 #include "calc/regional/catalunya.h"
+#include "calc/regional/extremadura.h"
 #include "calc/regional/galicia.h"
 #include "calc/regional/murcia.h"
 #include "calc/regional/rioja.h"
@@ -30,6 +31,7 @@ TEST(Figuras, EveryFigureOfEachFileIsUsed) {
     (void)Figuras<LeyCanarias>(ley);
     (void)Figuras<LeyCantabria>(ley);
     (void)Figuras<LeyCatalunya>(ley);
+    (void)Figuras<LeyExtremadura>(ley);
     (void)Figuras<LeyGalicia>(ley);
     (void)Figuras<LeyMurcia>(ley);
     (void)Figuras<LeyRioja>(ley);

@@ -1,0 +1,44 @@
+#pragma once
+// Printing an official form on pre-printed continuous paper in a dot-matrix printer: each sheet
+// a page of 70 lines of 80 characters sent as raw text in the printer's code page to the
+// program's printer queue, stopping after a line with something on it for the adviser to align
+// the paper. Model 102 is filled as a PDF form instead (formularios_pdf.h).
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "results/formularios.h"
+
+namespace vex {
+
+class ImpresosPan;
+
+inline constexpr int kLineasPagina = 70;
+inline constexpr int kColumnasPagina = 80;
+
+// A numeric value wider than its field: printed as "*" in every place of it.
+struct CampoDesbordado {
+  int hoja;
+  int campo;  // IndexCampo
+};
+
+// The program's printer takes continuous paper (tractor feed); otherwise the adviser is asked
+// and may choose another printer. False: do not print.
+bool ComprobarImpresoraMatricial();
+
+// The field into the page (kLineasPagina texts of kColumnasPagina characters): line PCurrY / 255
+// rounded half up, column PCurrX \ 150 + 1. A place outside the page is reported and the field
+// left out; a numeric value too wide for it is noted in desbordados.
+void ErrIPresentarvalor1(const Impreso& imp, int hoja, int slot, QStringList& pagina,
+                         std::vector<CampoDesbordado>& desbordados);
+// The page of a sheet.
+QStringList PaginaImpresa(const Impreso& imp, int hoja, std::vector<CampoDesbordado>& desbordados);
+
+// "I&mprimir" for every model but 102; papel "H" sheet by sheet, "C" continuous (the document's
+// name only).
+void OpImprimir(Impreso& imp, const QString& papel = QStringLiteral("H"));
+
+// The window's "I&mprimir" and "Imp&ortar" (GanchosFormularios).
+void InstalarImpresionFormularios();
+
+}  // namespace vex

@@ -1,0 +1,505 @@
+#include "calc/regional/extremadura.h"
+
+#include <gtest/gtest.h>
+
+#include "calc/core/calculo.h"
+#include "calc/core/ley.h"
+#include "calc/core/totales_autonomicos.h"
+#include "calc/regional/calculadoras.h"
+#include "calc/regional/lectores.h"
+#include "platform/base/importes.h"
+#include "tests/calc/regional/base.h"
+
+namespace vex::prueba {
+namespace {
+
+using namespace literales;
+
+FilaMemoria FilaExtremadura(int contador = 1, const QString& p1 = "D", const QString& p2 = ".") {
+  return FilaCon({"ViviendaExtremadura", "JovenesViviendaRuralExtremadura", "FamiliaresExtremadura",
+                  "AcogimientoExtremadura", "DiasAcogimientoExtremadura", "HijosPartosMultipleExtremadura",
+                  "CuidadoHjjosMenoresExtremadura", "AdquisicionParticipacionesExtremadura",
+                  "GastosAlquilerNormalExtremadura", "GastosAlquilerRuralExtremadura", "AdquisicionRuralExtremadura",
+                  "ViveMuni3000HabiExtremadura", "InteresesVivHabiJovenesExtremadura"},
+                 contador, p1, p2);
+}
+
+class Extremadura : public Regional {
+ protected:
+  Extremadura() { e.ComunidadDeclarante = 10; }
+  // One pass over the table: the person items gathered by the rows start again.
+  void Pasada(std::initializer_list<const FilaDatos*> filas) {
+    int marca = 0;
+    for (const FilaDatos* f : filas) RepartirDeduccionesAutonomicas(c, *f, "000001", "C", marca);
+  }
+  void Repartir(const FilaDatos& fila) { Pasada({&fila}); }
+  void Previas(int columna) { CalculoDeduccionesAutonomicasPrevias(e, columna, 10); }
+  void Finales(int columna) {
+    CalculoDeduccionesAutonomicas(e, columna, 10, "", "C");
+    SumarDeduccionesAutonomicas(e, columna, 10);
+  }
+  Currency& Item(int persona, int importe) { return e.ImportesPersona(persona).Importe(importe); }
+  // A column whose bases pass every income test.
+  void BaseBaja(int columna, Currency base = 10000) {
+    C(27, columna) = base;
+    C(190, columna) = base;
+  }
+
+  Calculo c{e};
+};
+
+// ---- Loading ----
+
+TEST_F(Extremadura, FosterCareGivesItsAmountPerMinorByTheDays) {
+  struct Caso {
+    int dias;
+    Currency porMenor;
+  } casos[] = {{183, 125}, {184, 250}, {90, 125}, {89, 0}, {0, 0}};
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.dias);
+    Nueva();
+    FilaMemoria f = FilaExtremadura(1, "D", "C");
+    f.Poner("AcogimientoExtremadura", 2).Poner("DiasAcogimientoExtremadura", k.dias);
+    Repartir(f);
+    EXPECT_EQ(C(1108, 0), k.porMenor * 2);
+    EXPECT_EQ(C(1108, 1), k.porMenor);  // half of the row in each spouse's column
+    EXPECT_EQ(C(1108, 2), k.porMenor);
+  }
+}
+
+TEST_F(Extremadura, TheYoungDwellingIsLoadedWhereAPersonOfTheColumnIsYoung) {
+  struct Caso {
+    const char* nombre;
+    bool conyuge;
+    int edadDeclarante, edadConyuge;
+    Currency conjunta, declarante, conyugeColumna;
+  } casos[] = {
+      {"both young", true, 30, 35, 4000, 2000, 2000},
+      {"the declarant alone", true, 35, 36, 4000, 2000, 0},
+      {"neither", true, 36, 40, 0, 0, 0},
+      {"a spouse of age 0 counts as 88", true, 40, 0, 0, 0, 0},
+      {"a single parent of 50: the joint column", false, 50, 0, 4000, 0, 0},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    e.HayConyuge = k.conyuge;
+    Nueva();
+    e.EdadDeclarante = k.edadDeclarante;
+    e.EdadConyuge = k.edadConyuge;
+    FilaMemoria f = FilaExtremadura(1, "D", k.conyuge ? "C" : ".");
+    f.Poner("ViviendaExtremadura", 4000).Poner("JovenesViviendaRuralExtremadura", 1000);
+    Repartir(f);
+    EXPECT_EQ(C(1119, 0), k.conjunta);
+    EXPECT_EQ(C(487, 0).ADouble(), k.conjunta.ADouble() / 4);
+    EXPECT_EQ(C(1119, 1), k.declarante);
+    EXPECT_EQ(C(1119, 2), k.conyugeColumna);
+  }
+}
+
+TEST_F(Extremadura, RowFieldsReachTheirBoxesWithTheirShare) {
+  FilaMemoria f = FilaExtremadura(7, "D", "C");
+  f.Poner("FamiliaresExtremadura", 1).Poner("HijosPartosMultipleExtremadura", 2);
+  f.Poner("CuidadoHjjosMenoresExtremadura", 800).Poner("AdquisicionParticipacionesExtremadura", 3000);
+  f.Poner("AdquisicionRuralExtremadura", 5000).Poner("ViveMuni3000HabiExtremadura", "Sí");
+  Repartir(f);
+  struct {
+    int columna;
+    Currency parte;  // the row's share in the column
+  } columnas[] = {{0, 1}, {1, 0.5_eur}, {2, 0.5_eur}};
+  for (const auto& k : columnas) {
+    SCOPED_TRACE(k.columna);
+    const double s = k.parte.ADouble();
+    EXPECT_EQ(C(1599, k.columna), Currency::DesdeDouble(s));
+    EXPECT_EQ(C(1826, k.columna), RedondearImporte(600 * s));
+    EXPECT_EQ(C(2608, k.columna), Currency::DesdeDouble(2 * s));
+    EXPECT_EQ(C(2514, k.columna), 1);
+    EXPECT_EQ(C(1798, k.columna), RedondearImporte(800 * s));
+    EXPECT_EQ(C(2610, k.columna), RedondearImporte(800 * s));
+    EXPECT_EQ(C(2611, k.columna), RedondearImporte(800 * s));
+    EXPECT_EQ(C(1829, k.columna), RedondearImporte(3000 * s));
+    EXPECT_EQ(C(2299, k.columna), RedondearImporte(3000 * s));  // the entity record, once
+    EXPECT_EQ(C(2295, k.columna), 7);
+    EXPECT_EQ(C(3191, k.columna), RedondearImporte(5000 * s));
+    EXPECT_EQ(C(3193, k.columna), 1);
+  }
+}
+
+TEST_F(Extremadura, RentReachesItsBoxWhenATenantQualifies) {
+  struct Caso {
+    const char* nombre;
+    int edad, discapacidad, familiaNumerosa;
+    const char* campo;
+    int casilla, clase;
+    Currency itemDeclarante;
+  } casos[] = {
+      {"a young tenant", 30, 0, 0, "GastosAlquilerNormalExtremadura", 440, 2, 600},
+      {"a disabled tenant, rural rent", 50, 65, 0, "GastosAlquilerRuralExtremadura", 442, 1, 600},
+      {"a large family of 40", 40, 0, 1, "GastosAlquilerNormalExtremadura", 440, 2, 600},
+      {"a tenant of 40", 40, 0, 0, "GastosAlquilerNormalExtremadura", 0, 0, 0},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    e.HayConyuge = false;
+    Nueva();
+    e.EdadDeclarante = k.edad;
+    e.DiscapacidadDeclarante = k.discapacidad;
+    e.GradoFamiliaNumerosa = k.familiaNumerosa;
+    Item(1, kAlquilerExtremadura) = Currency();
+    FilaMemoria f = FilaExtremadura(3, "D");
+    f.Poner(k.campo, 600).Poner("NifPaisResidencia", "PT1");
+    Repartir(f);
+    // The declarant's own column; the record is gathered by the joint one.
+    const bool carga = k.casilla > 0;
+    for (int b : {440, 442}) EXPECT_EQ(C(b, 1), carga && b == k.casilla ? 600 : 0) << b;
+    EXPECT_EQ(C(1610, 1), k.clase);
+    EXPECT_EQ(C(679, 1), carga ? 2 : 0);
+    EXPECT_EQ(C(2552, 1), carga ? 1 : 0);
+    EXPECT_EQ(C(713, 1), carga ? 3 : 0);
+    EXPECT_EQ(C(1433, 1), carga ? 1 : 0);
+    EXPECT_EQ(C(1414, 1), carga ? 600 : 0);
+    EXPECT_EQ(Item(1, kAlquilerExtremadura), k.itemDeclarante);
+  }
+  e.HayConyuge = true;
+  e.GradoFamiliaNumerosa = 0;
+  e.DiscapacidadDeclarante = 0;
+}
+
+TEST_F(Extremadura, RentRowsOfAPassAddToThePersonsItemsAndTheNormalRentWins) {
+  e.EdadDeclarante = 30;
+  e.EdadConyuge = 40;
+  FilaMemoria a = FilaExtremadura(1, "D", "C");
+  a.Poner("GastosAlquilerNormalExtremadura", 1000).Poner("GastosAlquilerRuralExtremadura", 9000);
+  FilaMemoria b = FilaExtremadura(2, "D", ".");
+  b.Poner("GastosAlquilerNormalExtremadura", 2000);
+  Item(1, kAlquilerExtremadura) = 12345;  // what an earlier pass left
+  Pasada({&a, &b});
+  EXPECT_EQ(Item(1, kAlquilerExtremadura), 2500);  // half of the first, all of the second
+  EXPECT_EQ(Item(2, kAlquilerExtremadura), 0);     // a spouse of 40 does not qualify
+  EXPECT_EQ(C(440, 0), 3000);
+  EXPECT_EQ(C(442, 0), 0);
+  EXPECT_EQ(C(2552, 0), 2);  // a row of both
+  EXPECT_EQ(C(2562, 0), 1);
+  EXPECT_EQ(C(1610, 0), 2);
+  EXPECT_EQ(C(1611, 0), 2);
+  EXPECT_EQ(C(1128, 0), 1000);
+  EXPECT_EQ(C(1434, 0), 2000);
+  // The spouse's column does not qualify and the row of the declarant alone does not reach it.
+  EXPECT_EQ(C(440, 2), 0);
+  EXPECT_EQ(C(1414, 2), 0);
+}
+
+TEST_F(Extremadura, LoanInterestOfTheYoung) {
+  struct Caso {
+    const char* nombre;
+    const char *p1, *p2;
+    int edadConyuge;
+    Currency conjunta, declarante, conyuge;
+  } casos[] = {
+      {"both owners, both young", "D", "C", 30, 500, 500, 500},
+      {"the declarant's, the spouse older", "D", ".", 40, 1000, 1000, 0},
+      {"both owners, the spouse older", "D", "C", 40, 500, 1000, 0},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    e.EdadConyuge = k.edadConyuge;
+    FilaMemoria f = FilaExtremadura(1, k.p1, k.p2);
+    f.Poner("InteresesVivHabiJovenesExtremadura", 1000);
+    Repartir(f);
+    EXPECT_EQ(C(3195, 0), k.conjunta);
+    EXPECT_EQ(C(3195, 1), k.declarante);
+    EXPECT_EQ(C(3195, 2), k.conyuge);
+  }
+  e.EdadConyuge = 30;
+}
+
+// ---- Computing ----
+
+TEST_F(Extremadura, DependentWorkCountsEachPerceptorWithLittleIncome) {
+  struct Caso {
+    Currency trabajo, actividad;
+    Currency deduccion;
+  } casos[] = {{11000, 200, 75}, {12000, 299.99_eur, 75}, {12000.01_eur, 0, 0}, {11000, 300, 0}, {0, 0, 0}};
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(testing::Message() << k.trabajo.ADouble() << " " << k.actividad.ADouble());
+    Nueva();
+    e.Perceptores(1, 1) = "D";
+    e.TrabajoPerceptor(1, 1).RendimientoIntegroTrabajo = k.trabajo;
+    e.ActividadesPerceptor(1, 1).RendimientoActividadDeduccion = k.actividad;
+    Previas(1);
+    EXPECT_EQ(C(1116, 1), k.deduccion);
+  }
+  // Both spouses in the joint column, each on his own.
+  Nueva();
+  for (int s = 1; s <= 2; ++s) {
+    e.Perceptores(s, 0) = s == 1 ? "D" : "C";
+    e.TrabajoPerceptor(s, 0).RendimientoIntegroTrabajo = 9000;
+  }
+  e.TrabajoPerceptor(3, 0).RendimientoIntegroTrabajo = 9000;  // after the first empty slot
+  Previas(0);
+  EXPECT_EQ(C(1116, 0), 150);
+}
+
+TEST_F(Extremadura, RentTakesTheWholeOrHalfCapByTheColumn) {
+  struct Caso {
+    const char* nombre;
+    int columna;
+    Currency otroAlquiler;  // the other spouse's rent item
+    int casilla;             // 440 the rent box loaded, 442 the rural one
+    Currency deduccion, marca;
+  } casos[] = {
+      {"own column, both rent, rural", 1, 900, 442, 200, 2},
+      {"own column, both rent", 1, 900, 440, 150, 2},
+      {"own column, the spouse does not rent", 1, 0, 440, 250, 1},
+      {"joint column, rural", 0, 900, 442, 400, 0},
+      {"the spouse's column, both rent", 2, 900, 440, 150, 2},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    BaseBaja(k.columna);
+    const int otro = k.columna == 2 ? 1 : 2;
+    Item(otro, kAlquilerExtremadura) = k.otroAlquiler;
+    Item(otro, 26) = k.otroAlquiler;
+    C(k.casilla, k.columna) = 5000;
+    C(1414, k.columna) = 5000;
+    C(1128, k.columna) = 5000;
+    C(3193, k.columna) = 1;
+    Previas(k.columna);
+    EXPECT_EQ(C(440, k.columna), k.deduccion);
+    EXPECT_EQ(C(1136, k.columna), k.deduccion);
+    EXPECT_EQ(C(1428, k.columna), 5000);
+    EXPECT_EQ(C(1128, k.columna), 5000);  // the landlords' annex stays
+    EXPECT_EQ(C(3199, k.columna), 1);
+    if (k.columna > 0) EXPECT_EQ(C(2552, k.columna), k.marca);
+  }
+  // The rent of a column whose bases fail the income test: the shared boxes are cleared.
+  Nueva();
+  BaseBaja(1, 19000.01_eur);
+  C(440, 1) = 5000;
+  C(1414, 1) = 5000;
+  C(1128, 1) = 5000;
+  Previas(1);
+  EXPECT_EQ(C(440, 1), 0);
+  EXPECT_EQ(C(1414, 1), 0);
+  EXPECT_EQ(C(1128, 1), 0);
+}
+
+TEST_F(Extremadura, WidowhoodNeedsASmallTownAndTakesTheDependentWork) {
+  struct Caso {
+    const char* nombre;
+    const char* estado;
+    Currency municipio, cargada, descendientes;
+    Currency viudedad, hijos, trabajo;
+  } casos[] = {
+      {"a widow of a small town with descendants", "V", 1, 99999, 2000, 200, 1, 0},
+      {"without descendants", "V", 1, 99999, 0, 100, 0, 0},
+      {"nothing loaded", "V", 1, 0, 2000, 100, 0, 0},
+      {"outside small towns", "V", 0, 99999, 2000, 0, 0, 75},
+      {"not widowed", "C", 1, 99999, 2000, 0, 0, 75},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    e.HayConyuge = false;
+    Nueva();
+    e.EstadoCivilDeclarante = k.estado;
+    BaseBaja(1);
+    e.Perceptores(1, 1) = "D";
+    e.TrabajoPerceptor(1, 1).RendimientoIntegroTrabajo = 9000;
+    C(3193, 1) = k.municipio;
+    C(1799, 1) = k.cargada;
+    C(60, 1) = k.descendientes;
+    Previas(1);
+    EXPECT_EQ(C(1799, 1), k.viudedad);
+    EXPECT_EQ(C(2604, 1), k.hijos);
+    EXPECT_EQ(C(3259, 1), k.viudedad > Currency() ? 1 : 0);
+    EXPECT_EQ(C(1116, 1), k.trabajo);
+  }
+  e.HayConyuge = true;
+  e.EstadoCivilDeclarante = "C";
+}
+
+TEST_F(Extremadura, TheIncomeTestClearsItsDeductionsUnlessALargeFamilyLivesInASmallTown) {
+  struct Caso {
+    const char* nombre;
+    Currency base, municipio;
+    int familiaNumerosa;
+    bool pasa;
+  } casos[] = {
+      {"at the limit", 19000, 0, 0, true},
+      {"a cent above", 19000.01_eur, 0, 0, false},
+      {"a small town's limit", 28000, 1, 0, true},
+      {"above it", 28000.01_eur, 1, 0, false},
+      {"a large family of a small town", 90000, 1, 1, true},
+      {"a large family elsewhere", 90000, 0, 1, false},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    e.GradoFamiliaNumerosa = k.familiaNumerosa;
+    BaseBaja(1, k.base);
+    C(3193, 1) = k.municipio;
+    C(1139, 1) = 2;
+    C(1467, 1) = 1;
+    C(1826, 1) = 300;
+    C(124, 1) = 15;
+    C(1119, 1) = 1000;
+    Previas(1);
+    EXPECT_EQ(C(1109, 1), k.pasa ? 300 : 0);
+    EXPECT_EQ(C(1599, 1), k.pasa ? 2 : 0);
+    EXPECT_EQ(C(2591, 1), k.pasa ? 1 : 0);
+    EXPECT_EQ(C(1826, 1), k.pasa ? 300 : 0);
+    EXPECT_EQ(C(124, 1), k.pasa ? 15 : 0);
+    EXPECT_EQ(C(1119, 1), k.pasa ? 30 : 0);
+    EXPECT_EQ(C(3242, 1), k.pasa && k.municipio == Currency(1) && k.familiaNumerosa == 0 ? 1 : 0);
+    EXPECT_EQ(C(3243, 1), k.pasa && k.familiaNumerosa > 0 ? 1 : 0);
+  }
+  e.GradoFamiliaNumerosa = 0;
+}
+
+TEST_F(Extremadura, TheWealthTaxMinimumOfAnOwnColumnFollowsItsPersonsDisability) {
+  struct Caso {
+    int grado;
+    Currency minimo;
+  } casos[] = {{0, 500000}, {32, 500000}, {33, 600000}, {49, 600000}, {50, 700000}, {55, 700000}, {65, 800000}};
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.grado);
+    Nueva();
+    e.DiscapacidadDeclarante = k.grado;
+    e.DiscapacidadConyuge = 0;
+    for (int col = 0; col <= 2; ++col) Previas(col);
+    EXPECT_EQ(C(221, 1), k.minimo);
+    EXPECT_EQ(C(1150, 1), k.grado >= 33 ? k.grado : 0);
+    EXPECT_EQ(C(221, 2), 500000);
+    EXPECT_EQ(C(221, 0), 0);  // the joint column has none of its own
+  }
+  e.DiscapacidadDeclarante = 0;
+}
+
+TEST_F(Extremadura, DwellingSharesAndRuralDeductionsAtTheirRatesAndCaps) {
+  BaseBaja(1);
+  C(1119, 1) = 10000;
+  C(487, 1) = 2000;
+  C(1829, 1) = 30000;
+  C(3191, 1) = 10000;
+  C(3195, 1) = 3000;
+  Previas(1);
+  EXPECT_EQ(C(2607, 1), 2000);
+  EXPECT_EQ(C(1119, 1), 100);  // the rural rate on the rural amount
+  EXPECT_EQ(C(1829, 1), 4000);
+  EXPECT_EQ(C(2300, 1), 4000);
+  // The rural dwelling (9,040 at 10 %) is larger than the interest (1,000 at 25 %).
+  EXPECT_EQ(C(3190, 1), 904);
+  EXPECT_EQ(C(3191, 1), 10000);
+  EXPECT_EQ(C(3194, 1), 0);
+  EXPECT_EQ(C(3195, 1), 0);
+
+  Nueva();
+  BaseBaja(1);
+  C(3191, 1) = 1000;
+  C(3195, 1) = 3000;
+  Previas(1);
+  EXPECT_EQ(C(3190, 1), 0);
+  EXPECT_EQ(C(3191, 1), 0);
+  EXPECT_EQ(C(3194, 1), 250);
+}
+
+TEST_F(Extremadura, NurseryCapFollowsWhatEachParentTook) {
+  struct Caso {
+    const char* nombre;
+    int columna;
+    Currency declarante, conyuge;  // items 29
+    Currency base, deduccion;
+  } casos[] = {
+      {"joint column", 0, 300, 300, 40000, 400},
+      {"own column, both took a lot", 1, 300, 300, 10000, 200},
+      {"own column, the spouse took nothing", 1, 300, 0, 10000, 400},
+      {"own column, together below the cap", 2, 100, 150, 10000, 250},
+      {"above the nursery's limit", 1, 0, 0, 28000.01_eur, 0},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    BaseBaja(k.columna, k.base);
+    Item(1, 29) = k.declarante;
+    Item(2, 29) = k.conyuge;
+    C(1620, k.columna) = 9000;
+    C(1798, k.columna) = 5000;
+    C(3195, k.columna) = 100;
+    Previas(k.columna);
+    EXPECT_EQ(C(1798, k.columna), k.deduccion);
+    EXPECT_EQ(C(3194, k.columna), k.deduccion.EsCero() ? 0 : 25);
+  }
+  // Without work or activity income there is no nursery deduction.
+  Nueva();
+  BaseBaja(1);
+  C(1798, 1) = 1000;
+  Previas(1);
+  EXPECT_EQ(C(1798, 1), 0);
+}
+
+TEST_F(Extremadura, SmallTownTakesAPartOfTheQuotaOfThePersonsWhoLiveThere) {
+  struct Caso {
+    const char* nombre;
+    int indicadorDeclarante, indicadorConyuge;
+    Currency deduccion;
+  } casos[] = {
+      // 706 = 1,200 and 36 = 300 shared by the bases 30,000 / 10,000 and 1,000 / 3,000.
+      {"both", 1, 1, 225},
+      {"the declarant alone", 1, 0, 146.25_eur},  // (900 + 75) x 15 %
+      {"the spouse alone", 0, 1, 78.75_eur},      // (300 + 225) x 15 %
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    BaseBaja(0, 40000);
+    C(3193, 0) = 1;
+    C(48, 0) = 1500;
+    C(706, 0) = 1200;
+    C(36, 0) = 300;
+    C(32, 0) = 40000;
+    C(246, 0) = 4000;
+    Item(1, 52) = 30000;
+    Item(2, 52) = 10000;
+    Item(1, 53) = 1000;
+    Item(2, 53) = 3000;
+    e.ImportesPersona(1).Indicador = k.indicadorDeclarante;
+    e.ImportesPersona(2).Indicador = k.indicadorConyuge;
+    Previas(0);
+    EXPECT_EQ(C(3192, 0), k.deduccion);
+  }
+  // An own column takes its whole quota; no mark, nothing.
+  Nueva();
+  BaseBaja(1);
+  C(48, 1) = 1000;
+  C(3193, 1) = 1;
+  Previas(1);
+  EXPECT_EQ(C(3192, 1), 150);
+  Nueva();
+  BaseBaja(1);
+  C(48, 1) = 1000;
+  Previas(1);
+  EXPECT_EQ(C(3192, 1), 0);
+}
+
+TEST_F(Extremadura, TheFinalCalculatorOnlyClearsAndTheTotalSumsTheEarlyDeductions) {
+  BaseBaja(1);
+  e.Perceptores(1, 1) = "D";
+  e.TrabajoPerceptor(1, 1).RendimientoIntegroTrabajo = 11000;
+  C(1829, 1) = 1000;
+  C(1798, 1) = 1000;
+  C(1620, 1) = 11000;
+  C(1294, 1) = 500;  // a Valencian box
+  C(48, 1) = 5000;
+  C(46, 1) = 5000;
+  Previas(1);
+  Finales(1);
+  EXPECT_EQ(C(1294, 1), 0);
+  EXPECT_EQ(C(1116, 1), 75);
+  EXPECT_EQ(C(1829, 1), 200);
+  EXPECT_EQ(C(1798, 1), 100);
+  EXPECT_EQ(C(1111, 1), 375);
+}
+
+}  // namespace
+}  // namespace vex::prueba
