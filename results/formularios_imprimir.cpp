@@ -104,13 +104,10 @@ QStringList PaginaImpresa(const Impreso& imp, int hoja, std::vector<CampoDesbord
   return pagina;
 }
 
-void OpImprimir(Impreso& imp, const QString& papel) {
-  try {
-    if (!ComprobarImpresoraMatricial()) return;
-  } catch (const std::exception& e) {
-    TratarError(imp.ventana, QStringLiteral("OpImprimir()"), ErrorDesde(e));
-    return;
-  }
+namespace {
+
+void Imprimir(const Impreso& imp, const QString& papel) {
+  if (!ComprobarImpresoraMatricial()) return;
   const QString nombre = QStringLiteral("Listado modelo ") + imp.modelo +
                          (papel == u"C" ? QStringLiteral(" (continuo)") : QStringLiteral(" (hoja a hoja)"));
   const QString cola = ImpresoraPrograma().printerName();
@@ -157,6 +154,18 @@ void OpImprimir(Impreso& imp, const QString& papel) {
   if (!trabajo->Cerrar()) return fallo();
   PunteroNormal();
   AvisarDesbordados(desbordados);
+}
+
+}  // namespace
+
+void OpImprimir(Impreso& imp, const QString& papel) {
+  try {
+    Imprimir(imp, papel);
+  } catch (const std::exception& e) {
+    // The job in hand, dropped unfinished, does not print.
+    PunteroNormal();
+    TratarError(imp.ventana, QStringLiteral("OpImprimir()"), ErrorDesde(e));
+  }
 }
 
 void InstalarImpresionFormularios() {

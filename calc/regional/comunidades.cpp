@@ -11,12 +11,14 @@
 #include "calc/regional/baleares.h"
 #include "calc/regional/canarias.h"
 #include "calc/regional/cantabria.h"
+#include "calc/regional/castilla_mancha.h"
 #include "calc/regional/catalunya.h"
 #include "calc/regional/extremadura.h"
 #include "calc/regional/galicia.h"
 #include "calc/regional/madrid.h"
 #include "calc/regional/murcia.h"
 #include "calc/regional/rioja.h"
+#include "calc/regional/valencia.h"
 
 namespace vex {
 
@@ -30,12 +32,14 @@ const BloquesAutonomicos* BloquesAutonomicosDe(int comunidad) {
     RegistrarBloquesAutonomicos(4, &BloquesBaleares());
     RegistrarBloquesAutonomicos(5, &BloquesCanarias());
     RegistrarBloquesAutonomicos(6, &BloquesCantabria());
+    RegistrarBloquesAutonomicos(7, &BloquesCastillaLaMancha());
     RegistrarBloquesAutonomicos(9, &BloquesCatalunya());
     RegistrarBloquesAutonomicos(10, &BloquesExtremadura());
     RegistrarBloquesAutonomicos(11, &BloquesGalicia());
     RegistrarBloquesAutonomicos(12, &BloquesMadrid());
     RegistrarBloquesAutonomicos(13, &BloquesMurcia());
     RegistrarBloquesAutonomicos(16, &BloquesRioja());
+    RegistrarBloquesAutonomicos(17, &BloquesValencia());
   });
   return BloquesDeComunidad(comunidad);
 }

@@ -30,12 +30,10 @@ class TrabajoCups : public TrabajoCrudo {
  public:
   TrabajoCups(http_t* http, QByteArray cola) : http_(http), cola_(std::move(cola)) {}
   ~TrabajoCups() override {
-    // A job dropped unfinished is cancelled rather than left waiting for its document.
-    if (abierto_) {
-      cupsFinishDocument(http_, cola_.constData());
-      cupsCancelJob2(http_, cola_.constData(), id_, 0);
-    }
     httpClose(http_);
+    // A job dropped unfinished never prints: its document is cut off above and the job cancelled
+    // over a connection of its own.
+    if (abierto_) cupsCancelJob2(CUPS_HTTP_DEFAULT, cola_.constData(), id_, 0);
   }
 
   bool Iniciar(const QString& nombre) {

@@ -134,7 +134,8 @@ TEST_F(ImportarFormularios, SinFilaOSinTributacionConocidaNoHayImportes) {
 }
 
 TEST_F(ImportarFormularios, LaVentanaImportaRecalculaYElFormularioQuedaCambiado) {
-  const std::pair<int, QString> campos[] = {{1, "A"}, {2, "A"}, {3, "A"}, {4, "A"}, {5, "N"}, {11, "A"}};
+  const std::pair<int, QString> campos[] = {{1, "A"}, {2, "A"}, {3, "A"}, {4, "A"},  {5, "N"},
+                                            {7, "A"}, {8, "A"}, {9, "A"}, {10, "A"}, {11, "A"}};
   int tab = 0;
   for (const auto& [indice, tipo] : campos) Pos("1", 1, tab++, indice, tipo);
   Pos("1", 1, tab++, 6, "N", "F=+01005+01005", false);
@@ -158,24 +159,28 @@ TEST_F(ImportarFormularios, LaVentanaImportaRecalculaYElFormularioQuedaCambiado)
   ImpresosPan& v = *ventana;
   ASSERT_TRUE(v.isVisible());
   ASSERT_TRUE(v.Accion("Imp&ortar")->isEnabled());
-  v.Form().Campo(1, 0).ValorAlfa = "MIO";
+  v.Form().Referencia("01001").ValorAlfa = "MIO";
 
   const QString pregunta = "Con la importación se inicializarán todos los campos. ¿Continuar?";
   guion.Mensaje(pregunta, rb::No);
   v.Accion("Imp&ortar")->trigger();
-  EXPECT_DOUBLE_EQ(v.Form().Campo(1, 4).ValorNume, 0);
+  EXPECT_DOUBLE_EQ(v.Form().Referencia("01005").ValorNume, 0);
   EXPECT_EQ(v.Cambiado(), 0);
 
   guion.Mensaje(pregunta, rb::Si);
   v.Accion("Imp&ortar")->trigger();
   EXPECT_FALSE(guion.Pendiente());
   EXPECT_EQ(guion.Vistas().back().titulo, "Importar Datos");
-  EXPECT_DOUBLE_EQ(v.Form().Campo(1, 4).ValorNume, 456.78);
-  EXPECT_DOUBLE_EQ(v.Form().Campo(1, 6).ValorNume, 913.56);  // recalculated
-  EXPECT_EQ(v.Form().Campo(1, 0).ValorAlfa, "MIO");            // model 102 keeps its texts
-  EXPECT_EQ(v.Form().Campo(1, 2).ValorAlfa, "22222222J");
+  EXPECT_DOUBLE_EQ(v.Form().Referencia("01005").ValorNume, 456.78);
+  EXPECT_DOUBLE_EQ(v.Form().Referencia("01006").ValorNume, 913.56);  // recalculated
+  EXPECT_EQ(v.Form().Referencia("01001").ValorAlfa, "MIO");            // model 102 keeps its texts
+  EXPECT_EQ(v.Form().Referencia("01003").ValorAlfa, "22222222J");
   EXPECT_EQ(v.CampoActual(), 0);
   EXPECT_EQ(v.Cambiado(), -1);
+
+  // Printing model 102 fills its PDF form, whose blank is missing here.
+  guion.Mensaje("No existe el fichero\n\n" + entorno.Edicion() + "Mod102.pdf");
+  v.Accion("I&mprimir")->trigger();
 
   guion.Mensaje("¿Grabar los cambios realizados?", rb::No);
   v.close();

@@ -1,7 +1,12 @@
 // Raw printing of official forms over synthetic layouts (test data), through a CUPS scheduler
 // the test starts, and through a recording destination where a step must fail.
 #include <QDialog>
+#include <QImage>
+#include <QLineEdit>
 #include <QPrinter>
+
+#include "results/formularios_pan.h"
+#include "results/formularios_selec.h"
 
 #include "platform/print/impresora.h"
 #include "platform/print/raw.h"
@@ -287,6 +292,36 @@ TEST_F(ImprimirFormularios, UnFalloDelSpoolerTerminaLaImpresionYSeAvisa) {
     for (const auto& t : grabado.trabajos) todo += t.bytes;
     EXPECT_EQ(std::size_t(todo.count("\r\n")), c.lineas);
   }
+}
+
+TEST_F(ImprimirFormularios, ElMenuDeLaVentanaImprimeLosModelosQueNoSonEl102) {
+  Pos("1", 1, 0, 1, "A", {}, true, "108E", 255);
+  QImage hoja(599, 800, QImage::Format_RGB32);
+  hoja.fill(Qt::white);
+  ASSERT_TRUE(hoja.save(entorno.Edicion() + "108E101.JPG", "JPG"));
+  InstalarImpresionFormularios();
+  guion.Formulario("SelecCodigo", [](QDialog& d) {
+    auto& s = static_cast<SelecCodigo&>(d);
+    s.Cmp(0)->setText("T1");
+    s.Cmp(1)->setText("2");
+    s.CmOp_Click(1);
+  });
+  ImpresosPan v;
+  v.Parametro = "Modelo 108";
+  v.FijarTag("T108");
+  v.show();
+  ASSERT_TRUE(v.isVisible());
+  v.Form().Campo(1, 0).ValorAlfa = "ALINEADO";
+  DestinoGrabado grabado(false);
+  guion.Mensaje(kCuadrar, rb::No);
+  v.Accion("I&mprimir")->trigger();
+  ASSERT_EQ(grabado.trabajos.size(), 2u);
+  EXPECT_TRUE(grabado.trabajos[0].bytes.startsWith("    ALINEADO  ")) << grabado.trabajos[0].bytes.left(20).toStdString();  // 600 twips in
+  EXPECT_EQ(grabado.trabajos[1].nombre, kNombre);
+  GanchosFormularios() = {};
+  guion.Mensaje("¿Salir del modelo?", rb::Si);
+  v.close();
+  EXPECT_FALSE(guion.Pendiente());
 }
 
 }  // namespace

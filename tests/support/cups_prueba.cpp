@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cups/cups.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -127,6 +128,8 @@ struct CupsPrueba::Impl {
     habiaServidor = qEnvironmentVariableIsSet("CUPS_SERVER");
     servidorAnterior = qEnvironmentVariable("CUPS_SERVER");
     qputenv("CUPS_SERVER", servidor.toUtf8());
+    // The client library keeps the server it read first; it reads the variable again.
+    cupsSetServer(nullptr);
     // Ready when the queue answers as accepting jobs.
     QElapsedTimer t;
     t.start();
@@ -162,6 +165,7 @@ struct CupsPrueba::Impl {
       qputenv("CUPS_SERVER", servidorAnterior.toUtf8());
     else
       qunsetenv("CUPS_SERVER");
+    cupsSetServer(nullptr);
   }
 };
 

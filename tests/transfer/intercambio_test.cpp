@@ -18,6 +18,7 @@
 #include "tests/support/guion.h"
 #include "tests/support/lanzador_grabado.h"
 #include "tests/support/nucleo/guion_errores.h"
+#include "tests/transfer/contribuyente_prueba.h"
 #include "transfer/exportar.h"
 #include "transfer/fichero_codigo.h"
 #include "transfer/importar.h"
@@ -27,65 +28,16 @@ namespace {
 
 const QString kFin = QStringLiteral("El proceso ha finalizado correctamente.");
 
-class Intercambios : public prueba::ConEntorno {
+class Intercambios : public prueba::ConBasesIntercambio {
  protected:
   void SetUp() override {
-    FijarEspacioBD(&ws);
-    ASSERT_TRUE(prueba::AbrirBasesPrograma(entorno));
-    carpeta = entorno.Raiz() + "intercambio/";
-    QDir().mkpath(carpeta);
+    ConBasesIntercambio::SetUp();
     x.origen = x.destino = carpeta;
     x.espacioLibre = [this](const QString&) { return libres; };
     x.tipoUnidad = [this](const QString&) { return tipo; };
   }
-  void TearDown() override {
-    CerrarBDs();
-    FijarEspacioBD(nullptr);
-  }
-
-  // A taxpayer as the program stores him: a memo with a line break, a text holding "|", no
-  // date of birth, a 4-decimal amount, and work rows whose counters have a gap.
-  void Alta(const QString& codigo, int trabajos = 3) {
-    jet::Recordset& rs = RsContribuyentes;
-    rs.AddNew();
-    rs.SetField("Codigo", codigo);
-    rs.SetField("Apellido1", "GARCÍA");
-    rs.SetField("Apellido2", "LÓPEZ");
-    rs.SetField("Nombre", "ANA");
-    rs.SetField("Domicilio", "MAYOR | 3");
-    rs.SetField("Notas", "línea a\r\nlínea b ]:[ c");
-    IniCamposRegistro(rs);
-    rs.Update();
-    jet::Recordset t = BDRenta.OpenRecordset("Rendimientos Trabajo", jet::dbOpenTable);
-    for (int i = 0; i < trabajos; ++i) {
-      t.AddNew();
-      t.SetField("Codigo", codigo);
-      t.SetField("EntidadPagadora", QString("EMPRESA %1").arg(i));
-      t.SetField("Ingresos", Currency::DesdeDiezmilesimas(12345678 + i));
-      IniCamposRegistro(t);
-      t.Update();
-    }
-    BDRenta.Execute("DELETE FROM [Rendimientos Trabajo] WHERE Codigo = ? AND EntidadPagadora = 'EMPRESA 1'", {codigo});
-  }
-
-  // Every row of the code in the file's tables, field by field (value and kind), in key order.
-  std::map<QString, QStringList> Filas(const QString& codigo) {
-    std::map<QString, QStringList> filas;
-    for (const QString& tabla : FormatoDe(EdicionActual()).lista) {
-      jet::Database& db = tabla == "Contribuyentes" ? BDGeneral : BDRenta;
-      const bool contador = db.TableDefs()[tabla].Fields().IndexOf("Contador") >= 0;
-      jet::Recordset rs = db.OpenRecordset("SELECT * FROM [" + tabla + "] WHERE Codigo = ?" +
-                                               (contador ? " ORDER BY Contador" : ""),
-                                           jet::dbOpenSnapshot, 0, {codigo});
-      for (; !rs.Eof(); rs.MoveNext()) {
-        QStringList campos;
-        for (int i = 0; i < rs.Fields().Count(); ++i)
-          campos << rs.Fields()[i].Name() + "=" + rs.Field(i).Texto() + "#" + QString::number(int(rs.Field(i).clase()));
-        filas[tabla] << campos.join('|');
-      }
-    }
-    return filas;
-  }
+  void Alta(const QString& codigo, int trabajos = 3) { prueba::AltaContribuyente(codigo, trabajos); }
+  std::map<QString, QStringList> Filas(const QString& codigo) { return prueba::FilasContribuyente(codigo); }
 
   QStringList Lineas(const QString& ruta) {
     QStringList l = DesdeAnsi(prueba::Carpetas::Leer(ruta)).split("\r\n");
@@ -102,9 +54,7 @@ class Intercambios : public prueba::ConEntorno {
     return TraspasoMdbAsc(x, codigos, carpeta, avisar, true);
   }
 
-  jet::Workspace ws;
   Intercambio x;
-  QString carpeta;
   double libres = 1e9;
   int tipo = 3;
 };

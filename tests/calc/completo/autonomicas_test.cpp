@@ -1,4 +1,4 @@
-// Taxpayers of Andalucía, Aragón, Asturias, Illes Balears, Canarias, Cantabria, Murcia and La Rioja computed
+// Taxpayers of Andalucía, Aragón, Asturias, Illes Balears, Canarias, Cantabria, Castilla-La Mancha, Murcia and La Rioja computed
 // whole by the program's run over copies of the edition's templates: a row of the community's table reaches
 // its deduction, the community's total and box 188 of the stored column.
 #include <gtest/gtest.h>
@@ -102,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Donations of 1000 within a tenth of the bases: 15 %; the base within the family limit
         // also gives the inflation amount of 100.
         Caso{"06", 22000, "DonacionesCantabria", 1000, {{1488, 150}, {2828, 1000}, {429, 100}, {1597, 250}, {188, 250}}},
+        // Four minors fostered without pay, within the income limit: 500, 600 and 600 more each.
+        Caso{"07", 12000, "AcogimientoMenoresMancha", 4, {{698, 2300}, {152, 2300}, {188, 2300}}},
         // Donations to biomedical research: half of them.
         // Renovation of the dwelling of 10000 within the base cap of 9040: 1.5 %; the individual
         // column holds Cataluña's exempt minimum of the wealth tax.
@@ -113,6 +115,30 @@ INSTANTIATE_TEST_SUITE_P(
         // Rehabilitating the dwelling of a disabled person: 15 %, whatever the income.
         Caso{"16", 30000, "RehabilitacionDiscapacitadosRioja", 1000, {{1429, 150}, {1448, 150}, {188, 150}}}),
     [](const ::testing::TestParamInfo<Caso>& i) { return std::string("Comunidad") + i.param.comunidad; });
+
+// A large family's rent passes the income test in the first pass whatever the income; the
+// repeated pass keeps it only within the limit, and without it the rent boxes go too.
+TEST_F(Autonomicas, ALargeFamilysRentIsDecidedByTheRepeatedPass) {
+  struct Caso {
+    Currency ingresos, deduccion, renta;
+  } casos[] = {{12000, 450, 4000}, {30000, 0, 0}};
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.ingresos.TextoC().toStdString());
+    BDGeneral.Execute("DELETE FROM Contribuyentes");
+    BDRenta.Execute("DELETE FROM [Rendimientos Trabajo]");
+    BDRenta.Execute("DELETE FROM Autonomicas07");
+    Contribuyente("07", k.ingresos);
+    BDRenta.Execute("INSERT INTO Autonomicas07 (Codigo, Calcular, Perceptor1, Perceptor2, AlquilerRestoMancha, "
+                    "TipoAlquilerMancha, NIF) VALUES ('000001', 'Sí', 'D-Declarante', '.', 4000, 2, '12345678Z')");
+    ASSERT_TRUE(Calcular());
+    EXPECT_EQ(Caja(2946), 4000);  // the group stays for the declaration
+    EXPECT_EQ(Caja(2948), 1);
+    EXPECT_EQ(Caja(2933), k.deduccion);
+    EXPECT_EQ(Caja(1414), k.renta);
+    EXPECT_EQ(Caja(152), k.deduccion);
+    EXPECT_EQ(Caja(188), k.deduccion);
+  }
+}
 
 }  // namespace
 }  // namespace vex::prueba

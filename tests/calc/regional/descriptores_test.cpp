@@ -77,6 +77,13 @@ TEST_F(Descriptores, TheRouterHandsTheRowToTheDescriptorsLoaderInEveryColumnWith
 }
 
 TEST(DescriptoresSinBloques, ACommunityWithoutBlocksOnlyClears) {
+  // Castilla-La Mancha without its blocks for this test, given back at its end.
+  const BloquesAutonomicos* propios = BloquesAutonomicosDe(7);
+  RegistrarBloquesAutonomicos(7, nullptr);
+  struct Devolver {
+    const BloquesAutonomicos* b;
+    ~Devolver() { RegistrarBloquesAutonomicos(7, b); }
+  } devolver{propios};
   EstadoCalculo e;
   InicializarMatrices(e);
   e.Casillas(1594, 1) = 5;  // Cantabria's group, cleared by any other community's calculator

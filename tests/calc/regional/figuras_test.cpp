@@ -9,11 +9,13 @@
 #include "calc/regional/baleares.h"
 #include "calc/regional/canarias.h"
 #include "calc/regional/cantabria.h"
+#include "calc/regional/castilla_mancha.h"
 #include "calc/regional/catalunya.h"
 #include "calc/regional/extremadura.h"
 #include "calc/regional/galicia.h"
 #include "calc/regional/murcia.h"
 #include "calc/regional/rioja.h"
+#include "calc/regional/valencia.h"
 
 namespace vex {
 namespace {
@@ -30,11 +32,13 @@ TEST(Figuras, EveryFigureOfEachFileIsUsed) {
     (void)Figuras<LeyBaleares>(ley);
     (void)Figuras<LeyCanarias>(ley);
     (void)Figuras<LeyCantabria>(ley);
+    (void)Figuras<LeyCastillaLaMancha>(ley);
     (void)Figuras<LeyCatalunya>(ley);
     (void)Figuras<LeyExtremadura>(ley);
     (void)Figuras<LeyGalicia>(ley);
     (void)Figuras<LeyMurcia>(ley);
     (void)Figuras<LeyRioja>(ley);
+    (void)Figuras<LeyValencia>(ley);
     EXPECT_EQ(t->NoLeidos(), QStringList()) << ejercicio;
   }
 }

@@ -1,4 +1,4 @@
-// Rows of Madrid, Cantabria, Cataluña, Galicia, Murcia, La Rioja and Illes Balears loaded by a whole pass over a detail database made from the edition's template,
+// Rows of Madrid, Cantabria, Castilla-La Mancha, Cataluña, Galicia, Murcia, La Rioja and Illes Balears loaded by a whole pass over a detail database made from the edition's template,
 // with the regional steps plugged in as the program plugs them.
 #include <QFile>
 #include <gtest/gtest.h>
@@ -165,6 +165,36 @@ TEST_F(TablaCantabria, RowsReachTheEarlyAndTheFinalDeductions) {
   EXPECT_EQ(C(1414, 1), 5000);
   EXPECT_EQ(C(1136, 1), 300);
   EXPECT_EQ(C(1470, 0), 3600);
+}
+
+class TablaMancha : public TablaMadrid {
+ protected:
+  TablaMancha() { comunidad = 7; }
+};
+
+// Births of both spouses, the declarant's rent of a transfer in payment whose row goes on to its
+// inflation field, and a fostered elder of both, kept only where the base is within the limit.
+TEST_F(TablaMancha, RowsReachTheirDeductionsInEachColumn) {
+  Fila(1, "Perceptor1, Perceptor2, HijosMancha", "'D', 'C', 2");
+  Fila(2, "Perceptor1, Perceptor2, AlquilerRestoMancha, TipoAlquilerMancha, InflacionMancha", "'D', '.', 4000, 1, 100");
+  Fila(3, "Perceptor1, Perceptor2, AcogimientoMayoresMancha", "'D', 'C', 1");
+
+  ASSERT_NO_FATAL_FAILURE(Calcular());
+  const auto C = [&](int b, int col) { return e.Casillas(b, col); };
+  struct {
+    int columna;
+    Currency nacimiento, dacion, inflacion, acogimiento, total;
+  } casos[] = {{0, 500, 4000, 0, 0, 500}, {1, 250, 4000, 100, 0, 350}, {2, 250, 0, 0, 300, 550}};
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.columna);
+    EXPECT_EQ(C(146, k.columna), k.nacimiento);
+    EXPECT_EQ(C(2937, k.columna), k.dacion);
+    EXPECT_EQ(C(3215, k.columna), k.dacion.EsCero() ? Currency() : Currency(100));
+    EXPECT_EQ(C(3216, k.columna), k.inflacion);
+    EXPECT_EQ(C(696, k.columna), k.acogimiento);
+    EXPECT_EQ(C(152, k.columna), k.total);
+    EXPECT_EQ(C(188, k.columna), k.total);
+  }
 }
 
 class TablaCatalunya : public TablaMadrid {

@@ -62,6 +62,25 @@ TEST_F(Crudo, LosBytesLleganSinCambioYCadaTrabajoPorSeparado) {
   EXPECT_EQ(trabajos[1], segundo);
 }
 
+TEST_F(Crudo, UnTrabajoDejadoSinCerrarNoSeImprime) {
+  QString error;
+  {
+    std::unique_ptr<TrabajoCrudo> t = DestinoTrabajosCrudos().Abrir(cups.Cola(), "Dejado", error);
+    ASSERT_TRUE(t) << error.toStdString();
+    ASSERT_TRUE(t->Escribir("dejado\r\n"));
+  }
+  std::unique_ptr<TrabajoCrudo> t = DestinoTrabajosCrudos().Abrir(cups.Cola(), "Siguiente", error);
+  ASSERT_TRUE(t) << error.toStdString();
+  ASSERT_TRUE(t->Escribir("siguiente\r\n"));
+  ASSERT_TRUE(t->Cerrar());
+  ASSERT_TRUE(cups.EsperarTrabajos(1)) << cups.Registro().toStdString();
+  EXPECT_FALSE(cups.EsperarTrabajos(2, 1500));
+  EXPECT_EQ(cups.Trabajos(), std::vector<QByteArray>{"siguiente\r\n"});
+  // Closed twice, or written after closing: refused.
+  EXPECT_FALSE(t->Cerrar());
+  EXPECT_FALSE(t->Escribir("x"));
+}
+
 TEST_F(Crudo, UnaColaQueNoExisteOVaciaNoAbre) {
   for (const QString& cola : {QStringLiteral("NoExiste"), QString()}) {
     QString error;

@@ -1,0 +1,1018 @@
+#include "calc/regional/valencia.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+#include "calc/core/calculo.h"
+#include "calc/core/ley.h"
+#include "calc/core/totales_autonomicos.h"
+#include "calc/regional/calculadoras.h"
+#include "calc/regional/lectores.h"
+#include "platform/base/importes.h"
+#include "tests/calc/regional/base.h"
+
+namespace vex::prueba {
+namespace {
+
+using namespace literales;
+using namespace valencia;
+
+FilaMemoria FilaValencia(int contador = 1, const QString& p1 = "D", const QString& p2 = ".") {
+  return FilaCon(
+      {"HijosValencia", "HijosNacidos12Valencia", "NacimientoMultipleValencia", "ContribuyenteValencia",
+       "AscendientesValencia", "ViviendaValencia", "ViviendaDiscapacitadosValencia", "AyudasValencia",
+       "EcologicaValencia", "BienesValencia", "ConservarValencia", "DonacionLenguaValencia",
+       "ConservarSinLimiteValencia", "AplicaConciliTrabaValencia", "MesesConciliTrabaValencia",
+       "ArrendamientoValencia", "DiasArrendamientoValencia", "AlquilerViviendaActividadValencia",
+       "DiasArrendamientoActValencia", "NIF", "ObrasMejoraValencia", "ObrasMejoraEjercicioValencia",
+       "AbonoCulturalValencia", "DonacionesUsoComodatoValencia", "DedRentasArrendamientoValencia",
+       "RecursosRenovablesValencia", "RenovablesEjercicioValencia", "EsHabitualRecursosRenovablesValencia",
+       "GuarderiaValencia", "DiasGuarderiaValencia", "Aplica2oMasHijosValencia", "HijosMaterialEscolarValencia",
+       "DiasParoMaterialEscolarValencia", "AplicaMonoParentalValencia", "AyudasERTEValencia",
+       "TipoVehiculoElectricoValencia", "ElectrificacionBicisValencia", "DespoblamientoValencia",
+       "InteresesEjercicioValencia", "InteresesAnteriorValencia", "FechaPrestamoValencia", "FertilidadValencia"},
+      contador, p1, p2);
+}
+
+class Valencia : public Regional {
+ protected:
+  Valencia() { e.ComunidadDeclarante = 17; }
+  // One pass over the table with the given taxation choice.
+  void Pasada(std::initializer_list<const FilaDatos*> filas, const QString& tributacion = "C") {
+    int marca = 0;
+    for (const FilaDatos* f : filas) RepartirDeduccionesAutonomicas(c, *f, "000001", tributacion, marca);
+  }
+  void Repartir(const FilaDatos& fila, const QString& tributacion = "C") { Pasada({&fila}, tributacion); }
+  void Previas(int columna) { CalculoDeduccionesAutonomicasPrevias(e, columna, 17); }
+  void Finales(int columna, const QString& tributacion = "C") {
+    CalculoDeduccionesAutonomicas(e, columna, 17, "", tributacion);
+    SumarDeduccionesAutonomicas(e, columna, 17);
+  }
+  Currency& Item(int persona, int importe) { return e.ImportesPersona(persona).Importe(importe); }
+  // The two sets of amounts: the earlier one of a period ended before the change.
+  struct Periodo {
+    const char* nombre;
+    bool anterior;
+  };
+  static constexpr Periodo kPeriodos[] = {{"later set", false}, {"earlier set", true}};
+
+  Calculo c{e};
+};
+
+// ---- Loading ----
+
+TEST_F(Valencia, ChildrenAndMultipleBirths) {
+  for (const Periodo& periodo : kPeriodos) {
+    SCOPED_TRACE(periodo.nombre);
+    Nueva();
+    e.PeriodoValencia = periodo.anterior;
+    FilaMemoria a = FilaValencia(1, "D", "C");
+    a.Poner("HijosValencia", 2).Poner("HijosNacidos12Valencia", 1);
+    FilaMemoria b = FilaValencia(2, "D", "C");
+    b.Poner("NacimientoMultipleValencia", "Sí");
+    Pasada({&a});
+    EXPECT_EQ(C(1510, 0), 9999);  // none yet
+    EXPECT_EQ(C(354, 0), 2);
+    EXPECT_EQ(C(354, 1), 2);  // the count is not shared
+    EXPECT_EQ(C(2702, 1), 1);
+    EXPECT_EQ(C(1537, 1), 0.5_eur);
+    EXPECT_EQ(C(2703, 1), 0.5_eur);
+    Pasada({&b});
+    const Currency pareja = periodo.anterior ? 224 : 246;
+    EXPECT_EQ(C(1510, 0), pareja);
+    EXPECT_EQ(C(1510, 1), RedondearImporte(pareja / 2));
+  }
+  e.PeriodoValencia = false;
+}
+
+TEST_F(Valencia, TaxpayersWithADisabilityAndAscendants) {
+  struct Caso {
+    Currency contribuyentes, contados, casilla;
+  } casos[] = {{2, 1, 1}, {1, 3, 1}, {10, 1, 9999}};
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.contribuyentes.ADouble());
+    Nueva();
+    C(187, 0) = k.contados;
+    FilaMemoria f = FilaValencia(1, "D", "C");
+    f.Poner("ContribuyenteValencia", k.contribuyentes.ADouble()).Poner("AscendientesValencia", 3);
+    Repartir(f);
+    EXPECT_EQ(C(355, 0), k.casilla);
+    EXPECT_EQ(C(1417, 0), 3);  // both holders: the whole count in the joint column
+    EXPECT_EQ(C(1417, 1), 1.5_eur);
+    EXPECT_EQ(C(2705, 1), 2);
+  }
+  Nueva();
+  FilaMemoria f = FilaValencia(1, "C", ".");
+  f.Poner("AscendientesValencia", 1);
+  Repartir(f);
+  EXPECT_EQ(C(1417, 2), 1);
+  EXPECT_EQ(C(2705, 2), 1);
+}
+
+TEST_F(Valencia, TheYoungAndTheDisabledBuyersDwelling) {
+  struct Caso {
+    const char* nombre;
+    int edadDeclarante, discapacidadDeclarante;
+    bool psiquica;
+    Currency joven, discapacidad, psiquicaMarca;
+  } casos[] = {
+      {"a declarant of 35", 35, 0, false, 5000, 0, 0},
+      {"a declarant of 36", 36, 0, false, 0, 0, 0},
+      {"disabled 65 % with a psychic disability", 50, 65, true, 0, 3000, 1},
+      {"a psychic disability below 65 % leaves no mark", 50, 64, true, 0, 0, 0},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    e.EdadDeclarante = k.edadDeclarante;
+    e.DiscapacidadDeclarante = k.discapacidadDeclarante;
+    e.PsiquicaDeclarante = k.psiquica;
+    FilaMemoria f = FilaValencia(1, "D", "C");
+    f.Poner("ViviendaValencia", 10000).Poner("ViviendaDiscapacitadosValencia", 6000);
+    Repartir(f);
+    EXPECT_EQ(C(1455, 1), k.joven);
+    EXPECT_EQ(C(2739, 1), k.joven);
+    EXPECT_EQ(C(1147, 1), k.discapacidad);
+    EXPECT_EQ(C(2740, 1), k.discapacidad);
+    EXPECT_EQ(C(2741, 1), k.psiquicaMarca);
+    // The joint column writes no box: the owners' records take their halves.
+    EXPECT_EQ(C(1455, 0), 0);
+    EXPECT_EQ(C(1147, 0), 0);
+    EXPECT_EQ(Item(1, kViviendaJoven), 5000);
+    EXPECT_EQ(Item(2, kViviendaDiscapacidad), 3000);
+  }
+  e.EdadDeclarante = 30;
+  e.DiscapacidadDeclarante = 0;
+  e.PsiquicaDeclarante = false;
+}
+
+TEST_F(Valencia, PersonItemsOfTheRowsOfAPassAreAdded) {
+  FilaMemoria a = FilaValencia(1, "D", ".");
+  a.Poner("ViviendaValencia", 4000).Poner("ArrendamientoValencia", 3000).Poner("AlquilerViviendaActividadValencia", 1000);
+  FilaMemoria b = FilaValencia(2, "D", "C");
+  b.Poner("ViviendaValencia", 2000).Poner("ArrendamientoValencia", 2000).Poner("AlquilerViviendaActividadValencia", 500);
+  for (int persona : {1, 2})
+    for (int importe : {kAlquiler, kTopeAlquiler, kAlquilerActividad, kViviendaJoven}) Item(persona, importe) = 777;
+  Pasada({&a, &b});
+  EXPECT_EQ(Item(1, kViviendaJoven), 5000);
+  EXPECT_EQ(Item(2, kViviendaJoven), 1000);
+  EXPECT_EQ(Item(1, kAlquiler), 4000);
+  EXPECT_EQ(Item(2, kAlquiler), 1000);
+  EXPECT_EQ(Item(1, kAlquilerActividad), 1250);
+  EXPECT_EQ(Item(2, kAlquilerActividad), 250);
+  // A young declarant and spouse of 30: the rate of the young, a cap for each contract.
+  EXPECT_EQ(Item(1, kTipoAlquiler), 0.25_eur);
+  EXPECT_EQ(Item(1, kTopeAlquiler), 1900);
+  EXPECT_EQ(Item(2, kTopeAlquiler), 950);
+}
+
+TEST_F(Valencia, WorkAndFamilyMonthsAndTheirMonthlyAmount) {
+  struct Caso {
+    const char* nombre;
+    bool anterior;
+    int meses;
+    Currency importe;
+    int primerMes;  // the first month box set to 100
+  } casos[] = {
+      {"0 months are the year, later set", false, 0, 460, 2721},
+      {"0 months, earlier set", true, 0, 418, 2721},
+      {"3 months", false, 3, 115, 2730},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    e.PeriodoValencia = k.anterior;
+    FilaMemoria f = FilaValencia(1, "D", ".");
+    f.Poner("AplicaConciliTrabaValencia", "Sí").Poner("MesesConciliTrabaValencia", k.meses);
+    Repartir(f);
+    EXPECT_EQ(C(751, 1), k.importe);
+    EXPECT_EQ(C(2720, 1), k.meses == 0 ? 12 : k.meses);
+    EXPECT_EQ(C(2733, 1), k.meses == 0 ? 12 : k.meses);
+    for (int b = 2721; b <= 2732; ++b) EXPECT_EQ(C(b, 1), b >= k.primerMes ? 100 : 0) << b;
+  }
+  e.PeriodoValencia = false;
+  Nueva();
+  C(2735, 1) = 5;
+  FilaMemoria f = FilaValencia(1, "D", ".");
+  f.Poner("AplicaConciliTrabaValencia", "No");
+  Repartir(f);
+  EXPECT_EQ(C(2735, 1), 0);
+  EXPECT_EQ(C(751, 1), 0);
+}
+
+TEST_F(Valencia, RentTakesTheRateAndCapOfItsTenants) {
+  struct Caso {
+    const char* nombre;
+    bool anterior;
+    int edad, discapacidad;
+    const char* estado;
+    const char* tributacion;
+    const char *p1, *p2;
+    int columna;
+    Currency tipo, tope, titulares, tramo;
+  } casos[] = {
+      {"young and disabled", false, 30, 70, "S", "I", "D", ".", 1, 0.3_eur, 1100, 1, 3},
+      {"young and disabled, earlier set", true, 30, 70, "S", "I", "D", ".", 1, 0.3_eur, 1000, 1, 3},
+      {"young", false, 30, 0, "S", "I", "D", ".", 1, 0.25_eur, 950, 1, 1},
+      {"neither", false, 40, 0, "S", "I", "D", ".", 1, 0.2_eur, 800, 1, 2},
+      {"married, taxed individually, a row of both", false, 40, 0, "C", "I", "D", "C", 1, 0.2_eur, 400, 2, 2},
+      {"married, taxed jointly, a row of both", false, 40, 0, "C", "C", "D", "C", 1, 0.2_eur, 800, 2, 2},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    e.PeriodoValencia = k.anterior;
+    e.EdadDeclarante = k.edad;
+    e.DiscapacidadDeclarante = k.discapacidad;
+    e.EstadoCivilDeclarante = k.estado;
+    FilaMemoria f = FilaValencia(5, k.p1, k.p2);
+    f.Poner("ArrendamientoValencia", 6000);
+    Repartir(f, k.tributacion);
+    const Currency renta = std::string(k.p2) == "." ? 6000 : 3000;
+    EXPECT_EQ(C(1294, k.columna), renta);
+    EXPECT_EQ(C(1996, k.columna), renta);
+    EXPECT_EQ(C(1720, k.columna), k.tipo);
+    EXPECT_EQ(C(1721, k.columna), k.tope);
+    EXPECT_EQ(C(2742, k.columna), k.tramo);
+    EXPECT_EQ(C(2743, k.columna), 365);
+    EXPECT_EQ(C(2744, k.columna), k.titulares);
+  }
+  e.PeriodoValencia = false;
+  e.EdadDeclarante = 30;
+  e.DiscapacidadDeclarante = 0;
+  e.EstadoCivilDeclarante = "C";
+}
+
+TEST_F(Valencia, TwoRentRowsUseTheTwoRecords) {
+  FilaMemoria a = FilaValencia(1, "D", ".");
+  a.Poner("ArrendamientoValencia", 3000).Poner("DiasArrendamientoValencia", 200);
+  FilaMemoria b = FilaValencia(2, "D", ".");
+  b.Poner("ArrendamientoValencia", 1000);
+  Pasada({&a, &b});
+  EXPECT_EQ(C(2742, 1), 1);  // a young declarant
+  EXPECT_EQ(C(2743, 1), 200);
+  EXPECT_EQ(C(2745, 1), 2);  // married, taxed jointly
+  EXPECT_EQ(C(2808, 1), 1);
+  EXPECT_EQ(C(2809, 1), 365);
+  EXPECT_EQ(C(2807, 1), 2);
+  EXPECT_EQ(C(1996, 1), 3000);
+  EXPECT_EQ(C(1999, 1), 1000);
+  EXPECT_EQ(C(1414, 1), 4000);
+  // The joint column's record: the declarant's cap of the first contract counts the whole year
+  // once there are two.
+  EXPECT_EQ(Item(1, kTopeAlquiler), RedondearImporte(950 * 200.0 / 365) + 950);
+}
+
+TEST_F(Valencia, NurseryAtItsRateWithinItsCap) {
+  struct Caso {
+    const char* nombre;
+    bool anterior;
+    Currency gasto;
+    int dias;
+    const char *p2, *tributacion;
+    Currency factor, deduccion;
+  } casos[] = {
+      {"1,000", false, 1000, 0, ".", "C", 0, 150},
+      {"2,000: the cap", false, 2000, 0, ".", "C", 0, 297},
+      {"2,000, earlier set", true, 2000, 0, ".", "C", 0, 270},
+      {"100 days", false, 2000, 100, ".", "C", 0, 81.38_eur},
+      {"a row of both taxed individually", false, 4000, 0, "C", "I", 0, 148.5_eur},
+      {"the same, earlier set", true, 4000, 0, "C", "I", 0, 135},
+      {"the income factor of the person", false, 2000, 0, ".", "C", 0.5_eur, 148.5_eur},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    e.PeriodoValencia = k.anterior;
+    Item(1, kFactor) = k.factor;
+    FilaMemoria f = FilaValencia(1, "D", k.p2);
+    f.Poner("GuarderiaValencia", k.gasto.ADouble()).Poner("DiasGuarderiaValencia", k.dias);
+    Repartir(f, k.tributacion);
+    EXPECT_EQ(C(1608, 1), k.deduccion);
+    EXPECT_EQ(C(2713, 1), k.dias == 0 ? 365 : k.dias);
+    EXPECT_EQ(C(2714, 1), std::string(k.p2) == "." ? k.gasto : RedondearImporte(k.gasto / 2));
+  }
+  e.PeriodoValencia = false;
+  Item(1, kFactor) = Currency();
+}
+
+TEST_F(Valencia, RenewablesByTheYearOfTheInvestment) {
+  struct Caso {
+    int anio;
+    const char* habitual;
+    int importe, acumulado;
+  } casos[] = {{2022, "Sí", 2815, 2973}, {2022, "No", 2815, 2976}, {2021, "Sí", 2982, 2970},
+               {2020, "Sí", 2981, 2967}, {2019, "Sí", 2980, 2967}, {2018, "Sí", 2979, 2967}};
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(testing::Message() << k.anio << k.habitual);
+    Nueva();
+    FilaMemoria f = FilaValencia(1, "D", ".");
+    f.Poner("RecursosRenovablesValencia", 5000).Poner("RenovablesEjercicioValencia", k.anio);
+    f.Poner("EsHabitualRecursosRenovablesValencia", k.habitual);
+    Repartir(f);
+    EXPECT_EQ(C(k.importe, 1), 5000);
+    EXPECT_EQ(C(k.acumulado, 1), 5000);
+    EXPECT_EQ(C(2814, 1), 100);
+  }
+  // A second installation of the year takes the second slot.
+  Nueva();
+  FilaMemoria a = FilaValencia(1, "D", ".");
+  a.Poner("RecursosRenovablesValencia", 5000).Poner("RenovablesEjercicioValencia", 2022);
+  FilaMemoria b = FilaValencia(2, "D", ".");
+  b.Poner("RecursosRenovablesValencia", 1000).Poner("RenovablesEjercicioValencia", 2022).Poner(
+      "EsHabitualRecursosRenovablesValencia", "No");
+  Pasada({&a, &b});
+  EXPECT_EQ(C(2815, 1), 5000);
+  EXPECT_EQ(C(3250, 1), 1000);
+  EXPECT_EQ(C(3252, 1), 100);
+  EXPECT_EQ(C(2983, 1), 1);
+  EXPECT_EQ(C(3251, 1), 2);
+}
+
+TEST_F(Valencia, OtherFieldsOfTheRow) {
+  FilaMemoria f = FilaValencia(9, "D", "C");
+  f.Poner("AyudasValencia", 400).Poner("EcologicaValencia", 1000).Poner("BienesValencia", 200);
+  f.Poner("ConservarValencia", 300).Poner("DonacionLenguaValencia", 100).Poner("ConservarSinLimiteValencia", 50);
+  f.Poner("NIF", " 12345678Z ").Poner("ObrasMejoraValencia", 800).Poner("ObrasMejoraEjercicioValencia", 600);
+  f.Poner("AbonoCulturalValencia", 200).Poner("DonacionesUsoComodatoValencia", 60).Poner("DedRentasArrendamientoValencia", 1000);
+  f.Poner("Aplica2oMasHijosValencia", "No").Poner("HijosMaterialEscolarValencia", 2).Poner("DiasParoMaterialEscolarValencia", 100);
+  f.Poner("AplicaMonoParentalValencia", "Sí").Poner("AyudasERTEValencia", 500).Poner("TipoVehiculoElectricoValencia", 2);
+  f.Poner("ElectrificacionBicisValencia", 3000).Poner("DespoblamientoValencia", "Sí");
+  f.Poner("AlquilerViviendaActividadValencia", 2000).Poner("NifPaisResidencia", "FR1");
+  Repartir(f);
+  struct {
+    int columna;
+    double s;
+  } columnas[] = {{0, 1}, {1, 0.5}, {2, 0.5}};
+  for (const auto& k : columnas) {
+    SCOPED_TRACE(k.columna);
+    const auto parte = [&k](double v) { return RedondearImporte(v * k.s); };
+    EXPECT_EQ(C(1456, k.columna), parte(400));
+    EXPECT_EQ(C(1457, k.columna), parte(1000));
+    EXPECT_EQ(C(2751, k.columna), parte(1000));
+    EXPECT_EQ(C(1458, k.columna), parte(200));
+    EXPECT_EQ(C(1238, k.columna), parte(300));
+    EXPECT_EQ(C(1531, k.columna), parte(100));
+    EXPECT_EQ(C(2849, k.columna), parte(100));
+    EXPECT_EQ(C(1239, k.columna), parte(50));
+    EXPECT_EQ(C(658, k.columna), 1234567890);
+    EXPECT_EQ(C(659, k.columna), parte(800));
+    EXPECT_EQ(C(1566, k.columna), 1234567890);
+    EXPECT_EQ(C(1567, k.columna), parte(600));
+    EXPECT_EQ(C(3249, k.columna), parte(600));
+    EXPECT_EQ(C(2822, k.columna), Currency::DesdeDouble(100 * k.s));
+    EXPECT_EQ(C(1568, k.columna), parte(200));
+    EXPECT_EQ(C(1547, k.columna), parte(60));
+    EXPECT_EQ(C(1410, k.columna), parte(1000));
+    EXPECT_EQ(C(1742, k.columna), 0.5_eur);
+    EXPECT_EQ(C(734, k.columna), parte(220));
+    EXPECT_EQ(C(733, k.columna), 100);
+    EXPECT_EQ(C(2752, k.columna), 2);
+    EXPECT_EQ(C(2753, k.columna), k.s == 1 ? 1 : 2);
+    EXPECT_EQ(C(1445, k.columna), 1);
+    EXPECT_EQ(C(2700, k.columna), parte(500));
+    EXPECT_EQ(C(2918, k.columna), parte(3000));
+    EXPECT_EQ(C(2922, k.columna), 2);
+    EXPECT_EQ(C(3027, k.columna), 1);
+    EXPECT_EQ(C(3028, k.columna), 330);
+    EXPECT_EQ(C(1138, k.columna), parte(2000));
+    EXPECT_EQ(C(1302, k.columna), 9);
+    EXPECT_EQ(C(657, k.columna), 1);
+    EXPECT_EQ(C(2747, k.columna), 365);
+    EXPECT_EQ(C(2748, k.columna), 2);
+  }
+  // A vehicle of a category without a box is marked only.
+  Nueva();
+  FilaMemoria v = FilaValencia(1, "D", ".");
+  v.Poner("TipoVehiculoElectricoValencia", 6).Poner("ElectrificacionBicisValencia", 3000);
+  Repartir(v, "I");
+  EXPECT_EQ(C(2922, 1), 1);
+  for (int b : {2701, 2918, 2919, 2920, 2921}) EXPECT_EQ(C(b, 1), 0) << b;
+}
+
+TEST_F(Valencia, LoanInterestAndFertilityOnlyInTheLaterSet) {
+  struct Caso {
+    const char* nombre;
+    bool anterior;
+    double anteriorInteres;
+    QDate fecha;
+    Currency ejercicio, dias, fertilidad;
+  } casos[] = {
+      {"a loan of 1 December 2021", false, 800, QDate(2021, 12, 1), 1000, 30, 1},
+      {"a loan of an earlier year", false, 800, QDate(2020, 5, 1), 1000, 0, 1},
+      {"without the year before's interest", false, 0, QDate(2021, 12, 1), 0, 0, 1},
+      {"the earlier set", true, 800, QDate(2021, 12, 1), 0, 0, 0},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    e.PeriodoValencia = k.anterior;
+    FilaMemoria f = FilaValencia(4, "D", ".");
+    f.Poner("InteresesEjercicioValencia", 1000).Poner("InteresesAnteriorValencia", k.anteriorInteres);
+    f.Poner("FechaPrestamoValencia", k.fecha).Poner("FertilidadValencia", "Sí");
+    Repartir(f);
+    EXPECT_EQ(C(3187, 1), k.ejercicio);
+    EXPECT_EQ(C(3188, 1), k.ejercicio.EsCero() ? 0 : 800);
+    EXPECT_EQ(C(3211, 1), k.dias);
+    EXPECT_EQ(C(3212, 1), k.dias.EsCero() ? 0 : 4);
+    EXPECT_EQ(C(3209, 1), k.fertilidad);
+  }
+  e.PeriodoValencia = false;
+}
+
+// ---- Early computing ----
+
+TEST_F(Valencia, EcologicalAndHeritageDonationsByTheirTwoRates) {
+  struct Caso {
+    Currency donacion, deduccion;
+  } casos[] = {{1000, 242.5_eur}, {150, 30}, {100, 20}, {150.04_eur, 30.01_eur}};
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.donacion.ADouble());
+    Nueva();
+    C(1457, 1) = k.donacion;
+    C(1458, 1) = k.donacion;
+    Previas(1);
+    EXPECT_EQ(C(1457, 1), k.deduccion);
+    EXPECT_EQ(C(1458, 1), k.deduccion);
+  }
+}
+
+TEST_F(Valencia, VehiclesByTheCapsOfTheirCategory) {
+  struct Caso {
+    const char* nombre;
+    bool anterior;
+    int casilla;
+    Currency precio, deduccion;
+  } casos[] = {
+      {"the first category, later set", false, 2701, 20000, 154},
+      {"the first category, earlier set", true, 2701, 20000, 140},
+      {"the fifth category, below its cap", false, 2921, 500, 50},
+      {"the second category", false, 2918, 20000, 55},
+      {"none", false, 2701, 0, 0},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    e.PeriodoValencia = k.anterior;
+    C(k.casilla, 1) = k.precio;
+    C(2922, 1) = 1;
+    Previas(1);
+    EXPECT_EQ(C(1875, 1), k.deduccion);
+    EXPECT_EQ(C(2922, 1), k.deduccion.EsCero() ? 0 : 1);
+  }
+  e.PeriodoValencia = false;
+}
+
+TEST_F(Valencia, TheJointColumnTakesTheYoungAndTheDisabledSpousesOwnAmounts) {
+  struct Caso {
+    const char* nombre;
+    bool anterior;
+    int edadConyuge, discapacidadConyuge;
+    Currency base, base190, joven, discapacidad, detalle;
+  } casos[] = {
+      {"the declarant of 30 alone", false, 40, 0, 40000, 40000, 200, 0, 4000},
+      {"both young", false, 30, 0, 40000, 40000, 300, 0, 6000},
+      {"a disabled spouse", false, 40, 65, 40000, 40000, 200, 150, 4000},
+      {"above the limit", false, 30, 0, 47000.01_eur, 40000, 0, 0, 0},
+      {"earlier set: box 190 counts", true, 30, 0, 40000, 16212.56_eur, 300, 0, 0},
+      {"earlier set above it", true, 30, 0, 1000, 16212.57_eur, 0, 0, 0},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    e.PeriodoValencia = k.anterior;
+    e.EdadConyuge = k.edadConyuge;
+    e.DiscapacidadConyuge = k.discapacidadConyuge;
+    Item(1, kViviendaJoven) = 4000;
+    Item(2, kViviendaJoven) = 2000;
+    Item(1, kViviendaDiscapacidad) = 1000;
+    Item(2, kViviendaDiscapacidad) = 3000;
+    C(125, 0) = k.base;
+    C(190, 0) = k.base190;
+    C(1455, 0) = 9000;  // a joint column's own boxes are not the deduction's
+    Previas(0);
+    EXPECT_EQ(C(1455, 0), k.joven);
+    EXPECT_EQ(C(1147, 0), k.discapacidad);
+    EXPECT_EQ(C(2739, 0), k.detalle);
+  }
+  e.PeriodoValencia = false;
+  e.EdadConyuge = 30;
+  e.DiscapacidadConyuge = 0;
+  // An own column at its rate, within the individual limit.
+  for (const Currency base : {30000_eur, 30000.01_eur}) {
+    Nueva();
+    C(125, 1) = base;
+    C(1455, 1) = 1000;
+    C(1147, 1) = 500;
+    Previas(1);
+    EXPECT_EQ(C(1455, 1), base == 30000 ? 50 : 0);
+    EXPECT_EQ(C(1147, 1), base == 30000 ? 25 : 0);
+  }
+}
+
+TEST_F(Valencia, DwellingAidsRentAndDonationsWithinThirtyPerCentOfTheBase) {
+  C(1456, 0) = 500;
+  C(1456, 1) = 500;
+  C(1410, 1) = 5000;
+  C(167, 1) = 1000;  // 30 %: 300
+  C(1531, 1) = 200;
+  C(1238, 1) = 80;
+  C(1239, 1) = 40;
+  C(1547, 1) = 100;
+  C(835, 1) = 1;
+  C(734, 1) = 110;
+  C(733, 1) = 73;
+  C(2700, 1) = 1000;
+  C(32, 1) = 5000;
+  C(173, 1) = 0.1_eur;
+  C(1132, 1) = 0.05_eur;
+  Previas(0);
+  Previas(1);
+  EXPECT_EQ(C(1456, 0), 224);
+  EXPECT_EQ(C(1456, 1), 112);
+  EXPECT_EQ(C(2847, 1), 1);
+  EXPECT_EQ(C(1410, 1), 165);  // 3,300 at 5 %
+  EXPECT_EQ(C(1531, 1), 42.5_eur);  // 200 at 20 % up to 150, 25 % above: 30 + 12.50
+  EXPECT_EQ(C(1238, 1), 20);   // 80 of the 100 left
+  EXPECT_EQ(C(1239, 1), 5);    // 20 of the 20 left
+  EXPECT_EQ(C(1547, 1), 0);    // nothing left
+  EXPECT_EQ(C(734, 1), 22);
+  EXPECT_EQ(C(1379, 1), 150);
+}
+
+TEST_F(Valencia, FertilityForAWomanOf40To45AndTheLoanInterestsRise) {
+  struct Caso {
+    const char* nombre;
+    int columna;
+    const char *sexoD, *sexoC;
+    int edadD, edadC;
+    Currency deduccion;
+  } casos[] = {
+      {"a declarant of 40", 1, "M", "H", 40, 50, 100},
+      {"a declarant of 46", 1, "M", "H", 46, 50, 0},
+      {"a declarant of 39", 1, "M", "H", 39, 50, 0},
+      {"a man of 40", 1, "H", "M", 40, 50, 0},
+      {"the joint column of a wife of 45", 0, "H", "M", 30, 45, 100},
+      {"the spouse's column of a man", 2, "M", "H", 40, 40, 0},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    e.SexoDeclarante = k.sexoD;
+    e.SexoConyuge = k.sexoC;
+    e.EdadDeclarante = k.edadD;
+    e.EdadConyuge = k.edadC;
+    C(3209, k.columna) = 1;
+    Previas(k.columna);
+    EXPECT_EQ(C(3209, k.columna), k.deduccion);
+  }
+  e.EdadDeclarante = e.EdadConyuge = 30;
+  e.PeriodoValencia = true;
+  Nueva();
+  C(3209, 1) = 1;
+  e.SexoDeclarante = "M";
+  e.EdadDeclarante = 40;
+  Previas(1);
+  EXPECT_EQ(C(3209, 1), 1);  // the earlier set has no such deduction: the mark stays
+  e.PeriodoValencia = false;
+  e.EdadDeclarante = 30;
+
+  struct Hipoteca {
+    const char* nombre;
+    Currency ejercicio, anterior, dias, vivienda, deduccion;
+  } hipotecas[] = {
+      {"a rise of 150", 1000, 850, 0, 0, 75},
+      {"a rise above the cap", 2000, 1000, 0, 0, 100},
+      {"a loan of the year before, 30 days", 3600, 200, 30, 0, 50},
+      {"no rise", 800, 900, 0, 0, 0},
+      {"the dwelling deduction taken", 1000, 850, 0, 10, 0},
+  };
+  for (const Hipoteca& h : hipotecas) {
+    SCOPED_TRACE(h.nombre);
+    Nueva();
+    C(3187, 1) = h.ejercicio;
+    C(3188, 1) = h.anterior;
+    C(3211, 1) = h.dias;
+    C(827, 1) = h.vivienda;
+    Previas(1);
+    EXPECT_EQ(C(3210, 1), h.deduccion);
+  }
+}
+
+
+// ---- Final computing ----
+
+TEST_F(Valencia, BirthsMultipleBirthsAndDisabledChildren) {
+  struct Caso {
+    const char* nombre;
+    int columna;
+    Currency cargados, contados, discapacitados, hijos;
+    bool mismaFecha;
+    Currency nacimiento, multiple, discapacidad;
+  } casos[] = {
+      {"two loaded children, an own column", 1, 2, 0, 0, 0, false, 300, 0, 0},
+      {"a loaded child shared with the other parent", 1, 0.5_eur, 0, 0, 0, false, 150, 0, 0},
+      {"a child counted by the family pass", 0, 0, 1, 0, 0, false, 300, 0, 0},
+      {"twins of the year, joint column", 0, 0, 2, 0, 0, true, 600, 246, 0},
+      {"twins, an own column", 1, 0, 2, 0, 0, true, 600, 123, 0},
+      {"one disabled child alone", 0, 0, 0, 1, 1, false, 0, 0, 246},
+      {"two disabled children and another", 0, 0, 0, 2, 3, false, 0, 0, 606},
+      {"the same, an own column", 1, 0, 0, 2, 3, false, 0, 0, 303},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    e.HijosMismaFecha = k.mismaFecha;
+    C(354, k.columna) = k.cargados;
+    C(1467, k.columna) = k.contados;
+    C(1511, k.columna) = k.discapacitados;
+    C(1299, k.columna) = k.hijos;
+    C(1510, k.columna) = 9999;  // loaded as none
+    Finales(k.columna);
+    EXPECT_EQ(C(1453, k.columna), k.nacimiento);
+    EXPECT_EQ(C(1510, k.columna), k.multiple);
+    EXPECT_EQ(C(2708, k.columna), k.multiple.EsCero() ? 0 : 2);
+    EXPECT_EQ(C(1511, k.columna), k.discapacidad);
+  }
+  e.HijosMismaFecha = false;
+}
+
+TEST_F(Valencia, SpecialLargeFamilyFallsWithItsFactor) {
+  struct Caso {
+    Currency base, deduccion;
+  } casos[] = {{50000, 660}, {54000, 660}, {56000, 330}, {58000, 0}, {58000.01_eur, 0}};
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.base.ADouble());
+    Nueva();
+    e.GradoFamiliaNumerosa = 2;
+    Item(1, kFamiliaNumerosa) = 660;  // the declarant's own column took it: the joint one takes all
+    C(125, 0) = k.base;
+    C(1445, 0) = 1;
+    Finales(0);
+    EXPECT_EQ(C(1441, 0), k.deduccion);
+    EXPECT_EQ(C(2488, 0), k.base <= 58000 ? 1 : 0);  // the mark is of the amount before its factor
+  }
+  // Not claimed: nothing.
+  Nueva();
+  C(125, 0) = 10000;
+  Finales(0);
+  EXPECT_EQ(C(1441, 0), 0);
+  e.GradoFamiliaNumerosa = 0;
+  Item(1, kFamiliaNumerosa) = Currency();
+}
+
+TEST_F(Valencia, TheGeneralFactorLowersTheDeductionsOfTheBand) {
+  struct Caso {
+    const char* nombre;
+    bool anterior;
+    int columna;
+    Currency base, factor, nacimiento;
+  } casos[] = {
+      {"individual, later set, 28,500", false, 1, 28500, 0.5_eur, 150},
+      {"individual, later set, 27,000", false, 1, 27000, 0, 300},
+      {"individual, earlier set, 24,000", true, 1, 24000, 0.5_eur, 135},
+      {"joint, later set, 45,500", false, 0, 45500, 0.5_eur, 150},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    e.PeriodoValencia = k.anterior;
+    Item(0, kFactor) = Item(1, kFactor) = Currency();
+    C(125, k.columna) = k.base;
+    C(1467, k.columna) = 1;
+    C(1455, k.columna) = 101;
+    Finales(k.columna);
+    EXPECT_EQ(C(1453, k.columna), k.nacimiento);
+    EXPECT_EQ(Item(k.columna, kFactor), k.factor);  // recorded for the nursery of the next pass
+    EXPECT_EQ(C(1455, k.columna), k.factor.EsCero() ? 101 : 50.5_eur);
+  }
+  e.PeriodoValencia = false;
+}
+
+TEST_F(Valencia, AnEarlierSetsJointColumnAboveTheWholeAmountGetsNothingNegative) {
+  e.PeriodoValencia = true;
+  C(125, 0) = 45000;
+  C(1455, 0) = 500;
+  C(1147, 0) = 300;
+  C(1138, 0) = 1000;
+  C(2747, 0) = 365;
+  Item(1, kAlquilerActividad) = 1000;
+  C(48, 0) = 5000;
+  C(46, 0) = 5000;
+  Finales(0);
+  EXPECT_EQ(Item(0, kFactor), 0);
+  for (int b : {1455, 1147, 1138, 1491, 188}) EXPECT_EQ(C(b, 0), 0) << b;
+  e.PeriodoValencia = false;
+}
+
+TEST_F(Valencia, WorkAndFamilyNeedsTheColumnsWorkOrActivityIncome) {
+  struct Caso {
+    const char* nombre;
+    Currency trabajo, cotizaciones, deduccion;
+  } casos[] = {{"with work income", 9000, 500, 460}, {"without income", 0, 500, 0}, {"without contributions", 9000, 0, 0}};
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    e.Perceptores(1, 1) = "D";
+    e.TrabajoPerceptor(1, 1).TrabajoNeto = k.trabajo;
+    C(751, 1) = 460;
+    C(2720, 1) = 12;
+    C(2735, 1) = 1;
+    C(2733, 1) = 12;
+    C(101, 1) = k.cotizaciones;
+    for (int b = 2721; b <= 2732; ++b) C(b, 1) = 100;
+    Finales(1);
+    EXPECT_EQ(C(751, 1), k.deduccion);
+    EXPECT_EQ(C(2721, 1), k.deduccion.EsCero() ? 0 : 100);
+  }
+}
+
+TEST_F(Valencia, TheSecondIncomeTestClearsTheFamilyDeductions) {
+  C(125, 1) = 31000;
+  C(1467, 1) = 1;
+  C(1608, 1) = 297;
+  C(1417, 1) = 1;
+  C(1454, 1) = 1;
+  C(734, 1) = 110;
+  C(659, 1) = 1000;
+  Finales(1);
+  for (int b : {1453, 1608, 1417, 1454, 734, 659, 1441, 2702, 2704}) EXPECT_EQ(C(b, 1), 0) << b;
+
+  // Within it: the ascendants and the nursery of parents with income.
+  Nueva();
+  C(125, 1) = 20000;
+  C(1418, 1) = 2;
+  C(1608, 1) = 297;
+  Item(1, kRendimientos) = 9000;
+  Finales(1);
+  EXPECT_EQ(C(1417, 1), 394);
+  EXPECT_EQ(C(1608, 1), 297);
+  Nueva();
+  C(125, 1) = 20000;
+  C(1608, 1) = 297;
+  Item(1, kRendimientos) = Currency();
+  Finales(1);
+  EXPECT_EQ(C(1608, 1), 0);
+}
+
+TEST_F(Valencia, FosterCareTakesItsAmountInBox1537) {
+  struct Caso {
+    const char* nombre;
+    int columna, marca;
+    Currency acogidos, unoODos, acogimiento, nacimiento;
+  } casos[] = {
+      {"a fostered child", 1, 0, 1, 0, 300, 300},
+      {"the column the marker names takes twice", 1, 1, 1, 0, 600, 600},
+      {"a child of one or two, an own column of a couple", 2, 0, 0, 1, 150, 150},
+      {"the same, named by the marker", 2, 2, 0, 1, 300, 300},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    e.RepetirPasadaColumnas = k.marca;
+    C(125, k.columna) = 20000;
+    C(1537, k.columna) = k.acogidos;
+    C(1536, k.columna) = k.unoODos;
+    Finales(k.columna);
+    EXPECT_EQ(C(1537, k.columna), k.acogimiento);
+    EXPECT_EQ(C(1453, k.columna), k.nacimiento);
+  }
+  e.RepetirPasadaColumnas = 0;
+}
+
+TEST_F(Valencia, RentOfAnOwnColumnByItsContracts) {
+  struct Caso {
+    int dias;
+    Currency deduccion;
+  } casos[] = {{365, 800}, {182, 398.9_eur}};
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.dias);
+    Nueva();
+    C(125, 1) = 20000;
+    C(1294, 1) = 6000;
+    C(1996, 1) = 6000;
+    C(1414, 1) = 6000;
+    C(1128, 1) = 6000;
+    C(1720, 1) = 0.2_eur;
+    C(1721, 1) = 800;
+    C(2743, 1) = k.dias;
+    Finales(1);
+    EXPECT_EQ(C(1294, 1), k.deduccion);
+    EXPECT_EQ(C(1136, 1), k.deduccion);
+    EXPECT_EQ(C(1428, 1), 6000);
+  }
+  // A second contract of half a year at its own cap.
+  Nueva();
+  C(125, 1) = 20000;
+  C(1996, 1) = 1000;
+  C(1999, 1) = 6000;
+  C(1720, 1) = 0.2_eur;
+  C(1721, 1) = 800;
+  C(2743, 1) = 365;
+  C(2809, 1) = 73;
+  Finales(1);
+  EXPECT_EQ(C(1294, 1), 360);  // 200 + the second's 1,200 within 160
+  // A dwelling investment leaves no rent deduction and clears the shared rent boxes.
+  Nueva();
+  C(125, 1) = 20000;
+  C(1996, 1) = 6000;
+  C(1128, 1) = 6000;
+  C(1414, 1) = 6000;
+  C(1720, 1) = 0.2_eur;
+  C(1721, 1) = 800;
+  C(68, 1) = 100;
+  Finales(1);
+  EXPECT_EQ(C(1294, 1), 0);
+  EXPECT_EQ(C(1128, 1), 0);
+  EXPECT_EQ(C(1414, 1), 0);
+}
+
+TEST_F(Valencia, RentOfTheJointColumnByTheSpousesRecords) {
+  struct Caso {
+    const char* nombre;
+    Currency tipoD, tipoC, deduccion, rentaConyuge;
+  } casos[] = {
+      {"the same rate: one record, the whole cap", 0.2_eur, 0.2_eur, 800, 0},
+      {"two rates: each half the cap", 0.2_eur, 0.25_eur, 875, 1900},
+      {"a rate of 0 takes nothing, nor halves the other's cap", 0, 0.25_eur, 750, 3000},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    C(125, 0) = 30000;
+    C(1414, 0) = 6000;
+    for (int p : {1, 2}) {
+      Item(p, kAlquiler) = 3000;
+      Item(p, kTopeAlquiler) = p == 1 ? 800 : 950;
+    }
+    Item(1, kTipoAlquiler) = k.tipoD;
+    Item(2, kTipoAlquiler) = k.tipoC;
+    Finales(0);
+    EXPECT_EQ(C(1294, 0), k.deduccion);
+    EXPECT_EQ(Item(2, kAlquiler), k.rentaConyuge);
+    EXPECT_EQ(C(1428, 0), 6000);
+  }
+}
+
+TEST_F(Valencia, ActivityRentWorksAndCulture) {
+  struct Caso {
+    const char* nombre;
+    int columna;
+    Currency otro;  // the other spouse's deduction item
+    Currency alquiler, obras, cultura;
+  } casos[] = {
+      {"an own column, the spouse has none", 1, 0, 224, 1100, 34.65_eur},
+      {"an own column, the spouse has his own", 1, 1, 112, 550, 34.65_eur},
+      {"the joint column", 0, 1, 224, 1100, 69.3_eur},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    C(125, k.columna) = k.columna == 0 ? 40000 : 20000;
+    C(1138, k.columna) = 3000;
+    Item(1, kAlquilerActividad) = 3000;
+    C(2747, k.columna) = 365;
+    C(1302, k.columna) = 4;
+    C(1567, k.columna) = 20000;
+    C(1566, k.columna) = 77;
+    C(1568, k.columna) = 400;
+    Item(2, kAlquileres) = k.otro;
+    Item(2, kObrasPeriodo) = k.otro;
+    Finales(k.columna);
+    EXPECT_EQ(C(1138, k.columna), k.alquiler);
+    EXPECT_EQ(C(1302, k.columna), 4);
+    EXPECT_EQ(C(1567, k.columna), k.obras);
+    EXPECT_EQ(C(1566, k.columna), 77);
+    EXPECT_EQ(C(1568, k.columna), k.cultura);
+  }
+  // The works of a column of the band: the cap by the factor.
+  Nueva();
+  C(125, 1) = 28500;
+  C(1567, 1) = 20000;
+  Item(2, kObrasPeriodo) = 1;
+  Finales(1);
+  EXPECT_EQ(C(1567, 1), 275);
+  // Culture above its income limit; works of a disabled couple at the higher rate.
+  Nueva();
+  C(125, 1) = 50000.01_eur;
+  C(1568, 1) = 200;
+  Finales(1);
+  EXPECT_EQ(C(1568, 1), 0);
+  Nueva();
+  e.DiscapacidadConyuge = 33;
+  C(125, 1) = 20000;
+  C(1567, 1) = 1000;
+  C(2821, 1) = 1000;
+  C(1566, 1) = 77;
+  Finales(1);
+  EXPECT_EQ(C(1567, 1), 500);
+  EXPECT_EQ(C(2821, 1), 0);
+  e.DiscapacidadConyuge = 0;
+  // Nothing to deduct: the detail boxes go.
+  Nueva();
+  C(1302, 1) = 4;
+  C(657, 1) = 1;
+  C(658, 1) = 5;
+  C(1566, 1) = 77;
+  Finales(1);
+  for (int b : {1302, 657, 658, 1566}) EXPECT_EQ(C(b, 1), 0) << b;
+}
+
+TEST_F(Valencia, InstallationsTakeOneCapInTheOrderOfTheirYears) {
+  C(2967, 0) = 5000;
+  C(2970, 0) = 3000;
+  C(2973, 0) = 2000;
+  Finales(0);
+  EXPECT_EQ(C(2968, 0), 5000);
+  EXPECT_EQ(C(2971, 0), 3000);
+  EXPECT_EQ(C(2974, 0), 800);
+  EXPECT_EQ(C(2975, 0), 1200);
+  EXPECT_EQ(C(1607, 0), 1920);
+  // An own column of a couple without its share takes half the cap.
+  Nueva();
+  C(2967, 1) = 5000;
+  Finales(1);
+  EXPECT_EQ(C(2814, 1), 50);
+  EXPECT_EQ(C(2968, 1), 4400);
+  EXPECT_EQ(C(2969, 1), 600);
+  EXPECT_EQ(C(1607, 1), 880);
+}
+
+TEST_F(Valencia, TheLargerOfTheAidAndTheAcquisitionDeductionsStays) {
+  struct Caso {
+    Currency ayuda, joven, discapacidad;
+    Currency ayudaQueda, jovenQueda;
+  } casos[] = {{3000, 1000, 500, 3000, 0}, {1500, 1000, 500, 0, 1000}, {100, 1000, 0, 0, 1000}};
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.ayuda.ADouble());
+    Nueva();
+    C(1456, 1) = k.ayuda;
+    C(1455, 1) = k.joven;
+    C(1147, 1) = k.discapacidad;
+    Finales(1);
+    EXPECT_EQ(C(1456, 1), k.ayudaQueda);
+    EXPECT_EQ(C(1455, 1), k.jovenQueda);
+    EXPECT_EQ(C(1147, 1), k.jovenQueda.EsCero() ? 0 : k.discapacidad);
+  }
+}
+
+TEST_F(Valencia, WealthTaxMinimumAndTwoOrMoreDescendants) {
+  struct Caso {
+    int grado;
+    Currency tribunales, minimo;
+  } casos[] = {{0, 0, 500000}, {33, 0, 500000}, {65, 0, 1000000}, {0, 2, 1000000}};
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.grado);
+    Nueva();
+    e.DiscapacidadDeclarante = k.grado;
+    C(408, 1) = k.tribunales;
+    Finales(0);
+    Finales(1);
+    EXPECT_EQ(C(221, 0), 0);
+    EXPECT_EQ(C(221, 1), k.minimo);
+    EXPECT_EQ(C(1150, 1), k.grado > 32 ? k.grado : 0);
+  }
+  e.DiscapacidadDeclarante = 0;
+
+  struct Descendientes {
+    const char* nombre;
+    Currency hijos, bases, marca, deduccion;
+  } descendientes[] = {
+      {"two children, bases of 20,000", 2, 20000, 0, 120},
+      {"bases above the limit", 2, 30000.01_eur, 0, 0},
+      {"one child", 1, 20000, 0, 0},
+      {"excluded by the row", 2, 20000, 0.5_eur, 0},
+  };
+  for (const Descendientes& d : descendientes) {
+    SCOPED_TRACE(d.nombre);
+    Nueva();
+    Item(1, kBase) = d.bases - 5000;
+    Item(2, kBase) = 5000;
+    C(1092, 1) = d.hijos;
+    C(48, 1) = 2000;
+    C(1183, 1) = 800;
+    C(1742, 1) = d.marca;
+    Finales(1);
+    EXPECT_EQ(C(1742, 1), d.deduccion);
+    EXPECT_EQ(C(3038, 1), d.deduccion.EsCero() ? 0 : 1);
+  }
+}
+
+TEST_F(Valencia, TheTotalReachesBox188) {
+  C(125, 1) = 20000;
+  C(1457, 1) = 1000;
+  C(1467, 1) = 1;
+  C(48, 1) = 3000;
+  C(46, 1) = 3000;
+  C(1465, 1) = 50;  // a Galician box the clearing empties
+  Previas(1);
+  Finales(1);
+  EXPECT_EQ(C(1457, 1), 242.5_eur);
+  EXPECT_EQ(C(1453, 1), 300);
+  EXPECT_EQ(C(1491, 1), 542.5_eur);
+  EXPECT_EQ(C(188, 1), 542.5_eur);
+  EXPECT_EQ(C(1465, 1), 0);
+}
+
+}  // namespace
+}  // namespace vex::prueba
