@@ -106,7 +106,7 @@ bool ICargarValImportar(Impreso& imp, const QString& codigo, const QString& tipo
   }
 
   bool hay = false;
-  resultados::CasillasFila cajas;
+  CasillasFila cajas;
   const auto r = EjecutarReintentando(
       kModulo, kRutina,
       [&] {

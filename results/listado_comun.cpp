@@ -85,12 +85,9 @@ void AvisarCodigosFallidos(const QStringList& fallidos) {
   PunteroEspera();
 }
 
-resultados::CasillasFila CasillasDe(const jet::Valor& cantidad) {
-  const int n = EdicionActual().numCasillas;
-  return cantidad.EsNulo() ? resultados::CasillasFila(QByteArray(), n) : resultados::CasillasFila(cantidad.AsBytes(), n);
-}
+CasillasFila CasillasDe(const jet::Valor& cantidad) { return CasillasFila(cantidad, EdicionActual().numCasillas); }
 
-void PersonaResultado(const QString& codigo, const QString& persona, const resultados::CasillasFila& cajas,
+void PersonaResultado(const QString& codigo, const QString& persona, const CasillasFila& cajas,
                       QString& nif, QString& nombre) {
   nif = nombre = QStringLiteral(" ");
   const QString p = persona.trimmed();

@@ -58,12 +58,12 @@ QStringList CalcularCodigos(const QStringList& codigos, const QString& titulo);
 void AvisarCodigosFallidos(const QStringList& fallidos);
 
 // The boxes of a stored Cantidad: a Null value gives every box 0.
-resultados::CasillasFila CasillasDe(const jet::Valor& cantidad);
+CasillasFila CasillasDe(const jet::Valor& cantidad);
 
 // The NIF and name ("Apellido1 Apellido2 Nombre") of a result row's person: the taxpayer where
 // RsContribuyentes stands for "  " and "A ", the "Cónyuge" member for "B ", for a member's own
 // return the member whose Contador is box 1000 of its column. " " both when the member is missing.
-void PersonaResultado(const QString& codigo, const QString& persona, const resultados::CasillasFila& cajas,
+void PersonaResultado(const QString& codigo, const QString& persona, const CasillasFila& cajas,
                       QString& nif, QString& nombre);
 
 }  // namespace vex

@@ -198,7 +198,7 @@ void ErrorListadoCantidadesPendientes() {
       const bool propia = !persona.trimmed().isEmpty();
       if (!((letra == u"C" && !propia) || (letra == u"I" && propia))) continue;
       const bool conjunta = letra == u"C";
-      const resultados::CasillasFila cajas = CasillasDe(resultados.Field("Cantidad"));
+      const CasillasFila cajas = CasillasDe(resultados.Field("Cantidad"));
       pendientes.Declaracion(codigo, persona, conjunta, [&](int b) { return cajas[b]; });
       jet::Recordset hojas;
       PasoListado(kRutina, kOtrosResultados, [&] {

@@ -189,7 +189,7 @@ void RevisionRentas::OpInicio() {
         }
       }
       if (!recalculada) continue;
-      const resultados::CasillasFila antes = CasillasDe(cantidad);
+      const CasillasFila antes = CasillasDe(cantidad);
       if (antes[199] <= Currency()) continue;
       jet::Recordset actual;
       PasoListado(kRutina, QStringLiteral("Resultados"), [&] {
@@ -198,7 +198,7 @@ void RevisionRentas::OpInicio() {
             jet::dbOpenSnapshot, 0, {codigo, persona});
       });
       if (actual.Eof()) continue;
-      const resultados::CasillasFila ahora = CasillasDe(actual.Field("Cantidad"));
+      const CasillasFila ahora = CasillasDe(actual.Field("Cantidad"));
       actual.Close();
       if (ahora[199] <= Currency()) continue;
       bool primera = true;

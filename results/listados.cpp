@@ -160,7 +160,7 @@ void ListadoResultadoDeclaraciones() {
       if (excluidos.contains(Recortar(codigo)) || !SituarContribuyente(codigo)) continue;
       const QString letra = RsContribuyentes.Field("TributacionIRPF").Texto().left(1);
       if (letra != u"C" && letra != u"I") continue;
-      const resultados::CasillasFila cajas(resultados.Field("Cantidad").AsBytes(), numCasillas);
+      const CasillasFila cajas(resultados.Field("Cantidad").AsBytes(), numCasillas);
       if (letra == u"C" && !persona.trimmed().isEmpty() && cajas[235].EsCero()) continue;
       const bool conjunta = persona.trimmed().isEmpty();
       const bool hayRenta = cajas[199] == Currency(1) || cajas[199] == Currency(2);

@@ -482,10 +482,9 @@ void Precalculo::AplicarColores() {
 }
 
 void Precalculo::AbrirEjercicioAnterior() {
-  const QString ruta = DirectorioTemporal() + QStringLiteral("VEXTemp") + EdicionActual().SufijoAnterior() +
-                       QStringLiteral(".Mdb");
+  const QString ruta = RutaBDTemporalAnterior();
   if (!ExisteFichero(ruta)) return;
-  if (Paso(QStringLiteral("Form_Load"), [&] { bdAnterior_ = EspacioBD().OpenDatabase(ruta, false, false, ConexionBD()); }))
+  if (Paso(QStringLiteral("Form_Load"), [&] { bdAnterior_ = AbrirBDAnterior(ruta); }))
     bdAnteriorEncontrada_ = true;
 }
 
@@ -1030,8 +1029,7 @@ void Precalculo::CargaImpComparacionEjer(int slot) {
 
 void Precalculo::CargaImportesAnt(const QString& codigo, const QString& persona, int slot) {
   if (!bdAnterior_.IsOpen() || slot < 0 || slot >= kSlots) return;
-  const Edicion* anterior = EdicionDeEjercicio(EdicionActual().ejercicio - 1);
-  const int numCasillas = anterior ? anterior->numCasillas : EdicionActual().numCasillas;
+  const int numCasillas = NumCasillasAnterior();
   const QString rutina = QStringLiteral("Cargar cálculos del ejercicio anterior");
   jet::Recordset rs;
   if (!Paso(rutina, [&] {

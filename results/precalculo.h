@@ -31,9 +31,7 @@ class QScrollBar;
 
 namespace vex {
 
-namespace resultados {
 class CasillasFila;
-}
 
 class Precalculo;
 
@@ -147,7 +145,7 @@ class Precalculo : public QDialog {
   std::array<std::array<Currency, kImportesResumen>, kSlots> resumen_{};
   std::array<std::array<Currency, kImportesComparacion>, kSlots> comparacion_{};
   // The boxes of the row being loaded.
-  std::unique_ptr<resultados::CasillasFila> casillas_;
+  std::unique_ptr<CasillasFila> casillas_;
   jet::Database bdAnterior_;
   bool bdAnteriorEncontrada_ = false;
 

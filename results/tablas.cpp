@@ -6,35 +6,6 @@
 
 namespace vex::resultados {
 
-CasillasFila::CasillasFila(const QByteArray& imagen, int numCasillas) : v_(std::size_t(std::max(numCasillas, 0))) {
-  const QByteArray bloque = imagen.left(qsizetype(numCasillas) * 8);
-  for (int b = 0; b < numCasillas; ++b) v_[std::size_t(b)] = ImporteBloque(bloque, b);
-}
-
-Currency CasillasFila::operator[](int casilla) const {
-  return casilla >= 0 && std::size_t(casilla) < v_.size() ? v_[std::size_t(casilla)] : Currency();
-}
-
-Currency CasillasFila::Suma(const char* formula) const {
-  Currency total;
-  if (!formula) return total;
-  int signo = 1, numero = -1;
-  auto sumar = [&] {
-    if (numero >= 0) total += signo > 0 ? (*this)[numero] : -(*this)[numero];
-    numero = -1;
-  };
-  for (const char* p = formula; *p; ++p) {
-    if (*p >= '0' && *p <= '9') {
-      numero = (numero < 0 ? 0 : numero * 10) + (*p - '0');
-    } else if (*p == '+' || *p == '-') {
-      sumar();
-      signo = *p == '+' ? 1 : -1;
-    }
-  }
-  sumar();
-  return total;
-}
-
 namespace {
 
 const LineaRenta kLineasRenta[] = {

@@ -7,23 +7,10 @@
 #include <span>
 #include <vector>
 
+#include "calc/core/resultados.h"
 #include "platform/base/currency.h"
 
 namespace vex::resultados {
-
-// The boxes of one stored column, decoded from its image; a box beyond the image is 0.
-class CasillasFila {
- public:
-  CasillasFila() = default;
-  // The first numCasillas values of the image (8 bytes each).
-  CasillasFila(const QByteArray& imagen, int numCasillas);
-  Currency operator[](int casilla) const;
-  // The sum of a box formula; an empty formula is 0.
-  Currency Suma(const char* formula) const;
-
- private:
-  std::vector<Currency> v_;
-};
 
 // ---- The income-tax page ----
 enum ZonaRenta {

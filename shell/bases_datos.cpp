@@ -39,6 +39,19 @@ QString RutaBDRenta() { return RutaDatos + IdAplicacion + QStringLiteral(".MDB")
 QString RutaBDLegal() { return CarpetaEdicion() + QStringLiteral("_LEGAL") + EdicionActual().Sufijo() + QStringLiteral(".MDB"); }
 QString RutaBDTemporal() { return DirectorioTemporal() + QStringLiteral("VEXTemp") + EdicionActual().Sufijo() + QStringLiteral(".Mdb"); }
 
+QString RutaBDGeneralAnterior() {
+  return RutaDatos + QStringLiteral("GEN") + EdicionActual().SufijoAnterior() + QStringLiteral(".MDB");
+}
+QString RutaBDTemporalAnterior() {
+  return DirectorioTemporal() + QStringLiteral("VEXTemp") + EdicionActual().SufijoAnterior() + QStringLiteral(".Mdb");
+}
+int NumCasillasAnterior() {
+  const Edicion* anterior = EdicionDeEjercicio(EdicionActual().ejercicio - 1);
+  return anterior ? anterior->numCasillas : EdicionActual().numCasillas;
+}
+
+jet::Database AbrirBDAnterior(const QString& ruta) { return EspacioBD().OpenDatabase(ruta, false, true, ConexionBD()); }
+
 bool AbrirBDTemp(const QString& ruta, jet::Database& db) {
   const QString rutina = QStringLiteral("AbrirBDTemp%()");
   // Each step runs until it goes through; an answer other than a retry ends the opening, but a

@@ -44,6 +44,15 @@ QString RutaBDRenta();
 QString RutaBDLegal();
 QString RutaBDTemporal();
 
+// The previous edition's general database (data folder + "GEN22.MDB") and temporary database
+// (temporary folder + "VEXTemp22.Mdb"), and the box count of its stored columns.
+QString RutaBDGeneralAnterior();
+QString RutaBDTemporalAnterior();
+int NumCasillasAnterior();
+// Opens a previous edition's database read-only with the database password: nothing of that
+// edition is ever written. Errors reach the caller.
+jet::Database AbrirBDAnterior(const QString& ruta);
+
 // Creates the temporary database when missing and opens it into db.
 bool AbrirBDTemp(const QString& ruta, jet::Database& db);
 // -1 when everything is open; else TratarError's answer for the failing step (2 damaged,

@@ -32,6 +32,7 @@
 #include "shell/principal.h"
 #include "shell/utilidades_bd.h"
 #include "shell/ver_datos_fiscales.h"
+#include "transfer/ventanas_codigos.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
   vex::InstalarPrecalculo();
   vex::InstalarListados();
   vex::InstalarFicha();
+  vex::InstalarGestionCodigos();
   vex::GanchosEntradaDatos().imprimir = vex::ImprimirDesdeEntradaDatos;
   // The program's command line as one text, its arguments joined by blanks.
   const QStringList argumentos = app.arguments().mid(1);

@@ -2,6 +2,7 @@
 // The result tables of the temporary database and the storage of the declaration columns.
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 #include "platform/base/currency.h"
 
@@ -9,6 +10,7 @@ namespace vex {
 
 namespace jet {
 class Database;
+class Valor;
 }
 class Casillas;
 struct Calculo;
@@ -28,6 +30,23 @@ QString NombreResultadosVersion();
 QByteArray BloqueCasillas(const Casillas& casillas, int columna);
 // The amount of a box in an image (0 beyond its end), as the readers of the results decode it.
 Currency ImporteBloque(const QByteArray& bloque, int casilla);
+
+// The boxes of one stored column, decoded from its image; a box beyond the image, or beyond
+// the edition's count, is 0.
+class CasillasFila {
+ public:
+  CasillasFila() = default;
+  // The first numCasillas values of the image (8 bytes each).
+  CasillasFila(const QByteArray& imagen, int numCasillas);
+  // A stored Cantidad; a Null one gives every box 0.
+  CasillasFila(const jet::Valor& cantidad, int numCasillas);
+  Currency operator[](int casilla) const;
+  // The sum of a box formula ("a+b-c", box numbers); an empty formula is 0.
+  Currency Suma(const char* formula) const;
+
+ private:
+  std::vector<Currency> v_;
+};
 
 // "  " joint, "A " declarant, "B " spouse, "H" and the digit for a member's own return.
 QString CodigoPersona(const QString& personaColumna);

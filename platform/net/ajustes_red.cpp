@@ -12,9 +12,20 @@ QString Valor(const QString& ini, const char* seccion, const char* clave, const 
 }  // namespace
 
 AjustesRed LeerAjustesRed(const QString& ficheroIni) {
+  const auto aeat = [&](const char* clave, const char* porDefecto) {
+    return Valor(ficheroIni, kSeccionAeat, clave, porDefecto);
+  };
   AjustesRed a;
-  a.hostReferencia = Valor(ficheroIni, kSeccionAeat, kClaveHost, kHostAeatPorDefecto);
-  a.hostDatosFiscales = Valor(ficheroIni, kSeccionAeat, kClaveHostDatosFiscales, kHostAeatPorDefecto);
+  a.hostReferencia = aeat(kClaveHost, kHostAeatPorDefecto);
+  a.hostDatosFiscales = aeat(kClaveHostDatosFiscales, kHostAeatPorDefecto);
+  a.hostValidacion = aeat(kClaveHostValidacion, kHostAeatPorDefecto);
+  a.hostPresentacion = aeat(kClaveHostPresentacion, kHostAeatPorDefecto);
+  a.hostNumReferencia = aeat(kClaveHostReferencias, kHostAeatPorDefecto);
+  a.hostPruebas = aeat(kClaveHostPruebas, kHostPruebasAeat);
+  a.hostEstaticas = aeat(kClaveHostEstaticas, kHostSedeAeat);
+  a.hostEstado = aeat(kClaveHostEstado, kHostAeatPorDefecto);
+  a.paginaInicio = aeat(kClavePaginaInicio, kHostSedeAeat);
+  a.direccionConexion = aeat(kClaveDireccionConexion, kHostAeatPorDefecto);
   a.ficheroCA = Valor(ficheroIni, kSeccionRed, kClaveCAConfianza);
   return a;
 }

@@ -2,6 +2,7 @@
 // supports: each fits it, and no caption, tab or button shows its text cut.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QGuiApplication>
@@ -49,6 +50,8 @@
 #include "tests/support/bases_programa.h"
 #include "tests/support/entorno.h"
 #include "tests/support/guion.h"
+#include "transfer/exportar.h"
+#include "transfer/ventanas_codigos.h"
 
 namespace vex {
 namespace {
@@ -370,6 +373,40 @@ TEST_F(Ventanas, TheFiscalDataImportWindows) {
   d.show();
   Comprobar(d);
   EXPECT_FALSE(g.Pendiente());
+}
+
+TEST_F(Ventanas, TheCodeManagementWindows) {
+  for (char modo : {'I', 'E'}) {
+    TraspasarCodigos t(modo);
+    t.show();
+    Comprobar(t);
+  }
+  const QString carpeta = entorno.Raiz() + "intercambio/";
+  QDir().mkpath(carpeta);
+  {
+    Intercambio x;
+    x.espacioLibre = [](const QString&) { return 1e9; };
+    prueba::Guion g;
+    g.Mensaje(QStringLiteral("El proceso ha finalizado correctamente."));
+    ASSERT_TRUE(TraspasoMdbAsc(x, kCodigo, carpeta, 0, true));
+  }
+  SelecCodigosASCII a;
+  a.origen = carpeta;
+  a.show();
+  Comprobar(a);
+  SelecCodigosEx e;
+  e.resize(e.size());
+  Comprobar(e);
+  for (char modo : {'C', 'D'}) {
+    CambiarDuplicarCodigo c(modo, modo == 'D' ? QString(kCodigo) : QString());
+    c.show();
+    Comprobar(c);
+  }
+  for (const char* tag : {"NOTA", "EXPO"}) {
+    Notas n(tag, kCodigo);
+    n.show();
+    Comprobar(n);
+  }
 }
 
 }  // namespace

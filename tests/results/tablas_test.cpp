@@ -60,26 +60,5 @@ TEST(Tablas, RegionalRangesFollowEachOtherAndEndInTheirSums) {
   EXPECT_EQ(ComunidadDeCodigo("1"), nullptr);  // callers pad the code to two digits
 }
 
-TEST(Tablas, BoxFormulas) {
-  QByteArray imagen(3301 * 8, '\0');
-  auto poner = [&](int casilla, qint64 diezmilesimas) {
-    for (int k = 0; k < 8; ++k) imagen[casilla * 8 + k] = char((quint64(diezmilesimas) >> (8 * k)) & 0xFF);
-  };
-  poner(5, 12345600);
-  poner(98, -250000);
-  poner(3100, 10000);
-  poner(3200, 20000);
-  const CasillasFila b(imagen, 3301);
-  EXPECT_EQ(b.Suma("5"), Currency::DesdeCentimos(123456));
-  EXPECT_EQ(b.Suma("5+98"), Currency::DesdeCentimos(120956));
-  EXPECT_EQ(b.Suma("5-98-7"), Currency::DesdeCentimos(125956));
-  EXPECT_EQ(b.Suma(""), Currency());
-  EXPECT_EQ(b[4000], Currency());
-  // A column of an edition with fewer boxes: what lies past them is not read.
-  const CasillasFila corta(imagen, 3101);
-  EXPECT_EQ(corta[3100], Currency(1));
-  EXPECT_EQ(corta[3200], Currency());
-}
-
 }  // namespace
 }  // namespace vex::resultados

@@ -165,5 +165,34 @@ TEST_F(Resultados, AnErrorThatStopsTheStoringClearsTheSuccessFlag) {
   EXPECT_EQ(Cuenta("SELECT * FROM Resultados"), 0);
 }
 
+TEST(CasillasFila, BoxFormulasAndTheEndsOfTheImage) {
+  QByteArray imagen(3301 * 8, '\0');
+  auto poner = [&](int casilla, qint64 diezmilesimas) {
+    for (int k = 0; k < 8; ++k) imagen[casilla * 8 + k] = char((quint64(diezmilesimas) >> (8 * k)) & 0xFF);
+  };
+  poner(5, 12345600);
+  poner(32, 50000);
+  poner(98, -250000);
+  poner(3100, 10000);
+  poner(3200, 20000);
+  const CasillasFila b(imagen, 3301);
+  EXPECT_EQ(b.Suma("5"), Currency::DesdeCentimos(123456));
+  EXPECT_EQ(b.Suma("5+98"), Currency::DesdeCentimos(120956));
+  EXPECT_EQ(b.Suma("5-98-7"), Currency::DesdeCentimos(125956));
+  EXPECT_EQ(b.Suma(""), Currency());
+  EXPECT_EQ(b[4000], Currency());
+  // A column of an edition with fewer boxes: what lies past them is not read.
+  const CasillasFila corta(imagen, 3101);
+  EXPECT_EQ(corta[3100], Currency(1));
+  EXPECT_EQ(corta[3200], Currency());
+  EXPECT_EQ(b[32], Currency(5));
+  // A short image, or a Null Cantidad, reads 0 past its end: box 32 lacks three of its bytes.
+  const CasillasFila recortada(imagen.left(33 * 8 - 3), 3101);
+  EXPECT_EQ(recortada[5], Currency::DesdeCentimos(123456));
+  EXPECT_EQ(recortada[32], Currency());
+  EXPECT_EQ(CasillasFila(jet::Valor(), 3101)[5], Currency());
+  EXPECT_EQ(CasillasFila(jet::Valor(imagen), 3101)[5], Currency::DesdeCentimos(123456));
+}
+
 }  // namespace
 }  // namespace vex::prueba

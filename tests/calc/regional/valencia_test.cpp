@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "calc/core/calculo.h"
+#include "calc/core/comunidades.h"
 #include "calc/core/ley.h"
 #include "calc/core/totales_autonomicos.h"
+#include "calc/regional/bloques.h"
 #include "calc/regional/calculadoras.h"
 #include "calc/regional/lectores.h"
 #include "platform/base/importes.h"
@@ -1012,6 +1014,46 @@ TEST_F(Valencia, TheTotalReachesBox188) {
   EXPECT_EQ(C(1491, 1), 542.5_eur);
   EXPECT_EQ(C(188, 1), 542.5_eur);
   EXPECT_EQ(C(1465, 1), 0);
+}
+
+
+// ---- Every community ----
+
+// With Valencia every community code has its deductions: a column with an amount in each of its
+// community's deduction boxes keeps some of them, and box 188 is its total; a code without a
+// community has none.
+TEST_F(Regional, Box188IsTheTotalOfTheTaxpayersCommunityForEveryCode) {
+  // The codes whose rules have landed; 14 and 15 have no community.
+  for (int comunidad : {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17}) {
+    SCOPED_TRACE(comunidad);
+    e.ComunidadDeclarante = comunidad;
+    Nueva();
+    const DescriptorComunidad* propio = DescriptorDeComunidad(comunidad);
+    for (const DescriptorComunidad& d : Comunidades())
+      for (int b : d.sumandos) C(b, 1) = 100;
+    C(48, 1) = C(46, 1) = 100000;
+    C(27, 1) = C(125, 1) = C(190, 1) = C(185, 1) = 10000;
+    const DescriptorComunidad* d = DescriptorDeComunidad(comunidad);
+    if (d && d->previas) CalculoDeduccionesAutonomicasPrevias(e, 1, comunidad);
+    switch (d ? d->calculadora : CalculadoraAutonomica::Autonomicas) {
+      case CalculadoraAutonomica::Andalucia: CalculoDeduccionesAndalucia(e, 1, comunidad, "", "I"); break;
+      case CalculadoraAutonomica::AragonAsturiasCanarias:
+        CalculoDeduccionesAragonAsturiasCanarias(e, 1, comunidad, "I");
+        break;
+      case CalculadoraAutonomica::Autonomicas: CalculoDeduccionesAutonomicas(e, 1, comunidad, "", "I"); break;
+    }
+    if (propio) C(188, 1) = 12345;  // what an earlier step left
+    SumarDeduccionesAutonomicas(e, 1, comunidad);
+    if (comunidad == 14 || comunidad == 15) {
+      EXPECT_EQ(propio, nullptr);
+      EXPECT_EQ(C(188, 1), 0);
+      continue;
+    }
+    ASSERT_NE(propio, nullptr);
+    EXPECT_NE(BloquesAutonomicosDe(comunidad), nullptr);
+    EXPECT_GT(C(propio->total, 1), Currency());
+    EXPECT_EQ(C(188, 1), C(propio->total, 1));
+  }
 }
 
 }  // namespace

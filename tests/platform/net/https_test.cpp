@@ -219,6 +219,37 @@ TEST_F(Https, SettingsOfTheInstallation) {
   EXPECT_EQ(a.ficheroCA, "/ruta/ca.pem");
 }
 
+TEST_F(Https, EveryAgencyHostIsASettingWithItsPublicDefault) {
+  struct Caso {
+    const char* clave;
+    QString net::AjustesRed::*campo;
+    const char* porDefecto;
+  } casos[] = {
+      {"HostValidacion", &net::AjustesRed::hostValidacion, "www1.agenciatributaria.gob.es"},
+      {"HostPresentacion", &net::AjustesRed::hostPresentacion, "www1.agenciatributaria.gob.es"},
+      {"HostReferencias", &net::AjustesRed::hostNumReferencia, "www1.agenciatributaria.gob.es"},
+      {"HostPruebas", &net::AjustesRed::hostPruebas, "prewww1.aeat.es"},
+      {"HostEstaticas", &net::AjustesRed::hostEstaticas, "sede.agenciatributaria.gob.es"},
+      {"HostEstado", &net::AjustesRed::hostEstado, "www1.agenciatributaria.gob.es"},
+      {"PaginaInicio", &net::AjustesRed::paginaInicio, "sede.agenciatributaria.gob.es"},
+      {"DireccionConexion", &net::AjustesRed::direccionConexion, "www1.agenciatributaria.gob.es"},
+  };
+  const net::AjustesRed porDefecto = net::LeerAjustesRed(entorno.Ini());
+  for (const Caso& c : casos) EXPECT_EQ(porDefecto.*c.campo, c.porDefecto) << c.clave;
+  // Each key is read on its own, "host:port" kept whole; a blank value is the default.
+  int puerto = 5000;
+  for (const Caso& c : casos) ASSERT_TRUE(perfil::Escribir(entorno.Ini(), "AEAT", c.clave, "127.0.0.1:" + QString::number(puerto++)));
+  ASSERT_TRUE(perfil::Escribir(entorno.Ini(), "AEAT", "HostEstado", "   "));
+  const net::AjustesRed a = net::LeerAjustesRed(entorno.Ini());
+  puerto = 5000;
+  for (const Caso& c : casos) {
+    const QString esperado = QString(c.clave) == "HostEstado" ? QString(c.porDefecto) : "127.0.0.1:" + QString::number(puerto);
+    EXPECT_EQ(a.*c.campo, esperado) << c.clave;
+    ++puerto;
+  }
+  EXPECT_EQ(a.hostReferencia, "www1.agenciatributaria.gob.es");
+}
+
 }  // namespace
 }  // namespace vex
 

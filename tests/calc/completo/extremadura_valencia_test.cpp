@@ -1,0 +1,93 @@
+// Taxpayers of Extremadura and the Comunitat Valenciana computed whole by the program's run over
+// copies of the edition's templates: the early deductions reach the community's total and box 188
+// of the stored column.
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include "calc/calculo_completo.h"
+#include "calc/core/calculo.h"
+#include "calc/core/estado_calculo.h"
+#include "calc/core/rentas.h"
+#include "calc/core/resultados.h"
+#include "platform/base/importes.h"
+#include "platform/jet/dao.h"
+#include "tests/calc/completo/plantillas.h"
+
+namespace vex::prueba {
+namespace {
+
+using namespace literales;
+
+class ExtremaduraValencia : public ConPlantillas {
+ protected:
+  // A single taxpayer of 42 of the community, taxed individually, with one job for the whole year.
+  void Contribuyente(const QString& comunidad, Currency ingresos, int discapacidad = 0) {
+    BDGeneral.Execute("DELETE FROM Contribuyentes");
+    BDRenta.Execute("DELETE FROM [Rendimientos Trabajo]");
+    BDGeneral.Execute(
+        "INSERT INTO Contribuyentes (Codigo, NIF, FechaNacimiento, ComunidadAutonoma, TributacionIRPF, EstadoCivil, "
+        "Discapacidad, MinusvaliaPsiquica, AyudaTercerasPersonas, BancoEntidad2) "
+        "VALUES ('000001', '11111111H', ?, ?, 'I-Individual', 'S-Soltero', ?, 'No', 'No', '2100')",
+        {QDate(1980, 3, 1), comunidad, discapacidad});
+    BDRenta.Execute(
+        "INSERT INTO [Rendimientos Trabajo] (Codigo, Perceptor, Ingresos, SeguridadSocial, Retencion, "
+        "ClasesPasivas, Calcular) VALUES ('000001', 'D-Declarante', ?, ?, 0, '1-No aplica', 'Sí')",
+        {ingresos, Currency::DesdeDouble(ingresos.ADouble() * 0.0635)});
+  }
+  bool Calcular() {
+    Calculo c = CalculoPrograma(e, BDGeneral, BDRenta, BDLegal, BDTemporal);
+    bool ok = false;
+    CalcularRentas(c, "000001", ok, {});
+    return ok;
+  }
+  // A box of the declarant's stored column.
+  Currency Caja(int casilla) {
+    auto rs = BDTemporal.OpenRecordset("SELECT Cantidad FROM Resultados WHERE ClaveRenta = '000001' AND Persona = 'A '",
+                                       jet::dbOpenSnapshot);
+    if (rs.Eof()) {
+      ADD_FAILURE() << "no row of the declarant";
+      return {};
+    }
+    return ImporteBloque(rs.Field("Cantidad").AsBytes(), casilla);
+  }
+};
+
+TEST_F(ExtremaduraValencia, AValencianEcologicalDonationReachesBox188) {
+  Contribuyente("17", 30000);
+  BDRenta.Execute("INSERT INTO Autonomicas17 (Codigo, Calcular, Perceptor1, Perceptor2, EcologicaValencia) "
+                  "VALUES ('000001', 'Sí', 'D-Declarante', '.', 1000)");
+  ASSERT_TRUE(Calcular());
+  EXPECT_EQ(Caja(2751), 1000);
+  EXPECT_EQ(Caja(1457), 242.50_eur);  // 20 % of the first 150 and 25 % of the rest
+  EXPECT_EQ(Caja(1491), 242.50_eur);
+  EXPECT_EQ(Caja(188), 242.50_eur);
+  EXPECT_EQ(Caja(221), 500000);
+}
+
+// Dependent work of little income gives Extremadura's 75 without any row of its table, and the
+// own column's wealth-tax minimum follows the disability.
+TEST_F(ExtremaduraValencia, ExtremadurasDependentWorkAndWealthTaxMinimum) {
+  struct Caso {
+    int discapacidad;
+    Currency minimo;
+  } casos[] = {{0, 500000}, {55, 700000}};
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.discapacidad);
+    Contribuyente("10", 11000, k.discapacidad);
+    ASSERT_TRUE(Calcular());
+    EXPECT_EQ(Caja(1116), 75);
+    EXPECT_EQ(Caja(1111), 75);
+    EXPECT_EQ(Caja(188), 75);
+    EXPECT_EQ(Caja(221), k.minimo);
+    EXPECT_EQ(Caja(1150), k.discapacidad);
+  }
+  // Above the work income of the deduction: nothing.
+  Contribuyente("10", 12500);
+  ASSERT_TRUE(Calcular());
+  EXPECT_EQ(Caja(1116), 0);
+  EXPECT_EQ(Caja(188), 0);
+}
+
+}  // namespace
+}  // namespace vex::prueba
