@@ -3,8 +3,29 @@
 // its version notice and the size of its box array.
 #include <QString>
 #include <cstddef>
+#include <vector>
 
 namespace vex {
+
+// Column types of an upgrade, with DAO's numbers.
+enum TipoColumnaReforma : int { kReformaByte = 2, kReformaMoneda = 5, kReformaTexto = 10 };
+
+struct ColumnaReforma {
+  const char* nombre;
+  int tipo;
+  int tamano;  // text columns only
+};
+
+// One step of the register's upgrade at each opening of the databases. A step that drops acts
+// while its test column is in Contribuyentes, one that adds when it is missing: it appends the
+// columns, fills every Null of every row and, when it has a value, writes it into every row's
+// first added column.
+struct PasoReforma {
+  const char* prueba;
+  std::vector<ColumnaReforma> anadir;
+  const char* valor;
+  std::vector<const char*> eliminar;
+};
 
 struct Edicion {
   int ejercicio;           // fiscal year: window caption, declaration files, agency parameters
@@ -14,6 +35,13 @@ struct Edicion {
   const char* version;
   int avisoDesdeDia, avisoDesdeMes, avisoHastaDia, avisoHastaMes;  // notice window, campaign year
   int numCasillas;         // boxes 0 .. numCasillas - 1 of one declaration column
+  // The upgrade of the register, in order (the newest edition has none).
+  std::vector<PasoReforma> reformaRegistro;
+  // Null fields are filled by RellenarCamposNulos, which lets a refused assignment reach its
+  // caller, instead of IniCamposRegistro, which passes it over.
+  bool rellenoEstricto;
+  // The detail database holds Cotizaciones: 35 per-taxpayer tables, else 34.
+  bool cotizaciones;
 
   // Bytes of one column's image: one 8-byte currency value per box.
   std::size_t BytesBloque() const { return std::size_t(numCasillas) * 8; }

@@ -15,6 +15,7 @@
 #include "shell/bases_datos.h"
 #include "shell/configuracion.h"
 #include "shell/crear_datos.h"
+#include "shell/errores.h"
 #include "shell/globales.h"
 #include "shell/principal.h"
 
@@ -131,7 +132,14 @@ void InstalarArranque() {
   g.ReabrirTrasCambiarDir = [] {
     if (BDGeneral.IsOpen()) return true;
     if (AbrirBDs() != -1) return false;
-    if (ReformatearBD()) ReformatearDbApl();
+    // This path has no handler of its own: a failed upgrade is reported as at start-up, and the
+    // program goes on with the register it has (its record set open again).
+    try {
+      if (ReformatearBD()) ReformatearDbApl();
+    } catch (const std::exception& e) {
+      const Principal* w = VentanaPrincipal();
+      TratarError(w ? w->windowTitle() : QString(), QStringLiteral("CambiarDirectorioDatos()"), ErrorDesde(e));
+    }
     return true;
   };
   GanchoRepararBD = [] {

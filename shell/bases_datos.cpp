@@ -258,17 +258,34 @@ void AñadirUnCampo(jet::TableDef& tabla, const QString& nombre, int tipo, int t
       nombre);
 }
 
-void IniCamposRegistro(jet::Recordset& rs) {
+namespace {
+
+// Fills the Nulls in field order; saltar passes a refused assignment over.
+void RellenarNulos(jet::Recordset& rs, bool saltar) {
   const jet::Fields& campos = rs.Fields();
   for (int i = 0; i < campos.Count(); ++i) {
-    const int tipo = campos[i].Type();
-    if (!rs.Field(i).EsNulo()) continue;
-    if (tipo >= jet::dbBoolean && tipo <= jet::dbDouble) rs.SetField(i, 0);
-    else if (tipo == jet::dbText || tipo == jet::dbMemo) rs.SetField(i, QStringLiteral(" "));
+    try {
+      const int tipo = campos[i].Type();
+      if (!rs.Field(i).EsNulo()) continue;
+      if (tipo >= jet::dbBoolean && tipo <= jet::dbDouble) rs.SetField(i, 0);
+      else if (tipo == jet::dbText || tipo == jet::dbMemo) rs.SetField(i, QStringLiteral(" "));
+    } catch (const std::exception&) {
+      if (!saltar) throw;
+    }
   }
 }
 
-bool IniCamposFichero(jet::Database& db, const QString& tabla) {
+}  // namespace
+
+void IniCamposRegistro(jet::Recordset& rs) { RellenarNulos(rs, true); }
+void RellenarCamposNulos(jet::Recordset& rs) { RellenarNulos(rs, false); }
+
+RellenoNulos RellenoDe(const Edicion& ed) { return ed.rellenoEstricto ? &RellenarCamposNulos : &IniCamposRegistro; }
+
+void IniCamposEdicion(jet::Recordset& rs) { RellenoDe(EdicionActual())(rs); }
+
+bool IniCamposFichero(jet::Database& db, const QString& tabla, RellenoNulos relleno) {
+  if (!relleno) relleno = RellenoDe(EdicionActual());
   const QString rutina = QStringLiteral("IniCamposFichero%()");
   jet::Recordset rs;
   auto paso = [&](const std::function<void()>& sentencia) {
@@ -290,7 +307,7 @@ bool IniCamposFichero(jet::Database& db, const QString& tabla) {
     if (!paso([&] {
           if (rs.EditMode() != jet::dbEditNone) rs.CancelUpdate();
           rs.Edit();
-          IniCamposRegistro(rs);
+          relleno(rs);
           rs.Update();
         }))
       return fallo();

@@ -8,6 +8,8 @@
 
 namespace vex {
 
+struct Edicion;
+
 // The general database (taxpayer register), the edition's detail database, the edition's
 // read-only legal database and the temporary database of results.
 extern jet::Database BDGeneral;
@@ -78,9 +80,18 @@ int IndiceIndice(const jet::TableDef& tabla, const QString& nombre);
 QString TipoCampoSQL(int tipo, long atributos);
 // Appends a field to an existing table; one that exists already is no error.
 void AñadirUnCampo(jet::TableDef& tabla, const QString& nombre, int tipo, int tamano);
-// In the record being edited, Null numbers become 0 and Null texts " ".
+// In the record being edited, Null numbers become 0 and Null texts " "; a field that refuses
+// its value (read-only, a rule) is passed over.
 void IniCamposRegistro(jet::Recordset& rs);
-// IniCamposRegistro on every record of the table.
-bool IniCamposFichero(jet::Database& db, const QString& tabla);
+// The same fill, in the order of the fields, but a refused assignment reaches the caller, whose
+// own error handling decides (the earlier editions' filler).
+void RellenarCamposNulos(jet::Recordset& rs);
+using RellenoNulos = void (*)(jet::Recordset&);
+// The edition's filler: RellenarCamposNulos where it says so, else IniCamposRegistro.
+RellenoNulos RellenoDe(const Edicion& ed);
+// The current edition's filler on the record being edited.
+void IniCamposEdicion(jet::Recordset& rs);
+// The filler (the current edition's when none) on every record of the table.
+bool IniCamposFichero(jet::Database& db, const QString& tabla, RellenoNulos relleno = nullptr);
 
 }  // namespace vex

@@ -1,5 +1,7 @@
 #include "shell/consultas.h"
 
+#include "editions/edicion.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -243,7 +245,8 @@ QStringList ListaTablasContribuyente() {
                    "Reducciones Base",        "Deducciones Cuota",
                    "Datos Patrimoniales",     "Importes Pendientes"};
   for (int n = 1; n <= 20; ++n) t << "Autonomicas" + QString::number(n).rightJustified(2, '0');
-  t << "Cotizaciones" << QString();
+  if (EdicionActual().cotizaciones) t << "Cotizaciones";
+  t << QString();
   return t;
 }
 

@@ -47,7 +47,8 @@ bool SituarCodigoNif(const QString& codigo, const QString& nif, jet::Recordset& 
 bool NombreFicheroValido(const QString& texto);
 
 // The tables that hold one taxpayer's data, in the fixed order the code exchange walks them
-// by index, followed by one empty spare slot (callers stop before the last index).
+// by index (the edition's: Cotizaciones last where it has one), followed by one empty spare
+// slot (callers stop before the last index).
 QStringList ListaTablasContribuyente();
 
 // Appends a row to ModelosPresentados (a failure is reported, with retry).

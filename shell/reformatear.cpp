@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "editions/edicion.h"
 #include "platform/base/error.h"
 #include "platform/jet/dao.h"
 #include "platform/ui/mensajes.h"
@@ -58,7 +59,64 @@ QString Asignaciones(const QStringList& l) { return l.join(u','); }
 
 }  // namespace
 
-bool ReformatearBD() { return true; }
+namespace {
+
+const QString kContribuyentes = QStringLiteral("Contribuyentes");
+
+void CerrarRsContribuyentes() {
+  if (RsContribuyentes.IsOpen()) RsContribuyentes.Close();
+  RsContribuyentes = jet::Recordset();
+}
+
+// As AbrirBDs leaves it: a table record set on the index "Principal".
+void AbrirRsContribuyentes() {
+  jet::Recordset rs = BDGeneral.OpenRecordset(kContribuyentes, jet::dbOpenTable);
+  rs.SetIndex(QStringLiteral("Principal"));
+  RsContribuyentes = std::move(rs);
+}
+
+// One step with the shared record set closed; whatever happens it is open again afterwards, so
+// that a failure reported by the caller leaves the register usable.
+void Reformar(const Edicion& ed, const vex::PasoReforma& p) {
+  CerrarRsContribuyentes();
+  try {
+    if (!p.eliminar.empty()) {
+      std::vector<QString> nombres;
+      for (const char* n : p.eliminar) nombres.push_back(QString::fromLatin1(n));
+      // A drop not retried leaves the test column, so the next opening goes on with it.
+      CampoEliminar(BDGeneral, kContribuyentes, nombres);
+    } else {
+      jet::TableDefs defs = BDGeneral.TableDefs();
+      jet::TableDef& t = defs[kContribuyentes];
+      for (const ColumnaReforma& c : p.anadir) AñadirUnCampo(t, QString::fromLatin1(c.nombre), c.tipo, c.tamano);
+      IniCamposFichero(BDGeneral, kContribuyentes, RellenoDe(ed));
+      if (p.valor)
+        BDGeneral.Execute(QStringLiteral("update distinctrow [Contribuyentes] set ") +
+                          QString::fromLatin1(p.anadir.front().nombre) + QStringLiteral("='") +
+                          QString::fromLatin1(p.valor) + u'\'');
+    }
+  } catch (...) {
+    try {
+      AbrirRsContribuyentes();
+    } catch (...) {
+    }
+    throw;
+  }
+  AbrirRsContribuyentes();
+}
+
+}  // namespace
+
+bool ReformatearBD() { return ReformatearBD(EdicionActual()); }
+
+bool ReformatearBD(const Edicion& ed) {
+  for (const vex::PasoReforma& p : ed.reformaRegistro) {
+    const bool hay = ExisteCampo(BDGeneral.TableDefs()[kContribuyentes], QString::fromLatin1(p.prueba));
+    if (hay == p.eliminar.empty()) continue;
+    Reformar(ed, p);
+  }
+  return true;
+}
 
 void ReformatearDbApl() {
   // Adds the columns and fills the Nulls of every row.

@@ -7,6 +7,8 @@
 
 namespace vex {
 
+struct Edicion;
+
 namespace jet {
 class Database;
 class TableDef;
@@ -23,8 +25,12 @@ struct CampoRenombre {
   QString nuevo;
 };
 
-// The edition's one-time upgrade; true when ReformatearDbApl is to run (always, in this edition).
+// The upgrade of the register Contribuyentes, run after every opening of the databases before
+// ReformatearDbApl: the current edition's steps (none in the newest one). Always true; an error
+// reaches the caller with RsContribuyentes open again on "Principal". A step that acted leaves
+// it at the first record; a run that finds nothing to do leaves it as it was.
 bool ReformatearBD();
+bool ReformatearBD(const Edicion& ed);
 // Adds to the detail database the columns of this edition that it lacks, giving the existing
 // rows a value. Failures of the final update reach the caller.
 void ReformatearDbApl();

@@ -74,6 +74,14 @@ bool TraspasoMdbAsc(Intercambio& x, const QString& limites, const QString& desti
   TrocearTexto(limites, u'|', codigos);
   bool cancelado = false;
   try {
+    // The header texts, read once: a table its database lacks is named alone.
+    std::vector<QString> cabeceras;
+    const jet::TableDefs general = BDGeneral.TableDefs(), renta = BDRenta.TableDefs();
+    for (const QString& tabla : formato.lista) {
+      const jet::TableDefs& defs = EsGeneral(tabla) ? general : renta;
+      const int i = defs.IndexOf(tabla);
+      cabeceras.push_back(i >= 0 ? DescriptorTabla(defs[i]) : tabla.toUpper());
+    }
     for (const QString& bruto : codigos) {
       const QString codigo = Recortar(bruto);
       if (codigo.isEmpty()) continue;
@@ -103,13 +111,7 @@ bool TraspasoMdbAsc(Intercambio& x, const QString& limites, const QString& desti
       f.Linea(QStringLiteral("Nombre=") + nombre);
       if (formato.incidencia) f.Linea(QStringLiteral("Incidencia="));
       f.Linea(QString::number(formato.tablas));
-      for (int p = 0; p < formato.tablas; ++p) {
-        const QString& tabla = formato.lista[p];
-        const jet::Database& db = EsGeneral(tabla) ? BDGeneral : BDRenta;
-        const jet::TableDefs defs = db.TableDefs();
-        const int i = defs.IndexOf(tabla);
-        f.Linea(EncriptarASC(Numero(p) + (i >= 0 ? DescriptorTabla(defs[i]) : tabla.toUpper())));
-      }
+      for (int p = 0; p < formato.tablas; ++p) f.Linea(EncriptarASC(Numero(p) + cabeceras[std::size_t(p)]));
       for (int p = 0; p < formato.tablas; ++p) {
         const QString& tabla = formato.lista[p];
         TablaMdbAsc(EsGeneral(tabla) ? BDGeneral : BDRenta, f, codigo, p, tabla);

@@ -113,7 +113,7 @@ QString TextoImporte(Currency c) {
 
 FormatoFichero FormatoDe(const Edicion& e) {
   // The fiscal-year 2019 edition has no Cotizaciones and no incident line.
-  const bool sinCotizaciones = e.ejercicio <= 2019;
+  const bool sinCotizaciones = !e.cotizaciones;
   FormatoFichero f{QStringLiteral("..KWO") + e.Campana() + QStringLiteral(".."), sinCotizaciones ? 34 : 35,
                    !sinCotizaciones, ListaTablasContribuyente().mid(0, sinCotizaciones ? 34 : 35)};
   return f;

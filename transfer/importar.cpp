@@ -248,15 +248,20 @@ void ImportarFichero(Intercambio& x, const FormatoFichero& formato, const QStrin
 
 bool TablasDestinoAbrir(Intercambio& x) {
   x.tablas.clear();
+  std::map<jet::Database*, jet::TableDefs> definiciones;  // each database's, read once
   for (const QString& tabla : FormatoDe(x.EdicionDelFichero()).lista) {
     TablaDestino t;
     t.base = tabla.toUpper() == u"CONTRIBUYENTES" ? &BDGeneral : &BDRenta;
     const auto fallo = EjecutarReintentando(
         kFormularioCodigos, QStringLiteral("TablasDestinoAbrir%()"),
         [&] {
-          const jet::TableDefs defs = t.base->TableDefs();
+          if (!definiciones.count(t.base)) definiciones[t.base] = t.base->TableDefs();
+          const jet::TableDefs& defs = definiciones[t.base];
           const int i = defs.IndexOf(tabla);
-          if (i < 0) throw jet::ErrorJet(jet::err::TablaNoEncontrada, tabla);
+          if (i < 0) {
+            definiciones.erase(t.base);  // a retry reads them again
+            throw jet::ErrorJet(jet::err::TablaNoEncontrada, tabla);
+          }
           t.nombre = defs[i].Name();
           t.campos.clear();
           for (const jet::Field& c : defs[i].Fields()) t.campos.emplace_back(c.Name(), c.Type());

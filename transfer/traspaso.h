@@ -26,7 +26,7 @@ struct Traspaso {
   jet::Database temporalAnterior;  // not open when last year's temporary database is missing
   jet::Database renta;             // this year's detail database
   // The edition's filler of the Null fields of a new or edited row.
-  void (*rellenar)(jet::Recordset&) = &IniCamposRegistro;
+  void (*rellenar)(jet::Recordset&) = &IniCamposEdicion;
 };
 
 // The table is carried for the code. Under "Sólo datos identificativos" a table that is not

@@ -13,18 +13,6 @@ namespace vex {
 
 namespace {
 
-// The improvement's date, or none when the column is empty.
-std::optional<QDate> FechaMejora(const FilaDatos& fila, const QString& campo) {
-  const QVariant v = fila.Valor(campo);
-  if (v.isNull()) return std::nullopt;
-  if (v.metaType().id() == QMetaType::QDate) return v.toDate();
-  if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
-  const QString texto = v.toString().trimmed();
-  if (texto.isEmpty()) return std::nullopt;
-  if (const auto f = FechaDesdeTexto(texto)) return *f;
-  throw Error(err::TiposNoCoinciden, {});
-}
-
 // The improvement's depreciation for the days from its date to the end of the year; nothing
 // when it has no amount or no date.
 std::optional<Currency> AmortizacionMejora(const MejoraFechada& m, double tipo, int ejercicio, double proporcion) {
@@ -95,7 +83,7 @@ void AmortizacionInmueble(EstadoCalculo& e, const FilaDatos& fila, int columna, 
   for (int n = 1; n <= 2; ++n) {
     MejoraFechada& m = d.mejoras[n - 1];
     m.importe = ImporteCampo(fila, QStringLiteral("ImporteMejora%1Amor").arg(n));
-    if (m.importe > Currency()) m.fecha = FechaMejora(fila, QStringLiteral("FechaMejora%1Amor").arg(n));
+    if (m.importe > Currency()) m.fecha = FechaCampo(fila, QStringLiteral("FechaMejora%1Amor").arg(n));
     if (!m.fecha) break;
   }
   const ResultadoAmortizacion r = AmortizacionPropiedad(d, e.Ley().amortizacion.tipo, e.Ejercicio, proporcion);

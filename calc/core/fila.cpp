@@ -9,6 +9,17 @@ namespace {
 constexpr int kElementoNoEncontrado = 3265;
 }
 
+std::optional<QDate> FechaCampo(const FilaDatos& fila, const QString& campo) {
+  const QVariant v = fila.Valor(campo);
+  if (v.isNull()) return std::nullopt;
+  if (v.metaType().id() == QMetaType::QDate) return v.toDate();
+  if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
+  const QString texto = v.toString().trimmed();
+  if (texto.isEmpty()) return std::nullopt;
+  if (const auto f = FechaDesdeTexto(texto)) return *f;
+  throw Error(err::TiposNoCoinciden, {});
+}
+
 QString TextoCampo(const FilaDatos& fila, const QString& campo) {
   const QVariant v = fila.Valor(campo);
   if (v.isNull()) return {};

@@ -77,9 +77,9 @@ LeyFamiliaAutonomica LeyFamiliaAutonomica::Resolver(const TablaParametros& t) {
   l.nacimiento[0] = t.Importe("c08.nacimiento.1");
   l.nacimiento[1] = t.Importe("c08.nacimiento.2");
   l.nacimiento[2] = t.Importe("c08.nacimiento.3");
-  l.nacimientoAlto[0] = t.Importe("c08.nacimiento.renta_baja.1");
-  l.nacimientoAlto[1] = t.Importe("c08.nacimiento.renta_baja.2");
-  l.nacimientoAlto[2] = t.Importe("c08.nacimiento.renta_baja.3");
+  l.nacimientoAlto[0] = t.Importe("c08.nacimiento.rural.1");
+  l.nacimientoAlto[1] = t.Importe("c08.nacimiento.rural.2");
+  l.nacimientoAlto[2] = t.Importe("c08.nacimiento.rural.3");
   l.andaluciaNacimiento = t.Importe("c01.nacimiento");
   l.andaluciaNacimientoMultiple = t.Importe("c01.nacimiento.multiple");
   l.castillaLaManchaNacimiento[0] = t.Importe("c07.nacimiento.1");

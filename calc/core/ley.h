@@ -75,10 +75,10 @@ struct LeyFamiliaAutonomica {
   Currency riojaDescendiente;           // c16.discapacidad.descendiente
   Currency riojaDescendienteGrave;      // c16.discapacidad.descendiente.65
   Currency riojaDescendienteCompartido; // c16.discapacidad.descendiente_compartido.65
-  // Castilla y León's birth deduction (box 1644) by birth order 1, 2, 3 and later, and above
-  // the income mark of the person's record.
+  // Castilla y León's birth deduction (box 1644) by birth order 1, 2, 3 and later, and for a
+  // resident of a small municipality (the person's record's mark).
   Currency nacimiento[3];               // c08.nacimiento.1 .. .3
-  Currency nacimientoAlto[3];           // c08.nacimiento.renta_baja.1 .. .3
+  Currency nacimientoAlto[3];           // c08.nacimiento.rural.1 .. .3: a small municipality (box 2592 = 2)
   Currency andaluciaNacimiento, andaluciaNacimientoMultiple;  // c01.nacimiento, .multiple (box 784)
   Currency castillaLaManchaNacimiento[3];  // c07.nacimiento.1 .. .3 (box 1864)
   Currency murciaHijos[3];              // c13.hijos.1 .. .3 (box 3201)

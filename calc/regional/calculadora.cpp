@@ -78,13 +78,16 @@ Currency ColumnaAutonomica::DeduccionAlquiler(Currency renta, Currency umbral, C
   return C(1136);
 }
 
-void ColumnaAutonomica::LimitarACuota(int casilla) {
-  if (C(casilla) < restante) {
-    restante -= C(casilla);
-  } else {
-    C(casilla) = restante;
-    restante = Currency();
+void ColumnaAutonomica::LimitarACuota(int casilla) { C(casilla) = TomarDeCuota(C(casilla)); }
+
+Currency ColumnaAutonomica::TomarDeCuota(Currency importe) {
+  if (importe < restante) {
+    restante -= importe;
+    return importe;
   }
+  const Currency tomado = restante;
+  restante = Currency();
+  return tomado;
 }
 
 namespace paso {

@@ -63,6 +63,8 @@ class ColumnaAutonomica {
   // The quota-limited sequence: a box below what remains of the quota takes it from the
   // remainder; otherwise the box is lowered to the remainder, which becomes 0.
   void LimitarACuota(int casilla);
+  // The same sequence on an amount that keeps its box: what of it the remainder takes.
+  Currency TomarDeCuota(Currency importe);
 
   EstadoCalculo& e;
   const int columna;

@@ -54,6 +54,8 @@ LeyCatalunya LeyCatalunya::Resolver(const TablaParametros& t) {
   l.pagadorHasta = t.Importe("c09.pagadores.trabajo.hasta");
   l.pagadorInmuebles = t.Importe("c09.pagadores.inmuebles");
   l.pagadorGanancias = t.Importe("c09.pagadores.ganancias");
+  l.alquilerMinimoAutonomico = t.Entero("c09.alquiler.renta.minimo_autonomico") != 0;
+  l.pagadorSaldos = t.Entero("c09.pagadores.saldos") != 0;
   return l;
 }
 
@@ -139,7 +141,7 @@ void Alquiler(ColumnaAutonomica& k) {
   const bool monoparental = ley.alquilerTopeMonoparental && estado != QLatin1String("C") &&
                             estado != QLatin1String("P") && k.C(60) > Currency();
   const bool numerosa = k.e.GradoFamiliaNumerosa > 0;
-  if (decimo < k.C(1502) && k.C(190) - k.C(1726) < limite &&
+  if (decimo < k.C(1502) && k.C(190) - k.C(ley.alquilerMinimoAutonomico ? 1726 : 64) < limite &&
       (numerosa || k.C(1801) == Currency(1) || k.C(1501) > Currency() || monoparental)) {
     if (numerosa) tope = ley.alquilerTopeAmpliado;
     if (monoparental) {
@@ -199,7 +201,8 @@ void SegundoPagador(ColumnaAutonomica& k) {
   else
     trabajo = k.C(1620);
   const bool cabe = trabajo > ley.pagadorDesde && trabajo <= ley.pagadorHasta && k.C(6) <= ley.pagadorInmuebles &&
-                    k.C(8).EsCero() && k.C(26) < ley.pagadorGanancias && k.C(1087).EsCero() && k.C(1090).EsCero();
+                    k.C(8).EsCero() && k.C(26) < ley.pagadorGanancias &&
+                    (!ley.pagadorSaldos || (k.C(1087).EsCero() && k.C(1090).EsCero()));
   k.C(1802) = cabe ? std::max(k.C(48) - k.C(43), Currency()) : Currency();
 }
 

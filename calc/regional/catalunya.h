@@ -35,6 +35,10 @@ struct LeyCatalunya {
   Currency angelTope, angelUniversidadTope;     // c09.angel.maximo, .universidad.maximo
   Currency pagadorDesde, pagadorHasta;          // c09.pagadores.trabajo.desde (above), .hasta (at most)
   Currency pagadorInmuebles, pagadorGanancias;  // c09.pagadores.inmuebles (at most), .ganancias (below)
+  // The edition's form: the rent's income test less the regional minimum (else the state's), and
+  // the second payer's deduction excluded by a balance of gains or losses (boxes 1087, 1090).
+  bool alquilerMinimoAutonomico = true;         // c09.alquiler.renta.minimo_autonomico
+  bool pagadorSaldos = true;                    // c09.pagadores.saldos
 
   static LeyCatalunya Resolver(const TablaParametros& t);
 };

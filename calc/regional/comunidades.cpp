@@ -12,6 +12,7 @@
 #include "calc/regional/canarias.h"
 #include "calc/regional/cantabria.h"
 #include "calc/regional/castilla_mancha.h"
+#include "calc/regional/castilla_leon.h"
 #include "calc/regional/catalunya.h"
 #include "calc/regional/extremadura.h"
 #include "calc/regional/galicia.h"
@@ -33,6 +34,7 @@ const BloquesAutonomicos* BloquesAutonomicosDe(int comunidad) {
     RegistrarBloquesAutonomicos(5, &BloquesCanarias());
     RegistrarBloquesAutonomicos(6, &BloquesCantabria());
     RegistrarBloquesAutonomicos(7, &BloquesCastillaLaMancha());
+    RegistrarBloquesAutonomicos(8, &BloquesCastillaLeon());
     RegistrarBloquesAutonomicos(9, &BloquesCatalunya());
     RegistrarBloquesAutonomicos(10, &BloquesExtremadura());
     RegistrarBloquesAutonomicos(11, &BloquesGalicia());

@@ -112,7 +112,7 @@ void CargarAlquiler(CargaFila& k) {
   const Currency rural = k.Importe(QStringLiteral("GastosAlquilerRuralExtremadura"));
   if (!(normal > Currency() || rural > Currency())) return;
   EstadoCalculo& e = k.e;
-  const Currency importe = normal > Currency() ? normal : rural;
+  Currency importe = normal > Currency() ? normal : rural;
   const bool numerosa = e.GradoFamiliaNumerosa > 0;
   const auto califica = [&k](int discapacidad, int edad) { return discapacidad > 64 || Joven(k, edad); };
   const bool declarante = califica(e.DiscapacidadDeclarante, e.EdadDeclarante);
@@ -138,17 +138,22 @@ void CargarAlquiler(CargaFila& k) {
       }
     }
   } else if (p == QLatin1String("D")) {
+    // When both spouses qualify, an own column takes its share of the rent.
     apta = declarante;
+    if (apta && e.HayConyuge && conyuge) importe = k.Parte(importe);
   } else if (p == QLatin1String("C")) {
     apta = conyuge;
+    if (apta && declarante) importe = k.Parte(importe);
   }
   if (!apta && !numerosa) return;
   const int clase = normal > Currency() ? 2 : 1;
   k.C(normal > Currency() ? 440 : 442) += importe;
   k.C(k.C(1610).EsCero() ? 1610 : 1611) = clase;
   if (k.C(679).EsCero()) k.C(679) = 2;
+  // An edition without the rural areas' deductions marks every rent as one holder's.
   const QString duenos = k.Duenos();
-  const bool uno = duenos == QLatin1String("D.") || duenos == QLatin1String("C.") || !e.HayConyuge;
+  const bool uno = duenos == QLatin1String("D.") || duenos == QLatin1String("C.") || !e.HayConyuge ||
+                   !L(e).viviendaRuralBase;
   k.C(k.C(2552).EsCero() ? 2552 : 2562) = uno ? 1 : 2;
   k.AnotarArrendamiento(importe);
 }

@@ -63,6 +63,7 @@ LeyGalicia LeyGalicia::Resolver(const TablaParametros& t) {
   l.acogimiento = t.Importe("c11.acogimiento");
   l.acogimientoCorto = t.Importe("c11.acogimiento.corto");
   l.acogimientoDias = t.Entero("c11.acogimiento.dias");
+  l.anterioresPorParte = t.Entero("c11.hijos.anteriores.por_parte") != 0;
   return l;
 }
 
@@ -305,6 +306,9 @@ void Anteriores(ColumnaAutonomica& k) {
     return;
   }
   if (k.C(1618).EsCero()) k.C(1618) = k.C(1469) - k.C(1467) - k.C(1245) + Currency(1);
+  // The children the amounts by order count: box 1296, or where the edition loads no such box the
+  // loaded box 1245, before the recount below replaces it.
+  const Currency contados = ley.anterioresPorParte ? k.C(1245) : k.C(1296);
   const Currency base = BaseFamiliar(k);
   if (base > ley.anterioresRenta) {
     k.C(1245) = Currency();
@@ -331,7 +335,7 @@ void Anteriores(ColumnaAutonomica& k) {
       cuenta = std::max(cuenta - 1, 0.0);
     }
     if (base <= ley.nacimientoRenta) {
-      Currency suma = PorOrden(ley, Entero(k.C(1618)), k.C(1296).ADouble(), Entero(k.C(1612)), true);
+      Currency suma = PorOrden(ley, Entero(k.C(1618)), contados.ADouble(), Entero(k.C(1612)), true);
       if (CasadoIndividual(k)) suma = Mitad(suma);
       k.C(1245) = suma;
     } else {
@@ -432,13 +436,17 @@ void FamiliaNumerosa(ColumnaAutonomica& k) {
   if (k.C(1380) == Currency(1)) k.C(1295) = Currency();
 }
 
-ReglasCarga ConstruirCarga(const Ley&) {
+ReglasCarga ConstruirCarga(const Ley& l) {
   using namespace regla;
-  return {
-      Propia(CargarCuidado),
-      Propia(CargarMunicipioYParto),
-      FijarValor(QStringLiteral("Hijos12Galicia"), 1245),
-      FijarValor(QStringLiteral("Hijos12Galicia"), 1296),
+  const QString anteriores = QStringLiteral("Hijos12Galicia");
+  ReglasCarga reglas = {Propia(CargarCuidado), Propia(CargarMunicipioYParto)};
+  if (Figuras<LeyGalicia>(l).anterioresPorParte) {
+    reglas.push_back(FijarParte(anteriores, 1245));
+  } else {
+    reglas.push_back(FijarValor(anteriores, 1245));
+    reglas.push_back(FijarValor(anteriores, 1296));
+  }
+  const ReglasCarga resto = {
       FijarValor(QStringLiteral("NumeroOrdenGalicia"), 1619),
       FijarValor(QStringLiteral("NumeroOrden2Galicia"), 1618),
       Propia(CargarAlquiler),
@@ -460,6 +468,8 @@ ReglasCarga ConstruirCarga(const Ley&) {
       SumarParte(QStringLiteral("DeportistasGalicia"), 2634),
       Propia(CargarAldeas),
   };
+  reglas.insert(reglas.end(), resto.begin(), resto.end());
+  return reglas;
 }
 
 PasosAutonomicos ConstruirFinales(const Ley& l) {

@@ -50,6 +50,9 @@ struct LeyGalicia {
   double aldeas = 0;                            // c11.aldeas.tipo
   Currency acogimiento, acogimientoCorto;       // c11.acogimiento, .corto: per minor, loaded
   int acogimientoDias = 0;                      // c11.acogimiento.dias: above it the whole amount
+  // The edition's form: the children of earlier years loaded by the row's share into box 1245
+  // alone (else whole into 1245 and 1296).
+  bool anterioresPorParte = false;              // c11.hijos.anteriores.por_parte
 
   static LeyGalicia Resolver(const TablaParametros& t);
 };

@@ -613,8 +613,6 @@ PasosAutonomicos ConstruirPrevias(const Ley& l) {
 
 // ---- Final computing ----
 
-bool Joint(const ColumnaAutonomica& k) { return k.Conjunta(); }
-
 // The persons of an own column: the column's person, 0 in the joint column.
 int PersonaDe(const ColumnaAutonomica& k) { return EsDe(k, "D") ? 1 : EsDe(k, "C") ? 2 : 0; }
 
@@ -672,7 +670,7 @@ void Nacimiento(ColumnaAutonomica& k) {
   if (k.C(354) > Currency()) {
     k.C(2704) = 1;
     k.C(1453) = RedondearImporte(k.C(354) * importe.ADouble());
-    if (!Joint(k) && k.C(354) != 0.5_eur) k.C(1453) = Mitad(k.C(1453));
+    if (!k.Conjunta() && k.C(354) != 0.5_eur) k.C(1453) = Mitad(k.C(1453));
     if (e.HijosMismaFecha) {
       k.C(2702) = k.C(354);
       const QString estado = e.EstadoCivilDeclarante.left(1);
@@ -681,7 +679,7 @@ void Nacimiento(ColumnaAutonomica& k) {
   } else if (k.C(1467) > Currency()) {
     if (k.C(2702).EsCero()) k.C(2702) = k.C(1467);
     k.C(1453) = RedondearImporte(k.C(1467) * importe.ADouble());
-    if ((Joint(k) || !e.HayConyuge) && k.C(2704).EsCero()) k.C(2704) = 1;
+    if ((k.Conjunta() || !e.HayConyuge) && k.C(2704).EsCero()) k.C(2704) = 1;
   }
 }
 
@@ -690,7 +688,7 @@ void PartoMultiple(ColumnaAutonomica& k) {
   if (k.C(1510) == Currency(9999)) k.C(1510) = Currency();
   if (k.C(1510).EsCero() && e.HijosMismaFecha) {
     const Currency importe = S(e).partoMultiple;
-    k.C(1510) = !e.HayConyuge || Joint(k) ? importe : Mitad(importe);
+    k.C(1510) = !e.HayConyuge || k.Conjunta() ? importe : Mitad(importe);
   }
   if (k.C(1510) > Currency()) {
     k.C(2707) = 1;
@@ -714,7 +712,7 @@ void HijosDiscapacidad(ColumnaAutonomica& k) {
     k.C(2709) = detalle;
     importe = s.discapacidadHijoPrimero + RedondearImporte(s.discapacidadHijo * (hijos - Currency(1)).ADouble());
   }
-  k.C(1511) = Joint(k) ? importe : Mitad(importe);
+  k.C(1511) = k.Conjunta() ? importe : Mitad(importe);
 }
 
 void MayoresDiscapacidad(ColumnaAutonomica& k) {
@@ -794,7 +792,7 @@ void Alquiler(ColumnaAutonomica& k, double g) {
     k.C(1294) = Currency();
     return;
   }
-  if (Joint(k)) {
+  if (k.Conjunta()) {
     Currency& tipoD = Item(e, 1, kTipoAlquiler);
     Currency& tipoC = Item(e, 2, kTipoAlquiler);
     if (tipoD == tipoC) {
@@ -844,7 +842,7 @@ void AlquilerActividad(ColumnaAutonomica& k) {
   const LeyValencia& ley = L(e);
   const Currency entero = S(e).alquilerActividad;
   Currency tope;
-  if (Joint(k)) {
+  if (k.Conjunta()) {
     Item(e, 1, kAlquilerActividad) += Item(e, 2, kAlquilerActividad);
     Item(e, 2, kAlquilerActividad) = Currency();
     k.C(1138) = RedondearImporte(Item(e, 1, kAlquilerActividad) * ley.alquilerActividad);
@@ -864,7 +862,7 @@ void PruebaPrincipal(ColumnaAutonomica& k) {
     const double g = FactorG(k);
     if (Base(k) >= DeColumna(k, s.rentaPlena) + 0.01_eur) {
       const int persona = PersonaDe(k);
-      if (persona != 0 || Joint(k)) Item(k.e, persona, kFactor) = Currency::DesdeDouble(g);
+      if (persona != 0 || k.Conjunta()) Item(k.e, persona, kFactor) = Currency::DesdeDouble(g);
     }
     Alquiler(k, g);
     AlquilerActividad(k);
@@ -878,10 +876,10 @@ void Obras(ColumnaAutonomica& k, double g) {
   const LeyValencia& ley = L(k.e);
   const LeyValencia::Conjunto& s = S(k.e);
   const EstadoCalculo& e = k.e;
-  Currency tope = Joint(k) ? ley.obrasAnteriores : EnteroOMitad(k, ley.obrasAnteriores, kObrasAnteriores);
+  Currency tope = k.Conjunta() ? ley.obrasAnteriores : EnteroOMitad(k, ley.obrasAnteriores, kObrasAnteriores);
   k.Tope(659, RedondearImporte(tope * g));
   k.Tasa(659, ley.obrasAnterioresTipo);
-  tope = Joint(k) ? s.obrasPeriodo : EnteroOMitad(k, s.obrasPeriodo, kObrasPeriodo);
+  tope = k.Conjunta() ? s.obrasPeriodo : EnteroOMitad(k, s.obrasPeriodo, kObrasPeriodo);
   k.Tope(1567, RedondearImporte(tope * g));
   if (e.DiscapacidadDeclarante < 33 && e.DiscapacidadConyuge < 33) {
     k.Tasa(1567, ley.obrasPeriodoTipo);
@@ -897,7 +895,7 @@ void GuarderiaRentas(ColumnaAutonomica& k) {
   if (!(k.C(1608) > Currency())) return;
   const EstadoCalculo& e = k.e;
   const bool d = Item(e, 1, kRendimientos).EsCero(), c = Item(e, 2, kRendimientos).EsCero();
-  const bool sin = Joint(k) ? d || (e.HayConyuge && c) : (EsDe(k, "D") && d) || (EsDe(k, "C") && c);
+  const bool sin = k.Conjunta() ? d || (e.HayConyuge && c) : (EsDe(k, "D") && d) || (EsDe(k, "C") && c);
   if (sin) k.C(1608) = Currency();
 }
 
@@ -977,7 +975,7 @@ void Detalles(ColumnaAutonomica& k) {
 }
 
 void Patrimonio(ColumnaAutonomica& k) {
-  if (Joint(k)) return;
+  if (k.Conjunta()) return;
   const LeyValencia& ley = L(k.e);
   k.C(221) = ley.patrimonio;
   const int persona = PersonaDe(k);
@@ -1036,7 +1034,7 @@ void Cultura(ColumnaAutonomica& k) {
 void Descendientes(ColumnaAutonomica& k) {
   const EstadoCalculo& e = k.e;
   const bool excluida = k.C(1742) == 0.5_eur;
-  const Currency renta = Joint(k) ? k.C(190) : Item(e, 1, kBase) + Item(e, 2, kBase);
+  const Currency renta = k.Conjunta() ? k.C(190) : Item(e, 1, kBase) + Item(e, 2, kBase);
   if (excluida || !(k.C(1092) > Currency(1)) || !(renta < S(e).descendientesRenta + 0.01_eur)) {
     k.C(1742) = Currency();
     return;

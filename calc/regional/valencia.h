@@ -23,36 +23,55 @@ inline constexpr int kFamiliaNumerosa = 41, kBase = 0;
 struct LeyValencia {
   // The figures that differ by set: c17.X (the later) and c17.anterior.X (the earlier).
   struct Conjunto {
-    bool anterior = false;  // the earlier set, whose tests read other bases
-    Currency partoMultiple, conciliacionMes, guarderiaTope, ayudasVivienda;
-    Currency alquilerTope[3];  // by the rate's tier: general, young or disabled, young and disabled
-    LimitesRenta viviendaJoven;
-    Currency alquilerReferencia;
-    Currency vehiculos[5];     // by category
-    Currency nacimiento, discapacidadHijo, discapacidadHijoPrimero, mayores, ascendientes;
-    Currency numerosaGeneral, numerosaEspecial, numerosaTramo;
-    LimitesRenta numerosaRenta, numerosaPlena;
-    // The main income test, the whole amount's limit, the factor's reference and band.
+    bool anterior = false;     // the earlier set, whose young-buyer test reads box 190
+    Currency partoMultiple;    // parto_multiple: the joint column's, half in an own one
+    Currency conciliacionMes;  // conciliacion.mes: per month of contributions
+    Currency guarderiaTope;    // guarderia.maximo
+    Currency ayudasVivienda;   // ayudas_vivienda.maximo: the joint column's, half otherwise
+    Currency alquilerTope[3];  // alquiler.maximo[.joven_o_discapacidad, .joven_y_discapacidad]: by tier
+    LimitesRenta viviendaJoven;     // vivienda_joven.renta.* (at most)
+    Currency alquilerReferencia;    // alquiler_referencia.base_maxima
+    Currency vehiculos[5];          // vehiculos.maximo.1 to .5: by category
+    Currency nacimiento;            // nacimiento: per child born, adopted or fostered
+    Currency discapacidadHijo, discapacidadHijoPrimero;  // discapacidad_hijo, .primero
+    Currency mayores, ascendientes;                      // mayores_discapacidad, ascendientes
+    Currency numerosaGeneral, numerosaEspecial;          // familia_numerosa.general, .especial
+    LimitesRenta numerosaRenta, numerosaPlena;           // familia_numerosa.renta.*, .renta_plena.*
+    Currency numerosaTramo;                              // familia_numerosa.tramo
+    // The main income test (renta.*), the whole amount's limit (renta_plena.*), the factor's
+    // reference and band (renta.referencia.*, renta.tramo.*), all at most.
     LimitesRenta renta, rentaPlena, referencia, tramo;
-    LimitesRenta rentaSegunda;
-    Currency descendientesRenta, alquilerActividad, obrasPeriodo, renovables, cultura;
-    std::optional<Currency> fertilidad, hipotecaTope;  // empty in a set without them
+    LimitesRenta rentaSegunda;           // renta_segunda.*: works, nursery, ascendants, foster care
+    Currency descendientesRenta;         // descendientes.renta
+    Currency alquilerActividad;          // alquiler_actividad.maximo: whole, half in an own column
+    Currency obrasPeriodo, renovables;   // obras_periodo.base_maxima, renovables.base_maxima
+    Currency cultura;                    // cultura.maximo: whole, half in an individual column
+    std::optional<Currency> fertilidad;  // fertilidad: empty in a set without it
+    std::optional<Currency> hipotecaTope;  // hipoteca.maximo: empty in a set without the deduction
   };
   Conjunto despues, antes;
 
-  int edadJoven = 0;  // c17.joven.edad: young below it
-  double vivienda = 0;
-  Currency donacionesTramo;
-  double donacionesTramoTipo = 0, donacionesTipo = 0, donacionesLimite = 0;
-  double patrimonioCultural = 0, otrosFines = 0, otrosFinesEstatal = 0;
-  double alquilerTipos[3] = {};  // by tier
-  double alquilerReferencia = 0, vehiculos = 0, guarderia = 0, hipoteca = 0, alquilerActividad = 0;
-  Currency materialEscolar, despoblamiento;
-  int fertilidadDesde = 0, fertilidadHasta = 0;
-  Currency obrasAnteriores;
-  double obrasAnterioresTipo = 0, obrasPeriodoTipo = 0, obrasPeriodoDiscapacidad = 0;
-  double renovables = 0, renovablesAlto = 0, cultura = 0, descendientes = 0;
-  Currency culturaRenta, patrimonio, patrimonioDiscapacidad;
+  int edadJoven = 0;         // c17.joven.edad: young below it
+  double vivienda = 0;       // c17.vivienda_joven.tipo
+  Currency donacionesTramo;  // c17.donaciones.tramo: taken at the lower rate
+  double donacionesTramoTipo = 0, donacionesTipo = 0;  // c17.donaciones.tipo.tramo, .tipo
+  double donacionesLimite = 0;                         // c17.donaciones.limite_base
+  double patrimonioCultural = 0;                       // c17.patrimonio_cultural.tipo
+  double otrosFines = 0, otrosFinesEstatal = 0;        // c17.otros_fines.tipo, .tipo.estatal
+  double alquilerTipos[3] = {};                        // c17.alquiler.tipo*: by tier
+  double alquilerReferencia = 0, vehiculos = 0;        // c17.alquiler_referencia.tipo, c17.vehiculos.tipo
+  double guarderia = 0, hipoteca = 0;                  // c17.guarderia.tipo, c17.hipoteca.tipo
+  double alquilerActividad = 0;                        // c17.alquiler_actividad.tipo
+  Currency materialEscolar, despoblamiento;            // c17.material_escolar (per child), c17.despoblamiento
+  int fertilidadDesde = 0, fertilidadHasta = 0;        // c17.fertilidad.edad_minima, .edad_maxima
+  Currency obrasAnteriores;                            // c17.obras_anteriores.base_maxima
+  double obrasAnterioresTipo = 0;                      // c17.obras_anteriores.tipo
+  double obrasPeriodoTipo = 0, obrasPeriodoDiscapacidad = 0;  // c17.obras_periodo.tipo, .tipo.discapacidad
+  double renovables = 0, renovablesAlto = 0;           // c17.renovables.tipo, .tipo.alto
+  double cultura = 0;                                  // c17.cultura.tipo
+  Currency culturaRenta;                               // c17.cultura.renta: above it nothing
+  Currency patrimonio, patrimonioDiscapacidad;         // c17.patrimonio.minimo_exento[.discapacidad]
+  double descendientes = 0;                            // c17.descendientes.tipo
 
   // The set of the run's tax period.
   const Conjunto& De(bool periodoAnterior) const { return periodoAnterior ? antes : despues; }

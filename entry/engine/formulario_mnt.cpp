@@ -348,7 +348,7 @@ bool FormularioMnt::RegNuevoD() {
   };
   const bool creado = paso([&] { rs_.AddNew(); }) &&
                       paso([&] { rs_.SetField(QStringLiteral("Codigo"), codigo_); }) &&
-                      paso([&] { IniCamposRegistro(rs_); }) && paso([&] { IniValoresRegNuevo(objectName(), rs_); }) &&
+                      paso([&] { IniCamposEdicion(rs_); }) && paso([&] { IniValoresRegNuevo(objectName(), rs_); }) &&
                       paso([&] { rs_.Update(); }) && paso([&] { rs_.MoveLast(); });
   if (!creado) {
     SinErrores([this] {

@@ -251,7 +251,7 @@ bool RegGrabar(QWidget& f, jet::Recordset& rs) {
     const auto it = TablaDerivados().find(f.objectName());
     if (it != TablaDerivados().end())
       for (const Derivados& d : it->second) d(f, rs, pasos);
-    pasos.Paso([&] { IniCamposRegistro(rs); });
+    pasos.Paso([&] { IniCamposEdicion(rs); });
     pasos.Paso([&] { Actualizar(rs); });
     pasos.Paso([&] {
       ws.CommitTrans();

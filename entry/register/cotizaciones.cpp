@@ -272,7 +272,7 @@ bool Cotizaciones::SituarFila(const QString& nifDeclarante, const QString& nifCo
         if (!rs_.NoMatch()) return;
         rs_.AddNew();
         rs_.SetField(QStringLiteral("Codigo"), codigo_);
-        IniCamposRegistro(rs_);
+        IniCamposEdicion(rs_);
         // Empty texts are Null: the columns hold no text of length zero.
         const auto texto = [](const QString& t) { return t.isEmpty() ? jet::Valor() : jet::Valor(t); };
         rs_.SetField(QStringLiteral("NifDeclarante"), texto(nifDeclarante));

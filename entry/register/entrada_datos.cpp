@@ -652,7 +652,7 @@ void EntradaDatos::GrabarRepresentante() {
         const QString t = Texto(i);
         representantes_.SetField(QString::fromLatin1(columna), t.isEmpty() ? jet::Valor(jet::Null) : jet::Valor(t));
       }
-      IniCamposRegistro(representantes_);
+      IniCamposEdicion(representantes_);
       representantes_.Update();
       return;
     } catch (const std::exception& e) {

@@ -99,7 +99,7 @@ bool EntradaDatos::RegNuevo() {
     return SentenciaRegistro(objectName(), QStringLiteral("RegNuevo%()"), QStringLiteral("Contribuyentes"), sentencia);
   };
   bool creado = paso([&] { rs.AddNew(); }) && paso([&] { rs.SetField(QStringLiteral("Codigo"), codigo); }) &&
-                paso([&] { IniCamposRegistro(rs); });
+                paso([&] { IniCamposEdicion(rs); });
   for (const auto& [columna, valor] : kValoresNuevo)
     creado = creado && paso([&, &columna = columna, &valor = valor] {
                rs.SetField(QString::fromLatin1(columna), QString::fromUtf8(valor));

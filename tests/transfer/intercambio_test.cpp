@@ -331,6 +331,22 @@ TEST_F(Intercambios, AnErrorWhileStoringRollsTheCodeBack) {
   EXPECT_EQ(Filas("A1"), antes);
 }
 
+TEST_F(Intercambios, AnImportWithoutOneOfItsTablesDoesNotStart) {
+  Alta("A1", 1);
+  ASSERT_TRUE(Exportar("A1"));
+  BDRenta.Execute("DELETE FROM [Rendimientos Trabajo]");
+  BDRenta.Execute("DROP TABLE [Autonomicas05]");
+  prueba::GuionErrores errores;
+  errores.Informe([](const prueba::GuionErrores::Entrada& e) {
+    EXPECT_EQ(e.rutina, "TablasDestinoAbrir%()");
+    EXPECT_EQ(e.fichero, std::optional<QString>("Autonomicas05"));
+  });
+  EXPECT_FALSE(TraspasoAscMdb(x, "A1"));
+  EXPECT_FALSE(errores.Pendiente());
+  EXPECT_TRUE(x.tablas.empty());
+  EXPECT_TRUE(BDRenta.OpenRecordset("SELECT * FROM [Rendimientos Trabajo]").Eof());
+}
+
 TEST_F(Intercambios, UnknownFieldsAreSkippedAndAmountsRoundToFourDecimals) {
   Alta("A1", 1);
   ASSERT_TRUE(Exportar("A1"));

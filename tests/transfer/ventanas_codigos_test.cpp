@@ -3,7 +3,10 @@
 // dialog in both uses, and the menu entries they hang from.
 #include "transfer/ventanas_codigos.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QKeyEvent>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,11 +16,15 @@
 
 #include "entry/register/entrada_datos.h"
 #include "platform/base/ansi.h"
+#include "shell/configuracion.h"
 #include "shell/consultas.h"
 #include "shell/globales.h"
 #include "shell/menu_iconos.h"
 #include "shell/principal.h"
+#include "shell/procesos.h"
+#include "shell/selec_dir.h"
 #include "tests/support/guion.h"
+#include "tests/support/lanzador_grabado.h"
 #include "tests/transfer/contribuyente_prueba.h"
 #include "transfer/exportar.h"
 
@@ -75,6 +82,24 @@ TEST_F(VentanasCodigos, AnExportToAMissingFolderOnAFixedDriveAsksToCreateIt) {
   EXPECT_FALSE(QFileInfo::exists(entorno.Raiz() + "falta"));
 }
 
+TEST_F(VentanasCodigos, F12StartsTheOutsideViewerOnlyWhenImporting) {
+  const QString marca = entorno.Raiz() + "visto";
+  GrabarIni(FicheroIniGeneral, "General", "VisorExportacion",
+            entorno.Script("visor", "#!/bin/sh\necho \"$#\" > '" + marca.toUtf8() + "'\n"));
+  for (char modo : {'E', 'I'}) {
+    TraspasarCodigos f(modo);
+    f.show();
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+    QApplication::sendEvent(&f, &tecla);
+    if (modo == 'E') {
+      EsperarSegundos(0.3);
+      EXPECT_FALSE(QFile::exists(marca));
+    }
+  }
+  for (int i = 0; i < 50 && !QFile::exists(marca); ++i) EsperarSegundos(0.1);
+  EXPECT_EQ(prueba::Carpetas::Leer(marca), "0\n");
+}
+
 TEST_F(VentanasCodigos, TheImportTakesEveryCodeThePickerKeeps) {
   for (const char* c : {"A", "B", "C", "D", "E"}) prueba::AltaContribuyente(c, 1);
   Exportar("A|B|C|D|E");
@@ -125,6 +150,38 @@ TEST_F(VentanasCodigos, TheExportFilePickerAnswersAndPrunes) {
   g.Mensaje("En la partición origen:\n\n" + entorno.Raiz() + "\n\nno se ha encontrado ningún código para traspasar .");
   EXPECT_FALSE(s.Activar());
   EXPECT_EQ(g.Vistas()[0].titulo, "Traspaso de Códigos");
+}
+
+TEST_F(VentanasCodigos, TheFolderChooserAndTheFileViewerOfThePicker) {
+  TraspasarCodigos f('I');
+  f.show();
+  f.Cmp(0)->setText(entorno.Raiz());
+  f.Cmp(0)->setFocus();
+  prueba::Guion g;
+  QString inicio;
+  g.Formulario("SelecDir", [&](QDialog& d) {
+    inicio = static_cast<SelecDir&>(d).Tag;
+    d.findChild<QLineEdit*>("Cmp")->setText(carpeta);
+    d.findChild<QPushButton*>("CmOp_1")->click();
+  });
+  QKeyEvent ctrlB(QEvent::KeyPress, Qt::Key_B, Qt::ControlModifier);
+  QApplication::sendEvent(f.Cmp(0), &ctrlB);
+  EXPECT_FALSE(g.Pendiente());
+  EXPECT_EQ(inicio, entorno.Raiz());
+  EXPECT_EQ(f.Cmp(0)->text(), carpeta);
+  EXPECT_TRUE(FormResult.isEmpty());
+
+  prueba::AltaContribuyente("A", 0);
+  Exportar("A");
+  prueba::LanzadorGrabado lanzador;
+  SelecCodigosASCII s;
+  s.origen = carpeta;
+  ASSERT_TRUE(s.Activar());
+  s.LsLimites()->setCurrentRow(0);
+  QKeyEvent f12(QEvent::KeyPress, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+  QApplication::sendEvent(s.LsLimites(), &f12);
+  ASSERT_EQ(lanzador.Llamadas().size(), 1u);
+  EXPECT_EQ(lanzador.Llamadas()[0].argumentos, QStringList{QFileInfo(carpeta + "A.KWO").absoluteFilePath()});
 }
 
 TEST_F(VentanasCodigos, TheModel100PickerAnswersTheSelectedFiles) {

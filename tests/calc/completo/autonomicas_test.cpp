@@ -1,6 +1,7 @@
-// Taxpayers of Andalucía, Aragón, Asturias, Illes Balears, Canarias, Cantabria, Castilla-La Mancha, Murcia and La Rioja computed
-// whole by the program's run over copies of the edition's templates: a row of the community's table reaches
-// its deduction, the community's total and box 188 of the stored column.
+// Taxpayers of Andalucía, Aragón, Asturias, Illes Balears, Canarias, Cantabria, Castilla-La Mancha, Castilla y
+// León, Cataluña, Galicia, Murcia and La Rioja computed whole by the program's run over copies of the edition's
+// templates: a row of the community's table reaches its deduction, the community's total and box 188 of the
+// stored column.
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -64,6 +65,22 @@ class Autonomicas : public ConPlantillas {
   }
 };
 
+// A large family of four descendants in Castilla y León (1320) above the regional quota: the
+// family deduction takes the whole quota and the rest stays pending.
+TEST_F(Autonomicas, CastillaLeonsLargeFamilyWithinTheQuota) {
+  Contribuyente("08", 18000);
+  Fila(8, "FamiliaLeon", 4);
+  ASSERT_TRUE(Calcular());
+  const Currency cuota = Caja(48);
+  ASSERT_GT(cuota, Currency());
+  ASSERT_LT(cuota, Currency(1320));
+  EXPECT_EQ(Caja(1440), 1320);
+  EXPECT_EQ(Caja(1785), cuota);
+  EXPECT_EQ(Caja(1788), Currency(1320) - cuota);
+  EXPECT_EQ(Caja(1481), cuota);
+  EXPECT_EQ(Caja(188), cuota);
+}
+
 struct Caso {
   const char* comunidad;
   Currency ingresos;  // of the declarant's one job
@@ -104,6 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"06", 22000, "DonacionesCantabria", 1000, {{1488, 150}, {2828, 1000}, {429, 100}, {1597, 250}, {188, 250}}},
         // Four minors fostered without pay, within the income limit: 500, 600 and 600 more each.
         Caso{"07", 12000, "AcogimientoMenoresMancha", 4, {{698, 2300}, {152, 2300}, {188, 2300}}},
+        // Heritage donations of 1000 within a tenth of the base and a family base within the limit: 15 %.
+        Caso{"08", 18000, "DonacionesLeon", 1000, {{2806, 1000}, {1482, 150}, {1481, 150}, {188, 150}}},
         // Donations to biomedical research: half of them.
         // Renovation of the dwelling of 10000 within the base cap of 9040: 1.5 %; the individual
         // column holds Cataluña's exempt minimum of the wealth tax.

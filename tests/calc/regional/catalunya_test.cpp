@@ -311,6 +311,41 @@ TEST_F(Catalunya, SecondPayerTakesTheRegionalQuotaAboveTheStateOne) {
   }
 }
 
+// The earlier edition's rent test subtracts the state minimum, and a balance of gains or losses
+// does not exclude the second payer's deduction.
+TEST_F(Catalunya, TheEarlierEditionsRentAndSecondPayerTests) {
+  struct Caso {
+    int ejercicio;
+    Currency minimoEstatal, saldo, alquiler, pagador;
+  } casos[] = {
+      {2022, 5001, 0, 0, 200},    // the regional minimum leaves 24900, above the limit
+      {2021, 5001, 0, 300, 200},  // the state one leaves 19999
+      {2021, 100, 0, 0, 200},
+      {2022, 5001, 1, 0, 0},
+      {2021, 5001, 1, 300, 200},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(testing::Message() << k.ejercicio << " " << k.minimoEstatal.ADouble() << " " << k.saldo.ADouble());
+    Nueva();
+    e.LeyEjercicio = LeyDeEjercicio(k.ejercicio);
+    ASSERT_NE(e.LeyEjercicio, nullptr);
+    C(1502, 1) = C(1414, 1) = C(1128, 1) = 5000;
+    C(65, 1) = 30000;
+    C(190, 1) = 25000;
+    C(1726, 1) = 100;
+    C(64, 1) = k.minimoEstatal;
+    C(1801, 1) = 1;
+    C(1802, 1) = 1;
+    C(1620, 1) = 15000;
+    C(1087, 1) = k.saldo;
+    C(48, 1) = 1900;
+    C(43, 1) = 1700;
+    Finales(1);
+    EXPECT_EQ(C(1502, 1), k.alquiler);
+    EXPECT_EQ(C(1802, 1), k.pagador);
+  }
+}
+
 TEST_F(Catalunya, IndividualColumnsTakeTheWealthTaxMinimum) {
   C(221, 0) = 700000;
   for (int col = 0; col <= 2; ++col) Finales(col);

@@ -4,6 +4,7 @@
 
 #include "calc/core/calculo.h"
 #include "calc/core/ley.h"
+#include "editions/edicion.h"
 #include "calc/core/totales_autonomicos.h"
 #include "calc/regional/calculadoras.h"
 #include "calc/regional/lectores.h"
@@ -188,6 +189,32 @@ TEST_F(Extremadura, RentRowsOfAPassAddToThePersonsItemsAndTheNormalRentWins) {
   EXPECT_EQ(C(1414, 2), 0);
 }
 
+TEST_F(Extremadura, AnOwnColumnTakesItsShareOfTheRentWhenBothSpousesQualify) {
+  struct Caso {
+    const char* nombre;
+    int edadConyuge;
+    const char* p2;
+    Currency declarante, conyuge;
+  } casos[] = {
+      {"both young, a row of both", 30, "C", 500, 500},
+      {"both young, the declarant's row", 30, ".", 1000, 0},
+      {"the spouse older, a row of both", 40, "C", 1000, 0},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    e.EdadConyuge = k.edadConyuge;
+    FilaMemoria f = FilaExtremadura(1, "D", k.p2);
+    f.Poner("GastosAlquilerNormalExtremadura", 1000);
+    Repartir(f);
+    EXPECT_EQ(C(440, 0), 1000);
+    EXPECT_EQ(C(440, 1), k.declarante);
+    EXPECT_EQ(C(1414, 1), k.declarante);
+    EXPECT_EQ(C(440, 2), k.conyuge);
+  }
+  e.EdadConyuge = 30;
+}
+
 TEST_F(Extremadura, LoanInterestOfTheYoung) {
   struct Caso {
     const char* nombre;
@@ -211,6 +238,34 @@ TEST_F(Extremadura, LoanInterestOfTheYoung) {
     EXPECT_EQ(C(3195, 2), k.conyuge);
   }
   e.EdadConyuge = 30;
+}
+
+TEST_F(Extremadura, AnEditionWithoutTheRuralDeductionsEndsTheRowAfterTheRent) {
+  EstadoCalculo e2021(EdicionFy2021());
+  e2021.HayConyuge = true;
+  InicializarMatrices(e2021);
+  ColumnasFamilia(e2021, true);
+  e2021.TiposColumna(3).clear();
+  e2021.ComunidadDeclarante = 10;
+  e2021.EdadDeclarante = e2021.EdadConyuge = 30;
+  Calculo c2021{e2021};
+  // The edition's table has no rural-area fields: the row must not ask for them.
+  FilaMemoria f = FilaCon({"ViviendaExtremadura", "JovenesViviendaRuralExtremadura", "FamiliaresExtremadura",
+                           "AcogimientoExtremadura", "DiasAcogimientoExtremadura", "HijosPartosMultipleExtremadura",
+                           "CuidadoHjjosMenoresExtremadura", "AdquisicionParticipacionesExtremadura",
+                           "GastosAlquilerNormalExtremadura", "GastosAlquilerRuralExtremadura"},
+                          1, "D", "C");
+  f.Poner("GastosAlquilerNormalExtremadura", 1000);
+  int marca = 0;
+  RepartirDeduccionesAutonomicas(c2021, f, "000001", "C", marca);
+  EXPECT_EQ(e2021.Casillas(440, 0), 1000);
+  EXPECT_EQ(e2021.Casillas(2552, 0), 1);  // a row of both counts as one holder's there
+  EXPECT_EQ(e2021.Casillas(1414, 0), 1000);
+  // The same row in this edition marks both holders.
+  FilaMemoria g = FilaExtremadura(1, "D", "C");
+  g.Poner("GastosAlquilerNormalExtremadura", 1000);
+  Repartir(g);
+  EXPECT_EQ(C(2552, 0), 2);
 }
 
 // ---- Computing ----

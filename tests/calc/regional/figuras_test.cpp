@@ -10,6 +10,7 @@
 #include "calc/regional/canarias.h"
 #include "calc/regional/cantabria.h"
 #include "calc/regional/castilla_mancha.h"
+#include "calc/regional/castilla_leon.h"
 #include "calc/regional/catalunya.h"
 #include "calc/regional/extremadura.h"
 #include "calc/regional/galicia.h"
@@ -33,6 +34,7 @@ TEST(Figuras, EveryFigureOfEachFileIsUsed) {
     (void)Figuras<LeyCanarias>(ley);
     (void)Figuras<LeyCantabria>(ley);
     (void)Figuras<LeyCastillaLaMancha>(ley);
+    (void)Figuras<LeyCastillaLeon>(ley);
     (void)Figuras<LeyCatalunya>(ley);
     (void)Figuras<LeyExtremadura>(ley);
     (void)Figuras<LeyGalicia>(ley);

@@ -307,6 +307,24 @@ TEST_F(Galicia, ChildrenOfTheTwoPreviousYears) {
   EXPECT_EQ(C(2502, 1), 2);
 }
 
+// The earlier edition loads the children of earlier years by the row's share into box 1245 alone;
+// their amounts by order count those loaded.
+TEST_F(Galicia, TheEarlierEditionLoadsEarlierChildrenByTheRowsShare) {
+  e.LeyEjercicio = LeyDeEjercicio(2021);
+  ASSERT_NE(e.LeyEjercicio, nullptr);
+  FilaMemoria f = FilaGalicia(1, "D", "C");
+  f.Poner("Hijos12Galicia", 1).Poner("NumeroOrden2Galicia", 2);
+  Repartir(f);
+  EXPECT_EQ(C(1245, 0), 1);
+  EXPECT_EQ(C(1245, 1), 0.5_eur);
+  EXPECT_EQ(C(1296, 0), 0);
+  EXPECT_EQ(C(1296, 1), 0);
+  Base(0, 20000);
+  Finales(0);
+  EXPECT_EQ(C(1465, 0), 1200);
+  EXPECT_EQ(C(1241, 0), 1200);
+}
+
 TEST_F(Galicia, ChildCareAndHelpOfThirdPersons) {
   struct Caso {
     const char* nombre;

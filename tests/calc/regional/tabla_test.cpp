@@ -1,4 +1,4 @@
-// Rows of Madrid, Cantabria, Castilla-La Mancha, Cataluña, Galicia, Murcia, La Rioja and Illes Balears loaded by a whole pass over a detail database made from the edition's template,
+// Rows of Madrid, Cantabria, Castilla-La Mancha, Castilla y León, Cataluña, Galicia, Murcia, La Rioja and Illes Balears loaded by a whole pass over a detail database made from the edition's template,
 // with the regional steps plugged in as the program plugs them.
 #include <QFile>
 #include <gtest/gtest.h>
@@ -258,6 +258,35 @@ TEST_F(TablaGalicia, RowsReachTheirDeductionsInEachColumn) {
     EXPECT_EQ(C(188, k.columna), k.total);
   }
   EXPECT_EQ(C(2305, 0), 40000);
+}
+
+// Castilla y León: a shared large family, donations and a vehicle of both spouses. The quota
+// of the fixture is 0, so the family deduction stays pending whole.
+class TablaCastillaLeon : public TablaMadrid {
+ protected:
+  TablaCastillaLeon() { comunidad = 8; }
+};
+
+TEST_F(TablaCastillaLeon, RowsReachTheirDeductionsInEachColumn) {
+  Fila(1, "Perceptor1, Perceptor2, FamiliaLeon", "'D', 'C', 4");
+  Fila(2, "Perceptor1, Perceptor2, DonacionesLeon", "'D', 'C', 1000");
+  Fila(3, "Perceptor1, Perceptor2, MovilidadSostenibleLeon", "'D', 'C', 30000");
+
+  ASSERT_NO_FATAL_FAILURE(Calcular());
+  const auto C = [&](int b, int col) { return e.Casillas(b, col); };
+  struct {
+    int columna;
+    Currency numerosa, donaciones, vehiculo, total;
+  } casos[] = {{0, 1320, 0, 4000, 4000}, {1, 660, 0, 2000, 2000}, {2, 660, 75, 2000, 2075}};
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.columna);
+    EXPECT_EQ(C(1440, k.columna), k.numerosa);
+    EXPECT_EQ(C(1788, k.columna), k.numerosa);
+    EXPECT_EQ(C(1482, k.columna), k.donaciones);
+    EXPECT_EQ(C(1409, k.columna), k.vehiculo);
+    EXPECT_EQ(C(1481, k.columna), k.total);
+    EXPECT_EQ(C(188, k.columna), k.total);
+  }
 }
 
 // The early calculator of Murcia, whose final one only clears.

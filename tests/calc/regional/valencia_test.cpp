@@ -1023,8 +1023,7 @@ TEST_F(Valencia, TheTotalReachesBox188) {
 // community's deduction boxes keeps some of them, and box 188 is its total; a code without a
 // community has none.
 TEST_F(Regional, Box188IsTheTotalOfTheTaxpayersCommunityForEveryCode) {
-  // The codes whose rules have landed; 14 and 15 have no community.
-  for (int comunidad : {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17}) {
+  for (int comunidad = 1; comunidad <= 17; ++comunidad) {
     SCOPED_TRACE(comunidad);
     e.ComunidadDeclarante = comunidad;
     Nueva();

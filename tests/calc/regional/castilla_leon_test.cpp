@@ -1,0 +1,594 @@
+#include "calc/regional/castilla_leon.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+#include "calc/core/calculo.h"
+#include "calc/core/ley.h"
+#include "calc/core/totales_autonomicos.h"
+#include "calc/regional/calculadoras.h"
+#include "calc/regional/lectores.h"
+#include "platform/base/importes.h"
+#include "tests/calc/regional/base.h"
+#include "tests/support/nucleo/guion_errores.h"
+
+namespace vex::prueba {
+namespace {
+
+using namespace literales;
+
+FilaMemoria FilaLeon(int contador = 1, const QString& p1 = "D", const QString& p2 = ".") {
+  return FilaCon({"FamiliaLeon",
+                  "HijosLeon",
+                  "NumeroOrdenLeon",
+                  "HijosNacidosMinusvalidosLeon",
+                  "Municipio5000Leon",
+                  "AdopcionNacionalLeon",
+                  "AdopcionInternacionalCastillaLeon",
+                  "NumeroHijosPartoMultipleLeon",
+                  "CuotasSSLeon",
+                  "NIF",
+                  "ViviendaCastillaLeon",
+                  "Alquiler20CastillaLeon",
+                  "Alquiler25CastillaLeon",
+                  "DonacionesLeon",
+                  "RestauracionLeon",
+                  "CuidadoHijosLeon",
+                  "EmpleadaHogarLeon",
+                  "ResidenciasPublicasContribuyenteLeon",
+                  "EnergeticosCastillaLeon",
+                  "AdquisicionVivNuevaLeon",
+                  "FechaProyectoViviendaLeon",
+                  "PartoMultipleEjerAnteriorLeon",
+                  "RehabilitacionAlquilerLeon",
+                  "DedFamiliaresPendientesLeon",
+                  "DedFamiliaresPendientes2Leon",
+                  "DedFamiliaresPendientes3Leon",
+                  "FomentoEmprendimientoLeon",
+                  "FomentoInvestigacionLeon",
+                  "MovilidadSostenibleLeon"},
+                 contador, p1, p2);
+}
+
+class CastillaLeon : public Regional {
+ protected:
+  CastillaLeon() { e.ComunidadDeclarante = 8; }
+  void Repartir(const FilaDatos& fila) {
+    int marca = 0;
+    RepartirDeduccionesAutonomicas(c, fila, "000001", "C", marca);
+  }
+  void Finales(int columna) {
+    CalculoDeduccionesAutonomicas(e, columna, 8, "", "C");
+    SumarDeduccionesAutonomicas(e, columna, 8);
+  }
+  // The income figure of the persons' record the loader reads for a column (0 joint, 1, 2).
+  void Renta(int registro, Currency renta) {
+    e.ImportesPersona(registro).Importe(0) = renta;
+    e.ImportesPersona(registro).Importe(1) = Currency();
+  }
+  // The family base of the final calculator: box 190 less box 1726.
+  void Base(int columna, Currency base) {
+    C(190, columna) = base;
+    C(167, columna) = base;
+  }
+
+  Calculo c{e};
+};
+
+// ---- Loading ----
+
+TEST_F(CastillaLeon, LargeFamiliesByIncomeDescendantsAndDisability) {
+  struct Caso {
+    const char* nombre;
+    Currency familia, renta, discapacitados;
+    Currency conjunta, individual;  // box 1440 of columns 0 and 1
+  } casos[] = {
+      {"five descendants", 5, 20000, 0, 2140, 0},  // the individual figure is above its limit
+      {"three descendants and a disabled member", 3, 15000, 1, 1000, 500},
+      {"the joint income exactly at its limit", 5, 31500, 0, 0, 0},
+      {"the individual figure below its limit", 4, 18899.99_eur, 0, 1320, 660},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    Renta(0, k.renta);
+    Renta(1, k.renta);
+    for (int col = 0; col <= 2; ++col) C(181, col) = k.discapacitados;
+    FilaMemoria f = FilaLeon(1, "D", "C");
+    f.Poner("FamiliaLeon", k.familia.ADouble());
+    Repartir(f);
+    EXPECT_EQ(C(1440, 0), k.conjunta);
+    EXPECT_EQ(C(1440, 1), k.individual);
+    EXPECT_EQ(C(2589, 0), 1);
+    EXPECT_EQ(C(2590, 1), 1);
+    EXPECT_EQ(C(2591, 1), 2);
+  }
+}
+
+// Two ascendants sharing the title halve the large-family amount alone.
+TEST_F(CastillaLeon, ATitleOfTwoAscendantsHalvesOnlyTheLargeFamilyAmount) {
+  Renta(1, 10000);
+  C(2050, 1) = 2;
+  FilaMemoria f = FilaLeon(1, "D", ".");
+  f.Poner("FamiliaLeon", 3).Poner("DonacionesLeon", 1000).Poner("ViviendaCastillaLeon", 2000);
+  Repartir(f);
+  EXPECT_EQ(C(1440, 1), 250);
+  EXPECT_EQ(C(2591, 1), 2);
+  EXPECT_EQ(C(1482, 1), 1000);
+  EXPECT_EQ(C(1244, 1), 2000);
+  // A shared row keeps its share.
+  Nueva();
+  Renta(1, 10000);
+  C(2050, 1) = 2;
+  FilaMemoria g = FilaLeon(1, "D", "C");
+  g.Poner("FamiliaLeon", 3);
+  Repartir(g);
+  EXPECT_EQ(C(1440, 1), 250);
+}
+
+TEST_F(CastillaLeon, BirthsByOrderMunicipalityAndIncome) {
+  struct Caso {
+    const char* nombre;
+    Currency hijos, orden;
+    const char* municipio;
+    const char* discapacidad;
+    Currency renta, ultimo;  // the income figure of the joint record, box 1469
+    bool mismaFecha;
+    Currency deduccion, orden2593, orden2827, marca2592;
+  } casos[] = {
+      {"one and a half from order 2 in a small municipality", 1.5_eur, 2, "Sí", "", 20000, 3, false, 3720, 3, 0, 2},
+      {"the same, children of one date", 1.5_eur, 2, "Sí", "", 20000, 3, true, 3720, 2, 0, 2},
+      {"the last order below the loaded one", 1.5_eur, 2, "Sí", "", 20000, 2, false, 3720, 0, 3, 2},
+      {"order 0 counts as a first child", 1, 0, "No", "", 20000, 1, false, 1010, 1, 0, 1},
+      {"a disabled child", 1, 4, "", "Sí", 20000, 4, false, 4702, 4, 0, 0},
+      {"the joint figure at its limit passes", 1, 1, "", "", 31500, 1, false, 1010, 1, 0, 0},
+      {"the joint figure above its limit", 1, 1, "", "", 31500.01_eur, 1, false, 0, 0, 0, 0},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    e.HijosMismaFecha = k.mismaFecha;
+    Renta(0, k.renta);
+    C(1469, 0) = k.ultimo;
+    C(1644, 0) = 99;
+    FilaMemoria f = FilaLeon(1, "D", "C");
+    f.Poner("HijosLeon", k.hijos.ADouble()).Poner("NumeroOrdenLeon", k.orden.ADouble());
+    f.Poner("Municipio5000Leon", k.municipio).Poner("HijosNacidosMinusvalidosLeon", k.discapacidad);
+    Repartir(f);
+    EXPECT_EQ(C(153, 0), k.deduccion);
+    EXPECT_EQ(C(1644, 0), 0);
+    EXPECT_EQ(C(2593, 0), k.orden2593);
+    EXPECT_EQ(C(2827, 0), k.orden2827);
+    EXPECT_EQ(C(2592, 0), k.marca2592);
+  }
+  e.HijosMismaFecha = false;
+}
+
+TEST_F(CastillaLeon, YoungTestsByTheRowsHolders) {
+  struct Caso {
+    const char* nombre;
+    bool conyuge;
+    int edadDeclarante, edadConyuge;
+    const char* p1;
+    const char* p2;
+    Currency conjunta;  // box 1244 of the joint column
+  } casos[] = {
+      {"both young", true, 30, 30, "D", "C", 2000},
+      {"one of two young", true, 30, 40, "D", "C", 1000},
+      {"the declarant's row, the spouse old", true, 30, 40, "D", ".", 2000},
+      {"the spouse's row, the spouse old", true, 30, 40, "C", ".", 0},
+      {"no spouse: the declarant's age", false, 30, 0, "C", ".", 2000},
+      {"no spouse, the declarant old", false, 40, 20, "C", ".", 0},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    e.HayConyuge = k.conyuge;
+    Nueva();
+    e.EdadDeclarante = k.edadDeclarante;
+    e.EdadConyuge = k.edadConyuge;
+    FilaMemoria f = FilaLeon(1, k.p1, k.p2);
+    f.Poner("ViviendaCastillaLeon", 2000);
+    Repartir(f);
+    EXPECT_EQ(C(1244, 0), k.conjunta);
+  }
+  e.HayConyuge = true;
+  e.EdadDeclarante = e.EdadConyuge = 30;
+}
+
+TEST_F(CastillaLeon, RentOfYoungTenantsByItsRate) {
+  FilaMemoria f = FilaLeon(4, "D", ".");
+  f.Poner("Alquiler20CastillaLeon", 3000);
+  Repartir(f);
+  FilaMemoria g = FilaLeon(5, "D", ".");
+  g.Poner("Alquiler20CastillaLeon", 1000).Poner("Alquiler25CastillaLeon", 2000);
+  Repartir(g);
+  EXPECT_EQ(C(1413, 1), 3000);
+  EXPECT_EQ(C(1416, 1), 2000);  // the 25 % case takes the row
+  EXPECT_EQ(C(2581, 1), 1);
+  EXPECT_EQ(C(2582, 1), 2);
+  EXPECT_EQ(C(713, 1), 4);
+  EXPECT_EQ(C(1598, 1), 5);
+  EXPECT_EQ(C(1414, 1), 5000);
+  // An old tenant records nothing.
+  Nueva();
+  e.EdadDeclarante = 40;
+  Repartir(f);
+  EXPECT_EQ(C(1413, 1), 0);
+  EXPECT_EQ(C(1414, 1), 0);
+  e.EdadDeclarante = 30;
+}
+
+TEST_F(CastillaLeon, ChildCareAndEmployeeContributions) {
+  for (int col = 0; col <= 2; ++col) C(1789, col) = 1;
+  FilaMemoria f = FilaLeon(6, "D", ".");
+  f.Poner("CuidadoHijosLeon", 2000).Poner("EmpleadaHogarLeon", "No").Poner("CuotasSSLeon", 800);
+  f.Poner("NIF", " 12345678Z ");
+  Repartir(f);
+  EXPECT_EQ(C(1500, 1), 2000);
+  EXPECT_EQ(C(418, 1), 1);
+  EXPECT_EQ(C(2597, 1), 6);
+  EXPECT_EQ(C(743, 1), 1234567890);
+  EXPECT_EQ(C(1779, 1), 800);
+  EXPECT_EQ(C(2599, 1), 800);
+  EXPECT_EQ(C(1778, 1), 1234567890);
+  // The employee's option keeps the row's counter elsewhere; without a child under four, nothing.
+  FilaMemoria g = FilaLeon(7, "D", ".");
+  g.Poner("CuidadoHijosLeon", 500).Poner("EmpleadaHogarLeon", "Sí");
+  Repartir(g);
+  EXPECT_EQ(C(2595, 1), 7);
+  EXPECT_EQ(C(2597, 1), 0);
+  EXPECT_EQ(C(1500, 1), 2500);
+  Nueva();
+  Repartir(f);
+  EXPECT_EQ(C(1500, 1), 0);
+  EXPECT_EQ(C(1779, 1), 0);
+}
+
+TEST_F(CastillaLeon, PublicResidencesClearTheDisabilityAmounts) {
+  struct Caso {
+    const char* nombre;
+    const char* p1;
+    const char* p2;
+    const char* residencia;
+    Currency conjunta, marca;  // box 1529 of the joint column, box 2583
+  } casos[] = {
+      {"both holders", "D", "C", "Sí", 300, 1},
+      {"the declarant", "D", ".", "Sí", 200, 1},
+      {"the spouse", "C", ".", "Sí", 400, 1},
+      {"no public residence", "D", "C", "No", 600, 1},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    C(1529, 0) = 400;
+    C(744, 0) = 200;
+    C(2583, 0) = 1;
+    FilaMemoria f = FilaLeon(1, k.p1, k.p2);
+    f.Poner("ResidenciasPublicasContribuyenteLeon", k.residencia);
+    Repartir(f);
+    EXPECT_EQ(C(1529, 0), k.conjunta);
+    EXPECT_EQ(C(744, 0), 0);
+    EXPECT_EQ(C(2583, 0), k.marca);
+  }
+  // The declarant's column loses its own amount and the mark with it.
+  Nueva();
+  C(1529, 1) = 300;
+  C(2583, 1) = 1;
+  FilaMemoria f = FilaLeon(1, "D", ".");
+  f.Poner("ResidenciasPublicasContribuyenteLeon", "Sí");
+  Repartir(f);
+  EXPECT_EQ(C(1529, 1), 0);
+  EXPECT_EQ(C(2583, 1), 0);
+}
+
+TEST_F(CastillaLeon, NewDwellingByTheProjectsDate) {
+  struct Caso {
+    QVariant fecha;
+    Currency importe, contador;
+  } casos[] = {{QVariant(), 5000, 0}, {QDate(2011, 9, 1), 5000, 3}, {QDate(2011, 8, 31), 0, 0}, {"15/03/2020", 5000, 3}};
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.fecha.toString().toStdString());
+    Nueva();
+    FilaMemoria f = FilaLeon(3, "D", "C");
+    f.Poner("AdquisicionVivNuevaLeon", 5000).Poner("FechaProyectoViviendaLeon", k.fecha);
+    Repartir(f);
+    EXPECT_EQ(C(1383, 0), k.importe);
+    EXPECT_EQ(C(1383, 1), k.importe);  // unscaled
+    EXPECT_EQ(C(1382, 0), k.contador);
+  }
+}
+
+TEST_F(CastillaLeon, ADateThatIsNoDateEndsTheRow) {
+  FilaMemoria f = FilaLeon(3, "D", ".");
+  f.Poner("AdquisicionVivNuevaLeon", 5000).Poner("FechaProyectoViviendaLeon", "mañana");
+  f.Poner("EnergeticosCastillaLeon", 1000).Poner("RehabilitacionAlquilerLeon", 2000);
+  QStringList rutinas;
+  GuionErrores guion;
+  for (int i = 0; i < 2; ++i) guion.Informe([&](const GuionErrores::Entrada& d) { rutinas << d.rutina; });
+  Repartir(f);
+  EXPECT_EQ(rutinas, QStringList({"Deducciones autonómicas", "Deducciones autonómicas"}));
+  EXPECT_EQ(C(1735, 0), 1000);  // loaded before the date
+  EXPECT_EQ(C(1383, 0), 0);
+  EXPECT_EQ(C(1784, 0), 0);
+}
+
+TEST_F(CastillaLeon, RowFieldsReachTheirBoxes) {
+  FilaMemoria f = FilaLeon(9, "D", "C");
+  f.Poner("AdopcionNacionalLeon", 1).Poner("AdopcionInternacionalCastillaLeon", 2);
+  f.Poner("NumeroHijosPartoMultipleLeon", 3).Poner("DonacionesLeon", 1000).Poner("RestauracionLeon", 600);
+  f.Poner("EnergeticosCastillaLeon", 800).Poner("PartoMultipleEjerAnteriorLeon", "Sí");
+  f.Poner("RehabilitacionAlquilerLeon", 400).Poner("DedFamiliaresPendientesLeon", 100);
+  f.Poner("DedFamiliaresPendientes2Leon", 200).Poner("DedFamiliaresPendientes3Leon", 300);
+  f.Poner("FomentoEmprendimientoLeon", 5000).Poner("FomentoInvestigacionLeon", 700);
+  f.Poner("MovilidadSostenibleLeon", 30000);
+  Repartir(f);
+  struct {
+    int columna;
+    double parte;
+  } columnas[] = {{0, 1}, {1, 0.5}, {2, 0.5}};
+  for (const auto& k : columnas) {
+    SCOPED_TRACE(k.columna);
+    const int col = k.columna;
+    const auto parte = [&k](double v) { return RedondearImporte(Currency::DesdeDouble(v * k.parte)); };
+    EXPECT_EQ(C(745, col), parte(784));
+    EXPECT_EQ(C(1243, col), parte(2));
+    EXPECT_EQ(C(746, col), 3);  // unscaled
+    EXPECT_EQ(C(1482, col), parte(1000));
+    EXPECT_EQ(C(2806, col), parte(1000));
+    EXPECT_EQ(C(1483, col), parte(600));
+    EXPECT_EQ(C(1735, col), parte(800));
+    EXPECT_EQ(C(1710, col), parte(901));
+    EXPECT_EQ(C(1784, col), parte(400));
+    EXPECT_EQ(C(1871, col), parte(100));
+    EXPECT_EQ(C(1783, col), parte(200));
+    EXPECT_EQ(C(1800, col), parte(300));
+    EXPECT_EQ(C(1867, col), parte(5000));
+    EXPECT_EQ(C(2299, col), parte(5000));
+    EXPECT_EQ(C(2295, col), 9);
+    EXPECT_EQ(C(1415, col), parte(700));
+    EXPECT_EQ(C(1409, col), 30000);  // unscaled
+    EXPECT_EQ(C(2917, col), 30000);
+    EXPECT_EQ(C(2916, col), 9);
+    EXPECT_EQ(C(2918, col), 2);
+  }
+  // One owner's vehicle; a row without one ends before the vehicle's boxes.
+  Nueva();
+  FilaMemoria g = FilaLeon(2, ".", "C");
+  g.Poner("MovilidadSostenibleLeon", 20000).Poner("FomentoInvestigacionLeon", 100);
+  Repartir(g);
+  EXPECT_EQ(C(2918, 0), 1);
+  Nueva();
+  FilaMemoria h = FilaLeon(2, "D", ".");
+  h.Poner("FomentoInvestigacionLeon", 100);
+  Repartir(h);
+  EXPECT_EQ(C(1415, 1), 100);
+  EXPECT_EQ(C(2916, 1), 0);
+  EXPECT_EQ(C(2918, 1), 0);
+}
+
+// ---- Final computing ----
+
+TEST_F(CastillaLeon, HeritageDonationsAndInvestmentsShareATenthOfTheBase) {
+  struct Caso {
+    Currency base, donaciones, inversiones, deduccionDonaciones, deduccionInversiones;
+  } casos[] = {{40000, 3000, 2000, 450, 150}, {10000, 3000, 2000, 150, 0}, {18900, 1000, 0, 150, 0}};
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.base.ADouble());
+    Nueva();
+    Base(1, k.base);
+    C(1726, 1) = k.base.ADouble() > 18900 ? k.base - 10000 : Currency();  // family base within the limit
+    C(1482, 1) = k.donaciones;
+    C(1483, 1) = k.inversiones;
+    Finales(1);
+    EXPECT_EQ(C(1482, 1), k.deduccionDonaciones);
+    EXPECT_EQ(C(1483, 1), k.deduccionInversiones);
+    EXPECT_EQ(C(1481, 1), k.deduccionDonaciones + k.deduccionInversiones);
+    EXPECT_EQ(C(188, 1), C(1481, 1));
+  }
+}
+
+TEST_F(CastillaLeon, AFamilyBaseAboveTheLimitClearsTheFamilyDeductions) {
+  for (Currency base : {18900_eur, 18900.01_eur}) {
+    SCOPED_TRACE(base.ADouble());
+    Nueva();
+    C(190, 1) = base;
+    C(167, 1) = 40000;
+    C(48, 1) = 5000;
+    C(1482, 1) = 1000;
+    C(1244, 1) = 1000;
+    C(1413, 1) = 1000;
+    C(1779, 1) = 1000;
+    C(1243, 1) = 1;
+    C(1529, 1) = 300;
+    C(1500, 1) = 1000;
+    C(1644, 1) = 1010;
+    C(713, 1) = 4;
+    const bool pasa = base == 18900;
+    Finales(1);
+    EXPECT_EQ(C(1482, 1), pasa ? 150 : 0);
+    EXPECT_EQ(C(1244, 1), pasa ? 150 : 0);
+    EXPECT_EQ(C(1413, 1), pasa ? 200 : 0);
+    EXPECT_EQ(C(1779, 1), pasa ? 150 : 0);
+    EXPECT_EQ(C(1243, 1), pasa ? 3625 : 0);
+    EXPECT_EQ(C(1529, 1), pasa ? 300 : 0);
+    EXPECT_EQ(C(1500, 1), pasa ? 300 : 0);  // the household employee's option
+    EXPECT_EQ(C(2594, 1), 1000);
+    EXPECT_EQ(C(153, 1), pasa ? 1010 : 0);  // the member walk's amount when the loader had none
+    EXPECT_EQ(C(713, 1), pasa ? 4 : 0);     // the shared rent boxes cleared
+  }
+}
+
+TEST_F(CastillaLeon, ChildCareOptions) {
+  struct Caso {
+    const char* nombre;
+    Currency guarderia, gastos, ayudas, deduccion;
+  } casos[] = {
+      {"nursery above the cap", 1, 2000, 500, 820},
+      {"nursery within the cap", 1, 1000, 500, 500},
+      {"grants as large as the expenses", 1, 1000, 1000, 0},
+      {"grants above the cap", 1, 2000, 1500, 0},
+      {"household employee", 0, 1500, 0, 322},
+      {"household employee, a small amount", 0, 500, 0, 150},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    Base(1, 15000);
+    C(48, 1) = 5000;
+    C(418, 1) = k.guarderia;
+    C(1500, 1) = k.gastos;
+    C(1552, 1) = k.ayudas;
+    C(743, 1) = 123;
+    Finales(1);
+    EXPECT_EQ(C(1500, 1), k.deduccion);
+    EXPECT_EQ(C(k.guarderia == 1 ? 2596 : 2594, 1), k.gastos);
+    if (k.guarderia == 1) EXPECT_EQ(C(1571, 1), k.deduccion);
+    if (k.guarderia == 1) EXPECT_EQ(C(743, 1), k.deduccion.EsCero() ? 0 : 123);
+    EXPECT_EQ(C(1785, 1), k.deduccion);  // a family deduction within the quota
+  }
+}
+
+TEST_F(CastillaLeon, RatesAndCapsOfTheOtherDeductions) {
+  struct Caso {
+    const char* nombre;
+    int casilla;
+    Currency importe, deduccion;
+    int detalle;
+    Currency enDetalle;
+  } casos[] = {
+      {"rent at 20 %", 1413, 3000, 459, 1428, 3000},
+      {"rent at 25 %", 1416, 3000, 612, 1428, 3000},
+      {"rent at 20 % below the cap", 1413, 1000, 200, 1136, 200},
+      {"employee contributions", 1779, 3000, 300, 0, 0},
+      {"environmental works", 1735, 30000, 3000, 2587, 20000},
+      {"research donations", 1415, 1000, 150, 0, 0},
+      {"entrepreneurship", 1867, 60000, 10000, 2300, 10000},
+      {"rural dwellings to let", 1784, 30000, 3000, 2588, 20000},
+      {"a new dwelling", 1383, 10000, 678, 0, 0},
+      {"twins", 746, 2, 505, 0, 0},
+      {"triplets", 746, 3, 1010, 0, 0},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    Base(1, 15000);
+    C(48, 1) = 20000;
+    C(k.casilla, 1) = k.importe;
+    if (k.casilla == 746) C(153, 1) = 1010;
+    Finales(1);
+    EXPECT_EQ(C(k.casilla == 1416 ? 1413 : k.casilla, 1), k.deduccion);
+    if (k.detalle) EXPECT_EQ(C(k.detalle, 1), k.enDetalle);
+  }
+}
+
+TEST_F(CastillaLeon, SustainableMobilityCapSharedAmongItsOwners) {
+  struct Caso {
+    const char* nombre;
+    int columna;
+    Currency personas, deduccion;
+  } casos[] = {
+      {"a married couple's joint column, two owners", 0, 2, 4000},
+      {"the joint column, one owner", 0, 1, 4000},
+      {"an individual column, two owners", 1, 2, 2000},
+      {"an individual column, one owner", 1, 1, 4000},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    Nueva();
+    Base(k.columna, 50000);
+    C(1409, k.columna) = 30000;
+    C(2918, k.columna) = k.personas;
+    Finales(k.columna);
+    EXPECT_EQ(C(1409, k.columna), k.deduccion);
+    EXPECT_EQ(C(1481, k.columna), k.deduccion);
+  }
+}
+
+// The family deductions, pending and of the year, on the quota the other deductions leave.
+TEST_F(CastillaLeon, PendingThenCurrentFamilyDeductionsWithinTheRemainingQuota) {
+  Base(1, 15000);
+  C(48, 1) = 1200;
+  C(1415, 1) = 1000;  // research donations: 150
+  C(76, 1) = 50;      // a state deduction's regional part
+  C(1871, 1) = 300;
+  C(1783, 1) = 500;
+  C(1800, 1) = 400;
+  C(1710, 1) = 901;
+  C(1440, 1) = 500;
+  Finales(1);
+  EXPECT_EQ(C(1872, 1), 1000);
+  EXPECT_EQ(C(1874, 1), 0);
+  EXPECT_EQ(C(1787, 1), 200);
+  EXPECT_EQ(C(1785, 1), 0);
+  EXPECT_EQ(C(1788, 1), 1401);
+  EXPECT_EQ(C(1710, 1), 901);  // the deductions keep their amounts
+  EXPECT_EQ(C(1440, 1), 500);
+  EXPECT_EQ(C(1481, 1), 1150);
+  EXPECT_EQ(C(188, 1), 1150);
+
+  // Room for the pending amounts and part of the year's: the rest of the year's stays pending.
+  Nueva();
+  Base(1, 15000);
+  C(48, 1) = 1500;
+  C(1871, 1) = 300;
+  C(1710, 1) = 901;
+  C(1440, 1) = 500;
+  Finales(1);
+  EXPECT_EQ(C(1872, 1), 300);
+  EXPECT_EQ(C(1785, 1), 1200);
+  EXPECT_EQ(C(1788, 1), 201);
+  EXPECT_EQ(C(1481, 1), 1500);
+
+  // A 2019 rest larger than the room is applied up to it and the rest is not carried.
+  Nueva();
+  Base(1, 15000);
+  C(48, 1) = 100;
+  C(1871, 1) = 300;
+  C(1783, 1) = 50;
+  Finales(1);
+  EXPECT_EQ(C(1872, 1), 100);
+  EXPECT_EQ(C(1874, 1), 50);
+  EXPECT_EQ(C(1787, 1), 0);
+}
+
+TEST_F(CastillaLeon, ABirthOfNoDeductionClearsItsDetails) {
+  Base(1, 15000);
+  C(2592, 1) = 2;
+  C(2593, 1) = 3;
+  C(2827, 1) = 3;
+  Finales(1);
+  EXPECT_EQ(C(2592, 1), 0);
+  EXPECT_EQ(C(2593, 1), 0);
+  EXPECT_EQ(C(2827, 1), 0);
+}
+
+TEST_F(CastillaLeon, TheEarlierEdition) {
+  e.LeyEjercicio = LeyDeEjercicio(2021);
+  ASSERT_NE(e.LeyEjercicio, nullptr);
+  // The vehicle's cap is not shared among its owners.
+  Base(0, 50000);
+  C(1409, 0) = 30000;
+  C(2918, 0) = 2;
+  Finales(0);
+  EXPECT_EQ(C(1409, 0), 4500);
+  // The family base subtracts the state minimum.
+  C(190, 1) = 25000;
+  C(1726, 1) = 10000;
+  C(64, 1) = 5000;
+  C(1482, 1) = 1000;
+  C(167, 1) = 25000;
+  Finales(1);
+  EXPECT_EQ(C(1482, 1), 0);
+  C(64, 1) = 7000;
+  C(1482, 1) = 1000;
+  Finales(1);
+  EXPECT_EQ(C(1482, 1), 150);
+  // The small municipalities' birth amounts of that year.
+  FilaMemoria f = FilaLeon(1, "D", "C");
+  f.Poner("HijosLeon", 1).Poner("NumeroOrdenLeon", 2).Poner("Municipio5000Leon", "Sí");
+  Repartir(f);
+  EXPECT_EQ(C(153, 0), 1991.25_eur);
+}
+
+}  // namespace
+}  // namespace vex::prueba
