@@ -79,8 +79,9 @@ endfunction()
 # of code without windows says NUCLEO: it runs as a console program on the support's part
 # without windows, and answers errors through the scripted error report.
 function(vex_test name)
-  # PLATAFORMA: the Qt platform the tests run on (offscreen unless given).
-  cmake_parse_arguments(ARG "NUCLEO" "PLATAFORMA" "DEPS" ${ARGN})
+  # PLATAFORMA: the Qt platform the tests run on (offscreen unless given); TIEMPO: seconds each
+  # test may run before CTest stops it (CTest's default when not given).
+  cmake_parse_arguments(ARG "NUCLEO" "PLATAFORMA;TIEMPO" "DEPS" ${ARGN})
   if(NOT ARG_PLATAFORMA)
     set(ARG_PLATAFORMA offscreen)
   endif()
@@ -96,7 +97,11 @@ function(vex_test name)
     target_precompile_headers(${name} REUSE_FROM vex_test_pch)
   endif()
   vex_warnings(${name})
+  set(_tiempo "")
+  if(ARG_TIEMPO)
+    set(_tiempo TIMEOUT ${ARG_TIEMPO})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${ARG_PLATAFORMA};LC_ALL=C")
+    PROPERTIES ${_tiempo} ENVIRONMENT "QT_QPA_PLATFORM=${ARG_PLATAFORMA};LC_ALL=C")
 endfunction()

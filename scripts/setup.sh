@@ -8,6 +8,8 @@ packages=(
   build-essential g++ cmake ninja-build
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev libssl-dev
+  # the browser the web-page helpers drive (Qt WebEngine)
+  qt6-webengine-dev
   # FTP (libcurl) and zip archives (libzip)
   libcurl4-openssl-dev libzip-dev
   # the tests and the benchmarks; clang with its libFuzzer for the fuzz targets

@@ -1,7 +1,6 @@
 #include "helpers/nubo/linea_nubo.h"
 
-#include <QStringList>
-
+#include "helpers/comun/items.h"
 #include "platform/base/textos.h"
 
 namespace vex::nubo {
@@ -10,12 +9,7 @@ bool LineaNubo::Visible() const { return !Recortar(visible).isEmpty(); }
 
 LineaNubo LeerLineaNubo(const QString& linea) {
   LineaNubo l;
-  QStringList piezas;
-  TrocearTexto(linea, u',', piezas);
-  for (const QString& pieza : piezas) {
-    const QString item = Recortar(pieza);
-    const QString clave = item.left(3).toUpper();
-    const QString valor = item.mid(3);
+  for (const auto& [clave, valor] : LeerItems(linea, u',')) {
     if (clave == u"/E=") l.ejercicio = valor;
     else if (clave == u"/N=") l.nif = valor.toUpper();
     else if (clave == u"/A=") l.apellido = valor.toUpper();

@@ -1,8 +1,6 @@
 #include "helpers/vexjson/linea_vexjson.h"
 
-#include <QStringList>
-
-#include "platform/base/textos.h"
+#include "helpers/comun/items.h"
 
 namespace vex::vexjson {
 
@@ -16,11 +14,9 @@ LineaVexJson LeerLineaVexJson(const QString& linea) {
                 {"/D=", &LineaVexJson::peticion},        {"/F=", &LineaVexJson::fichero},
                 {"/C=", &LineaVexJson::certificado},     {"/Q=", &LineaVexJson::ficheroPeticion},
                 {"/S=", &LineaVexJson::ficheroClave},    {"/K=", &LineaVexJson::k}};
-  for (const QString& pieza : linea.split(QChar(kSeparador))) {
-    const QString item = Recortar(pieza);
-    const QString clave = item.left(3).toUpper();
+  for (const Item& item : LeerItems(linea, QChar(kSeparador))) {
     for (const auto& c : campos)
-      if (clave == QLatin1String(c.clave)) l.*c.campo = item.mid(3);
+      if (item.clave == QLatin1String(c.clave)) l.*c.campo = item.valor;
   }
   return l;
 }

@@ -8,6 +8,7 @@
 
 #include "helpers/comun/secreto.h"
 #include "helpers/vexjson/linea_vexjson.h"
+#include "platform/net/https.h"
 
 class QFrame;
 class QLabel;
@@ -59,9 +60,7 @@ void PresentarFichero(const QString& ruta);
 // Opens the address with the desktop's handler; "No se ha podido acceder a " + address when it
 // cannot. An empty address does nothing.
 void LlamarWeb(const QString& direccion);
-// Whether the address is an "https" address on one of the hosts ("host" or "host:port", 443
-// when without a port), nothing else: the receipt address comes from the server and is opened
-// only then.
-bool DireccionDeLaAgencia(const QString& direccion, const QStringList& hosts);
+// The receipt address comes from the server and is opened only when it is on an agency host.
+using net::DireccionDeLaAgencia;
 
 }  // namespace vex::vexjson

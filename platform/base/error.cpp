@@ -29,6 +29,10 @@ QString DescripcionError(int numero) {
     case err::DiscoNoPreparado: return QStringLiteral("El disco no está listo");
     case err::ErrorAccesoRuta: return QStringLiteral("Error de acceso a la ruta o el archivo");
     case err::RutaNoEncontrada: return QStringLiteral("No se ha encontrado la ruta de acceso");
+    // The browser's failures (platform/browser/navegador.h).
+    case 91: return QStringLiteral("La variable de objeto o la variable de bloque With no está establecida");
+    case 438: return QStringLiteral("El objeto no admite esta propiedad o método");
+    case 462: return QStringLiteral("El equipo servidor remoto no existe o no está disponible");
     default: return QStringLiteral("Error definido por la aplicación o por el objeto");
   }
 }

@@ -158,4 +158,16 @@ Respuesta SesionHttps::Enviar(const Peticion& p) {
   return r;
 }
 
+bool DireccionDeLaAgencia(const QString& direccion, const QStringList& hosts) {
+  const QUrl u(direccion, QUrl::StrictMode);
+  if (!u.isValid() || u.scheme() != u"https" || u.host().isEmpty() || !u.userInfo().isEmpty()) return false;
+  for (const QString& h : hosts) {
+    const QUrl agencia = DireccionHttps(h, QStringLiteral("/"));
+    if (agencia.isValid() && agencia.host().compare(u.host(), Qt::CaseInsensitive) == 0 &&
+        agencia.port(443) == u.port(443))
+      return true;
+  }
+  return false;
+}
+
 }  // namespace vex::net

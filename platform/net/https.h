@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <memory>
 
@@ -47,6 +48,11 @@ struct Respuesta {
 // as written (its "&" and "=" separate); characters a query cannot hold are escaped. An invalid
 // address when the setting is not a host with an optional port.
 QUrl DireccionHttps(const QString& host, const QString& ruta, const QString& consulta = {});
+
+// Whether the address is an "https" address, without user information, on one of the hosts
+// ("host" or "host:port", 443 when without a port): an address that comes from a server or a
+// command line is followed only then.
+bool DireccionDeLaAgencia(const QString& direccion, const QStringList& hosts);
 
 // One client with its own cookies, for the exchanges of one task. Enviar waits for the whole
 // answer with a local event loop, so windows stay responsive meanwhile.

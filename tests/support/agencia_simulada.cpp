@@ -34,19 +34,6 @@ QByteArray Razon(int estado) {
   }
 }
 
-// The fields of a form-encoded text ("a=1&b=2").
-std::map<QByteArray, QByteArray> Campos(const QByteArray& texto) {
-  std::map<QByteArray, QByteArray> r;
-  for (const QByteArray& par : texto.split('&')) {
-    const qsizetype igual = par.indexOf('=');
-    if (igual < 0) continue;
-    QByteArray valor = par.mid(igual + 1);
-    valor.replace('+', ' ');
-    r.emplace(QByteArray::fromPercentEncoding(par.left(igual)), QByteArray::fromPercentEncoding(valor));
-  }
-  return r;
-}
-
 }  // namespace
 
 QByteArray PeticionRecibida::Cabecera(QByteArrayView nombre) const {
@@ -127,9 +114,13 @@ void ServidorHttpsPrueba::Impl::Contestar(QSslSocket* s, const RespuestaSimulada
   }
   if (!conTipo) cab += "Content-Type: text/plain; charset=windows-1252\r\n";
   cab += r.troceada ? QByteArray("Transfer-Encoding: chunked\r\n")
-                    : "Content-Length: " + QByteArray::number(r.cuerpo.size()) + "\r\n";
+                    : "Content-Length: " + QByteArray::number(r.cuerpo.size() + (r.sinFin ? 1000000 : 0)) + "\r\n";
   cab += "Connection: close\r\n\r\n";
   s->write(cab);
+  if (r.sinFin) {
+    s->write(r.cuerpo);  // the rest never comes; the socket stays open until the client goes
+    return;
+  }
   if (!r.troceada) {
     s->write(r.cuerpo);
     s->disconnectFromHost();
@@ -215,6 +206,7 @@ struct AgenciaSimulada::Estado {
   std::vector<RespuestaSimulada> encoladas;
   std::map<QByteArray, QString> sesiones;  // cookie -> NIF
   std::map<QPair<QString, QString>, std::pair<QByteArray, bool>> datos;
+  Distribuidor distribuidor = Distribuidor::Obtencion;
 };
 
 AgenciaSimulada::AgenciaSimulada()
@@ -232,6 +224,71 @@ AgenciaSimulada::~AgenciaSimulada() = default;
 void AgenciaSimulada::Instalar() {
   servidor_.Responder("POST", kRutaReferencia, [this](const PeticionRecibida& p) { return Comprobar(p); });
   servidor_.Responder("GET", RutaDescarga(), [this](const PeticionRecibida& p) { return Descargar(p); });
+  InstalarPaginas();
+}
+
+std::map<QByteArray, QByteArray> AgenciaSimulada::Campos(const QByteArray& texto) {
+  std::map<QByteArray, QByteArray> r;
+  for (const QByteArray& par : texto.split('&')) {
+    const qsizetype igual = par.indexOf('=');
+    if (igual < 0) continue;
+    QByteArray valor = par.mid(igual + 1);
+    valor.replace('+', ' ');
+    r.emplace(QByteArray::fromPercentEncoding(par.left(igual)), QByteArray::fromPercentEncoding(valor));
+  }
+  return r;
+}
+
+RespuestaSimulada AgenciaSimulada::Pagina(const QByteArray& titulo, const QByteArray& cuerpo) {
+  return {200,
+          {{"Content-Type", "text/html; charset=utf-8"}},
+          "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + titulo + "</title></head><body>" + cuerpo +
+              "</body></html>"};
+}
+
+void AgenciaSimulada::InstalarPaginas() {
+  const QByteArray identidad = QByteArray("<form method=\"post\" action=\"") + kRutaDistribuidor +
+                               "\">NIF <input name=\"NIF\"> Fecha <input name=\"FECHA\"> Soporte <input "
+                               "name=\"SOPORTE\"> <input type=\"submit\" value=\"Enviar\"></form>";
+  servidor_.Responder("GET", kRutaDistribuidor,
+                      [identidad](const PeticionRecibida&) { return Pagina("Identificación", identidad); });
+  servidor_.Responder("POST", kRutaDistribuidor, [this, identidad](const PeticionRecibida&) {
+    switch (e_->distribuidor) {
+      case Distribuidor::Errores: return Pagina(kTituloErrores, "<p>Los datos no son correctos.</p>");
+      case Distribuidor::Formulario: return Pagina("Identificación", identidad);
+      case Distribuidor::Obtencion: break;
+    }
+    return Pagina(kTituloObtencion, "<p>Identidad comprobada.</p>");
+  });
+  servidor_.Responder("GET", kRutaObtencion, [](const PeticionRecibida&) {
+    return Pagina(kTituloReferencia, "<p id=\"ref\">ABC123</p>");
+  });
+  // The static page that the status dialog opens when no reference is known holds the same form.
+  servidor_.Responder("GET", kRutaObtRef, [identidad](const PeticionRecibida&) {
+    return Pagina("Obtener el número de referencia", identidad);
+  });
+  for (const char* ruta : {kRutaEstado2021, kRutaEstado2020}) {
+    const QByteArray acceso = QByteArray("<form method=\"post\" action=\"") + ruta +
+                              "\">NIF <input name=\"nif\"> Referencia <input name=\"referencia\"> <input "
+                              "type=\"submit\" name=\"boton_acceder\" value=\"Acceder\"></form>";
+    servidor_.Responder("GET", ruta, [acceso](const PeticionRecibida&) { return Pagina("Acceso", acceso); });
+    servidor_.Responder("POST", ruta, [](const PeticionRecibida& p) {
+      const auto campos = Campos(p.cuerpo);
+      const auto nif = campos.find("nif");
+      return Pagina(kTituloEstado, "<p>Declaración de " + (nif == campos.end() ? QByteArray() : QString::fromUtf8(nif->second).toHtmlEscaped().toUtf8()) +
+                                       " presentada.</p>");
+    });
+  }
+}
+
+void AgenciaSimulada::RespuestaDistribuidor(Distribuidor respuesta) { e_->distribuidor = respuesta; }
+
+void AgenciaSimulada::PaginaSinFin(const QByteArray& ruta) {
+  servidor_.Responder("GET", ruta, [](const PeticionRecibida&) {
+    RespuestaSimulada r{200, {{"Content-Type", "text/html; charset=utf-8"}}, "<html><head><title>Sin fin"};
+    r.sinFin = true;
+    return r;
+  });
 }
 
 void AgenciaSimulada::ApuntarAjustes(const QString& ficheroIni) const {

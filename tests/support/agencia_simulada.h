@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct RespuestaSimulada {
   Cabeceras cabeceras;
   QByteArray cuerpo;
   bool troceada = false;  // sent with chunked transfer coding, a few bytes per write
+  bool sinFin = false;    // the body is announced longer than sent and never finishes
 };
 
 class ServidorHttpsPrueba {
@@ -65,6 +67,18 @@ class AgenciaSimulada {
   static constexpr const char* kRutaReferencia = "/wlpl/ADHT-AUTH/AjaxRef";
   static constexpr const char* kCookieSesion = "SESIONAEAT";
   static constexpr const char* kRutaPresentacion = "/wlpl/PFTW-PICW/PresBasicaDos";
+  // The reference-number pages: the identity form (NIF, FECHA, SOPORTE), the servlet that gives
+  // the reference, the static page that holds the same form; and the return-status forms (nif,
+  // referencia, boton_acceder) of two fiscal years.
+  static constexpr const char* kRutaDistribuidor = "/wlpl/DABJ-REN0/DistribuidorReferenciaServlet";
+  static constexpr const char* kRutaObtencion = "/wlpl/DABJ-REN0/ObtencionReferenciaServlet";
+  static constexpr const char* kRutaObtRef = "/static_files/common/dep/aplicaciones/dare/html/dabjObtRef.html";
+  static constexpr const char* kRutaEstado2021 = "/wlpl/DASR-CORE/AccesoDR2021RVlt";
+  static constexpr const char* kRutaEstado2020 = "/wlpl/DASR-CORE/AccesoDR2020RVlt";
+  static constexpr const char* kTituloObtencion = "Obtención de referencia";
+  static constexpr const char* kTituloErrores = "Gestión de errores";
+  static constexpr const char* kTituloReferencia = "Su número de referencia";
+  static constexpr const char* kTituloEstado = "Estado de la declaración";
 
   // With a CA of its own, or with a server certificate that another CA issued.
   AgenciaSimulada();
@@ -109,6 +123,17 @@ class AgenciaSimulada {
     return ca_->EmitirClientePkcs12(nombre, clave);
   }
 
+  // What the identity form's submission answers: the page that leads to the reference (the
+  // default), the agency's error page, or the form again.
+  enum class Distribuidor { Obtencion, Errores, Formulario };
+  void RespuestaDistribuidor(Distribuidor respuesta);
+  // The path's GET answers with a page that never completes.
+  void PaginaSinFin(const QByteArray& ruta);
+  // The fields of a form-encoded body or query ("a=1&b=2"), decoded.
+  static std::map<QByteArray, QByteArray> Campos(const QByteArray& texto);
+  // An HTML page with that title and body, UTF-8.
+  static RespuestaSimulada Pagina(const QByteArray& titulo, const QByteArray& cuerpo);
+
   std::vector<PeticionRecibida> Comprobaciones() const { return servidor_.PeticionesA(kRutaReferencia); }
   std::vector<PeticionRecibida> Descargas() const { return servidor_.PeticionesA(RutaDescarga()); }
 
@@ -116,6 +141,7 @@ class AgenciaSimulada {
   void Instalar();
   RespuestaSimulada Comprobar(const PeticionRecibida& p);
   RespuestaSimulada Descargar(const PeticionRecibida& p);
+  void InstalarPaginas();
 
   std::unique_ptr<CaPrueba> ca_;
   ServidorHttpsPrueba servidor_;

@@ -1,0 +1,261 @@
+// The earlier editions' manual and automatic updaters against the stand-in supplier.
+#include "shell/actualizador_ediciones.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include "editions/edicion.h"
+#include "shell/configuracion.h"
+#include "shell/globales.h"
+#include "tests/support/entorno.h"
+#include "tests/support/guion.h"
+#include "tests/support/proveedor_simulado.h"
+
+namespace vex {
+namespace {
+
+const QByteArray kPrograma = "#!/bin/sh\necho actualizando\n";
+
+QByteArray Paquete(const QByteArray& programa) {
+  QByteArray b = programa;
+  std::reverse(b.begin(), b.end());
+  return b + "\r\n";
+}
+
+class ActualizadorAutoTest : public prueba::ConEntorno {
+ protected:
+  void SetUp() override {
+    FormResult.clear();
+    proveedor.ApuntarAjustes(entorno.Raiz());
+    GrabarIni(FicheroIniGeneral, "Proveedor", "EsperaVersion", "1");
+  }
+  void TearDown() override { FormResult.clear(); }
+  QPushButton* Boton(QDialog& d, const char* nombre) {
+    auto* b = d.findChild<QPushButton*>(nombre);
+    EXPECT_NE(b, nullptr) << nombre;
+    return b;
+  }
+  QString Programa() const { return DirectorioTemporal() + "vexkwo.exe"; }
+
+  // The fiscal-year 2021 edition: version 1.05, campaign 2022.
+  prueba::ProveedorSimulado proveedor{"2022"};
+};
+
+TEST_F(ActualizadorAutoTest, TheVersionPageDecidesWhatIsOffered) {
+  const QString pagina = "Se actualizará el producto desde nuestra página:\n\n" + QString(15, ' ') + "127.0.0.1\n\n";
+  struct Caso {
+    QByteArray texto;
+    QString mensaje, titulo;
+    bool abierto, novedades;
+  };
+  const Caso casos[] = {
+      {"###1.06", "Está disponible una versión más actualizada del producto.\n\n - Versión actual 1.05\n"
+                  " - Nueva versión 1.06\n\n",
+       "VEX Información", true, false},
+      {"<p>###1.05</p>___1", pagina, "VEX Información", true, true},
+      {"###1.04", "No existe ninguna versión más actualizada del producto.", "VEX Información", false, false},
+      {"sin marca", "No existe ninguna versión más actualizada del producto.", "VEX Información (**)", false, false},
+      {"###x.yz", {}, {}, false, false},
+  };
+  for (const Caso& c : casos) {
+    proveedor.PaginaVersion(c.texto);
+    prueba::Guion guion;
+    if (!c.mensaje.isEmpty()) guion.Mensaje(c.mensaje);
+    BuscarUpdateAuto d(EdicionFy2021());
+    EXPECT_FALSE(Boton(d, "CmOp_1")->isEnabled());
+    d.show();
+    d.Activar();
+    EXPECT_FALSE(guion.Pendiente()) << c.texto.toStdString();
+    if (!c.mensaje.isEmpty()) EXPECT_EQ(guion.Vistas().at(0).titulo, c.titulo) << c.texto.toStdString();
+    EXPECT_EQ(d.isVisible(), c.abierto) << c.texto.toStdString();
+    EXPECT_EQ(Boton(d, "CmOp_1")->isEnabled(), c.abierto) << c.texto.toStdString();
+    EXPECT_EQ(Boton(d, "CmOp_2")->isVisibleTo(&d), c.novedades) << c.texto.toStdString();
+  }
+  EXPECT_EQ(LeerIni(FicheroIniGeneral, "General", "DirURL"), "https://" + proveedor.Host() + "/version/2022/");
+  EXPECT_EQ(proveedor.Servidor().PeticionesA(proveedor.Ruta("vexkwo.txt")).size(), std::size(casos));
+}
+
+TEST_F(ActualizadorAutoTest, NoVersionWithinTheWaitClosesSilently) {
+  for (bool sinRespuesta : {false, true}) {
+    if (sinRespuesta) proveedor.PaginaVersionSinRespuesta();
+    else proveedor.PaginaVersion("   ");
+    prueba::Guion guion;
+    BuscarUpdateAuto d(EdicionFy2021());
+    d.show();
+    QElapsedTimer reloj;
+    reloj.start();
+    d.Activar();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_GE(reloj.elapsed(), 900);
+    EXPECT_LT(reloj.elapsed(), 10000);
+    EXPECT_TRUE(guion.Vistas().empty());
+  }
+}
+
+TEST_F(ActualizadorAutoTest, AnUnreachableServerIsTold) {
+  GrabarIni(FicheroIniGeneral, "Proveedor", "HostWeb", "127.0.0.1:1");
+  prueba::Guion guion;
+  guion.Mensaje("El equipo servidor remoto no existe o no está disponible.");
+  BuscarUpdateAuto d(EdicionFy2021());
+  d.show();
+  d.Activar();
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_FALSE(guion.Pendiente());
+}
+
+TEST_F(ActualizadorAutoTest, OnlyAVerifiedProgramIsHandedBack) {
+  proveedor.PaginaVersion("###1.06");
+  struct Caso {
+    const char* que;
+    std::optional<QByteArray> firma;
+    bool aceptado;
+  };
+  prueba::ProveedorSimulado otro{"2022"};
+  const Caso casos[] = {
+      {"signed", std::nullopt, true},
+      {"another key", otro.Firmar(kPrograma), false},
+      {"another program", proveedor.Firmar(kPrograma + " "), false},
+      {"no signature", QByteArray(), false},
+  };
+  for (const Caso& c : casos) {
+    proveedor.Programa(kPrograma, c.firma);
+    FormResult.clear();
+    prueba::Guion guion;
+    guion.MensajeQueContiene("Nueva versión 1.06");
+    if (!c.aceptado) guion.MensajeQueContiene("No se ha podido verificar la firma de la actualización descargada");
+    BuscarUpdateAuto d(EdicionFy2021());
+    d.show();
+    d.Activar();
+    Boton(d, "CmOp_1")->click();
+    EXPECT_FALSE(guion.Pendiente()) << c.que;
+    EXPECT_FALSE(d.isVisible()) << c.que;
+    if (c.aceptado) {
+      EXPECT_EQ(FormResult, Programa());
+      EXPECT_EQ(prueba::Entorno::Leer(Programa()), kPrograma);
+      EXPECT_TRUE(QFileInfo(Programa()).isExecutable());
+    } else {
+      EXPECT_EQ(FormResult, "") << c.que;
+      EXPECT_FALSE(QFile::exists(Programa())) << c.que;
+    }
+  }
+}
+
+TEST_F(ActualizadorAutoTest, AnErrorPageLeavesNoFile) {
+  proveedor.ProgramaPaginaError();
+  prueba::Guion guion;
+  guion.Mensaje("No existe o no se puede acceder al fichero:\n\nhttps://" + proveedor.Host() +
+                "/version/2022/vexkwo.exe");
+  BuscarUpdateAuto d(EdicionFy2021());
+  d.DescargarActualizacion();
+  EXPECT_FALSE(guion.Pendiente());
+  EXPECT_FALSE(QFile::exists(Programa()));
+  EXPECT_EQ(FormResult, "");
+  EXPECT_TRUE(BuscarUpdateAuto::EsUnHTML("<html><Title>x"));
+  EXPECT_TRUE(BuscarUpdateAuto::EsUnHTML("<head>"));
+  EXPECT_FALSE(BuscarUpdateAuto::EsUnHTML("#!/bin/sh <TITLE"));
+}
+
+TEST_F(ActualizadorAutoTest, TheZipPackedProgramIsExtractedOnlyWithPlainNames) {
+  proveedor.Programa(kPrograma);  // its signature sits beside the program's address
+  {
+    proveedor.Zip(prueba::ProveedorSimulado::CrearZip({{"vexkwo.exe", kPrograma}}));
+    prueba::Guion guion;
+    BuscarUpdateAuto d(EdicionFy2021());
+    d.DescargarActualizacionZip();
+    EXPECT_EQ(FormResult, Programa());
+    EXPECT_EQ(prueba::Entorno::Leer(Programa()), kPrograma);
+    EXPECT_FALSE(QFile::exists(DirectorioTemporal() + "vexkwo.zip"));
+  }
+  for (const QByteArray& nombre : {QByteArray("../evil"), QByteArray("sub/vexkwo.exe"), QByteArray("/tmp/evil")}) {
+    FormResult.clear();
+    proveedor.Zip(prueba::ProveedorSimulado::CrearZip({{"vexkwo.exe", kPrograma}, {nombre, "mal"}}));
+    prueba::Guion guion;
+    guion.Mensaje("El fichero comprimido de la actualización no es válido y no se ha utilizado.");
+    BuscarUpdateAuto d(EdicionFy2021());
+    d.DescargarActualizacionZip();
+    EXPECT_FALSE(guion.Pendiente()) << nombre.toStdString();
+    EXPECT_EQ(FormResult, "");
+    EXPECT_FALSE(QFile::exists(Programa())) << nombre.toStdString();
+    EXPECT_FALSE(QFile::exists(entorno.Raiz() + "evil"));
+    EXPECT_FALSE(QFile::exists(DirectorioTemporal() + "sub"));
+  }
+}
+
+class ActualizadorManualTest : public ActualizadorAutoTest {
+ protected:
+  void SetUp() override {
+    ActualizadorAutoTest::SetUp();
+    IdAplicacion = "KWO22";
+    carpeta = entorno.Raiz() + "Recibidos/";
+    QDir().mkpath(carpeta);
+  }
+  // A package with its signature beside it.
+  QString Firmado(const QString& nombre, const QByteArray& programa) {
+    const QByteArray p = Paquete(programa);
+    prueba::Entorno::Escribir(carpeta + nombre, p);
+    prueba::Entorno::Escribir(carpeta + nombre + ".sig", proveedor.Firmar(p));
+    return carpeta + nombre;
+  }
+  QString carpeta;
+};
+
+TEST_F(ActualizadorManualTest, RefusedPackages) {
+  Firmado("otro.Vex", kPrograma);
+  Firmado("VexKwo.zip", kPrograma);
+  const QString alterado = Firmado("VexMal.Vex", kPrograma);
+  prueba::Entorno::Escribir(alterado, Paquete(kPrograma + "rm -rf ~\n"));
+  const QString sinFirma = Firmado("VexSin.Vex", kPrograma);
+  QFile::remove(sinFirma + ".sig");
+  struct Caso {
+    QString ruta, mensaje;
+  };
+  const Caso casos[] = {
+      {"", "Se ha de informar el fichero de actualización."},
+      {"  ab ", "Se ha de informar el fichero de actualización."},
+      {carpeta + "VexNo.Vex", "No existe el fichero de actualización."},
+      {carpeta + "otro.Vex", "No existe el fichero de actualización o el nombre es incorrecto."},
+      {carpeta + "VexKwo.zip", "No existe el fichero de actualización o el nombre es incorrecto."},
+      {alterado, "No se ha podido verificar la firma del fichero de actualización."},
+      {sinFirma, "No se ha podido verificar la firma del fichero de actualización."},
+  };
+  for (const Caso& c : casos) {
+    prueba::Guion guion;
+    guion.MensajeQueContiene(c.mensaje);
+    BuscarUpdate d;
+    d.FijarPaquete(c.ruta);
+    EXPECT_FALSE(d.PrepararActualizacion()) << c.ruta.toStdString();
+    EXPECT_FALSE(guion.Pendiente()) << c.ruta.toStdString();
+    EXPECT_EQ(FormResult, "");
+  }
+  EXPECT_EQ(QDir(carpeta).entryList({"*.exe"}, QDir::Files), QStringList());
+  EXPECT_EQ(LeerIni(FicheroIniGeneral, "General", "PathActualizacionKWO"), "");
+}
+
+TEST_F(ActualizadorManualTest, AVerifiedPackageBecomesTheProgramAndIsRememberedByItsPath) {
+  {
+    BuscarUpdate d;
+    EXPECT_EQ(d.Paquete(), QDir::homePath() + "/VexKWO.Vex");
+  }
+  const QString paquete = Firmado("VexKwo.Vex", kPrograma);
+  prueba::Entorno::Escribir(paquete + ".exe", "viejo");
+  prueba::Guion guion;
+  BuscarUpdate d;
+  d.FijarPaquete(" " + paquete + " ");
+  d.findChild<QPushButton*>("CmOp_1")->click();
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  // The path keeps its case.
+  EXPECT_EQ(FormResult, paquete + ".exe");
+  EXPECT_EQ(prueba::Entorno::Leer(paquete + ".exe"), kPrograma + "\r\n");
+  EXPECT_EQ(LeerIni(FicheroIniGeneral, "General", "PathActualizacionKWO"), paquete + ".exe");
+  BuscarUpdate otra;
+  EXPECT_EQ(otra.Paquete(), paquete);
+  EXPECT_EQ(FormResult, "");
+}
+
+}  // namespace
+}  // namespace vex
