@@ -136,37 +136,43 @@ CURLcode Ejecutar(Curl& c) {
 
 }  // namespace
 
-bool FtpExisteFicheroWeb(const QString& rutaRemota, std::int32_t& tamano) {
-  static const bool iniciado = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  try {
+namespace {
+
+// One transfer with the supplier's FTP server, set up as every one is: the account given apart
+// from the address, so it is in no address the library may log; explicit TLS required and the
+// server verified, plain FTP only when "FtpSinTls" allows it; binary, the path as one name.
+struct TransferenciaFtp {
+  Curl c;
+  QByteArray direccion, usuario, clave, cas;
+  curl_blob blob{};
+
+  // False when the library cannot start, there is no account or the path makes no address.
+  bool Preparar(const QString& rutaRemota) {
+    static const bool iniciado = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!iniciado) throw Error(err::LlamadaNoValida, QStringLiteral("No se puede iniciar la sesión de internet."));
     const Ftp cuenta = CuentaFtp();
-    if (cuenta.servidor.isEmpty()) return false;
+    if (cuenta.servidor.isEmpty() || !c.h) return false;
     QUrl url;
     url.setScheme(QStringLiteral("ftp"));
     url.setAuthority(cuenta.servidor);
     url.setPath(rutaRemota.startsWith(u'/') ? rutaRemota : u'/' + rutaRemota);
     if (!url.isValid() || url.host().isEmpty()) return false;
-    Curl c;
-    if (!c.h) return false;
-    const QByteArray direccion = url.toEncoded();
-    const QByteArray usuario = cuenta.usuario.toUtf8();
-    const QByteArray clave = cuenta.clave.toUtf8();
-    QByteArray cas = Autoridades();
+    direccion = url.toEncoded();
+    usuario = cuenta.usuario.toUtf8();
+    clave = cuenta.clave.toUtf8();
+    cas = Autoridades();
+    blob = curl_blob{cas.data(), size_t(cas.size()), CURL_BLOB_NOCOPY};
     const bool sinTls = Ajuste("FtpSinTls") == QStringLiteral("1");
     curl_easy_setopt(c.h, CURLOPT_URL, direccion.constData());
     curl_easy_setopt(c.h, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(c.h, CURLOPT_USERAGENT, "DaVUR Ozodido");
-    // Account given apart from the address, so it is in no address the library may log.
     curl_easy_setopt(c.h, CURLOPT_USERNAME, usuario.constData());
     curl_easy_setopt(c.h, CURLOPT_PASSWORD, clave.constData());
     curl_easy_setopt(c.h, CURLOPT_USE_SSL, sinTls ? CURLUSESSL_TRY : CURLUSESSL_ALL);
     curl_easy_setopt(c.h, CURLOPT_FTPSSLAUTH, CURLFTPAUTH_TLS);
     curl_easy_setopt(c.h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c.h, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_blob blob{cas.data(), size_t(cas.size()), CURL_BLOB_NOCOPY};
     curl_easy_setopt(c.h, CURLOPT_CAINFO_BLOB, &blob);
-    curl_easy_setopt(c.h, CURLOPT_NOBODY, 1L);  // open and size only: nothing is transferred
     curl_easy_setopt(c.h, CURLOPT_TRANSFERTEXT, 0L);
     curl_easy_setopt(c.h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
     curl_easy_setopt(c.h, CURLOPT_CONNECTTIMEOUT, 30L);
@@ -174,14 +180,46 @@ bool FtpExisteFicheroWeb(const QString& rutaRemota, std::int32_t& tamano) {
     curl_easy_setopt(c.h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c.h, CURLOPT_HEADERFUNCTION, &Descartar);
     curl_easy_setopt(c.h, CURLOPT_WRITEFUNCTION, &Descartar);
-    const CURLcode rc = Ejecutar(c);
-    if (rc != CURLE_OK) return false;
+    return true;
+  }
+};
+
+size_t LeerLocal(char* destino, size_t tam, size_t n, void* fichero) {
+  const qint64 leidos = static_cast<QFile*>(fichero)->read(destino, qint64(tam * n));
+  return leidos < 0 ? CURL_READFUNC_ABORT : size_t(leidos);
+}
+
+}  // namespace
+
+bool FtpExisteFicheroWeb(const QString& rutaRemota, std::int32_t& tamano) {
+  try {
+    TransferenciaFtp t;
+    if (!t.Preparar(rutaRemota)) return false;
+    curl_easy_setopt(t.c.h, CURLOPT_NOBODY, 1L);  // open and size only: nothing is transferred
+    if (Ejecutar(t.c) != CURLE_OK) return false;
     curl_off_t bytes = -1;
-    if (curl_easy_getinfo(c.h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &bytes) != CURLE_OK || bytes < 0) return false;
+    if (curl_easy_getinfo(t.c.h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &bytes) != CURLE_OK || bytes < 0) return false;
     tamano = std::int32_t(std::uint32_t(std::uint64_t(bytes) & 0xFFFFFFFFu));
     return true;
   } catch (const std::exception& e) {
     TratarError(kModulo, QStringLiteral("FtpExisteFicheroWeb%()"), ErrorDesde(e));
+    return false;
+  }
+}
+
+bool FtpSubirFichero(const QString& rutaLocal, const QString& rutaRemota) {
+  try {
+    QFile local(rutaLocal);
+    if (!local.open(QIODevice::ReadOnly)) return false;
+    TransferenciaFtp t;
+    if (!t.Preparar(rutaRemota)) return false;
+    curl_easy_setopt(t.c.h, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(t.c.h, CURLOPT_READFUNCTION, &LeerLocal);
+    curl_easy_setopt(t.c.h, CURLOPT_READDATA, &local);
+    curl_easy_setopt(t.c.h, CURLOPT_INFILESIZE_LARGE, curl_off_t(local.size()));
+    return Ejecutar(t.c) == CURLE_OK;
+  } catch (const std::exception& e) {
+    TratarError(kModulo, QStringLiteral("FtpSubirFichero()"), ErrorDesde(e));
     return false;
   }
 }

@@ -34,6 +34,9 @@ Ftp CuentaFtp();
 // (low 32 bits) in tamano. Explicit TLS is required, the server's certificate verified against
 // the system's authorities and [Red] "CAConfianza"; without TLS only when "FtpSinTls" allows.
 bool FtpExisteFicheroWeb(const QString& rutaRemota, std::int32_t& tamano);
+// Puts the local file, in binary, as the remote path on the supplier's FTP server, on the same
+// terms. True when the server took it whole.
+bool FtpSubirFichero(const QString& rutaLocal, const QString& rutaRemota);
 
 // The JSON filing helper RutaAplicacion + "VexJSON2023.Exe", waited for; a non-empty answer
 // file is recorded in ModelosPresentados. The request travels in a private file named by

@@ -1,5 +1,5 @@
-// Usage: Plantillas <edition folder>
-// Writes the edition's empty general template "_GEN<suffix>.MDB", its empty detail template
+// Usage: Plantillas <edition folder> [fiscal year]
+// Writes the edition's (the newest one's, or that fiscal year's) empty general template "_GEN<suffix>.MDB", its empty detail template
 // "_" + IdAplicacion + ".MDB" and the legal database "_LEGAL<suffix>.MDB", from the edition's
 // catalogue. They are made through the database layer, whose collation they need, and without
 // a password: a data folder's copies take the office's (CrearPathDatos).
@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "editions/catalogo/catalogo.h"
@@ -59,11 +60,12 @@ void Crear(const vex::CatalogoEdicion& cat, vex::BaseDatos base, const QString& 
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "uso: Plantillas <carpeta de la edición>\n");
+  const vex::Edicion* edicion = argc == 3 ? vex::EdicionDeEjercicio(std::atoi(argv[2])) : &vex::EdicionActual();
+  if ((argc != 2 && argc != 3) || !edicion) {
+    std::fprintf(stderr, "uso: Plantillas <carpeta de la edición> [ejercicio]\n");
     return 2;
   }
-  const vex::Edicion& ed = vex::EdicionActual();
+  const vex::Edicion& ed = *edicion;
   const vex::CatalogoEdicion* cat = vex::CatalogoEdicion::DeEjercicio(ed.ejercicio);
   if (!cat || !cat->Errores().isEmpty()) {
     std::fprintf(stderr, "catálogo del ejercicio %d: %s\n", ed.ejercicio,

@@ -139,6 +139,39 @@ TEST_F(Ftp, AServerWithoutTlsOnlyWhenTheSettingAllowsIt) {
   EXPECT_EQ(tamano, 1234);
 }
 
+// The upload goes over an encrypted data connection and arrives byte for byte; the check then
+// finds it with its size. A server without TLS, while the setting does not allow one, gets
+// neither the account nor the data.
+TEST_F(Ftp, UploadOverTlsArrivesWholeAndNotToAPlainServer) {
+  QByteArray bytes;
+  for (int i = 0; i < 70000; ++i) bytes += char(i % 251);
+  const QString local = entorno.Raiz() + "subida.bin";
+  {
+    QFile f(local);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  prueba::FtpSimulado ftp(agencia.Ca(), true, "vex", kClave);
+  Cuenta(ftp);
+  EXPECT_TRUE(FtpSubirFichero(local, "/docroot/exportar/A B_1.KWO"));
+  EXPECT_EQ(ftp.Subido("docroot/exportar/A B_1.KWO"), std::optional<QByteArray>(bytes));
+  EXPECT_TRUE(ftp.DatosCifrados());
+  std::int32_t tamano = 0;
+  EXPECT_TRUE(FtpExisteFicheroWeb("/docroot/exportar/A B_1.KWO", tamano));
+  EXPECT_EQ(tamano, bytes.size());
+  EXPECT_FALSE(FtpSubirFichero(entorno.Raiz() + "no_existe.bin", "/docroot/exportar/X.KWO"));
+  EXPECT_FALSE(ftp.Subido("docroot/exportar/X.KWO"));
+
+  prueba::FtpSimulado llano(agencia.Ca(), false, "vex", kClave);
+  Cuenta(llano);
+  EXPECT_FALSE(FtpSubirFichero(local, "/docroot/exportar/A.KWO"));
+  EXPECT_FALSE(llano.Subido("docroot/exportar/A.KWO"));
+  for (const auto& o : llano.Ordenes()) {
+    EXPECT_FALSE(o.texto.startsWith("PASS"));
+    EXPECT_FALSE(o.texto.startsWith("STOR"));
+  }
+}
+
 TEST_F(Ftp, NoAccountNoAnswer) {
   std::int32_t tamano = 0;
   EXPECT_FALSE(FtpExisteFicheroWeb("A1.EXP", tamano));

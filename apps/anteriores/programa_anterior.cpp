@@ -1,0 +1,66 @@
+#include "apps/anteriores/programa_anterior.h"
+
+#include <QApplication>
+#include <QStringList>
+
+#include "entry/register/brw_mnt.h"
+#include "entry/register/cotizaciones.h"
+#include "entry/register/entrada_datos.h"
+#include "entry/register/miembros_uf.h"
+#include "entry/register/selec_codigo.h"
+#include "entry/register/selectores.h"
+#include "entry/register/vista_general.h"
+#include "entry/sections/agrarias.h"
+#include "entry/sections/deducciones_cuota.h"
+#include "entry/sections/directa.h"
+#include "entry/sections/increpat.h"
+#include "entry/sections/inmobiliario.h"
+#include "entry/sections/mobiliario_patrimonio.h"
+#include "entry/sections/modulos.h"
+#include "entry/sections/pendientes.h"
+#include "entry/sections/secciones_simples.h"
+#include "shell/acerca_de.h"
+#include "shell/arranque.h"
+#include "shell/errores.h"
+#include "shell/principal.h"
+#include "shell/utilidades_bd.h"
+#include "transfer/ventanas_codigos.h"
+
+namespace vex {
+
+void InstalarProgramaAnterior() {
+  InstalarArranque();
+  InstalarErroresPrograma();
+  InstalarUtilidadesBD();
+  InstalarAcercaDe();
+  InstalarSeccionesSimples();
+  InstalarSeccionesPatrimonio();
+  InstalarSeccionInmobiliario();
+  InstalarSeccionesDeducciones();
+  InstalarSeccionPendientes();
+  InstalarSeccionDirecta();
+  InstalarSeccionAgrarias();
+  InstalarSeccionModulos();
+  InstalarSeccionIncrePat();
+  InstalarEntradaDatos();
+  InstalarMiembrosUF();
+  InstalarCotizaciones();
+  InstalarBrwMnt();
+  InstalarVistaGeneral();
+  InstalarSelecUnCodigo();
+  InstalarSelectores();
+  InstalarGestionCodigos();
+}
+
+int ProgramaAnterior(int argc, char** argv) {
+  QApplication app(argc, argv);
+  InstalarProgramaAnterior();
+  // The program's command line as one text, its arguments joined by blanks.
+  const QStringList argumentos = app.arguments().mid(1);
+  auto ventana = ArrancarPrograma(argumentos.join(u' '));
+  // Start-up may have closed the window already.
+  if (!ventana->isVisible()) return 0;
+  return app.exec();
+}
+
+}  // namespace vex
