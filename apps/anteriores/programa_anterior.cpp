@@ -19,7 +19,10 @@
 #include "entry/sections/modulos.h"
 #include "entry/sections/pendientes.h"
 #include "entry/sections/secciones_simples.h"
+#include "editions/edicion.h"
 #include "shell/acerca_de.h"
+#include "shell/actualizador_ediciones.h"
+#include "shell/copia_piezas.h"
 #include "shell/arranque.h"
 #include "shell/errores.h"
 #include "shell/principal.h"
@@ -50,6 +53,16 @@ void InstalarProgramaAnterior() {
   InstalarSelecUnCodigo();
   InstalarSelectores();
   InstalarGestionCodigos();
+  // Only the fiscal-year 2019 edition opens the backup in pieces, its restore and the manual
+  // updater.
+  if (EdicionActual().ejercicio == 2019) {
+    GanchosPrincipal& g = Ganchos();
+    g.CopiaSeguridad = [] { return AbrirCopiaPiezas(false); };
+    g.RestaurarCopia = [] { return AbrirCopiaPiezas(true); };
+    g.Entradas[21] = [] {
+      if (Principal* p = VentanaPrincipal()) ActualizarManual(*p);
+    };
+  }
 }
 
 int ProgramaAnterior(int argc, char** argv) {

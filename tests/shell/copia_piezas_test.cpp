@@ -11,6 +11,9 @@
 #include "shell/configuracion.h"
 #include "shell/ficheros.h"
 #include "shell/globales.h"
+#include "shell/etiqueta_pulsable.h"
+#include "shell/principal.h"
+#include <QAction>
 #include "tests/support/bases_programa.h"
 #include "tests/support/entorno.h"
 #include "tests/support/guion.h"
@@ -460,6 +463,48 @@ TEST(CopiaPiezasMenu, TheDatabasesAreClosedWhileTheDialogWorks) {
   }
   CerrarBDs();
   FijarEspacioBD(nullptr);
+}
+
+// The edition's own entries of the main window: present only in a program that fills them.
+TEST(CopiaPiezasMenu, TheEditionsEntriesArePresentOnlyWhenFilled) {
+  prueba::Entorno entorno;
+  Ganchos() = {};
+  {
+    auto w = ArrancarPrograma();
+    EXPECT_EQ(w->findChild<QAction*>("MnBD_5"), nullptr);
+    EXPECT_EQ(w->findChild<QAction*>("MnBD_6"), nullptr);
+    EXPECT_EQ(w->LbOp(21), nullptr);
+    w->CerrarSinPreguntar();
+  }
+  std::vector<QString> llamadas;
+  bool reabiertas = true;
+  Ganchos().CopiaSeguridad = [&] {
+    llamadas.push_back("copia");
+    return reabiertas;
+  };
+  Ganchos().RestaurarCopia = [&] {
+    llamadas.push_back("restaurar");
+    return reabiertas;
+  };
+  Ganchos().Entradas[21] = [&] { llamadas.push_back("actualizar"); };
+  auto w = ArrancarPrograma();
+  ASSERT_NE(w->LbOp(21), nullptr);
+  EXPECT_EQ(w->LbOp(21)->text(), "Actualizar versión");
+  EXPECT_TRUE(w->LbOp(20)->isEnabled());
+  w->LbOp_Click(21);
+  for (const char* item : {"MnBD_5", "MnBD_6"}) {
+    auto* a = w->findChild<QAction*>(item);
+    ASSERT_NE(a, nullptr) << item;
+    EXPECT_TRUE(a->isEnabled());
+    a->trigger();
+  }
+  EXPECT_EQ(llamadas, (std::vector<QString>{"actualizar", "copia", "restaurar"}));
+  EXPECT_TRUE(w->isVisible());
+  // Databases that cannot be opened again close the program.
+  reabiertas = false;
+  w->findChild<QAction*>("MnBD_6")->trigger();
+  EXPECT_FALSE(w->isVisible());
+  Ganchos() = {};
 }
 
 }  // namespace
