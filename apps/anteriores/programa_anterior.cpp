@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "editions/edicion.h"
 #include "entry/register/brw_mnt.h"
 #include "entry/register/cotizaciones.h"
 #include "entry/register/entrada_datos.h"
@@ -19,14 +20,14 @@
 #include "entry/sections/modulos.h"
 #include "entry/sections/pendientes.h"
 #include "entry/sections/secciones_simples.h"
-#include "editions/edicion.h"
 #include "shell/acerca_de.h"
 #include "shell/actualizador_ediciones.h"
-#include "shell/copia_piezas.h"
 #include "shell/arranque.h"
+#include "shell/copia_piezas.h"
 #include "shell/errores.h"
 #include "shell/principal.h"
 #include "shell/utilidades_bd.h"
+#include "transfer/ventana_traspaso.h"
 #include "transfer/ventanas_codigos.h"
 
 namespace vex {
@@ -53,6 +54,9 @@ void InstalarProgramaAnterior() {
   InstalarSelecUnCodigo();
   InstalarSelectores();
   InstalarGestionCodigos();
+  // The year transfer reads the previous edition's databases: an edition whose previous one is
+  // outside the system (fiscal year 2019's, 2018) has none.
+  if (EdicionDeEjercicio(EdicionActual().ejercicio - 1)) InstalarTraspasoEjer();
   // Only the fiscal-year 2019 edition opens the backup in pieces, its restore and the manual
   // updater.
   if (EdicionActual().ejercicio == 2019) {
