@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "editions/edicion.h"
 #include "entry/register/brw_mnt.h"
 #include "entry/register/cotizaciones.h"
 #include "entry/register/entrada_datos.h"
@@ -24,6 +25,7 @@
 #include "shell/errores.h"
 #include "shell/principal.h"
 #include "shell/utilidades_bd.h"
+#include "transfer/ventana_traspaso.h"
 #include "transfer/ventanas_codigos.h"
 
 namespace vex {
@@ -50,6 +52,9 @@ void InstalarProgramaAnterior() {
   InstalarSelecUnCodigo();
   InstalarSelectores();
   InstalarGestionCodigos();
+  // The year transfer reads the previous edition's databases: an edition whose previous one is
+  // outside the system (fiscal year 2019's, 2018) has none.
+  if (EdicionDeEjercicio(EdicionActual().ejercicio - 1)) InstalarTraspasoEjer();
 }
 
 int ProgramaAnterior(int argc, char** argv) {
