@@ -42,6 +42,10 @@ struct Edicion {
   bool rellenoEstricto;
   // The detail database holds Cotizaciones: 35 per-taxpayer tables, else 34.
   bool cotizaciones;
+  // The taxpayer export file's [Control] block carries "Incidencia=".
+  bool incidenciaExportacion;
+  // The support export's contact data need a telephone and an e-mail, else either of them.
+  bool contactoCompleto;
 
   // Bytes of one column's image: one 8-byte currency value per box.
   std::size_t BytesBloque() const { return std::size_t(numCasillas) * 8; }

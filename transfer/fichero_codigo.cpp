@@ -112,11 +112,9 @@ QString TextoImporte(Currency c) {
 }  // namespace
 
 FormatoFichero FormatoDe(const Edicion& e) {
-  // The fiscal-year 2019 edition has no Cotizaciones and no incident line.
-  const bool sinCotizaciones = !e.cotizaciones;
-  FormatoFichero f{QStringLiteral("..KWO") + e.Campana() + QStringLiteral(".."), sinCotizaciones ? 34 : 35,
-                   !sinCotizaciones, ListaTablasContribuyente().mid(0, sinCotizaciones ? 34 : 35)};
-  return f;
+  const int tablas = e.cotizaciones ? 35 : 34;
+  return {QStringLiteral("..KWO") + e.Campana() + QStringLiteral(".."), tablas, e.incidenciaExportacion,
+          ListaTablasContribuyente().mid(0, tablas)};
 }
 
 bool CodigoApto(const QString& codigo) {

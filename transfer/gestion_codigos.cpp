@@ -226,8 +226,7 @@ std::pair<int, QString> ComprobarContacto(ContactoExportacion& c, const Edicion&
   if (c.notas.isEmpty())
     return {0, QStringLiteral("Se ha de informar algún motivo o incidencia para exportar \nel código del Contribuyente.")};
   if (c.persona.isEmpty()) return {3, QStringLiteral("Se ha de informar la persona de contacto.")};
-  // The fiscal-year 2022 edition asks for both ways of contact, the two before it for either.
-  if (edicion.ejercicio >= 2022) {
+  if (edicion.contactoCompleto) {
     if (c.telefono.isEmpty()) return {1, QStringLiteral("Se ha de informar un teléfono de contacto.")};
     if (c.email.isEmpty()) return {2, QStringLiteral("Se ha de informar un correo electrónico de contacto.")};
   } else if (c.telefono.isEmpty() && c.email.isEmpty()) {

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include "agency/num_ref.h"
 #include "agency/ref_borrador.h"
 #include "calc/core/instalar.h"
 #include "declfiles/imprimir.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   vex::InstalarSeccionIncrePat();
   vex::InstalarEntradaDatos();
   vex::InstalarAgencia();
+  vex::InstalarSolicitudesAEAT();
   vex::InstalarMiembrosUF();
   vex::InstalarCotizaciones();
   vex::InstalarBrwMnt();

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include <QElapsedTimer>
+
 #include "calc/core/calculo.h"
 #include "calc/core/declaracion.h"
 #include "calc/core/estado_calculo.h"
@@ -11,6 +13,11 @@
 namespace vex {
 
 namespace {
+
+// A group of taxpayers is committed once it holds this many of them or has lasted this long,
+// so that a stopped or crashed run loses at most a moment of work.
+constexpr int kContribuyentesPorGrupo = 200;
+constexpr int kMsPorGrupo = 500;
 
 const QString kRutinaTablas = QStringLiteral("Procedimiento Abrir o Cerrar Tablas");
 
@@ -199,15 +206,44 @@ void CalcularRentas(Calculo& c, const QString& codigos, bool& ok, const QString&
     detener();
     return;
   }
+  // Taxpayers are committed in groups, since each commit costs a flush of the disk that alone
+  // would hold the run far below the calculation's own pace. Within its group each taxpayer's
+  // deletion and storage of results is a transaction of its own (a savepoint), so a failed
+  // taxpayer is undone alone, the ones before him stay, and a crash leaves every taxpayer with
+  // his old results or his new ones, whole.
+  std::optional<jet::Transaccion> grupo;
+  QElapsedTimer reloj;
+  int enGrupo = 0;
+  const auto confirmarGrupo = [&] {
+    if (!grupo) return;
+    grupo->Confirmar();
+    grupo.reset();
+  };
   for (const QString& codigo : codigos.split(QLatin1Char('|'))) {
     if (codigo.trimmed().isEmpty()) continue;
-    // The deletion of a taxpayer's results and the storage of the new ones go in one
-    // transaction: a stopped run or a crash leaves the old ones whole.
+    if (!grupo) {
+      if (!run.Paso([&] { grupo.emplace(c.BDTemporal); })) {
+        detener();
+        return;
+      }
+      reloj.start();
+      enGrupo = 0;
+    }
     std::optional<jet::Transaccion> t;
     if (!run.Paso([&] { t.emplace(c.BDTemporal); }) || !run.Codigo(codigo) || !run.Paso([&] { t->Confirmar(); })) {
+      t.reset();
+      run.Paso(confirmarGrupo);
       detener();
       return;
     }
+    if ((++enGrupo >= kContribuyentesPorGrupo || reloj.elapsed() >= kMsPorGrupo) && !run.Paso(confirmarGrupo)) {
+      detener();
+      return;
+    }
+  }
+  if (!run.Paso(confirmarGrupo)) {
+    detener();
+    return;
   }
   if (!AbrirCerrarTablas(c, QStringLiteral("Cerrar"))) {
     ok = false;

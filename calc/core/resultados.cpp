@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include <QtEndian>
+
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
 #include "calc/core/tablas.h"
@@ -61,9 +63,9 @@ QString NombreResultadosVersion() {
 bool CrearResultados(jet::Database& temporal) {
   const QString rutina = QStringLiteral("Crear Resultados");
   if (!CrearTabla(temporal, rutina, kResultados,
-                  QStringLiteral("CREATE TABLE [Resultados] (ClaveRenta TEXT(9),Persona TEXT(2),Cantidad MEMO"
-                                 ",Cantidad2 MEMO,Cantidad3 MEMO,NumHijo1 TEXT(2),NifHijo1 TEXT(10),CantidadH1 MEMO"
-                                 ",NumHijo2 TEXT(2),NifHijo2 TEXT(10),CantidadH2 MEMO)"),
+                  QStringLiteral("CREATE TABLE [Resultados] (ClaveRenta TEXT(9),Persona TEXT(2),Cantidad LONGBINARY"
+                                 ",Cantidad2 LONGBINARY,Cantidad3 LONGBINARY,NumHijo1 TEXT(2),NifHijo1 TEXT(10)"
+                                 ",CantidadH1 LONGBINARY,NumHijo2 TEXT(2),NifHijo2 TEXT(10),CantidadH2 LONGBINARY)"),
                   Indice(kResultados, QStringLiteral("ClaveRenta,Persona"))))
     return false;
   const QString copia = NombreResultadosVersion();
@@ -100,10 +102,12 @@ bool CrearResultadosDeclaraciones(jet::Database& temporal) {
 QByteArray BloqueCasillas(const Casillas& casillas, int columna) {
   const int n = casillas.NumCasillas();
   QByteArray bloque(std::size_t(n) * 8, '\0');
-  for (int b = 1; b < n - 1; ++b) {
-    const auto v = std::uint64_t(casillas(b, columna).Diezmilesimas());
-    for (int k = 0; k < 8; ++k) bloque[b * 8 + k] = char((v >> (8 * k)) & 0xFF);
-  }
+  if (n < 3) return bloque;
+  // A column's boxes lie together, so the image is written from them in one sweep.
+  const Currency* caja = &casillas(1, columna);
+  char* destino = bloque.data() + 8;
+  for (int b = 1; b < n - 1; ++b, ++caja, destino += 8)
+    qToLittleEndian(std::int64_t(caja->Diezmilesimas()), destino);
   return bloque;
 }
 

@@ -25,7 +25,7 @@ std::vector<PasoReforma> Reforma() {
 }  // namespace
 
 const Edicion& EdicionFy2020() {
-  static const Edicion e{2020, 2021, "21", "20", "1.07", 10, 5, 19, 6, 2851, Reforma(), true, true};
+  static const Edicion e{2020, 2021, "21", "20", "1.07", 10, 5, 19, 6, 2851, Reforma(), true, true, true, false};
   return e;
 }
 

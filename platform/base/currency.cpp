@@ -1,6 +1,9 @@
 #include "platform/base/currency.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <limits>
 
@@ -12,35 +15,100 @@ namespace {
 [[noreturn]] void Desborde() { throw Error(err::Desbordamiento, {}); }
 }  // namespace
 
-Decimal15 DescomponerDouble(double d) {
-  Decimal15 r;
-  if (!std::isfinite(d)) Desborde();
-  if (d == 0) return r;
-  r.negativo = d < 0;
+namespace {
+
+// The 15 significant digits of a double without an allocation: digitos[0..n) and the power of
+// ten of the first one, as "%.14e" prints them.
+struct Digitos {
+  bool negativo = false;
+  char digitos[16];
+  int n = 0;
+  int exponente = 0;
+};
+
+void DescomponerConPrintf(double a, Digitos& r) {
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(d));  // d.dddddddddddddde+XX
-  QByteArray s(buf);
-  const int e = s.indexOf('e');
-  r.exponente = s.mid(e + 1).toInt();
-  r.digitos = s.left(e).replace(".", "");
-  while (r.digitos.endsWith('0')) r.digitos.chop(1);
+  std::snprintf(buf, sizeof buf, "%.14e", a);  // d.dddddddddddddde+XX
+  r.n = 0;
+  const char* p = buf;
+  for (; *p && *p != 'e'; ++p)
+    if (*p != '.') r.digitos[r.n++] = *p;
+  r.exponente = std::atoi(p + 1);
+}
+
+// Powers of ten exact in a long double (5^27 still fits in its 64-bit mantissa).
+constexpr int kMaxPotencia = 27;
+const long double* Potencias() {
+  static const auto t = [] {
+    std::array<long double, kMaxPotencia + 1> v{};
+    long double x = 1;
+    for (auto& e : v) e = x, x *= 10;
+    return v;
+  }();
+  return t.data();
+}
+
+// The digits worked out in extended precision: a's scaled value is within 2^-14 of the exact one,
+// so its rounding to 15 digits is printf's unless it lies next to a half, which is left to printf.
+bool DescomponerRapido(double a, Digitos& r) {
+  int e = int(std::floor(std::log10(a)));
+  for (int intento = 0; intento < 3; ++intento) {
+    const int k = 14 - e;
+    if (k > kMaxPotencia || k < -kMaxPotencia) return false;
+    const long double x = k >= 0 ? (long double)a * Potencias()[k] : (long double)a / Potencias()[-k];
+    const long double base = std::floor(x);
+    const long double frac = x - base;
+    if (frac > 0.4995L && frac < 0.5005L) return false;
+    if (base < 1e14L) { --e; continue; }
+    if (base >= 1e15L) { ++e; continue; }
+    auto entero = static_cast<std::uint64_t>(base) + (frac > 0.5L ? 1 : 0);
+    if (entero == 1000000000000000ULL) entero /= 10, ++e;  // 9.99..95 rounds up to the next power
+    for (int i = 14; i >= 0; --i, entero /= 10) r.digitos[i] = char('0' + entero % 10);
+    r.n = 15;
+    r.exponente = e;
+    return true;
+  }
+  return false;
+}
+
+void Descomponer(double d, Digitos& r) {
+  if (!std::isfinite(d)) Desborde();
+  r.n = 0;
+  r.exponente = 0;
+  r.negativo = d < 0;
+  if (d == 0) return;
+  const double a = std::fabs(d);
+  if (!DescomponerRapido(a, r)) DescomponerConPrintf(a, r);
+  while (r.n > 0 && r.digitos[r.n - 1] == '0') --r.n;
+}
+
+}  // namespace
+
+Decimal15 DescomponerDouble(double d) {
+  Digitos dg;
+  Descomponer(d, dg);
+  Decimal15 r;
+  r.negativo = dg.negativo;
+  r.exponente = dg.exponente;
+  r.digitos = QByteArray(dg.digitos, dg.n);
   return r;
 }
 
 std::int64_t EscalarDecimal(double d, int decimales, Redondeo regla) {
-  const Decimal15 dec = DescomponerDouble(d);
-  if (dec.digitos.isEmpty()) return 0;
+  Digitos dec;
+  Descomponer(d, dec);
+  if (dec.n == 0) return 0;
   // Digits kept before the cut: those worth at least 10^-decimales.
   const int kept = dec.exponente + 1 + decimales;
   if (kept > 18) Desborde();
   std::int64_t entero = 0;
-  for (int i = 0; i < kept; ++i) entero = entero * 10 + (i < dec.digitos.size() ? dec.digitos[i] - '0' : 0);
+  for (int i = 0; i < kept; ++i) entero = entero * 10 + (i < dec.n ? dec.digitos[i] - '0' : 0);
   // The dropped digits: their first one and whether anything follows it.
   int primero = 0;
   bool resto = false;
   if (kept >= 0) {
-    if (kept < dec.digitos.size()) primero = dec.digitos[kept] - '0';
-    resto = kept + 1 < dec.digitos.size();
+    if (kept < dec.n) primero = dec.digitos[kept] - '0';
+    resto = kept + 1 < dec.n;
   } else {
     resto = true;  // every digit lies below the first dropped position
   }

@@ -717,8 +717,13 @@ sql::DefIndice DefDe(const Index& ix, const QString& tabla) {
   return d;
 }
 
+// Names are nearly always asked for as they are spelt, so an exact pass (a length check and a
+// memcmp per name) finds them before the collation's scan, which is what made field lookups by
+// name the heaviest item of a calculation run.
 template <typename T>
 int Posicion(const std::vector<T>& v, const QString& nombre) {
+  for (size_t i = 0; i < v.size(); ++i)
+    if (v[i].Name() == nombre) return int(i);
   for (size_t i = 0; i < v.size(); ++i)
     if (CompararJet(v[i].Name(), nombre) == 0) return int(i);
   return -1;

@@ -42,6 +42,8 @@
 #include "results/vista_previa.h"
 #include "results/resumen.h"
 #include "platform/ui/ajuste.h"
+#include "agency/consultas_aeat.h"
+#include "agency/num_ref.h"
 #include "agency/ref_borrador.h"
 #include "shell/acerca_de.h"
 #include "shell/bases_datos.h"
@@ -373,6 +375,19 @@ TEST_F(Ventanas, TheFiscalDataImportWindows) {
   d.show();
   Comprobar(d);
   EXPECT_FALSE(g.Pendiente());
+}
+
+TEST_F(Ventanas, TheAgencyRequestWindows) {
+  NumRefAEAT n;
+  n.show();
+  Comprobar(n);
+  for (const char* modo : {"D", "B"}) {
+    ConsultasAEAT c;
+    c.FijarTitulo(QStringLiteral("Estado de la declaración"));
+    c.FijarTag(QString::fromLatin1(modo));
+    c.show();
+    Comprobar(c);
+  }
 }
 
 TEST_F(Ventanas, TheCodeManagementWindows) {

@@ -1,7 +1,15 @@
 #include "platform/base/currency.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
+#include <cstdio>
+#include <iomanip>
 #include <limits>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include <QByteArray>
 
 #include "platform/base/error.h"
 
@@ -51,6 +59,45 @@ TEST(EscalarDecimal, RulesOnTheFifteenDigitForm) {
   EXPECT_EQ(EscalarDecimal(0.0001, 2, Redondeo::HaciaMenosInfinito), 0);
   EXPECT_EQ(EscalarDecimal(-0.0001, 2, Redondeo::HaciaMenosInfinito), -1);
   EXPECT_EQ(EscalarDecimal(999999999999.99, 2, Redondeo::HaciaMenosInfinito), 99999999999999);
+}
+
+
+// The decimal form is worked out without printf where extended precision settles it; it must
+// give printf's digits for every double, near halves and powers of ten above all.
+TEST(DescomponerDouble, GivesPrintfsFifteenDigits) {
+  auto referencia = [](double d) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(d));
+    QByteArray s(buf);
+    const int e = s.indexOf('e');
+    QByteArray digitos = s.left(e).replace(".", "");
+    while (digitos.endsWith('0')) digitos.chop(1);
+    return std::make_pair(digitos, s.mid(e + 1).toInt());
+  };
+  std::vector<double> casos = {1.005, 0.1, 0.3, 2.675, 1234.56, 999999999999.99, 9.999999999999995,
+                               99999.999999999995, 1e15, 1e15 - 1, 123456789012345678.0, 1e-12, 5e-13,
+                               0.0049999, 1.0 / 3, 2.0 / 3, 1e22, 1e27, 1e40, 1e300, 4.9e-324,
+                               std::numeric_limits<double>::max(), std::numeric_limits<double>::min()};
+  std::mt19937_64 azar(20231216);
+  std::uniform_real_distribution<double> mantisa(1.0, 10.0);
+  std::uniform_int_distribution<int> potencia(-15, 20);
+  for (int i = 0; i < 200000; ++i) {
+    const double p = std::pow(10.0, potencia(azar));
+    casos.push_back(mantisa(azar) * p);
+    // amounts of whole cents, and values half a unit of the fifteenth digit away from a cut
+    casos.push_back(double(std::int64_t(azar() % 10000000000000ULL)) / 100);
+    casos.push_back((double(std::int64_t(azar() % 100000000000000ULL)) + 0.5) * p / 1e14);
+  }
+  for (double d : casos) {
+    for (double v : {d, -d}) {
+      const Decimal15 dec = DescomponerDouble(v);
+      const auto [digitos, exponente] = referencia(v);
+      ASSERT_EQ(dec.digitos, digitos) << std::setprecision(17) << v;
+      ASSERT_EQ(dec.exponente, exponente) << std::setprecision(17) << v;
+      ASSERT_EQ(dec.negativo, v < 0);
+    }
+  }
+  EXPECT_TRUE(DescomponerDouble(0.0).digitos.isEmpty());
 }
 
 }  // namespace
