@@ -56,6 +56,9 @@ struct ReglasTraspaso {
   std::vector<ClasePendiente> clases;
   std::vector<const char*> columnasIndividuales;
   std::vector<FilaPendienteIndividual> individuales;
+  // The window, once a code has gone through a run, also empties BorradorDeclarante and
+  // BorradorConyuge of his register row (editions whose register refresh leaves them).
+  bool vaciarBorradores = false;
 };
 
 const ReglasTraspaso& ReglasTraspasoFy2022();

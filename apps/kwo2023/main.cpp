@@ -33,6 +33,7 @@
 #include "shell/principal.h"
 #include "shell/utilidades_bd.h"
 #include "shell/ver_datos_fiscales.h"
+#include "transfer/ventana_traspaso.h"
 #include "transfer/ventanas_codigos.h"
 
 int main(int argc, char** argv) {
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
   vex::InstalarPrecalculo();
   vex::InstalarListados();
   vex::InstalarFicha();
+  vex::InstalarTraspasoEjer();
   vex::InstalarGestionCodigos();
   vex::GanchosEntradaDatos().imprimir = vex::ImprimirDesdeEntradaDatos;
   // The program's command line as one text, its arguments joined by blanks.

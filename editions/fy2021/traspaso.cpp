@@ -53,7 +53,8 @@ const ReglasTraspaso& ReglasTraspasoFy2021() {
       {{"Importe pendiente del 2017", 2017, {2149, 2162, 2175, 2191, 0, 2223, 2241, 2256, 2287}},
        {"Importe pendiente del 2018", 2018, {2152, 2165, 2178, 2194, 0, 2226, 2244, 2259, 2290}},
        {"Importe pendiente del 2019", 2019, {2155, 2168, 2181, 2197, 0, 2229, 2247, 2262, 2293}},
-       {"Importe pendiente del 2020", 2020, {2143, 2156, 2169, 2198, 0, 2230, 2248, 2263, 2281}}}};
+       {"Importe pendiente del 2020", 2020, {2143, 2156, 2169, 2198, 0, 2230, 2248, 2263, 2281}}},
+      false};
   return r;
 }
 

@@ -361,6 +361,13 @@ std::optional<Busqueda> DefinirBusqueda(const QString& tipo, const QString& codi
 
 VentanaBusqueda InstalarVentanaBusqueda(VentanaBusqueda ventana) { return std::exchange(Ventana(), std::move(ventana)); }
 
+QString MostrarBusqueda(const Busqueda& busqueda, jet::Recordset& filas) {
+  QString resultado;
+  if (Ventana()) resultado = Ventana()(busqueda, filas);
+  FormResult.clear();
+  return resultado;
+}
+
 QString ClaveBusqueda(const QString& tipo, const jet::Recordset& fila) {
   const auto texto = [&](const char* columna) { return Recortar(fila.Field(QString::fromUtf8(columna)).Texto()); };
   if (tipo == QLatin1String("EntradaDatos") || tipo == QLatin1String("EntradaDatosT")) return texto("Codigo");
@@ -435,10 +442,7 @@ QString RegBuscar(const QString& tipo, const QString& codigo, const QString& tip
   } catch (const std::exception&) {
   }
 
-  QString resultado;
-  if (Ventana()) resultado = Ventana()(busqueda, filas);
-  FormResult.clear();
-  return resultado;
+  return MostrarBusqueda(busqueda, filas);
 }
 
 QString BuscarEnSeccion(int seccion, const QString& codigo) {

@@ -11,6 +11,7 @@
 #include "platform/jet/valor.h"
 
 namespace vex::jet {
+class Database;
 class Recordset;
 }  // namespace vex::jet
 
@@ -38,6 +39,9 @@ struct Busqueda {
   std::vector<jet::Valor> parametros;  // the values of the query's "?", in order
   QList<ColumnaBusqueda> columnas;
   int filasVisibles = 0;  // rows the grid shows: the row count within 5 to 23
+  // A database other than the program's own three (last year's register): when set, the browse
+  // reads it instead of base's.
+  jet::Database* otraBase = nullptr;
 
   QString Sql() const;  // consulta + " ORDER BY " + orden
   int AnchoColumnas() const;
@@ -53,6 +57,10 @@ std::optional<Busqueda> DefinirBusqueda(const QString& tipo, const QString& codi
 // the chosen row's key, empty when cancelled.
 using VentanaBusqueda = std::function<QString(const Busqueda&, jet::Recordset&)>;
 VentanaBusqueda InstalarVentanaBusqueda(VentanaBusqueda ventana);
+
+// Shows the open rows in the installed search window and returns the chosen row's key, empty
+// when cancelled or when no window is installed; FormResult is left empty.
+QString MostrarBusqueda(const Busqueda& busqueda, jet::Recordset& filas);
 
 // The key of the current row by browse kind: the trimmed code for the taxpayer kinds, the
 // epigraph, the NIF, the cadastral reference, the accessory property's values joined by "|",

@@ -31,8 +31,9 @@ constexpr int kAltoFila = 240;     // twips
 constexpr int kAltoBarra = 330;    // twips
 constexpr int kAltoPista = 270;    // twips
 
-jet::Database& BaseDe(BaseBusqueda b) {
-  switch (b) {
+jet::Database& BaseDe(const Busqueda& busqueda) {
+  if (busqueda.otraBase) return *busqueda.otraBase;
+  switch (busqueda.base) {
     case BaseBusqueda::General: return BDGeneral;
     case BaseBusqueda::Legal: return BDLegal;
     default: return BDRenta;
@@ -228,7 +229,7 @@ void BrwMnt::Ordenar(int c) {
   const QString orden = columna.orden + (descendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
   // The query again with its own values; a term the database refuses leaves the grid as it was.
   try {
-    jet::Recordset nuevas = BaseDe(busqueda_.base)
+    jet::Recordset nuevas = BaseDe(busqueda_)
                                 .OpenRecordset(busqueda_.consulta + QStringLiteral(" ORDER BY ") + orden,
                                                jet::dbOpenSnapshot, 0, busqueda_.parametros);
     filas_ = std::move(nuevas);

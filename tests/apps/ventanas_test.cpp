@@ -45,10 +45,14 @@
 #include "agency/consultas_aeat.h"
 #include "agency/num_ref.h"
 #include "agency/ref_borrador.h"
+#include "shell/actualizador_ediciones.h"
+#include "shell/copia_piezas.h"
 #include "shell/acerca_de.h"
 #include "shell/bases_datos.h"
+#include "shell/globales.h"
 #include "shell/menu_iconos.h"
 #include "shell/principal.h"
+#include "transfer/ventana_traspaso.h"
 #include "tests/support/bases_programa.h"
 #include "tests/support/entorno.h"
 #include "tests/support/guion.h"
@@ -309,6 +313,26 @@ TEST_F(Ventanas, TheResultScreenAndItsWindows) {
   Comprobar(v);
 }
 
+TEST_F(Ventanas, TheYearTransferAndItsSearchGrid) {
+  for (const auto& [plantilla, anterior] : {std::pair{"_GEN23.MDB", "GEN22.MDB"}, {"_KWO23.MDB", "KWO22.MDB"}})
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VEX_BUILD_DIR "/2023/") + plantilla, RutaDatos + anterior)) << anterior;
+  {
+    jet::Database general = ws.OpenDatabase(RutaDatos + "GEN22.MDB", false, false, ConexionBD());
+    general.Execute("INSERT INTO Contribuyentes (Codigo, Nif, Apellido1, Apellido2, Nombre, Apl2) "
+                    "VALUES ('000001', '12345678Z', 'FERNANDEZ DE LA FUENTE', 'GUTIERREZ', 'MARIA JOSEFA', 1)");
+    general.Close();
+  }
+  InstalarBrwMnt();
+  TraspasoEjer v;
+  v.show();
+  v.Form_Activate();
+  Comprobar(v);
+  prueba::Guion g;
+  g.Formulario("BrwMnt", [](QDialog& d) { Comprobar(d); });
+  v.BrwLlamadaTE("EntradaDatos");
+  EXPECT_FALSE(g.Pendiente());
+}
+
 TEST_F(Ventanas, TheRegisterWindows) {
   Entrada();
   InstalarBrwMnt();
@@ -359,6 +383,18 @@ TEST_F(Ventanas, TheAboutBoxAndTheSystemWindows) {
   RunTimeInfo r;
   r.show();
   Comprobar(r);
+}
+
+TEST_F(Ventanas, TheBackupInPiecesAndTheManualUpdater) {
+  FicheroSeparar s;
+  s.show();
+  Comprobar(s);
+  FicheroJuntar j;
+  j.show();
+  Comprobar(j);
+  BuscarUpdate u;
+  u.show();
+  Comprobar(u);
 }
 
 TEST_F(Ventanas, TheFiscalDataImportWindows) {

@@ -83,9 +83,11 @@ TEST_F(VentanasCodigos, AnExportToAMissingFolderOnAFixedDriveAsksToCreateIt) {
 }
 
 TEST_F(VentanasCodigos, F12StartsTheOutsideViewerOnlyWhenImporting) {
+  // The stand-in writes its mark whole (renamed into place), so the wait never reads it half written.
   const QString marca = entorno.Raiz() + "visto";
   GrabarIni(FicheroIniGeneral, "General", "VisorExportacion",
-            entorno.Script("visor", "#!/bin/sh\necho \"$#\" > '" + marca.toUtf8() + "'\n"));
+            entorno.Script("visor", "#!/bin/sh\necho \"$#\" > '" + marca.toUtf8() + ".tmp' && mv '" + marca.toUtf8() +
+                                          ".tmp' '" + marca.toUtf8() + "'\n"));
   for (char modo : {'E', 'I'}) {
     TraspasarCodigos f(modo);
     f.show();

@@ -1,0 +1,112 @@
+#pragma once
+// The year-transfer window "TraspasoEjer": last year's codes of this application between two
+// limits carried into this year's databases (TraspasarFicheros), each logged once in
+// CodigosTraspasados with the date and time of its first run, and its register row marked with no
+// change of address. It opens last year's general and detail databases of the data folder, and
+// last year's temporary database of the user's temporary folder when it is there, at its first
+// showing; a window without last year's detail database tells so and closes.
+//
+// Controls by name: the limits "Cmp_0" ("&Desde") and "Cmp_1" ("&Hasta"), the option list
+// "CbTras", the check box "ChAviso", the buttons "CmOp_0" ("&Inicio") and "CmOp_1" ("&Salir",
+// "&Cancelar" while a run goes on), the code in hand "LbCod" with the run's progress "PbTras",
+// the search picture "ImBrw" and the focus frame "ShCmp".
+#include <QDateTime>
+#include <QDialog>
+#include <QStringList>
+
+#include "editions/edicion.h"
+#include "platform/jet/dao.h"
+#include "transfer/traspaso.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace vex {
+
+class EtiquetaPulsable;
+class Shape;
+
+class TraspasoEjer : public QDialog {
+  Q_OBJECT
+ public:
+  // The edition gives the years shown and last year's rules (the files' names, the options).
+  explicit TraspasoEjer(QWidget* padre = nullptr, const Edicion& edicion = EdicionActual());
+  ~TraspasoEjer() override;
+
+  QLineEdit* Cmp(int indice) const;
+  QPushButton* CmOp(int indice) const;
+  QComboBox* CbTras() const { return cbTras_; }
+  QCheckBox* ChAviso() const { return chAviso_; }
+  QLabel* LbCod() const { return lbCod_; }
+  QWidget* ImBrw() const;
+  const Traspaso& Estado() const { return t_; }
+  bool HayTemporalAnterior() const { return hayTemporalAnt_; }
+  bool EnCurso() const { return enCurso_; }
+  // The codes whose copy failed in the last run.
+  const QStringList& Fallidos() const { return fallidos_; }
+
+  // The first showing's work (later calls do nothing): last year's databases opened, or the
+  // window closed when there is nothing to carry or they cannot be opened.
+  void Form_Activate();
+  // Opens last year's databases and the record sets the run reads; on a failure (reported,
+  // naming the file) everything opened is closed again and false returned.
+  bool AbrirBDTras();
+  // Closes what AbrirBDTras and a run opened, ignoring errors; this year's databases stay open.
+  void CerrarBDTras();
+  // The run over the codes between the limits.
+  void OpTraspaso();
+  // The code has a row in CodigosTraspasados (which a run holds open); its DiaHora in diaHora.
+  bool CodigoYaTraspasado(const QString& codigo, QString* diaHora = nullptr);
+  // The search grid over last year's register (its rows of this application); the chosen code,
+  // empty when cancelled or when there is none to show.
+  QString BrwLlamadaTE(const QString& llamador);
+  // The search picture: the grid's answer into the limit it stands by (the first when none).
+  void ImBrw_Click();
+  // A run stops once the code in hand is done.
+  void Cancelar();
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+  void showEvent(QShowEvent* evento) override;
+  void closeEvent(QCloseEvent* evento) override;
+  void reject() override;
+
+ private:
+  void Colocar();
+  void Cmp_GotFocus(int indice, Qt::FocusReason razon);
+  bool Cmp_KeyDown(int indice, QKeyEvent& tecla);
+  void PrepararEjecucion(bool enCurso);
+  // Logs the code (its first run only) and marks his register row; false on an error reported.
+  bool Registrar(const QString& codigo);
+  void FinalizarEjecucion();
+
+  const Edicion& edicion_;
+  Traspaso t_;
+  QString bdGenAnt_, bdRentaAnt_, bdTempAnt_;
+  bool hayTemporalAnt_ = false;
+  jet::Recordset rsContribuyentesAnt_, rsImportesPendientes_, rsResultadosAnt_, rsCodigosTraspasados_;
+
+  QComboBox* cbTras_;
+  QCheckBox* chAviso_;
+  QLabel* lbCod_;
+  QProgressBar* pbTras_;
+  EtiquetaPulsable* imBrw_;
+  Shape* shCmp_;
+  bool primeraActivacion_ = true;
+  bool enCurso_ = false;
+  bool cancelado_ = false;
+  QStringList fallidos_;
+};
+
+// The DiaHora logged for a code: the Spanish long date, " a las " and the time as hh:mm on the
+// 24-hour clock ("jueves, 15 de diciembre de 2022 a las 09:05"), whatever the machine's locale.
+QString DiaHoraTraspaso(const QDateTime& momento);
+
+// Fills Ganchos().TraspasoEjer: the window shown modally.
+void InstalarTraspasoEjer();
+
+}  // namespace vex
