@@ -47,9 +47,20 @@ constexpr OpcionMenu kOpciones[] = {
     {121, "", 4, false},
 };
 
+std::vector<OpcionMenu>& Opciones() {
+  static std::vector<OpcionMenu> opciones(std::begin(kOpciones), std::end(kOpciones));
+  return opciones;
+}
+
 }  // namespace
 
-std::span<const OpcionMenu> OpcionesMenu() { return kOpciones; }
+std::span<const OpcionMenu> OpcionesMenu() { return Opciones(); }
+
+void AnadirOpcionMenu(const OpcionMenu& opcion) {
+  for (const OpcionMenu& o : Opciones())
+    if (o.indice == opcion.indice) return;
+  Opciones().push_back(opcion);
+}
 
 QString AjusteAplicaciones(const QString& clave) {
   return LeerIni(FicheroIniGeneral, QStringLiteral("Aplicaciones"), clave);

@@ -224,7 +224,8 @@ void Principal::ConstruirMenu() {
   mnBD_ = new QMenu(this);
   mnBD_->setToolTipsVisible(true);
   mnBD_->setObjectName(QStringLiteral("MnBD"));
-  for (auto [item, texto] : {std::pair{0, "Buscar un Valor"}, {10, "Analizar la Base de Datos"}}) {
+  for (auto [item, texto] : {std::pair{0, "Buscar un Valor"}, {5, "Copia de Seguridad"}, {6, "Restaurar Copia Seguridad"},
+                             {10, "Analizar la Base de Datos"}}) {
     QAction* a = mnBD_->addAction(QString::fromUtf8(texto));
     a->setObjectName(QStringLiteral("MnBD_%1").arg(item));
     connect(a, &QAction::triggered, this, [this, item = item] { MnBD_Click(item); });
@@ -277,7 +278,7 @@ bool Principal::OpcionDisponible(int indice) const {
     case 15: return !g.MnCod.empty();
     case 17: return !AjusteAplicaciones(QStringLiteral("ProgramaCartas")).isEmpty();
     case 18: return !AjusteAplicaciones(QStringLiteral("ProgramaEtiquetas")).isEmpty();
-    case 20: return g.BuscarValor || g.AnalizarBaseDatos;
+    case 20: return g.BuscarValor || g.AnalizarBaseDatos || !g.MnBD.empty();
     case 100: case 101: case 102: case 103: return true;
     case 110: return g.CambiarDir && g.ReabrirTrasCambiarDir;
     case 111: return hayTraspaso_ && g.TraspasoEjer;
@@ -302,7 +303,7 @@ bool Principal::OpcionSinVentana(int indice) const {
     case 0: return !g.EntradaDatos;
     case 4: return !(g.EntradaLimites && g.Imprimir);
     case 15: return g.MnCod.empty();
-    case 20: return !g.BuscarValor && !g.AnalizarBaseDatos;
+    case 20: return !g.BuscarValor && !g.AnalizarBaseDatos && g.MnBD.empty();
     case 110: return !(g.CambiarDir && g.ReabrirTrasCambiarDir);
     case 111: return !g.TraspasoEjer;
     case 6: case 17: case 18: case 22: case 100: case 101: case 102: case 103: case 112: case 113: case 120: case 121:
@@ -334,8 +335,12 @@ void Principal::ActualizarOpciones() {
     const bool contribuyentes = item == 0 || item == 5;
     Disponer(*a, g.MnCod.count(item) && (!contribuyentes || g.HayContribuyentes), !g.MnCod.count(item));
   }
-  Disponer(*mnBD_->actions()[0], g.BuscarValor && g.HayContribuyentes, !g.BuscarValor);
-  Disponer(*mnBD_->actions()[1], bool(g.AnalizarBaseDatos), !g.AnalizarBaseDatos);
+  for (QAction* a : mnBD_->actions()) {
+    const int item = a->objectName().section(u'_', 1).toInt();
+    if (item == 0) Disponer(*a, g.BuscarValor && g.HayContribuyentes, !g.BuscarValor);
+    else if (item == 10) Disponer(*a, bool(g.AnalizarBaseDatos), !g.AnalizarBaseDatos);
+    else Disponer(*a, g.MnBD.count(item) > 0, !g.MnBD.count(item));
+  }
   for (QAction* a : mnDatosFiscales_->actions()) {
     const bool hay = g.MnDatosFiscales.count(a->objectName().section(u'_', 1).toInt());
     Disponer(*a, hay, !hay);
@@ -483,6 +488,7 @@ void Principal::MnBD_Click(int item) {
   const GanchosPrincipal& g = Ganchos();
   if (item == 0 && g.BuscarValor && HayContribuyentes()) g.BuscarValor();
   if (item == 10 && g.AnalizarBaseDatos && !g.AnalizarBaseDatos()) CerrarSinPreguntar();
+  if (auto it = g.MnBD.find(item); it != g.MnBD.end() && it->second && !it->second()) CerrarSinPreguntar();
 }
 
 void Principal::OtraAplicacionClick(int indice) {
