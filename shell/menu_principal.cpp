@@ -33,12 +33,14 @@ constexpr OpcionMenu kOpciones[] = {
     {18, "Etiquetas postales", 3, true},
     {19, "Manual de la A.E.A.T.", 3, false},
     {20, "Utilidades para base de datos", 3, false},
+    {21, "Actualizar versión", 3, false, true},
     {22, "Manual de ayuda", 3, false},
     {23, "Acerca de Renta", 3, false},
     {110, "Cambiar directorio de datos", 3, false},
     {111, "Traspaso de datos", 3, false},
     {112, "Ejercicios anteriores", 3, false},
     {113, "Actualizar versión", 3, false},
+    {25, "Importación aplicaciones externas", 3, false, true},
     {100, "", 4, false},
     {101, "", 4, false},
     {102, "", 4, false},
@@ -47,20 +49,9 @@ constexpr OpcionMenu kOpciones[] = {
     {121, "", 4, false},
 };
 
-std::vector<OpcionMenu>& Opciones() {
-  static std::vector<OpcionMenu> opciones(std::begin(kOpciones), std::end(kOpciones));
-  return opciones;
-}
-
 }  // namespace
 
-std::span<const OpcionMenu> OpcionesMenu() { return Opciones(); }
-
-void AnadirOpcionMenu(const OpcionMenu& opcion) {
-  for (const OpcionMenu& o : Opciones())
-    if (o.indice == opcion.indice) return;
-  Opciones().push_back(opcion);
-}
+std::span<const OpcionMenu> OpcionesMenu() { return kOpciones; }
 
 QString AjusteAplicaciones(const QString& clave) {
   return LeerIni(FicheroIniGeneral, QStringLiteral("Aplicaciones"), clave);

@@ -12,16 +12,14 @@ struct OpcionMenu {
   const char* titulo;    // caption as designed; empty for an entry the settings name
   int grupo;             // the title it goes under (kTitulosMenu)
   bool contribuyentes;   // does nothing unless the register holds a taxpayer
+  bool soloConGancho = false;  // an edition's own entry: shown only when its Entradas hook is filled
 };
 
 inline constexpr const char* kTitulosMenu[] = {"Datos generales", "Accesos a la A.E.A.T.", "Listados", "Utilidades",
                                                "Acceder a ..."};
 
-// Every entry, in the order they are shown: the shared ones, then an edition's own.
+// Every entry, in the order they are shown.
 std::span<const OpcionMenu> OpcionesMenu();
-// An entry of the edition's own, added before the main window is made (an index already in
-// the menu is left as it is); its action is the hook Entradas of its index.
-void AnadirOpcionMenu(const OpcionMenu& opcion);
 
 // The office's other applications and the supplier's addresses, as the settings name them.
 // Section [Aplicaciones] of "VEX.INI": "Titulo100" … "Titulo103" (captions of entries 100 to 103),

@@ -368,5 +368,14 @@ TEST_F(Modelo100, TheWindowPicksTheFilesAndImportsThem) {
   EXPECT_TRUE(Registro("12345678Z").Eof());
 }
 
+TEST_F(Modelo100, TheMenuEntryOpensTheWindowModally) {
+  prueba::Guion g;
+  QString titulo;
+  g.Formulario("TraspasarCodigosEx", [&](QDialog& d) { titulo = d.windowTitle(); });
+  AbrirImportacionExterna();
+  EXPECT_FALSE(g.Pendiente());
+  EXPECT_EQ(titulo, "Importar Códigos Externos");
+}
+
 }  // namespace
 }  // namespace vex
