@@ -10,6 +10,8 @@ packages=(
   libsqlite3-dev libssl-dev
   # the browser the web-page helpers drive (Qt WebEngine)
   qt6-webengine-dev
+  # the modem the telephone fields of the earlier editions dial through (Qt Serial Port)
+  qt6-serialport-dev
   # FTP (libcurl) and zip archives (libzip)
   libcurl4-openssl-dev libzip-dev
   # the tests and the benchmarks; clang with its libFuzzer for the fuzz targets

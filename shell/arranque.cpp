@@ -104,6 +104,10 @@ bool ArranqueDatos(Principal& ventana) {
   return AbrirConReintentos(ventana);
 }
 
+void SalirPrograma() {
+  if (Principal* w = VentanaPrincipal()) w->close();
+}
+
 void InstalarArranque() {
   GanchosPrincipal& g = Ganchos();
   g.ArranqueDatos = ArranqueDatos;

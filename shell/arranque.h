@@ -24,6 +24,10 @@ inline std::function<void()> GanchoRepararBD;
 // to close without asking (the failing step has told the user).
 bool ArranqueDatos(Principal& ventana);
 
+// Unloads the main window, as its closing does: the databases are closed and the program ends
+// (the earlier editions' exit; the fiscal-year 2019 edition binds it to its "&Salir" label).
+void SalirPrograma();
+
 // Fills the main window's start-up and closing hooks and the data-folder label of the
 // databases with this start-up.
 void InstalarArranque();

@@ -75,10 +75,10 @@ QString DiaHoraTraspaso(const QDateTime& momento) {
   return FechaLarga(momento.date()) + QStringLiteral(" a las ") + FormatoFechaHora(momento, u"hh:nn");
 }
 
-TraspasoEjer::TraspasoEjer(QWidget* padre) : QDialog(padre) {
+TraspasoEjer::TraspasoEjer(QWidget* padre, const Edicion& edicion) : QDialog(padre), edicion_(edicion) {
   setObjectName(kFormularioTraspaso);
-  t_.reglas = ReglasTraspasoDe(EdicionActual().ejercicio);
-  const QString anterior = EdicionActual().Ejercicio(), actual = EdicionActual().Campana();
+  t_.reglas = ReglasTraspasoDe(edicion_.ejercicio);
+  const QString anterior = edicion_.Ejercicio(), actual = edicion_.Campana();
   setWindowTitle(IdAplicacion.left(3) + QStringLiteral(" - Traspaso de Datos del ejercicio ") + anterior +
                  QStringLiteral(" al ") + actual);
 
@@ -420,7 +420,7 @@ QString TraspasoEjer::BrwLlamadaTE(const QString& llamador) {
   PunteroEspera();
   Busqueda b;
   b.tipo = llamador;
-  b.titulo = QStringLiteral("Búsqueda de Clientes en el ejercicio ") + EdicionActual().Ejercicio() +
+  b.titulo = QStringLiteral("Búsqueda de Clientes en el ejercicio ") + edicion_.Ejercicio() +
              QStringLiteral("  (sólo de esta aplicación)");
   b.base = BaseBusqueda::General;
   b.otraBase = &t_.generalAnterior;

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QStringList>
 
+#include "editions/edicion.h"
 #include "platform/jet/dao.h"
 #include "transfer/traspaso.h"
 
@@ -32,7 +33,8 @@ class Shape;
 class TraspasoEjer : public QDialog {
   Q_OBJECT
  public:
-  explicit TraspasoEjer(QWidget* padre = nullptr);
+  // The edition gives the years shown and last year's rules (the files' names, the options).
+  explicit TraspasoEjer(QWidget* padre = nullptr, const Edicion& edicion = EdicionActual());
   ~TraspasoEjer() override;
 
   QLineEdit* Cmp(int indice) const;
@@ -82,6 +84,7 @@ class TraspasoEjer : public QDialog {
   bool Registrar(const QString& codigo);
   void FinalizarEjecucion();
 
+  const Edicion& edicion_;
   Traspaso t_;
   QString bdGenAnt_, bdRentaAnt_, bdTempAnt_;
   bool hayTemporalAnt_ = false;

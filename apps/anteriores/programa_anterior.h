@@ -5,8 +5,8 @@
 namespace vex {
 
 // Fills the hooks of the windows the earlier editions have: start-up with the edition's register
-// upgrade, error report, database utilities, data entry and its sections, the taxpayer register
-// and the code exchange. The calculation, the declarations, the result screens and the agency's
+// upgrade, error report, database utilities, data entry and its sections, the taxpayer register,
+// the code exchange and the year transfer from the previous edition. The calculation, the declarations, the result screens and the agency's
 // exchanges stay unfilled, so their menu entries stay disabled.
 void InstalarProgramaAnterior();
 

@@ -1,7 +1,10 @@
 #pragma once
-// Calculation routines that only the fiscal-year 2019 edition's liquidation calls: the offset of
-// a pair of amounts and the record of a descendant's other parent. Their callers, the passes of
-// that edition's liquidation, are not built (calc/README.md, "Earlier editions").
+// Calculation routines that only the earlier editions' liquidations call: the pension-plan
+// totals and annex of the fiscal-year 2020 and 2019 editions (carried by the fiscal-year 2021
+// one), and the fiscal-year 2019 edition's offset of a pair of amounts and record of a
+// descendant's other parent. Their callers, the passes of those editions' liquidations, are not
+// built (calc/README.md, "Earlier editions"). The run's edition (EstadoCalculo::Ejercicio)
+// chooses each routine's form.
 #include <QString>
 #include <array>
 
@@ -10,6 +13,31 @@
 namespace vex {
 
 class Casillas;
+struct Calculo;
+struct EstadoCalculo;
+
+// A person's carried-forward pension contributions by kind of scheme.
+struct TotalesPlanes {
+  Currency pla, plb, plm, plp, pld, pls;
+  Currency plc;  // fiscal year 2021 only
+};
+
+// Adds to the totals the working amounts of the column's entries of the five origin-year lists
+// that belong to the perceptor. In fiscal years 2020 and 2019 each amount counted becomes 0, so
+// that a second call adds nothing; fiscal year 2021 keeps them and totals "PLC" too.
+void SumarPlanesPorTipo(EstadoCalculo& e, int columna, int perceptor, TotalesPlanes& totales);
+
+// The perceptor's "PLA" entries applied against the room left (which is lowered), oldest year
+// first, into the annex boxes 2183 to 2198. The given box g is the edition layout's: g - 5 goes
+// to 2183 and g + 1 to 2198. When the column's annex holds another person's, the writes go to the
+// work column and are stored as an auxiliary sheet (kind 175; 38 in fiscal year 2019) in the
+// returns that modo files.
+void CalculoPlanesPLA(Calculo& c, int columna, int perceptor, int g, Currency& holgura, const QString& clave,
+                      const QString& modo);
+
+// The four box groups (tested by boxes 613, 1214, 1636 and 1321 of the column) copied into the
+// work column and stored as auxiliary sheets, each with its mark box set.
+void TrasladarGruposCasillas(Calculo& c, int columna, const QString& modo, const QString& clave);
 
 // The other parents met in one run, by slot 1 to 7 and declaration column 0 to 7 (slot 0 is not
 // used); made empty for each run.

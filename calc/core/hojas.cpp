@@ -54,7 +54,10 @@ bool GrabarHojaAuxiliar(Calculo& c, int columna, const QString& codigo, const QS
       desde = clase->desde;
       hasta = clase->hasta;
     }
-    const int numero = clase ? Entero(e.Casillas(clase->contador, columna)) : 0;
+    // The kinds' counter boxes are the newest edition's layout: an earlier edition's array may
+    // end before them, and its sheet then goes without a number.
+    const int numero =
+        clase && clase->contador < e.Casillas.NumCasillas() ? Entero(e.Casillas(clase->contador, columna)) : 0;
     rs.AddNew();
     try {
       rs.SetField(QStringLiteral("ClaveRenta"), codigo);

@@ -10,9 +10,11 @@
 #include "helpers/comun/ventana.h"
 #include "helpers/nubo/aeat_referencia.h"
 #include "helpers/nubo/fichero_df.h"
+#include "helpers/nubo/navegador_nubo.h"
 #include "platform/base/ansi.h"
 #include "platform/base/error.h"
 #include "platform/base/textos.h"
+#include "platform/browser/navegador.h"
 #include "platform/net/ajustes_red.h"
 #include "platform/net/https.h"
 #include "platform/ui/controles.h"
@@ -95,23 +97,18 @@ void Nubo::Activar(const QString& lineaComandos) {
   }
   Estado(QStringLiteral("Accediendo a la web de la AEAT ..."));
 
-  // Modes 1, 2, 3 and 9 drive a browser; until it is there they end here, like an unknown
-  // mode, without a file: the main program waits for this program without a time limit.
-  if (Recortar(modo_) == u"0") LeerConWinInet();
+  // Modes 3 and 9 (a browser window of its own) end here for now, like an unknown mode,
+  // without a file.
+  const QString modo = Recortar(modo_);
+  if (modo == u"0") LeerConWinInet();
+  else if (modo == u"1") LeerConNavegador(false);
+  else if (modo == u"2") LeerConNavegador(true);
   Terminar();
 }
 
 void Nubo::LeerConWinInet() {
   if (linea_.Visible()) ColocarVisible();
-  if (referencia_.estado != EstadoSecreto::Leido) {
-    MsgBox(referencia_.estado == EstadoSecreto::Expuesto
-               ? QStringLiteral("El fichero con el Nº de Referencia pueden leerlo otros usuarios, por lo que no se "
-                                "ha utilizado.\nVuelva a intentarlo desde el programa.")
-               : QStringLiteral("No se ha podido leer el fichero con el Nº de Referencia.\nVuelva a intentarlo "
-                                "desde el programa."),
-           mb::Informacion, windowTitle());
-    return;
-  }
+  if (!ReferenciaUtilizable()) return;
   const QByteArray cuerpo = CuerpoReferencia(linea_.nif, referencia_.texto);
   referencia_.texto.fill(u' ');
   referencia_.texto.clear();
@@ -143,6 +140,21 @@ void Nubo::LeerConWinInet() {
     return;
   }
   text1_->setPlainText(ConSaltos(DesdeAnsi(texto)));
+  GuardarFichero(texto);
+}
+
+bool Nubo::ReferenciaUtilizable() {
+  if (referencia_.estado == EstadoSecreto::Leido) return true;
+  MsgBox(referencia_.estado == EstadoSecreto::Expuesto
+             ? QStringLiteral("El fichero con el Nº de Referencia pueden leerlo otros usuarios, por lo que no se "
+                              "ha utilizado.\nVuelva a intentarlo desde el programa.")
+             : QStringLiteral("No se ha podido leer el fichero con el Nº de Referencia.\nVuelva a intentarlo "
+                              "desde el programa."),
+         mb::Informacion, windowTitle());
+  return false;
+}
+
+void Nubo::GuardarFichero(const QByteArray& texto) {
   Estado(QStringLiteral("Procesando la información ..."));
   if (!Esperar(0.5)) return;
   try {
@@ -158,6 +170,126 @@ void Nubo::LeerConWinInet() {
     QCoreApplication::processEvents();
     MsgBox(QStringLiteral("Fichero de datos fiscales generado en:\n\n") + linea_.fichero, mb::Informacion,
            windowTitle());
+  }
+}
+
+void Nubo::LeerConNavegador(bool post) {
+  if (linea_.Visible()) ColocarVisible();
+  if (!ReferenciaUtilizable()) return;
+  // The NIF goes into addresses as it is: only a NIF of letters and digits does.
+  if (!NifParaDireccion(linea_.nif)) {
+    referencia_.texto.fill(u' ');
+    referencia_.texto.clear();
+    MsgBox(QStringLiteral("El NIF contiene caracteres no válidos."), mb::Informacion, windowTitle());
+    return;
+  }
+  navegador_ = std::make_unique<browser::Navegador>(browser::LeerOpcionesNavegador(RutaIni(FicheroIniGeneral)));
+  if (linea_.Visible()) {
+    navegador_->Colocar(QRect(text1_->mapToGlobal(QPoint(0, 0)), text1_->size()));
+    navegador_->Mostrar();
+  }
+  if (ComprobarEnNavegador(post)) DescargarEnNavegador();
+  navegador_.reset();
+}
+
+bool Nubo::ComprobarEnNavegador(bool post) {
+  const QString base = QStringLiteral("https://") + hostReferencia_;
+  browser::Fallo f = browser::Fallo::Ninguno;
+  if (post) {
+    Estado(QStringLiteral("Leyendo la información ..."));
+    if (!Esperar(0.5)) return false;
+    QByteArray cuerpo;
+    PackBytes(cuerpo, QString::fromLatin1(CuerpoReferencia(linea_.nif, referencia_.texto)));
+    referencia_.texto.fill(u' ');
+    referencia_.texto.clear();
+    f = Cargar(base + QString::fromLatin1(kRutaReferencia), cuerpo);
+    cuerpo.fill(' ');
+    if (f == browser::Fallo::Ninguno && !Esperar(0.5)) return false;
+  } else {
+    f = Cargar(base + QString::fromLatin1(kRutaPaginaReferencia));
+    if (f == browser::Fallo::Ninguno) {
+      Estado(QStringLiteral("Leyendo la información ..."));
+      if (!Esperar(0.5)) return false;
+      f = navegador_->PonerValor(QStringLiteral("NIF"), linea_.nif.toUpper());
+      if (f == browser::Fallo::Ninguno) f = navegador_->PonerValor(QStringLiteral("REFERENCIA"), referencia_.texto);
+      referencia_.texto.fill(u' ');
+      referencia_.texto.clear();
+      if (f == browser::Fallo::Ninguno) f = navegador_->Pulsar(QStringLiteral("BOTON_ACCEDER"));
+      if (f == browser::Fallo::Ninguno) f = navegador_->EsperarPagina();
+      if (f == browser::Fallo::Ninguno && !Esperar(0.5)) return false;
+    }
+  }
+  referencia_.texto.fill(u' ');
+  referencia_.texto.clear();
+  if (f != browser::Fallo::Ninguno) {
+    ErrorNavegador(f);
+    return false;
+  }
+  if (!post) {
+    if (!HayErroresWB(*navegador_)) return true;
+    MsgBoxError(0, {}, windowTitle());
+    return false;
+  }
+  const std::optional<QString> texto = navegador_->Texto();
+  if (!texto) {
+    ErrorNavegador(browser::Fallo::SinDocumento);
+    return false;
+  }
+  text1_->setPlainText(*texto);
+  qint16 codigo = 0;
+  QString descripcion;
+  if (!HayErroresDLL(Recortar(*texto), codigo, descripcion)) return true;
+  MsgBoxError(codigo, descripcion, windowTitle());
+  return false;
+}
+
+bool Nubo::DescargarEnNavegador() {
+  const browser::Fallo f = Cargar(QStringLiteral("https://") + hostDatosFiscales_ + RutaDescarga() + u'?' +
+                                  ConsultaDescarga(linea_.nif, linea_.pdp));
+  if (f != browser::Fallo::Ninguno) {
+    ErrorNavegador(f);
+    return false;
+  }
+  const std::optional<QString> texto = navegador_->Texto();
+  if (!texto) {
+    ErrorNavegador(browser::Fallo::SinDocumento);
+    return false;
+  }
+  text1_->setPlainText(*texto);
+  GuardarFichero(AAnsi(ConFinesCrLf(*texto)));
+  return true;
+}
+
+browser::Fallo Nubo::Cargar(const QString& direccion, const QByteArray& cuerpo) {
+  ultimaDireccion_ = direccion;
+  const QList<QPair<QByteArray, QByteArray>> cabeceras =
+      cuerpo.isEmpty() ? QList<QPair<QByteArray, QByteArray>>{}
+                       : QList<QPair<QByteArray, QByteArray>>{
+                             {"Content-Type", "application/x-www-form-urlencoded"}};
+  browser::Fallo f = navegador_->Navegar(QUrl(direccion), cuerpo, cabeceras, !cuerpo.isEmpty());
+  if (f == browser::Fallo::Ninguno) f = navegador_->EsperarPagina();
+  return f;
+}
+
+void Nubo::ErrorNavegador(browser::Fallo fallo) {
+  PunteroNormal();
+  const int numero = browser::NumeroError(fallo);
+  switch (numero) {
+    case browser::kErrorSinObjeto:
+      MsgBox(QStringLiteral("Error ") + QString::number(numero) +
+                 QStringLiteral("\nSe ha detectado un error al acceder a la página web."),
+             mb::Informacion, windowTitle());
+      return;
+    case browser::kErrorSinPropiedad:
+      MsgBox(QStringLiteral("Error al acceder a la siguiente dirección de internet:\n\n") + ultimaDireccion_,
+             mb::Informacion, QStringLiteral("Información ") + QString::number(numero));
+      return;
+    case browser::kErrorServidorRemoto:
+      MsgBox(QStringLiteral("No se ha podido acceder a la web de la AEAT.\nVerifique si tiene acceso a internet."),
+             mb::Informacion, QStringLiteral("Información ") + QString::number(numero));
+      return;
+    default:
+      ErrorSistema(numero, browser::DescripcionFallo(fallo));
   }
 }
 

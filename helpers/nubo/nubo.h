@@ -12,6 +12,10 @@ class QPlainTextEdit;
 
 namespace vex {
 class Shape;
+namespace browser {
+class Navegador;
+enum class Fallo;
+}
 namespace net {
 class SesionHttps;
 }
@@ -45,6 +49,19 @@ class Nubo : public QWidget {
 
  private:
   void LeerConWinInet();
+  // Modes 1 (the reference page's form) and 2 (a POST of the check) in the helper's browser.
+  void LeerConNavegador(bool post);
+  // The check through the browser; false when it failed (already shown).
+  bool ComprobarEnNavegador(bool post);
+  // The download in the same browser and the file; false on failure (already shown).
+  bool DescargarEnNavegador();
+  // Loads the address (recorded first for the messages) and waits for the page.
+  browser::Fallo Cargar(const QString& direccion, const QByteArray& cuerpo = {});
+  void ErrorNavegador(browser::Fallo fallo);
+  // False (and says why) when the reference's file could not be used.
+  bool ReferenciaUtilizable();
+  // The fiscal-data file from the download's text, with its statuses and closing message.
+  void GuardarFichero(const QByteArray& texto);
   // Pauses with window events running; false once the user has closed the window.
   bool Esperar(double segundos);
   void Estado(const QString& texto);
@@ -60,6 +77,8 @@ class Nubo : public QWidget {
   QString modo_;
   QString hostReferencia_, hostDatosFiscales_;
   std::unique_ptr<net::SesionHttps> sesion_;
+  std::unique_ptr<browser::Navegador> navegador_;
+  QString ultimaDireccion_;
   QLabel* lbMsg_;
   QPlainTextEdit* text1_;
   Shape* shape1_;

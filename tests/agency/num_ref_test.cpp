@@ -222,6 +222,19 @@ TEST_F(NumRef, TheCodeFieldChoosesTheTaxpayerAndEnteringItEmptiesTheHolders) {
   EXPECT_EQ(v.Cmp(10).text(), "T1");
 }
 
+TEST_F(NumRef, EnterInABoxMovesOnAndEscCloses) {
+  Contribuyente("T1", {"12345678Z", k31Mayo2027, "12345"});
+  NumRefAEAT& v = Abrir();
+  v.activateWindow();
+  v.ChOp(0).setFocus();
+  Tecla(v.ChOp(0), Qt::Key_Return);
+  EXPECT_NE(v.focusWidget(), &v.ChOp(0));
+  EXPECT_TRUE(v.isVisible());
+  Tecla(v.Cmp(0), Qt::Key_Escape);
+  EXPECT_FALSE(v.isVisible());
+  EXPECT_EQ(v.result(), QDialog::Rejected);
+}
+
 TEST_F(NumRef, WithoutTheViewerNothingStartsAndNothingIsStored) {
   QFile::remove(visor);
   Contribuyente("T1", {"12345678Z", k31Mayo2027, "12345"});

@@ -267,6 +267,22 @@ void AgenciaSimulada::InstalarPaginas() {
   servidor_.Responder("GET", kRutaObtRef, [identidad](const PeticionRecibida&) {
     return Pagina("Obtener el número de referencia", identidad);
   });
+  const QByteArray validar = QByteArray("<form method=\"post\" action=\"") + kRutaTestServlet +
+                            "\">NIF <input name=\"NIF\"> Referencia <input name=\"REFERENCIA\"> <input "
+                            "type=\"submit\" name=\"BOTON_ACCEDER\" value=\"Acceder\"></form>";
+  servidor_.Responder("GET", kRutaValRef,
+                      [validar](const PeticionRecibida&) { return Pagina("Validar referencia", validar); });
+  servidor_.Responder("POST", kRutaTestServlet, [this, validar](const PeticionRecibida& p) {
+    const auto campos = Campos(p.cuerpo);
+    const auto nif = campos.find("NIF"), ref = campos.find("REFERENCIA");
+    if (nif != campos.end() && ref != campos.end())
+      if (const auto cookie = AbrirSesion(QString::fromLatin1(nif->second), DigestoReferencia(QString::fromUtf8(ref->second)))) {
+        RespuestaSimulada r = Pagina("Acceso", "<p>Referencia correcta.</p>");
+        r.cabeceras.append({"Set-Cookie", *cookie});
+        return r;
+      }
+    return Pagina("Validar referencia", validar);
+  });
   for (const char* ruta : {kRutaEstado2021, kRutaEstado2020}) {
     const QByteArray acceso = QByteArray("<form method=\"post\" action=\"") + ruta +
                               "\">NIF <input name=\"nif\"> Referencia <input name=\"referencia\"> <input "
@@ -355,20 +371,21 @@ RespuestaSimulada AgenciaSimulada::Comprobar(const PeticionRecibida& p) {
   const auto campos = Campos(p.cuerpo);
   const auto nif = campos.find("nif"), ref = campos.find("refRenta");
   if (nif != campos.end() && ref != campos.end()) {
-    const QString n = QString::fromLatin1(nif->second);
-    const auto it = e_->digestos.find(n);
-    if (it != e_->digestos.end() && it->second == ref->second) {
-      const QByteArray sesion = QUuid::createUuid().toByteArray(QUuid::Id128);
-      e_->sesiones[sesion] = n;
-      return {200,
-              {{"Set-Cookie", QByteArray(kCookieSesion) + '=' + sesion + "; Path=/; Secure; HttpOnly"}},
-              "<respuesta><status>0</status></respuesta>"};
-    }
+    if (const auto cookie = AbrirSesion(QString::fromLatin1(nif->second), ref->second))
+      return {200, {{"Set-Cookie", *cookie}}, "<respuesta><status>0</status></respuesta>"};
   }
   return {200,
           {},
           "<respuesta><status>1</status><codigo>" + e_->codigoRechazo + "</codigo><descripcion>" +
               e_->descripcionRechazo + "</descripcion></respuesta>"};
+}
+
+std::optional<QByteArray> AgenciaSimulada::AbrirSesion(const QString& nif, const QByteArray& digesto) {
+  const auto it = e_->digestos.find(nif);
+  if (it == e_->digestos.end() || it->second != digesto) return std::nullopt;
+  const QByteArray sesion = QUuid::createUuid().toByteArray(QUuid::Id128);
+  e_->sesiones[sesion] = nif;
+  return QByteArray(kCookieSesion) + '=' + sesion + "; Path=/; Secure; HttpOnly";
 }
 
 RespuestaSimulada AgenciaSimulada::Descargar(const PeticionRecibida& p) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "tests/support/ca_prueba.h"
@@ -75,6 +76,10 @@ class AgenciaSimulada {
   static constexpr const char* kRutaObtRef = "/static_files/common/dep/aplicaciones/dare/html/dabjObtRef.html";
   static constexpr const char* kRutaEstado2021 = "/wlpl/DASR-CORE/AccesoDR2021RVlt";
   static constexpr const char* kRutaEstado2020 = "/wlpl/DASR-CORE/AccesoDR2020RVlt";
+  // The reference page (form NIF, REFERENCIA, BOTON_ACCEDER) and the servlet its form posts to,
+  // which opens a checked session as the check does, or answers the form again.
+  static constexpr const char* kRutaValRef = "/static_files/common/dep/aplicaciones/dare/html/dabjValRef.html";
+  static constexpr const char* kRutaTestServlet = "/wlpl/DABJ-REN0/TestServlet";
   static constexpr const char* kTituloObtencion = "Obtención de referencia";
   static constexpr const char* kTituloErrores = "Gestión de errores";
   static constexpr const char* kTituloReferencia = "Su número de referencia";
@@ -141,6 +146,8 @@ class AgenciaSimulada {
   void Instalar();
   RespuestaSimulada Comprobar(const PeticionRecibida& p);
   RespuestaSimulada Descargar(const PeticionRecibida& p);
+  // A session for the NIF when the digest is its reference's: the cookie header to set.
+  std::optional<QByteArray> AbrirSesion(const QString& nif, const QByteArray& digesto);
   void InstalarPaginas();
 
   std::unique_ptr<CaPrueba> ca_;

@@ -145,6 +145,59 @@ TEST_F(VentanaTraspaso, LoadsWithTheEditionsYearsAndDefaults) {
   EXPECT_FALSE(v.Estado().temporalAnterior.IsOpen());
 }
 
+TEST_F(VentanaTraspaso, EachEditionHasItsYearsOptionsAndRegisterMarks) {
+  struct Caso {
+    const Edicion* edicion;
+    const char* titulo;
+    QStringList opciones;
+    int porDefecto;
+    bool vaciaBorradores;
+  };
+  const QStringList dos{"Sólo datos identificativos", "Todo excepto importes"};
+  const QString primera = "lunes, 2 de enero de 2023 a las 10:00";
+  for (const Caso& c : {Caso{&EdicionFy2022(), "KWO - Traspaso de Datos del ejercicio 2022 al 2023", dos, 1, false},
+                        Caso{&EdicionFy2021(), "KWO - Traspaso de Datos del ejercicio 2021 al 2022", dos, 1, false},
+                        Caso{&EdicionFy2020(), "KWO - Traspaso de Datos del ejercicio 2020 al 2021", dos, 1, true},
+                        Caso{&EdicionFy2019(), "KWO - Traspaso de Datos del ejercicio 2019 al 2020",
+                             QStringList{"Todos los campos"} + dos, 2, true}}) {
+    SCOPED_TRACE(c.titulo);
+    const ReglasTraspaso* reglas = ReglasTraspasoDe(c.edicion->ejercicio);
+    ASSERT_NE(reglas, nullptr);
+    for (const char* nombre : {reglas->generalAnterior, reglas->rentaAnterior}) {
+      const QString destino = RutaDatos + nombre, origen = RutaDatos + (nombre == reglas->generalAnterior ? "GEN22.MDB" : "KWO22.MDB");
+      if (destino != origen) ASSERT_TRUE(QFile::copy(origen, destino)) << nombre;
+    }
+    // A carried before; this year's register row with its drafts and a change of address.
+    BDRenta.Execute("DELETE * FROM CodigosTraspasados");
+    BDRenta.Execute("INSERT INTO CodigosTraspasados (Codigo, DiaHora) VALUES (?, ?)", {kA, primera});
+    BDGeneral.Execute("DELETE * FROM Contribuyentes");
+    BDGeneral.Execute("INSERT INTO Contribuyentes (Codigo, BorradorDeclarante, BorradorConyuge, CambioDomicilio) "
+                      "VALUES (?, 'REF1', 'REF2', 'Si')",
+                      {kA});
+    RsContribuyentes.Requery();
+    ventana = std::make_unique<TraspasoEjer>(nullptr, *c.edicion);
+    ventana->show();
+    ventana->Form_Activate();
+    EXPECT_EQ(ventana->windowTitle(), c.titulo);
+    QStringList opciones;
+    for (int i = 0; i < ventana->CbTras()->count(); ++i) opciones << ventana->CbTras()->itemText(i);
+    EXPECT_EQ(opciones, c.opciones);
+    EXPECT_EQ(ventana->CbTras()->currentIndex(), c.porDefecto);
+    {
+      prueba::Guion g;
+      g.Mensaje(Pregunta(kA, primera), rb::No);
+      g.Mensaje(kFinal);
+      Limites(kA, kA);
+      ventana->OpTraspaso();
+      EXPECT_FALSE(g.Pendiente());
+    }
+    EXPECT_EQ(Registro(kA, "BorradorDeclarante").EsNulo(), c.vaciaBorradores);
+    EXPECT_EQ(Registro(kA, "BorradorConyuge").EsNulo(), c.vaciaBorradores);
+    EXPECT_EQ(Registro(kA, "CambioDomicilio").Texto(), "No");
+    EXPECT_EQ(Log().at(kA), primera);
+  }
+}
+
 TEST_F(VentanaTraspaso, ARunCarriesThisApplicationsCodesAndLogsEachOnce) {
   TraspasoEjer& v = Abrir();
   const QString antes = FechaLarga(QDate::currentDate());

@@ -6,6 +6,7 @@
 #include "calc/core/casillas.h"
 #include "editions/edicion.h"
 #include "platform/base/error.h"
+#include "tests/calc/core/base_calculo.h"
 
 namespace vex {
 namespace {
@@ -101,6 +102,154 @@ TEST_F(OtroProgenitor, AColumnOrSlotOutsideTheTableIsError9) {
   EXPECT_EQ(NumeroDe([&] { AnotarOtroProgenitor(c, otros, Casillas::kColumnas, "", 11, "A"); }),
             err::IndiceFueraDeIntervalo);
   EXPECT_EQ(NumeroDe([&] { otros(OtrosProgenitores::kHuecos, 0); }), err::IndiceFueraDeIntervalo);
+}
+
+// ---- Pension-plan totals ----
+
+class Planes : public prueba::BaseCalculo {
+ protected:
+  void Edicion(const vex::Edicion& ed) {
+    e = EstadoCalculo(ed);
+    prueba::ColumnasFamilia(e);
+    e.Perceptores(1, 0) = "D";
+    e.Perceptores(2, 0) = "C";
+  }
+  // Entry n of origin-year list `lista` in column 0.
+  void Entrada(int lista, int n, const char* miembro, const char* clase, int importe) {
+    RegistroPendiente& r = e.PendientesEjercicio[std::size_t(lista)](n, 0);
+    r.Miembro = miembro;
+    r.Clase = clase;
+    r.ImporteOrigen = r.ImportePendiente = importe;
+    r.Marca = "*";
+  }
+  Currency K(int b, int columna = 0) { return e.Casillas(b, columna); }
+};
+
+TEST_F(Planes, TotalsByKindOnceInTheOlderEditionsAndAgainInFiscalYear2021) {
+  struct {
+    const vex::Edicion& (*edicion)();
+    int segundaPla, plc;
+  } casos[] = {{&EdicionFy2020, 0, 0}, {&EdicionFy2019, 0, 0}, {&EdicionFy2021, 100 + 40, 5}};
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.edicion().ejercicio);
+    Edicion(k.edicion());
+    Entrada(0, 1, "D", "PLA", 100);
+    Entrada(0, 2, "C", "PLA", 999);
+    Entrada(2, 1, "D", "PLB", 20);
+    Entrada(3, 1, "D", "PLA", 40);
+    Entrada(3, 2, "D", "DP1", 77);
+    Entrada(4, 1, "D", "PLC", 5);
+    Entrada(4, 3, "D", "PLA", 1000);  // after an entry without a kind: not in the list
+    TotalesPlanes t;
+    SumarPlanesPorTipo(e, 0, 1, t);
+    EXPECT_EQ(t.pla, Currency(140));
+    EXPECT_EQ(t.plb, Currency(20));
+    EXPECT_EQ(t.plc, Currency(k.plc));
+    EXPECT_EQ(e.PendientesEjercicio[3](2, 0).ImportePendiente, Currency(77)) << "another kind is left alone";
+    EXPECT_EQ(e.PendientesEjercicio[0](2, 0).ImportePendiente, Currency(999)) << "another member is left alone";
+    TotalesPlanes otra;
+    SumarPlanesPorTipo(e, 0, 1, otra);
+    EXPECT_EQ(otra.pla, Currency(k.segundaPla));
+  }
+}
+
+TEST_F(Planes, TheRoomIsAppliedOldestYearFirstIntoTheAnnex) {
+  Edicion(EdicionFy2020());
+  TablasResultados();
+  Entrada(0, 1, "D", "PLA", 100);
+  Entrada(1, 1, "D", "PLA", 80);
+  Entrada(4, 1, "D", "PLA", 30);
+  e.Casillas(595, 0) = 7;   // g - 5
+  e.Casillas(601, 0) = 12;  // g + 1
+  Currency holgura = 150;
+  CalculoPlanesPLA(c, 0, 1, 600, holgura, "000001", "C");
+  const std::pair<int, int> esperadas[] = {{2182, 0},  {2183, 7},  {2184, 100}, {2185, 100}, {2186, 80},
+                                           {2187, 50}, {2188, 30}, {2189, 0},   {2195, 30},  {2196, 0},
+                                           {2197, 30}, {2198, 12}};
+  for (const auto& [b, v] : esperadas) EXPECT_EQ(K(b), Currency(v)) << "box " << b;
+  EXPECT_EQ(holgura, Currency());
+  EXPECT_EQ(e.PendientesEjercicio[0](1, 0).ImportePendiente, Currency(100)) << "the entries are not consumed";
+
+  // A second call finds the years applied already.
+  holgura = 500;
+  CalculoPlanesPLA(c, 0, 1, 600, holgura, "000001", "C");
+  EXPECT_EQ(holgura, Currency(500));
+  EXPECT_EQ(K(2185), Currency(100));
+  EXPECT_EQ(Cuenta("SELECT * FROM OtrosResultados"), 0);
+}
+
+// With no room, the first person's entries stay pending in the column's annex; the second
+// person's annex goes to an auxiliary sheet.
+TEST_F(Planes, ASecondPersonsAnnexIsAnAuxiliarySheet) {
+  struct {
+    const vex::Edicion& (*edicion)();
+    int clase;
+  } casos[] = {{&EdicionFy2020, 175}, {&EdicionFy2019, 38}};
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.edicion().ejercicio);
+    Edicion(k.edicion());
+    TablasResultados();
+    c.BDTemporal.Execute("DELETE FROM OtrosResultados");
+    Entrada(0, 1, "D", "PLA", 60);
+    Entrada(2, 1, "D", "PLA", 25);
+    Entrada(1, 1, "C", "PLA", 40);
+    e.Casillas(595, 0) = 7;
+    e.Casillas(695, 0) = 9;
+    Currency holgura;
+    CalculoPlanesPLA(c, 0, 1, 600, holgura, "000001", "C");
+    CalculoPlanesPLA(c, 0, 2, 700, holgura, "000001", "C");
+    const std::pair<int, int> columna[] = {{2182, 1}, {2183, 7},   {2184, 60}, {2185, 0}, {2186, 0},
+                                           {2189, 25}, {2190, 0}, {2191, 25}, {1200, 0}};
+    for (const auto& [b, v] : columna) EXPECT_EQ(K(b), Currency(v)) << "box " << b;
+    for (int b = 2183; b <= 2199; ++b) ASSERT_EQ(K(b, Casillas::kColumnaTrabajo), Currency()) << "work box " << b;
+    jet::Recordset rs = c.BDTemporal.OpenRecordset("SELECT * FROM OtrosResultados", jet::dbOpenSnapshot);
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.Field("Campo1").AsInt(), k.clase);
+    const std::pair<int, int> hoja[] = {{2183, 9}, {2186, 40}, {2188, 40}};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(rs.Field(QString("Casilla%1").arg(i + 1)).AsInt(), hoja[i].first);
+      EXPECT_EQ(rs.Field(QString("Cantidad%1").arg(i + 1)).AsCurrency(), Currency(hoja[i].second));
+    }
+    c.RsResultados.Close();
+    c.RsOtrosResultados.Close();
+    c.BDTemporal.Execute("DROP TABLE OtrosResultados");
+    c.BDTemporal.Execute("DROP TABLE Resultados");
+  }
+}
+
+TEST_F(Planes, TheFourGroupsMoveToSheetsWithTheirMarks) {
+  Edicion(EdicionFy2020());
+  TablasResultados();
+  e.Casillas(612, 1) = 2;
+  for (int b = 613; b <= 618; ++b) e.Casillas(b, 1) = b;
+  for (int b = 1636; b <= 1639; ++b) e.Casillas(b, 1) = b;
+  e.Casillas(1214, 1) = -5;  // not positive: left out
+  TrasladarGruposCasillas(c, 1, "I", "000001");
+  EXPECT_EQ(K(786, 1), Currency(1));
+  EXPECT_EQ(K(788, 1), Currency(1));
+  EXPECT_EQ(K(787, 1), Currency());
+  EXPECT_EQ(K(790, 1), Currency());
+  EXPECT_EQ(K(1201, 1), Currency(19));
+  EXPECT_EQ(K(1200, 1), Currency());
+  jet::Recordset rs =
+      c.BDTemporal.OpenRecordset("SELECT * FROM OtrosResultados ORDER BY Campo1 DESC", jet::dbOpenSnapshot);
+  ASSERT_EQ(rs.RecordCount(), 2);
+  EXPECT_EQ(rs.Field("Campo1").AsInt(), 61);
+  EXPECT_EQ(rs.Field("Casilla1").AsInt(), 603);
+  EXPECT_EQ(rs.Field("Cantidad1").AsCurrency(), Currency(2));
+  EXPECT_EQ(rs.Field("Casilla7").AsInt(), 609);
+  EXPECT_EQ(rs.Field("Cantidad7").AsCurrency(), Currency(618));
+  rs.MoveNext();
+  EXPECT_EQ(rs.Field("Campo1").AsInt(), 19);
+  EXPECT_EQ(rs.Field("Casilla1").AsInt(), 1630);
+  EXPECT_EQ(rs.Field("Cantidad4").AsCurrency(), Currency(1639));
+  for (int b = 603; b <= 609; ++b) ASSERT_EQ(K(b, Casillas::kColumnaTrabajo), Currency()) << b;
+
+  // A joint return's groups are not stored when the choice is individual.
+  e.Casillas(1321, 0) = 1;
+  TrasladarGruposCasillas(c, 0, "I", "000001");
+  EXPECT_EQ(K(790, 0), Currency(1));
+  EXPECT_EQ(Cuenta("SELECT * FROM OtrosResultados"), 2);
 }
 
 }  // namespace

@@ -267,10 +267,9 @@ TEST_F(Nubo2023, ModesThatAreNotHereEndAtOnceWithoutAFile) {
     const char* titulo;
   };
   const Caso casos[] = {
-      {"/Z=1,/C=D", "DF-1  Curvane 2022 - DECLARANTE"},
-      {"/Z=2,/C=c", "DF-2  Curvane 2022 - CÓNYUGE"},
+      {"/Z=3,/C=c", "DF-3  Curvane 2022 - CÓNYUGE"},
       {"/Z=9,/C=X", "DF-9  Curvane 2022"},
-      {"/Z= 1,/C=D", "DF- 1  Curvane 2022 - DECLARANTE"},
+      {"/Z= 3,/C=D", "DF- 3  Curvane 2022 - DECLARANTE"},
       {"/Z=7,/C=D", "DF-7  Curvane 2022 - DECLARANTE"},
       {"/Z=0,/K=aBC,/C=D", "DF-3  Curvane 2022 - DECLARANTE"},
   };

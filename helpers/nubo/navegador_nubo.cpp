@@ -1,0 +1,34 @@
+#include "helpers/nubo/navegador_nubo.h"
+
+#include "platform/base/ansi.h"
+#include "platform/browser/navegador.h"
+#include "editions/edicion.h"
+
+namespace vex::nubo {
+
+QString DireccionVista(const QString& nif) {
+  return QStringLiteral("/wlpl/DFPA-D182/SvVisDF%1Net?nif=")
+             .arg(EdicionActual().ejercicio % 100, 2, 10, QChar(u'0')) +
+         nif + QStringLiteral("&pdp=S");
+}
+
+bool NifParaDireccion(const QString& nif) {
+  if (nif.isEmpty()) return false;
+  for (const QChar c : nif)
+    if (!((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))) return false;
+  return true;
+}
+
+void PackBytes(QByteArray& bytes, const QString& texto) {
+  if (texto.isEmpty()) return;
+  bytes = AAnsi(texto);
+  bytes.replace(' ', '+');
+}
+
+QString ConFinesCrLf(QString texto) {
+  return texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
+}
+
+bool HayErroresWB(browser::Navegador& navegador) { return navegador.Valor(QStringLiteral("NIF")).has_value(); }
+
+}  // namespace vex::nubo

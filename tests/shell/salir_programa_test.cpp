@@ -1,0 +1,36 @@
+// The earlier editions' exit: the main window unloads as its closing does.
+#include <QAbstractButton>
+#include <QDialog>
+#include <gtest/gtest.h>
+
+#include "shell/arranque.h"
+#include "shell/principal.h"
+#include "tests/support/entorno.h"
+#include "tests/support/guion.h"
+
+namespace vex {
+namespace {
+
+class SalirProgramaTest : public prueba::ConEntorno {
+ protected:
+  void SetUp() override { Ganchos() = {}; }
+  void TearDown() override { Ganchos() = {}; }
+};
+
+TEST_F(SalirProgramaTest, TheWindowAsksAndOnYesClosesTheDatabases) {
+  int cierres = 0;
+  Ganchos().CerrarBDs = [&] { ++cierres; };
+  auto w = ArrancarPrograma();
+  for (const char* boton : {"CmdOp_1", "CmdOp_0"}) {
+    prueba::Guion guion;
+    guion.Formulario("VexSalir", [boton](QDialog& d) {
+      if (auto* b = d.findChild<QAbstractButton*>(boton)) b->click();
+    });
+    SalirPrograma();
+  }
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(cierres, 1) << "the first answer (No) kept the program";
+}
+
+}  // namespace
+}  // namespace vex
