@@ -73,4 +73,22 @@ bool DeclaracionAIngresar(const QString& ruta) {
 
 QByteArray Utf8BytesFromString(const QString& texto) { return texto.toUtf8(); }
 
+QString DireccionVerDatosFiscales(const QString& nif, const QString& apellido, const QString& referencia,
+                                  int ejercicio) {
+  const net::AjustesRed red = net::LeerAjustesRed(RutaIni(FicheroIniGeneral));
+  return QStringLiteral("https://") + red.hostReferencia + QStringLiteral("/es13/h/ie") +
+         QString::number(ejercicio % 10) + QStringLiteral("dfvis.html?idi=es&lei=X&nif=") + CodificarUrl(nif) +
+         QStringLiteral("&ape=") + CodificarUrl(apellido) + QStringLiteral("&ref=") + CodificarUrl(referencia);
+}
+
+void VerDatosFiscales(const QString& nif, const QString& apellido, const QString& referencia, int ejercicio) {
+  if (Recortar(nif).isEmpty() || Recortar(apellido).isEmpty() || Recortar(referencia).isEmpty()) {
+    MsgBox(QStringLiteral("Han de estar informados el NIF, el primer apellido y el número de referencia\ndel "
+                          "borrador para poder acceder a los datos fiscales."),
+           mb::Informacion, QStringLiteral("Información"));
+    return;
+  }
+  AbrirEnlace(DireccionVerDatosFiscales(nif, apellido, referencia, ejercicio));
+}
+
 }  // namespace vex::nubo2021

@@ -30,4 +30,11 @@ bool DeclaracionAIngresar(const QString& ruta);
 
 QByteArray Utf8BytesFromString(const QString& texto);
 
+// The agency's fiscal-data viewing page on the agency's host, opened in the user's browser:
+// "/es13/h/ie" + the fiscal year's last digit + "dfvis.html?idi=es&lei=X&nif=..&ape=..&ref=..",
+// each value URL-encoded as typed. Nothing is opened when one of them is blank.
+QString DireccionVerDatosFiscales(const QString& nif, const QString& apellido, const QString& referencia,
+                                  int ejercicio);
+void VerDatosFiscales(const QString& nif, const QString& apellido, const QString& referencia, int ejercicio);
+
 }  // namespace vex::nubo2021

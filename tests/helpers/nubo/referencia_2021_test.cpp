@@ -6,6 +6,7 @@
 #include "platform/profile/perfil.h"
 #include "tests/support/agencia_simulada.h"
 #include "tests/support/guion.h"
+#include "tests/support/lanzador_grabado.h"
 #include "tests/support/motor_navegador.h"
 
 namespace vex::nubo2021 {
@@ -60,6 +61,24 @@ TEST_F(ReferenciaAjax, AnAgencyOutOfReachIsToldAndFalse) {
   prueba::Guion guion;
   guion.Mensaje("No se ha podido acceder a la web de la AEAT.\nVerifique si tiene acceso a internet.");
   EXPECT_FALSE(ComprobarReferenciaAjax("12345678Z", "ABC"));
+}
+
+TEST(Rutinas2021, TheViewingPageOpensInTheUsersBrowser) {
+  prueba::Entorno entorno;
+  ASSERT_TRUE(perfil::Escribir(entorno.Ini(), "AEAT", "Host", "agencia.test"));
+  prueba::LanzadorGrabado lanzador;
+  VerDatosFiscales("12345678z", "DE LA O", "ab&c", 2021);
+  VerDatosFiscales("X", "Y", "Z", 2020);
+  {
+    prueba::Guion guion;
+    guion.MensajeQueContiene("Han de estar informados el NIF, el primer apellido");
+    VerDatosFiscales("  ", "GARCIA", "abc", 2021);
+  }
+  ASSERT_EQ(lanzador.Llamadas().size(), 2u);
+  EXPECT_EQ(lanzador.Llamadas()[0].tipo, "Abrir");
+  EXPECT_EQ(lanzador.Llamadas()[0].url.toString(QUrl::FullyEncoded),
+            "https://agencia.test/es13/h/ie1dfvis.html?idi=es&lei=X&nif=12345678z&ape=DE+LA+O&ref=ab%26c");
+  EXPECT_TRUE(lanzador.Llamadas()[1].url.toString().contains("/es13/h/ie0dfvis.html?"));
 }
 
 TEST(Rutinas2021, DeclaracionAIngresar) {
