@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QUuid>
+#include <QWidget>
 
 #include "helpers/comun/secreto.h"
 #include "helpers/nubo/aeat_referencia.h"
