@@ -1,9 +1,13 @@
 #include "helpers/nubo/referencia_2021.h"
 
 #include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
 #include <optional>
 
+#include "helpers/comun/secreto.h"
 #include "helpers/nubo/aeat_referencia.h"
+#include "helpers/nubo/navegador_aparte.h"
 #include "helpers/nubo/navegador_nubo.h"
 #include "platform/base/ansi.h"
 #include "platform/base/textos.h"
@@ -89,6 +93,36 @@ void VerDatosFiscales(const QString& nif, const QString& apellido, const QString
     return;
   }
   AbrirEnlace(DireccionVerDatosFiscales(nif, apellido, referencia, ejercicio));
+}
+
+}  // namespace vex::nubo2021
+
+namespace vex::nubo2021 {
+
+QByteArray CuerpoVerDatosFiscalesPost(const QString& nif, const QString& apellido, const QString& referencia,
+                                      int ejercicio) {
+  return AAnsi(QStringLiteral("MIC=IIS&IDI=ES&PDP=&EJF=") + QString::number(ejercicio) + QStringLiteral("&NIF=") +
+               CodificarUrl(nif.toUpper()) + QStringLiteral("&APE=") + CodificarUrl(apellido.toUpper()) +
+               QStringLiteral("&REF=") + CodificarUrl(referencia.toUpper()) + QStringLiteral("&DIR=&FIN=F"));
+}
+
+void VerDatosFiscalesPost(const QString& nif, const QString& apellido, const QString& referencia, int ejercicio,
+                          const QString& programa) {
+  if (Recortar(nif).isEmpty() || Recortar(apellido).isEmpty() || Recortar(referencia).isEmpty()) {
+    MsgBox(QStringLiteral("Han de estar informados el NIF, el primer apellido y el número de referencia\ndel "
+                          "borrador para poder acceder a los datos fiscales."),
+           mb::Informacion, QStringLiteral("Información"));
+    return;
+  }
+  const QString secreto = CrearFicheroSecreto(DirectorioTemporal(), referencia);
+  if (secreto.isEmpty()) return;
+  // The line's items are separated by ",": one in a value would cut it.
+  QString n = nif, a = apellido;
+  n.remove(u','), a.remove(u',');
+  const QString linea = QStringLiteral("/E=") + QString::number(ejercicio) + QStringLiteral(",/N=") + n +
+                        QStringLiteral(",/A=") + a + QStringLiteral(",/R=") + secreto + QStringLiteral(",/Z=P");
+  if (!QProcess::startDetached(programa, {QString::fromLatin1(nubo::kInterruptorAparte), QStringLiteral("-"), linea}))
+    QFile::remove(secreto);
 }
 
 }  // namespace vex::nubo2021

@@ -37,4 +37,15 @@ QString DireccionVerDatosFiscales(const QString& nif, const QString& apellido, c
                                   int ejercicio);
 void VerDatosFiscales(const QString& nif, const QString& apellido, const QString& referencia, int ejercicio);
 
+// The entry page's form: MIC, IDI, PDP, EJF, NIF, APE, REF, DIR, FIN, the three values
+// upper-cased, each value URL-encoded.
+inline constexpr const char* kRutaEntradaDatosFiscales = "/es13/l/PT6HPTLINK6H";
+QByteArray CuerpoVerDatosFiscalesPost(const QString& nif, const QString& apellido, const QString& referencia,
+                                      int ejercicio);
+// Posts that form in a visible browser window that stays for the user: the browser process of
+// the fiscal-data helper (programa), started detached, which gets the reference in a secret file.
+// Not waited for.
+void VerDatosFiscalesPost(const QString& nif, const QString& apellido, const QString& referencia, int ejercicio,
+                          const QString& programa);
+
 }  // namespace vex::nubo2021
