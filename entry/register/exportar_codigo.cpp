@@ -111,7 +111,7 @@ bool ExportarCodigoUpLoad_GET(const QString& nombre, const QString& contenido) {
   net::SesionHttps sesion(op);
   net::Peticion p;
   p.direccion = url;
-  p.agente = "VEX Renta - exportación a soporte";
+  p.agente = "VEX Renta - exportacion a soporte";
   const net::Respuesta r = sesion.Enviar(p);
   if (!r.recibida) {
     MsgBox(QStringLiteral("No se puede acceder a la conexión de Internet."), mb::Informacion,
