@@ -27,6 +27,7 @@
 #include "shell/form_inicializar.h"
 #include "shell/globales.h"
 #include "shell/internet.h"
+#include "shell/principal.h"
 #include "shell/procesos.h"
 
 namespace vex {
@@ -83,6 +84,34 @@ bool SoloNombresSimples(const QString& zip) {
 }
 
 }  // namespace
+
+namespace {
+
+void EntregarPrograma(Principal& principal) {
+  if (FormResult.isEmpty()) return;
+  const QString programa = FormResult.trimmed();
+  FormResult.clear();
+  principal.ActualizarVersion(programa);
+}
+
+}  // namespace
+
+void ActualizarManual(Principal& principal) {
+  {
+    BuscarUpdate d(&principal);
+    MostrarModal(d);
+  }
+  EntregarPrograma(principal);
+}
+
+void ActualizarAutomaticaAnterior(Principal& principal) {
+  principal.MsgVerAuto(false);
+  {
+    BuscarUpdateAuto d(&principal);
+    MostrarModal(d);
+  }
+  EntregarPrograma(principal);
+}
 
 // ---- Manual ----
 

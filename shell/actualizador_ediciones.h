@@ -24,6 +24,13 @@ class QPushButton;
 namespace vex {
 
 struct Edicion;
+class Principal;
+
+// "Actualizar versión" of the edition: the manual updater; a program it made goes to the main
+// window's update step, which closes the program.
+void ActualizarManual(Principal& principal);
+// The same with the automatic updater, the main window's update notice hidden first.
+void ActualizarAutomaticaAnterior(Principal& principal);
 
 // "Actualizador de Versiones - Manual".
 class BuscarUpdate : public QDialog {

@@ -201,6 +201,21 @@ QString UnidadExtraible() {
   return QStringLiteral("/media/");
 }
 
+bool AbrirCopiaPiezas(bool restaurar) {
+  PunteroEspera();
+  CerrarBDs();
+  if (restaurar) {
+    FicheroJuntar d;
+    MostrarModal(d);
+  } else {
+    FicheroSeparar d;
+    MostrarModal(d);
+  }
+  const bool abiertas = AbrirBDs() == -1;
+  PunteroNormal();
+  return abiertas;
+}
+
 // ---- Backup ----
 
 FicheroSeparar::FicheroSeparar(QWidget* parent) : QDialog(parent) {

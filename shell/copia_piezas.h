@@ -37,6 +37,11 @@ QString UnidadExtraible();
 // Tests answer the drive type of the backup's and restore's folders themselves through this.
 inline std::function<int(const QString& carpeta)> TipoUnidadCopiaPrueba;
 
+// The way in from the database utilities' menu: every database is closed while the backup
+// (or, with restaurar, the restore) dialog works and opened again when it closes. False when
+// they cannot be opened again: the caller then closes the program.
+bool AbrirCopiaPiezas(bool restaurar);
+
 // "Copia de Seguridad".
 class FicheroSeparar : public QDialog {
  public:

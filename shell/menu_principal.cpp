@@ -33,6 +33,7 @@ constexpr OpcionMenu kOpciones[] = {
     {18, "Etiquetas postales", 3, true},
     {19, "Manual de la A.E.A.T.", 3, false},
     {20, "Utilidades para base de datos", 3, false},
+    {21, "Actualizar versión", 3, false, true},
     {22, "Manual de ayuda", 3, false},
     {23, "Acerca de Renta", 3, false},
     {110, "Cambiar directorio de datos", 3, false},

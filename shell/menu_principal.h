@@ -12,6 +12,7 @@ struct OpcionMenu {
   const char* titulo;    // caption as designed; empty for an entry the settings name
   int grupo;             // the title it goes under (kTitulosMenu)
   bool contribuyentes;   // does nothing unless the register holds a taxpayer
+  bool soloConGancho = false;  // an edition's own entry: shown only when its Entradas hook is filled
 };
 
 inline constexpr const char* kTitulosMenu[] = {"Datos generales", "Accesos a la A.E.A.T.", "Listados", "Utilidades",

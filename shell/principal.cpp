@@ -191,6 +191,7 @@ void Principal::ConstruirMenu() {
   }
   int filas[5] = {};
   for (const OpcionMenu& o : OpcionesMenu()) {
+    if (o.soloConGancho && !Ganchos().Entradas.count(o.indice)) continue;
     const int x = kColumna0 + o.grupo * kAnchoColumna, y = kFila0 + filas[o.grupo]++ * kAltoFila;
     lbPunto_.push_back(etiqueta(QStringLiteral("LbPunto_%1").arg(lbPunto_.size()), QStringLiteral("•"), x, y, 150, 300));
     EtiquetaPulsable* lb = etiqueta(QStringLiteral("LbOp_%1").arg(o.indice), QString::fromUtf8(o.titulo), x + 180, y,
@@ -224,7 +225,9 @@ void Principal::ConstruirMenu() {
   mnBD_ = new QMenu(this);
   mnBD_->setToolTipsVisible(true);
   mnBD_->setObjectName(QStringLiteral("MnBD"));
-  for (auto [item, texto] : {std::pair{0, "Buscar un Valor"}, {10, "Analizar la Base de Datos"}}) {
+  for (auto [item, texto] : {std::pair{0, "Buscar un Valor"}, {5, "Copia de Seguridad"}, {6, "Restaurar Copia Seguridad"},
+                             {10, "Analizar la Base de Datos"}}) {
+    if ((item == 5 && !Ganchos().CopiaSeguridad) || (item == 6 && !Ganchos().RestaurarCopia)) continue;
     QAction* a = mnBD_->addAction(QString::fromUtf8(texto));
     a->setObjectName(QStringLiteral("MnBD_%1").arg(item));
     connect(a, &QAction::triggered, this, [this, item = item] { MnBD_Click(item); });
@@ -277,7 +280,7 @@ bool Principal::OpcionDisponible(int indice) const {
     case 15: return !g.MnCod.empty();
     case 17: return !AjusteAplicaciones(QStringLiteral("ProgramaCartas")).isEmpty();
     case 18: return !AjusteAplicaciones(QStringLiteral("ProgramaEtiquetas")).isEmpty();
-    case 20: return g.BuscarValor || g.AnalizarBaseDatos;
+    case 20: return g.BuscarValor || g.AnalizarBaseDatos || g.CopiaSeguridad || g.RestaurarCopia;
     case 100: case 101: case 102: case 103: return true;
     case 110: return g.CambiarDir && g.ReabrirTrasCambiarDir;
     case 111: return hayTraspaso_ && g.TraspasoEjer;
@@ -302,7 +305,7 @@ bool Principal::OpcionSinVentana(int indice) const {
     case 0: return !g.EntradaDatos;
     case 4: return !(g.EntradaLimites && g.Imprimir);
     case 15: return g.MnCod.empty();
-    case 20: return !g.BuscarValor && !g.AnalizarBaseDatos;
+    case 20: return !g.BuscarValor && !g.AnalizarBaseDatos && !g.CopiaSeguridad && !g.RestaurarCopia;
     case 110: return !(g.CambiarDir && g.ReabrirTrasCambiarDir);
     case 111: return !g.TraspasoEjer;
     case 6: case 17: case 18: case 22: case 100: case 101: case 102: case 103: case 112: case 113: case 120: case 121:
@@ -334,8 +337,11 @@ void Principal::ActualizarOpciones() {
     const bool contribuyentes = item == 0 || item == 5;
     Disponer(*a, g.MnCod.count(item) && (!contribuyentes || g.HayContribuyentes), !g.MnCod.count(item));
   }
-  Disponer(*mnBD_->actions()[0], g.BuscarValor && g.HayContribuyentes, !g.BuscarValor);
-  Disponer(*mnBD_->actions()[1], bool(g.AnalizarBaseDatos), !g.AnalizarBaseDatos);
+  for (QAction* a : mnBD_->actions()) {
+    const int item = a->objectName().section(u'_', 1).toInt();
+    if (item == 0) Disponer(*a, g.BuscarValor && g.HayContribuyentes, !g.BuscarValor);
+    if (item == 10) Disponer(*a, bool(g.AnalizarBaseDatos), !g.AnalizarBaseDatos);
+  }
   for (QAction* a : mnDatosFiscales_->actions()) {
     const bool hay = g.MnDatosFiscales.count(a->objectName().section(u'_', 1).toInt());
     Disponer(*a, hay, !hay);
@@ -483,6 +489,8 @@ void Principal::MnBD_Click(int item) {
   const GanchosPrincipal& g = Ganchos();
   if (item == 0 && g.BuscarValor && HayContribuyentes()) g.BuscarValor();
   if (item == 10 && g.AnalizarBaseDatos && !g.AnalizarBaseDatos()) CerrarSinPreguntar();
+  if (item == 5 && g.CopiaSeguridad && !g.CopiaSeguridad()) CerrarSinPreguntar();
+  if (item == 6 && g.RestaurarCopia && !g.RestaurarCopia()) CerrarSinPreguntar();
 }
 
 void Principal::OtraAplicacionClick(int indice) {

@@ -50,6 +50,11 @@ struct GanchosPrincipal {
   std::map<int, std::function<void()>> Entradas;
   std::map<int, std::function<void()>> MnCod;            // 0 Duplicar, 5 Cambiar, 10 Importar, 15 Exportar
   std::function<void()> BuscarValor;                     // MnBD 0
+  // The fiscal-year 2019 edition's backup in pieces (MnBD 5) and its restore (MnBD 6): the items
+  // are there only when filled; false when the databases cannot be opened again (the program
+  // then closes without asking).
+  std::function<bool()> CopiaSeguridad;
+  std::function<bool()> RestaurarCopia;
   std::map<int, std::function<void()>> MnDatosFiscales;  // 0 the taxpayer's, 1 the spouse's
 };
 GanchosPrincipal& Ganchos();

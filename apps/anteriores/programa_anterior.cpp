@@ -21,7 +21,9 @@
 #include "entry/sections/pendientes.h"
 #include "entry/sections/secciones_simples.h"
 #include "shell/acerca_de.h"
+#include "shell/actualizador_ediciones.h"
 #include "shell/arranque.h"
+#include "shell/copia_piezas.h"
 #include "shell/errores.h"
 #include "shell/principal.h"
 #include "shell/utilidades_bd.h"
@@ -55,6 +57,16 @@ void InstalarProgramaAnterior() {
   // The year transfer reads the previous edition's databases: an edition whose previous one is
   // outside the system (fiscal year 2019's, 2018) has none.
   if (EdicionDeEjercicio(EdicionActual().ejercicio - 1)) InstalarTraspasoEjer();
+  // Only the fiscal-year 2019 edition opens the backup in pieces, its restore and the manual
+  // updater.
+  if (EdicionActual().ejercicio == 2019) {
+    GanchosPrincipal& g = Ganchos();
+    g.CopiaSeguridad = [] { return AbrirCopiaPiezas(false); };
+    g.RestaurarCopia = [] { return AbrirCopiaPiezas(true); };
+    g.Entradas[21] = [] {
+      if (Principal* p = VentanaPrincipal()) ActualizarManual(*p);
+    };
+  }
 }
 
 int ProgramaAnterior(int argc, char** argv) {

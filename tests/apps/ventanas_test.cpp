@@ -45,6 +45,8 @@
 #include "agency/consultas_aeat.h"
 #include "agency/num_ref.h"
 #include "agency/ref_borrador.h"
+#include "shell/actualizador_ediciones.h"
+#include "shell/copia_piezas.h"
 #include "shell/acerca_de.h"
 #include "shell/bases_datos.h"
 #include "shell/globales.h"
@@ -381,6 +383,18 @@ TEST_F(Ventanas, TheAboutBoxAndTheSystemWindows) {
   RunTimeInfo r;
   r.show();
   Comprobar(r);
+}
+
+TEST_F(Ventanas, TheBackupInPiecesAndTheManualUpdater) {
+  FicheroSeparar s;
+  s.show();
+  Comprobar(s);
+  FicheroJuntar j;
+  j.show();
+  Comprobar(j);
+  BuscarUpdate u;
+  u.show();
+  Comprobar(u);
 }
 
 TEST_F(Ventanas, TheFiscalDataImportWindows) {

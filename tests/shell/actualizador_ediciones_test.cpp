@@ -12,6 +12,7 @@
 #include "editions/edicion.h"
 #include "shell/configuracion.h"
 #include "shell/globales.h"
+#include "shell/principal.h"
 #include "tests/support/entorno.h"
 #include "tests/support/guion.h"
 #include "tests/support/proveedor_simulado.h"
@@ -255,6 +256,33 @@ TEST_F(ActualizadorManualTest, AVerifiedPackageBecomesTheProgramAndIsRememberedB
   BuscarUpdate otra;
   EXPECT_EQ(otra.Paquete(), paquete);
   EXPECT_EQ(FormResult, "");
+}
+
+TEST_F(ActualizadorManualTest, TheMenuStepHandsTheProgramToTheUpdateStep) {
+  Ganchos() = {};
+  const QString paquete = Firmado("VexKwo.Vex", kPrograma);
+  auto w = ArrancarPrograma();
+  {
+    // Leaving without a program: nothing pending.
+    prueba::Guion guion;
+    guion.Formulario("BuscarUpdate", [](QDialog& d) { d.reject(); });
+    ActualizarManual(*w);
+    EXPECT_FALSE(w->ActualizacionPendiente());
+    EXPECT_TRUE(w->isVisible());
+  }
+  prueba::Guion guion;
+  guion.Formulario("BuscarUpdate", [&paquete](QDialog& d) {
+    auto& b = static_cast<BuscarUpdate&>(d);
+    b.FijarPaquete(paquete);
+    if (b.PrepararActualizacion()) d.accept();
+  });
+  ActualizarManual(*w);
+  EXPECT_FALSE(guion.Pendiente());
+  EXPECT_TRUE(w->ActualizacionPendiente());
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(FormResult, "");
+  EXPECT_EQ(LeerIni(FicheroIniGeneral, "Actualizaciones", "EjecutarEXE"),
+            RutaAplicacion + "Kwo" + EdicionActual().Campana() + ".Exe");
 }
 
 }  // namespace

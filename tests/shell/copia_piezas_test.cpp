@@ -6,11 +6,18 @@
 #include <gtest/gtest.h>
 #include <numeric>
 
+#include "platform/jet/dao.h"
+#include "shell/bases_datos.h"
 #include "shell/configuracion.h"
 #include "shell/ficheros.h"
 #include "shell/globales.h"
+#include "shell/etiqueta_pulsable.h"
+#include "shell/principal.h"
+#include <QAction>
+#include "tests/support/bases_programa.h"
 #include "tests/support/entorno.h"
 #include "tests/support/guion.h"
+#include "tests/support/retenido.h"
 
 namespace vex {
 namespace {
@@ -362,6 +369,142 @@ TEST_F(CopiaPiezasTest, AFortyMegabyteDatabaseGoesInThirtyOnePiecesAndComesBack)
   guion.Mensaje(kFinRestaurar);
   Restaurar(guion);
   EXPECT_EQ(prueba::Entorno::Leer(RutaDatos + "KWO22.Mdb"), grande);
+}
+
+TEST_F(CopiaPiezasTest, ADatabaseHeldByAnotherUserIsLeftOut) {
+  {
+    prueba::FicheroRetenido retenido(RutaDatos + "KWO22.Mdb");
+    prueba::Guion guion;
+    guion.MensajeQueContiene("utilizado por otro usuario", rb::Cancelar);
+    guion.Mensaje(kFin);
+    FicheroSeparar f;
+    f.FijarDestino(destino);
+    f.OpSeparar();
+    EXPECT_FALSE(guion.Pendiente());
+  }
+  EXPECT_EQ(Indice(destino).mid(2), QStringList({"01GEN22.MDB", "01=GEN22.MDB.001", ""}));
+  // On restore, a held database is neither saved nor replaced; the other one is.
+  CopiarEnCarpeta();
+  CambiarDatos();
+  prueba::FicheroRetenido retenido(RutaDatos + "GEN22.MDB");
+  prueba::Guion guion;
+  guion.MensajeQueContiene("utilizado por otro usuario", rb::Cancelar);
+  guion.MensajeQueContiene("con los siguientes nombres:\n\nKWO22.Mdb.");
+  guion.MensajeQueContiene("utilizado por otro usuario", rb::Cancelar);
+  guion.Mensaje(kFinRestaurar);
+  Restaurar(guion, true);
+  EXPECT_FALSE(guion.Pendiente());
+  retenido.Soltar();
+  EXPECT_EQ(prueba::Entorno::Leer(RutaDatos + "GEN22.MDB"), "otra general");
+  EXPECT_EQ(prueba::Entorno::Leer(RutaDatos + "KWO22.Mdb"), detalle);
+}
+
+TEST_F(CopiaPiezasTest, TheFolderChooserSetsTheFolderItLeaves) {
+  FicheroSeparar f;
+  FicheroJuntar j;
+  const QString inicial = f.Destino();
+  EXPECT_EQ(inicial, j.Origen());
+  GrabarIni(FicheroIniGeneral, "General", "UnidadExtraible", "/media/usb");
+  EXPECT_EQ(UnidadExtraible(), "/media/usb/");
+  {
+    // Cancelled: the folder stays.
+    prueba::Guion guion;
+    guion.Formulario("SelecDir", [](QDialog&) { FormResult.clear(); });
+    f.BuscarDestinoCopia();
+    EXPECT_EQ(f.Destino(), inicial);
+  }
+  prueba::Guion guion;
+  guion.Formulario("SelecDir", [this](QDialog&) { FormResult = destino + "sub"; });
+  guion.Formulario("SelecDir", [this](QDialog&) { FormResult = destino; });
+  f.BuscarDestinoCopia();
+  j.BuscarOrigenCopia();
+  EXPECT_EQ(f.Destino(), destino + "sub/");
+  EXPECT_EQ(j.Origen(), destino);
+  EXPECT_EQ(FormResult, "");
+  EXPECT_EQ(f.Origen(), RutaDatos);
+  EXPECT_EQ(j.Destino(), RutaDatos);
+}
+
+// From the menu, with the program's own databases open: they are closed while the dialog works
+// (else they would be in use and left out) and open again afterwards.
+TEST(CopiaPiezasMenu, TheDatabasesAreClosedWhileTheDialogWorks) {
+  prueba::Entorno entorno;
+  jet::Workspace ws;
+  FijarEspacioBD(&ws);
+  ASSERT_TRUE(prueba::AbrirBasesPrograma(entorno));
+  const QString destino = entorno.Raiz() + "copia/";
+  QDir().mkpath(destino);
+  {
+    prueba::Guion guion;
+    guion.Formulario("FicheroSeparar", [&destino](QDialog& d) {
+      auto& f = static_cast<FicheroSeparar&>(d);
+      f.FijarDestino(destino);
+      f.OpSeparar();
+    });
+    guion.Mensaje(kFin);
+    EXPECT_TRUE(AbrirCopiaPiezas(false));
+    EXPECT_FALSE(guion.Pendiente());
+  }
+  const QStringList bases = BasesDeDatosCopia();
+  EXPECT_EQ(prueba::Entorno::Leer(destino + bases[0] + ".001"), prueba::Entorno::Leer(RutaBDGeneral()));
+  EXPECT_TRUE(QFile::exists(destino + bases[1] + ".001"));
+  // Open again: the general database is in use once more.
+  EXPECT_TRUE(BDGeneral.IsOpen());
+  {
+    prueba::Guion guion;
+    guion.Formulario("FicheroJuntar", [&destino](QDialog& d) {
+      auto& j = static_cast<FicheroJuntar&>(d);
+      j.FijarOrigen(destino);
+      j.OpUnir();
+    });
+    guion.Mensaje(kFinRestaurar);
+    EXPECT_TRUE(AbrirCopiaPiezas(true));
+    EXPECT_FALSE(guion.Pendiente());
+  }
+  CerrarBDs();
+  FijarEspacioBD(nullptr);
+}
+
+// The edition's own entries of the main window: present only in a program that fills them.
+TEST(CopiaPiezasMenu, TheEditionsEntriesArePresentOnlyWhenFilled) {
+  prueba::Entorno entorno;
+  Ganchos() = {};
+  {
+    auto w = ArrancarPrograma();
+    EXPECT_EQ(w->findChild<QAction*>("MnBD_5"), nullptr);
+    EXPECT_EQ(w->findChild<QAction*>("MnBD_6"), nullptr);
+    EXPECT_EQ(w->LbOp(21), nullptr);
+    w->CerrarSinPreguntar();
+  }
+  std::vector<QString> llamadas;
+  bool reabiertas = true;
+  Ganchos().CopiaSeguridad = [&] {
+    llamadas.push_back("copia");
+    return reabiertas;
+  };
+  Ganchos().RestaurarCopia = [&] {
+    llamadas.push_back("restaurar");
+    return reabiertas;
+  };
+  Ganchos().Entradas[21] = [&] { llamadas.push_back("actualizar"); };
+  auto w = ArrancarPrograma();
+  ASSERT_NE(w->LbOp(21), nullptr);
+  EXPECT_EQ(w->LbOp(21)->text(), "Actualizar versión");
+  EXPECT_TRUE(w->LbOp(20)->isEnabled());
+  w->LbOp_Click(21);
+  for (const char* item : {"MnBD_5", "MnBD_6"}) {
+    auto* a = w->findChild<QAction*>(item);
+    ASSERT_NE(a, nullptr) << item;
+    EXPECT_TRUE(a->isEnabled());
+    a->trigger();
+  }
+  EXPECT_EQ(llamadas, (std::vector<QString>{"actualizar", "copia", "restaurar"}));
+  EXPECT_TRUE(w->isVisible());
+  // Databases that cannot be opened again close the program.
+  reabiertas = false;
+  w->findChild<QAction*>("MnBD_6")->trigger();
+  EXPECT_FALSE(w->isVisible());
+  Ganchos() = {};
 }
 
 }  // namespace

@@ -1,0 +1,336 @@
+// Taxpayers read from authored model-100 files: the decoders, the mapping of the three records,
+// the run with its log, the replace and the failures that leave the register as it was.
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "platform/base/ansi.h"
+#include "platform/base/textos.h"
+#include "platform/jet/dao.h"
+#include "shell/bases_datos.h"
+#include "shell/consultas.h"
+#include "tests/support/guion.h"
+#include "tests/support/lanzador_grabado.h"
+#include "tests/support/nucleo/guion_errores.h"
+#include "tests/transfer/contribuyente_prueba.h"
+#include "transfer/importar_modelo100.h"
+
+namespace vex {
+namespace {
+
+const QString kFin = QStringLiteral("La importación de códigos ha finalizado correctamente.");
+
+// A record of blanks of the given length, fields put at their positions (1 is the tag's "<").
+class RegistroPrueba {
+ public:
+  RegistroPrueba(const QString& etiqueta, int largo) : texto_(largo, u' ') { Poner(1, etiqueta); }
+  RegistroPrueba& Poner(int posicion, const QString& valor) {
+    texto_.replace(posicion - 1, valor.size(), valor);
+    return *this;
+  }
+  const QString& Texto() const { return texto_; }
+
+ private:
+  QString texto_;
+};
+
+RegistroPrueba Personales(const QString& nif = "12345678Z") {
+  RegistroPrueba r("<T10001000>", 1400);
+  r.Poner(14, nif)
+      .Poner(23, "PEREZ GOMEZ JUAN")
+      .Poner(109, "H")
+      .Poner(110, "2")
+      .Poner(111, "01021970")
+      .Poner(119, "3")
+      .Poner(120, "0")
+      .Poner(121, "CL")
+      .Poner(131, "MAYOR")
+      .Poner(184, "00012")
+      .Poner(247, "MADRID")
+      .Poner(277, "00000")
+      .Poner(319, "MADRID")
+      .Poner(819, "87654321X")
+      .Poner(828, "LOPEZ RUIZ")
+      .Poner(908, "M")
+      .Poner(909, "03041972")
+      .Poner(917, "1")
+      .Poner(920, "1")
+      .Poner(1077, "08001")
+      .Poner(1396, "13");
+  return r;
+}
+
+RegistroPrueba Banco() {
+  RegistroPrueba r("<T10035000>", 200);
+  r.Poner(164, "ES9121000418450200051332");
+  return r;
+}
+
+RegistroPrueba Familia(const QString& convivencia = "1") {
+  RegistroPrueba r("<T10002000>", 1780);
+  for (int n = 1; n <= 3; ++n) {
+    const int b = 13 + 90 * (n - 1);
+    r.Poner(b, QString("0000000%1A").arg(n)).Poner(b + 9, QString("PEREZ LOPEZ HIJO%1").arg(n));
+  }
+  r.Poner(13 + 69, "05062005").Poner(13 + 85, "3").Poner(13 + 86, "1").Poner(13 + 89, "2");
+  r.Poner(1093, "02").Poner(1103, "00");
+  r.Poner(1454, "11111111H").Poner(1454 + 9, "PEREZ SANZ PEDRO").Poner(1454 + 69, "00000000").Poner(1454 + 79,
+                                                                                                      convivencia);
+  r.Poner(1534 + 9, "SIN NIF NO SE ESCRIBE");  // ascendant 2 has no NIF
+  return r;
+}
+
+QString Fichero(const QStringList& registros) {
+  return QStringLiteral("<T100020180A0000><AUX>") + QString(20, u' ') + registros.join(QString());
+}
+
+class Modelo100 : public prueba::ConBasesIntercambio {
+ protected:
+  void SetUp() override {
+    ConBasesIntercambio::SetUp();
+    x.modo = 'I';
+    x.origen = x.destino = carpeta;
+    x.espacioLibre = [this](const QString&) { return libres; };
+    x.tipoUnidad = [](const QString&) { return 3; };
+  }
+  void Escribir(const QString& nombre, const QString& texto) {
+    prueba::Carpetas::Escribir(carpeta + nombre, AAnsi(texto));
+  }
+  QString Completo(const QString& nif = "12345678Z", const QString& convivencia = "1") {
+    return Fichero({Personales(nif).Texto(), Banco().Texto(), Familia(convivencia).Texto()});
+  }
+  // The run answering its closing question with No.
+  bool Importar(const QString& lista) {
+    prueba::Guion g;
+    g.MensajeQueContiene(kFin, rb::No);
+    return TraspasoCodigosEx(x, lista);
+  }
+  jet::Recordset Registro(const QString& codigo) {
+    return BDGeneral.OpenRecordset("SELECT * FROM Contribuyentes WHERE Codigo = ?", jet::dbOpenSnapshot, 0, {codigo});
+  }
+  QStringList Miembros(const QString& codigo) {
+    QStringList m;
+    jet::Recordset rs = BDRenta.OpenRecordset("SELECT * FROM MiembrosUF WHERE Codigo = ? ORDER BY Contador",
+                                              jet::dbOpenSnapshot, 0, {codigo});
+    for (; !rs.Eof(); rs.MoveNext()) m << rs["Parentesco"].Texto() + ":" + rs["NIF"].Texto() + ":" + Recortar(rs["Nombre"].Texto());
+    return m;
+  }
+
+  Intercambio x;
+  double libres = 1e9;
+};
+
+TEST(Modelo100Decodificadores, EachFieldRule) {
+  EXPECT_EQ(TratarCPostal("00000"), "");
+  EXPECT_EQ(TratarCPostal("0800 "), "0800 ");
+  struct Numero {
+    QString entrada, salida;
+  };
+  for (const Numero& c : std::vector<Numero>{{"00012", "12"}, {"00000", ""}, {"S/N  ", ""}, {"  7  ", "7"}, {"     ", ""}})
+    EXPECT_EQ(TratarCeros(c.entrada, {}), c.salida) << c.entrada.toStdString();
+  EXPECT_EQ(TratarCeros("0", "X"), "X");
+  EXPECT_EQ(TratarFechaNacAdopcion("05062005"), "05-06-2005");
+  EXPECT_EQ(TratarFechaNacAdopcion("00000000"), "");
+  EXPECT_EQ(TratarFechaNacAdopcion("        "), "");
+  struct Codigo {
+    QString c;
+    int grado;
+    QString situacion, vinculo;
+  };
+  for (const Codigo& c : std::vector<Codigo>{
+           {"1", 33, "1-Por razón de tutela o acogimiento", "D-Declarante"},
+           {"2", 33, "2-Hijo incapacitado mayor de edad", "C-Cónyuge"},
+           {"3", 65, "3-Hijo sin mediar matrimonio(pareja de hecho)", "."},
+           {"4", 0, "4-Hijo primer declarante otras circuns.", "."},
+           {" ", 0, ".", "."},
+       }) {
+    EXPECT_EQ(GradoDiscapacidad(c.c), c.grado) << c.c.toStdString();
+    EXPECT_EQ(OtrasSituaciones(c.c), c.situacion);
+    EXPECT_EQ(Vinculacion(c.c), c.vinculo);
+  }
+}
+
+TEST(Modelo100Decodificadores, TheEditionsNameSplit) {
+  struct Caso {
+    QString completo, a1, a2, nombre;
+  };
+  for (const Caso& c : std::vector<Caso>{
+           {"perez  gomez juan luis", "PEREZ", "GOMEZ", "JUAN LUIS"},
+           {"PEREZ GOMEZ", "PEREZ", "GOMEZ", ""},
+           {"PEREZ", "PEREZ", "", ""},
+           {"PEREZ GOMEZ, ANA MARIA", "PEREZ", "GOMEZ", " ANA MARIA"},
+           {"GARCIA DE LA FUENTE PEDRO", "GARCIA", "DE LA FUENTE", "PEDRO"},
+           {"DE LA FUENTE GARCIA", "DE", "LA", "FUENTE GARCIA"},
+           {"", "", "", ""},
+       }) {
+    QString a1 = "x", a2 = "x", n = "x";
+    SepararApellidosNombre2019(c.completo, a1, a2, n);
+    EXPECT_EQ(QStringList({a1, a2, n}), QStringList({c.a1, c.a2, Recortar(c.nombre)})) << c.completo.toStdString();
+  }
+}
+
+TEST(Modelo100Decodificadores, TheCodeIsTheFirstPersonalRecordsNif) {
+  EXPECT_EQ(CodigoDeModelo100(Fichero({Personales("  123Z   ").Texto()})), "123Z");
+  EXPECT_EQ(CodigoDeModelo100(Fichero({Banco().Texto()})), "");
+  EXPECT_EQ(CodigoDeModelo100(Personales().Texto()), "");  // the text begins with the tag
+  EXPECT_EQ(BuscarCodigoDeTraspaso("/no/existe/F.TXT"), "");
+}
+
+TEST_F(Modelo100, AFileGivesTheTaxpayerHisSpouseAndTheFamilyThatCounts) {
+  Escribir("F1.TXT", Completo());
+  ASSERT_TRUE(Importar("F1.TXT"));
+  jet::Recordset c = Registro("12345678Z");
+  ASSERT_FALSE(c.Eof());
+  EXPECT_EQ(c["NIF"].Texto(), "12345678Z");
+  EXPECT_EQ(c["Apellido1"].Texto(), "PEREZ");
+  EXPECT_EQ(c["Apellido2"].Texto(), "GOMEZ");
+  EXPECT_EQ(c["Nombre"].Texto(), "JUAN");
+  EXPECT_EQ(c["EstadoCivil"].Texto(), "C-Casado");
+  EXPECT_EQ(c["Sexo"].Texto(), "H-Hombre");
+  EXPECT_EQ(c["FechaNacimiento"].AsDateTime().date(), QDate(1970, 2, 1));
+  EXPECT_EQ(c["AñoNacimiento"].Texto(), "1970");
+  EXPECT_EQ(c["Numero"].Texto(), "12");
+  // "00000" is no postal code: the column keeps the filler's blank.
+  EXPECT_EQ(c["CodigoPostal"].Texto(), " ");
+  EXPECT_EQ(c["Discapacidad"].AsLong(), 65);
+  EXPECT_EQ(c["CambioDomicilio"].Texto(), "No");
+  EXPECT_EQ(c["Domicilio"].Texto(), "MAYOR");
+  EXPECT_EQ(c["ComunidadAutonoma"].Texto(), "13");
+  EXPECT_EQ(QStringList({c["BancoIBAN2"].Texto(), c["BancoEntidad2"].Texto(), c["BancoOficina2"].Texto(),
+                         c["BancoDC2"].Texto(), c["BancoCuenta2"].Texto()}),
+            QStringList({"ES91", "2100", "0418", "45", "0200051332"}));
+  EXPECT_EQ(c["RepresentanteSiglas"].Texto(), "CL");
+  EXPECT_EQ(c["EstadoDeclaracionIRPF"].Texto(), "0-Sin Listar");
+  EXPECT_EQ(c["Apl2"].AsLong(), 1);
+
+  EXPECT_EQ(Miembros("12345678Z"), QStringList({"Cónyuge:87654321X:", "Hijo/a:00000001A:HIJO1",
+                                                "Hijo/a:00000003A:HIJO3", "Padre:11111111H:PEDRO"}));
+  jet::Recordset m = BDRenta.OpenRecordset("SELECT * FROM MiembrosUF WHERE Codigo = ? ORDER BY Contador",
+                                           jet::dbOpenSnapshot, 0, {QString("12345678Z")});
+  // The spouse: two words give both surnames; his own sex, birth, disability and address.
+  EXPECT_EQ(m["Apellido1"].Texto(), "LOPEZ");
+  EXPECT_EQ(m["Apellido2"].Texto(), "RUIZ");
+  EXPECT_EQ(m["Sexo"].Texto(), "M-Mujer");
+  EXPECT_EQ(m["Discapacidad"].AsLong(), 33);
+  EXPECT_EQ(m["CambioDomicilio"].Texto(), "Sí");
+  EXPECT_EQ(m["CodigoPostal"].Texto(), "08001");
+  EXPECT_EQ(m["Perceptor"].Texto(), ".");
+  m.MoveNext();
+  EXPECT_EQ(m["FechaNacimiento"].AsDateTime().date(), QDate(2005, 6, 5));
+  EXPECT_EQ(m["Discapacidad"].AsLong(), 65);
+  EXPECT_EQ(m["Perceptor"].Texto(), "D-Declarante");
+  EXPECT_EQ(m["OtrasFiliaciones"].Texto(), "2-Hijo incapacitado mayor de edad");
+  EXPECT_EQ(m["TipoVia"].Texto(), "CALLE");
+  EXPECT_EQ(m["Sexo"].Texto(), "M-Mujer");
+  m.MoveNext();
+  m.MoveNext();
+  EXPECT_TRUE(m["FechaNacimiento"].EsNulo());
+  EXPECT_EQ(m["Convivencia"].AsLong(), 1);
+}
+
+TEST_F(Modelo100, TheLogListsEachImportedFileWithItsCode) {
+  const QString largo = QString(55, u'L') + ".TXT";
+  Escribir("F1.TXT", Completo("12345678Z"));
+  Escribir(largo, Completo("X2"));
+  Escribir("SIN.TXT", Fichero({Banco().Texto()}));  // no code: skipped and not logged
+  ASSERT_TRUE(Importar("F1.TXT| SIN.TXT |" + largo));
+  QStringList l = DesdeAnsi(prueba::Carpetas::Leer(carpeta + kRegistroCodigosEx)).split("\r\n");
+  ASSERT_EQ(l.size(), 15);
+  EXPECT_EQ(l.mid(0, 3), QStringList({"LISTADO DE CODIGOS TRASPASADOS", QString(30, '='), ""}));
+  EXPECT_TRUE(l[3].startsWith("Fecha de traspaso:  ")) << l[3].toStdString();
+  EXPECT_TRUE(QRegularExpression(" \\(\\d\\d:\\d\\d:\\d\\d\\)$").match(l[3]).hasMatch());
+  EXPECT_EQ(l[5], "Directorio origen:  " + carpeta.toUpper());
+  EXPECT_EQ(l[6], "Directorio destino: " + carpeta.toUpper());
+  EXPECT_EQ(l[8], "Nombre del fichero origen" + QString(25, ' ') + "Código destino");
+  EXPECT_EQ(l[9], QString(70, '-'));
+  EXPECT_EQ(l[11], "F1.TXT" + QString(44, ' ') + "12345678Z");
+  EXPECT_EQ(l[12], QString(50, 'L') + "X2");
+  EXPECT_EQ(l.mid(13), QStringList({"", ""}));
+}
+
+TEST_F(Modelo100, OnlyFilesWithoutCodeWriteNoLog) {
+  Escribir("SIN.TXT", Fichero({Banco().Texto()}));
+  prueba::Guion g;
+  g.Mensaje(kFin);
+  EXPECT_TRUE(TraspasoCodigosEx(x, "SIN.TXT"));
+  EXPECT_FALSE(QFile::exists(carpeta + kRegistroCodigosEx));
+}
+
+TEST_F(Modelo100, AReimportReplacesTheTaxpayerAndABadOneLeavesHimAsHeWas) {
+  prueba::AltaContribuyente("12345678Z");
+  ASSERT_FALSE(prueba::FilasContribuyente("12345678Z").at("Rendimientos Trabajo").isEmpty());
+  Escribir("F1.TXT", Completo());
+  x.avisarSiExiste = false;
+  ASSERT_TRUE(Importar("F1.TXT"));
+  const auto importado = prueba::FilasContribuyente("12345678Z");
+  EXPECT_EQ(importado.count("Rendimientos Trabajo"), 0u);
+  EXPECT_EQ(importado.at("MiembrosUF").size(), 4);
+  EXPECT_EQ(Registro("12345678Z")["Apellido1"].Texto(), "PEREZ");
+
+  // A living-together code that is no digit stops the run naming the file.
+  Escribir("MAL.TXT", Completo("12345678Z", "X"));
+  prueba::GuionErrores errores;
+  errores.Informe([&](const prueba::GuionErrores::Entrada& e) {
+    EXPECT_EQ(e.rutina, "TraspasoCodigosEx()");
+    EXPECT_EQ(e.fichero.value_or(""), carpeta + "MAL.TXT");
+  });
+  EXPECT_FALSE(TraspasoCodigosEx(x, "MAL.TXT"));
+  EXPECT_EQ(prueba::FilasContribuyente("12345678Z"), importado);
+}
+
+TEST_F(Modelo100, TheWarningAsksBeforeReplacing) {
+  prueba::AltaContribuyente("12345678Z");
+  const auto antes = prueba::FilasContribuyente("12345678Z");
+  Escribir("F1.TXT", Completo());
+  x.avisarSiExiste = true;
+  {
+    prueba::Guion g;
+    g.MensajeQueContiene("Ya existe el código 12345678Z", rb::No);
+    g.Mensaje(kFin);
+    EXPECT_TRUE(TraspasoCodigosEx(x, "F1.TXT"));
+  }
+  EXPECT_EQ(prueba::FilasContribuyente("12345678Z"), antes);
+  {
+    prueba::Guion g;
+    g.MensajeQueContiene("Ya existe el código 12345678Z", rb::Cancelar);
+    EXPECT_TRUE(TraspasoCodigosEx(x, "F1.TXT"));
+  }
+  EXPECT_EQ(prueba::FilasContribuyente("12345678Z"), antes);
+  {
+    prueba::Guion g;
+    g.MensajeQueContiene("Ya existe el código 12345678Z", rb::Si);
+    g.MensajeQueContiene(kFin, rb::No);
+    EXPECT_TRUE(TraspasoCodigosEx(x, "F1.TXT"));
+  }
+  EXPECT_EQ(prueba::FilasContribuyente("12345678Z").at("MiembrosUF").size(), 4);
+}
+
+TEST_F(Modelo100, MissingRecordsLeaveTheirDataOutAndShortOnesAreRefused) {
+  Escribir("F1.TXT", Fichero({Personales().Texto()}));
+  ASSERT_TRUE(Importar("F1.TXT"));
+  EXPECT_EQ(Registro("12345678Z")["BancoIBAN2"].Texto().trimmed(), "");
+  EXPECT_EQ(Miembros("12345678Z"), QStringList({"Cónyuge:87654321X:"}));
+
+  QString corto = Fichero({Personales("C2").Texto(), Banco().Texto().left(190)});
+  Escribir("CORTO.TXT", corto);
+  prueba::Guion g;
+  g.Mensaje("El registro <T10035000> del fichero " + carpeta +
+            "CORTO.TXT no llega a los 197 caracteres.\n\nEl código C2 no se traspasará.");
+  g.Mensaje(kFin);
+  EXPECT_TRUE(TraspasoCodigosEx(x, "CORTO.TXT"));
+  EXPECT_TRUE(Registro("C2").Eof());
+  EXPECT_TRUE(Miembros("C2").isEmpty());
+}
+
+TEST_F(Modelo100, ExactlyTheNeededFreeBytesAreNotEnough) {
+  Escribir("F1.TXT", Completo());
+  libres = 600000;
+  prueba::Guion g;
+  g.MensajeQueContiene("El espacio libre en el disco es sólo de 600.000 bytes.");
+  g.Mensaje(kFin);
+  EXPECT_TRUE(TraspasoCodigosEx(x, "F1.TXT"));
+  EXPECT_TRUE(Registro("12345678Z").Eof());
+}
+
+}  // namespace
+}  // namespace vex
