@@ -281,7 +281,7 @@ void FicheroSeparar::Separar(int kb, const QString& ruta) {
 
 void FicheroSeparar::OpSeparar() {
   const QString origen = Origen(), destino = Destino();
-  if (!QFileInfo::exists(RutaBDGeneral())) {
+  if (!QFileInfo::exists(EnCarpeta(origen, BasesDeDatosCopia().at(0)))) {
     MsgBox(QStringLiteral("La partición Origen de los datos es incorrecta o no existen las\n"
                           "bases de datos para realizar Copias de Seguridad."),
            mb::Informacion, kInformacion);

@@ -285,5 +285,27 @@ TEST_F(ActualizadorManualTest, TheMenuStepHandsTheProgramToTheUpdateStep) {
             RutaAplicacion + "Kwo" + EdicionActual().Campana() + ".Exe");
 }
 
+TEST_F(ActualizadorAutoTest, TheAutomaticStepHandsTheDownloadedProgramToTheUpdateStep) {
+  Ganchos() = {};
+  // The program's own edition.
+  prueba::ProveedorSimulado suyo{EdicionActual().Campana()};
+  suyo.ApuntarAjustes(entorno.Raiz());
+  suyo.PaginaVersion("###" + EdicionActual().Version().toLatin1());
+  suyo.Programa(kPrograma);
+  auto w = ArrancarPrograma();
+  prueba::Guion guion;
+  guion.Formulario("BuscarUpdateAuto", [this](QDialog& d) {
+    static_cast<BuscarUpdateAuto&>(d).Activar();
+    Boton(d, "CmOp_1")->click();
+  });
+  guion.MensajeQueContiene("Se actualizará el producto desde nuestra página:");
+  ActualizarAutomaticaAnterior(*w);
+  EXPECT_FALSE(guion.Pendiente());
+  EXPECT_TRUE(w->ActualizacionPendiente());
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(prueba::Entorno::Leer(Programa()), kPrograma);
+  EXPECT_EQ(FormResult, "");
+}
+
 }  // namespace
 }  // namespace vex
