@@ -24,10 +24,16 @@ QString CarpetaCertificados() {
   return ConBarraFinal(carpeta.isEmpty() ? DirectorioWindows() + QStringLiteral("Certificados") : carpeta);
 }
 
+std::vector<certs::Certificado> CertificadosOfrecidos() {
+  std::vector<certs::Certificado> ofrecidos;
+  for (certs::Certificado& c : certs::Listar(CarpetaCertificados()))
+    if (Ofrecible(c.nombre)) ofrecidos.push_back(std::move(c));
+  return ofrecidos;
+}
+
 QString ListaCertificados() {
   QString lista;
-  for (const certs::Certificado& c : certs::Listar(CarpetaCertificados()))
-    if (Ofrecible(c.nombre)) lista += c.nombre + QStringLiteral("\r\n");
+  for (const certs::Certificado& c : CertificadosOfrecidos()) lista += c.nombre + QStringLiteral("\r\n");
   return lista;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The personal certificates offered to the user and the parts of a certificate's name.
 #include <QString>
+#include <vector>
+
+#include "platform/certs/certificados.h"
 
 namespace vex {
 
@@ -12,6 +15,9 @@ QString CarpetaCertificados();
 // CR LF; "" when there are none. Server, issuer and test certificates are left out. What is
 // offered here is not trusted for it: the certificate is checked again where it is used.
 QString ListaCertificados();
+
+// The same certificates with the files that hold them, so that a choice keeps its file.
+std::vector<certs::Certificado> CertificadosOfrecidos();
 
 // A representative's name ("12345678Z NAME (R: B12345678)") gives the represented entity's
 // NIF and the holder's name; a person's ("NAME - 12345678Z") the NIF and the name; any other

@@ -29,6 +29,16 @@ QString ConFinesCrLf(QString texto) {
   return texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
 }
 
+browser::Fallo CargarPagina(browser::Navegador& navegador, const QString& direccion, const QByteArray& cuerpo,
+                            QString& ultima) {
+  ultima = direccion;
+  QList<QPair<QByteArray, QByteArray>> cabeceras;
+  if (!cuerpo.isEmpty()) cabeceras.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/x-www-form-urlencoded")));
+  browser::Fallo f = navegador.Navegar(QUrl(direccion), cuerpo, cabeceras, !cuerpo.isEmpty());
+  if (f == browser::Fallo::Ninguno) f = navegador.EsperarPagina();
+  return f;
+}
+
 bool HayErroresWB(browser::Navegador& navegador) { return navegador.Valor(QStringLiteral("NIF")).has_value(); }
 
 }  // namespace vex::nubo

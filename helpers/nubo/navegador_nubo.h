@@ -7,6 +7,7 @@
 
 namespace vex::browser {
 class Navegador;
+enum class Fallo;
 }
 
 namespace vex::nubo {
@@ -29,6 +30,11 @@ void PackBytes(QByteArray& bytes, const QString& texto);
 // A page's text as the file takes it: the engine gives its lines ended by LF alone, the agency's
 // data are read with CR LF.
 QString ConFinesCrLf(QString texto);
+
+// Records the address in ultima, loads it (a form POST when cuerpo is given) and waits for the
+// page within the browser's time limit.
+browser::Fallo CargarPagina(browser::Navegador& navegador, const QString& direccion, const QByteArray& cuerpo,
+                            QString& ultima);
 
 // After the reference form was sent: the page still shows a first form with a "NIF" field, so
 // the check failed.

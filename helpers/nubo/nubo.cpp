@@ -10,6 +10,7 @@
 #include "helpers/comun/ventana.h"
 #include "helpers/nubo/aeat_referencia.h"
 #include "helpers/nubo/fichero_df.h"
+#include "helpers/nubo/navegador_aparte.h"
 #include "helpers/nubo/navegador_nubo.h"
 #include "platform/base/ansi.h"
 #include "platform/base/error.h"
@@ -97,12 +98,12 @@ void Nubo::Activar(const QString& lineaComandos) {
   }
   Estado(QStringLiteral("Accediendo a la web de la AEAT ..."));
 
-  // Modes 3 and 9 (a browser window of its own) end here for now, like an unknown mode,
-  // without a file.
   const QString modo = Recortar(modo_);
   if (modo == u"0") LeerConWinInet();
   else if (modo == u"1") LeerConNavegador(false);
   else if (modo == u"2") LeerConNavegador(true);
+  else if (modo == u"3") LeerConExplorer(false);
+  else if (modo == u"9") LeerConExplorer(true);
   Terminar();
 }
 
@@ -173,16 +174,53 @@ void Nubo::GuardarFichero(const QByteArray& texto) {
   }
 }
 
-void Nubo::LeerConNavegador(bool post) {
-  if (linea_.Visible()) ColocarVisible();
-  if (!ReferenciaUtilizable()) return;
+bool Nubo::PuedeNavegar() {
+  if (!ReferenciaUtilizable()) return false;
   // The NIF goes into addresses as it is: only a NIF of letters and digits does.
-  if (!NifParaDireccion(linea_.nif)) {
-    referencia_.texto.fill(u' ');
-    referencia_.texto.clear();
-    MsgBox(QStringLiteral("El NIF contiene caracteres no válidos."), mb::Informacion, windowTitle());
+  if (NifParaDireccion(linea_.nif)) return true;
+  referencia_.texto.fill(u' ');
+  referencia_.texto.clear();
+  MsgBox(QStringLiteral("El NIF contiene caracteres no válidos."), mb::Informacion, windowTitle());
+  return false;
+}
+
+void Nubo::LeerConExplorer(bool ver) {
+  if (!PuedeNavegar()) return;
+  Estado(QStringLiteral("Leyendo la información ..."));
+  if (!Esperar(0.5)) return;
+  const QString secreto = CrearFicheroSecreto(DirectorioTemporal(), referencia_.texto);
+  referencia_.texto.fill(u' ');
+  referencia_.texto.clear();
+  if (secreto.isEmpty()) {
+    ErrorSistema(err::ErrorAccesoRuta, DescripcionError(err::ErrorAccesoRuta));
     return;
   }
+  const QString linea = QStringLiteral("/E=") + linea_.ejercicio + QStringLiteral(",/N=") + linea_.nif +
+                        QStringLiteral(",/R=") + secreto + QStringLiteral(",/V=") + linea_.visible +
+                        QStringLiteral(",/P=") + linea_.pdp + QStringLiteral(",/Z=") + (ver ? u'9' : u'3');
+  // The process loads two pages, each within the browser's limit, after its engine has started.
+  const int espera = browser::LeerOpcionesNavegador(RutaIni(FicheroIniGeneral)).esperaPaginaMs * 2 + 30000;
+  const std::optional<InformeAparte> informe =
+      EjecutarAparte(QCoreApplication::applicationFilePath(), linea, espera);
+  if (QFileInfo::exists(secreto)) QFile::remove(secreto);
+  if (!informe) {
+    ErrorNavegador(browser::Fallo::Inalcanzable);
+    return;
+  }
+  ultimaDireccion_ = informe->direccion;
+  switch (informe->tipo) {
+    case InformeAparte::Tipo::Rechazo: MsgBoxError(informe->numero, informe->descripcion, windowTitle()); return;
+    case InformeAparte::Tipo::Fallo: ErrorNavegador(informe->numero, informe->descripcion); return;
+    case InformeAparte::Tipo::Hecho: break;
+  }
+  if (ver) return;
+  text1_->setPlainText(ConSaltos(DesdeAnsi(informe->texto)));
+  GuardarFichero(informe->texto);
+}
+
+void Nubo::LeerConNavegador(bool post) {
+  if (linea_.Visible()) ColocarVisible();
+  if (!PuedeNavegar()) return;
   navegador_ = std::make_unique<browser::Navegador>(browser::LeerOpcionesNavegador(RutaIni(FicheroIniGeneral)));
   if (linea_.Visible()) {
     navegador_->Colocar(QRect(text1_->mapToGlobal(QPoint(0, 0)), text1_->size()));
@@ -261,19 +299,15 @@ bool Nubo::DescargarEnNavegador() {
 }
 
 browser::Fallo Nubo::Cargar(const QString& direccion, const QByteArray& cuerpo) {
-  ultimaDireccion_ = direccion;
-  const QList<QPair<QByteArray, QByteArray>> cabeceras =
-      cuerpo.isEmpty() ? QList<QPair<QByteArray, QByteArray>>{}
-                       : QList<QPair<QByteArray, QByteArray>>{
-                             {"Content-Type", "application/x-www-form-urlencoded"}};
-  browser::Fallo f = navegador_->Navegar(QUrl(direccion), cuerpo, cabeceras, !cuerpo.isEmpty());
-  if (f == browser::Fallo::Ninguno) f = navegador_->EsperarPagina();
-  return f;
+  return CargarPagina(*navegador_, direccion, cuerpo, ultimaDireccion_);
 }
 
 void Nubo::ErrorNavegador(browser::Fallo fallo) {
+  ErrorNavegador(browser::NumeroError(fallo), browser::DescripcionFallo(fallo));
+}
+
+void Nubo::ErrorNavegador(int numero, const QString& descripcion) {
   PunteroNormal();
-  const int numero = browser::NumeroError(fallo);
   switch (numero) {
     case browser::kErrorSinObjeto:
       MsgBox(QStringLiteral("Error ") + QString::number(numero) +
@@ -289,7 +323,7 @@ void Nubo::ErrorNavegador(browser::Fallo fallo) {
              mb::Informacion, QStringLiteral("Información ") + QString::number(numero));
       return;
     default:
-      ErrorSistema(numero, browser::DescripcionFallo(fallo));
+      ErrorSistema(numero, descripcion);
   }
 }
 

@@ -51,6 +51,10 @@ class Nubo : public QWidget {
   void LeerConWinInet();
   // Modes 1 (the reference page's form) and 2 (a POST of the check) in the helper's browser.
   void LeerConNavegador(bool post);
+  // Modes 3 and 9: the browser in a process of its own (navegador_aparte.h).
+  void LeerConExplorer(bool ver);
+  // The reference's file was read and the NIF can go into an address; else says why.
+  bool PuedeNavegar();
   // The check through the browser; false when it failed (already shown).
   bool ComprobarEnNavegador(bool post);
   // The download in the same browser and the file; false on failure (already shown).
@@ -58,6 +62,7 @@ class Nubo : public QWidget {
   // Loads the address (recorded first for the messages) and waits for the page.
   browser::Fallo Cargar(const QString& direccion, const QByteArray& cuerpo = {});
   void ErrorNavegador(browser::Fallo fallo);
+  void ErrorNavegador(int numero, const QString& descripcion);
   // False (and says why) when the reference's file could not be used.
   bool ReferenciaUtilizable();
   // The fiscal-data file from the download's text, with its statuses and closing message.

@@ -260,24 +260,29 @@ TEST_F(Nubo2023, WithoutAResultFileNothingIsTouched) {
 
 // Modes that need the browser, and unknown ones, end at once: the main program waits without
 // a time limit. The old file has gone all the same.
-TEST_F(Nubo2023, ModesThatAreNotHereEndAtOnceWithoutAFile) {
+TEST_F(Nubo2023, TheTitleNamesTheModeAndAModeItHasNotEndsAtOnce) {
   ASSERT_TRUE(perfil::Escribir(entorno.Ini(), kSeccionDatosFiscales, kClaveCodigoModo3, "Abc"));
   struct Caso {
     const char* items;
     const char* titulo;
+    bool corre;  // a mode it has: it stops at the reference's file, which is gone
   };
   const Caso casos[] = {
-      {"/Z=3,/C=c", "DF-3  Curvane 2022 - CÓNYUGE"},
-      {"/Z=9,/C=X", "DF-9  Curvane 2022"},
-      {"/Z= 3,/C=D", "DF- 3  Curvane 2022 - DECLARANTE"},
-      {"/Z=7,/C=D", "DF-7  Curvane 2022 - DECLARANTE"},
-      {"/Z=0,/K=aBC,/C=D", "DF-3  Curvane 2022 - DECLARANTE"},
+      {"/Z=3,/C=c", "DF-3  Curvane 2022 - CÓNYUGE", true},
+      {"/Z=9,/C=X", "DF-9  Curvane 2022", true},
+      {"/Z= 3,/C=D", "DF- 3  Curvane 2022 - DECLARANTE", true},
+      {"/Z=7,/C=D", "DF-7  Curvane 2022 - DECLARANTE", false},
+      {"/Z=0,/K=aBC,/C=D", "DF-3  Curvane 2022 - DECLARANTE", true},
   };
+  ASSERT_TRUE(QFile::remove(referencia));
+  const QString sinReferencia = carpeta + "no-existe";
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.items);
     prueba::Entorno::Escribir(fichero, "viejo");
+    prueba::Guion guion;
+    if (c.corre) guion.MensajeQueContiene("No se ha podido leer el fichero con el Nº de Referencia.");
     Nubo ventana;
-    ventana.Activar("/E=2022,/N=12345678Z,/R=" + referencia + ",/D=" + fichero + ",/P=S," + c.items);
+    ventana.Activar("/E=2022,/N=12345678Z,/R=" + sinReferencia + ",/D=" + fichero + ",/P=S," + c.items);
     EXPECT_EQ(ventana.windowTitle(), QString::fromUtf8(c.titulo));
     EXPECT_TRUE(Ficheros().isEmpty());
   }

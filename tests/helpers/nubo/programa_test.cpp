@@ -11,6 +11,10 @@
 #include "tests/support/agencia_simulada.h"
 #include "tests/support/ejecutar_programa.h"
 #include "tests/support/entorno.h"
+#include "tests/support/motor_navegador.h"
+#include "helpers/nubo/navegador_aparte.h"
+#include "platform/profile/perfil.h"
+#include <csignal>
 
 namespace vex {
 namespace {
@@ -28,6 +32,24 @@ class ProgramaNubo : public prueba::ConEntorno {
   }
 
   void Ejecutar(const QString& linea) { prueba::EjecutarPrograma(QStringLiteral(VEX_PROGRAMA_NUBO), {linea}); }
+  // The pids and command lines of this helper's running processes whose command line holds that.
+  static std::vector<std::pair<qint64, QByteArray>> Procesos(QByteArrayView contiene) {
+    std::vector<std::pair<qint64, QByteArray>> r;
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
+      bool numero = false;
+      const qint64 n = pid.toLongLong(&numero);
+      if (!numero) continue;
+      QFile f("/proc/" + pid + "/cmdline");
+      if (!f.open(QIODevice::ReadOnly)) continue;
+      const QByteArray linea = f.readAll();
+      if (linea.startsWith(VEX_PROGRAMA_NUBO) && linea.contains(contiene)) r.emplace_back(n, linea);
+    }
+    return r;
+  }
+  // Stops the helper's processes this test started and left running.
+  static void Detener(QByteArrayView contiene) {
+    for (const auto& p : Procesos(contiene)) ::kill(static_cast<pid_t>(p.first), SIGTERM);
+  }
 };
 
 TEST_F(ProgramaNubo, DownloadsIntoTheFileNamedOnItsCommandLine) {
@@ -48,6 +70,63 @@ TEST_F(ProgramaNubo, AModeItHasNotEndsAtOnceWithoutAFile) {
   Ejecutar("/E=2022,/N=12345678Z,/R=" + referencia + ",/D=" + fichero + ",/P=S,/Z=5,/C=D");
   EXPECT_EQ(agencia.Servidor().Conexiones(), 0);
   EXPECT_TRUE(QDir(carpeta).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// The browser modes, the separate browser process of modes 3 and 9 included.
+class ProgramaNuboNavegador : public ProgramaNubo {
+ protected:
+  ProgramaNuboNavegador() { prueba::PrepararMotorNavegador(); }
+  void SetUp() override {
+    ProgramaNubo::SetUp();
+    agencia.Contribuyente("12345678Z", "abc");
+    ASSERT_TRUE(perfil::Escribir(entorno.Ini(), "Red", "EsperaPagina", "20"));
+  }
+  QString LineaModo(const QString& modo, const QString& pdp = "S") {
+    return "/E=2022,/N=12345678Z,/R=" + CrearFicheroSecreto(carpeta, "abc") + ",/D=" + fichero + ",/P=" + pdp +
+           ",/Z=" + modo;
+  }
+  static std::vector<std::pair<qint64, QByteArray>> ProcesosAparte() {
+    return Procesos(nubo::kInterruptorAparte);
+  }
+};
+
+TEST_F(ProgramaNuboNavegador, EachBrowserModeWritesTheFileOfTheDirectMode) {
+  Ejecutar(LineaModo("0"));
+  const QByteArray directo = prueba::Entorno::Leer(fichero);
+  ASSERT_EQ(directo, "2AA 1\r\n3BB 2\r\n");
+  for (const char* modo : {"1", "2", "3"}) {
+    SCOPED_TRACE(modo);
+    ASSERT_TRUE(QFile::remove(fichero));
+    const size_t antes = agencia.Descargas().size();
+    Ejecutar(LineaModo(modo));
+    EXPECT_EQ(prueba::Entorno::Leer(fichero), directo);
+    EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden), QStringList{"C1_D.KWO"});
+    ASSERT_EQ(agencia.Descargas().size(), antes + 1);
+    EXPECT_FALSE(agencia.Descargas().back().Cookie(prueba::AgenciaSimulada::kCookieSesion).isEmpty());
+  }
+  // Hidden, the separate browser closes with its run.
+  for (int i = 0; i < 100 && !ProcesosAparte().empty(); ++i) EsperarSegundos(0.1);
+  EXPECT_TRUE(ProcesosAparte().empty());
+}
+
+TEST_F(ProgramaNuboNavegador, TheViewModeLeavesTheBrowserOpenAfterTheHelperHasEnded) {
+  const QByteArray vista = "/wlpl/DFPA-D182/SvVisDF22Net";
+  agencia.Servidor().Responder("GET", vista, [](const prueba::PeticionRecibida&) {
+    return prueba::AgenciaSimulada::Pagina("Datos fiscales", "<p>Sus datos</p>");
+  });
+  Ejecutar(LineaModo("9", "N"));
+  const auto vistas = agencia.Servidor().PeticionesA(vista);
+  ASSERT_EQ(vistas.size(), 1u);
+  EXPECT_EQ(vistas[0].consulta, "nif=12345678Z&pdp=S");
+  EXPECT_FALSE(vistas[0].Cookie(prueba::AgenciaSimulada::kCookieSesion).isEmpty());
+  EXPECT_TRUE(agencia.Descargas().empty());
+  EXPECT_TRUE(QDir(carpeta).entryList(QDir::Files | QDir::Hidden).isEmpty());
+  EXPECT_TRUE(QDir(DirectorioTemporal()).entryList({"VexSecreto-*"}, QDir::Files | QDir::Hidden).isEmpty());
+  const auto procesos = ProcesosAparte();
+  ASSERT_EQ(procesos.size(), 1u) << "the view page stays open";
+  EXPECT_FALSE(procesos[0].second.toUpper().contains(",/R=ABC")) << procesos[0].second.toStdString();
+  EXPECT_FALSE(procesos[0].second.contains("abc")) << procesos[0].second.toStdString();
+  Detener(nubo::kInterruptorAparte);
 }
 
 // Started by the main program's routine through a stand-in that writes down every argument it
@@ -85,6 +164,9 @@ TEST_F(DesdeElPrograma, TheViewModeRoutineHandsTheReferenceOverInAFile) {
   VerDatosFiscalesIE("12345678Z", "GARCIA", "abc123", "D");
   ASSERT_TRUE(Esperar([&] { return QFileInfo::exists(argumentos) && Secretos().isEmpty(); }))
       << "the helper never read its reference";
+  // The view mode goes on against the stand-in; what it does is tested above.
+  Detener(QFile::encodeName(DirectorioTemporal()));
+  Detener(nubo::kInterruptorAparte);
   const QByteArray recibidos = prueba::Entorno::Leer(argumentos);
   EXPECT_TRUE(recibidos.contains(",/R=" + QFile::encodeName(DirectorioTemporal()) + "VexSecreto-"));
   EXPECT_FALSE(recibidos.toUpper().contains("ABC123")) << recibidos.toStdString();

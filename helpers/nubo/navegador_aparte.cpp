@@ -1,0 +1,152 @@
+#include "helpers/nubo/navegador_aparte.h"
+
+#include <QApplication>
+#include <QDataStream>
+#include <QEventLoop>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QScreen>
+#include <QTimer>
+#include <QUuid>
+
+#include "helpers/comun/secreto.h"
+#include "helpers/nubo/aeat_referencia.h"
+#include "helpers/nubo/linea_nubo.h"
+#include "helpers/nubo/navegador_nubo.h"
+#include "platform/base/ansi.h"
+#include "platform/base/textos.h"
+#include "platform/browser/navegador.h"
+#include "platform/net/ajustes_red.h"
+#include "shell/configuracion.h"
+#include "shell/globales.h"
+
+namespace vex::nubo {
+
+namespace {
+
+QDataStream& operator<<(QDataStream& s, const InformeAparte& i) {
+  return s << static_cast<qint32>(i.tipo) << i.numero << i.descripcion << i.direccion << i.texto;
+}
+
+QDataStream& operator>>(QDataStream& s, InformeAparte& i) {
+  qint32 tipo = 0;
+  s >> tipo >> i.numero >> i.descripcion >> i.direccion >> i.texto;
+  i.tipo = static_cast<InformeAparte::Tipo>(tipo);
+  return s;
+}
+
+// The browser's run: the check's POST, its test, then the download (3) or the view page (9).
+InformeAparte Recorrer(browser::Navegador& navegador, const LineaNubo& linea, QString referencia, bool ver) {
+  const net::AjustesRed red = net::LeerAjustesRed(RutaIni(FicheroIniGeneral));
+  InformeAparte informe;
+  const auto fallo = [&informe](browser::Fallo f) {
+    informe.tipo = InformeAparte::Tipo::Fallo;
+    informe.numero = browser::NumeroError(f);
+    informe.descripcion = browser::DescripcionFallo(f);
+    return informe;
+  };
+  QByteArray cuerpo;
+  PackBytes(cuerpo, QString::fromLatin1(CuerpoReferencia(linea.nif, referencia)));
+  referencia.fill(u' ');
+  browser::Fallo f = CargarPagina(navegador, QStringLiteral("https://") + red.hostReferencia +
+                                                 QString::fromLatin1(kRutaReferencia),
+                                  cuerpo, informe.direccion);
+  cuerpo.fill(' ');
+  if (f != browser::Fallo::Ninguno) return fallo(f);
+  std::optional<QString> texto = navegador.Texto();
+  if (!texto) return fallo(browser::Fallo::SinDocumento);
+  qint16 codigo = 0;
+  if (HayErroresDLL(Recortar(*texto), codigo, informe.descripcion)) {
+    informe.tipo = InformeAparte::Tipo::Rechazo;
+    informe.numero = codigo;
+    return informe;
+  }
+  const QString host = QStringLiteral("https://") + red.hostDatosFiscales;
+  f = CargarPagina(navegador,
+                   ver ? host + DireccionVista(linea.nif) : host + RutaDescarga() + u'?' + ConsultaDescarga(linea.nif, linea.pdp),
+                   {}, informe.direccion);
+  if (f != browser::Fallo::Ninguno) return fallo(f);
+  if (!ver) {
+    texto = navegador.Texto();
+    if (!texto) return fallo(browser::Fallo::SinDocumento);
+    informe.texto = AAnsi(ConFinesCrLf(*texto));
+  }
+  informe.tipo = InformeAparte::Tipo::Hecho;
+  informe.descripcion.clear();
+  return informe;
+}
+
+}  // namespace
+
+std::optional<InformeAparte> EjecutarAparte(const QString& programa, const QString& linea, int esperaMs) {
+  QLocalServer servidor;
+  servidor.setSocketOptions(QLocalServer::UserAccessOption);
+  const QString nombre = QStringLiteral("vex-nubo-") + QUuid::createUuid().toString(QUuid::Id128);
+  if (!servidor.listen(nombre)) return std::nullopt;
+  if (!QProcess::startDetached(programa, {QString::fromLatin1(kInterruptorAparte), servidor.fullServerName(), linea}))
+    return std::nullopt;
+
+  QEventLoop bucle;
+  QTimer limite;
+  limite.setSingleShot(true);
+  QObject::connect(&limite, &QTimer::timeout, &bucle, &QEventLoop::quit);
+  QObject::connect(&servidor, &QLocalServer::newConnection, &bucle, &QEventLoop::quit);
+  limite.start(esperaMs);
+  if (!servidor.hasPendingConnections()) bucle.exec();
+  QLocalSocket* socket = servidor.nextPendingConnection();
+  if (!socket) return std::nullopt;
+
+  QDataStream entrada(socket);
+  InformeAparte informe;
+  QObject::connect(socket, &QLocalSocket::readyRead, &bucle, &QEventLoop::quit);
+  QObject::connect(socket, &QLocalSocket::disconnected, &bucle, &QEventLoop::quit);
+  for (;;) {
+    entrada.startTransaction();
+    entrada >> informe;
+    if (entrada.commitTransaction()) return informe;
+    if (!limite.isActive() || socket->state() != QLocalSocket::ConnectedState) return std::nullopt;
+    bucle.exec();
+  }
+}
+
+int ProcesoAparte(const QStringList& argumentos) {
+  if (argumentos.size() < 3) return 2;
+  const LineaNubo linea = LeerLineaNubo(argumentos[2]);
+  Secreto referencia = LeerFicheroSecreto(linea.ficheroReferencia);
+  QLocalSocket socket;
+  socket.connectToServer(argumentos[1]);
+  if (!socket.waitForConnected(10000)) return 2;
+  if (referencia.estado != EstadoSecreto::Leido) return 2;
+
+  const bool ver = Recortar(ModoAcceso(linea, {})) == u"9";
+  browser::Navegador navegador(browser::LeerOpcionesNavegador(RutaIni(FicheroIniGeneral)));
+  const QSize pantalla = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1024, 768);
+  const QRect grande(5, 5, pantalla.width() - 20, pantalla.height() - 50);
+  if (linea.Visible()) navegador.Colocar(grande);
+  if (linea.Visible() && !ver) navegador.Mostrar();
+
+  const InformeAparte informe = Recorrer(navegador, linea, referencia.texto.toUpper(), ver);
+  referencia.texto.fill(u' ');
+  // A helper that is gone has nobody to report to: nothing is left open.
+  if (socket.state() != QLocalSocket::ConnectedState) return 0;
+  if (ver && informe.tipo == InformeAparte::Tipo::Hecho) {
+    navegador.Colocar(grande.translated(5, 5));
+    navegador.Mostrar();
+  }
+  QByteArray bytes;
+  QDataStream salida(&bytes, QIODevice::WriteOnly);
+  salida << informe;
+  socket.write(bytes);
+  socket.waitForBytesWritten(10000);
+  socket.disconnectFromServer();
+
+  // The window stays for the user while it is shown; a hidden one closes with the run.
+  if (!navegador.Ventana() || !navegador.Ventana()->isVisible() || navegador.Cerrado()) return 0;
+  QEventLoop bucle;
+  QObject::connect(&navegador, &browser::Navegador::VentanaCerrada, &bucle, &QEventLoop::quit);
+  bucle.exec();
+  return 0;
+}
+
+}  // namespace vex::nubo
