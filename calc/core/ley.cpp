@@ -495,6 +495,12 @@ LeyImportacion LeyImportacion::Resolver(const TablaParametros& t) {
   return l;
 }
 
+LeyEuro LeyEuro::Resolver(const TablaParametros& t) {
+  LeyEuro l;
+  l.pesetasPorEuro = t.Importe("euro.pesetas_por_euro");
+  return l;
+}
+
 Ley Ley::Resolver(const TablaParametros& t) {
   Ley l;
   l.tabla = &t;
@@ -523,6 +529,7 @@ Ley Ley::Resolver(const TablaParametros& t) {
   l.entradaModulos = LeyEntradaModulos::Resolver(t);
   l.informeGanancia = LeyInformeGanancia::Resolver(t);
   l.importacion = LeyImportacion::Resolver(t);
+  l.euro = LeyEuro::Resolver(t);
 
   // minimums, family items, wealth tax; each community's figures
   l.minimos = LeyMinimos::Resolver(t, QStringLiteral("minimo."), nullptr);

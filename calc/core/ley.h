@@ -486,6 +486,14 @@ struct LeyImportacion {
   static LeyImportacion Resolver(const TablaParametros& t);
 };
 
+// ---- The peseta ----
+// The irrevocable conversion rate of the peseta, for the earlier editions' converter.
+struct LeyEuro {
+  Currency pesetasPorEuro;  // euro.pesetas_por_euro
+
+  static LeyEuro Resolver(const TablaParametros& t);
+};
+
 struct Ley {
   // ---- income, base reductions, the liquidation and the state deductions ----
   LeyTrabajo trabajo;
@@ -507,6 +515,7 @@ struct Ley {
   LeyEntradaModulos entradaModulos;
   LeyInformeGanancia informeGanancia;
   LeyImportacion importacion;
+  LeyEuro euro;
 
   // ---- minimums, family items, wealth tax; each community's figures ----
   LeyMinimos minimos;  // the state's
