@@ -40,6 +40,7 @@ constexpr OpcionMenu kOpciones[] = {
     {111, "Traspaso de datos", 3, false},
     {112, "Ejercicios anteriores", 3, false},
     {113, "Actualizar versión", 3, false},
+    {25, "Importación aplicaciones externas", 3, false, true},
     {100, "", 4, false},
     {101, "", 4, false},
     {102, "", 4, false},

@@ -17,6 +17,7 @@
 #include "entry/engine/campos.h"
 #include "entry/engine/edicion_campo.h"
 #include "entry/register/entrada_datos.h"
+#include "entry/register/exportar_codigo.h"
 #include "platform/base/informe_errores.h"
 #include "platform/base/textos.h"
 #include "platform/ui/ajuste.h"
@@ -632,6 +633,14 @@ QString PedirContactoExportacion(const QString& codigo) {
   return n.result() == QDialog::Accepted ? n.Respuesta() : QString();
 }
 
+// The support export's file of the code: no question before replacing it, no closing message.
+static bool FicheroExportacionSoporte(const QString& codigo, const QString& carpeta) {
+  Intercambio x;
+  x.modo = 'E';
+  x.destino = carpeta;
+  return TraspasoMdbAsc(x, codigo, carpeta, 0, false);
+}
+
 void InstalarGestionCodigos() {
   GanchosPrincipal& g = Ganchos();
   for (auto [item, modo] : {std::pair{0, 'D'}, {5, 'C'}}) {
@@ -654,6 +663,9 @@ void InstalarGestionCodigos() {
     MostrarModal(f);
   };
   GanchosEntradaDatos().notas = [](const QString& codigo, QString& nota) { return EditarNota(codigo, nota); };
+  GanchosEntradaDatos().exportarCodigo = [](QWidget& f, const QString& codigo) {
+    ExportarCodigo(f, codigo, {&FicheroExportacionSoporte, &PedirContactoExportacion});
+  };
 }
 
 }  // namespace vex

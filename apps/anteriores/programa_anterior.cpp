@@ -27,6 +27,7 @@
 #include "shell/errores.h"
 #include "shell/principal.h"
 #include "shell/utilidades_bd.h"
+#include "transfer/ventana_codigos_ex.h"
 #include "transfer/ventana_traspaso.h"
 #include "transfer/ventanas_codigos.h"
 
@@ -57,8 +58,8 @@ void InstalarProgramaAnterior() {
   // The year transfer reads the previous edition's databases: an edition whose previous one is
   // outside the system (fiscal year 2019's, 2018) has none.
   if (EdicionDeEjercicio(EdicionActual().ejercicio - 1)) InstalarTraspasoEjer();
-  // Only the fiscal-year 2019 edition opens the backup in pieces, its restore and the manual
-  // updater.
+  // Only the fiscal-year 2019 edition opens the backup in pieces, its restore, the manual
+  // updater and the import of the agency's model-100 files.
   if (EdicionActual().ejercicio == 2019) {
     GanchosPrincipal& g = Ganchos();
     g.CopiaSeguridad = [] { return AbrirCopiaPiezas(false); };
@@ -66,6 +67,7 @@ void InstalarProgramaAnterior() {
     g.Entradas[21] = [] {
       if (Principal* p = VentanaPrincipal()) ActualizarManual(*p);
     };
+    g.Entradas[25] = [] { AbrirImportacionExterna(); };
   }
 }
 

@@ -16,6 +16,7 @@ struct EstadoCalculo;
 class FilaDatos;
 struct Calculo;
 struct PasadaLiquidacion;
+struct TablasDelContribuyente;
 
 // The steps a pass calls in other modules. Every reader of the input tables has one form: the
 // run, the current row (the reader must not move its record set), the taxpayer code, the
@@ -101,6 +102,8 @@ struct Calculo {
   InformeErrores* errores = nullptr;
   // The tables of the declaration files, positioned by index seeks (AbrirTablasCalculo).
   std::array<jet::Recordset, 22> TablasCalculo;
+  // The taxpayer's input tables read once for all his passes, while a run computes him.
+  TablasDelContribuyente* tablasDelContribuyente = nullptr;
 };
 
 }  // namespace vex

@@ -229,13 +229,28 @@ class Pasada {
   bool Tabla(int j) {
     int marca = 0;
     const auto [sql, lector] = Consulta(j);
+    std::shared_ptr<const FilasLeidas> leidas;
     if (!Paso([&, sql = sql] {
           if (sql.isEmpty())
             throw Error(kTablaNoEncontrada, QStringLiteral("No se encuentra la tabla de deducciones autonómicas."));
+          TablasDelContribuyente* memoria = c_.tablasDelContribuyente;
+          const QString clave = sql + QChar(u'\x1f') + codigo_;
+          if (memoria) {
+            if (const auto it = memoria->consultas.constFind(clave); it != memoria->consultas.constEnd()) {
+              leidas = *it;
+              return;
+            }
+          }
           rs_ = c_.BDRenta.OpenRecordset(sql, jet::dbOpenDynaset, 0, {codigo_});
+          if (memoria) {
+            auto filas = std::make_shared<const FilasLeidas>(rs_);
+            rs_.Close();
+            memoria->consultas.insert(clave, filas);
+            leidas = std::move(filas);
+          }
         }))
       return false;
-    if (!Recorrer(*lector, marca)) return false;
+    if (!(leidas ? RecorrerLeidas(*lector, *leidas, marca) : Recorrer(*lector, marca))) return false;
     if (marca >= 1) {
       const bool bien = j == 1 ? Paso([&] { PlegarTrabajo(); })
                         : j == 2 ? Paso([&] { AnexosMobiliario(); })
@@ -243,7 +258,17 @@ class Pasada {
                                  : true;
       if (!bien) return false;
     }
-    return Paso([&] { rs_.Close(); });
+    return Paso([&] {
+      if (rs_.IsOpen()) rs_.Close();
+    });
+  }
+
+  // Hands every row read before to the reader.
+  bool RecorrerLeidas(const PasosCalculo::Lector& lector, const FilasLeidas& filas, int& marca) {
+    if (!lector) return true;
+    for (int i = 0; i < filas.Cuantas(); ++i)
+      if (!Paso([&] { lector(c_, filas.Fila(i), codigo_, tributacion_, marca); })) return false;
+    return true;
   }
 
   // Hands every row of the open record set to the reader.

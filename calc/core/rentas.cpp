@@ -7,6 +7,7 @@
 #include "calc/core/calculo.h"
 #include "calc/core/declaracion.h"
 #include "calc/core/estado_calculo.h"
+#include "calc/core/tablas.h"
 #include "platform/base/importes.h"
 #include "platform/base/informe_errores.h"
 
@@ -28,6 +29,12 @@ class Ejecucion {
   // False when an error stopped the run.
   bool Codigo(const QString& texto) {
     codigo_ = texto;
+    TablasDelContribuyente tablas;
+    c_.tablasDelContribuyente = &tablas;
+    const struct Soltar {
+      Calculo& c;
+      ~Soltar() { c.tablasDelContribuyente = nullptr; }
+    } soltar{c_};
     if (!Paso([&] { ReiniciarCodigo(); })) return false;
     bool prueba = false;
     if (!Paso([&] { prueba = HayActividadesReducibles(); })) return false;

@@ -1,6 +1,10 @@
 #pragma once
 // Small pieces the steps of a pass share over the run's record sets.
+#include <QHash>
 #include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
 
 #include "calc/core/fila.h"
 #include "platform/jet/dao.h"
@@ -26,6 +30,41 @@ class FilaRecordset : public FilaDatos {
 
  private:
   const jet::Recordset& rs_;
+};
+
+// The rows of a record set from where it stands to its end, every column read, so that they can
+// be handed to the readers again without the database. A row answers as the record set's current
+// row would: the same values, and error 3265 for a column it lacks.
+class FilasLeidas {
+ public:
+  explicit FilasLeidas(jet::Recordset& rs);
+  int Cuantas() const { return int(filas_.size()); }
+  const FilaDatos& Fila(int i) const { return filas_[std::size_t(i)]; }
+
+ private:
+  struct Columnas {
+    std::vector<QString> nombres;
+    QHash<QString, int> posicion;  // by the name as spelt; other spellings are looked up by the collation
+    int Posicion(const QString& campo) const;
+  };
+  class Leida : public FilaDatos {
+   public:
+    Leida(std::shared_ptr<const Columnas> columnas, std::vector<QVariant> valores)
+        : columnas_(std::move(columnas)), valores_(std::move(valores)) {}
+    QVariant Valor(const QString& campo) const override;
+
+   private:
+    std::shared_ptr<const Columnas> columnas_;
+    std::vector<QVariant> valores_;
+  };
+  std::vector<Leida> filas_;
+};
+
+// The input tables of the taxpayer being computed, each query read once for all his passes: the
+// passes read the same rows, and opening every table again for each of them was the heaviest
+// part of a run. Only a run over taxpayers sets it (none of its steps writes those tables).
+struct TablasDelContribuyente {
+  QHash<QString, std::shared_ptr<const FilasLeidas>> consultas;  // by the query's text
 };
 
 }  // namespace vex

@@ -443,7 +443,7 @@ void EntradaDatos::LbOp_Click(int indice) {
       break;
     case 7: OpAnotar(Texto(0)); break;
     case 8:
-      if (RegGrabarM() && g.exportarCodigo) g.exportarCodigo();
+      if (RegGrabarM() && g.exportarCodigo) g.exportarCodigo(*this, Codigo());
       break;
     default: break;
   }

@@ -30,8 +30,8 @@ struct GanchosEntrada {
   std::function<void(const QString& codigo)> imprimir;
   // The summary of the taxpayer's data.
   std::function<void(const QString& codigo)> resumenDatos;
-  // The support export of the shown taxpayer.
-  std::function<void()> exportarCodigo;
+  // The support export of the shown taxpayer: the form (its panel "PcExportar") and the code.
+  std::function<void(QWidget& formulario, const QString& codigo)> exportarCodigo;
   // The note dialog over the taxpayer's note: true when accepted, the text then changed in place.
   std::function<bool(const QString& codigo, QString& nota)> notas;
   // The list pickers ("TipoDeVia", "TipoADMON", "TipoAUTONOMIA" with "D", "TipoMUNI" with the

@@ -66,7 +66,11 @@ QString CreateSHA512HashString(const QString& texto) {
 }
 
 QByteArray CuerpoReferencia(const QString& nif, const QString& referencia) {
-  const QString digesto = CreateSHA512HashString(referencia.toUpper()).toUpper();
+  return CuerpoReferenciaComoEsta(nif, referencia.toUpper());
+}
+
+QByteArray CuerpoReferenciaComoEsta(const QString& nif, const QString& referencia) {
+  const QString digesto = CreateSHA512HashString(referencia).toUpper();
   return AAnsi(QStringLiteral("nif=") + CodificarUrl(nif.toUpper()) + QStringLiteral("&refRenta=") +
                CodificarUrl(digesto) + QStringLiteral("&IDIOMA=") + CodificarUrl(QStringLiteral("I")));
 }

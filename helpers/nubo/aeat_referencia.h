@@ -23,6 +23,8 @@ QString CreateSHA512HashString(const QString& texto);
 // "nif=" + NIF + "&refRenta=" + the upper-case digest of the reference + "&IDIOMA=I", each
 // value URL-encoded; NIF and reference upper-cased.
 QByteArray CuerpoReferencia(const QString& nif, const QString& referencia);
+// The same body with the reference hashed as it is, its case kept.
+QByteArray CuerpoReferenciaComoEsta(const QString& nif, const QString& referencia);
 
 // Whether the check's answer is a refusal. The answer is tested lower-cased: it passes when it
 // holds "<status>0</status>". A refusal gives the number between "<codigo>" and "</codigo>"

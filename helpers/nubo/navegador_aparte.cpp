@@ -9,11 +9,13 @@
 #include <QScreen>
 #include <QTimer>
 #include <QUuid>
+#include <QWidget>
 
 #include "helpers/comun/secreto.h"
 #include "helpers/nubo/aeat_referencia.h"
 #include "helpers/nubo/linea_nubo.h"
 #include "helpers/nubo/navegador_nubo.h"
+#include "helpers/nubo/referencia_2021.h"
 #include "platform/base/ansi.h"
 #include "platform/base/textos.h"
 #include "platform/browser/navegador.h"
@@ -77,6 +79,33 @@ InformeAparte Recorrer(browser::Navegador& navegador, const LineaNubo& linea, QS
   return informe;
 }
 
+// The fiscal-year 2021 entry page: posted in a visible window that stays for the user.
+int EntradaDatosFiscales(const LineaNubo& linea, Secreto& referencia) {
+  if (referencia.estado != EstadoSecreto::Leido) return 2;
+  const net::AjustesRed red = net::LeerAjustesRed(RutaIni(FicheroIniGeneral));
+  browser::Navegador navegador(browser::LeerOpcionesNavegador(RutaIni(FicheroIniGeneral)));
+  navegador.Colocar(QRect(QPoint(0, 0), navegador.Ventana()->size()));
+  navegador.Mostrar();
+  QByteArray cuerpo;
+  PackBytes(cuerpo, QString::fromLatin1(nubo2021::CuerpoVerDatosFiscalesPost(linea.nif, linea.apellido, referencia.texto,
+                                                                        linea.ejercicio.toInt())));
+  referencia.texto.fill(u' ');
+  QString direccion;
+  const browser::Fallo f =
+      CargarPagina(navegador, QStringLiteral("https://") + red.hostReferencia +
+                                  QString::fromLatin1(nubo2021::kRutaEntradaDatosFiscales),
+                   cuerpo, direccion);
+  cuerpo.fill(' ');
+  const int numero = browser::NumeroError(f);
+  if (numero == browser::kErrorSinPropiedad || numero == browser::kErrorServidorRemoto)
+    MostrarErrorNavegador(numero, {}, direccion, {});
+  if (navegador.Cerrado()) return 0;
+  QEventLoop bucle;
+  QObject::connect(&navegador, &browser::Navegador::VentanaCerrada, &bucle, &QEventLoop::quit);
+  bucle.exec();
+  return 0;
+}
+
 }  // namespace
 
 std::optional<InformeAparte> EjecutarAparte(const QString& programa, const QString& linea, int esperaMs) {
@@ -114,6 +143,7 @@ int ProcesoAparte(const QStringList& argumentos) {
   if (argumentos.size() < 3) return 2;
   const LineaNubo linea = LeerLineaNubo(argumentos[2]);
   Secreto referencia = LeerFicheroSecreto(linea.ficheroReferencia);
+  if (Recortar(linea.modo) == u"P") return EntradaDatosFiscales(linea, referencia);
   QLocalSocket socket;
   socket.connectToServer(argumentos[1]);
   if (!socket.waitForConnected(10000)) return 2;

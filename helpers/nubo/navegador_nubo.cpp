@@ -2,6 +2,8 @@
 
 #include "platform/base/ansi.h"
 #include "platform/browser/navegador.h"
+#include "platform/ui/mensajes.h"
+#include "shell/procesos.h"
 #include "editions/edicion.h"
 
 namespace vex::nubo {
@@ -37,6 +39,28 @@ browser::Fallo CargarPagina(browser::Navegador& navegador, const QString& direcc
   browser::Fallo f = navegador.Navegar(QUrl(direccion), cuerpo, cabeceras, !cuerpo.isEmpty());
   if (f == browser::Fallo::Ninguno) f = navegador.EsperarPagina();
   return f;
+}
+
+void MostrarErrorNavegador(int numero, const QString& descripcion, const QString& direccion, const QString& titulo) {
+  PunteroNormal();
+  const QString informacion = QStringLiteral("Información ") + QString::number(numero);
+  switch (numero) {
+    case browser::kErrorSinObjeto:
+      MsgBox(QStringLiteral("Error ") + QString::number(numero) +
+                 QStringLiteral("\nSe ha detectado un error al acceder a la página web."),
+             mb::Informacion, titulo);
+      return;
+    case browser::kErrorSinPropiedad:
+      MsgBox(QStringLiteral("Error al acceder a la siguiente dirección de internet:\n\n") + direccion, mb::Informacion,
+             informacion);
+      return;
+    case browser::kErrorServidorRemoto:
+      MsgBox(QStringLiteral("No se ha podido acceder a la web de la AEAT.\nVerifique si tiene acceso a internet."),
+             mb::Informacion, informacion);
+      return;
+    default:
+      MsgBox(QStringLiteral("Error ") + QString::number(numero) + u'\n' + descripcion, mb::Informacion, titulo);
+  }
 }
 
 bool HayErroresWB(browser::Navegador& navegador) { return navegador.Valor(QStringLiteral("NIF")).has_value(); }

@@ -36,6 +36,10 @@ QString ConFinesCrLf(QString texto);
 browser::Fallo CargarPagina(browser::Navegador& navegador, const QString& direccion, const QByteArray& cuerpo,
                             QString& ultima);
 
+// A browser failure's message: 91 and any other titled titulo, 438 naming the address the
+// browser was last sent to, 462 as an agency out of reach.
+void MostrarErrorNavegador(int numero, const QString& descripcion, const QString& direccion, const QString& titulo);
+
 // After the reference form was sent: the page still shows a first form with a "NIF" field, so
 // the check failed.
 bool HayErroresWB(browser::Navegador& navegador);

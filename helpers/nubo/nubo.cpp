@@ -307,24 +307,7 @@ void Nubo::ErrorNavegador(browser::Fallo fallo) {
 }
 
 void Nubo::ErrorNavegador(int numero, const QString& descripcion) {
-  PunteroNormal();
-  switch (numero) {
-    case browser::kErrorSinObjeto:
-      MsgBox(QStringLiteral("Error ") + QString::number(numero) +
-                 QStringLiteral("\nSe ha detectado un error al acceder a la página web."),
-             mb::Informacion, windowTitle());
-      return;
-    case browser::kErrorSinPropiedad:
-      MsgBox(QStringLiteral("Error al acceder a la siguiente dirección de internet:\n\n") + ultimaDireccion_,
-             mb::Informacion, QStringLiteral("Información ") + QString::number(numero));
-      return;
-    case browser::kErrorServidorRemoto:
-      MsgBox(QStringLiteral("No se ha podido acceder a la web de la AEAT.\nVerifique si tiene acceso a internet."),
-             mb::Informacion, QStringLiteral("Información ") + QString::number(numero));
-      return;
-    default:
-      ErrorSistema(numero, descripcion);
-  }
+  MostrarErrorNavegador(numero, descripcion, ultimaDireccion_, windowTitle());
 }
 
 bool Nubo::Esperar(double segundos) {

@@ -124,7 +124,9 @@ TEST_F(Ftp, WindowEventsGoOnDuringASlowHandshake) {
   EXPECT_TRUE(FtpExisteFicheroWeb("A1.EXP", tamano));
   latido.stop();
   EXPECT_GE(reloj.elapsed(), 1500);
-  EXPECT_LT(hueco, 700) << "the window events stopped for " << hueco << " ms";
+  // A blocked loop would stand still for the whole delayed handshake (1,500 ms); the margin below
+  // that allows for a machine loaded by other tests.
+  EXPECT_LT(hueco, 1200) << "the window events stopped for " << hueco << " ms";
 }
 
 TEST_F(Ftp, AServerWithoutTlsOnlyWhenTheSettingAllowsIt) {

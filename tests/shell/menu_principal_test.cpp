@@ -76,9 +76,10 @@ TEST_F(MenuPrincipal, EveryEntryHasItsOwnIndexAndTitle) {
                                                          o.indice != 112 && o.indice != 113)
         << o.indice;
   }
-  for (int nada : {8, 25}) EXPECT_FALSE(indices.count(nada));
-  // 21 is the fiscal-year 2019 edition's own: no window shows it unless its hook is filled.
-  for (const OpcionMenu& o : OpcionesMenu()) EXPECT_EQ(o.soloConGancho, o.indice == 21) << o.indice;
+  EXPECT_FALSE(indices.count(8));
+  // 21 and 25 are the fiscal-year 2019 edition's own: no window shows them unless their hooks are filled.
+  for (const OpcionMenu& o : OpcionesMenu())
+    EXPECT_EQ(o.soloConGancho, o.indice == 21 || o.indice == 25) << o.indice;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QSslServer>
 #include <QSslSocket>
 #include <QTimer>
+#include <QUrl>
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <map>
@@ -314,6 +315,19 @@ void AgenciaSimulada::ApuntarAjustes(const QString& ficheroIni) const {
                   perfil::Escribir(ficheroIni, net::kSeccionAeat, net::kClaveHostDatosFiscales, Host()) &&
                   perfil::Escribir(ficheroIni, net::kSeccionRed, net::kClaveCAConfianza, ca);
   if (!ok) ADD_FAILURE() << "cannot write the settings file " << ficheroIni.toStdString();
+}
+
+void AgenciaSimulada::ScriptExportar(QByteArray respuesta) {
+  servidor_.Responder("GET", kRutaExportar, [this, respuesta](const PeticionRecibida& p) {
+    const auto campos = Campos(p.consulta);
+    const auto nombre = campos.find("codigocli"), contenido = campos.find("contenido");
+    if (respuesta == "OK" && nombre != campos.end() && contenido != campos.end()) {
+      const QByteArray guardado = contenido->second;
+      servidor_.Responder("GET", "/exportar/" + QUrl::toPercentEncoding(QString::fromUtf8(nombre->second)),
+                          [guardado](const PeticionRecibida&) { return RespuestaSimulada{200, {}, guardado}; });
+    }
+    return RespuestaSimulada{200, {}, respuesta};
+  });
 }
 
 void AgenciaSimulada::Contribuyente(const QString& nif, const QString& referencia) {

@@ -139,6 +139,12 @@ class AgenciaSimulada {
   // An HTML page with that title and body, UTF-8.
   static RespuestaSimulada Pagina(const QByteArray& titulo, const QByteArray& cuerpo);
 
+  // The supplier's support script: GET kRutaExportar answers the text; after an "OK" the upload
+  // is served at "/exportar/" + its "codigocli", as the script stores it. Until called, 404.
+  static constexpr const char* kRutaExportar = "/exportar/exportar.php";
+  void ScriptExportar(QByteArray respuesta);
+  std::vector<PeticionRecibida> Exportaciones() const { return servidor_.PeticionesA(kRutaExportar); }
+
   std::vector<PeticionRecibida> Comprobaciones() const { return servidor_.PeticionesA(kRutaReferencia); }
   std::vector<PeticionRecibida> Descargas() const { return servidor_.PeticionesA(RutaDescarga()); }
 

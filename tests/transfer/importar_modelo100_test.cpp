@@ -1,7 +1,10 @@
 // Taxpayers read from authored model-100 files: the decoders, the mapping of the three records,
 // the run with its log, the replace and the failures that leave the register as it was.
 #include <QDir>
+#include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include "platform/base/ansi.h"
@@ -9,11 +12,13 @@
 #include "platform/jet/dao.h"
 #include "shell/bases_datos.h"
 #include "shell/consultas.h"
+#include "shell/globales.h"
 #include "tests/support/guion.h"
 #include "tests/support/lanzador_grabado.h"
 #include "tests/support/nucleo/guion_errores.h"
 #include "tests/transfer/contribuyente_prueba.h"
 #include "transfer/importar_modelo100.h"
+#include "transfer/ventana_codigos_ex.h"
 
 namespace vex {
 namespace {
@@ -80,8 +85,9 @@ RegistroPrueba Familia(const QString& convivencia = "1") {
   return r;
 }
 
+// The opening of a file of the year before the edition's, which the picker accepts.
 QString Fichero(const QStringList& registros) {
-  return QStringLiteral("<T100020180A0000><AUX>") + QString(20, u' ') + registros.join(QString());
+  return QStringLiteral("<T1000") + QString::number(EdicionActual().ejercicio - 1) + QStringLiteral("0A0000><AUX>") + QString(20, u' ') + registros.join(QString());
 }
 
 class Modelo100 : public prueba::ConBasesIntercambio {
@@ -330,6 +336,45 @@ TEST_F(Modelo100, ExactlyTheNeededFreeBytesAreNotEnough) {
   g.Mensaje(kFin);
   EXPECT_TRUE(TraspasoCodigosEx(x, "F1.TXT"));
   EXPECT_TRUE(Registro("12345678Z").Eof());
+}
+
+TEST_F(Modelo100, TheWindowPicksTheFilesAndImportsThem) {
+  Escribir("F1.TXT", Completo());
+  Escribir("OTRO.TXT", "nada");
+  TraspasarCodigosEx f;
+  f.Estado().espacioLibre = [](const QString&) { return 1e9; };
+  f.show();
+  EXPECT_EQ(f.windowTitle(), "Importar Códigos Externos");
+  EXPECT_EQ(f.Cmp(0)->text(), CarpetaCodigosExternos());
+  EXPECT_EQ(f.Cmp(1)->text(), RutaDatos);
+  EXPECT_TRUE(f.ChAviso()->isChecked());
+  f.Cmp(0)->setText(carpeta.chopped(1));  // the final "/" is added
+  prueba::Guion g;
+  g.Formulario("SelecCodigosEx", [](QDialog& d) { d.findChild<QPushButton*>("CmOp_1")->click(); });
+  g.MensajeQueContiene(kFin, rb::No);
+  f.CmOp(1)->click();
+  EXPECT_FALSE(g.Pendiente());
+  EXPECT_EQ(f.Cmp(0)->text(), carpeta);
+  EXPECT_FALSE(Registro("12345678Z").Eof());
+  EXPECT_TRUE(f.CmOp(1)->isEnabled());
+  EXPECT_TRUE(f.ChAviso()->isEnabled());
+
+  // The picker left without choosing changes nothing.
+  BDGeneral.Execute("DELETE FROM Contribuyentes WHERE Codigo = ?", {QString("12345678Z")});
+  prueba::Guion g2;
+  g2.Formulario("SelecCodigosEx", [](QDialog& d) { d.findChild<QPushButton*>("CmOp_0")->click(); });
+  f.CmOp(1)->click();
+  EXPECT_FALSE(g2.Pendiente());
+  EXPECT_TRUE(Registro("12345678Z").Eof());
+}
+
+TEST_F(Modelo100, TheMenuEntryOpensTheWindowModally) {
+  prueba::Guion g;
+  QString titulo;
+  g.Formulario("TraspasarCodigosEx", [&](QDialog& d) { titulo = d.windowTitle(); });
+  AbrirImportacionExterna();
+  EXPECT_FALSE(g.Pendiente());
+  EXPECT_EQ(titulo, "Importar Códigos Externos");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "calc/core/tablas.h"
 #include "tests/calc/core/detalle.h"
 #include "tests/support/nucleo/guion_errores.h"
 
@@ -46,6 +47,58 @@ TEST_F(Declaracion, WalksTheTablesInOrderWithTheCodesRowsOnly) {
                                  "Cuota:1", "Acumular"}));
   EXPECT_TRUE(e.HayConyuge);
   EXPECT_TRUE(e.ConyugeRegistrado);
+}
+
+// Within a run a taxpayer's tables are read once for all his passes: a later pass takes the rows
+// the first one read, and another taxpayer never gets them.
+TEST_F(Declaracion, ARunReadsATaxpayersTablesOnceForAllHisPasses) {
+  for (int contador : {1, 2})
+    Insertar("Rendimientos Trabajo", "Codigo, Calcular, Contador, Perceptor, Ingresos",
+             QString("'000001', 'Sí', %1, 'D', %2").arg(contador).arg(contador * 100));
+  TablasDelContribuyente tablas;
+  c.tablasDelContribuyente = &tablas;
+  Calcular();
+  const QStringList primera = leidos;
+  ASSERT_TRUE(primera.contains("Trabajo:1") && primera.contains("Trabajo:2"));
+  c.BDRenta.Execute("DELETE FROM [Rendimientos Trabajo]");
+  leidos.clear();
+  Calcular();
+  EXPECT_EQ(leidos, primera);
+  c.tablasDelContribuyente = nullptr;
+  leidos.clear();
+  Calcular();
+  EXPECT_FALSE(leidos.contains("Trabajo:1"));
+}
+
+// A row read into memory answers as the record set's current row: the values of every kind, any
+// spelling of a column's name, error 3265 for a column it lacks.
+TEST_F(Declaracion, ARowReadIntoMemoryAnswersAsTheRecordSet) {
+  Insertar("Rendimientos Trabajo", "Codigo, Calcular, Contador, Perceptor, Ingresos", "'000001', 'Sí', 7, 'D', 12.3456");
+  Insertar("Rendimientos Trabajo", "Codigo, Calcular, Contador", "'000001', 'Sí', 8");
+  jet::Recordset rs = c.BDRenta.OpenRecordset("SELECT * FROM [Rendimientos Trabajo] ORDER BY Contador", jet::dbOpenDynaset);
+  std::vector<std::vector<QVariant>> esperadas;
+  const QStringList campos = {"Codigo", "Calcular", "Contador", "Perceptor", "Ingresos"};
+  for (; !rs.Eof(); rs.MoveNext()) {
+    FilaRecordset f(rs);
+    esperadas.emplace_back();
+    for (const QString& n : campos) esperadas.back().push_back(f.Valor(n));
+  }
+  rs.MoveFirst();
+  const FilasLeidas leidas(rs);
+  ASSERT_EQ(leidas.Cuantas(), 2);
+  for (int i = 0; i < 2; ++i)
+    for (int k = 0; k < campos.size(); ++k) {
+      EXPECT_EQ(leidas.Fila(i).Valor(campos[k]), esperadas[i][k]) << i << " " << campos[k].toStdString();
+      EXPECT_EQ(leidas.Fila(i).Valor(campos[k].toUpper()), esperadas[i][k]);
+    }
+  EXPECT_EQ(ImporteCampo(leidas.Fila(0), "Ingresos"), Currency::DesdeDiezmilesimas(123456));
+  EXPECT_TRUE(leidas.Fila(1).Valor("Perceptor").isNull());
+  try {
+    leidas.Fila(0).Valor("NoExiste");
+    ADD_FAILURE() << "a missing column must raise";
+  } catch (const Error& error) {
+    EXPECT_EQ(error.numero(), 3265);
+  }
 }
 
 TEST_F(Declaracion, RegionalTableForEveryCommunityCode) {

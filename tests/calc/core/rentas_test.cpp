@@ -173,8 +173,9 @@ TEST_F(Rentas, EachTaxpayersResultsAreReplacedWholeOrNotAtAll) {
   romper = true;
   Actividad("000001");  // its trial passes store before the quota deductions are read
   GuionErrores guion;
-  guion.Informe();  // the trial pass's reading of the deductions
-  guion.Informe();  // the run's, which stops it
+  // The run's own reading of the deductions, which stops it; the later passes take the rows the
+  // first one read.
+  guion.Informe();
   EXPECT_FALSE(Calcular("000002|000001"));
   EXPECT_FALSE(guion.Pendiente());
   EXPECT_EQ(vistos, std::vector<Currency>{Currency(1)});

@@ -13,6 +13,7 @@
 #include "tests/support/entorno.h"
 #include "tests/support/motor_navegador.h"
 #include "helpers/nubo/navegador_aparte.h"
+#include "helpers/nubo/referencia_2021.h"
 #include "platform/profile/perfil.h"
 #include <csignal>
 
@@ -126,6 +127,24 @@ TEST_F(ProgramaNuboNavegador, TheViewModeLeavesTheBrowserOpenAfterTheHelperHasEn
   ASSERT_EQ(procesos.size(), 1u) << "the view page stays open";
   EXPECT_FALSE(procesos[0].second.toUpper().contains(",/R=ABC")) << procesos[0].second.toStdString();
   EXPECT_FALSE(procesos[0].second.contains("abc")) << procesos[0].second.toStdString();
+  Detener(nubo::kInterruptorAparte);
+}
+
+TEST_F(ProgramaNuboNavegador, TheEntryPageOfFiscalYear2021IsPostedInAWindowThatStays) {
+  const QByteArray ruta = nubo2021::kRutaEntradaDatosFiscales;
+  agencia.Servidor().Responder("POST", ruta, [](const prueba::PeticionRecibida&) {
+    return prueba::AgenciaSimulada::Pagina("Datos fiscales", "<p>Entrada</p>");
+  });
+  nubo2021::VerDatosFiscalesPost("12345678z", "de la o", "abc", 2021, VEX_PROGRAMA_NUBO);
+  for (int i = 0; i < 600 && agencia.Servidor().PeticionesA(ruta).empty(); ++i) EsperarSegundos(0.05);
+  const auto envios = agencia.Servidor().PeticionesA(ruta);
+  ASSERT_EQ(envios.size(), 1u);
+  EXPECT_EQ(envios[0].cuerpo, "MIC=IIS&IDI=ES&PDP=&EJF=2021&NIF=12345678Z&APE=DE+LA+O&REF=ABC&DIR=&FIN=F");
+  EXPECT_EQ(envios[0].Cabecera("Content-Type"), "application/x-www-form-urlencoded");
+  EsperarSegundos(0.5);
+  const auto procesos = ProcesosAparte();
+  ASSERT_EQ(procesos.size(), 1u) << "the window stays for the user";
+  EXPECT_FALSE(procesos[0].second.toUpper().contains("ABC")) << procesos[0].second.toStdString();
   Detener(nubo::kInterruptorAparte);
 }
 

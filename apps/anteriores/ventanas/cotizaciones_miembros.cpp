@@ -1,0 +1,24 @@
+#include "apps/anteriores/ventanas/cotizaciones_miembros.h"
+
+#include "entry/engine/registro_mnt.h"
+#include "entry/register/mas_datos.h"
+#include "entry/register/miembros_uf.h"
+#include "platform/ui/mensajes.h"
+
+namespace vex {
+
+void CotizacionesMiembros(MiembrosUF& formulario) {
+  if (!RegGrabar(formulario, formulario.Rs())) return;
+  if (!formulario.ExisteConyugeHijos()) {
+    PunteroNormal();
+    MsgBox(QStringLiteral("No se permite informar Cotizaciones porque no existe ningún miembro de\n"
+                          "la Unidad Familiar que su parentesco sea 'Cónyuge' o 'Hijo/a'."),
+           mb::Informacion, QStringLiteral("Información"));
+    return;
+  }
+  PunteroEspera();
+  if (const auto& abrir = AbrirCotizaciones()) abrir(formulario);
+  PunteroNormal();
+}
+
+}  // namespace vex
