@@ -346,6 +346,31 @@ TEST_F(VentanaTraspaso, EnterInHastaRunsAndInDesdeMovesOn) {
   EXPECT_EQ(Log().size(), 2u);
 }
 
+TEST_F(VentanaTraspaso, EnterInTheOptionListMovesOnAndCtrlLSearches) {
+  InstalarBrwMnt();
+  TraspasoEjer& v = Abrir();
+  QApplication::setActiveWindow(&v);
+  v.CbTras()->setFocus();
+  QApplication::processEvents();
+  Tecla(v.CbTras(), Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_TRUE(v.ChAviso()->hasFocus());
+  EXPECT_EQ(v.CbTras()->currentIndex(), 1);
+  v.Cmp(0)->setFocus();
+  QApplication::processEvents();
+  {
+    prueba::Guion g;
+    g.Formulario("BrwMnt", [](QDialog& d) {
+      auto& brw = static_cast<BrwMnt&>(d);
+      brw.MoverData("SIG");
+      brw.RetornaValor();
+    });
+    Tecla(v.Cmp(0), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_FALSE(g.Pendiente());
+  }
+  EXPECT_EQ(v.Cmp(0)->text(), kB);
+}
+
 TEST_F(VentanaTraspaso, ACodeBoxTakesTheFrameAndTheSearchPicture) {
   TraspasoEjer& v = Abrir();
   QApplication::setActiveWindow(&v);
