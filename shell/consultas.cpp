@@ -236,7 +236,9 @@ bool NombreFicheroValido(const QString& texto) {
   return true;
 }
 
-QStringList ListaTablasContribuyente() {
+QStringList ListaTablasContribuyente() { return ListaTablasContribuyente(EdicionActual()); }
+
+QStringList ListaTablasContribuyente(const Edicion& edicion) {
   QStringList t = {"Contribuyentes",          "MiembrosUF",
                    "Rendimientos Trabajo",    "Capital Inmobiliario",
                    "Capital Mobiliario",      "Actividades Directas",
@@ -245,7 +247,7 @@ QStringList ListaTablasContribuyente() {
                    "Reducciones Base",        "Deducciones Cuota",
                    "Datos Patrimoniales",     "Importes Pendientes"};
   for (int n = 1; n <= 20; ++n) t << "Autonomicas" + QString::number(n).rightJustified(2, '0');
-  if (EdicionActual().cotizaciones) t << "Cotizaciones";
+  if (edicion.cotizaciones) t << "Cotizaciones";
   t << QString();
   return t;
 }

@@ -12,6 +12,9 @@
 #include "platform/process/proceso.h"
 
 namespace vex {
+
+struct Edicion;
+
 namespace jet {
 class Recordset;
 }
@@ -50,6 +53,7 @@ bool NombreFicheroValido(const QString& texto);
 // by index (the edition's: Cotizaciones last where it has one), followed by one empty spare
 // slot (callers stop before the last index).
 QStringList ListaTablasContribuyente();
+QStringList ListaTablasContribuyente(const Edicion& edicion);
 
 // Appends a row to ModelosPresentados (a failure is reported, with retry).
 void GuardarModeloPresentado(const QString& codigo, const QString& modelo, const QString& tipo,

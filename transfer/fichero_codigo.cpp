@@ -114,7 +114,7 @@ QString TextoImporte(Currency c) {
 FormatoFichero FormatoDe(const Edicion& e) {
   const int tablas = e.cotizaciones ? 35 : 34;
   return {QStringLiteral("..KWO") + e.Campana() + QStringLiteral(".."), tablas, e.incidenciaExportacion,
-          ListaTablasContribuyente().mid(0, tablas)};
+          ListaTablasContribuyente(e).mid(0, tablas)};
 }
 
 bool CodigoApto(const QString& codigo) {

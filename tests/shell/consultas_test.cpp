@@ -2,6 +2,8 @@
 // swap of declarant and spouse, on databases made from the edition's templates.
 #include "shell/consultas.h"
 
+#include "editions/edicion.h"
+
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -144,6 +146,18 @@ TEST_F(Consultas, TheTaxpayerTablesExistInTheOrderGiven) {
   EXPECT_TRUE(t[35].isEmpty());
   EXPECT_TRUE(ExisteTabla(BDGeneral, t[0]));
   for (int i = 1; i < 35; ++i) EXPECT_TRUE(ExisteTabla(BDRenta, t[i])) << t[i].toStdString();
+}
+
+// The fiscal-year 2019 edition has no Cotizaciones: its list ends with the regional tables.
+TEST_F(Consultas, TheTaxpayerTablesAreTheEditions) {
+  for (const Edicion* e : {&EdicionFy2022(), &EdicionFy2021(), &EdicionFy2020(), &EdicionFy2019()}) {
+    SCOPED_TRACE(e->ejercicio);
+    const QStringList t = ListaTablasContribuyente(*e);
+    ASSERT_EQ(t.size(), e->cotizaciones ? 36 : 35);
+    EXPECT_EQ(t.contains("Cotizaciones"), e->ejercicio != 2019);
+    EXPECT_EQ(t[33], "Autonomicas20");
+    EXPECT_TRUE(t.last().isEmpty());
+  }
 }
 
 TEST_F(Consultas, FiledModelsAreAppended) {
