@@ -43,11 +43,18 @@ class ProgramaNubo : public prueba::ConEntorno {
       QFile f("/proc/" + pid + "/cmdline");
       if (!f.open(QIODevice::ReadOnly)) continue;
       const QByteArray linea = f.readAll();
-      if (linea.startsWith(VEX_PROGRAMA_NUBO) && linea.contains(contiene)) r.emplace_back(n, linea);
+      if (!linea.startsWith(VEX_PROGRAMA_NUBO) || !linea.contains(contiene)) continue;
+      // Only this test's own: tests run side by side, each with a temporary folder of its own,
+      // which the helper and its browser process inherit.
+      QFile entorno("/proc/" + pid + "/environ");
+      if (!entorno.open(QIODevice::ReadOnly)) continue;
+      const QByteArray nuestro = QByteArray("\0TMPDIR=", 8) + qgetenv("TMPDIR") + '\0';
+      if (!(QByteArray(1, '\0') + entorno.readAll()).contains(nuestro)) continue;
+      r.emplace_back(n, linea);
     }
     return r;
   }
-  // Stops the helper's processes this test started and left running.
+  // Stops the helper's processes this test started and left running (no other test's).
   static void Detener(QByteArrayView contiene) {
     for (const auto& p : Procesos(contiene)) ::kill(static_cast<pid_t>(p.first), SIGTERM);
   }
