@@ -10,6 +10,7 @@
 #include "declfiles/plantillas.h"
 #include "editions/edicion.h"
 #include "platform/base/error.h"
+#include "platform/base/informe_errores.h"
 #include "platform/base/textos.h"
 #include "platform/ui/mensajes.h"
 #include "shell/globales.h"
@@ -68,7 +69,7 @@ class Ejecucion {
     unico_ = validos.size() == 1;
     // Tables that do not open (the opening has told why) leave every code without its files.
     if (s_.AbrirTablas ? s_.AbrirTablas(c_) : AbrirTablasCalculo(c_))
-      for (const QString& codigo : validos) Codigo(codigo);
+      Codigos(validos);
     else
       r_.fallidos = validos;
     for (jet::Recordset& rs : c_.TablasCalculo) CerrarSinError(rs);
@@ -94,6 +95,25 @@ class Ejecucion {
 
   void Fallo(const QString& codigo) {
     if (!r_.fallidos.contains(codigo)) r_.fallidos << codigo;
+  }
+
+  // Each code's calculation confirms its results on its own, a flush of the disk each; over many
+  // codes they are confirmed in groups, as the calculation run does. A group that cannot be
+  // opened leaves each calculation to confirm itself; one that cannot be confirmed is reported
+  // and rolled back (the files written stay: they were laid out from the calculations made).
+  void Codigos(const QStringList& codigos) {
+    std::optional<jet::GrupoTransacciones> grupo;
+    if (s_.Recalcular && codigos.size() > 1 && c_.BDTemporal.IsOpen()) grupo.emplace(c_.BDTemporal);
+    const auto agrupar = [&](void (jet::GrupoTransacciones::*paso)()) {
+      if (grupo && EjecutarReintentando({}, QStringLiteral("GenerarFicherosDeclaraciones"), [&] { ((*grupo).*paso)(); }))
+        grupo.reset();
+    };
+    for (const QString& codigo : codigos) {
+      agrupar(&jet::GrupoTransacciones::Abrir);
+      Codigo(codigo);
+      agrupar(&jet::GrupoTransacciones::Contar);
+    }
+    agrupar(&jet::GrupoTransacciones::Confirmar);
   }
 
   // One code: calculated afresh, then its rows for model 100 and, generating, for model 714.

@@ -1,6 +1,7 @@
 #include "shell/xml_texto.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace vex {
 
@@ -51,9 +52,22 @@ QString ValorElementoXml(const QString& xml, const QString& tag, const QString& 
 }
 
 QString QuitarLineasVacias(const QString& xml) {
+  // One pass over the text without splitting it: the writers run this after every element they
+  // remove, over texts of thousands of lines.
   QString r;
-  for (const QString& linea : xml.split(kFinLinea))
-    if (!SinTabuladores(linea).trimmed().isEmpty()) r += linea + kFinLinea;
+  r.reserve(xml.size() + kFinLinea.size());
+  const QStringView texto(xml);
+  for (qsizetype desde = 0;;) {
+    const qsizetype fin = texto.indexOf(kFinLinea, desde);
+    const QStringView linea = texto.mid(desde, fin < 0 ? -1 : fin - desde);
+    // Tabs are blanks too: a line of nothing else goes.
+    if (std::any_of(linea.begin(), linea.end(), [](QChar ch) { return !ch.isSpace(); })) {
+      r += linea;
+      r += kFinLinea;
+    }
+    if (fin < 0) break;
+    desde = fin + kFinLinea.size();
+  }
   return r;
 }
 

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include <QElapsedTimer>
 
 #include "calc/core/calculo.h"
 #include "calc/core/declaracion.h"
@@ -224,23 +223,13 @@ void CalcularRentas(Calculo& c, const QString& codigos, bool& ok, const QString&
   // deletion and storage of results is a transaction of its own (a savepoint), so a failed
   // taxpayer is undone alone, the ones before him stay, and a crash leaves every taxpayer with
   // his old results or his new ones, whole.
-  std::optional<jet::Transaccion> grupo;
-  QElapsedTimer reloj;
-  int enGrupo = 0;
-  const auto confirmarGrupo = [&] {
-    if (!grupo) return;
-    grupo->Confirmar();
-    grupo.reset();
-  };
+  jet::GrupoTransacciones grupo(c.BDTemporal, kContribuyentesPorGrupo, kMsPorGrupo);
+  const auto confirmarGrupo = [&] { grupo.Confirmar(); };
   for (const QString& codigo : codigos.split(QLatin1Char('|'))) {
     if (codigo.trimmed().isEmpty()) continue;
-    if (!grupo) {
-      if (!run.Paso([&] { grupo.emplace(c.BDTemporal); })) {
-        detener();
-        return;
-      }
-      reloj.start();
-      enGrupo = 0;
+    if (!run.Paso([&] { grupo.Abrir(); })) {
+      detener();
+      return;
     }
     std::optional<jet::Transaccion> t;
     if (!run.Paso([&] { t.emplace(c.BDTemporal); }) || !run.Codigo(codigo) || !run.Paso([&] { t->Confirmar(); })) {
@@ -249,7 +238,7 @@ void CalcularRentas(Calculo& c, const QString& codigos, bool& ok, const QString&
       detener();
       return;
     }
-    if ((++enGrupo >= kContribuyentesPorGrupo || reloj.elapsed() >= kMsPorGrupo) && !run.Paso(confirmarGrupo)) {
+    if (!run.Paso([&] { grupo.Contar(); })) {
       detener();
       return;
     }

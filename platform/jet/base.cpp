@@ -1022,4 +1022,27 @@ void Transaccion::Confirmar() {
   nivel_ = 0;
 }
 
+// ---- GrupoTransacciones ----
+
+void GrupoTransacciones::Abrir() {
+  if (t_) return;
+  t_.emplace(db_);
+  reloj_.start();
+  enGrupo_ = 0;
+}
+
+void GrupoTransacciones::Contar() {
+  if (t_ && (++enGrupo_ >= porGrupo_ || reloj_.elapsed() >= ms_)) Confirmar();
+}
+
+void GrupoTransacciones::Confirmar() {
+  if (!t_) return;
+  // The group is over whether its confirmation succeeds or raises (then rolled back).
+  const struct Fin {
+    std::optional<Transaccion>& t;
+    ~Fin() { t.reset(); }
+  } fin{t_};
+  t_->Confirmar();
+}
+
 }  // namespace vex::jet

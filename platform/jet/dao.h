@@ -14,8 +14,10 @@
 // RecordCount is always the full count. Record sets lock nothing while a row is edited: a
 // save that meets another user's write fails with the lock class (optimistic locking).
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -351,6 +353,30 @@ class Transaccion {
   void Comenzar();
   std::shared_ptr<detail::WorkspaceImpl> ws_;
   int nivel_ = 0;  // the workspace's depth with this transaction open; 0 once ended
+};
+
+// Transactions of a workspace confirmed in groups: each confirmation flushes the disk, so a long
+// run confirms once its group holds so many items or has lasted so long, and a crash loses at
+// most that moment of work. An item may still be a Transaccion of its own inside the group (a
+// savepoint), undone alone. An unconfirmed group is rolled back when it goes out of scope.
+class GrupoTransacciones {
+ public:
+  explicit GrupoTransacciones(const Database& db, int porGrupo = 200, int msPorGrupo = 500)
+      : db_(db), porGrupo_(porGrupo), ms_(msPorGrupo) {}
+  // Opens a group when none is open.
+  void Abrir();
+  // One item done: the group is confirmed once full or old enough.
+  void Contar();
+  // Confirms the open group, if any.
+  void Confirmar();
+  bool Abierto() const { return t_.has_value(); }
+
+ private:
+  Database db_;
+  int porGrupo_, ms_;
+  std::optional<Transaccion> t_;
+  QElapsedTimer reloj_;
+  int enGrupo_ = 0;
 };
 
 // Compacts the file into a new one (3204 when it exists); the password, with its verifier,

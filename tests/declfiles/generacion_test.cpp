@@ -176,6 +176,40 @@ TEST_F(Generacion, TablesThatDoNotOpenLeaveEveryCodeWithoutFiles) {
   EXPECT_TRUE(notas.isEmpty());
 }
 
+// Each code's calculation stores what it works out in a transaction of its own; over a run of
+// codes those are confirmed in groups (one flush of the disk each), the last when the run ends,
+// and a code whose calculation fails undoes only its own work.
+TEST_F(Generacion, TheRunsCalculationsAreConfirmedTogetherAndAllStoredAtItsEnd) {
+  c.BDTemporal.Execute("CREATE TABLE Calculados (Codigo TEXT(9))");
+  for (const char* codigo : {"C1", "C2", "C3"}) {
+    Contribuyente(codigo, QString(codigo) + "N");
+    Fila(codigo, "A ", kRenta);
+  }
+  // Another connection sees only what has been confirmed.
+  jet::Workspace otro;
+  jet::Database fuera = otro.OpenDatabase(entorno.Raiz() + "TEMP.MDB", false, true);
+  const auto confirmados = [&] {
+    jet::Recordset rs = fuera.OpenRecordset("SELECT Codigo FROM Calculados ORDER BY Codigo", jet::dbOpenSnapshot);
+    QStringList v;
+    for (; !rs.Eof(); rs.MoveNext()) v << rs.Field("Codigo").Texto();
+    return v;
+  };
+  std::vector<QStringList> vistos;
+  s.Recalcular = [&](const QString& codigo) {
+    vistos.push_back(confirmados());
+    jet::Transaccion t(c.BDTemporal);
+    c.BDTemporal.Execute("INSERT INTO Calculados (Codigo) VALUES (?)", {codigo});
+    if (codigo == "C2") return false;
+    t.Confirmar();
+    return true;
+  };
+  const ResultadoGeneracion r = Generar("C1|C2|C3");
+  EXPECT_EQ(r.fallidos, QStringList{"C2"});
+  EXPECT_EQ(r.resultado, "|C1|C3_@_|C1N0|C3N0");
+  EXPECT_EQ(vistos, std::vector<QStringList>(3));
+  EXPECT_EQ(confirmados(), (QStringList{"C1", "C3"}));
+}
+
 TEST(RutaDeclaracion, AStemStaysInsideTheFolder) {
   EXPECT_EQ(RutaDeclaracion("/d/", "12345678Z0", ".xml"), "/d/12345678Z0.xml");
   for (const char* stem : {"", "  ", "../x0", "a/b0", "a\\b0", "..0"})

@@ -38,6 +38,11 @@ TEST(ValorElementoXml, InnerTextOfTheFirstElement) {
 TEST(QuitarLineasVacias, DropsLinesBlankWithoutTabs) {
   EXPECT_EQ(QuitarLineasVacias("<a>\r\n\t\t\r\n \t \r\n\r\n\t<b/>"), "<a>\r\n\t<b/>\r\n");
   EXPECT_EQ(QuitarLineasVacias(""), "");
+  // A lone CR or LF does not end a line; a last line gets its CR LF; other blanks count as blank.
+  EXPECT_EQ(QuitarLineasVacias("\r\n\r\n<a>\r<b>\n\r\n\r\n"), "<a>\r<b>\n\r\n");
+  EXPECT_EQ(QuitarLineasVacias("\r\n \u00a0\v\r\n<a>"), "<a>\r\n");
+  EXPECT_EQ(QuitarLineasVacias(" <a> \r\n"), " <a> \r\n");
+  EXPECT_EQ(QuitarLineasVacias("\r\n\r"), "");
   EXPECT_EQ(QuitarElementoXml("<r>\r\n\t<b></b>\r\n\t<c></c>\r\n\t<b></b>\r\n</r>\r\n", "b"),
             "<r>\r\n\t<c></c>\r\n</r>\r\n");
 }

@@ -202,6 +202,33 @@ TEST_F(DosFicheros, AScopedTransactionRollsBackUnlessConfirmed) {
   EXPECT_EQ(Numero([&] { ws.Rollback(); }), err::SinTransaccion);
 }
 
+TEST_F(DosFicheros, AGroupOfTransactionsIsConfirmedWhenFullAndRolledBackWhenLeftOpen) {
+  {
+    GrupoTransacciones grupo(kwo, 2, 60 * 60 * 1000);
+    grupo.Abrir();
+    kwo.Execute("DELETE * FROM MiembrosUF WHERE Codigo = ?", {"A"});
+    grupo.Contar();
+    EXPECT_TRUE(grupo.Abierto());
+    grupo.Abrir();  // still the same group
+    gen.Execute("DELETE FROM [Contribuyentes] WHERE Codigo = ?", {"A"});
+    grupo.Contar();
+    EXPECT_FALSE(grupo.Abierto());
+    EXPECT_EQ(Numero([&] { ws.Rollback(); }), err::SinTransaccion);
+    grupo.Abrir();
+    kwo.Execute("DELETE * FROM MiembrosUF");
+    grupo.Contar();
+  }
+  // The first group stays; the second, never confirmed, was undone.
+  EXPECT_EQ(Filas(kwo, "MiembrosUF"), 2);
+  EXPECT_EQ(Filas(gen, "Contribuyentes"), 1);
+  GrupoTransacciones grupo(gen);
+  grupo.Abrir();
+  gen.Execute("DELETE FROM [Contribuyentes]");
+  grupo.Confirmar();
+  grupo.Confirmar();  // nothing open: nothing to do
+  EXPECT_EQ(Filas(gen, "Contribuyentes"), 0);
+}
+
 QStringList Principales(const QString& carpeta) {
   return QDir(carpeta).entryList({".vexjet-*"}, QDir::Files | QDir::Hidden, QDir::Name);
 }
