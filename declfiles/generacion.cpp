@@ -60,6 +60,9 @@ class Ejecucion {
       : c_(c), s_(s), modo_(modo), opcion714_(opcion714), carpeta_(carpeta), fecha_(fecha) {}
 
   ResultadoGeneracion Ejecutar(const QString& codigos) {
+    // Every file of the run lays out from templates and a schema read once.
+    PlantillasDeLaEjecucion plantillas;
+    EsquemaDeLaEjecucion esquema;
     FormatoImporteFicheros = QStringLiteral("0.00;-0.00;#;#");
     QStringList lista;
     TrocearTexto(codigos, u'|', lista);
@@ -226,6 +229,24 @@ std::vector<Currency> CasillasDesdeBloque(const QByteArray& bloque) {
     r[i] = Currency::DesdeDiezmilesimas(v);
   }
   return r;
+}
+
+namespace {
+EsquemaDeLaEjecucion* esquemaActivo = nullptr;
+}
+
+EsquemaDeLaEjecucion::EsquemaDeLaEjecucion() : anterior_(esquemaActivo) { esquemaActivo = this; }
+EsquemaDeLaEjecucion::~EsquemaDeLaEjecucion() { esquemaActivo = anterior_; }
+
+bool HayTablaEnGeneracion(const jet::Database& db, const QString& tabla) {
+  if (!db.IsOpen()) return false;
+  if (!esquemaActivo) return db.TableDefs().IndexOf(tabla) >= 0;
+  const auto clave = std::make_pair(db.Name(), tabla);
+  const auto vista = esquemaActivo->vistas_.find(clave);
+  if (vista != esquemaActivo->vistas_.end()) return vista->second;
+  const bool hay = db.TableDefs().IndexOf(tabla) >= 0;
+  esquemaActivo->vistas_.emplace(clave, hay);
+  return hay;
 }
 
 std::optional<QString> RutaDeclaracion(const QString& carpeta, const QString& stem, const QString& extension) {

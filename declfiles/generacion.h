@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -12,6 +13,9 @@
 
 namespace vex {
 
+namespace jet {
+class Database;
+}
 struct Calculo;
 
 // The amount format of the writers and fillers: two decimals, a minus sign, nothing for zero.
@@ -60,6 +64,24 @@ ResultadoGeneracion GenerarFicherosDeclaraciones(Calculo& c, const ServiciosGene
 // The file of a stem in the declarations folder; nothing when the stem (built from a stored
 // tax ID) would leave the folder or is empty.
 std::optional<QString> RutaDeclaracion(const QString& carpeta, const QString& stem, const QString& extension);
+
+// Whether the database holds that table. While a generation run lasts (it changes no schema) each
+// database and table is looked up in the schema once; outside one, afresh on every call.
+bool HayTablaEnGeneracion(const jet::Database& db, const QString& tabla);
+
+// The run's memory of those lookups; one made while another lives stands in for it until it ends.
+class EsquemaDeLaEjecucion {
+ public:
+  EsquemaDeLaEjecucion();
+  ~EsquemaDeLaEjecucion();
+  EsquemaDeLaEjecucion(const EsquemaDeLaEjecucion&) = delete;
+  EsquemaDeLaEjecucion& operator=(const EsquemaDeLaEjecucion&) = delete;
+
+ private:
+  friend bool HayTablaEnGeneracion(const jet::Database& db, const QString& tabla);
+  std::map<std::pair<QString, QString>, bool> vistas_;  // (database file, table)
+  EsquemaDeLaEjecucion* anterior_ = nullptr;
+};
 
 // The box image of a stored column (every box 0 beyond the stored bytes).
 std::vector<Currency> CasillasDesdeBloque(const QByteArray& bloque);

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "calc/core/calculo.h"
+#include "declfiles/generacion.h"
 #include "platform/base/error.h"
 #include "platform/base/textos.h"
 
@@ -43,7 +44,7 @@ HojasAuxiliares::HojasAuxiliares(std::vector<HojaAuxiliar> hojas) : hojas_(std::
 
 HojasAuxiliares HojasAuxiliares::DelCodigo(Calculo& c, const QString& codigo) {
   std::vector<HojaAuxiliar> hojas;
-  if (!c.BDTemporal.IsOpen() || c.BDTemporal.TableDefs().IndexOf(QStringLiteral("OtrosResultados")) < 0) return {};
+  if (!HayTablaEnGeneracion(c.BDTemporal, QStringLiteral("OtrosResultados"))) return {};
   jet::Recordset rs = c.BDTemporal.OpenRecordset(QStringLiteral("OtrosResultados"), jet::dbOpenTable, jet::dbReadOnly);
   rs.SetIndex(QStringLiteral("Principal"));
   rs.Seek(QStringLiteral(">="), {codigo});

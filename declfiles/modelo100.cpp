@@ -36,10 +36,6 @@ QString Atributo(const QString& nombre, const QString& valor) {
   return u' ' + nombre + QStringLiteral("=\"") + EscaparXml(valor) + u'"';
 }
 
-bool HayTabla(const jet::Database& db, const QString& tabla) {
-  return db.IsOpen() && db.TableDefs().IndexOf(tabla) >= 0;
-}
-
 // The record's columns under their own names.
 RegistroPersona Registro(const jet::Recordset& rs) {
   RegistroPersona r;
@@ -155,7 +151,7 @@ class Escritor {
     const QString nifContribuyente = Recortar(campo("Nif"));
     const RegistroPersona titular = Persona(contribuyentes, 'C');
 
-    const bool hayMiembros = HayTabla(c_.BDRenta, QStringLiteral("MiembrosUF"));
+    const bool hayMiembros = HayTablaEnGeneracion(c_.BDRenta, QStringLiteral("MiembrosUF"));
     jet::Recordset miembros;
     if (hayMiembros) miembros = c_.BDRenta.OpenRecordset(QStringLiteral("MiembrosUF"), jet::dbOpenTable, jet::dbReadOnly);
     auto conyuge = [&]() -> bool {
@@ -202,7 +198,7 @@ class Escritor {
   }
 
   void Cotizaciones() {
-    if (!HayTabla(c_.BDRenta, QStringLiteral("Cotizaciones"))) return;
+    if (!HayTablaEnGeneracion(c_.BDRenta, QStringLiteral("Cotizaciones"))) return;
     jet::Recordset rs =
         c_.BDRenta.OpenRecordset(QStringLiteral("SELECT * FROM Cotizaciones WHERE Codigo = ?"), jet::dbOpenDynaset,
                                  jet::dbReadOnly, {codigo_});
@@ -432,9 +428,10 @@ class Escritor {
   // Keys a placeholder of the layout may hold.
   std::set<QString> ClavesNombradas() const {
     std::set<QString> claves;
-    for (int p = 1; p <= PlantillaImpresion.Paginas(); ++p)
+    const TablaPlantilla& plantilla = PlantillaImpresion;  // read only: nothing to restore
+    for (int p = 1; p <= plantilla.Paginas(); ++p)
       for (int n = 0; n < TablaPlantilla::kItems; ++n) {
-        const PlantillaItem& it = PlantillaImpresion.Item(n, p);
+        const PlantillaItem& it = plantilla.Item(n, p);
         if (it.Linea == 0) break;
         claves.insert((QStringLiteral("0000") + QString::number(it.Casilla)).right(4));
         if (!it.ClaveXml.isEmpty()) claves.insert(it.ClaveXml);

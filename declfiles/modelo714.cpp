@@ -152,7 +152,7 @@ class Escritor714 {
     if (contribuyentes.NoMatch()) return false;
     const bool extranjero = Recortar(TextoColumna(contribuyentes, "CambioDomicilio")) == QString::fromUtf8("Sí");
     const bool casado = Recortar(TextoColumna(contribuyentes, "EstadoCivil")).startsWith(u'C');
-    const bool hayMiembros = c_.BDRenta.IsOpen() && c_.BDRenta.TableDefs().IndexOf(QStringLiteral("MiembrosUF")) >= 0;
+    const bool hayMiembros = HayTablaEnGeneracion(c_.BDRenta, QStringLiteral("MiembrosUF"));
     jet::Recordset miembros;
     if (hayMiembros) miembros = c_.BDRenta.OpenRecordset(QStringLiteral("MiembrosUF"), jet::dbOpenTable, jet::dbReadOnly);
     const auto conyuge = [&]() {
@@ -196,6 +196,9 @@ class Escritor714 {
     return r;
   }
 
+  // The layout for reading only: what is read through it needs no restoring for the next file.
+  static const TablaPlantilla& Disposicion() { return PlantillaImpresion; }
+
   void Evaluar(int p, int i, QString& registro, bool& conDatos) {
     Evaluacion714 e{c_, p, i, PlantillaImpresion.Item(i, p), registros_, d_.casillas, d_.fecha, registro, conDatos,
                     1, conyugeComputa_, ed_->ejercicio, persona_, codigo_};
@@ -220,7 +223,7 @@ class Escritor714 {
                           : o == OrigenActivos::Mobiliario ? QStringLiteral("Capital Mobiliario")
                                                            : QStringLiteral("Datos Patrimoniales");
     std::vector<QHash<QString, QVariant>> filas;
-    if (!c_.BDRenta.IsOpen() || c_.BDRenta.TableDefs().IndexOf(tabla) < 0) return filas;
+    if (!HayTablaEnGeneracion(c_.BDRenta, tabla)) return filas;
     jet::Recordset rs = c_.BDRenta.OpenRecordset(
         QStringLiteral("SELECT * FROM [") + tabla + QStringLiteral("] WHERE Codigo = ? ORDER BY Contador"),
         jet::dbOpenDynaset, jet::dbReadOnly, {codigo});
@@ -245,9 +248,9 @@ class Escritor714 {
     QString registro = RegistroVacio(p, false);
     const bool patrimonio = p >= 2 && p <= 8;
     int grupo = -1;
-    for (int i = 0; i < TablaPlantilla::kItems && PlantillaImpresion.Item(i, p).Linea != 0; ++i) {
+    for (int i = 0; i < TablaPlantilla::kItems && Disposicion().Item(i, p).Linea != 0; ++i) {
       if (GeneracionAbortada) return;
-      const PlantillaItem& it = PlantillaImpresion.Item(i, p);
+      const PlantillaItem& it = Disposicion().Item(i, p);
       const bool columna = it.Grupo > 0;
       if (it.Posicion != 0 && !columna) {
         Evaluar(p, i, registro, conDatos);
@@ -293,8 +296,8 @@ class Escritor714 {
   // The asset groups laid out row after row; on a continuation page zeros in the numeric fields.
   void Colocar(int p, QString& registro, bool continuacion) {
     int grupo = -1;
-    for (int i = 0; i < TablaPlantilla::kItems && PlantillaImpresion.Item(i, p).Linea != 0; ++i) {
-      const PlantillaItem& it = PlantillaImpresion.Item(i, p);
+    for (int i = 0; i < TablaPlantilla::kItems && Disposicion().Item(i, p).Linea != 0; ++i) {
+      const PlantillaItem& it = Disposicion().Item(i, p);
       if (it.Longitud == 0) continue;
       if (it.Grupo > 0) {
         if (grupo < 0) {
@@ -312,14 +315,14 @@ class Escritor714 {
   }
 
   void Disponer(int p, int primero, int ultimo, QString& registro) {
-    const PlantillaItem& cierre = PlantillaImpresion.Item(ultimo, p);
-    int pos = PlantillaImpresion.Item(primero, p).Posicion;
+    const PlantillaItem& cierre = Disposicion().Item(ultimo, p);
+    int pos = Disposicion().Item(primero, p).Posicion;
     int linea = cierre.Linea - 1;
     const int filas = cierre.Grupo + 1;
     for (int r = 1; r <= filas; ++r) {
       ++linea;
       for (int k = primero; k <= ultimo; ++k) {
-        const PlantillaItem& it = PlantillaImpresion.Item(k, p);
+        const PlantillaItem& it = Disposicion().Item(k, p);
         const QString bruto = linea >= 1 && linea <= kLineasDetalle
                                   ? lineas_[std::size_t(linea)].mid(it.InicioDetalle - 1, std::max<int>(0, it.Ancho))
                                   : QString(std::max<int>(0, it.Ancho), u' ');

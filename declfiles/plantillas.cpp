@@ -1,6 +1,8 @@
 #include "declfiles/plantillas.h"
 
 #include <QFile>
+#include <memory>
+#include <utility>
 
 #include "platform/base/ansi.h"
 #include "platform/base/currency.h"
@@ -16,16 +18,46 @@ TablaPlantilla PlantillaImpresion;
 void TablaPlantilla::Limpiar(int paginas) {
   paginas_ = paginas < 0 ? 0 : paginas;
   items_.assign(std::size_t(kItems) * std::size_t(paginas_ + 1), PlantillaItem{});
+  entregado_.assign(items_.size(), false);
+  entregados_.clear();
+  origen_ = 0;
+}
+
+std::size_t TablaPlantilla::Indice(int item, int pagina) const {
+  if (item < 0 || item >= kItems || pagina < 0 || pagina > paginas_)
+    throw Error(err::IndiceFueraDeIntervalo, DescripcionError(err::IndiceFueraDeIntervalo));
+  return std::size_t(pagina) * kItems + std::size_t(item);
 }
 
 PlantillaItem& TablaPlantilla::Item(int item, int pagina) {
-  if (item < 0 || item >= kItems || pagina < 0 || pagina > paginas_)
-    throw Error(err::IndiceFueraDeIntervalo, DescripcionError(err::IndiceFueraDeIntervalo));
-  return items_[std::size_t(pagina) * kItems + std::size_t(item)];
+  const std::size_t i = Indice(item, pagina);
+  if (!entregado_[i]) {
+    entregado_[i] = true;
+    entregados_.push_back(std::uint32_t(i));
+  }
+  return items_[i];
 }
 
-const PlantillaItem& TablaPlantilla::Item(int item, int pagina) const {
-  return const_cast<TablaPlantilla*>(this)->Item(item, pagina);
+const PlantillaItem& TablaPlantilla::Item(int item, int pagina) const { return items_[Indice(item, pagina)]; }
+
+void TablaPlantilla::Restaurar(const TablaPlantilla& original) {
+  if (original.items_.size() != items_.size()) {
+    const std::uint64_t origen = origen_;
+    *this = original;
+    OlvidarEntregados();
+    origen_ = origen;
+    return;
+  }
+  for (const std::uint32_t i : entregados_) {
+    items_[i] = original.items_[i];
+    entregado_[i] = false;
+  }
+  entregados_.clear();
+}
+
+void TablaPlantilla::OlvidarEntregados() {
+  entregado_.assign(items_.size(), false);
+  entregados_.clear();
 }
 
 const QStringList& TextosMarcados() {
@@ -168,7 +200,13 @@ void LeerPlantilla(const QString& texto, int paginas, const QString& modelo, Tab
   }
 }
 
-bool CargarPlantillaImpresion(const QString& ruta, int paginas, const QString& modelo) {
+namespace {
+
+PlantillasDeLaEjecucion* ejecucionActiva = nullptr;
+std::uint64_t ultimoOrigen = 0;
+
+// The template read from its file into PlantillaImpresion.
+bool LeerPlantillaImpresion(const QString& ruta, int paginas, const QString& modelo) {
   PlantillaImpresion.Limpiar(paginas);
   if (!QFile::exists(ruta)) {
     MsgBox(QStringLiteral("Faltan ficheros necesarios para efectuar el listado.\n\n"
@@ -177,6 +215,74 @@ bool CargarPlantillaImpresion(const QString& ruta, int paginas, const QString& m
     return false;
   }
   LeerPlantilla(ExpandirPlantilla(LeerFicheroTexto(ruta)), paginas, modelo, PlantillaImpresion);
+  return true;
+}
+
+}  // namespace
+
+bool CargarPlantillaImpresion(const QString& ruta, int paginas, const QString& modelo) {
+  if (ejecucionActiva) return ejecucionActiva->Cargar(ruta, paginas, modelo);
+  return LeerPlantillaImpresion(ruta, paginas, modelo);
+}
+
+struct PlantillasDeLaEjecucion::Leida {
+  QString ruta, modelo;
+  int paginas = 0;
+  std::uint64_t origen = 0;
+  TablaPlantilla original;
+  TablaPlantilla trabajo;  // its working table while another template is in PlantillaImpresion
+  bool aparcada = false;
+};
+
+PlantillasDeLaEjecucion::PlantillasDeLaEjecucion() : anterior_(ejecucionActiva) { ejecucionActiva = this; }
+
+PlantillasDeLaEjecucion::~PlantillasDeLaEjecucion() {
+  // The table stays as the last file left it, as after a load outside a run.
+  if (instalada_ && PlantillaImpresion.origen_ == instalada_->origen) PlantillaImpresion.origen_ = 0;
+  ejecucionActiva = anterior_;
+}
+
+void PlantillasDeLaEjecucion::Aparcar() {
+  if (instalada_ && PlantillaImpresion.origen_ == instalada_->origen) {
+    std::swap(PlantillaImpresion, instalada_->trabajo);
+    instalada_->aparcada = true;
+  }
+  // Otherwise the table was cleared or loaded by other means: its working table is gone.
+  instalada_ = nullptr;
+}
+
+bool PlantillasDeLaEjecucion::Cargar(const QString& ruta, int paginas, const QString& modelo) {
+  Leida* leida = nullptr;
+  for (const auto& l : leidas_)
+    if (l->ruta == ruta && l->paginas == paginas && l->modelo == modelo) leida = l.get();
+  if (!leida) {
+    Aparcar();
+    if (!LeerPlantillaImpresion(ruta, paginas, modelo)) return false;
+    auto nueva = std::make_unique<Leida>();
+    nueva->ruta = ruta;
+    nueva->modelo = modelo;
+    nueva->paginas = paginas;
+    nueva->origen = ++ultimoOrigen;
+    PlantillaImpresion.OlvidarEntregados();
+    nueva->original = PlantillaImpresion;
+    PlantillaImpresion.origen_ = nueva->origen;
+    instalada_ = nueva.get();
+    leidas_.push_back(std::move(nueva));
+    return true;
+  }
+  if (leida != instalada_ || PlantillaImpresion.origen_ != leida->origen) {
+    Aparcar();
+    if (leida->aparcada) {
+      std::swap(PlantillaImpresion, leida->trabajo);
+      leida->trabajo = TablaPlantilla();
+      leida->aparcada = false;
+    } else {
+      PlantillaImpresion = leida->original;
+      PlantillaImpresion.origen_ = leida->origen;
+    }
+    instalada_ = leida;
+  }
+  PlantillaImpresion.Restaurar(leida->original);
   return true;
 }
 

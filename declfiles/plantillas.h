@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace vex {
@@ -36,13 +37,25 @@ class TablaPlantilla {
   static constexpr int kItems = 351;
   void Limpiar(int paginas);
   int Paginas() const { return paginas_; }
-  // Error 9 outside the table, as an array would.
+  // Error 9 outside the table, as an array would. The writable form notes the item as handed
+  // out for writing (the walker and the evaluators change items as they go).
   PlantillaItem& Item(int item, int pagina);
   const PlantillaItem& Item(int item, int pagina) const;
+  // Back to original, the table as it was loaded: the items handed out for writing since the
+  // last Limpiar or Restaurar are copied from it, and nothing else is touched.
+  void Restaurar(const TablaPlantilla& original);
 
  private:
+  friend class PlantillasDeLaEjecucion;
+  std::size_t Indice(int item, int pagina) const;
+  void OlvidarEntregados();
+
   int paginas_ = 0;
   std::vector<PlantillaItem> items_;
+  std::vector<bool> entregado_;
+  std::vector<std::uint32_t> entregados_;
+  // The load of a run's template cache that the table holds; 0 for any other content.
+  std::uint64_t origen_ = 0;
 };
 
 // The template last loaded, which the writers read.
@@ -73,8 +86,34 @@ int SepararCadena(const QString& texto, const QString& separador, QStringList& p
 
 // Loads the template of that model ("100" or "714") into PlantillaImpresion. A missing file is
 // told to the user and leaves the table cleared; a malformed item line raises the error, the
-// items before it staying loaded. False when the file is missing.
+// items before it staying loaded. False when the file is missing. While a
+// PlantillasDeLaEjecucion lives, a template it has read is not read again.
 bool CargarPlantillaImpresion(const QString& ruta, int paginas, const QString& modelo);
+
+// For the length of one generation run: each template (path, pages and model) is read from its
+// file once, on its first load, and kept as loaded; every later load of it puts back into
+// PlantillaImpresion only the items handed out for writing since, which is what the files in
+// between may have changed. Switching between templates parks the working table of one and
+// takes up the other's, so a run alternating models 100 and 714 copies no whole table. A
+// missing or malformed template is kept as nothing and is tried again on its next load. One made
+// while another lives stands in for it until it ends.
+class PlantillasDeLaEjecucion {
+ public:
+  PlantillasDeLaEjecucion();
+  ~PlantillasDeLaEjecucion();
+  PlantillasDeLaEjecucion(const PlantillasDeLaEjecucion&) = delete;
+  PlantillasDeLaEjecucion& operator=(const PlantillasDeLaEjecucion&) = delete;
+
+  bool Cargar(const QString& ruta, int paginas, const QString& modelo);
+
+ private:
+  struct Leida;
+  void Aparcar();
+
+  std::vector<std::unique_ptr<Leida>> leidas_;
+  Leida* instalada_ = nullptr;  // the one whose working table PlantillaImpresion should hold
+  PlantillasDeLaEjecucion* anterior_ = nullptr;
+};
 
 // The items of an expanded layout into the table, as the loader reads them.
 void LeerPlantilla(const QString& expandido, int paginas, const QString& modelo, TablaPlantilla& tabla);

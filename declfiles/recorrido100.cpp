@@ -1,6 +1,7 @@
 #include "declfiles/recorrido100.h"
 
 #include <map>
+#include <utility>
 
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
@@ -129,7 +130,7 @@ class Recorrido {
       if (i_ == 0)
         for (const auto& [p, caja] : Contadores()) contadores_[p] = ContadorDe(p, caja);
       for (int n = 0; n < TablaPlantilla::kItems; ++n) {
-        if (PlantillaImpresion.Item(n, pagina).Linea == 0 || GeneracionAbortada) break;
+        if (std::as_const(PlantillaImpresion).Item(n, pagina).Linea == 0 || GeneracionAbortada) break;
         const bool parar = Regla(pagina, n);
         GeneradorImpresion100(f_, b_, pagina, n);
         if (parar) break;

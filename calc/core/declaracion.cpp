@@ -257,7 +257,9 @@ class Pasada {
     if (!memoria) return nullptr;
     const QString clave = sql + QChar(u'\x1f') + codigo_;
     if (const auto it = memoria->consultas.constFind(clave); it != memoria->consultas.constEnd()) return *it;
-    jet::Recordset rs = c_.BDRenta.OpenRecordset(sql, jet::dbOpenDynaset, 0, {codigo_});
+    // Read once from start to end: a snapshot reads each row with the query, where a dynaset
+    // would read the keys and then every row again by its key.
+    jet::Recordset rs = c_.BDRenta.OpenRecordset(sql, jet::dbOpenSnapshot, 0, {codigo_});
     auto filas = std::make_shared<const FilasLeidas>(rs);
     rs.Close();
     memoria->consultas.insert(clave, filas);

@@ -9,7 +9,7 @@
 #include "platform/base/ansi.h"
 #include "shell/configuracion.h"
 #include "shell/globales.h"
-#include "tests/declfiles/modelo100_prueba.h"
+#include "tests/declfiles/modelo714_prueba.h"
 #include "tests/support/guion.h"
 
 namespace vex::prueba {
@@ -60,52 +60,7 @@ Fichero714 Leer714(const QString& texto) {
   return f;
 }
 
-class Modelo714 : public BaseModelo100 {
- protected:
-  const RegistroCodigos714 codigos714Antes = CodigosItem714();
-
-  Modelo714() {
-    InstalarCodigos714();
-    InstalarModelo714(s);
-    c.BDGeneral.Execute("ALTER TABLE Contribuyentes ADD COLUMN CambioDomicilio TEXT(2)");
-    c.BDRenta.Execute(
-        "CREATE TABLE [Capital Mobiliario] (Codigo TEXT(9), Contador LONG, ClaseActivoPatrimonio TEXT(60), "
-        "Titular TEXT(20), Calcular TEXT(2), Saldo3112 CURRENCY, SaldoMedio CURRENCY, ValorMedio CURRENCY, "
-        "ValorNominal CURRENCY, Perceptor1 TEXT(20), Perceptor2 TEXT(20), NumeroCuenta TEXT(30), "
-        "PorcentajePatrimonio CURRENCY)");
-  }
-  ~Modelo714() override { CodigosItem714() = codigos714Antes; }
-
-  void Cuenta(const QString& codigo, int contador, int saldo, int medio, const QString& perceptores = "D.") {
-    c.BDRenta.Execute("INSERT INTO [Capital Mobiliario] VALUES (?, ?, 'E -CC.CC.,de ahorro,a plazo,...', 'P', 'Sí', "
-                      "?, ?, 0, 0, ?, ?, ?, 0)",
-                      {codigo, contador, saldo, medio, perceptores.left(1), perceptores.mid(1, 1),
-                       QString("ES%1").arg(contador)});
-  }
-
-  // The writer on a row, as the run hands it; the layout the edition's unless given.
-  std::optional<QString> Escribir714(const QString& codigo, const QString& persona, const QString& plantilla = {}) {
-    s.AbrirTablas(c);
-    c.TablasCalculo[18].Seek("=", {codigo, persona});
-    EXPECT_FALSE(c.TablasCalculo[18].NoMatch());
-    QString ruta = entorno.Edicion() + "714_pdf";
-    if (!plantilla.isEmpty()) {
-      ruta = entorno.Raiz() + "otra_714";
-      QFile f(ruta);
-      EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-      f.write(AAnsi(CompactarPlantilla(QString(plantilla).replace("\n", "\r\n"))));
-    }
-    EXPECT_TRUE(CargarPlantillaImpresion(ruta, 12, "714"));
-    std::vector<Currency> casillas = CasillasDesdeBloque(c.TablasCalculo[18].Field("Cantidad").AsBytes());
-    std::vector<Currency> casillas2(casillas.size());
-    DeclaracionDebida d{c, casillas, casillas2, "15/06/2023", carpeta, ruta, 12, 2};
-    const std::optional<QString> stem = GenerarFichero714(d);
-    for (jet::Recordset& rs : c.TablasCalculo)
-      if (rs.IsOpen()) rs.Close();
-    return stem;
-  }
-  QString Texto(const QString& stem) { return DesdeAnsi(Entorno::Leer(carpeta + stem + ".714")); }
-};
+class Modelo714 : public BaseModelo714 {};
 
 TEST_F(Modelo714, ADeclarantsFileHoldsTheOpeningBlockTheAlwaysWrittenPagesAndTheClosingTag) {
   Contribuyente("C1", "12345678Z");
