@@ -9,8 +9,23 @@ namespace {
 constexpr int kElementoNoEncontrado = 3265;
 }
 
-std::optional<QDate> FechaCampo(const FilaDatos& fila, const QString& campo) {
-  const QVariant v = fila.Valor(campo);
+const Campo& CamposNumerados::operator[](int n) const {
+  QMutexLocker bloqueo(&mutex_);
+  auto& campo = campos_[n];
+  if (!campo) campo = std::make_unique<const Campo>(patron_.arg(n));
+  return *campo;
+}
+
+ListaCampos::ListaCampos(std::initializer_list<const char*> nombres) {
+  for (const char* n : nombres) campos_.emplace_back(QString::fromUtf8(n));
+}
+
+ListaCampos::ListaCampos(const QStringList& nombres) {
+  for (const QString& n : nombres) campos_.emplace_back(n);
+}
+
+std::optional<QDate> FechaCampo(const FilaDatos& fila, const Campo& campo) {
+  const QVariant v = fila.ValorDe(campo);
   if (v.isNull()) return std::nullopt;
   if (v.metaType().id() == QMetaType::QDate) return v.toDate();
   if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
@@ -20,15 +35,15 @@ std::optional<QDate> FechaCampo(const FilaDatos& fila, const QString& campo) {
   throw Error(err::TiposNoCoinciden, {});
 }
 
-QString TextoCampo(const FilaDatos& fila, const QString& campo) {
-  const QVariant v = fila.Valor(campo);
+QString TextoCampo(const FilaDatos& fila, const Campo& campo) {
+  const QVariant v = fila.ValorDe(campo);
   if (v.isNull()) return {};
   if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>().TextoC();
   return v.toString();
 }
 
-Currency ImporteCampo(const FilaDatos& fila, const QString& campo) {
-  const QVariant v = fila.Valor(campo);
+Currency ImporteCampo(const FilaDatos& fila, const Campo& campo) {
+  const QVariant v = fila.ValorDe(campo);
   if (v.isNull()) return {};
   if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>();
   switch (v.metaType().id()) {

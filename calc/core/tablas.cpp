@@ -1,6 +1,7 @@
 #include "calc/core/tablas.h"
 
 #include <QDateTime>
+#include <atomic>
 
 #include "calc/core/calculo.h"
 #include "platform/jet/cotejo.h"
@@ -49,7 +50,9 @@ QVariant FilaRecordset::Valor(const QString& campo) const { return Variante(rs_.
 FilasLeidas::FilasLeidas(jet::Recordset& rs) {
   // Most of a taxpayer's tables have no rows for him: their columns are never asked for.
   if (rs.Eof()) return;
+  static std::atomic<std::uint64_t> listas{0};
   auto columnas = std::make_shared<Columnas>();
+  columnas->numero = ++listas;
   const jet::Fields& campos = rs.Fields();
   const int n = campos.Count();
   columnas->nombres.reserve(std::size_t(n));
@@ -72,6 +75,19 @@ int FilasLeidas::Columnas::Posicion(const QString& campo) const {
   for (std::size_t i = 0; i < nombres.size(); ++i)
     if (jet::CompararJet(nombres[i], campo) == 0) return int(i);
   throw jet::ErrorJet(jet::err::ElementoNoEncontrado);
+}
+
+int FilasLeidas::Columnas::Posicion(const Campo& campo) const {
+  int i = campo.PosicionEn(numero);
+  if (i < 0) {
+    i = Posicion(campo.Nombre());
+    campo.Recordar(numero, i);
+  }
+  return i;
+}
+
+QVariant FilasLeidas::Leida::ValorDe(const Campo& campo) const {
+  return valores_[std::size_t(columnas_->Posicion(campo))];
 }
 
 QVariant FilasLeidas::Leida::Valor(const QString& campo) const {

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,15 +45,18 @@ class FilasLeidas {
 
  private:
   struct Columnas {
+    std::uint64_t numero = 0;  // which list a key's remembered position belongs to; never reused
     std::vector<QString> nombres;
     QHash<QString, int> posicion;  // by the name as spelt; other spellings are looked up by the collation
     int Posicion(const QString& campo) const;
+    int Posicion(const Campo& campo) const;
   };
   class Leida : public FilaDatos {
    public:
     Leida(std::shared_ptr<const Columnas> columnas, std::vector<QVariant> valores)
         : columnas_(std::move(columnas)), valores_(std::move(valores)) {}
     QVariant Valor(const QString& campo) const override;
+    QVariant ValorDe(const Campo& campo) const override;
 
    private:
     std::shared_ptr<const Columnas> columnas_;

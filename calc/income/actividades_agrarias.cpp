@@ -50,32 +50,38 @@ struct FilaAgraria {
   bool ecologica = false, pequena = false, jovenes = false, forestal = false, reduccion = false, caja = false;
 
   explicit FilaAgraria(const FilaDatos& f) {
-    const auto I = [&](const QString& c) { return ImporteCampo(f, c); };
-    const auto L = [](const char* c) { return QString::fromUtf8(c); };
+    const auto I = [&](const Campo& c) { return ImporteCampo(f, c); };
+    const auto columnas = [](const char* que) {
+      QStringList nombres;
+      for (const Posicion& p : kPosicionesFila)
+        nombres << QStringLiteral("P%1_").arg(p.grupo) + QString::fromUtf8(que) + QString::fromUtf8(p.lado);
+      return nombres;
+    };
+    static const ListaCampos camposIngresos(columnas("Ingreso")), camposIndices(columnas("Indice")),
+        camposRendimientos(columnas("Rendimiento"));
     for (int p = 0; p < kPosiciones; ++p) {
-      const QString g = QStringLiteral("P%1_").arg(kPosicionesFila[p].grupo), lado = L(kPosicionesFila[p].lado);
-      ingresos[p] = I(g + QStringLiteral("Ingreso") + lado);
-      indices[p] = I(g + QStringLiteral("Indice") + lado);
-      rendimientos[p] = I(g + QStringLiteral("Rendimiento") + lado);
+      ingresos[p] = I(camposIngresos[std::size_t(p)]);
+      indices[p] = I(camposIndices[std::size_t(p)]);
+      rendimientos[p] = I(camposRendimientos[std::size_t(p)]);
     }
-    amortizacionPropias = I(L("AmortizacionTierrasPropias")), amortizacionArrendadas = I(L("AmortizacionArrendadas"));
-    amortizacionGanaderas = I(L("AmortizacionGanaderas"));
-    gasoleoPropias = I(L("GasoleoTierrasPropias")), gasoleoArrendadas = I(L("GasoleoArrendadas"));
-    gasoleoGanaderas = I(L("GasoleoGanaderas"));
-    plasticosPropias = I(L("PlasticosTierrasPropias")), plasticosArrendadas = I(L("PlasticosArrendadas"));
-    plasticosGanaderas = I(L("PlasticosGanaderas"));
-    produccionAjenos = I(L("ProduccionAjenos")), asalariado = I(L("PersonalAsalariado"));
-    piensos = I(L("PiensosAdquiridos")), energia = I(L("PorCultivoEnergia"));
-    gastosExtraordinarios = I(L("GastosExtraordinarios")), porcentaje = I(L("PorcentajeParticipacion"));
-    netoAtribucion = I(L("NetoAtribucion")), retencionesAtribucion = I(L("RetencionesAtribucion"));
-    pagosAtribucion = I(L("PagosFraccionadosAtri")), retencion = I(L("Retencion"));
-    pagos = I(L("PagosFraccionados")), contador = I(L("Contador"));
-    perceptor = Perceptor(f, L("Perceptor"));
-    nif = TextoCampo(f, L("NIF"));
-    clave = DigitoInicial(f, L("ClaveActividad"));
-    ecologica = Si(f, L("ActividadEcologica")), pequena = Si(f, L("PequeñaEmpresa"));
-    jovenes = Si(f, L("AgricultoresJovenes")), forestal = Si(f, L("ActividadForestal"));
-    reduccion = Si(f, L("Reduccion")), caja = Si(f, L("CriterioCobrosPagos"));
+    amortizacionPropias = I("AmortizacionTierrasPropias"_campo), amortizacionArrendadas = I("AmortizacionArrendadas"_campo);
+    amortizacionGanaderas = I("AmortizacionGanaderas"_campo);
+    gasoleoPropias = I("GasoleoTierrasPropias"_campo), gasoleoArrendadas = I("GasoleoArrendadas"_campo);
+    gasoleoGanaderas = I("GasoleoGanaderas"_campo);
+    plasticosPropias = I("PlasticosTierrasPropias"_campo), plasticosArrendadas = I("PlasticosArrendadas"_campo);
+    plasticosGanaderas = I("PlasticosGanaderas"_campo);
+    produccionAjenos = I("ProduccionAjenos"_campo), asalariado = I("PersonalAsalariado"_campo);
+    piensos = I("PiensosAdquiridos"_campo), energia = I("PorCultivoEnergia"_campo);
+    gastosExtraordinarios = I("GastosExtraordinarios"_campo), porcentaje = I("PorcentajeParticipacion"_campo);
+    netoAtribucion = I("NetoAtribucion"_campo), retencionesAtribucion = I("RetencionesAtribucion"_campo);
+    pagosAtribucion = I("PagosFraccionadosAtri"_campo), retencion = I("Retencion"_campo);
+    pagos = I("PagosFraccionados"_campo), contador = I("Contador"_campo);
+    perceptor = Perceptor(f, "Perceptor"_campo);
+    nif = TextoCampo(f, "NIF"_campo);
+    clave = DigitoInicial(f, "ClaveActividad"_campo);
+    ecologica = Si(f, "ActividadEcologica"_campo), pequena = Si(f, "PequeñaEmpresa"_campo);
+    jovenes = Si(f, "AgricultoresJovenes"_campo), forestal = Si(f, "ActividadForestal"_campo);
+    reduccion = Si(f, "Reduccion"_campo), caja = Si(f, "CriterioCobrosPagos"_campo);
   }
   bool Participacion() const { return porcentaje > Currency(); }
 };

@@ -41,20 +41,21 @@ struct FilaDirecta {
   bool simplificada = false, redGeneral = false, caja = false, derechosAutor = false;
 
   explicit FilaDirecta(const FilaDatos& f) {
-    const auto I = [&](const char* c) { return ImporteCampo(f, QLatin1String(c)); };
-    porcentaje = I("PorcentajeParticipacion"), pagos = I("PagosFraccionados"), retencion = I("Retencion");
-    retencionArrenda = I("RetencionesArrenda"), netoAtribucion = I("NetoAtribucion");
-    retencionesAtribucion = I("RetencionesAtribucion"), pagosAtribucion = I("PagosFraccionadosAtri");
-    importeReduccion = I("ImporteReduccion"), provisiones = I("Provisiones"), contador = I("Contador");
-    for (int j = 0; j < 9; ++j) ingresos[j] = I(kIngresos[j]);
-    for (int j = 0; j < 27; ++j) gastos[j] = I(kGastos[j]);
-    perceptor = Perceptor(f, QStringLiteral("Perceptor"));
-    nif = TextoCampo(f, QStringLiteral("NIF"));
-    inicio = TextoCampo(f, QStringLiteral("InicioActividad"));
-    simplificada = TextoCampo(f, QStringLiteral("Modalidad")).trimmed().startsWith(u'S');
-    redGeneral = Si(f, QStringLiteral("RedGeneral"));
-    caja = Si(f, QStringLiteral("CriterioCobrosPagos"));
-    derechosAutor = Si(f, QStringLiteral("DerechosAutor"));
+    const auto I = [&](const Campo& c) { return ImporteCampo(f, c); };
+    porcentaje = I("PorcentajeParticipacion"_campo), pagos = I("PagosFraccionados"_campo), retencion = I("Retencion"_campo);
+    retencionArrenda = I("RetencionesArrenda"_campo), netoAtribucion = I("NetoAtribucion"_campo);
+    retencionesAtribucion = I("RetencionesAtribucion"_campo), pagosAtribucion = I("PagosFraccionadosAtri"_campo);
+    importeReduccion = I("ImporteReduccion"_campo), provisiones = I("Provisiones"_campo), contador = I("Contador"_campo);
+    static const ListaCampos camposIngresos(kIngresos), camposGastos(kGastos);
+    for (int j = 0; j < 9; ++j) ingresos[j] = I(camposIngresos[std::size_t(j)]);
+    for (int j = 0; j < 27; ++j) gastos[j] = I(camposGastos[std::size_t(j)]);
+    perceptor = Perceptor(f, "Perceptor"_campo);
+    nif = TextoCampo(f, "NIF"_campo);
+    inicio = TextoCampo(f, "InicioActividad"_campo);
+    simplificada = TextoCampo(f, "Modalidad"_campo).trimmed().startsWith(u'S');
+    redGeneral = Si(f, "RedGeneral"_campo);
+    caja = Si(f, "CriterioCobrosPagos"_campo);
+    derechosAutor = Si(f, "DerechosAutor"_campo);
   }
   bool Participacion() const { return porcentaje > Currency(); }
   bool Inicio() const { return inicio == QStringLiteral("Sí"); }

@@ -34,28 +34,29 @@ struct FilaModulos {
   bool reduccion = false, lorca = false, caja = false;
 
   explicit FilaModulos(const FilaDatos& f) {
-    const auto I = [&](const QString& c) { return ImporteCampo(f, c); };
+    const auto I = [&](const Campo& c) { return ImporteCampo(f, c); };
+    static const CamposNumerados camposUnidades("NumeroUnidades%1"), camposNetos("NetoModulo%1");
     for (int j = 0; j < 7; ++j) {
-      unidades[j] = I(QStringLiteral("NumeroUnidades%1").arg(j + 1));
-      netos[j] = I(QStringLiteral("NetoModulo%1").arg(j + 1));
+      unidades[j] = I(camposUnidades[j + 1]);
+      netos[j] = I(camposNetos[j + 1]);
     }
-    incentivosEmpleo = I(QStringLiteral("IncentivosEmpleo")), incentivosInversion = I(QStringLiteral("IncentivosInversion"));
-    especial = I(QStringLiteral("Especial")), pequena = I(QStringLiteral("PequeñaDimension"));
-    temporada = I(QStringLiteral("Temporada")), importeLorca = I(QStringLiteral("ImporteLorca"));
-    gastosExtraordinarios = I(QStringLiteral("GastosExtraordinarios"));
-    otrasPercepciones = I(QStringLiteral("OtrasPercepciones"));
-    retencion = I(QStringLiteral("Retencion")), pagos = I(QStringLiteral("PagosFraccionados"));
-    porcentaje = I(QStringLiteral("PorcentajeParticipacion")), netoAtribucion = I(QStringLiteral("NetoAtribucion"));
-    retencionesAtribucion = I(QStringLiteral("RetencionesAtribucion"));
-    pagosAtribucion = I(QStringLiteral("PagosFraccionadosAtri")), contador = I(QStringLiteral("Contador"));
-    epigrafe = TextoCampo(f, QStringLiteral("Epigrafe")).trimmed();
-    epigrafeNumero = EnteroCampo(f, QStringLiteral("Epigrafe"));
-    perceptor = Perceptor(f, QStringLiteral("Perceptor"));
-    nif = TextoCampo(f, QStringLiteral("NIF"));
-    inicio = DigitoInicial(f, QStringLiteral("InicioActividad"));
-    reduccion = Si(f, QStringLiteral("Reduccion"));
-    lorca = Si(f, QStringLiteral("ReduccionLorca"));
-    caja = Si(f, QStringLiteral("CriterioCobrosPagos"));
+    incentivosEmpleo = I("IncentivosEmpleo"_campo), incentivosInversion = I("IncentivosInversion"_campo);
+    especial = I("Especial"_campo), pequena = I("PequeñaDimension"_campo);
+    temporada = I("Temporada"_campo), importeLorca = I("ImporteLorca"_campo);
+    gastosExtraordinarios = I("GastosExtraordinarios"_campo);
+    otrasPercepciones = I("OtrasPercepciones"_campo);
+    retencion = I("Retencion"_campo), pagos = I("PagosFraccionados"_campo);
+    porcentaje = I("PorcentajeParticipacion"_campo), netoAtribucion = I("NetoAtribucion"_campo);
+    retencionesAtribucion = I("RetencionesAtribucion"_campo);
+    pagosAtribucion = I("PagosFraccionadosAtri"_campo), contador = I("Contador"_campo);
+    epigrafe = TextoCampo(f, "Epigrafe"_campo).trimmed();
+    epigrafeNumero = EnteroCampo(f, "Epigrafe"_campo);
+    perceptor = Perceptor(f, "Perceptor"_campo);
+    nif = TextoCampo(f, "NIF"_campo);
+    inicio = DigitoInicial(f, "InicioActividad"_campo);
+    reduccion = Si(f, "Reduccion"_campo);
+    lorca = Si(f, "ReduccionLorca"_campo);
+    caja = Si(f, "CriterioCobrosPagos"_campo);
   }
   bool Participacion() const { return porcentaje > Currency(); }
 };

@@ -95,36 +95,36 @@ class Explicacion {
 
  private:
   QString& V(int i) { return t_.valores[std::size_t(i)]; }
-  QString Texto(const char* campo) const { return TextoCampo(f_, QLatin1String(campo)); }
-  Currency Importe(const char* campo) const {
-    return ingresos::Escalar(parte_, ImporteCampo(f_, QLatin1String(campo)));
+  QString Texto(const Campo& campo) const { return TextoCampo(f_, campo); }
+  Currency Importe(const Campo& campo) const {
+    return ingresos::Escalar(parte_, ImporteCampo(f_, campo));
   }
 
   bool Clasificar() {
-    const Currency porcentaje = ImporteCampo(f_, QStringLiteral("PorcentajeParticipacion"));
+    const Currency porcentaje = ImporteCampo(f_, "PorcentajeParticipacion"_campo);
     parte_ = porcentaje > Currency() ? porcentaje / 100.0 : 1.0;
-    const QString clase = Texto("Clase").trimmed();
+    const QString clase = Texto("Clase"_campo).trimmed();
     clase_ = ClaseDe(clase.isEmpty() ? u'\0' : clase[0].unicode());
-    actualiza_ = clase_.leeActualiza ? Texto("ActualizaValor") : QStringLiteral("No");
+    actualiza_ = clase_.leeActualiza ? Texto("ActualizaValor"_campo) : QStringLiteral("No");
     return clase_.codigo != kSinInforme;
   }
 
   bool Importes() {
-    VA_ = Importe("ValorAdquisicion"), VT_ = Importe("ValorTransmision");
-    CR_ = Importe("ComprometidoReinvertir"), VR_ = Importe("ValorReinversion");
-    IC_ = Importe("ImporteCobrado"), PC_ = Importe("PendienteCobro"), IE_ = Importe("IncrementoExento");
-    AP_ = Importe("AmortizacionPendiente"), P5_ = Importe("Patrimonio2005");
+    VA_ = Importe("ValorAdquisicion"_campo), VT_ = Importe("ValorTransmision"_campo);
+    CR_ = Importe("ComprometidoReinvertir"_campo), VR_ = Importe("ValorReinversion"_campo);
+    IC_ = Importe("ImporteCobrado"_campo), PC_ = Importe("PendienteCobro"_campo), IE_ = Importe("IncrementoExento"_campo);
+    AP_ = Importe("AmortizacionPendiente"_campo), P5_ = Importe("Patrimonio2005"_campo);
     // A prize is no transmission.
-    return !(Importe("PremioMetalico") > Currency() || Importe("Valoracion") > Currency() ||
-             Importe("IngresoCuenta") > Currency());
+    return !(Importe("PremioMetalico"_campo) > Currency() || Importe("Valoracion"_campo) > Currency() ||
+             Importe("IngresoCuenta"_campo) > Currency());
   }
 
   bool Fechas() {
-    const auto a = ingresos::FechaNumero(f_, QStringLiteral("FechaAdquisicion"));
-    const auto t = ingresos::FechaNumero(f_, QStringLiteral("FechaTransmision"));
+    const auto a = ingresos::FechaNumero(f_, "FechaAdquisicion"_campo);
+    const auto t = ingresos::FechaNumero(f_, "FechaTransmision"_campo);
     if (!a || !t) return false;
     A_ = *a, T_ = *t;
-    exencion_ = Texto("Exencion50") == QLatin1String("No") && A_ >= ley_.vivienda2012Desde &&
+    exencion_ = Texto("Exencion50"_campo) == QLatin1String("No") && A_ >= ley_.vivienda2012Desde &&
                 A_ <= ley_.vivienda2012Hasta;
     TY_ = T_ / 10000;
     N_ = ganancias::AnosTenencia(A_, T_);
@@ -161,7 +161,7 @@ class Explicacion {
 
   bool Ganancia() {
     G_ = VT_ - VAact_;
-    const QString metodo = Texto("MetodoIntegracion");
+    const QString metodo = Texto("MetodoIntegracion"_campo);
     if (clase_.marca != u'*' && (metodo.startsWith(u'1') || metodo.startsWith(u'2'))) return false;
     const bool actuales = TY_ >= li_.tiposDesde;
     switch (clase_.tipo) {
@@ -172,12 +172,12 @@ class Explicacion {
       default: p_ = 0;
     }
     V(0) = QString::number(ejercicio_);
-    V(1) = Texto("Descripcion");
-    V(2) = Texto("Clase");
+    V(1) = Texto("Descripcion"_campo);
+    V(2) = Texto("Clase"_campo);
     V(3) = FechaTexto(A_);
-    V(4) = Importe13(ImporteCampo(f_, QStringLiteral("ValorAdquisicion")));
+    V(4) = Importe13(ImporteCampo(f_, "ValorAdquisicion"_campo));
     V(5) = FechaTexto(T_);
-    V(6) = Importe13(ImporteCampo(f_, QStringLiteral("ValorTransmision")));
+    V(6) = Importe13(ImporteCampo(f_, "ValorTransmision"_campo));
     return true;
   }
 
@@ -192,7 +192,7 @@ class Explicacion {
       return true;
     }
     V(9) = QStringLiteral("Ganancia patrimonial de ") + Importe13(G_);
-    if (Texto("NoReduccion") == QLatin1String("No") || N_ < 2) {
+    if (Texto("NoReduccion"_campo) == QLatin1String("No") || N_ < 2) {
       resultado_ = G_;
       return true;
     }

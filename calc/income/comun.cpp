@@ -10,20 +10,20 @@
 
 namespace vex::ingresos {
 
-QString Perceptor(const FilaDatos& fila, const QString& campo) {
+QString Perceptor(const FilaDatos& fila, const Campo& campo) {
   const QString t = TextoCampo(fila, campo).trimmed();
   return t.isEmpty() ? QStringLiteral(".") : t.left(1);
 }
 
-int DigitoInicial(const FilaDatos& fila, const QString& campo) {
+int DigitoInicial(const FilaDatos& fila, const Campo& campo) {
   const QString t = TextoCampo(fila, campo).trimmed();
   return !t.isEmpty() && t[0].isDigit() ? t[0].digitValue() : 0;
 }
 
-bool Si(const FilaDatos& fila, const QString& campo) { return TextoCampo(fila, campo) == QStringLiteral("Sí"); }
+bool Si(const FilaDatos& fila, const Campo& campo) { return TextoCampo(fila, campo) == QStringLiteral("Sí"); }
 
-int EnteroCampo(const FilaDatos& fila, const QString& campo) {
-  const QVariant v = fila.Valor(campo);
+int EnteroCampo(const FilaDatos& fila, const Campo& campo) {
+  const QVariant v = fila.ValorDe(campo);
   if (v.isNull()) return 0;
   if (v.metaType() == QMetaType::fromType<Currency>())
     return int(v.value<Currency>().Diezmilesimas() / Currency::kEscala);
@@ -47,8 +47,8 @@ int EnteroCampo(const FilaDatos& fila, const QString& campo) {
   return n;
 }
 
-std::optional<int> FechaNumero(const FilaDatos& fila, const QString& campo) {
-  const QVariant v = fila.Valor(campo);
+std::optional<int> FechaNumero(const FilaDatos& fila, const Campo& campo) {
+  const QVariant v = fila.ValorDe(campo);
   if (v.isNull()) return std::nullopt;
   QDate f;
   if (v.metaType().id() == QMetaType::QDateTime) {

@@ -15,17 +15,17 @@ struct EstadoCalculo;
 namespace ingresos {
 
 // The owner of a row: the first character of the column, "." for a blank or empty one.
-QString Perceptor(const FilaDatos& fila, const QString& campo);
+QString Perceptor(const FilaDatos& fila, const Campo& campo);
 // The first character of the column read as a number (0 when it is no digit).
-int DigitoInicial(const FilaDatos& fila, const QString& campo);
+int DigitoInicial(const FilaDatos& fila, const Campo& campo);
 // The column holds "Sí".
-bool Si(const FilaDatos& fila, const QString& campo);
+bool Si(const FilaDatos& fila, const Campo& campo);
 // The column as a whole number; null or a text without leading digits gives 0.
-int EnteroCampo(const FilaDatos& fila, const QString& campo);
+int EnteroCampo(const FilaDatos& fila, const Campo& campo);
 
 // The column's date as the number yyyymmdd; none when the column is null or blank, error 13 when
 // it holds no date.
-std::optional<int> FechaNumero(const FilaDatos& fila, const QString& campo);
+std::optional<int> FechaNumero(const FilaDatos& fila, const Campo& campo);
 
 // The column is a person's own return (PersonaColumna not blank), not the joint one.
 bool Individual(const EstadoCalculo& e, int columna);

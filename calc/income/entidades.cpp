@@ -87,12 +87,12 @@ void EntidadAtribucion(EstadoCalculo& e, int& columnaBloque, int columna, const 
                        const QString& inicioActividad, const FilaDatos& fila) {
   auto& C = e.Casillas;
   const Clase& k = BuscarClase(clase);
-  const QString noResidente = TextoCampo(fila, QStringLiteral("IdentificacionNoResidente")).trimmed();
+  const QString noResidente = TextoCampo(fila, "IdentificacionNoResidente"_campo).trimmed();
   QString identificacion = nif.trimmed();
   if (identificacion.isEmpty()) identificacion = noResidente;
   identificacion = identificacion.toUpper();
-  const Currency contador = ImporteCampo(fila, QStringLiteral("Contador"));
-  const bool caja = k.criterioCaja && ingresos::Si(fila, QStringLiteral("CriterioCobrosPagos"));
+  const Currency contador = ImporteCampo(fila, "Contador"_campo);
+  const bool caja = k.criterioCaja && ingresos::Si(fila, "CriterioCobrosPagos"_campo);
 
   QString persona = perceptor.trimmed().isEmpty() ? QStringLiteral(".") : perceptor.trimmed().left(1);
   if (ingresos::Individual(e, columna)) persona = QStringLiteral("D");

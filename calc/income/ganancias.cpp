@@ -34,8 +34,8 @@ constexpr ClaseElemento kClases[] = {
     {u'F', u'F', u'X', 5, false, false}, {u'V', u'A', u'*', 0, true, false},
 };
 
-QChar Inicial(const FilaDatos& f, const char* campo) {
-  const QString t = TextoCampo(f, QLatin1String(campo)).trimmed();
+QChar Inicial(const FilaDatos& f, const Campo& campo) {
+  const QString t = TextoCampo(f, campo).trimmed();
   return t.isEmpty() ? QChar() : t[0];
 }
 
@@ -48,61 +48,62 @@ ClaseElemento AtributosClase(QChar codigo) {
 }
 
 FilaGanancia::FilaGanancia(const FilaDatos& f, double proporcion) {
-  const auto I = [&](const char* campo) { return ImporteCampo(f, QLatin1String(campo)); };
-  porcentaje = I("PorcentajeParticipacion");
+  const auto I = [&](const Campo& campo) { return ImporteCampo(f, campo); };
+  porcentaje = I("PorcentajeParticipacion"_campo);
   s = ConPorcentaje(proporcion, porcentaje);
-  const auto X = [&](const char* campo) { return Escalar(s, I(campo)); };
-  atribucion = Si(f, QStringLiteral("AtribucionRentas"));
-  clase = AtributosClase(Inicial(f, "Clase"));
-  p1 = Perceptor(f, QStringLiteral("Perceptor1"));
-  p2 = Perceptor(f, QStringLiteral("Perceptor2"));
-  perceptor1 = TextoCampo(f, QStringLiteral("Perceptor1"));
-  nif = TextoCampo(f, QStringLiteral("NIF"));
-  contador = I("Contador");
-  numeroOperaciones = I("NumeroOperaciones");
-  adquisicion = FechaNumero(f, QStringLiteral("FechaAdquisicion")).value_or(0);
-  transmision = FechaNumero(f, QStringLiteral("FechaTransmision")).value_or(0);
-  retencion = X("RetencionFondos");
-  VT = X("ValorTransmision"), VA = X("ValorAdquisicion");
-  CR = X("ComprometidoReinvertir"), VR = X("ValorReinversion"), AP = X("AmortizacionPendiente");
-  RA = X("ReinversionVitaliciasAnterior"), RC = X("ReinversionVitaliciasActual"), RV = X("RetencionVitalicias");
-  NR = X("ReinversionNuevaCreacion"), NC = X("ComprometidoNuevaCreacion");
-  IC = X("ImporteCobrado"), PC = X("PendienteCobro"), IE = X("IncrementoExento");
-  anosCobro = EnteroCampo(f, QStringLiteral("AñosCobro"));
+  const auto X = [&](const Campo& campo) { return Escalar(s, I(campo)); };
+  atribucion = Si(f, "AtribucionRentas"_campo);
+  clase = AtributosClase(Inicial(f, "Clase"_campo));
+  p1 = Perceptor(f, "Perceptor1"_campo);
+  p2 = Perceptor(f, "Perceptor2"_campo);
+  perceptor1 = TextoCampo(f, "Perceptor1"_campo);
+  nif = TextoCampo(f, "NIF"_campo);
+  contador = I("Contador"_campo);
+  numeroOperaciones = I("NumeroOperaciones"_campo);
+  adquisicion = FechaNumero(f, "FechaAdquisicion"_campo).value_or(0);
+  transmision = FechaNumero(f, "FechaTransmision"_campo).value_or(0);
+  retencion = X("RetencionFondos"_campo);
+  VT = X("ValorTransmision"_campo), VA = X("ValorAdquisicion"_campo);
+  CR = X("ComprometidoReinvertir"_campo), VR = X("ValorReinversion"_campo), AP = X("AmortizacionPendiente"_campo);
+  RA = X("ReinversionVitaliciasAnterior"_campo), RC = X("ReinversionVitaliciasActual"_campo), RV = X("RetencionVitalicias"_campo);
+  NR = X("ReinversionNuevaCreacion"_campo), NC = X("ComprometidoNuevaCreacion"_campo);
+  IC = X("ImporteCobrado"_campo), PC = X("PendienteCobro"_campo), IE = X("IncrementoExento"_campo);
+  anosCobro = EnteroCampo(f, "AñosCobro"_campo);
+  static const CamposNumerados anosCobrar("AñoCobrar%1"), importesCobrar("ImporteCobrar%1");
   for (int k = 0; k < 4; ++k) {
-    anoCobrar[k] = EnteroCampo(f, QStringLiteral("AñoCobrar%1").arg(k + 1));
-    importeCobrar[k] = Escalar(s, ImporteCampo(f, QStringLiteral("ImporteCobrar%1").arg(k + 1)));
+    anoCobrar[k] = EnteroCampo(f, anosCobrar[k + 1]);
+    importeCobrar[k] = Escalar(s, ImporteCampo(f, importesCobrar[k + 1]));
   }
-  restoCobrar = X("RestoImporteCobrar");
-  const Currency base = I("BaseEspecial");
+  restoCobrar = X("RestoImporteCobrar"_campo);
+  const Currency base = I("BaseEspecial"_campo);
   baseEspecial = base == kSinImporte ? base : Escalar(s, base);
-  P5 = X("Patrimonio2005");
-  perdidasNo = TextoCampo(f, QStringLiteral("AplicaPerdidas")) == QLatin1String("No");
-  noReduccion = TextoCampo(f, QStringLiteral("NoReduccion"));
-  exencion50No = TextoCampo(f, QStringLiteral("Exencion50")) == QLatin1String("No");
-  tipoOperacion = Inicial(f, "TipoOperacion");
-  imputacionTemporal = Si(f, QStringLiteral("ImputacionTemporal"));
-  situacion = DigitoInicial(f, QStringLiteral("SituacionClave"));
-  const char* ayudas[] = {"SubvencionesProteccionOficial", "Subvenciones", "AyudasPatriHistorico",
-                          "AyudasAgricultores"};
+  P5 = X("Patrimonio2005"_campo);
+  perdidasNo = TextoCampo(f, "AplicaPerdidas"_campo) == QLatin1String("No");
+  noReduccion = TextoCampo(f, "NoReduccion"_campo);
+  exencion50No = TextoCampo(f, "Exencion50"_campo) == QLatin1String("No");
+  tipoOperacion = Inicial(f, "TipoOperacion"_campo);
+  imputacionTemporal = Si(f, "ImputacionTemporal"_campo);
+  situacion = DigitoInicial(f, "SituacionClave"_campo);
+  static const ListaCampos ayudas{"SubvencionesProteccionOficial", "Subvenciones", "AyudasPatriHistorico",
+                                  "AyudasAgricultores"};
   for (int k = 0; k < 4; ++k) {
-    ayudaGuardada[k] = I(ayudas[k]);
+    ayudaGuardada[k] = I(ayudas[std::size_t(k)]);
     ayuda[k] = Escalar(s, ayudaGuardada[k]);
   }
-  forestales = X("Forestales"), otrasGanancias = X("OtrasGanancias"), alquiler = X("AyudasPublicasAlquiler");
-  publicas = X("AyudasPublicas"), bono = X("BonoCulturalJoven"), ayuda200 = X("Ayuda200");
-  otrasPerdidas = X("OtrasPerdidas");
-  anoAyuda = EnteroCampo(f, QStringLiteral("AñoAyudaPublica"));
-  totalAyudaGuardado = I("ImporteTotalAyuda");
+  forestales = X("Forestales"_campo), otrasGanancias = X("OtrasGanancias"_campo), alquiler = X("AyudasPublicasAlquiler"_campo);
+  publicas = X("AyudasPublicas"_campo), bono = X("BonoCulturalJoven"_campo), ayuda200 = X("Ayuda200"_campo);
+  otrasPerdidas = X("OtrasPerdidas"_campo);
+  anoAyuda = EnteroCampo(f, "AñoAyudaPublica"_campo);
+  totalAyudaGuardado = I("ImporteTotalAyuda"_campo);
   totalAyuda = Escalar(s, totalAyudaGuardado);
-  pendienteAyuda = X("ImportePendienteAyuda");
-  otrasAhorro = X("OtrasGananciasAhorro");
-  premio = X("PremioMetalico"), valoracion = X("Valoracion"), ingresoCuenta = X("IngresoCuenta");
-  repercutido = X("IngresoRepercutido"), perdidaJuego = X("PerdidaJuego"), premiosExentos = X("PremiosExentos");
-  tipoPremio = Inicial(f, "TipoPremio");
-  conTransmision = !(I("ValorTransmision") + I("ValorAdquisicion") + I("PremioMetalico") +
-                     I("AyudasPublicasAlquiler") + I("PerdidaJuego") + I("OtrasGananciasAhorro") +
-                     I("AyudasPublicas") + I("PremiosExentos"))
+  pendienteAyuda = X("ImportePendienteAyuda"_campo);
+  otrasAhorro = X("OtrasGananciasAhorro"_campo);
+  premio = X("PremioMetalico"_campo), valoracion = X("Valoracion"_campo), ingresoCuenta = X("IngresoCuenta"_campo);
+  repercutido = X("IngresoRepercutido"_campo), perdidaJuego = X("PerdidaJuego"_campo), premiosExentos = X("PremiosExentos"_campo);
+  tipoPremio = Inicial(f, "TipoPremio"_campo);
+  conTransmision = !(I("ValorTransmision"_campo) + I("ValorAdquisicion"_campo) + I("PremioMetalico"_campo) +
+                     I("AyudasPublicasAlquiler"_campo) + I("PerdidaJuego"_campo) + I("OtrasGananciasAhorro"_campo) +
+                     I("AyudasPublicas"_campo) + I("PremiosExentos"_campo))
                         .EsCero();
 }
 

@@ -51,24 +51,38 @@ constexpr int kHuecoLleno = 2786;
 // A family of expense providers of the annex: the total that opens it, the columns of each
 // provider and the boxes they go to.
 struct Proveedores {
-  const char* nif;      // the NIF column with %1 for the provider's number
-  const char* importe;  // the amount column likewise
+  CamposNumerados nif;      // the NIF column by the provider's number
+  CamposNumerados importe;  // the amount column likewise
   int cuantos, primera;  // providers and the first box (two boxes each)
-  const char* resto;
+  const Campo& resto;
   int casillaResto;
 };
 
-constexpr Proveedores kReparaciones{"GastosReparacionNIF%1", "GastosReparacionImporte%1", 5, 1925,
-                                    "GastosReparacionResto", 1935};
-constexpr Proveedores kFormalizacion{"GastosFContratoNIF%1", "GastosFContratoImporte%1", 2, 1936,
-                                     "GastosFContratoResto", 1940};
-constexpr Proveedores kDefensa{"GastosDefensaJuridicaNIF%1", "GastosDefensaJuridicaImporte%1", 2, 1941,
-                               "GastosDefensaJuridicaResto", 1945};
-constexpr Proveedores kServicios{"ServiciosPersonalesNIF%1", "ServiciosPersonalesImporte%1", 2, 1946,
-                                 "ServiciosPersonalesResto", 1950};
-constexpr Proveedores kMejoras{"NIFMejora%1Amor", "ImporteMejora%1Amor", 3, 1951, "ImporteMejoraRestoAmor", 1957};
-constexpr Proveedores kMejorasAccesorio{"NIFMejora1%1Acce", "ImporteMejora1%1Acce", 3, 1958,
-                                        "ImporteMejora1RestoAcce", 1964};
+const Proveedores kReparaciones{CamposNumerados("GastosReparacionNIF%1"), CamposNumerados("GastosReparacionImporte%1"),
+                                5, 1925, "GastosReparacionResto"_campo, 1935};
+const Proveedores kFormalizacion{CamposNumerados("GastosFContratoNIF%1"), CamposNumerados("GastosFContratoImporte%1"),
+                                 2, 1936, "GastosFContratoResto"_campo, 1940};
+const Proveedores kDefensa{CamposNumerados("GastosDefensaJuridicaNIF%1"),
+                           CamposNumerados("GastosDefensaJuridicaImporte%1"), 2, 1941,
+                           "GastosDefensaJuridicaResto"_campo, 1945};
+const Proveedores kServicios{CamposNumerados("ServiciosPersonalesNIF%1"),
+                             CamposNumerados("ServiciosPersonalesImporte%1"), 2, 1946,
+                             "ServiciosPersonalesResto"_campo, 1950};
+const Proveedores kMejoras{CamposNumerados("NIFMejora%1Amor"), CamposNumerados("ImporteMejora%1Amor"), 3, 1951,
+                           "ImporteMejoraRestoAmor"_campo, 1957};
+const Proveedores kMejorasAccesorio{CamposNumerados("NIFMejora1%1Acce"), CamposNumerados("ImporteMejora1%1Acce"), 3,
+                                    1958, "ImporteMejora1RestoAcce"_campo, 1964};
+
+// The columns of accessory property n.
+const CamposNumerados kTipoAdquisicionAcce("TipoAdquisicion%1Acce"), kFechaAdquisicionAcce("FechaAdquisicion%1Acce"),
+    kFechaTransmisionAcce("FechaTransmision%1Acce"), kDiasArrendamientoAcce("DiasArrendamiento%1Acce"),
+    kNormalAcce("AmortizacionNormal%1Acce"), kEspecialAcce("AmortizacionEspecial%1Acce"), kPorRenAcc("PorRen%1Acc"),
+    kCatastralAcce("ValorCatastral%1Acce"), kConstruccionAcce("ValorCatastralConstruccion%1Acce"),
+    kImporteAdquisicionAcce("ImporteAdquisicion%1Acce"), kGastosAdquisicionAcce("GastosAdquisicion%1Acce"),
+    kMejorasAnterioresAcce("MejorasEjerAnteriores%1Acce"), kMejorasEjercicioAcce("TotalMejorasEjercicio%1Acce"),
+    kBaseAcce("BaseAmor%1Acce");
+// The carry-forward columns by year.
+const CamposNumerados kAplicado("Aplicado%1"), kPendiente("Pendiente%1"), kResto("Resto%1");
 
 // The boxes of an accessory property (accessory 1 is scaled by its ratio, 2 and 3 by the share).
 struct CasillasAccesorio {
@@ -107,43 +121,43 @@ struct FilaInmueble {
 
   FilaInmueble() = default;
   FilaInmueble(const FilaDatos& f, int ejercicio) {
-    const auto I = [&](const char* c) { return ImporteCampo(f, QLatin1String(c)); };
-    const auto T = [&](const char* c) { return TextoCampo(f, QLatin1String(c)); };
-    calculaRenta = T("CalculaRenta") != QStringLiteral("No");
-    calculaPatrimonio = T("CalculaPatrimonio") != QStringLiteral("No");
-    tipo = T("TipoInmueble").left(2);
-    titular = T("Titular").left(1);
-    perceptor1 = Perceptor(f, QStringLiteral("Perceptor1"));
-    perceptor2 = Perceptor(f, QStringLiteral("Perceptor2"));
-    codigo = T("Codigo").trimmed();
-    situacion = T("SituacionClave").trimmed().left(1);
-    accesorio = Si(f, QStringLiteral("InmuebleAccesorio"));
-    reduccion = Si(f, QStringLiteral("Reduccion"));
-    revisado = T("CatastroRevisado") != QStringLiteral("No");
-    nifAtribucion = !T("NifAtribucion").trimmed().isEmpty() || !T("IdentificacionNoResidente").trimmed().isEmpty();
-    participacion = I("PorcentajeParticipacion"), atribucion = I("PorcentajeAtribucion");
-    netoAtribucion = I("NetoAtribucion"), retencionesAtribucion = I("RetencionesAtribucion");
-    uso = I("PorcentajeUso"), usufructuario = I("PorcentajeUsufructuario"), patrimonio = I("PorcentajePatrimonio");
-    contador = I("Contador");
-    catastral = I("ValorCatastral"), adquisicion = I("ValorAdquisicion"), comprobado = I("ValorComprobado");
-    ingreso = I("IngresoIntegro"), redArrendamiento = I("RedArrendamiento100");
-    intereses = I("Intereses"), amortizacion = I("Amortizacion"), dudosoCobro = I("SaldosDudosoCobro");
-    ibi = I("IBI"), otrosGastos = I("OtrosGastos"), retencion = I("Retencion"), reparacion = I("GastosReparacion");
-    pendienteEjercicio = I("PendienteEjercicio"), serviciosPersonales = I("ServiciosPersonales");
-    amortizacionMuebles = I("AmortizacionMuebles"), comunidad = I("GastosComunidad");
-    formalizacion = I("GastosFormalizacionContrato"), defensa = I("GastosDefensaJuridica");
-    suministros = I("Suministros"), seguros = I("PrimasSeguros");
-    amortizacionNormal = I("AmortizacionNormal"), amortizacionEspecial = I("AmortizacionEspecial");
-    normal1 = I("AmortizacionNormal1Acce"), especial1 = I("AmortizacionEspecial1Acce");
+    const auto I = [&](const Campo& c) { return ImporteCampo(f, c); };
+    const auto T = [&](const Campo& c) { return TextoCampo(f, c); };
+    calculaRenta = T("CalculaRenta"_campo) != QStringLiteral("No");
+    calculaPatrimonio = T("CalculaPatrimonio"_campo) != QStringLiteral("No");
+    tipo = T("TipoInmueble"_campo).left(2);
+    titular = T("Titular"_campo).left(1);
+    perceptor1 = Perceptor(f, "Perceptor1"_campo);
+    perceptor2 = Perceptor(f, "Perceptor2"_campo);
+    codigo = T("Codigo"_campo).trimmed();
+    situacion = T("SituacionClave"_campo).trimmed().left(1);
+    accesorio = Si(f, "InmuebleAccesorio"_campo);
+    reduccion = Si(f, "Reduccion"_campo);
+    revisado = T("CatastroRevisado"_campo) != QStringLiteral("No");
+    nifAtribucion = !T("NifAtribucion"_campo).trimmed().isEmpty() || !T("IdentificacionNoResidente"_campo).trimmed().isEmpty();
+    participacion = I("PorcentajeParticipacion"_campo), atribucion = I("PorcentajeAtribucion"_campo);
+    netoAtribucion = I("NetoAtribucion"_campo), retencionesAtribucion = I("RetencionesAtribucion"_campo);
+    uso = I("PorcentajeUso"_campo), usufructuario = I("PorcentajeUsufructuario"_campo), patrimonio = I("PorcentajePatrimonio"_campo);
+    contador = I("Contador"_campo);
+    catastral = I("ValorCatastral"_campo), adquisicion = I("ValorAdquisicion"_campo), comprobado = I("ValorComprobado"_campo);
+    ingreso = I("IngresoIntegro"_campo), redArrendamiento = I("RedArrendamiento100"_campo);
+    intereses = I("Intereses"_campo), amortizacion = I("Amortizacion"_campo), dudosoCobro = I("SaldosDudosoCobro"_campo);
+    ibi = I("IBI"_campo), otrosGastos = I("OtrosGastos"_campo), retencion = I("Retencion"_campo), reparacion = I("GastosReparacion"_campo);
+    pendienteEjercicio = I("PendienteEjercicio"_campo), serviciosPersonales = I("ServiciosPersonales"_campo);
+    amortizacionMuebles = I("AmortizacionMuebles"_campo), comunidad = I("GastosComunidad"_campo);
+    formalizacion = I("GastosFormalizacionContrato"_campo), defensa = I("GastosDefensaJuridica"_campo);
+    suministros = I("Suministros"_campo), seguros = I("PrimasSeguros"_campo);
+    amortizacionNormal = I("AmortizacionNormal"_campo), amortizacionEspecial = I("AmortizacionEspecial"_campo);
+    normal1 = I("AmortizacionNormal1Acce"_campo), especial1 = I("AmortizacionEspecial1Acce"_campo);
     for (int k = 0; k < 4; ++k) {
       const int ano = ejercicio - 4 + k;
-      aplicado[k] = ImporteCampo(f, QStringLiteral("Aplicado%1").arg(ano));
-      pendiente[k] = ImporteCampo(f, QStringLiteral("Pendiente%1").arg(ano));
-      if (k > 0) resto[k - 1] = ImporteCampo(f, QStringLiteral("Resto%1").arg(ano));
+      aplicado[k] = ImporteCampo(f, kAplicado[ano]);
+      pendiente[k] = ImporteCampo(f, kPendiente[ano]);
+      if (k > 0) resto[k - 1] = ImporteCampo(f, kResto[ano]);
     }
-    diasUso = EnteroCampo(f, QStringLiteral("DiasUsoInmueble"));
-    diasArrendamiento = EnteroCampo(f, QStringLiteral("DiasArrendamiento"));
-    nacimiento = EnteroCampo(f, QStringLiteral("AñoNacimiento"));
+    diasUso = EnteroCampo(f, "DiasUsoInmueble"_campo);
+    diasArrendamiento = EnteroCampo(f, "DiasArrendamiento"_campo);
+    nacimiento = EnteroCampo(f, "AñoNacimiento"_campo);
   }
 };
 
@@ -347,11 +361,11 @@ class Inmueble {
   }
 
   // Acquisition type code: 1 onerous (default), 2 lucrative, 3 both.
-  int TipoAdquisicion(const char* columna) const {
-    const QString t = TextoCampo(fila_, QLatin1String(columna)).trimmed();
+  int TipoAdquisicion(const Campo& columna) const {
+    const QString t = TextoCampo(fila_, columna).trimmed();
     return t.startsWith(u'L') ? 2 : t.startsWith(u'A') ? 3 : 1;
   }
-  void Fecha(int casilla, const QString& columna) {
+  void Fecha(int casilla, const Campo& columna) {
     if (const auto f = FechaNumero(fila_, columna)) P(casilla) = *f;
   }
   Currency Cuatro(double v) const { return Currency::DesdeDouble(v); }
@@ -387,7 +401,7 @@ class Inmueble {
       case kResidenciaHijos:
         P(2338) = 1;
         P(2344) = r.contador;
-        if (!TextoCampo(fila_, QStringLiteral("IdentificacionNoResidente")).trimmed().isEmpty()) P(2345) = 1;
+        if (!TextoCampo(fila_, "IdentificacionNoResidente"_campo).trimmed().isEmpty()) P(2345) = 1;
         P(2346) = dias_;
         return;
       case kHabitual:
@@ -425,20 +439,20 @@ class Inmueble {
   }
 
   void Arrendatarios() {
-    const auto T = [&](const char* c) { return TextoCampo(fila_, QLatin1String(c)).trimmed(); };
+    const auto T = [&](const Campo& c) { return TextoCampo(fila_, c).trimmed(); };
     const struct {
-      const char *nif, *noResidente;
+      const Campo &nif, &noResidente;
       int casilla;
-    } inquilinos[] = {{"Nif", "IdentificacionNoResidente", 2358},
-                      {"Nif2", "IdentificacionNoResidente2", 2361},
-                      {"Nif3", "IdentificacionNoResidente3", 2364}};
+    } inquilinos[] = {{"Nif"_campo, "IdentificacionNoResidente"_campo, 2358},
+                      {"Nif2"_campo, "IdentificacionNoResidente2"_campo, 2361},
+                      {"Nif3"_campo, "IdentificacionNoResidente3"_campo, 2364}};
     for (const auto& q : inquilinos) {
       const bool noResidente = !T(q.noResidente).isEmpty();
       if (!T(q.nif).isEmpty() || noResidente) P(q.casilla) = r_->contador;
       if (noResidente) P(q.casilla + 1) = 1;
-      if (q.casilla == 2358 && !T("FechaContrato1").isEmpty()) {
+      if (q.casilla == 2358 && !T("FechaContrato1"_campo).isEmpty()) {
         contexto_ = QStringLiteral("Fecha contrato erronea");
-        Fecha(2360, QStringLiteral("FechaContrato1"));
+        Fecha(2360, "FechaContrato1"_campo);
       }
     }
     P(2367) = Vivienda() ? 1 : 2;
@@ -504,25 +518,25 @@ class Inmueble {
 
   void Amortizaciones() {
     const FilaInmueble& r = *r_;
-    const auto I = [&](const QString& c) { return ImporteCampo(fila_, c); };
+    const auto I = [&](const Campo& c) { return ImporteCampo(fila_, c); };
     // The main property: its depreciation is worked out again from its data.
     if (w_.amortizacionNormal > Currency()) {
-      P(2385) = TipoAdquisicion("TipoAdquisicionAmor");
-      Fecha(2386, QStringLiteral("FechaAdquisicionAmor"));
-      Fecha(2387, QStringLiteral("FechaTransmisionAmor"));
+      P(2385) = TipoAdquisicion("TipoAdquisicionAmor"_campo);
+      Fecha(2386, "FechaAdquisicionAmor"_campo);
+      Fecha(2387, "FechaTransmisionAmor"_campo);
       P(2388) = P(2368);
       P(2389) = X(r.catastral);
-      P(2390) = X(I(QStringLiteral("ValorCatastralConstruccionAmor")));
+      P(2390) = X(I("ValorCatastralConstruccionAmor"_campo));
       if (P(2389) > Currency()) P(2391) = Redondear(P(2390) / P(2389) * 100);
       P(2392) = X(r.adquisicion);
-      P(2393) = X(I(QStringLiteral("GastosAdquisicionAmor")));
-      P(2394) = X(I(QStringLiteral("MejorasEjerAnterioresAmor")));
-      P(2395) = X(I(QStringLiteral("TotalMejorasEjercicioAmor")));
-      P(2396) = X(I(QStringLiteral("BaseAmor")));
+      P(2393) = X(I("GastosAdquisicionAmor"_campo));
+      P(2394) = X(I("MejorasEjerAnterioresAmor"_campo));
+      P(2395) = X(I("TotalMejorasEjercicioAmor"_campo));
+      P(2396) = X(I("BaseAmor"_campo));
       AmortizacionInmueble(e_, fila_, propia_, s_);
     }
     P(2398) = w_.amortizacionEspecial;
-    if (P(2398) > Currency()) P(2385) = TipoAdquisicion("TipoAdquisicionAmor");
+    if (P(2398) > Currency()) P(2385) = TipoAdquisicion("TipoAdquisicionAmor"_campo);
 
     for (int n = 1; n <= 3; ++n) Accesorio(n);
   }
@@ -531,15 +545,14 @@ class Inmueble {
   void Accesorio(int n) {
     const FilaInmueble& r = *r_;
     const CasillasAccesorio& k = kAccesorios[n - 1];
-    const auto campo = [&](const char* nombre) { return QString::fromLatin1(nombre).arg(n); };
-    const auto I = [&](const char* nombre) { return ImporteCampo(fila_, campo(nombre)); };
-    const QByteArray tipoColumna = campo("TipoAdquisicion%1Acce").toLatin1();
-    const QString fechaAdquisicion = campo("FechaAdquisicion%1Acce");
+    const auto I = [&](const CamposNumerados& campos) { return ImporteCampo(fila_, campos[n]); };
+    const Campo& tipoColumna = kTipoAdquisicionAcce[n];
+    const Campo& fechaAdquisicion = kFechaAdquisicionAcce[n];
     // Accessory 1's depreciation inputs are those the attribution override may have cleared.
     const bool anulado = n == 1 && r.atribucion > Currency();
-    const Currency normal = anulado ? Currency() : n == 1 ? r.normal1 : I("AmortizacionNormal%1Acce");
-    const Currency especial = anulado ? Currency() : n == 1 ? r.especial1 : I("AmortizacionEspecial%1Acce");
-    const Currency porRen = I("PorRen%1Acc");
+    const Currency normal = anulado ? Currency() : n == 1 ? r.normal1 : I(kNormalAcce);
+    const Currency especial = anulado ? Currency() : n == 1 ? r.especial1 : I(kEspecialAcce);
+    const Currency porRen = I(kPorRenAcc);
     double ratio = 0;
     const auto tomarRatio = [&] {
       ratio = porRen > Currency() ? proporcionColumna_ * (porRen / 100.0) : s_;
@@ -547,23 +560,23 @@ class Inmueble {
     };
     const bool usufructo = r.titular == QLatin1String("U");
     if (normal > Currency()) {
-      P(k.tipo) = TipoAdquisicion(tipoColumna.constData());
+      P(k.tipo) = TipoAdquisicion(tipoColumna);
       Fecha(k.adquisicion, fechaAdquisicion);
-      Fecha(k.transmision, campo("FechaTransmision%1Acce"));
-      const int dias = EnteroCampo(fila_, campo("DiasArrendamiento%1Acce"));
+      Fecha(k.transmision, kFechaTransmisionAcce[n]);
+      const int dias = EnteroCampo(fila_, kDiasArrendamientoAcce[n]);
       P(k.dias) = dias > 0 ? Currency(dias) : P(2368);
       tomarRatio();
       const double escala = n == 1 ? ratio : s_;
       const auto E = [&](Currency v) { return Escalar(escala, v); };
-      P(k.catastral) = E(I("ValorCatastral%1Acce"));
-      P(k.catastral + 1) = E(I("ValorCatastralConstruccion%1Acce"));
+      P(k.catastral) = E(I(kCatastralAcce));
+      P(k.catastral + 1) = E(I(kConstruccionAcce));
       if (P(k.catastral) > Currency()) P(k.catastral + 2) = Cuatro(P(k.catastral + 1) / P(k.catastral) * 100);
-      P(k.catastral + 3) = E(I("ImporteAdquisicion%1Acce"));
-      P(k.catastral + 4) = E(I("GastosAdquisicion%1Acce"));
-      P(k.catastral + 5) = E(I("MejorasEjerAnteriores%1Acce"));
-      P(k.catastral + 6) = E(I("TotalMejorasEjercicio%1Acce"));
-      P(k.catastral + 7) = E(I("BaseAmor%1Acce"));
-    } else if (I("ValorCatastral%1Acce") > Currency() || !TextoCampo(fila_, fechaAdquisicion).trimmed().isEmpty()) {
+      P(k.catastral + 3) = E(I(kImporteAdquisicionAcce));
+      P(k.catastral + 4) = E(I(kGastosAdquisicionAcce));
+      P(k.catastral + 5) = E(I(kMejorasAnterioresAcce));
+      P(k.catastral + 6) = E(I(kMejorasEjercicioAcce));
+      P(k.catastral + 7) = E(I(kBaseAcce));
+    } else if (I(kCatastralAcce) > Currency() || !TextoCampo(fila_, fechaAdquisicion).trimmed().isEmpty()) {
       tomarRatio();
       if (usufructo && (r.usufructuario == Currency(100) || P(k.porcentaje) == Currency(100)))
         P(k.porcentaje) = Currency();
@@ -571,14 +584,14 @@ class Inmueble {
     if (n == 1) {
       P(k.normal) = Redondear(ratio * normal);
       P(k.especial) = Redondear(ratio * especial);
-      if (P(k.especial) > Currency()) P(k.tipo) = TipoAdquisicion(tipoColumna.constData());
+      if (P(k.especial) > Currency()) P(k.tipo) = TipoAdquisicion(tipoColumna);
       return;
     }
     P(k.normal) = X(normal);
     P(2411) += P(k.normal);
     P(k.especial) = X(especial);
     if (P(k.especial) > Currency()) {
-      P(k.tipo) = TipoAdquisicion(tipoColumna.constData());
+      P(k.tipo) = TipoAdquisicion(tipoColumna);
       tomarRatio();
       if (n == 3 && usufructo && P(k.porcentaje) == Currency(100)) P(k.porcentaje) = Currency();
     }
@@ -589,15 +602,15 @@ class Inmueble {
     const auto familia = [&](const Proveedores& f, Currency total) {
       if (!(total > Currency())) return;
       for (int n = 1; n <= f.cuantos; ++n) {
-        const Currency importe = ImporteCampo(fila_, QString::fromLatin1(f.importe).arg(n));
-        if (importe > Currency() && !TextoCampo(fila_, QString::fromLatin1(f.nif).arg(n)).trimmed().isEmpty()) {
+        const Currency importe = ImporteCampo(fila_, f.importe[n]);
+        if (importe > Currency() && !TextoCampo(fila_, f.nif[n]).trimmed().isEmpty()) {
           const int b = f.primera + 2 * (n - 1);
           P(b) = r_->contador;
           P(b + 1) = X(importe);
           escrito = true;
         }
       }
-      const Currency resto = ImporteCampo(fila_, QLatin1String(f.resto));
+      const Currency resto = ImporteCampo(fila_, f.resto);
       if (resto > Currency()) {
         P(f.casillaResto) = X(resto);
         escrito = true;
@@ -607,8 +620,8 @@ class Inmueble {
     familia(kFormalizacion, w_.formalizacion);
     familia(kDefensa, w_.defensa);
     familia(kServicios, w_.serviciosPersonales);
-    familia(kMejoras, ImporteCampo(fila_, QStringLiteral("TotalMejorasEjercicioAmor")));
-    familia(kMejorasAccesorio, ImporteCampo(fila_, QStringLiteral("TotalMejorasEjercicio1Acce")));
+    familia(kMejoras, ImporteCampo(fila_, "TotalMejorasEjercicioAmor"_campo));
+    familia(kMejorasAccesorio, ImporteCampo(fila_, "TotalMejorasEjercicio1Acce"_campo));
     if (!escrito) return;
     P(1924) = r_->contador;
     P(1922) = D(1104) + 1;
@@ -646,7 +659,7 @@ class Inmueble {
     QString t = Titulares();
     if (Individual()) t = QStringLiteral("D");
     int codigo = t == QLatin1String("C") ? 3 : t == QLatin1String("10") ? 10 : 2;
-    const QString actividad = TextoCampo(fila_, QStringLiteral("ContribuyenteTitularAct")).trimmed();
+    const QString actividad = TextoCampo(fila_, "ContribuyenteTitularAct"_campo).trimmed();
     const QString persona = e_.PersonaColumna(col_).trimmed();
     const bool declarante = persona.isEmpty() || persona == QLatin1String("D"), conyuge = persona == QLatin1String("C");
     if (e_.HayConyuge && actividad != QLatin1String(".") && (declarante || conyuge)) {
@@ -718,8 +731,8 @@ class Inmueble {
           if (!r.situacion.isEmpty() && r.situacion[0].isDigit()) a(10) = r.situacion[0].digitValue();
           a(11) = r.contador;
           int bloque = col_;
-          ingresos::EntidadAtribucion(e_, bloque, col_, TextoCampo(fila_, QStringLiteral("Perceptor1")),
-                            TextoCampo(fila_, QStringLiteral("NifAtribucion")), r.atribucion, QStringLiteral("I"), a,
+          ingresos::EntidadAtribucion(e_, bloque, col_, TextoCampo(fila_, "Perceptor1"_campo),
+                            TextoCampo(fila_, "NifAtribucion"_campo), r.atribucion, QStringLiteral("I"), a,
                             QStringLiteral("No"), fila_);
         }, contexto_))
       return false;

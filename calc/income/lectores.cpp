@@ -51,7 +51,7 @@ void GrabarHojaPedida(Calculo& c, int columna, const QString& codigo, bool graba
 }
 
 void LeerRendimientosTrabajo(Calculo& c, const FilaDatos& fila, const QString&, const QString&, int& marca) {
-  const QString p = Perceptor(fila, QStringLiteral("Perceptor"));
+  const QString p = Perceptor(fila, "Perceptor"_campo);
   Columnas(c, p, QStringLiteral("."), false,
            [&](int col, double) { CalculoRendimientosTrabajo(c.e, col, fila, marca); });
 }
@@ -59,10 +59,10 @@ void LeerRendimientosTrabajo(Calculo& c, const FilaDatos& fila, const QString&, 
 void LeerCapitalMobiliario(Calculo& c, const FilaDatos& fila, const QString& codigo, const QString& tributacion,
                            int& marca) {
   auto& e = c.e;
-  const QString p1 = Perceptor(fila, QStringLiteral("Perceptor1")), p2 = Perceptor(fila, QStringLiteral("Perceptor2"));
-  const bool entidad = (!TextoCampo(fila, QStringLiteral("IdentificacionNoResidente")).trimmed().isEmpty() ||
-                        !TextoCampo(fila, QStringLiteral("NIF")).trimmed().isEmpty()) &&
-                       ImporteCampo(fila, QStringLiteral("PorcentajeParticipacion")) > Currency();
+  const QString p1 = Perceptor(fila, "Perceptor1"_campo), p2 = Perceptor(fila, "Perceptor2"_campo);
+  const bool entidad = (!TextoCampo(fila, "IdentificacionNoResidente"_campo).trimmed().isEmpty() ||
+                        !TextoCampo(fila, "NIF"_campo).trimmed().isEmpty()) &&
+                       ImporteCampo(fila, "PorcentajeParticipacion"_campo) > Currency();
   const auto calculo = [&](int destino, double proporcion, int propia, const QString& persona) {
     CalculoCapitalMobiliario(e, destino, proporcion, fila, propia, persona);
   };
@@ -95,7 +95,7 @@ void LeerCapitalMobiliario(Calculo& c, const FilaDatos& fila, const QString& cod
 }
 
 void LeerTransparenciaFiscal(Calculo& c, const FilaDatos& fila, const QString& codigo, const QString&, int&) {
-  const QString p = Perceptor(fila, QStringLiteral("Perceptor"));
+  const QString p = Perceptor(fila, "Perceptor"_campo);
   Columnas(c, p, QStringLiteral("."), false, [&](int col, double proporcion) {
     CalculoTransparenciaFiscal(c.e, fila, col, proporcion);
     GrabarHojaPedida(c, col, codigo);
@@ -104,7 +104,7 @@ void LeerTransparenciaFiscal(Calculo& c, const FilaDatos& fila, const QString& c
 
 PasosCalculo::Lector LectorCapitalInmobiliario(CalculadorIngresos calculo) {
   return [calculo](Calculo& c, const FilaDatos& fila, const QString& codigo, const QString& tributacion, int&) {
-    const QString p1 = Perceptor(fila, QStringLiteral("Perceptor1")), p2 = Perceptor(fila, QStringLiteral("Perceptor2"));
+    const QString p1 = Perceptor(fila, "Perceptor1"_campo), p2 = Perceptor(fila, "Perceptor2"_campo);
     Columnas(c, p1, p2, false, [&](int col, double proporcion) {
       calculo(c, fila, col, proporcion, tributacion);
       GrabarHojaPedida(c, col, codigo);
@@ -116,7 +116,7 @@ PasosCalculo::Lector LectorCapitalInmobiliario(CalculadorIngresos calculo) {
 // sheet stored after each.
 static PasosCalculo::Lector LectorActividades(CalculadorIngresos calculo) {
   return [calculo](Calculo& c, const FilaDatos& fila, const QString& codigo, const QString& tributacion, int&) {
-    const QString p = Perceptor(fila, QStringLiteral("Perceptor"));
+    const QString p = Perceptor(fila, "Perceptor"_campo);
     Columnas(c, p, QStringLiteral("."), false, [&](int col, double proporcion) {
       calculo(c, fila, col, proporcion, tributacion);
       GrabarHojaPedida(c, col, codigo);
@@ -132,7 +132,7 @@ PasosCalculo::Lector LectorGananciasPatrimoniales(CalculadorGanancias calculo) {
   return [calculo](Calculo& c, const FilaDatos& fila, const QString& codigo, const QString& tributacion, int&) {
     auto& e = c.e;
     auto& L = e.LimitesAcumulados;
-    const QString p1 = Perceptor(fila, QStringLiteral("Perceptor1")), p2 = Perceptor(fila, QStringLiteral("Perceptor2"));
+    const QString p1 = Perceptor(fila, "Perceptor1"_campo), p2 = Perceptor(fila, "Perceptor2"_campo);
     // Fields 1 and 4 of a person's limits serve the joint column, fields 2 and 5 the individual ones.
     constexpr int kVitConjunta = 1, kVitIndividual = 2, kDtConjunta = 4, kDtIndividual = 5;
     Columnas(c, p1, p2, true, [&](int col, double proporcion) {

@@ -56,19 +56,19 @@ struct FilaMobiliario {
   bool derechosAutor = false;
 
   FilaMobiliario(const FilaDatos& f) {
-    const auto I = [&](const char* c) { return ImporteCampo(f, QLatin1String(c)); };
-    porcentaje = I("PorcentajeParticipacion"), ingresos = I("IngresosIntegros"), retencion = I("Retencion");
-    administracion = I("GastosAdministracion"), otros = I("OtrosGastos"), reduccion = I("ImporteReduccion");
-    reduccionSeguro = I("ReduccionSeguro"), especie = I("RdtoEspecie"), retencionEspecie = I("RetencionEspecie");
-    capitalAnterior = I("ImporteDT4Anterior"), capitalActual = I("ImporteDT4Actual");
-    noPracticada = I("RetencionNoPracticada"), contador = I("Contador");
-    titular = TextoCampo(f, QStringLiteral("Titular")).trimmed().left(1);
-    clase = TextoCampo(f, QStringLiteral("ClaseActivoRenta")).trimmed().left(1);
-    nifCampo = TextoCampo(f, QStringLiteral("NIF"));
-    noResidente = TextoCampo(f, QStringLiteral("IdentificacionNoResidente"));
-    perceptor1 = Perceptor(f, QStringLiteral("Perceptor1"));
-    perceptor2 = Perceptor(f, QStringLiteral("Perceptor2"));
-    derechosAutor = Si(f, QStringLiteral("DerechosAutor"));
+    const auto I = [&](const Campo& c) { return ImporteCampo(f, c); };
+    porcentaje = I("PorcentajeParticipacion"_campo), ingresos = I("IngresosIntegros"_campo), retencion = I("Retencion"_campo);
+    administracion = I("GastosAdministracion"_campo), otros = I("OtrosGastos"_campo), reduccion = I("ImporteReduccion"_campo);
+    reduccionSeguro = I("ReduccionSeguro"_campo), especie = I("RdtoEspecie"_campo), retencionEspecie = I("RetencionEspecie"_campo);
+    capitalAnterior = I("ImporteDT4Anterior"_campo), capitalActual = I("ImporteDT4Actual"_campo);
+    noPracticada = I("RetencionNoPracticada"_campo), contador = I("Contador"_campo);
+    titular = TextoCampo(f, "Titular"_campo).trimmed().left(1);
+    clase = TextoCampo(f, "ClaseActivoRenta"_campo).trimmed().left(1);
+    nifCampo = TextoCampo(f, "NIF"_campo);
+    noResidente = TextoCampo(f, "IdentificacionNoResidente"_campo);
+    perceptor1 = Perceptor(f, "Perceptor1"_campo);
+    perceptor2 = Perceptor(f, "Perceptor2"_campo);
+    derechosAutor = Si(f, "DerechosAutor"_campo);
   }
   bool PorEntidad() const {
     return (!noResidente.trimmed().isEmpty() || !nifCampo.trimmed().isEmpty()) && porcentaje > Currency();
@@ -175,7 +175,7 @@ void CalculoCapitalMobiliario(EstadoCalculo& e, int destino, double proporcion, 
       }
       if (!Paso(e, kRutina, [&] {
             int columnaBloque = propia;
-            ingresos::EntidadAtribucion(e, columnaBloque, propia, TextoCampo(fila, QStringLiteral("Perceptor1")), r.nifCampo,
+            ingresos::EntidadAtribucion(e, columnaBloque, propia, TextoCampo(fila, "Perceptor1"_campo), r.nifCampo,
                               r.porcentaje, QStringLiteral("M"), a, QStringLiteral("No"), fila);
           }))
         return;
@@ -228,13 +228,13 @@ void CalculoCapitalMobiliario(EstadoCalculo& e, int destino, double proporcion, 
 
 void ValorPatrimonialMobiliario(EstadoCalculo& e, int columna, double proporcion, const FilaDatos& fila) {
   auto C = [&](int b) -> Currency& { return e.Casillas(b, columna); };
-  const auto I = [&](const char* c) { return ImporteCampo(fila, QLatin1String(c)); };
-  const double s = ConPorcentaje(proporcion, I("PorcentajePatrimonio"));
-  const Currency saldo = Escalar(s, I("Saldo3112")), medio = Escalar(s, I("SaldoMedio"));
-  const Currency nominal = Escalar(s, I("ValorNominal")), valorMedio = Escalar(s, I("ValorMedio"));
-  const QString clase = TextoCampo(fila, QStringLiteral("ClaseActivoPatrimonio")).left(2).trimmed();
-  const QString titular = TextoCampo(fila, QStringLiteral("Titular")).trimmed().left(1);
-  const int nacimiento = EnteroCampo(fila, QStringLiteral("AñoNacimiento"));
+  const auto I = [&](const Campo& c) { return ImporteCampo(fila, c); };
+  const double s = ConPorcentaje(proporcion, I("PorcentajePatrimonio"_campo));
+  const Currency saldo = Escalar(s, I("Saldo3112"_campo)), medio = Escalar(s, I("SaldoMedio"_campo));
+  const Currency nominal = Escalar(s, I("ValorNominal"_campo)), valorMedio = Escalar(s, I("ValorMedio"_campo));
+  const QString clase = TextoCampo(fila, "ClaseActivoPatrimonio"_campo).left(2).trimmed();
+  const QString titular = TextoCampo(fila, "Titular"_campo).trimmed().left(1);
+  const int nacimiento = EnteroCampo(fila, "AñoNacimiento"_campo);
   const Currency mayor = std::max({nominal, saldo, medio, valorMedio});
   const auto es = [&](std::initializer_list<const char*> l) {
     for (const char* c : l)

@@ -25,20 +25,20 @@ struct FilaTrabajo {
   bool desplaza = false, movilidad = false, derechosAutor = false;
 
   FilaTrabajo(const FilaDatos& f, int ejercicio) {
-    const auto I = [&](const char* c) { return ImporteCampo(f, QLatin1String(c)); };
-    ingresos = I("Ingresos"), valoracion = I("Valoracion"), ingresoCuenta = I("IngresoCuenta");
-    ingresoRepercutido = I("IngresoRepercutido"), seguridadSocial = I("SeguridadSocial");
-    cuotaSindical = I("CuotaSindical"), colegios = I("ColegiosProfesionales"), defensa = I("DefensaJuridica");
-    reduccion = I("Reduccion"), retencion = I("Retencion"), rentasExentas = I("RentasExentas");
-    planes = I("PlanesPensionEmpresarial"), seguros = I("ContribucionesSeguros");
+    const auto I = [&](const Campo& c) { return ImporteCampo(f, c); };
+    ingresos = I("Ingresos"_campo), valoracion = I("Valoracion"_campo), ingresoCuenta = I("IngresoCuenta"_campo);
+    ingresoRepercutido = I("IngresoRepercutido"_campo), seguridadSocial = I("SeguridadSocial"_campo);
+    cuotaSindical = I("CuotaSindical"_campo), colegios = I("ColegiosProfesionales"_campo), defensa = I("DefensaJuridica"_campo);
+    reduccion = I("Reduccion"_campo), retencion = I("Retencion"_campo), rentasExentas = I("RentasExentas"_campo);
+    planes = I("PlanesPensionEmpresarial"_campo), seguros = I("ContribucionesSeguros"_campo);
     // The column came with the 2022 edition.
-    if (ejercicio >= 2022) decision = I("DecisionTrabajador");
-    patrimonioProtegido = I("PatrimonioProtegido"), contador = I("Contador");
-    perceptor = Perceptor(f, QStringLiteral("Perceptor"));
-    clasesPasivas = DigitoInicial(f, QStringLiteral("ClasesPasivas"));
-    desplaza = Si(f, QStringLiteral("DesplazaTrabajo"));
-    movilidad = Si(f, QStringLiteral("MovilidadGeografica"));
-    derechosAutor = Si(f, QStringLiteral("DerechosAutor"));
+    if (ejercicio >= 2022) decision = I("DecisionTrabajador"_campo);
+    patrimonioProtegido = I("PatrimonioProtegido"_campo), contador = I("Contador"_campo);
+    perceptor = Perceptor(f, "Perceptor"_campo);
+    clasesPasivas = DigitoInicial(f, "ClasesPasivas"_campo);
+    desplaza = Si(f, "DesplazaTrabajo"_campo);
+    movilidad = Si(f, "MovilidadGeografica"_campo);
+    derechosAutor = Si(f, "DerechosAutor"_campo);
   }
 };
 

@@ -23,18 +23,18 @@ struct FilaTransparencia {
   int periodo = 0;
 
   FilaTransparencia(const FilaDatos& f) {
-    const auto I = [&](const char* c) { return ImporteCampo(f, QLatin1String(c)); };
-    porcentaje = I("PorcentajeParticipacion"), rentasPositivas = I("RentasPositivas");
-    impuestosAnalogos = I("ImpuestosAnalogos"), dobleInternacional = I("DobleInternacional");
-    derechosImagen = I("ImporteDerechosImagen"), dobleImagen = I("DobleDerechosImagen");
-    acuentaDerechos = I("AcuentaDerechos"), valorLiquidativo = I("ValorLiquidativo");
-    valorAdquisicion = I("ValorAdquisicion"), patrimonio = I("ImportePatrimonio"), contador = I("Contador");
-    const char* campos[] = {"BaseImponible", "InversionEmpresarial", "CreacionEmpleo",
-                            "CeutaMelilla",  "Internacional",        "Retencion"};
-    for (int j = 0; j < 6; ++j) agrupacion[j] = I(campos[j]);
-    perceptor = Perceptor(f, QStringLiteral("Perceptor"));
-    clase = TextoCampo(f, QStringLiteral("ClaseActivoPatrimonio")).left(2);
-    periodo = DigitoInicial(f, QStringLiteral("PeriodoImpositivo"));
+    const auto I = [&](const Campo& c) { return ImporteCampo(f, c); };
+    porcentaje = I("PorcentajeParticipacion"_campo), rentasPositivas = I("RentasPositivas"_campo);
+    impuestosAnalogos = I("ImpuestosAnalogos"_campo), dobleInternacional = I("DobleInternacional"_campo);
+    derechosImagen = I("ImporteDerechosImagen"_campo), dobleImagen = I("DobleDerechosImagen"_campo);
+    acuentaDerechos = I("AcuentaDerechos"_campo), valorLiquidativo = I("ValorLiquidativo"_campo);
+    valorAdquisicion = I("ValorAdquisicion"_campo), patrimonio = I("ImportePatrimonio"_campo), contador = I("Contador"_campo);
+    static const ListaCampos campos{"BaseImponible", "InversionEmpresarial", "CreacionEmpleo",
+                                    "CeutaMelilla",  "Internacional",        "Retencion"};
+    for (int j = 0; j < 6; ++j) agrupacion[j] = I(campos[std::size_t(j)]);
+    perceptor = Perceptor(f, "Perceptor"_campo);
+    clase = TextoCampo(f, "ClaseActivoPatrimonio"_campo).left(2);
+    periodo = DigitoInicial(f, "PeriodoImpositivo"_campo);
   }
 };
 

@@ -1,0 +1,90 @@
+// A key asked of rows read into memory answers as the name does, whatever lists it met before.
+#include <gtest/gtest.h>
+
+#include "calc/core/fila.h"
+#include "calc/core/tablas.h"
+#include "tests/calc/core/detalle.h"
+
+namespace vex::prueba {
+namespace {
+
+class Campos : public BaseDetalle {
+ protected:
+  void SetUp() override {
+    BaseDetalle::SetUp();
+    Insertar("Rendimientos Trabajo", "Codigo, Calcular, Contador, Perceptor, Ingresos", "'000001', 'Sí', 7, 'D', 100");
+    Insertar("Rendimientos Trabajo", "Codigo, Calcular, Contador, Perceptor, Ingresos", "'000001', 'Sí', 8, 'C', 250");
+  }
+  std::shared_ptr<const FilasLeidas> Leer(const QString& columnas) {
+    jet::Recordset rs = c.BDRenta.OpenRecordset("SELECT " + columnas + " FROM [Rendimientos Trabajo] ORDER BY Contador",
+                                                jet::dbOpenDynaset);
+    return std::make_shared<const FilasLeidas>(rs);
+  }
+};
+
+// The same keys over lists that hold their columns at other places, more lists than a key
+// remembers, walked twice and in turns: each row keeps its own values.
+TEST_F(Campos, AKeyFindsItsColumnInEveryListItMeets) {
+  const QStringList ordenes = {"Perceptor, Ingresos, Contador", "Contador, Perceptor, Ingresos",
+                               "Ingresos, Contador, Perceptor", "Codigo, Ingresos, Perceptor, Contador",
+                               "Calcular, Codigo, Contador, Ingresos, Perceptor", "Ingresos, Perceptor, Contador",
+                               "Contador, Calcular, Codigo, Perceptor, Ingresos"};
+  std::vector<std::shared_ptr<const FilasLeidas>> listas;
+  for (const QString& o : ordenes) listas.push_back(Leer(o));
+  for (int vuelta = 0; vuelta < 2; ++vuelta)
+    for (std::size_t k = 0; k < listas.size(); ++k)
+      for (int i = 0; i < 2; ++i) {
+        const FilaDatos& f = listas[k]->Fila(i);
+        EXPECT_EQ(TextoCampo(f, "Perceptor"_campo), i == 0 ? "D" : "C") << ordenes[int(k)].toStdString();
+        EXPECT_EQ(ImporteCampo(f, "Ingresos"_campo), Currency(i == 0 ? 100 : 250)) << ordenes[int(k)].toStdString();
+        EXPECT_EQ(ImporteCampo(f, "Contador"_campo), Currency(7 + i));
+      }
+}
+
+// A key spelt otherwise is found through the collation; a column the list lacks raises 3265
+// every time, also after the key found it in another list; a record set's row answers a key as
+// by the name.
+TEST_F(Campos, OtherSpellingsMissingColumnsAndTheRecordSetsRow) {
+  const auto completa = Leer("Perceptor, Ingresos"), corta = Leer("Ingresos");
+  EXPECT_EQ(TextoCampo(completa->Fila(1), "PERCEPTOR"_campo), "C");
+  EXPECT_EQ(TextoCampo(completa->Fila(0), "perceptor"_campo), "D");
+  for (int vez = 0; vez < 2; ++vez) {
+    EXPECT_EQ(TextoCampo(completa->Fila(0), "Perceptor"_campo), "D");
+    try {
+      TextoCampo(corta->Fila(0), "Perceptor"_campo);
+      ADD_FAILURE() << "a missing column must raise";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.numero(), 3265);
+    }
+  }
+  EXPECT_EQ(ImporteCampo(corta->Fila(1), "Ingresos"_campo), Currency(250));
+
+  jet::Recordset rs = c.BDRenta.OpenRecordset("SELECT Ingresos, Perceptor FROM [Rendimientos Trabajo] ORDER BY Contador",
+                                              jet::dbOpenDynaset);
+  FilaRecordset fila(rs);
+  EXPECT_EQ(TextoCampo(fila, "Perceptor"_campo), "D");
+  EXPECT_EQ(fila.ValorDe("Ingresos"_campo), fila.Valor("Ingresos"));
+  EXPECT_THROW(fila.ValorDe("NoExiste"_campo), Error);
+}
+
+// Numbered and listed keys carry the names they stand for, one key per name.
+TEST_F(Campos, NumberedAndListedKeys) {
+  const CamposNumerados anos("Aplicado%1");
+  EXPECT_EQ(anos[2021].Nombre(), "Aplicado2021");
+  EXPECT_EQ(&anos[2021], &anos[2021]);
+  EXPECT_NE(&anos[2021], &anos[2020]);
+  EXPECT_EQ(anos[3].Nombre(), "Aplicado3");
+  const ListaCampos lista{"Perceptor", "AñoNacimiento"};
+  ASSERT_EQ(lista.size(), 2u);
+  EXPECT_EQ(lista[1].Nombre(), QString::fromUtf8("AñoNacimiento"));
+  EXPECT_EQ(("AñoNacimiento"_campo).Nombre(), QString::fromUtf8("AñoNacimiento"));
+  EXPECT_EQ(&"Perceptor"_campo, &"Perceptor"_campo);
+
+  const auto leidas = Leer("Contador, Perceptor");
+  const CamposNumerados columnas("%1");
+  EXPECT_THROW(TextoCampo(leidas->Fila(0), columnas[5]), Error);
+  EXPECT_EQ(TextoCampo(leidas->Fila(0), ListaCampos{"Contador", "Perceptor"}[1]), "D");
+}
+
+}  // namespace
+}  // namespace vex::prueba
