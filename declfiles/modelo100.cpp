@@ -281,7 +281,7 @@ class Escritor {
                            : lenguaje == QLatin1String("2") ? QStringLiteral("G")
                            : lenguaje == QLatin1String("3") ? QStringLiteral("V")
                                                             : QStringLiteral("E");
-    f_.plantilla = LeerFicheroCompleto(RutaAplicacion + EdicionActual().Campana() + QStringLiteral("/Renta") +
+    f_.plantilla = LeerPlantillaSecciones(RutaAplicacion + EdicionActual().Campana() + QStringLiteral("/Renta") +
                                        EdicionActual().Campana().right(2) + QStringLiteral(".XML"));
     hojas_ = HojasAuxiliares::DelCodigo(c_, codigo_);
     f_.hojas = &hojas_;

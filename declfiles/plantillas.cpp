@@ -10,6 +10,7 @@
 #include "platform/base/texto_es.h"
 #include "platform/base/textos.h"
 #include "platform/ui/mensajes.h"
+#include "shell/ficheros.h"
 
 namespace vex {
 
@@ -223,6 +224,17 @@ bool LeerPlantillaImpresion(const QString& ruta, int paginas, const QString& mod
 bool CargarPlantillaImpresion(const QString& ruta, int paginas, const QString& modelo) {
   if (ejecucionActiva) return ejecucionActiva->Cargar(ruta, paginas, modelo);
   return LeerPlantillaImpresion(ruta, paginas, modelo);
+}
+
+QString LeerPlantillaSecciones(const QString& ruta) {
+  return ejecucionActiva ? ejecucionActiva->Secciones(ruta) : LeerFicheroCompleto(ruta);
+}
+
+QString PlantillasDeLaEjecucion::Secciones(const QString& ruta) {
+  if (const auto leida = secciones_.find(ruta); leida != secciones_.end()) return leida->second;
+  const QString texto = LeerFicheroCompleto(ruta);
+  if (!texto.isEmpty()) secciones_.emplace(ruta, texto);
+  return texto;
 }
 
 struct PlantillasDeLaEjecucion::Leida {

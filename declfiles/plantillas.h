@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -90,8 +91,13 @@ int SepararCadena(const QString& texto, const QString& separador, QStringList& p
 // PlantillasDeLaEjecucion lives, a template it has read is not read again.
 bool CargarPlantillaImpresion(const QString& ruta, int paginas, const QString& modelo);
 
-// For the length of one generation run: each template (path, pages and model) is read from its
-// file once, on its first load, and kept as loaded; every later load of it puts back into
+// The section template's whole text (Windows-1252); empty when it cannot be read. While a
+// PlantillasDeLaEjecucion lives, each path is read once (a text that could not be read is tried
+// again); the writers work on their own copy.
+QString LeerPlantillaSecciones(const QString& ruta);
+
+// For the length of one generation run: each page template (path, pages and model) is read from
+// its file once, on its first load, and kept as loaded; every later load of it puts back into
 // PlantillaImpresion only the items handed out for writing since, which is what the files in
 // between may have changed. Switching between templates parks the working table of one and
 // takes up the other's, so a run alternating models 100 and 714 copies no whole table. A
@@ -105,12 +111,14 @@ class PlantillasDeLaEjecucion {
   PlantillasDeLaEjecucion& operator=(const PlantillasDeLaEjecucion&) = delete;
 
   bool Cargar(const QString& ruta, int paginas, const QString& modelo);
+  QString Secciones(const QString& ruta);
 
  private:
   struct Leida;
   void Aparcar();
 
   std::vector<std::unique_ptr<Leida>> leidas_;
+  std::map<QString, QString> secciones_;  // section templates by path
   Leida* instalada_ = nullptr;  // the one whose working table PlantillaImpresion should hold
   PlantillasDeLaEjecucion* anterior_ = nullptr;
 };

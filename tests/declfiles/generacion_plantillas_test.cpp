@@ -28,19 +28,21 @@ class PlantillasDeUnaEjecucion : public BaseGeneracion {
   static QString Codigo(const DeclaracionDebida& d) { return d.c.TablasCalculo[18].Field("ClaveRenta").Texto(); }
 };
 
-TEST_F(PlantillasDeUnaEjecucion, ATemplateIsReadOnceARunAndEachFileFindsItAsLoaded) {
+TEST_F(PlantillasDeUnaEjecucion, TheTemplatesAreReadOnceARunAndEachFileFindsThemAsLoaded) {
   Contribuyente("C1", "S1");
   Contribuyente("C2", "S2");
   Fila("C1", "A ", {{136, 1}});
   Fila("C2", "A ", {{136, 1}});
+  const QString secciones = entorno.Edicion() + "Renta23.XML";
   Plantilla714(Ruta714(), "V1");
+  Entorno::Escribir(secciones, "<Aux>1</Aux>");
   QStringList vistos;
   auto item = [] {
     const PlantillaItem& it = std::as_const(PlantillaImpresion).Item(0, 1);
     return it.CodigoEspecial + ":" + QString::number(it.Linea) + ":" + it.TipoValor;
   };
   fallaEscritor = [&](DeclaracionDebida& d) {
-    vistos << item();
+    vistos << item() + " " + LeerPlantillaSecciones(secciones);
     // What the walker and the evaluators do to the items, and a reload as the writer's.
     PlantillaImpresion.Item(0, 1).Linea = 7;
     PlantillaImpresion.Item(0, 1).TipoValor = "N";
@@ -48,20 +50,23 @@ TEST_F(PlantillasDeUnaEjecucion, ATemplateIsReadOnceARunAndEachFileFindsItAsLoad
     ASSERT_TRUE(CargarPlantillaImpresion(d.plantilla, d.paginas, "714"));
     vistos << item();
     PlantillaImpresion.Item(0, 1).CodigoEspecial = "tocado otra vez";
-    // The file changed under the run: the run keeps the version it read.
+    // The files changed under the run: the run keeps the versions it read.
     Plantilla714(Ruta714(), "V2");
+    Entorno::Escribir(secciones, "<Aux>2</Aux>");
   };
   EXPECT_EQ(Generar("C1|C2").resultado, "|C1|C2_@_|S11|S21");
-  EXPECT_EQ(vistos, QStringList(4, "V1:1:A"));
-  // The next run reads it afresh; after a run the table is as its last file left it.
+  EXPECT_EQ(vistos, (QStringList{"V1:1:A <Aux>1</Aux>", "V1:1:A", "V1:1:A <Aux>1</Aux>", "V1:1:A"}));
+  // The next run reads them afresh; after a run the table is as its last file left it.
   vistos.clear();
   EXPECT_EQ(Generar("C1|C2").resultado, "|C1|C2_@_|S11|S21");
-  EXPECT_EQ(vistos, QStringList(4, "V2:1:A"));
+  EXPECT_EQ(vistos, (QStringList{"V2:1:A <Aux>2</Aux>", "V2:1:A", "V2:1:A <Aux>2</Aux>", "V2:1:A"}));
   EXPECT_EQ(item(), "tocado otra vez:1:A");
   // Outside a run every load reads the file.
   Plantilla714(Ruta714(), "V3");
   ASSERT_TRUE(CargarPlantillaImpresion(Ruta714(), 12, "714"));
   EXPECT_EQ(item(), "V3:1:A");
+  Entorno::Escribir(secciones, "<Aux>3</Aux>");
+  EXPECT_EQ(LeerPlantillaSecciones(secciones), "<Aux>3</Aux>");
 }
 
 TEST_F(PlantillasDeUnaEjecucion, AMalformedTemplateIsNotKeptAndIsTriedAgainOnItsNextLoad) {
