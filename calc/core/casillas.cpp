@@ -1,46 +1,81 @@
 #include "calc/core/casillas.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/base/error.h"
 
 namespace vex {
 
+namespace {
+// Calls f(block) for every block from `primero` to `ultimo` whose bit is set in `bits(word)`.
+template <class Bits, class F>
+void PorBloques(int primero, int ultimo, Bits bits, F f) {
+  for (int w = primero >> 6; w <= ultimo >> 6; ++w) {
+    std::uint64_t b = bits(std::size_t(w));
+    if (w == primero >> 6) b &= ~std::uint64_t(0) << (primero & 63);
+    if (w == ultimo >> 6 && (ultimo & 63) != 63) b &= (std::uint64_t(1) << ((ultimo & 63) + 1)) - 1;
+    for (; b; b &= b - 1) f(w * 64 + std::countr_zero(b));
+  }
+}
+}  // namespace
+
+void Casillas::FueraDeIntervalo() { throw Error(err::IndiceFueraDeIntervalo, {}); }
+
 void Casillas::Recrear(int numCasillas, int numColumnas) {
   numCasillas = std::max(numCasillas, 0);
   numColumnas = std::max(numColumnas, 0);
-  if (numCasillas == casillas_ && numColumnas == columnas_ && numColumnas <= 32) {
-    // Each pass clears the same array: the columns a pass never reached are 0 already.
-    for (int c = 0; c < columnas_; ++c)
-      if (usadas_ & (std::uint32_t(1) << c))
-        std::fill_n(v_.begin() + std::ptrdiff_t(std::size_t(c) * std::size_t(casillas_)), casillas_, Currency());
-  } else {
-    casillas_ = numCasillas;
-    columnas_ = numColumnas;
-    v_.assign(std::size_t(casillas_) * std::size_t(columnas_), Currency());
+  if (numCasillas == casillas_ && numColumnas == columnas_) {
+    // Each pass clears the same array: the blocks a pass never reached are 0 already.
+    for (int c = 0; c < columnas_; ++c) Limpiar(0, casillas_ - 1, c);
+    return;
   }
-  usadas_ = 0;
+  casillas_ = numCasillas;
+  columnas_ = numColumnas;
+  palabras_ = std::size_t(Bloques() + 63) / 64;
+  v_.assign(std::size_t(casillas_) * std::size_t(columnas_), Currency());
+  marcas_.assign(palabras_ * std::size_t(columnas_), 0);
 }
 
-std::size_t Casillas::Posicion(int casilla, int columna) const {
-  if (casilla < 0 || casilla >= casillas_ || columna < 0 || columna >= columnas_)
-    throw Error(err::IndiceFueraDeIntervalo, {});
-  return std::size_t(columna) * std::size_t(casillas_) + std::size_t(casilla);
+void Casillas::Limpiar(int desde, int hasta, int columna) {
+  if (hasta < desde) return;
+  std::uint64_t* m = Marcas(columna);
+  PorBloques(desde >> kBitsBloque, hasta >> kBitsBloque, [m](std::size_t w) { return m[w]; }, [&](int k) {
+    const int inicio = k * kCajasBloque, fin = inicio + CajasDe(k) - 1;
+    const int a = std::max(inicio, desde), b = std::min(fin, hasta);
+    std::fill(Caja(a, columna), Caja(b, columna) + 1, Currency());
+    if (a == inicio && b == fin) m[k >> 6] &= ~(std::uint64_t(1) << (k & 63));
+  });
 }
 
 void Casillas::CopiarCasillas(int desde, int hasta, int origen, int destino) {
   if (hasta < desde) return;
-  const std::size_t o = Posicion(desde, origen), d = Posicion(desde, destino);
+  Posicion(desde, origen);
+  Posicion(desde, destino);
   Posicion(hasta, origen);
-  Usada(destino);
-  std::copy_n(v_.begin() + std::ptrdiff_t(o), hasta - desde + 1, v_.begin() + std::ptrdiff_t(d));
+  if (origen == destino) return;
+  const std::uint64_t* mo = Marcas(origen);
+  std::uint64_t* md = Marcas(destino);
+  // A block unmarked in both columns is 0 in both; one unmarked in the origin only clears.
+  PorBloques(desde >> kBitsBloque, hasta >> kBitsBloque, [mo, md](std::size_t w) { return mo[w] | md[w]; }, [&](int k) {
+    const int inicio = k * kCajasBloque, fin = inicio + CajasDe(k) - 1;
+    const int a = std::max(inicio, desde), b = std::min(fin, hasta);
+    const std::uint64_t bit = std::uint64_t(1) << (k & 63);
+    if (mo[k >> 6] & bit) {
+      std::copy(Caja(a, origen), Caja(b, origen) + 1, Caja(a, destino));
+      md[k >> 6] |= bit;
+    } else {
+      std::fill(Caja(a, destino), Caja(b, destino) + 1, Currency());
+      if (a == inicio && b == fin) md[k >> 6] &= ~bit;
+    }
+  });
 }
 
 void Casillas::PonerACero(int desde, int hasta, int columna) {
   if (hasta < desde) return;
-  const std::size_t p = Posicion(desde, columna);
+  Posicion(desde, columna);
   Posicion(hasta, columna);
-  std::fill_n(v_.begin() + std::ptrdiff_t(p), hasta - desde + 1, Currency());
+  Limpiar(desde, hasta, columna);
 }
 
 std::vector<Currency> Casillas::Columna(int columna) const {
@@ -53,8 +88,51 @@ void Casillas::PonerColumna(int columna, const std::vector<Currency>& cajas) {
   if (casillas_ == 0) return;
   const std::size_t p = Posicion(0, columna);
   if (cajas.size() != std::size_t(casillas_)) throw Error(err::IndiceFueraDeIntervalo, {});
-  Usada(columna);
   std::copy(cajas.begin(), cajas.end(), v_.begin() + std::ptrdiff_t(p));
+  std::uint64_t* m = Marcas(columna);
+  std::fill_n(m, palabras_, 0);
+  for (int k = 0; k < Bloques(); ++k) {
+    const Currency* c = Caja(k * kCajasBloque, columna);
+    if (std::any_of(c, c + CajasDe(k), [](Currency x) { return !x.EsCero(); })) m[k >> 6] |= std::uint64_t(1) << (k & 63);
+  }
+}
+
+Casillas::CopiaColumna Casillas::CopiarColumna(int columna) const {
+  CopiaColumna copia;
+  copia.columna_ = columna;
+  copia.casillas_ = casillas_;
+  if (casillas_ == 0) return copia;
+  Posicion(0, columna);
+  const std::uint64_t* m = Marcas(columna);
+  copia.marcas_.assign(m, m + palabras_);
+  std::size_t marcados = 0;
+  for (std::size_t w = 0; w < palabras_; ++w) marcados += std::size_t(std::popcount(m[w]));
+  copia.cajas_.reserve(marcados * kCajasBloque);
+  PorBloques(0, Bloques() - 1, [m](std::size_t w) { return m[w]; }, [&](int k) {
+    const Currency* c = v_.data() + std::size_t(columna) * std::size_t(casillas_) + std::size_t(k) * kCajasBloque;
+    copia.cajas_.insert(copia.cajas_.end(), c, c + CajasDe(k));
+  });
+  return copia;
+}
+
+void Casillas::Restaurar(const CopiaColumna& copia) {
+  if (copia.casillas_ != casillas_) FueraDeIntervalo();
+  if (casillas_ == 0) return;
+  const int columna = copia.columna_;
+  Posicion(0, columna);
+  std::uint64_t* m = Marcas(columna);
+  const std::uint64_t* antes = copia.marcas_.data();
+  const Currency* guardada = copia.cajas_.data();
+  PorBloques(0, Bloques() - 1, [m, antes](std::size_t w) { return m[w] | antes[w]; }, [&](int k) {
+    Currency* c = Caja(k * kCajasBloque, columna);
+    if (Marcado(antes, k)) {
+      std::copy_n(guardada, CajasDe(k), c);
+      guardada += CajasDe(k);
+    } else {
+      std::fill_n(c, CajasDe(k), Currency());
+    }
+  });
+  std::copy_n(antes, palabras_, m);
 }
 
 }  // namespace vex

@@ -2,6 +2,10 @@
 // The box array of a calculation run: one currency amount per box and declaration column.
 // Columns 0 to 6 hold declarations, column 7 is the work column of annex lines and auxiliary
 // sheets. The number of boxes is the edition's.
+//
+// Every column keeps a mark per block of 16 boxes reached for writing since the last clearing:
+// an unmarked block is all 0, so clearing, copying and taking a copy of a column touch the
+// marked blocks only (a pass writes a few hundred of a column's 3,301 boxes).
 #include <cstdint>
 #include <vector>
 
@@ -20,7 +24,7 @@ class Casillas {
   // Box b of column c; a box or column outside the array raises error 9.
   Currency& operator()(int casilla, int columna) {
     const std::size_t p = Posicion(casilla, columna);
-    Usada(columna);
+    Marcar(casilla, columna);
     return v_[p];
   }
   const Currency& operator()(int casilla, int columna) const { return v_[Posicion(casilla, columna)]; }
@@ -28,7 +32,7 @@ class Casillas {
   int NumCasillas() const { return casillas_; }
   int NumColumnas() const { return columnas_; }
 
-  // A new array of that size, every box 0. Of an array of the same size only the columns
+  // A new array of that size, every box 0. Of an array of the same size only the blocks
   // reached for writing since are cleared.
   void Recrear(int numCasillas, int numColumnas);
 
@@ -40,13 +44,51 @@ class Casillas {
   std::vector<Currency> Columna(int columna) const;
   void PonerColumna(int columna, const std::vector<Currency>& cajas);
 
+  // A column as it is now, to be put back by Restaurar: only its written blocks are kept.
+  class CopiaColumna {
+    friend class Casillas;
+    int columna_ = 0, casillas_ = 0;
+    std::vector<std::uint64_t> marcas_;
+    std::vector<Currency> cajas_;  // the marked blocks one after the other
+  };
+  CopiaColumna CopiarColumna(int columna) const;
+  // The column copied back as it was; error 9 if the array has been re-created at another size.
+  void Restaurar(const CopiaColumna& copia);
+
  private:
-  std::size_t Posicion(int casilla, int columna) const;
-  void Usada(int columna) { usadas_ |= columna < 32 ? std::uint32_t(1) << columna : 0; }
+  static constexpr int kBitsBloque = 4;  // 16 boxes per block
+  static constexpr int kCajasBloque = 1 << kBitsBloque;
+
+  std::size_t Posicion(int casilla, int columna) const {
+    if (unsigned(casilla) >= unsigned(casillas_) || unsigned(columna) >= unsigned(columnas_)) FueraDeIntervalo();
+    return std::size_t(columna) * std::size_t(casillas_) + std::size_t(casilla);
+  }
+  [[noreturn]] static void FueraDeIntervalo();
+  std::uint64_t* Marcas(int columna) { return marcas_.data() + std::size_t(columna) * palabras_; }
+  const std::uint64_t* Marcas(int columna) const { return marcas_.data() + std::size_t(columna) * palabras_; }
+  void Marcar(int casilla, int columna) {
+    const unsigned bloque = unsigned(casilla) >> kBitsBloque;
+    Marcas(columna)[bloque >> 6] |= std::uint64_t(1) << (bloque & 63);
+  }
+  static bool Marcado(const std::uint64_t* marcas, int bloque) {
+    return (marcas[unsigned(bloque) >> 6] >> (unsigned(bloque) & 63)) & 1;
+  }
+  // Boxes of the block within the array: the last block may be shorter.
+  int CajasDe(int bloque) const {
+    const int resto = casillas_ - bloque * kCajasBloque;
+    return resto < kCajasBloque ? resto : kCajasBloque;
+  }
+  int Bloques() const { return (casillas_ + kCajasBloque - 1) >> kBitsBloque; }
+  Currency* Caja(int casilla, int columna) {
+    return v_.data() + std::size_t(columna) * std::size_t(casillas_) + std::size_t(casilla);
+  }
+  // Boxes desde..hasta of the column to 0 in the marked blocks; a block cleared whole loses its mark.
+  void Limpiar(int desde, int hasta, int columna);
 
   int casillas_ = 0, columnas_ = 0;
-  std::uint32_t usadas_ = 0;  // columns written since the last clearing (the first 32)
-  std::vector<Currency> v_;  // column by column
+  std::size_t palabras_ = 0;          // mark words per column
+  std::vector<std::uint64_t> marcas_;  // column by column
+  std::vector<Currency> v_;            // column by column
 };
 
 }  // namespace vex

@@ -102,7 +102,7 @@ namespace {
 class Instantanea {
  public:
   Instantanea(const EstadoCalculo& e, int columna)
-      : columna_(columna), cajas_(e.Casillas.Columna(columna)), trabajo_(e.Casillas.Columna(kT)),
+      : columna_(columna), cajas_(e.Casillas.CopiarColumna(columna)), trabajo_(e.Casillas.CopiarColumna(kT)),
         personas_(e.ImportesPersona) {
     for (int k = 0; k < e.AportacionesPerceptor.Entradas(0); ++k) aportaciones_.push_back(e.AportacionesPerceptor(k, columna));
     for (int k = 0; k < e.TrabajoPerceptor.Entradas(0); ++k) perceptores_.push_back(e.TrabajoPerceptor(k, columna));
@@ -113,8 +113,8 @@ class Instantanea {
   }
 
   void Restaurar(EstadoCalculo& e) const {
-    e.Casillas.PonerColumna(columna_, cajas_);
-    e.Casillas.PonerColumna(kT, trabajo_);
+    e.Casillas.Restaurar(cajas_);
+    e.Casillas.Restaurar(trabajo_);
     e.ImportesPersona = personas_;
     for (int k = 0; k < int(aportaciones_.size()); ++k) e.AportacionesPerceptor(k, columna_) = aportaciones_[std::size_t(k)];
     for (int k = 0; k < int(perceptores_.size()); ++k) e.TrabajoPerceptor(k, columna_) = perceptores_[std::size_t(k)];
@@ -125,7 +125,7 @@ class Instantanea {
 
  private:
   int columna_;
-  std::vector<Currency> cajas_, trabajo_;
+  Casillas::CopiaColumna cajas_, trabajo_;
   Matriz<ImportesDePersona> personas_;
   std::vector<AportacionesDePerceptor> aportaciones_;
   std::vector<TrabajoDePerceptor> perceptores_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -79,6 +80,80 @@ TEST(Casillas, RecreatedAtTheSameSizeEveryBoxIsZeroAgain) {
       for (int b = 0; b < 3301; ++b) ASSERT_EQ(std::as_const(*k)(b, col), 0_eur) << b << " " << col;
   }
   EXPECT_THROW(c.PonerColumna(1, std::vector<Currency>(5)), Error);
+}
+
+// The array against a plain vector of every box under a long mix of writes, copies, clearings,
+// column copies put back and re-creations, ranges falling on and across 16-box blocks.
+TEST(Casillas, EveryOperationMatchesAPlainArray) {
+  for (const int n : {3301, 150, 17, 16}) {
+    constexpr int kCols = 3;
+    Casillas c(n, kCols);
+    std::vector<Currency> modelo(std::size_t(n) * kCols);
+    auto en = [&](int b, int col) -> Currency& { return modelo[std::size_t(col) * std::size_t(n) + std::size_t(b)]; };
+    std::mt19937 azar(n);
+    auto hasta = [&](int m) { return int(azar() % unsigned(m)); };
+    struct Copia {
+      int columna;
+      Casillas::CopiaColumna copia;
+      std::vector<Currency> cajas;
+    };
+    std::vector<Copia> copias;
+    for (int paso = 0; paso < 3000; ++paso) {
+      const int col = hasta(kCols), otra = hasta(kCols);
+      int a = hasta(n), b = hasta(n);
+      if (a > b) std::swap(a, b);
+      switch (hasta(7)) {
+        case 0:
+        case 1:
+          c(a, col) = en(a, col) = Currency(paso + 1);
+          break;
+        case 2:
+          c.CopiarCasillas(a, b, col, otra);
+          for (int k = a; k <= b; ++k) en(k, otra) = en(k, col);
+          break;
+        case 3:
+          c.PonerACero(a, b, col);
+          for (int k = a; k <= b; ++k) en(k, col) = Currency();
+          break;
+        case 4:
+          copias.push_back({col, c.CopiarColumna(col), c.Columna(col)});
+          break;
+        case 5:
+          if (!copias.empty()) {
+            const Copia& k = copias[std::size_t(hasta(int(copias.size())))];
+            c.Restaurar(k.copia);
+            std::copy(k.cajas.begin(), k.cajas.end(), modelo.begin() + std::ptrdiff_t(k.columna) * n);
+          }
+          break;
+        default:
+          if (hasta(20) == 0) {
+            c.Recrear(n, kCols);
+            std::fill(modelo.begin(), modelo.end(), Currency());
+            copias.clear();
+          } else {
+            (void)std::as_const(c)(a, col);  // a read marks nothing
+          }
+      }
+      if (paso % 50 == 0 || paso == 2999) {
+        for (int k = 0; k < kCols; ++k)
+          for (int box = 0; box < n; ++box) ASSERT_EQ(std::as_const(c)(box, k), en(box, k)) << n << " " << paso << " " << box << " " << k;
+      }
+    }
+  }
+}
+
+TEST(Casillas, ACopyOfAColumnFitsOnlyAnArrayOfItsSize) {
+  Casillas c(40, 2);
+  c(39, 1) = 1_eur;
+  const auto copia = c.CopiarColumna(1);
+  c(39, 1) = 2_eur;
+  c(3, 1) = 3_eur;
+  c.Restaurar(copia);
+  EXPECT_EQ(c(39, 1), 1_eur);
+  EXPECT_EQ(c(3, 1), 0_eur);
+  EXPECT_THROW(c.CopiarColumna(2), Error);
+  c.Recrear(41, 2);
+  EXPECT_THROW(c.Restaurar(copia), Error);
 }
 
 TEST(Matriz, GrowingKeepsEveryEntry) {
