@@ -1,5 +1,8 @@
 #include "calc/core/fila.h"
 
+#include <QDateTime>
+#include <algorithm>
+
 #include "platform/base/error.h"
 #include "platform/base/texto_es.h"
 
@@ -40,6 +43,20 @@ QString TextoCampo(const FilaDatos& fila, const Campo& campo) {
   if (v.isNull()) return {};
   if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>().TextoC();
   return v.toString();
+}
+
+bool EnBlanco(const FilaDatos& fila, const Campo& campo) {
+  const QVariant v = fila.ValorDe(campo);
+  if (v.isNull()) return true;
+  switch (v.metaType().id()) {
+    case QMetaType::QString: {
+      const QString& t = *static_cast<const QString*>(v.constData());
+      return std::all_of(t.cbegin(), t.cend(), [](QChar ch) { return ch.isSpace(); });
+    }
+    case QMetaType::QDateTime: return !static_cast<const QDateTime*>(v.constData())->isValid();
+    case QMetaType::QDate: return !static_cast<const QDate*>(v.constData())->isValid();
+    default: return TextoCampo(fila, campo).trimmed().isEmpty();
+  }
 }
 
 Currency ImporteCampo(const FilaDatos& fila, const Campo& campo) {

@@ -112,6 +112,9 @@ class FilaDatos {
 
 // The column as text; a null column gives the empty text.
 QString TextoCampo(const FilaDatos& fila, const Campo& campo);
+// The column's text is empty or only spaces (as TextoCampo(...).trimmed().isEmpty()), told without
+// writing a date or a number out as text.
+bool EnBlanco(const FilaDatos& fila, const Campo& campo);
 // The column as an amount; a null column gives 0, a text that is no amount raises error 13.
 Currency ImporteCampo(const FilaDatos& fila, const Campo& campo);
 // The column as a date; none for a null or blank column, a text that is no date raises error 13.

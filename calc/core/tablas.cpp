@@ -1,7 +1,8 @@
 #include "calc/core/tablas.h"
 
 #include <QDateTime>
-#include <atomic>
+#include <QMutex>
+#include <deque>
 
 #include "calc/core/calculo.h"
 #include "platform/jet/cotejo.h"
@@ -47,14 +48,30 @@ QVariant Variante(const jet::Valor& v) {
 
 QVariant FilaRecordset::Valor(const QString& campo) const { return Variante(rs_.Field(campo)); }
 
-FilasLeidas::FilasLeidas(jet::Recordset& rs) {
-  // Most of a taxpayer's tables have no rows for him: their columns are never asked for.
-  if (rs.Eof()) return;
-  static std::atomic<std::uint64_t> listas{0};
-  auto columnas = std::make_shared<Columnas>();
-  columnas->numero = ++listas;
-  const jet::Fields& campos = rs.Fields();
+namespace {
+
+bool MismoNombre(const QString& a, const QString& b) {
+  return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
+}  // namespace
+
+std::shared_ptr<const FilasLeidas::Columnas> FilasLeidas::ColumnasDe(const jet::Fields& campos) {
+  // A run meets a few tens of lists; a program that keeps meeting new ones keeps the latest.
+  constexpr std::size_t kListas = 64;
+  static QMutex mutex;
+  static std::deque<std::shared_ptr<const Columnas>> listas;
+  static std::uint64_t numeradas = 0;
   const int n = campos.Count();
+  QMutexLocker bloqueo(&mutex);
+  for (const auto& l : listas) {
+    if (int(l->nombres.size()) != n) continue;
+    int i = 0;
+    while (i < n && MismoNombre(l->nombres[std::size_t(i)], campos[i].Name())) ++i;
+    if (i == n) return l;
+  }
+  auto columnas = std::make_shared<Columnas>();
+  columnas->numero = ++numeradas;
   columnas->nombres.reserve(std::size_t(n));
   columnas->posicion.reserve(n);
   for (int i = 0; i < n; ++i) {
@@ -62,6 +79,16 @@ FilasLeidas::FilasLeidas(jet::Recordset& rs) {
     columnas->nombres.push_back(nombre);
     if (!columnas->posicion.contains(nombre)) columnas->posicion.insert(nombre, i);  // the first of two alike names
   }
+  if (listas.size() >= kListas) listas.pop_front();
+  listas.push_back(columnas);
+  return columnas;
+}
+
+FilasLeidas::FilasLeidas(jet::Recordset& rs) {
+  // Most of a taxpayer's tables have no rows for him: their columns are never asked for.
+  if (rs.Eof()) return;
+  const std::shared_ptr<const Columnas> columnas = ColumnasDe(rs.Fields());
+  const int n = int(columnas->nombres.size());
   for (; !rs.Eof(); rs.MoveNext()) {
     std::vector<QVariant> valores;
     valores.reserve(std::size_t(n));

@@ -51,6 +51,9 @@ class FilasLeidas {
     int Posicion(const QString& campo) const;
     int Posicion(const Campo& campo) const;
   };
+  // The list of these columns, the same object for every reading of the same columns (each
+  // taxpayer's rows of a table), so that a key finds its remembered position for all of them.
+  static std::shared_ptr<const Columnas> ColumnasDe(const jet::Fields& campos);
   class Leida : public FilaDatos {
    public:
     Leida(std::shared_ptr<const Columnas> columnas, std::vector<QVariant> valores)

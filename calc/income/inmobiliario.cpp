@@ -134,7 +134,7 @@ struct FilaInmueble {
     accesorio = Si(f, "InmuebleAccesorio"_campo);
     reduccion = Si(f, "Reduccion"_campo);
     revisado = T("CatastroRevisado"_campo) != QStringLiteral("No");
-    nifAtribucion = !T("NifAtribucion"_campo).trimmed().isEmpty() || !T("IdentificacionNoResidente"_campo).trimmed().isEmpty();
+    nifAtribucion = !EnBlanco(f, "NifAtribucion"_campo) || !EnBlanco(f, "IdentificacionNoResidente"_campo);
     participacion = I("PorcentajeParticipacion"_campo), atribucion = I("PorcentajeAtribucion"_campo);
     netoAtribucion = I("NetoAtribucion"_campo), retencionesAtribucion = I("RetencionesAtribucion"_campo);
     uso = I("PorcentajeUso"_campo), usufructuario = I("PorcentajeUsufructuario"_campo), patrimonio = I("PorcentajePatrimonio"_campo);
@@ -401,7 +401,7 @@ class Inmueble {
       case kResidenciaHijos:
         P(2338) = 1;
         P(2344) = r.contador;
-        if (!TextoCampo(fila_, "IdentificacionNoResidente"_campo).trimmed().isEmpty()) P(2345) = 1;
+        if (!EnBlanco(fila_, "IdentificacionNoResidente"_campo)) P(2345) = 1;
         P(2346) = dias_;
         return;
       case kHabitual:
@@ -439,7 +439,6 @@ class Inmueble {
   }
 
   void Arrendatarios() {
-    const auto T = [&](const Campo& c) { return TextoCampo(fila_, c).trimmed(); };
     const struct {
       const Campo &nif, &noResidente;
       int casilla;
@@ -447,10 +446,10 @@ class Inmueble {
                       {"Nif2"_campo, "IdentificacionNoResidente2"_campo, 2361},
                       {"Nif3"_campo, "IdentificacionNoResidente3"_campo, 2364}};
     for (const auto& q : inquilinos) {
-      const bool noResidente = !T(q.noResidente).isEmpty();
-      if (!T(q.nif).isEmpty() || noResidente) P(q.casilla) = r_->contador;
+      const bool noResidente = !EnBlanco(fila_, q.noResidente);
+      if (!EnBlanco(fila_, q.nif) || noResidente) P(q.casilla) = r_->contador;
       if (noResidente) P(q.casilla + 1) = 1;
-      if (q.casilla == 2358 && !T("FechaContrato1"_campo).isEmpty()) {
+      if (q.casilla == 2358 && !EnBlanco(fila_, "FechaContrato1"_campo)) {
         contexto_ = QStringLiteral("Fecha contrato erronea");
         Fecha(2360, "FechaContrato1"_campo);
       }
@@ -576,7 +575,7 @@ class Inmueble {
       P(k.catastral + 5) = E(I(kMejorasAnterioresAcce));
       P(k.catastral + 6) = E(I(kMejorasEjercicioAcce));
       P(k.catastral + 7) = E(I(kBaseAcce));
-    } else if (I(kCatastralAcce) > Currency() || !TextoCampo(fila_, fechaAdquisicion).trimmed().isEmpty()) {
+    } else if (I(kCatastralAcce) > Currency() || !EnBlanco(fila_, fechaAdquisicion)) {
       tomarRatio();
       if (usufructo && (r.usufructuario == Currency(100) || P(k.porcentaje) == Currency(100)))
         P(k.porcentaje) = Currency();
@@ -603,7 +602,7 @@ class Inmueble {
       if (!(total > Currency())) return;
       for (int n = 1; n <= f.cuantos; ++n) {
         const Currency importe = ImporteCampo(fila_, f.importe[n]);
-        if (importe > Currency() && !TextoCampo(fila_, f.nif[n]).trimmed().isEmpty()) {
+        if (importe > Currency() && !EnBlanco(fila_, f.nif[n])) {
           const int b = f.primera + 2 * (n - 1);
           P(b) = r_->contador;
           P(b + 1) = X(importe);

@@ -60,8 +60,7 @@ void LeerCapitalMobiliario(Calculo& c, const FilaDatos& fila, const QString& cod
                            int& marca) {
   auto& e = c.e;
   const QString p1 = Perceptor(fila, "Perceptor1"_campo), p2 = Perceptor(fila, "Perceptor2"_campo);
-  const bool entidad = (!TextoCampo(fila, "IdentificacionNoResidente"_campo).trimmed().isEmpty() ||
-                        !TextoCampo(fila, "NIF"_campo).trimmed().isEmpty()) &&
+  const bool entidad = (!EnBlanco(fila, "IdentificacionNoResidente"_campo) || !EnBlanco(fila, "NIF"_campo)) &&
                        ImporteCampo(fila, "PorcentajeParticipacion"_campo) > Currency();
   const auto calculo = [&](int destino, double proporcion, int propia, const QString& persona) {
     CalculoCapitalMobiliario(e, destino, proporcion, fila, propia, persona);

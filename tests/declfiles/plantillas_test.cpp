@@ -104,6 +104,41 @@ TEST_F(Plantillas, AMissingFileIsToldAndLeavesTheTableCleared) {
   EXPECT_EQ(guion.Vistas()[0].estilo, mb::Exclamacion);
 }
 
+TEST_F(Plantillas, WithinARunEveryLoadFindsTheTemplateAsFirstRead) {
+  const QString a = entorno.Edicion() + "100_Mat", b = entorno.Edicion() + "714_pdf";
+  auto escribir = [](const QString& ruta, const char* linea) {
+    Entorno::Escribir(ruta, AAnsi(CompactarPlantilla(Expandido({"[Página 1]", linea, ""}))));
+  };
+  escribir(a, "a=2;;;;N;1;;;;;;;;;;;;");
+  escribir(b, "b=5;;;;A;;;;;;;;;;;;;");
+  auto visto = [this] { return Item(0, 1).TipoValor + QString::number(Item(0, 1).Linea); };
+  PlantillasDeLaEjecucion ejecucion;
+  ASSERT_TRUE(CargarPlantillaImpresion(a, 3, "100"));
+  PlantillaImpresion.Item(0, 1).Linea = 9;
+  escribir(a, "a=7;;;;X;1;;;;;;;;;;;;");  // read once: the run goes on with what it read
+  ASSERT_TRUE(CargarPlantillaImpresion(a, 3, "100"));
+  EXPECT_EQ(visto(), "N2");
+  // One template's changes stay apart while the other is loaded, and go at its next load.
+  PlantillaImpresion.Item(0, 1).TipoValor = "Z";
+  ASSERT_TRUE(CargarPlantillaImpresion(b, 12, "714"));
+  EXPECT_EQ(PlantillaImpresion.Paginas(), 12);
+  EXPECT_EQ(visto(), "A5");
+  PlantillaImpresion.Item(0, 1).Linea = 8;
+  ASSERT_TRUE(CargarPlantillaImpresion(a, 3, "100"));
+  EXPECT_EQ(PlantillaImpresion.Paginas(), 3);
+  EXPECT_EQ(visto(), "N2");
+  // A table cleared by other means is laid out again from what was read.
+  PlantillaImpresion.Limpiar(3);
+  ASSERT_TRUE(CargarPlantillaImpresion(a, 3, "100"));
+  EXPECT_EQ(visto(), "N2");
+  ASSERT_TRUE(CargarPlantillaImpresion(b, 12, "714"));
+  EXPECT_EQ(visto(), "A5");
+  // The same file with other pages is another layout, read as such.
+  ASSERT_TRUE(CargarPlantillaImpresion(a, 2, "100"));
+  EXPECT_EQ(PlantillaImpresion.Paginas(), 2);
+  EXPECT_EQ(visto(), "X7");
+}
+
 TEST(SepararCadena, PartsAndTheEmptyOneAfterThem) {
   QStringList p;
   EXPECT_EQ(SepararCadena("a;b;", ";", p, 0), 3);

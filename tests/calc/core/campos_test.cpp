@@ -41,6 +41,21 @@ TEST_F(Campos, AKeyFindsItsColumnInEveryListItMeets) {
       }
 }
 
+// The rows of many more column lists than a run meets, then of the first again: a list read
+// again, or made anew once the older ones are let go, answers as the first reading did.
+TEST_F(Campos, ListsReadAgainAfterManyOthers) {
+  const auto primera = Leer("Ingresos, Perceptor");
+  for (int k = 0; k < 70; ++k) {
+    const auto otra = Leer(QString("Perceptor AS Otro%1, Ingresos, Perceptor").arg(k));
+    EXPECT_EQ(TextoCampo(otra->Fila(1), "Perceptor"_campo), "C");
+    EXPECT_EQ(TextoCampo(otra->Fila(1), CamposNumerados("Otro%1")[k]), "C");
+  }
+  for (const auto& leidas : {primera, Leer("Ingresos, Perceptor")}) {
+    EXPECT_EQ(TextoCampo(leidas->Fila(0), "Perceptor"_campo), "D");
+    EXPECT_EQ(ImporteCampo(leidas->Fila(1), "Ingresos"_campo), Currency(250));
+  }
+}
+
 // A key spelt otherwise is found through the collation; a column the list lacks raises 3265
 // every time, also after the key found it in another list; a record set's row answers a key as
 // by the name.
@@ -84,6 +99,36 @@ TEST_F(Campos, NumberedAndListedKeys) {
   const CamposNumerados columnas("%1");
   EXPECT_THROW(TextoCampo(leidas->Fila(0), columnas[5]), Error);
   EXPECT_EQ(TextoCampo(leidas->Fila(0), ListaCampos{"Contador", "Perceptor"}[1]), "D");
+}
+
+}  // namespace
+}  // namespace vex::prueba
+
+namespace vex::prueba {
+namespace {
+
+// EnBlanco answers as the text trimmed would, for every kind a column holds.
+TEST(CampoEnBlanco, AsTheTrimmedText) {
+  const std::pair<QVariant, bool> casos[] = {
+      {QVariant(), true},
+      {QString(), true},
+      {QString("   \t"), true},
+      {QString(" x "), false},
+      {QDateTime(QDate(2022, 3, 1), QTime(0, 0)), false},
+      {QDateTime(), true},
+      {QDate(2021, 12, 31), false},
+      {QVariant::fromValue(Currency()), false},
+      {QVariant::fromValue<qlonglong>(0), false},
+      {0.5, false},
+      {true, false},
+  };
+  for (const auto& [valor, blanco] : casos) {
+    FilaMemoria fila;
+    fila.Poner("Columna", valor);
+    EXPECT_EQ(EnBlanco(fila, "Columna"_campo), blanco) << valor.toString().toStdString();
+    EXPECT_EQ(EnBlanco(fila, "Columna"_campo), TextoCampo(fila, "Columna").trimmed().isEmpty());
+  }
+  EXPECT_THROW(EnBlanco(FilaMemoria(), "Columna"_campo), Error);
 }
 
 }  // namespace
