@@ -219,10 +219,22 @@ namespace {
 
 constexpr char kPrefijoPrincipal[] = ".vexjet-";  // hidden: it is no file of the user's
 
-// A connection on its (empty) main file, set up as every workspace's.
+// The library counts the memory it holds under a global lock taken on every allocation and
+// release; nothing here reads that count. It can only be switched off before the library's
+// first use: a later call is refused and changes nothing.
+void SinRecuentoDeMemoria() {
+  static const int hecho = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)hecho;
+}
+
+// A connection on its (empty) main file, set up as every workspace's. A workspace and its
+// record sets are used from one thread at a time, so the connection takes no lock of its own
+// on every call (the library's shared structures keep theirs).
 sqlite3* Conectar(const QString& ruta) {
+  SinRecuentoDeMemoria();
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
+  const int rc = sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_close_v2(db);
     throw ErrorJet(err::NoSePuedeAbrir, ruta);
