@@ -27,8 +27,9 @@ ListaCampos::ListaCampos(const QStringList& nombres) {
   for (const QString& n : nombres) campos_.emplace_back(n);
 }
 
-std::optional<QDate> FechaCampo(const FilaDatos& fila, const Campo& campo) {
-  const QVariant v = fila.ValorDe(campo);
+namespace {
+
+std::optional<QDate> Fecha(const QVariant& v) {
   if (v.isNull()) return std::nullopt;
   if (v.metaType().id() == QMetaType::QDate) return v.toDate();
   if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
@@ -38,15 +39,13 @@ std::optional<QDate> FechaCampo(const FilaDatos& fila, const Campo& campo) {
   throw Error(err::TiposNoCoinciden, {});
 }
 
-QString TextoCampo(const FilaDatos& fila, const Campo& campo) {
-  const QVariant v = fila.ValorDe(campo);
+QString Texto(const QVariant& v) {
   if (v.isNull()) return {};
   if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>().TextoC();
   return v.toString();
 }
 
-bool EnBlanco(const FilaDatos& fila, const Campo& campo) {
-  const QVariant v = fila.ValorDe(campo);
+bool Blanco(const QVariant& v) {
   if (v.isNull()) return true;
   switch (v.metaType().id()) {
     case QMetaType::QString: {
@@ -55,12 +54,11 @@ bool EnBlanco(const FilaDatos& fila, const Campo& campo) {
     }
     case QMetaType::QDateTime: return !static_cast<const QDateTime*>(v.constData())->isValid();
     case QMetaType::QDate: return !static_cast<const QDate*>(v.constData())->isValid();
-    default: return TextoCampo(fila, campo).trimmed().isEmpty();
+    default: return Texto(v).trimmed().isEmpty();
   }
 }
 
-Currency ImporteCampo(const FilaDatos& fila, const Campo& campo) {
-  const QVariant v = fila.ValorDe(campo);
+Currency Importe(const QVariant& v) {
   if (v.isNull()) return {};
   if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>();
   switch (v.metaType().id()) {
@@ -82,6 +80,13 @@ Currency ImporteCampo(const FilaDatos& fila, const Campo& campo) {
   if (const auto c = ImporteDesdeTexto(v.toString().trimmed())) return *c;
   throw Error(err::TiposNoCoinciden, {});
 }
+
+}  // namespace
+
+std::optional<QDate> FechaCampo(const FilaDatos& fila, const Campo& campo) { return LeerCampo(fila, campo, Fecha); }
+QString TextoCampo(const FilaDatos& fila, const Campo& campo) { return LeerCampo(fila, campo, Texto); }
+bool EnBlanco(const FilaDatos& fila, const Campo& campo) { return LeerCampo(fila, campo, Blanco); }
+Currency ImporteCampo(const FilaDatos& fila, const Campo& campo) { return LeerCampo(fila, campo, Importe); }
 
 FilaMemoria& FilaMemoria::Poner(const QString& campo, const QVariant& valor) {
   valores_.insert(campo.toLower(), valor);

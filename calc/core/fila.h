@@ -108,7 +108,17 @@ class FilaDatos {
   virtual QVariant Valor(const QString& campo) const = 0;
   // The same by a key; a row over a known column list finds the key's position once per list.
   virtual QVariant ValorDe(const Campo& campo) const { return Valor(campo.Nombre()); }
+  // The value the row keeps for the key, to be read in place; none when the row keeps no values
+  // (its readers then take ValorDe). A column the row lacks raises error 3265 here too.
+  virtual const QVariant* Guardado(const Campo& campo) const { return nullptr; }
 };
+
+// Hands the column's value to `leer`, read in place where the row keeps it.
+template <class F>
+auto LeerCampo(const FilaDatos& fila, const Campo& campo, F&& leer) {
+  if (const QVariant* v = fila.Guardado(campo)) return leer(*v);
+  return leer(fila.ValorDe(campo));
+}
 
 // The column as text; a null column gives the empty text.
 QString TextoCampo(const FilaDatos& fila, const Campo& campo);

@@ -117,6 +117,10 @@ QVariant FilasLeidas::Leida::ValorDe(const Campo& campo) const {
   return valores_[std::size_t(columnas_->Posicion(campo))];
 }
 
+const QVariant* FilasLeidas::Leida::Guardado(const Campo& campo) const {
+  return &valores_[std::size_t(columnas_->Posicion(campo))];
+}
+
 QVariant FilasLeidas::Leida::Valor(const QString& campo) const {
   return valores_[std::size_t(columnas_->Posicion(campo))];
 }

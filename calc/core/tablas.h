@@ -60,6 +60,7 @@ class FilasLeidas {
         : columnas_(std::move(columnas)), valores_(std::move(valores)) {}
     QVariant Valor(const QString& campo) const override;
     QVariant ValorDe(const Campo& campo) const override;
+    const QVariant* Guardado(const Campo& campo) const override;
 
    private:
     std::shared_ptr<const Columnas> columnas_;

@@ -22,8 +22,9 @@ int DigitoInicial(const FilaDatos& fila, const Campo& campo) {
 
 bool Si(const FilaDatos& fila, const Campo& campo) { return TextoCampo(fila, campo) == QStringLiteral("Sí"); }
 
-int EnteroCampo(const FilaDatos& fila, const Campo& campo) {
-  const QVariant v = fila.ValorDe(campo);
+namespace {
+
+int Entero(const QVariant& v) {
   if (v.isNull()) return 0;
   if (v.metaType() == QMetaType::fromType<Currency>())
     return int(v.value<Currency>().Diezmilesimas() / Currency::kEscala);
@@ -47,8 +48,7 @@ int EnteroCampo(const FilaDatos& fila, const Campo& campo) {
   return n;
 }
 
-std::optional<int> FechaNumero(const FilaDatos& fila, const Campo& campo) {
-  const QVariant v = fila.ValorDe(campo);
+std::optional<int> Fecha(const QVariant& v) {
   if (v.isNull()) return std::nullopt;
   QDate f;
   if (v.metaType().id() == QMetaType::QDateTime) {
@@ -64,9 +64,19 @@ std::optional<int> FechaNumero(const FilaDatos& fila, const Campo& campo) {
   return f.year() * 10000 + f.month() * 100 + f.day();
 }
 
+}  // namespace
+
+int EnteroCampo(const FilaDatos& fila, const Campo& campo) { return LeerCampo(fila, campo, Entero); }
+std::optional<int> FechaNumero(const FilaDatos& fila, const Campo& campo) { return LeerCampo(fila, campo, Fecha); }
+
 bool Individual(const EstadoCalculo& e, int columna) { return !e.PersonaColumna(columna).trimmed().isEmpty(); }
 
-Currency Escalar(double proporcion, Currency importe) { return RedondearImporte(proporcion * importe); }
+Currency Escalar(double proporcion, Currency importe) {
+  // Most columns are 0 and most shares whole: the rounding would give those back as they are.
+  if (importe.EsCero()) return Currency();
+  if (proporcion == 1.0 && importe.Diezmilesimas() % 100 == 0) return importe;
+  return RedondearImporte(proporcion * importe);
+}
 
 double ConPorcentaje(double proporcion, Currency porcentaje) {
   return porcentaje > Currency() ? proporcion * (porcentaje / 100.0) : proporcion;
