@@ -95,6 +95,13 @@ Decimal15 DescomponerDouble(double d) {
 }
 
 std::int64_t EscalarDecimal(double d, int decimales, Redondeo regla) {
+  // Most amounts a calculation scales are 0 or whole: their fifteen-digit form is the number
+  // itself, exactly, and nothing is dropped, whatever the rule (below 10^13 no overflow either).
+  if (d == 0) return 0;
+  if (decimales >= 0 && decimales <= 4 && std::fabs(d) < 1e13 && d == std::trunc(d)) {
+    static constexpr std::int64_t kEscala[] = {1, 10, 100, 1000, 10000};
+    return std::int64_t(d) * kEscala[decimales];
+  }
   Digitos dec;
   Descomponer(d, dec);
   if (dec.n == 0) return 0;

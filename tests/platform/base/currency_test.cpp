@@ -61,6 +61,23 @@ TEST(EscalarDecimal, RulesOnTheFifteenDigitForm) {
   EXPECT_EQ(EscalarDecimal(999999999999.99, 2, Redondeo::HaciaMenosInfinito), 99999999999999);
 }
 
+TEST(EscalarDecimal, ZeroAndWholeNumbersUnderEveryRule) {
+  struct Caso {
+    double d;
+    int decimales;
+    std::int64_t esperado;
+  } casos[] = {{0.0, 2, 0},      {-0.0, 4, 0},       {5, 0, 5},
+               {5, 4, 50000},    {-7, 2, -700},      {9999999999999.0, 4, 99999999999990000},
+               {1e13, 4, 100000000000000000}, {-1e13, 2, -1000000000000000}, {123456789012345.0, 2, 12345678901234500},
+               {3, 6, 3000000}};
+  for (const Caso& c : casos)
+    for (Redondeo r : {Redondeo::MitadAlejandoDeCero, Redondeo::MitadAPar, Redondeo::HaciaMenosInfinito})
+      EXPECT_EQ(EscalarDecimal(c.d, c.decimales, r), c.esperado) << c.d << " " << c.decimales;
+  // A whole number whose digits do not fit still overflows.
+  EXPECT_ANY_THROW(EscalarDecimal(1e15, 4, Redondeo::MitadAPar));
+  EXPECT_ANY_THROW(EscalarDecimal(-9e18, 2, Redondeo::MitadAPar));
+}
+
 
 // The decimal form is worked out without printf where extended precision settles it; it must
 // give printf's digits for every double, near halves and powers of ten above all.
