@@ -16,6 +16,11 @@
 
 namespace vex {
 
+namespace detail {
+// Out of line so that every access stays small enough to be inlined.
+[[noreturn, gnu::noinline, gnu::cold]] inline void IndiceFueraDeMatriz() { throw Error(err::IndiceFueraDeIntervalo, {}); }
+}  // namespace detail
+
 template <class T, int R = 1>
 class Matriz {
   static_assert(R >= 1 && R <= 3);
@@ -80,10 +85,10 @@ class Matriz {
   std::size_t Fila(const std::array<int, R>& i) const {
     std::size_t p = 0;
     for (int d = R - 1; d >= 1; --d) {
-      if (i[std::size_t(d)] < 0 || i[std::size_t(d)] >= ext_[std::size_t(d)]) throw Error(err::IndiceFueraDeIntervalo, {});
+      if (i[std::size_t(d)] < 0 || i[std::size_t(d)] >= ext_[std::size_t(d)]) detail::IndiceFueraDeMatriz();
       p = p * std::size_t(ext_[std::size_t(d)]) + std::size_t(i[std::size_t(d)]);
     }
-    if (i[0] < 0 || i[0] >= ext_[0]) throw Error(err::IndiceFueraDeIntervalo, {});
+    if (i[0] < 0 || i[0] >= ext_[0]) detail::IndiceFueraDeMatriz();
     return p;
   }
   // Where entry k of the same array with `primera` entries of the first index goes.
