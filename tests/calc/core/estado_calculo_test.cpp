@@ -170,6 +170,67 @@ TEST(Matriz, GrowingKeepsEveryEntry) {
   EXPECT_THROW(m(5, 0, 0), Error);
 }
 
+// Emptying assigns only the entries written since, so every entry must read empty afterwards
+// whatever was written, copied or grown before, rows past the 64th included.
+TEST(Matriz, EmptiedEveryEntryReadsEmptyAgain) {
+  for (const auto [filas, columnas] : {std::pair{31, 8}, {3, 70}, {1, 1}, {90, 2}}) {
+    Matriz<QString, 2> m(filas, columnas);
+    std::vector<QString> modelo(std::size_t(filas) * std::size_t(columnas));
+    int n = filas;
+    std::mt19937 azar(unsigned(filas * 100 + columnas));
+    auto hasta = [&](int k) { return int(azar() % unsigned(k)); };
+    for (int paso = 0; paso < 2000; ++paso) {
+      const int i = hasta(n), j = hasta(columnas);
+      switch (hasta(6)) {
+        case 0:
+        case 1:
+          m(i, j) = modelo[std::size_t(j) * std::size_t(n) + std::size_t(i)] = QString::number(paso);
+          break;
+        case 2:
+          (void)m(i, j).isEmpty();
+          break;
+        case 3:
+          if (hasta(10) == 0) {
+            m.Crecer(n + 3);
+            std::vector<QString> mayor(std::size_t(n + 3) * std::size_t(columnas));
+            for (int c = 0; c < columnas; ++c)
+              for (int f = 0; f < n; ++f)
+                mayor[std::size_t(c) * std::size_t(n + 3) + std::size_t(f)] = modelo[std::size_t(c) * std::size_t(n) + std::size_t(f)];
+            modelo = std::move(mayor);
+            n += 3;
+          }
+          break;
+        case 4:
+          if (hasta(5) == 0) {
+            Matriz<QString, 2> copia = m;
+            copia(i, j) = "copia";
+            m = copia;
+            modelo[std::size_t(j) * std::size_t(n) + std::size_t(i)] = "copia";
+          }
+          break;
+        default:
+          if (hasta(8) == 0) {
+            m.Vaciar();
+            std::fill(modelo.begin(), modelo.end(), QString());
+          }
+      }
+      if (paso % 25 == 0 || paso == 1999) {
+        const auto& k = std::as_const(m);
+        ASSERT_EQ(k.Entradas(), n);
+        for (int c = 0; c < columnas; ++c)
+          for (int f = 0; f < n; ++f)
+            ASSERT_EQ(k(f, c), modelo[std::size_t(c) * std::size_t(n) + std::size_t(f)]) << filas << " " << paso << " " << f << " " << c;
+      }
+    }
+  }
+  Matriz<int, 3> tres(2, 5, 14);  // 70 rows
+  tres(1, 4, 13) = 7;
+  tres(0, 0, 0) = 8;
+  tres.Vaciar();
+  EXPECT_EQ(std::as_const(tres)(1, 4, 13), 0);
+  EXPECT_EQ(std::as_const(tres)(0, 0, 0), 0);
+}
+
 TEST(InicializarMatrices, ASecondDeclarationStartsFromZero) {
   EstadoCalculo e;
   ColumnasFamilia(e);
