@@ -104,6 +104,9 @@ class Instantanea {
   Instantanea(const EstadoCalculo& e, int columna)
       : columna_(columna), cajas_(e.Casillas.CopiarColumna(columna)), trabajo_(e.Casillas.CopiarColumna(kT)),
         personas_(e.ImportesPersona) {
+    aportaciones_.reserve(std::size_t(e.AportacionesPerceptor.Entradas(0)));
+    perceptores_.reserve(std::size_t(e.TrabajoPerceptor.Entradas(0)));
+    for (std::size_t i = 0; i < pendientes_.size(); ++i) pendientes_[i].reserve(std::size_t(e.PendientesEjercicio[i].Entradas(0)));
     for (int k = 0; k < e.AportacionesPerceptor.Entradas(0); ++k) aportaciones_.push_back(e.AportacionesPerceptor(k, columna));
     for (int k = 0; k < e.TrabajoPerceptor.Entradas(0); ++k) perceptores_.push_back(e.TrabajoPerceptor(k, columna));
     for (std::size_t i = 0; i < pendientes_.size(); ++i) {
