@@ -173,7 +173,7 @@ TEST(Matriz, GrowingKeepsEveryEntry) {
 // Emptying assigns only the entries written since, so every entry must read empty afterwards
 // whatever was written, copied or grown before, rows past the 64th included.
 TEST(Matriz, EmptiedEveryEntryReadsEmptyAgain) {
-  for (const auto [filas, columnas] : {std::pair{31, 8}, {3, 70}, {1, 1}, {90, 2}}) {
+  for (const auto& [filas, columnas] : {std::pair{31, 8}, {3, 70}, {1, 1}, {90, 2}}) {
     Matriz<QString, 2> m(filas, columnas);
     std::vector<QString> modelo(std::size_t(filas) * std::size_t(columnas));
     int n = filas;
