@@ -3,6 +3,7 @@
 // halves of the state deductions and the total of the community's regional deductions.
 #include <array>
 #include <initializer_list>
+#include <utility>
 
 #include "calc/core/calculo.h"
 #include "calc/core/comunidades.h"
@@ -248,8 +249,9 @@ class Deducciones {
     // business-investment rows file under the fiscal year.
     for (int ejercicio = e_.Ejercicio - 10; ejercicio <= e_.Ejercicio; ++ejercicio)
       for (int j = 0; j < e_.FilasInversion.Entradas(); ++j) {
-        // Most rows are empty or of another year: they are passed over without a statement.
-        if (e_.FilasInversion(j, i_).Ejercicio != ejercicio) continue;
+        // Most rows are empty or of another year: they are passed over without a statement,
+        // and read as such, so that the pass's emptying need not reset them.
+        if (std::as_const(e_.FilasInversion)(j, i_).Ejercicio != ejercicio) continue;
         s_([&] {
           FilaInversion& f = e_.FilasInversion(j, i_);
           const int grupo = GrupoInversion(f.Casilla);
