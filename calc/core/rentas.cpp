@@ -2,7 +2,6 @@
 
 #include <optional>
 
-
 #include "calc/core/calculo.h"
 #include "calc/core/declaracion.h"
 #include "calc/core/estado_calculo.h"
