@@ -138,7 +138,11 @@ QString ConsultaPorCodigo::DeCodigos(int n) const {
 }
 
 LecturaEnGrupos::LecturaEnGrupos(const QStringList& codigos)
-    : codigos_(codigos), vacias_(std::make_shared<const FilasLeidas>()) {
+    : codigos_(codigos),
+      porGrupo_(codigos.size() >= kCodigosPorGrupo        ? kCodigosPorGrupo
+                : codigos.size() >= kCodigosPorGrupoCorto ? kCodigosPorGrupoCorto
+                                                          : 0),
+      vacias_(std::make_shared<const FilasLeidas>()) {
   for (int i = 0; i < codigos_.size(); ++i)
     if (!posicion_.contains(codigos_[i])) posicion_.insert(codigos_[i], i);
 }
@@ -146,7 +150,7 @@ LecturaEnGrupos::LecturaEnGrupos(const QStringList& codigos)
 std::shared_ptr<const FilasLeidas> LecturaEnGrupos::Filas(jet::Database& db, const ConsultaPorCodigo& consulta,
                                                           const QString& codigo) {
   const auto p = posicion_.constFind(codigo);
-  if (p == posicion_.constEnd()) return nullptr;
+  if (porGrupo_ == 0 || p == posicion_.constEnd()) return nullptr;
   const int i = *p;
   Grupo& grupo = grupos_[consulta.DeUnCodigo()];
   if (i < grupo.inicio || i >= grupo.fin) {
@@ -154,13 +158,11 @@ std::shared_ptr<const FilasLeidas> LecturaEnGrupos::Filas(jet::Database& db, con
     // a group without rows.
     Grupo leido;
     leido.inicio = i;
-    leido.fin = int(std::min<qsizetype>(i + kCodigosPorGrupo, codigos_.size()));
-    // Always as many codes, the last repeated, so that every group's statement is the same one,
-    // translated and prepared once.
+    leido.fin = int(std::min<qsizetype>(i + porGrupo_, codigos_.size()));
     std::vector<jet::Valor> parametros;
-    parametros.reserve(std::size_t(kCodigosPorGrupo));
-    for (int j = 0; j < kCodigosPorGrupo; ++j) parametros.emplace_back(codigos_[std::min(i + j, leido.fin - 1)]);
-    jet::Recordset rs = db.OpenRecordset(consulta.DeCodigos(kCodigosPorGrupo), jet::dbOpenSnapshot, 0, parametros);
+    parametros.reserve(std::size_t(porGrupo_));
+    for (int j = 0; j < porGrupo_; ++j) parametros.emplace_back(codigos_[std::min(i + j, leido.fin - 1)]);
+    jet::Recordset rs = db.OpenRecordset(consulta.DeCodigos(porGrupo_), jet::dbOpenSnapshot, 0, parametros);
     for (const auto& [suyo, filas] : FilasLeidas::PorCodigo(rs, QStringLiteral("Codigo"))) {
       // The rows' code spelt as the run's (the register's codes are unique under the collation);
       // else every code of the group the collation takes for it, as "Codigo = ?" would.

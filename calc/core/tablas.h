@@ -99,11 +99,16 @@ class ConsultaPorCodigo {
 // openings were the heaviest part of a run).
 class LecturaEnGrupos {
  public:
+  // The codes of a group: a run of at least a hundred codes reads them a hundred at a time, a
+  // run of ten to 99 ten at a time, a shorter one each code alone. Every statement of a size is
+  // one statement (a short group repeats its last code), translated and prepared once.
   static constexpr int kCodigosPorGrupo = 100;
+  static constexpr int kCodigosPorGrupoCorto = 10;
   // The run's codes, in its order.
   explicit LecturaEnGrupos(const QStringList& codigos);
   // The query's rows for the code, read with those of the codes that follow it in the run unless
-  // its group was read already; none for a code that is not the run's.
+  // its group was read already; none for a code that is not the run's, or when the run's codes
+  // are read alone.
   std::shared_ptr<const FilasLeidas> Filas(jet::Database& db, const ConsultaPorCodigo& consulta, const QString& codigo);
 
  private:
@@ -112,6 +117,7 @@ class LecturaEnGrupos {
     QHash<QString, std::shared_ptr<const FilasLeidas>> filas;  // by the run's code; none without rows
   };
   QStringList codigos_;
+  int porGrupo_ = 0;              // none when the codes are read alone
   QHash<QString, int> posicion_;  // where each code first comes in the run
   QHash<QString, Grupo> grupos_;  // by the query's text for one code
   std::shared_ptr<const FilasLeidas> vacias_;
