@@ -19,7 +19,8 @@
 namespace vex::bench {
 
 struct Oficina {
-  // An office of n taxpayers in the folder (ending in "/").
+  // An office of n taxpayers in the folder (ending in "/"); with VEX_BENCH_SOLO_TRABAJO set, only
+  // their jobs, interest and spouses, as the first measures had it.
   Oficina(int n, const QString& carpeta) {
     QDir().mkpath(carpeta);
     prueba::CopiarPlantillasOficina(QStringLiteral(VEX_CARPETA_EDICION "/"), carpeta);
@@ -31,7 +32,8 @@ struct Oficina {
     CrearOtrosResultados(c.BDTemporal);
     InstalarCalculo(c.pasos);
     c.errores = &errores;
-    codigos = prueba::LlenarOficina(ws, c.BDGeneral, c.BDRenta, n).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    codigos = prueba::LlenarOficina(ws, c.BDGeneral, c.BDRenta, n, qEnvironmentVariableIsSet("VEX_BENCH_SOLO_TRABAJO"))
+                  .split(QLatin1Char('|'), Qt::SkipEmptyParts);
   }
 
   // The first n codes, as the run takes them.

@@ -113,7 +113,9 @@ class Lectura {
     // A run's later passes find the row where its first one left it.
     TablasDelContribuyente* t = c_.tablasDelContribuyente;
     if (t && t->contribuyente == codigo_ && TieneFilaActual(rs_)) return;
-    rs_.SetIndex(QStringLiteral("Principal"));
+    // Setting the index moves to the first row, which the seek then leaves: only when another
+    // index is set.
+    if (rs_.Index().compare(QLatin1String("Principal"), Qt::CaseInsensitive) != 0) rs_.SetIndex(QStringLiteral("Principal"));
     rs_.Seek(QStringLiteral("="), {codigo_});
     if (rs_.NoMatch()) throw jet::ErrorJet(jet::err::SinRegistroActivo);
     if (t) t->contribuyente = codigo_;

@@ -17,10 +17,11 @@ constexpr int kTablaNoEncontrada = 3078;
 constexpr int kT = Casillas::kColumnaTrabajo;
 
 // The columns of the members the first member pass reads; the second pass reads them without
-// the NIFs of transferors and beneficiaries and the amounts of the deduction.
+// the NIFs of transferors and beneficiaries and the amounts of the deduction. The code splits the
+// rows a run reads for a group of taxpayers.
 QString CamposMiembros(bool primeraPasada) {
   QString campos = QStringLiteral(
-      "RiesgoDespoblamiento, FechaNacimiento, MinusvaliaPsiquica, Nif, RentasAnuales, PresentaPatrimonio, Contador, "
+      "Codigo, RiesgoDespoblamiento, FechaNacimiento, MinusvaliaPsiquica, Nif, RentasAnuales, PresentaPatrimonio, Contador, "
       "Year(FechaNacimiento) AS [AñoNacimiento], Discapacidad, Perceptor, Convivencia, ImprimePatrimonio, ");
   if (primeraPasada) campos += QStringLiteral("OtrasFiliaciones, ImporteMaternidad, ");
   campos += QStringLiteral(
@@ -36,19 +37,59 @@ QString CamposMiembros(bool primeraPasada) {
   return campos;
 }
 
-const QString kDelCodigo = QStringLiteral(" WHERE Codigo = ? AND Calcular = 'Sí'");
+const QString kCalcular = QStringLiteral(" AND Calcular = 'Sí'");
 const QString kMiembros = QStringLiteral(
     " AND Left(Parentesco, 1) <> 'C' AND (RentasAnuales < 8001 OR ImprimeRenta <> '.')");
 
-QString Todo(const QString& tabla, const QString& resto = {}) {
-  return QStringLiteral("SELECT * FROM [") + tabla + QStringLiteral("]") + kDelCodigo + resto;
-}
+QString Todo(const QString& tabla) { return QStringLiteral("SELECT * FROM [") + tabla + QStringLiteral("]"); }
 
 // The first characters of a class column among the given ones.
 QString Clases(std::initializer_list<const char*> clases) {
   QString lista;
   for (const char* k : clases) lista += (lista.isEmpty() ? QStringLiteral("'") : QStringLiteral(", '")) + k + "'";
   return QStringLiteral(" AND Left(ClaseActivoRenta, 1) IN (") + lista + QStringLiteral(")");
+}
+
+ConsultaPorCodigo Miembros(bool primeraPasada, const QString& orden) {
+  return {QStringLiteral("SELECT ") + CamposMiembros(primeraPasada) + QStringLiteral(" FROM [MiembrosUF]"),
+          kCalcular + kMiembros, orden};
+}
+
+// The queries of the pass's tables, made once: table j of the list, the community's regional
+// table (none for a code outside 1 to 20), the members' second pass and the pending limits.
+struct Consultas {
+  std::vector<ConsultaPorCodigo> tablas{
+      Miembros(true, QStringLiteral("Year(FechaNacimiento)")),
+      {Todo(QStringLiteral("Rendimientos Trabajo")), kCalcular, QStringLiteral("Perceptor DESC, Ingresos DESC")},
+      {Todo(QStringLiteral("Capital Mobiliario")), kCalcular + Clases({"1", "A", "F", "3", "4", "8", "6", "G", "H", "7", "9"})},
+      {Todo(QStringLiteral("Capital Mobiliario")), kCalcular + Clases({"B", "C", "D", "E", "5"})},
+      {Todo(QStringLiteral("Capital Inmobiliario")), kCalcular, QStringLiteral("Perceptor1 DESC")},
+      {Todo(QStringLiteral("Transparencia Fiscal")), kCalcular},
+      {Todo(QStringLiteral("Actividades Agrarias")), kCalcular},
+      {Todo(QStringLiteral("Actividades Directas")), kCalcular},
+      {Todo(QStringLiteral("Actividades Estimacion Objetiva")), kCalcular},
+      {Todo(QStringLiteral("Ganancias Patrimoniales")), kCalcular, QStringLiteral("ValorReinversion DESC")},
+      {Todo(QStringLiteral("Reducciones Base")), kCalcular},
+      {Todo(QStringLiteral("Importes Pendientes")), kCalcular},
+      {Todo(QStringLiteral("Datos Patrimoniales")), kCalcular},
+      {Todo(QString()), QString()},  // the regional table, below
+      {Todo(QStringLiteral("Deducciones Cuota")), kCalcular},
+  };
+  std::vector<ConsultaPorCodigo> autonomicas = [] {
+    std::vector<ConsultaPorCodigo> v;
+    for (int com = 1; com <= 20; ++com) v.push_back({Todo(TablaAutonomica(com)), kCalcular});
+    return v;
+  }();
+  ConsultaPorCodigo segundaMenores = Miembros(false, QStringLiteral("Year(FechaNacimiento) DESC"));
+  ConsultaPorCodigo segunda = Miembros(false, QStringLiteral("Discapacidad DESC, Year(FechaNacimiento) DESC"));
+  ConsultaPorCodigo limites{
+      QStringLiteral("SELECT Codigo, Perceptor1, ValorDT9Aplicado, ValorVitaliciasAplicado FROM [Importes Pendientes]"),
+      kCalcular + QStringLiteral(" AND Ejercicio >= 2015 AND (ValorDT9Aplicado > 0 OR ValorVitaliciasAplicado > 0)")};
+};
+
+const Consultas& LasConsultas() {
+  static const Consultas consultas;
+  return consultas;
 }
 
 int Entero(const jet::Valor& v) {
@@ -115,19 +156,19 @@ class Pasada {
       e_.LimitesAcumulados(p, 1) = e_.LimitesAcumulados(p, 2) = ley.limiteVitalicias;
       e_.LimitesAcumulados(p, 4) = e_.LimitesAcumulados(p, 5) = ley.limiteTransmisiones;
     }
-    rs_ = c_.BDRenta.OpenRecordset(
-        QStringLiteral("SELECT Perceptor1, ValorDT9Aplicado, ValorVitaliciasAplicado FROM [Importes Pendientes]") +
-            kDelCodigo +
-            QStringLiteral(" AND Ejercicio >= 2015 AND (ValorDT9Aplicado > 0 OR ValorVitaliciasAplicado > 0)"),
-        jet::dbOpenSnapshot, 0, {codigo_});
-    for (; !rs_.Eof(); rs_.MoveNext()) {
-      const QString perceptor = rs_.Field(QStringLiteral("Perceptor1")).Texto();
+    const ConsultaPorCodigo& consulta = LasConsultas().limites;
+    std::shared_ptr<const FilasLeidas> filas = Leidas(consulta);
+    if (!filas) {
+      jet::Recordset rs = c_.BDRenta.OpenRecordset(consulta.DeUnCodigo(), jet::dbOpenSnapshot, 0, {codigo_});
+      filas = std::make_shared<const FilasLeidas>(rs);
+    }
+    for (int i = 0; i < filas->Cuantas(); ++i) {
+      const FilaDatos& fila = filas->Fila(i);
+      const QString perceptor = TextoCampo(fila, "Perceptor1"_campo);
       const int p = perceptor.startsWith(u'D') ? 1 : perceptor.startsWith(u'C') ? 2 : 0;
       if (p == 0) continue;
-      const Currency dt9 = rs_.Field(QStringLiteral("ValorDT9Aplicado")).EsNulo()
-                               ? Currency() : rs_.Field(QStringLiteral("ValorDT9Aplicado")).AsCurrency();
-      const Currency vit = rs_.Field(QStringLiteral("ValorVitaliciasAplicado")).EsNulo()
-                               ? Currency() : rs_.Field(QStringLiteral("ValorVitaliciasAplicado")).AsCurrency();
+      const Currency dt9 = ImporteCampo(fila, "ValorDT9Aplicado"_campo);
+      const Currency vit = ImporteCampo(fila, "ValorVitaliciasAplicado"_campo);
       const auto restar = [&](int m, Currency v) {
         Currency& l = e_.LimitesAcumulados(p, m);
         l -= v;
@@ -138,7 +179,6 @@ class Pasada {
       restar(1, vit);
       restar(2, vit);
     }
-    rs_.Close();
   }
 
   void Reiniciar() {
@@ -183,58 +223,30 @@ class Pasada {
     return true;
   }
 
-  // The query and the reader of table j; the query is empty when the table cannot be named.
-  std::pair<QString, PasosCalculo::Lector*> Consulta(int j) {
+  // The query and the reader of table j; no query when the table cannot be named.
+  std::pair<const ConsultaPorCodigo*, PasosCalculo::Lector*> Consulta(int j) {
     auto& p = c_.pasos;
-    switch (j) {
-      case 0:
-        return {QStringLiteral("SELECT ") + CamposMiembros(true) + QStringLiteral(" FROM [MiembrosUF]") + kDelCodigo +
-                    kMiembros + QStringLiteral(" ORDER BY Year(FechaNacimiento)"),
-                &p.LeerOtrosMiembros};
-      case 1:
-        return {Todo(QStringLiteral("Rendimientos Trabajo"), QStringLiteral(" ORDER BY Perceptor DESC, Ingresos DESC")),
-                &p.LeerRendimientosTrabajo};
-      case 2:
-        return {Todo(QStringLiteral("Capital Mobiliario"),
-                     Clases({"1", "A", "F", "3", "4", "8", "6", "G", "H", "7", "9"}) + QStringLiteral(" ORDER BY Contador")),
-                &p.LeerCapitalMobiliario};
-      case 3:
-        return {Todo(QStringLiteral("Capital Mobiliario"), Clases({"B", "C", "D", "E", "5"}) + QStringLiteral(" ORDER BY Contador")),
-                &p.LeerCapitalMobiliario};
-      case 4:
-        return {Todo(QStringLiteral("Capital Inmobiliario"), QStringLiteral(" ORDER BY Perceptor1 DESC, Contador")),
-                &p.LeerCapitalInmobiliario};
-      case 5: return {Todo(QStringLiteral("Transparencia Fiscal")), &p.LeerTransparenciaFiscal};
-      case 6:
-        return {Todo(QStringLiteral("Actividades Agrarias"), QStringLiteral(" ORDER BY Contador")), &p.LeerActividadesAgrarias};
-      case 7:
-        return {Todo(QStringLiteral("Actividades Directas"), QStringLiteral(" ORDER BY Contador")), &p.LeerActividadesDirectas};
-      case 8:
-        return {Todo(QStringLiteral("Actividades Estimacion Objetiva"), QStringLiteral(" ORDER BY Contador")),
-                &p.LeerActividadesModulos};
-      case 9:
-        return {Todo(QStringLiteral("Ganancias Patrimoniales"), QStringLiteral(" ORDER BY ValorReinversion DESC, Contador")),
-                &p.LeerGananciasPatrimoniales};
-      case 10: return {Todo(QStringLiteral("Reducciones Base")), &p.LeerReduccionesBase};
-      case 11: return {Todo(QStringLiteral("Importes Pendientes")), &p.LeerImportesPendientes};
-      case 12: return {Todo(QStringLiteral("Datos Patrimoniales")), &p.LeerDatosPatrimoniales};
-      case 13: {
-        const QString tabla = TablaAutonomica(e_.ComunidadDeclarante);
-        return {tabla.isEmpty() ? QString() : Todo(tabla), &p.RepartirDeduccionesAutonomicas};
-      }
-      default: return {Todo(QStringLiteral("Deducciones Cuota")), &p.LeerDeduccionesCuota};
-    }
+    const Consultas& q = LasConsultas();
+    PasosCalculo::Lector* const lectores[] = {
+        &p.LeerOtrosMiembros,        &p.LeerRendimientosTrabajo,       &p.LeerCapitalMobiliario,
+        &p.LeerCapitalMobiliario,    &p.LeerCapitalInmobiliario,       &p.LeerTransparenciaFiscal,
+        &p.LeerActividadesAgrarias,  &p.LeerActividadesDirectas,       &p.LeerActividadesModulos,
+        &p.LeerGananciasPatrimoniales, &p.LeerReduccionesBase,         &p.LeerImportesPendientes,
+        &p.LeerDatosPatrimoniales,   &p.RepartirDeduccionesAutonomicas, &p.LeerDeduccionesCuota};
+    if (j != 13) return {&q.tablas[std::size_t(j)], lectores[j]};
+    const int com = e_.ComunidadDeclarante;
+    return {com >= 1 && com <= 20 ? &q.autonomicas[std::size_t(com - 1)] : nullptr, lectores[j]};
   }
 
   bool Tabla(int j) {
     int marca = 0;
-    const auto [sql, lector] = Consulta(j);
+    const auto [consulta, lector] = Consulta(j);
     std::shared_ptr<const FilasLeidas> leidas;
-    if (!Paso([&, sql = sql] {
-          if (sql.isEmpty())
+    if (!Paso([&, consulta = consulta] {
+          if (!consulta)
             throw Error(kTablaNoEncontrada, QStringLiteral("No se encuentra la tabla de deducciones autonómicas."));
-          leidas = Leidas(sql);
-          if (!leidas) rs_ = c_.BDRenta.OpenRecordset(sql, jet::dbOpenDynaset, 0, {codigo_});
+          leidas = Leidas(*consulta);
+          if (!leidas) rs_ = c_.BDRenta.OpenRecordset(consulta->DeUnCodigo(), jet::dbOpenDynaset, 0, {codigo_});
         }))
       return false;
     if (!(leidas ? RecorrerLeidas(*lector, *leidas, marca) : Recorrer(*lector, marca))) return false;
@@ -250,19 +262,28 @@ class Pasada {
     });
   }
 
-  // The rows of the code's query, read by the first pass of a run for all of them; nothing
-  // outside a run, which walks the record set itself.
-  std::shared_ptr<const FilasLeidas> Leidas(const QString& sql) {
+  // The rows of the code's query, read by the first pass of a run for all of them (with the
+  // next taxpayers' when the run reads in groups); nothing outside a run, which walks the
+  // record set itself.
+  std::shared_ptr<const FilasLeidas> Leidas(const ConsultaPorCodigo& consulta) {
     TablasDelContribuyente* memoria = c_.tablasDelContribuyente;
     if (!memoria) return nullptr;
-    const QString clave = sql + QChar(u'\x1f') + codigo_;
-    if (const auto it = memoria->consultas.constFind(clave); it != memoria->consultas.constEnd()) return *it;
-    // Read once from start to end: a snapshot reads each row with the query, where a dynaset
-    // would read the keys and then every row again by its key.
-    jet::Recordset rs = c_.BDRenta.OpenRecordset(sql, jet::dbOpenSnapshot, 0, {codigo_});
-    auto filas = std::make_shared<const FilasLeidas>(rs);
-    rs.Close();
-    memoria->consultas.insert(clave, filas);
+    if (memoria->codigoConsultas != codigo_) {
+      memoria->consultas.clear();
+      memoria->codigoConsultas = codigo_;
+    }
+    const QString& sql = consulta.DeUnCodigo();
+    if (const auto it = memoria->consultas.constFind(sql); it != memoria->consultas.constEnd()) return *it;
+    std::shared_ptr<const FilasLeidas> filas;
+    if (memoria->grupos) filas = memoria->grupos->Filas(c_.BDRenta, consulta, codigo_);
+    if (!filas) {
+      // Read once from start to end: a snapshot reads each row with the query, where a dynaset
+      // would read the keys and then every row again by its key.
+      jet::Recordset rs = c_.BDRenta.OpenRecordset(sql, jet::dbOpenSnapshot, 0, {codigo_});
+      filas = std::make_shared<const FilasLeidas>(rs);
+      rs.Close();
+    }
+    memoria->consultas.insert(sql, filas);
     return filas;
   }
 
@@ -295,17 +316,14 @@ class Pasada {
     int marca = 0;
     std::shared_ptr<const FilasLeidas> leidas;
     if (!Paso([&] {
-          const QString sql =
-              QStringLiteral("SELECT ") + CamposMiembros(false) + QStringLiteral(" FROM [MiembrosUF]") + kDelCodigo +
-              kMiembros +
-              (e_.HayMenores == 1 ? QStringLiteral(" ORDER BY Year(FechaNacimiento) DESC")
-                                  : QStringLiteral(" ORDER BY Discapacidad DESC, Year(FechaNacimiento) DESC"));
+          const ConsultaPorCodigo& consulta =
+              e_.HayMenores == 1 ? LasConsultas().segundaMenores : LasConsultas().segunda;
           bool hay = false;
-          leidas = Leidas(sql);
+          leidas = Leidas(consulta);
           if (leidas) {
             hay = leidas->Cuantas() > 0;
           } else {
-            rs_ = c_.BDRenta.OpenRecordset(sql, jet::dbOpenDynaset, 0, {codigo_});
+            rs_ = c_.BDRenta.OpenRecordset(consulta.DeUnCodigo(), jet::dbOpenDynaset, 0, {codigo_});
             hay = !rs_.Eof();
           }
           if (hay)

@@ -1,9 +1,11 @@
 // The deductions from the full quota of a column, in their fixed order, with the calculators of
 // the main home, the regional deductions, energy efficiency and the business investment; the
 // halves of the state deductions and the total of the community's regional deductions.
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "calc/core/calculo.h"
 #include "calc/core/comunidades.h"
@@ -246,23 +248,28 @@ class Deducciones {
     });
     std::array<Currency, 5> acumulado{};  // by group, from 1
     // The ten earlier years and the fiscal year itself, whose own entries the keys of the
-    // business-investment rows file under the fiscal year.
-    for (int ejercicio = e_.Ejercicio - 10; ejercicio <= e_.Ejercicio; ++ejercicio)
-      for (int j = 0; j < e_.FilasInversion.Entradas(); ++j) {
-        // Most rows are empty or of another year: they are passed over without a statement,
-        // and read as such, so that the pass's emptying need not reset them.
-        if (std::as_const(e_.FilasInversion)(j, i_).Ejercicio != ejercicio) continue;
-        s_([&] {
-          FilaInversion& f = e_.FilasInversion(j, i_);
-          const int grupo = GrupoInversion(f.Casilla);
-          if (grupo == 0) return;
-          if (grupo == 1) f.PorcentajeLimite = k[1384];
-          if (grupo == 3 && k[1384] == incrementado)
-            f.PorcentajeLimite = Currency::DesdeDouble(inv.canariasLimiteIncrementado);
-          if (c_.pasos.AplicarInvEmpresariales)
-            c_.pasos.AplicarInvEmpresariales(c_, i_, k[49], j, acumulado[std::size_t(grupo)], 501);
-        });
-      }
+    // business-investment rows file under the fiscal year, each year's rows in their order (the
+    // rows' years do not change meanwhile). Most rows are empty or of another year: one walk
+    // sorts out the others, read as such, so that the pass's emptying need not reset them.
+    std::vector<std::pair<int, int>> filas;  // year and entry
+    for (int j = 0; j < e_.FilasInversion.Entradas(); ++j)
+      if (const int ejercicio = std::as_const(e_.FilasInversion)(j, i_).Ejercicio;
+          ejercicio >= e_.Ejercicio - 10 && ejercicio <= e_.Ejercicio)
+        filas.emplace_back(ejercicio, j);
+    std::stable_sort(filas.begin(), filas.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& fila : filas) {
+      const int j = fila.second;
+      s_([&] {
+        FilaInversion& f = e_.FilasInversion(j, i_);
+        const int grupo = GrupoInversion(f.Casilla);
+        if (grupo == 0) return;
+        if (grupo == 1) f.PorcentajeLimite = k[1384];
+        if (grupo == 3 && k[1384] == incrementado)
+          f.PorcentajeLimite = Currency::DesdeDouble(inv.canariasLimiteIncrementado);
+        if (c_.pasos.AplicarInvEmpresariales)
+          c_.pasos.AplicarInvEmpresariales(c_, i_, k[49], j, acumulado[std::size_t(grupo)], 501);
+      });
+    }
     s_([&] {
       // The boxes of the entries gathered by year.
       for (int b : {839, 840, 841, 453, 454, 455}) k[b] += k[b + 3] + k[b + 6] + k[b + 9] + k[b + 12];

@@ -22,12 +22,13 @@ const QString kRutinaTablas = QStringLiteral("Procedimiento Abrir o Cerrar Tabla
 
 class Ejecucion {
  public:
-  Ejecucion(Calculo& c, const QString& modo) : c_(c), e_(c.e), modo_(modo) {}
+  Ejecucion(Calculo& c, const QString& modo, LecturaEnGrupos& grupos) : c_(c), e_(c.e), modo_(modo), grupos_(grupos) {}
 
   // False when an error stopped the run.
   bool Codigo(const QString& texto) {
     codigo_ = texto;
     TablasDelContribuyente tablas;
+    tablas.grupos = &grupos_;
     c_.tablasDelContribuyente = &tablas;
     c_.resultadosSoloPasadaFinal = true;
     const struct Soltar {
@@ -159,6 +160,7 @@ class Ejecucion {
   Calculo& c_;
   EstadoCalculo& e_;
   const QString& modo_;
+  LecturaEnGrupos& grupos_;
   QString codigo_;
 };
 
@@ -199,7 +201,11 @@ void CalcularRentas(Calculo& c, const QString& codigos, bool& ok, const QString&
     ok = false;
     return;
   }
-  Ejecucion run(c, modo);
+  QStringList lista;
+  for (const QString& codigo : codigos.split(QLatin1Char('|')))
+    if (!codigo.trimmed().isEmpty()) lista << codigo.trimmed();
+  LecturaEnGrupos grupos(lista);
+  Ejecucion run(c, modo, grupos);
   const auto detener = [&] {
     for (jet::Recordset* rs : {&c.RsMiembrosUF, &c.RsResultados, &c.RsOtrosResultados}) {
       try {
@@ -224,8 +230,7 @@ void CalcularRentas(Calculo& c, const QString& codigos, bool& ok, const QString&
   // his old results or his new ones, whole.
   jet::GrupoTransacciones grupo(c.BDTemporal, kContribuyentesPorGrupo, kMsPorGrupo);
   const auto confirmarGrupo = [&] { grupo.Confirmar(); };
-  for (const QString& codigo : codigos.split(QLatin1Char('|'))) {
-    if (codigo.trimmed().isEmpty()) continue;
+  for (const QString& codigo : lista) {
     if (!run.Paso([&] { grupo.Abrir(); })) {
       detener();
       return;

@@ -101,9 +101,12 @@ bool CrearResultadosDeclaraciones(jet::Database& temporal) {
 
 QByteArray BloqueCasillas(const Casillas& casillas, int columna) {
   const int n = casillas.NumCasillas();
-  QByteArray bloque(std::size_t(n) * 8, '\0');
-  if (n < 3) return bloque;
-  // A column's boxes lie together, so the image is written from them in one sweep.
+  if (n < 3) return QByteArray(std::size_t(std::max(n, 0)) * 8, '\0');
+  // A column's boxes lie together, so the image is written from them in one sweep; only the
+  // first and last entries, which hold no box, are cleared.
+  QByteArray bloque(std::size_t(n) * 8, Qt::Uninitialized);
+  std::memset(bloque.data(), 0, 8);
+  std::memset(bloque.data() + std::size_t(n - 1) * 8, 0, 8);
   const Currency* caja = &casillas(1, columna);
   char* destino = bloque.data() + 8;
   for (int b = 1; b < n - 1; ++b, ++caja, destino += 8)

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QMutex>
+#include <algorithm>
 #include <deque>
 
 #include "calc/core/calculo.h"
@@ -95,6 +96,87 @@ FilasLeidas::FilasLeidas(jet::Recordset& rs) {
     for (int i = 0; i < n; ++i) valores.push_back(Variante(rs.Field(i)));
     filas_.emplace_back(columnas, std::move(valores));
   }
+}
+
+std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>> FilasLeidas::PorCodigo(jet::Recordset& rs,
+                                                                                        const QString& codigo) {
+  std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>> tramos;
+  if (rs.Eof()) return tramos;
+  const std::shared_ptr<const Columnas> columnas = ColumnasDe(rs.Fields());
+  const int n = int(columnas->nombres.size());
+  const std::size_t k = std::size_t(columnas->Posicion(codigo));
+  std::shared_ptr<FilasLeidas> tramo;
+  QString suyo;
+  for (; !rs.Eof(); rs.MoveNext()) {
+    std::vector<QVariant> valores;
+    valores.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i) valores.push_back(Variante(rs.Field(i)));
+    const QString deFila = valores[k].toString();
+    if (!tramo || jet::CompararJet(deFila, suyo) != 0) {
+      tramo.reset(new FilasLeidas);
+      suyo = deFila;
+      tramos.emplace_back(suyo, tramo);
+    }
+    tramo->filas_.emplace_back(columnas, std::move(valores));
+  }
+  return tramos;
+}
+
+ConsultaPorCodigo::ConsultaPorCodigo(QString seleccion, QString condicion, QString orden)
+    : seleccion_(std::move(seleccion)), condicion_(std::move(condicion)), orden_(std::move(orden)) {
+  const QString claves = orden_.isEmpty() ? QStringLiteral("Contador") : orden_ + QStringLiteral(", Contador");
+  una_ = seleccion_ + QStringLiteral(" WHERE Codigo = ?") + condicion_ + QStringLiteral(" ORDER BY ") + claves;
+}
+
+QString ConsultaPorCodigo::DeCodigos(int n) const {
+  QString lista;
+  lista.reserve(3 * n);
+  for (int i = 0; i < n; ++i) lista += i ? QStringLiteral(", ?") : QStringLiteral("?");
+  return seleccion_ + QStringLiteral(" WHERE Codigo IN (") + lista + QStringLiteral(")") + condicion_ +
+         QStringLiteral(" ORDER BY Codigo, ") + (orden_.isEmpty() ? QString() : orden_ + QStringLiteral(", ")) +
+         QStringLiteral("Contador");
+}
+
+LecturaEnGrupos::LecturaEnGrupos(const QStringList& codigos)
+    : codigos_(codigos),
+      porGrupo_(codigos.size() >= kCodigosPorGrupo        ? kCodigosPorGrupo
+                : codigos.size() >= kCodigosPorGrupoCorto ? kCodigosPorGrupoCorto
+                                                          : 0),
+      vacias_(std::make_shared<const FilasLeidas>()) {
+  for (int i = 0; i < codigos_.size(); ++i)
+    if (!posicion_.contains(codigos_[i])) posicion_.insert(codigos_[i], i);
+}
+
+std::shared_ptr<const FilasLeidas> LecturaEnGrupos::Filas(jet::Database& db, const ConsultaPorCodigo& consulta,
+                                                          const QString& codigo) {
+  const auto p = posicion_.constFind(codigo);
+  if (porGrupo_ == 0 || p == posicion_.constEnd()) return nullptr;
+  const int i = *p;
+  Grupo& grupo = grupos_[consulta.DeUnCodigo()];
+  if (i < grupo.inicio || i >= grupo.fin) {
+    // Kept only once read whole, so that a failed reading is tried again rather than taken for
+    // a group without rows.
+    Grupo leido;
+    leido.inicio = i;
+    leido.fin = int(std::min<qsizetype>(i + porGrupo_, codigos_.size()));
+    std::vector<jet::Valor> parametros;
+    parametros.reserve(std::size_t(porGrupo_));
+    for (int j = 0; j < porGrupo_; ++j) parametros.emplace_back(codigos_[std::min(i + j, leido.fin - 1)]);
+    jet::Recordset rs = db.OpenRecordset(consulta.DeCodigos(porGrupo_), jet::dbOpenSnapshot, 0, parametros);
+    for (const auto& [suyo, filas] : FilasLeidas::PorCodigo(rs, QStringLiteral("Codigo"))) {
+      // The rows' code spelt as the run's (the register's codes are unique under the collation);
+      // else every code of the group the collation takes for it, as "Codigo = ?" would.
+      if (const auto k = posicion_.constFind(suyo); k != posicion_.constEnd() && *k >= i && *k < leido.fin) {
+        leido.filas.insert(suyo, filas);
+        continue;
+      }
+      for (int j = i; j < leido.fin; ++j)
+        if (jet::CompararJet(codigos_[j], suyo) == 0) leido.filas.insert(codigos_[j], filas);
+    }
+    rs.Close();
+    grupo = std::move(leido);
+  }
+  return grupo.filas.value(codigo, vacias_);
 }
 
 int FilasLeidas::Columnas::Posicion(const QString& campo) const {

@@ -1,11 +1,13 @@
 #pragma once
 // Small pieces the steps of a pass share over the run's record sets.
 #include <QHash>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "calc/core/fila.h"
@@ -39,9 +41,15 @@ class FilaRecordset : public FilaDatos {
 // row would: the same values, and error 3265 for a column it lacks.
 class FilasLeidas {
  public:
+  FilasLeidas() = default;  // no rows
   explicit FilasLeidas(jet::Recordset& rs);
   int Cuantas() const { return int(filas_.size()); }
   const FilaDatos& Fila(int i) const { return filas_[std::size_t(i)]; }
+
+  // The rows of a record set ordered by its column `codigo` first, from where it stands to its
+  // end, split into the runs of rows whose codes compare equal, each with its first row's code.
+  static std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>> PorCodigo(jet::Recordset& rs,
+                                                                                        const QString& codigo);
 
  private:
   struct Columnas {
@@ -69,11 +77,59 @@ class FilasLeidas {
   std::vector<Leida> filas_;
 };
 
+// A query of an input table by the taxpayer's code. Every input table's primary key is (Codigo,
+// Contador), so its rows ordered by the query's keys and then by Contador come in one order
+// whether they are read for one code or, in a run, for a group of codes at once.
+class ConsultaPorCodigo {
+ public:
+  // `seleccion` is "SELECT … FROM [table]", `condicion` what follows the code's condition (from
+  // " AND …", or empty), `orden` the keys before Contador (or empty).
+  ConsultaPorCodigo(QString seleccion, QString condicion, QString orden = {});
+  // One code's rows: its one parameter is the code.
+  const QString& DeUnCodigo() const { return una_; }
+  // The rows of n codes, ordered by code first: its parameters are the codes.
+  QString DeCodigos(int n) const;
+
+ private:
+  QString seleccion_, condicion_, orden_, una_;
+};
+
+// A run's reading of the input tables for a group of taxpayers at a time, in the order of the
+// run: each query is one statement for the next taxpayers instead of one for each (the
+// openings were the heaviest part of a run).
+class LecturaEnGrupos {
+ public:
+  // The codes of a group: a run of at least a hundred codes reads them a hundred at a time, a
+  // run of ten to 99 ten at a time, a shorter one each code alone. Every statement of a size is
+  // one statement (a short group repeats its last code), translated and prepared once.
+  static constexpr int kCodigosPorGrupo = 100;
+  static constexpr int kCodigosPorGrupoCorto = 10;
+  // The run's codes, in its order.
+  explicit LecturaEnGrupos(const QStringList& codigos);
+  // The query's rows for the code, read with those of the codes that follow it in the run unless
+  // its group was read already; none for a code that is not the run's, or when the run's codes
+  // are read alone.
+  std::shared_ptr<const FilasLeidas> Filas(jet::Database& db, const ConsultaPorCodigo& consulta, const QString& codigo);
+
+ private:
+  struct Grupo {
+    int inicio = -1, fin = -1;  // the codes [inicio, fin) of the run it holds
+    QHash<QString, std::shared_ptr<const FilasLeidas>> filas;  // by the run's code; none without rows
+  };
+  QStringList codigos_;
+  int porGrupo_ = 0;              // none when the codes are read alone
+  QHash<QString, int> posicion_;  // where each code first comes in the run
+  QHash<QString, Grupo> grupos_;  // by the query's text for one code
+  std::shared_ptr<const FilasLeidas> vacias_;
+};
+
 // The input tables of the taxpayer being computed, each query read once for all his passes: the
 // passes read the same rows, and opening every table again for each of them was the heaviest
 // part of a run. Only a run over taxpayers sets it (none of its steps writes those tables).
 struct TablasDelContribuyente {
   QHash<QString, std::shared_ptr<const FilasLeidas>> consultas;  // by the query's text
+  QString codigoConsultas;  // the code they were read for
+  LecturaEnGrupos* grupos = nullptr;  // the run's, when it reads its taxpayers in groups
   // The code whose spouse row RsMiembrosUF was sought for, and whether it stands on it: nothing
   // else moves that record set, so the passes after the first need not seek it again.
   std::optional<QString> conyugeDe;

@@ -23,8 +23,10 @@ inline bool CopiarPlantillasOficina(const QString& edicion, const QString& carpe
 }
 
 // Fills the register and the detail database with that many taxpayers (codes "000001" …) in one
-// transaction; their codes joined by "|".
-inline QString LlenarOficina(jet::Workspace& ws, jet::Database& general, jet::Database& renta, int contribuyentes) {
+// transaction; their codes joined by "|". `soloTrabajoEIntereses` leaves out the properties and the
+// activities, as the office was before their calculators.
+inline QString LlenarOficina(jet::Workspace& ws, jet::Database& general, jet::Database& renta, int contribuyentes,
+                             bool soloTrabajoEIntereses = false) {
   static constexpr const char* kComunidades[] = {"01", "02", "03", "04", "05", "06", "07", "08",
                                                  "09", "10", "11", "12", "13", "16", "17"};
   const auto euros = [](int centimos) { return Currency::DesdeCentimos(centimos); };
@@ -60,26 +62,27 @@ inline QString LlenarOficina(jet::Workspace& ws, jet::Database& general, jet::Da
           {codigo, QString(perceptor), euros(ingresos), euros(ingresos / 100 * 19)});
     };
     // A let flat, the couple's when married, depreciated from its cadastral and acquisition values.
-    renta.Execute(
-        "INSERT INTO [Capital Inmobiliario] (Codigo, Calcular, CalculaRenta, CalculaPatrimonio, TipoInmueble, "
-        "Titular, Perceptor1, Perceptor2, IngresoIntegro, IBI, GastosComunidad, Intereses, Retencion, "
-        "ValorCatastral, ValorCatastralConstruccionAmor, ValorAdquisicion, GastosAdquisicionAmor, "
-        "AmortizacionNormal, TipoAdquisicionAmor, FechaAdquisicionAmor, CatastroRevisado, InmuebleAccesorio, "
-        "Reduccion, Nif, FechaContrato1) VALUES (?, 'Sí', 'Sí', 'Sí', 'VA-Vivienda arrendada (60% reducción)', "
-        "'P-Propietario', 'D-Declarante', ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, 1, 'O-Onerosa', ?, 'Sí', 'No', 'No', "
-        "'33333333P', ?)",
-        {codigo, QString(casado ? "C-Cónyuge" : "."), euros(720000 + 29 * i), euros(45000), euros(60000),
-         euros(150000 + 11 * i), euros(6000000 + 1000 * i), euros(3600000 + 600 * i), euros(12000000 + 2000 * i),
-         euros(900000), QDate(2000 + i % 20, 1 + i % 12, 1), QDate(2020, 1 + i % 12, 1)});
+    if (!soloTrabajoEIntereses)
+      renta.Execute(
+          "INSERT INTO [Capital Inmobiliario] (Codigo, Calcular, CalculaRenta, CalculaPatrimonio, TipoInmueble, "
+          "Titular, Perceptor1, Perceptor2, IngresoIntegro, IBI, GastosComunidad, Intereses, Retencion, "
+          "ValorCatastral, ValorCatastralConstruccionAmor, ValorAdquisicion, GastosAdquisicionAmor, "
+          "AmortizacionNormal, TipoAdquisicionAmor, FechaAdquisicionAmor, CatastroRevisado, InmuebleAccesorio, "
+          "Reduccion, Nif, FechaContrato1) VALUES (?, 'Sí', 'Sí', 'Sí', 'VA-Vivienda arrendada (60% reducción)', "
+          "'P-Propietario', 'D-Declarante', ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, 1, 'O-Onerosa', ?, 'Sí', 'No', 'No', "
+          "'33333333P', ?)",
+          {codigo, QString(casado ? "C-Cónyuge" : "."), euros(720000 + 29 * i), euros(45000), euros(60000),
+           euros(150000 + 11 * i), euros(6000000 + 1000 * i), euros(3600000 + 600 * i), euros(12000000 + 2000 * i),
+           euros(900000), QDate(2000 + i % 20, 1 + i % 12, 1), QDate(2020, 1 + i % 12, 1)});
     // Every second taxpayer has a flat at his disposal part of the year.
-    if (i % 2 == 0)
+    if (!soloTrabajoEIntereses && i % 2 == 0)
       renta.Execute(
           "INSERT INTO [Capital Inmobiliario] (Codigo, Calcular, CalculaRenta, CalculaPatrimonio, TipoInmueble, "
           "Titular, Perceptor1, Perceptor2, ValorCatastral, ValorAdquisicion, CatastroRevisado, DiasUsoInmueble, "
           "InmuebleAccesorio, Reduccion) VALUES (?, 'Sí', 'Sí', 'Sí', 'OV-Otros inmuebles', 'P-Propietario', "
           "'D-Declarante', '.', ?, ?, ?, ?, 'No', 'No')",
           {codigo, euros(4000000 + 700 * i), euros(9000000), QString(i % 4 == 0 ? "Sí" : "No"), 100 + i % 265});
-    if (i % 3 == 1)
+    if (!soloTrabajoEIntereses && i % 3 == 1)
       renta.Execute(
           "INSERT INTO [Actividades Directas] (Codigo, Perceptor, Modalidad, RedGeneral, InicioActividad, "
           "IngresosExplotacion, ConsumosExplotacion, Sueldos, Retencion, PagosFraccionados, Calcular) "

@@ -1,0 +1,90 @@
+// A run's input rows read for a group of taxpayers at once come as each code's own query gives
+// them: the same rows, in the same order, whatever group the code falls in.
+#include <gtest/gtest.h>
+
+#include "calc/core/fila.h"
+#include "calc/core/tablas.h"
+#include "tests/calc/core/detalle.h"
+
+namespace vex::prueba {
+namespace {
+
+class LecturaGrupos : public BaseDetalle {
+ protected:
+  // The job rows of one code, read as outside a run.
+  std::vector<std::string> Sola(const ConsultaPorCodigo& q, const QString& codigo) {
+    jet::Recordset rs = c.BDRenta.OpenRecordset(q.DeUnCodigo(), jet::dbOpenSnapshot, 0, {codigo});
+    return Filas(FilasLeidas(rs));
+  }
+  static std::vector<std::string> Filas(const FilasLeidas& f) {
+    std::vector<std::string> v;
+    for (int i = 0; i < f.Cuantas(); ++i)
+      v.push_back((TextoCampo(f.Fila(i), "Codigo"_campo) + "/" + TextoCampo(f.Fila(i), "Contador"_campo) + "/" +
+                   TextoCampo(f.Fila(i), "Perceptor"_campo))
+                      .toStdString());
+    return v;
+  }
+};
+
+// Runs of more codes than a group holds, of a few groups of ten, and too short for groups: a code
+// without rows, rows tied on the query's keys, rows spelt in another case than the register's
+// code, a row not taken, a code the run names twice, and a code the run does not name.
+TEST_F(LecturaGrupos, EveryCodeGetsWhatItsOwnQueryGives) {
+  const ConsultaPorCodigo q(QStringLiteral("SELECT * FROM [Rendimientos Trabajo]"), QStringLiteral(" AND Calcular = 'Sí'"),
+                            QStringLiteral("Perceptor DESC, Ingresos DESC"));
+  const int mayor = LecturaEnGrupos::kCodigosPorGrupo + 30;
+  QStringList todos;
+  for (int i = 0; i < mayor; ++i) todos << QString("A%1").arg(i, 5, 10, QChar('0'));
+  // Rows inserted out of order of their counters, two of them tied on both keys.
+  for (int i = mayor - 1; i >= 0; --i) {
+    if (i % 7 == 0) continue;
+    const QString codigo = i % 11 == 0 ? todos[i].toLower() : todos[i];
+    for (int k : {3, 1, 2})
+      Insertar("Rendimientos Trabajo", "Codigo, Calcular, Contador, Perceptor, Ingresos",
+               QString("'%1', '%2', %3, '%4', %5")
+                   .arg(codigo, k == 2 && i % 5 == 0 ? "No" : "Sí")
+                   .arg(k)
+                   .arg(k == 3 ? "C-Cónyuge" : "D-Declarante")
+                   .arg(k == 3 ? 700 : 500));
+  }
+  Insertar("Rendimientos Trabajo", "Codigo, Calcular, Contador, Perceptor, Ingresos", "'Z9', 'Sí', 1, 'D', 1");
+  for (const int n : {mayor, LecturaEnGrupos::kCodigosPorGrupoCorto * 2 + 3, LecturaEnGrupos::kCodigosPorGrupoCorto - 2}) {
+    SCOPED_TRACE(n);
+    QStringList codigos = todos.mid(0, n);
+    codigos << codigos[3];  // computed again at the end of the run
+    LecturaEnGrupos grupos(codigos);
+    for (const QString& codigo : codigos) {
+      const auto filas = grupos.Filas(c.BDRenta, q, codigo);
+      const std::vector<std::string> solas = Sola(q, codigo);
+      const int i = codigos.indexOf(codigo);
+      EXPECT_EQ(int(solas.size()), i % 7 == 0 ? 0 : i % 5 == 0 ? 2 : 3) << codigo.toStdString();
+      if (codigos.size() < LecturaEnGrupos::kCodigosPorGrupoCorto) {
+        EXPECT_EQ(filas, nullptr) << "a short run reads each code alone";
+        continue;
+      }
+      ASSERT_TRUE(filas) << codigo.toStdString();
+      EXPECT_EQ(Filas(*filas), solas) << codigo.toStdString();
+    }
+    EXPECT_EQ(grupos.Filas(c.BDRenta, q, "Z9"), nullptr);
+  }
+  // The tie on both keys is broken by the counter.
+  EXPECT_EQ(Sola(q, todos[1]),
+            (std::vector<std::string>{"A00001/1/D-Declarante", "A00001/2/D-Declarante", "A00001/3/C-Cónyuge"}));
+}
+
+// A group whose reading failed is read again when asked again, not taken for one without rows.
+TEST_F(LecturaGrupos, AFailedReadingIsNotKept) {
+  Insertar("Rendimientos Trabajo", "Codigo, Calcular, Contador, Perceptor, Ingresos", "'B1', 'Sí', 1, 'D', 5");
+  const ConsultaPorCodigo mala(QStringLiteral("SELECT * FROM [Rendimientos Trabajo]"), QStringLiteral(" AND NoHay = 1"));
+  QStringList codigos;
+  for (int i = 1; i <= LecturaEnGrupos::kCodigosPorGrupoCorto; ++i) codigos << QString("B%1").arg(i);
+  LecturaEnGrupos grupos(codigos);
+  EXPECT_THROW(grupos.Filas(c.BDRenta, mala, "B1"), Error);
+  EXPECT_THROW(grupos.Filas(c.BDRenta, mala, "B2"), Error);
+  const ConsultaPorCodigo buena(QStringLiteral("SELECT * FROM [Rendimientos Trabajo]"), QString());
+  EXPECT_EQ(grupos.Filas(c.BDRenta, buena, "B1")->Cuantas(), 1);
+  EXPECT_EQ(grupos.Filas(c.BDRenta, buena, "B2")->Cuantas(), 0);
+}
+
+}  // namespace
+}  // namespace vex::prueba
