@@ -3,6 +3,8 @@
 // runs it, calculating each code again just before its file (the writers read that code's last
 // calculation), and the same code-by-code calculation without the files, whose difference is
 // what the writers cost. Any message box the run would show makes the benchmark fail.
+// VEX_BENCH_COPIAS names a folder that receives a copy of every file as it is written
+// ("1.xml", "2.xml", ...), so that the files of two builds can be compared byte for byte.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -72,6 +74,18 @@ void BM_FicherosModelo100(benchmark::State& state) {
   if (!f.calculada) return state.SkipWithError("the templates are missing or the office's calculation failed");
   ServiciosGeneracion s = f.servicios;
   s.Recalcular = [&f](const QString& codigo) { return Recalcular(f, codigo); };
+  const QString copias = qEnvironmentVariable("VEX_BENCH_COPIAS");
+  int copiados = 0;
+  if (!copias.isEmpty()) {
+    QDir().mkpath(copias);
+    s.GenerarXMLRenta = [&f, &copiados, copias, escribir = s.GenerarXMLRenta](DeclaracionDebida& d) {
+      const std::optional<QString> stem = escribir(d);
+      const QString copia = copias + u'/' + QString::number(++copiados) + QStringLiteral(".xml");
+      QFile::remove(copia);
+      if (stem) QFile::copy(f.carpeta + *stem + QStringLiteral(".xml"), copia);
+      return stem;
+    };
+  }
   const QString codigos = f.oficina.Codigos(kContribuyentes);
   std::size_t escritos = 0;
   for (auto _ : state) {

@@ -259,12 +259,14 @@ class Evaluacion {
 }  // namespace
 
 void GeneradorImpresion100(Fichero100& f, Bloque100& b, int pagina, int numeroItem) {
-  const QString rutina = QStringLiteral("Rutina Generador de impresión pagina: %1,%2").arg(pagina).arg(numeroItem);
   for (;;) {
     try {
       Evaluacion(f, b, pagina, numeroItem).Ejecutar();
       return;
     } catch (const Error& error) {
+      // The report's routine text only when there is an error to report: an item is evaluated
+      // thousands of times a run.
+      const QString rutina = QStringLiteral("Rutina Generador de impresión pagina: %1,%2").arg(pagina).arg(numeroItem);
       if (TratarError(QString(), rutina, error) == te::Reintentar) continue;
       GeneracionAbortada = true;
       return;

@@ -16,7 +16,15 @@ namespace vex {
 
 namespace {
 
-QString Mes(int m) { return QString("%1").arg(m, 2, 10, QLatin1Char('0')); }
+// The month's two digits, built once: the monthly codes ask for them on every item.
+QString Mes(int m) {
+  static const QStringList meses = [] {
+    QStringList r;
+    for (int i = 0; i <= 12; ++i) r << QString("%1").arg(i, 2, 10, QLatin1Char('0'));
+    return r;
+  }();
+  return m >= 0 && m <= 12 ? meses[m] : QString("%1").arg(m, 2, 10, QLatin1Char('0'));
+}
 
 std::optional<QDate> FechaCampo(const jet::Recordset& rs, const QString& campo) {
   return FechaDesdeTexto(CampoTexto100(rs, campo).trimmed());
@@ -39,18 +47,31 @@ QString CampoNumero(const QString& texto, const PlantillaItem& p) {
 }  // namespace
 
 QStringList ClavesPropias100(const QString& codigo) {
+  // Asked for every item of the layout in every file: the lists are built once.
   const auto meses = [](const QString& antes, const QString& despues) {
     QStringList r;
     for (int i = 1; i <= 12; ++i) r << antes + Mes(i) + despues;
     return r;
   };
-  if (codigo == QLatin1String("E072")) return QStringList{QStringLiteral("GUARDERIA")} + meses("G", {});
-  if (codigo == QLatin1String("E073"))
-    return QStringList{QStringLiteral("MATER")} + meses("MA", {}) + QStringList{QStringLiteral("0630")};
-  if (codigo == QLatin1String("E028"))
-    return QStringList{QStringLiteral("COTIZADEC")} + meses({}, "D") + QStringList{QStringLiteral("COTIZACON")} +
-           meses({}, "C");
-  if (codigo == QLatin1String("E075")) return meses("EXCE", {});
+  if (codigo.size() != 4 || !codigo.startsWith(u'E')) return {};
+  if (codigo == QLatin1String("E072")) {
+    static const QStringList claves = QStringList{QStringLiteral("GUARDERIA")} + meses("G", {});
+    return claves;
+  }
+  if (codigo == QLatin1String("E073")) {
+    static const QStringList claves =
+        QStringList{QStringLiteral("MATER")} + meses("MA", {}) + QStringList{QStringLiteral("0630")};
+    return claves;
+  }
+  if (codigo == QLatin1String("E028")) {
+    static const QStringList claves = QStringList{QStringLiteral("COTIZADEC")} + meses({}, "D") +
+                                      QStringList{QStringLiteral("COTIZACON")} + meses({}, "C");
+    return claves;
+  }
+  if (codigo == QLatin1String("E075")) {
+    static const QStringList claves = meses("EXCE", {});
+    return claves;
+  }
   return {};
 }
 

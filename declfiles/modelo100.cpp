@@ -467,7 +467,7 @@ class Escritor {
         paginaEscrita_ = pagina;
         for (int n = 0; n < LineasDeclaracion::kLineas; ++n) {
           const QString& l = f_.lineas.Linea(pagina, bloque, n);
-          if (Recortar(l).isEmpty()) continue;
+          if (l.isEmpty() || Recortar(l).isEmpty()) continue;
           texto += SinVacios(SinMarcadores(l, claves)) + kNL;
         }
       }

@@ -1,5 +1,6 @@
 #include "declfiles/recorrido100.h"
 
+#include <array>
 #include <map>
 #include <utility>
 
@@ -20,15 +21,13 @@ const QString kNL = QStringLiteral("\r\n");
 QString T(int n) { return QString(n, u'\t'); }
 
 // The counter box of each repeatable page.
-const std::map<int, int>& Contadores() {
-  static const std::map<int, int> m = {
-      {9, 79},     {10, 196},   {11, 1642},  {12, 197},   {13, 1104},  {14, 1102},  {15, 900},   {16, 901},
-      {17, 1115},  {24, 1114},  {25, 1921},  {26, 2128},  {27, 3081},  {28, 1194},  {29, 3126},  {30, 732},
-      {31, 2324},  {32, 1003},  {33, 1333},  {141, 2058}, {142, 2059}, {143, 2325}, {169, 2320}, {171, 2321},
-      {173, 2322}, {174, 2182}, {178, 2199}, {179, 2214}, {181, 2231}, {183, 2249}, {185, 2264}, {186, 2323},
-      {187, 3227}, {188, 2876}};
-  return m;
-}
+constexpr std::pair<int, int> kContadores[] = {
+    {9, 79},     {10, 196},   {11, 1642},  {12, 197},   {13, 1104},  {14, 1102},  {15, 900},   {16, 901},
+    {17, 1115},  {24, 1114},  {25, 1921},  {26, 2128},  {27, 3081},  {28, 1194},  {29, 3126},  {30, 732},
+    {31, 2324},  {32, 1003},  {33, 1333},  {141, 2058}, {142, 2059}, {143, 2325}, {169, 2320}, {171, 2321},
+    {173, 2322}, {174, 2182}, {178, 2199}, {179, 2214}, {181, 2231}, {183, 2249}, {185, 2264}, {186, 2323},
+    {187, 3227}, {188, 2876}};
+constexpr int kPaginasContador = 189;  // past the last page with a counter
 
 struct Grupo {
   const char* elemento;
@@ -128,7 +127,7 @@ class Recorrido {
       }
       if (pagina == 2 && (!f_.c.e.HayConyuge || Recortar(persona_).startsWith(u'H'))) continue;
       if (i_ == 0)
-        for (const auto& [p, caja] : Contadores()) contadores_[p] = ContadorDe(p, caja);
+        for (const auto& [p, caja] : kContadores) contadores_[std::size_t(p)] = ContadorDe(p, caja);
       for (int n = 0; n < TablaPlantilla::kItems; ++n) {
         if (std::as_const(PlantillaImpresion).Item(n, pagina).Linea == 0 || GeneracionAbortada) break;
         const bool parar = Regla(pagina, n);
@@ -139,7 +138,7 @@ class Recorrido {
       if (encontrada_ == QLatin1String("C")) Restaurar(pagina);
       encontrada_ = QStringLiteral(" ");
       const int leida = pagina;
-      if (const auto c = contadores_.find(pagina); c != contadores_.end() && c->second >= 1) {
+      if (int* c = Contador(pagina); c && *c >= 1) {
         QString quien = b_.clavePersona, titular;
         if (pagina >= 14 && pagina <= 16) {
           quien = conjunta_ ? QStringLiteral("  ") : b_.clavePersona;
@@ -151,7 +150,7 @@ class Recorrido {
         }
         if (f_.hojas)
           f_.hojas->Leer(pagina, b_.casillas, encontrada_, quien, titular, conjunta_, r_.estadoCivil);
-        --c->second;
+        --*c;
         if (leida < 30 || leida > 32) ++i_;
         // Sheets read but none taken for this block: the next page must not be walked over them.
         if (encontrada_ == QLatin1String("C") && pagina == leida) {
@@ -472,7 +471,18 @@ class Recorrido {
   bool conjunta_ = false;
   int i_ = 0;
   QString encontrada_ = QStringLiteral(" ");
-  std::map<int, int> contadores_;
+  // The count of instances left of each page with a counter; nothing for the other pages. Every
+  // count is set at the first page walked, before any is read.
+  int* Contador(int pagina) {
+    static const std::array<bool, kPaginasContador> tiene = [] {
+      std::array<bool, kPaginasContador> a{};
+      for (const auto& [p, caja] : kContadores) a[std::size_t(p)] = true;
+      return a;
+    }();
+    if (pagina < 0 || pagina >= kPaginasContador || !tiene[std::size_t(pagina)]) return nullptr;
+    return &contadores_[std::size_t(pagina)];
+  }
+  std::array<int, kPaginasContador> contadores_{};
 };
 
 }  // namespace

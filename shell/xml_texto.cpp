@@ -53,22 +53,34 @@ QString ValorElementoXml(const QString& xml, const QString& tag, const QString& 
 
 QString QuitarLineasVacias(const QString& xml) {
   // One pass over the text without splitting it: the writers run this after every element they
-  // remove, over texts of thousands of lines.
-  QString r;
-  r.reserve(xml.size() + kFinLinea.size());
+  // remove, over texts of thousands of lines. Mostly nothing changes, and then the text itself
+  // is handed back; a copy is started only at the first line that goes (or at a last line
+  // without its CR LF).
   const QStringView texto(xml);
+  const qsizetype n = texto.size();
+  QString r;
+  bool copiando = false;
   for (qsizetype desde = 0;;) {
-    const qsizetype fin = texto.indexOf(kFinLinea, desde);
-    const QStringView linea = texto.mid(desde, fin < 0 ? -1 : fin - desde);
+    qsizetype fin = texto.indexOf(u'\r', desde);
+    while (fin >= 0 && (fin + 1 >= n || texto[fin + 1] != u'\n')) fin = texto.indexOf(u'\r', fin + 1);
+    const qsizetype hasta = fin < 0 ? n : fin;
     // Tabs are blanks too: a line of nothing else goes.
-    if (std::any_of(linea.begin(), linea.end(), [](QChar ch) { return !ch.isSpace(); })) {
-      r += linea;
-      r += kFinLinea;
+    const bool llena = std::any_of(texto.begin() + desde, texto.begin() + hasta, [](QChar ch) { return !ch.isSpace(); });
+    // A kept line stays as it is when it already ends in CR LF.
+    const bool igual = llena ? fin >= 0 : hasta == desde && fin < 0;
+    if (!igual && !copiando) {
+      r.reserve(n + kFinLinea.size());
+      r.append(texto.left(desde));
+      copiando = true;
+    }
+    if (copiando && llena) {
+      r.append(texto.mid(desde, hasta - desde));
+      r.append(kFinLinea);
     }
     if (fin < 0) break;
     desde = fin + kFinLinea.size();
   }
-  return r;
+  return copiando ? r : xml;
 }
 
 QString QuitarElementoXml(const QString& xml, const QString& tag) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace vex {
 namespace {
 
@@ -45,6 +47,38 @@ TEST(QuitarLineasVacias, DropsLinesBlankWithoutTabs) {
   EXPECT_EQ(QuitarLineasVacias("\r\n\r"), "");
   EXPECT_EQ(QuitarElementoXml("<r>\r\n\t<b></b>\r\n\t<c></c>\r\n\t<b></b>\r\n</r>\r\n", "b"),
             "<r>\r\n\t<c></c>\r\n</r>\r\n");
+}
+
+// Every text of up to five pieces of line ends, blanks and tags, so that each rule meets lines
+// blank or not, first, middle and last, with and without their CR LF.
+std::vector<QString> Combinaciones(const std::vector<QString>& piezas, int largo) {
+  std::vector<QString> r{QString()};
+  for (std::size_t desde = 0, hasta = 1; largo-- > 0; desde = hasta, hasta = r.size())
+    for (std::size_t i = desde; i < hasta; ++i)
+      for (const QString& p : piezas) r.push_back(r[i] + p);
+  return r;
+}
+
+// The rule as it reads: the lines split at CR LF, the blank ones dropped, each kept one ended.
+QString LineasLlenas(const QString& xml) {
+  QString r;
+  for (const QString& linea : xml.split(QStringLiteral("\r\n")))
+    if (!QString(linea).remove(u'\t').trimmed().isEmpty()) r += linea + QStringLiteral("\r\n");
+  return r;
+}
+
+TEST(QuitarLineasVacias, EveryCombinationAsTheRuleReads) {
+  const std::vector<QString> textos =
+      Combinaciones({"\r\n", "\r", "\n", "\t", " ", "\u00a0", "<a>", "x"}, 5);
+  int cambiados = 0;
+  for (const QString& t : textos) {
+    const QString r = QuitarLineasVacias(t);
+    ASSERT_EQ(r, LineasLlenas(t)) << qPrintable(QString(t).replace("\r", "\\r").replace("\n", "\\n"));
+    cambiados += r != t;
+  }
+  // Both ways are met: texts handed back as they are and texts rebuilt.
+  EXPECT_GT(cambiados, 1000);
+  EXPECT_LT(cambiados, int(textos.size()));
 }
 
 TEST(QuitarElementosVacios, RemovesNestedEmptyElementsInPassesButNotModulo1) {
