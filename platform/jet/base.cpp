@@ -442,8 +442,11 @@ void BaseImpl::RehacerRedondeo(const QString& tabla, const QString& sin) {
     poner << n + " = round(" + n + ", 4)";
   }
   if (cuando.isEmpty()) return;
-  const QString cuerpo = " ON " + Entrecomillar(d->nombre) + " WHEN " + cuando.join(QStringLiteral(" OR ")) + " BEGIN UPDATE " +
-                         Entrecomillar(d->nombre) + " SET " + poner.join(QStringLiteral(", ")) + " WHERE rowid = NEW.rowid; END";
+  // Skipped while a record set writes a row: its amounts are exact already, and the check of
+  // every currency column was most of the cost of such a write.
+  const QString cuerpo = " ON " + Entrecomillar(d->nombre) + " WHEN VexRedondear() AND (" +
+                         cuando.join(QStringLiteral(" OR ")) + ") BEGIN UPDATE " + Entrecomillar(d->nombre) + " SET " +
+                         poner.join(QStringLiteral(", ")) + " WHERE rowid = NEW.rowid; END";
   ws->Sql("CREATE TRIGGER " + Calificar(alias, tabla + ".moneda.alta") + " AFTER INSERT" + cuerpo);
   ws->Sql("CREATE TRIGGER " + Calificar(alias, tabla + ".moneda.cambio") + " AFTER UPDATE" + cuerpo);
 }

@@ -323,10 +323,19 @@ int Cotejar(void*, int na, const void* a, int nb, const void* b) {
   return CompararJetUtf8(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
 }
 
+// VexRedondear(): whether the currency columns' rounding triggers are to run now; not while a
+// record set writes a row, whose amounts are exact currency already.
+void Redondear(sqlite3_context* ctx, int, sqlite3_value**) {
+  const auto* sin = static_cast<const int*>(sqlite3_user_data(ctx));
+  sqlite3_result_int(ctx, sin && *sin > 0 ? 0 : 1);
+}
+
 }  // namespace
 
-void RegistrarFunciones(sqlite3* db) {
+void RegistrarFunciones(sqlite3* db, const int* sinRedondeo) {
   sqlite3_create_collation_v2(db, kCotejo, SQLITE_UTF8, nullptr, Cotejar, nullptr);
+  sqlite3_create_function_v2(db, "VexRedondear", 0, SQLITE_UTF8, const_cast<int*>(sinRedondeo), Redondear, nullptr,
+                             nullptr, nullptr);
   for (const Funcion& f : kFunciones) {
     const bool fijo = f.fn != Now && f.fn != Date && f.fn != Time;
     sqlite3_create_function_v2(db, f.nombre, f.argumentos, SQLITE_UTF8 | (fijo ? SQLITE_DETERMINISTIC : 0),

@@ -230,7 +230,7 @@ void SinRecuentoDeMemoria() {
 // A connection on its (empty) main file, set up as every workspace's. A workspace and its
 // record sets are used from one thread at a time, so the connection takes no lock of its own
 // on every call (the library's shared structures keep theirs).
-sqlite3* Conectar(const QString& ruta) {
+sqlite3* Conectar(const QString& ruta, int* sinRedondeo) {
   SinRecuentoDeMemoria();
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db,
@@ -244,7 +244,7 @@ sqlite3* Conectar(const QString& ruta) {
   // "x" is always a name, never a text that happens not to name a column.
   sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-  RegistrarFunciones(db);
+  RegistrarFunciones(db, sinRedondeo);
   return db;
 }
 
@@ -343,7 +343,7 @@ WorkspaceImpl::WorkspaceImpl() {
   principal = CrearPrincipal(carpeta, cerrojoPrincipal);
   if (principal.isEmpty()) throw ErrorJet(err::RutaNoValida, carpeta);
   try {
-    db = Conectar(principal);
+    db = Conectar(principal, &sinRedondeo);
   } catch (...) {
     QFile::remove(principal);
     throw;
@@ -379,7 +379,7 @@ void WorkspaceImpl::Colocar(const QString& ruta) {
   if (nuevo.isEmpty()) return;  // a folder that takes no file of ours: the main file stays
   sqlite3* otra = nullptr;
   try {
-    otra = Conectar(nuevo);
+    otra = Conectar(nuevo, &sinRedondeo);
     for (const auto& [r, w] : adjuntos)
       if (const auto a = w.lock()) AdjuntarEn(otra, Uri(a->ruta, a->soloLectura ? "ro" : "rw"), a->alias);
   } catch (const Error&) {

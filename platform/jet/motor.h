@@ -79,6 +79,9 @@ struct WorkspaceImpl : std::enable_shared_from_this<WorkspaceImpl> {
   QHash<QString, sqlite3_stmt*> cache;
   QSet<sqlite3_stmt*> enUso;
   QHash<QString, std::pair<int, std::shared_ptr<DefTabla>>> definiciones;
+  // Above 0 while a record set writes a row: its amounts are exact currency, which the currency
+  // columns' rounding triggers (see VexRedondear) would leave as they are.
+  int sinRedondeo = 0;
   // Prepared statements kept beyond this many are let go (texts made with literals would
   // otherwise pile up).
   static constexpr int kMaxSentencias = 256;
@@ -197,7 +200,9 @@ Valor AlTipo(const Valor& v, const Field& campo, bool comprobar);
 QString SqlColumna(const sql::DefCampo& c);
 QString NombreIndiceSqlite(const QString& tabla, const sql::DefIndice& ix);
 
-void RegistrarFunciones(sqlite3* db);
+// The engine's functions and collation on a connection; `sinRedondeo` is the workspace's count
+// that VexRedondear() reads (none: the rounding triggers always run).
+void RegistrarFunciones(sqlite3* db, const int* sinRedondeo = nullptr);
 
 // The password verifier (salted PBKDF2-SHA256).
 struct Verificador {

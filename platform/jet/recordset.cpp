@@ -1,6 +1,8 @@
 // Record sets. Every change goes to the table as a statement with bound values, the row named
 // by its rowid.
 #include <QSet>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/jet/cotejo.h"
@@ -13,6 +15,10 @@ namespace detail {
 using sql::Entrecomillar;
 
 namespace {
+
+// Exact currency below this many ten-thousandths (a hundred thousand million) comes back from
+// the currency columns' rounding as it went in; larger amounts outgrow a double's digits.
+constexpr std::int64_t kMonedaSinRedondeo = 1'000'000'000'000'000;
 
 struct Col {
   QString expr;
@@ -496,7 +502,20 @@ struct RecordsetImpl {
       }
       Sentencia s(ws(), sql);
       s.EnlazarTodos(vals);
-      s.Ejecutar(true);
+      // Amounts of exact currency below a hundred thousand million come back from rounding as
+      // they went in, so the table's rounding of every currency column is skipped for them.
+      const bool exactas = std::all_of(vals.begin(), vals.end(), [](const Valor& v) {
+        return v.clase() != Valor::Clase::Moneda || std::abs(v.AsCurrency().Diezmilesimas()) < kMonedaSinRedondeo;
+      });
+      {
+        const struct SinRedondeo {
+          int& n;
+          bool activo;
+          SinRedondeo(int& m, bool a) : n(m), activo(a) { n += activo; }
+          ~SinRedondeo() { n -= activo; }
+        } sinRedondeo(ws().sinRedondeo, exactas);
+        s.Ejecutar(true);
+      }
       id = sqlite3_last_insert_rowid(ws().db);
       Descartar();
       if (!sqlTodas.isEmpty()) filas.push_back(id);

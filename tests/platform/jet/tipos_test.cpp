@@ -1,4 +1,8 @@
 // Field types, their DAO numbers, and the sizes and ranges the columns hold to.
+#include <algorithm>
+#include <cmath>
+#include <random>
+
 #include "tests/platform/jet/comun.h"
 
 namespace vex::jet::prueba {
@@ -102,6 +106,56 @@ TEST_F(Tipos, CurrencyIsReadRoundedToTenThousandthsSoLiteralsCompare) {
   Recordset rs = db.OpenRecordset("SELECT * FROM Todo WHERE Importe = 0.3", dbOpenDynaset);
   ASSERT_FALSE(rs.Eof());
   EXPECT_EQ(rs["Importe"].AsCurrency(), Currency::DesdeCentimos(30));
+}
+
+// A record set's rows skip the rounding of their amounts, which are exact currency: every amount
+// it writes is already what rounding would make of it, and literals find it. Rows written in SQL
+// are rounded as before, also after a record set's row failed.
+TEST_F(Tipos, AmountsWrittenByARecordSetNeedNoRounding) {
+  db.Execute("CREATE UNIQUE INDEX Unico ON Todo (Codigo)");
+  Recordset rs = db.OpenRecordset("Todo", dbOpenTable);
+  std::vector<Currency> importes;
+  for (std::int64_t v = -200003; v <= 200003; v += 997) importes.push_back(Currency::DesdeDiezmilesimas(v));
+  // Amounts of every size up to the largest whose rounding is skipped.
+  std::mt19937_64 azar(81);
+  for (int i = 0; i < 4000; ++i) {
+    const std::int64_t tope = std::int64_t(std::pow(10.0, 1 + i % 15));
+    importes.push_back(Currency::DesdeDiezmilesimas(std::int64_t(azar() % std::uint64_t(tope)) * (i % 2 ? -1 : 1)));
+  }
+  for (std::int64_t v : {3LL, 30000LL, 999'999'999'999'999LL, -999'999'999'999'999LL})
+    importes.push_back(Currency::DesdeDiezmilesimas(v));
+  ws.BeginTrans();
+  for (std::size_t i = 0; i < importes.size(); ++i) {
+    rs.AddNew();
+    rs.SetField("Codigo", QString::number(i));
+    rs.SetField("Importe", importes[i]);
+    rs.Update();
+  }
+  ws.CommitTrans();
+  Recordset sin = db.OpenRecordset("SELECT Count(*) AS N FROM Todo WHERE Importe <> round(Importe, 4)", dbOpenSnapshot);
+  EXPECT_EQ(sin["N"].AsLong(), 0);
+  Recordset leidos = db.OpenRecordset("SELECT Importe FROM Todo ORDER BY Contador", dbOpenSnapshot);
+  for (const Currency& c : importes) {
+    ASSERT_FALSE(leidos.Eof());
+    EXPECT_EQ(leidos["Importe"].AsCurrency(), c);
+    leidos.MoveNext();
+  }
+  EXPECT_EQ(db.OpenRecordset("SELECT Codigo FROM Todo WHERE Importe = 0.0003", dbOpenSnapshot).RecordCount(),
+            std::count(importes.begin(), importes.end(), Currency::DesdeDiezmilesimas(3)));
+  // A larger amount is rounded as the table rounds any.
+  rs.AddNew();
+  rs.SetField("Codigo", QStringLiteral("Mayor"));
+  rs.SetField("Importe", Currency::DesdeDiezmilesimas(9223372036854775807LL / 1000));
+  rs.Update();
+  EXPECT_EQ(db.OpenRecordset("SELECT Codigo FROM Todo WHERE Importe <> round(Importe, 4)", dbOpenSnapshot).RecordCount(), 0);
+
+  rs.AddNew();
+  rs.SetField("Codigo", QStringLiteral("0"));  // taken
+  EXPECT_THROW(rs.Update(), Error);
+  rs.CancelUpdate();
+  db.Execute("INSERT INTO Todo (Codigo, Importe) VALUES ('X', 0.1)");
+  db.Execute("UPDATE Todo SET Importe = Importe + 0.2 WHERE Codigo = 'X'");
+  EXPECT_EQ(db.OpenRecordset("SELECT Codigo FROM Todo WHERE Importe = 0.3", dbOpenSnapshot).RecordCount(), 1);
 }
 
 TEST_F(Tipos, DatesSortAndCompareWithTheEngineLiterals) {
