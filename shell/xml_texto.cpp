@@ -62,33 +62,41 @@ QString ValorElementoXml(const QString& xml, const QString& tag, const QString& 
 QString QuitarLineasVacias(const QString& xml) {
   // One pass over the text without splitting it: the writers run this after every element they
   // remove, over texts of thousands of lines. Mostly nothing changes, and then the text itself
-  // is handed back; a copy is started only at the first line that goes (or at a last line
-  // without its CR LF).
+  // is handed back; otherwise the runs of kept lines between the lines that go are copied whole.
   const QStringView texto(xml);
   const qsizetype n = texto.size();
+  const QChar* d = texto.data();
   QString r;
   bool copiando = false;
+  qsizetype tramo = 0;  // where the kept lines not yet copied start
   for (qsizetype desde = 0;;) {
     qsizetype fin = texto.indexOf(u'\r', desde);
-    while (fin >= 0 && (fin + 1 >= n || texto[fin + 1] != u'\n')) fin = texto.indexOf(u'\r', fin + 1);
+    while (fin >= 0 && (fin + 1 >= n || d[fin + 1] != u'\n')) fin = texto.indexOf(u'\r', fin + 1);
     const qsizetype hasta = fin < 0 ? n : fin;
     // Tabs are blanks too: a line of nothing else goes.
-    const bool llena = std::any_of(texto.begin() + desde, texto.begin() + hasta, [](QChar ch) { return !ch.isSpace(); });
-    // A kept line stays as it is when it already ends in CR LF.
+    qsizetype c = desde;
+    while (c < hasta && d[c].isSpace()) ++c;
+    const bool llena = c < hasta;
+    // A kept line stays as it is when it already ends in CR LF; an empty last piece is no line.
     const bool igual = llena ? fin >= 0 : hasta == desde && fin < 0;
-    if (!igual && !copiando) {
-      r.reserve(n + kFinLinea.size());
-      r.append(texto.left(desde));
-      copiando = true;
-    }
-    if (copiando && llena) {
-      r.append(texto.mid(desde, hasta - desde));
-      r.append(kFinLinea);
+    if (!igual) {
+      if (!copiando) {
+        r.reserve(n + kFinLinea.size());
+        copiando = true;
+      }
+      r.append(texto.mid(tramo, desde - tramo));
+      if (llena) {
+        r.append(texto.mid(desde, hasta - desde));
+        r.append(kFinLinea);
+      }
+      tramo = fin < 0 ? n : fin + kFinLinea.size();
     }
     if (fin < 0) break;
     desde = fin + kFinLinea.size();
   }
-  return copiando ? r : xml;
+  if (!copiando) return xml;
+  r.append(texto.mid(tramo));
+  return r;
 }
 
 QString QuitarElementoXml(const QString& xml, const QString& tag) {
