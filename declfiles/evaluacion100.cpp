@@ -207,11 +207,11 @@ class Evaluacion {
   void ElementoPersona(QString& linea) {
     switch (pagina_) {
       case 1:
-        linea = ExtraerElementoXml(f_.plantilla, QStringLiteral("Declarante"));
+        linea = f_.Elemento(QStringLiteral("Declarante"));
         break;
       case 2: {
         const QString atributo = QStringLiteral("NORESIDENTE=\"#1110#\"");
-        linea = ExtraerElementoXml(f_.plantilla, QStringLiteral("Conyuge"), atributo);
+        linea = f_.Elemento(QStringLiteral("Conyuge"), atributo);
         if (Box(1110).EsCero()) linea.replace(u' ' + atributo, QString());
         break;
       }
@@ -223,12 +223,12 @@ class Evaluacion {
                   kCrLf;
           f_.lineas.Linea(pagina_, b_.bloque, 12) = QStringLiteral("\t\t</Hijos>");
         }
-        linea += ExtraerElementoXml(f_.plantilla, QStringLiteral("Hijo"));
+        linea += f_.Elemento(QStringLiteral("Hijo"));
         break;
       case 4:
         if (Box(it_.Casilla).EsCero()) break;
         if (it_.Casilla == 1233) linea = QStringLiteral("\t\t<Ascendientes>") + kCrLf;
-        linea += ExtraerElementoXml(f_.plantilla, QStringLiteral("Ascendiente"));
+        linea += f_.Elemento(QStringLiteral("Ascendiente"));
         f_.lineas.Linea(pagina_, b_.bloque, 5) = QStringLiteral("\t\t</Ascendientes>");
         break;
       default:
@@ -272,6 +272,15 @@ void GeneradorImpresion100(Fichero100& f, Bloque100& b, int pagina, int numeroIt
       return;
     }
   }
+}
+
+QString Fichero100::Elemento(const QString& tag, const QString& atributo) {
+  if (!elementos_ || elementos_->Texto().constData() != plantilla.constData() ||
+      elementos_->Texto().size() != plantilla.size()) {
+    elementos_ = ElementosDeSecciones(plantilla);
+    plantilla = elementos_->Texto();  // the same text, now in the shared buffer
+  }
+  return elementos_->Extraer(tag, atributo);
 }
 
 QString EscaparXml(const QString& texto) {

@@ -3,6 +3,7 @@
 // the calculation tables, shaped as the agency's file wants it and put in place of the item's
 // placeholder in its line of the document (or its element removed when the value is empty).
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "declfiles/codigos100.h"
@@ -11,6 +12,7 @@
 namespace vex {
 
 struct Calculo;
+class ElementosXml;
 class HojasAuxiliares;
 
 // What one file holds while it is built.
@@ -21,9 +23,16 @@ struct Fichero100 {
   RegistrosPersona registros;
   int conyugeComputa = 0;
   QString plantilla;  // the section template
+  // The element of the section template, as ExtraerElementoXml cuts it from plantilla.
+  QString Elemento(const QString& tag, const QString& atributo = {});
   CotizacionesPersona cotizaciones;
   MesesFamilia mesesCotizacion{}, mesesMaternidad{};
   HojasAuxiliares* hojas = nullptr;  // the file's own copy of the code's auxiliary sheets
+
+ private:
+  // The cut elements of plantilla's text, while plantilla shares its buffer with them (a change
+  // of plantilla gives it a buffer of its own, and the elements are looked up again).
+  std::shared_ptr<const ElementosXml> elementos_;
 };
 
 // The block being filled and whose data it describes.

@@ -2,7 +2,8 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <set>
+#include <QHash>
+#include <memory>
 
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
@@ -77,6 +78,94 @@ RegistroPersona Persona(const jet::Recordset& rs, char forma) {
   }
   if (forma == 'M') r.campos.insert(QStringLiteral("EstadoCivil"), QStringLiteral("S"));
   return r;
+}
+
+// The keys the layout's items name, which a placeholder may hold: each item's box in four
+// digits, its element key, its field and its code's own keys.
+class ClavesNombradas {
+ public:
+  explicit ClavesNombradas(const TablaPlantilla& plantilla);
+  bool Tiene(const QString& clave) const { return base_->cuenta.value(clave) + cambio_.value(clave) > 0; }
+
+ private:
+  // What an item names.
+  struct Nombres {
+    std::int16_t casilla = 0;
+    QString clave, campo, codigo;
+    explicit Nombres(const PlantillaItem& it)
+        : casilla(it.Casilla), clave(it.ClaveXml), campo(it.Campo), codigo(it.CodigoEspecial) {}
+    bool operator==(const PlantillaItem& it) const {
+      return casilla == it.Casilla && clave == it.ClaveXml && campo == it.Campo && codigo == it.CodigoEspecial;
+    }
+  };
+  // The items of a table as they stood once, page by page, and how many of them name each key.
+  struct Base {
+    std::uint64_t origen = 0;
+    std::vector<int> porPagina;  // items of each page, up to the first without a line
+    std::vector<Nombres> items;
+    QHash<QString, int> cuenta;
+  };
+  static void Contar(QHash<QString, int>& cuenta, const Nombres& n, int veces);
+  static std::shared_ptr<const Base> Leer(const TablaPlantilla& plantilla);
+
+  std::shared_ptr<const Base> base_;
+  QHash<QString, int> cambio_;  // the counts of the items that differ from the base
+};
+
+void ClavesNombradas::Contar(QHash<QString, int>& cuenta, const Nombres& n, int veces) {
+  cuenta[(QStringLiteral("0000") + QString::number(n.casilla)).right(4)] += veces;
+  if (!n.clave.isEmpty()) cuenta[n.clave] += veces;
+  if (!n.campo.isEmpty()) cuenta[n.campo] += veces;
+  for (const QString& k : ClavesPropias100(n.codigo)) cuenta[k] += veces;
+}
+
+std::shared_ptr<const ClavesNombradas::Base> ClavesNombradas::Leer(const TablaPlantilla& plantilla) {
+  auto b = std::make_shared<Base>();
+  b->origen = plantilla.Origen();
+  b->porPagina.assign(std::size_t(plantilla.Paginas() + 1), 0);
+  for (int p = 1; p <= plantilla.Paginas(); ++p)
+    for (int n = 0; n < TablaPlantilla::kItems; ++n) {
+      const PlantillaItem& it = plantilla.Item(n, p);
+      if (it.Linea == 0) break;
+      ++b->porPagina[std::size_t(p)];
+      b->items.emplace_back(it);
+      Contar(b->cuenta, b->items.back(), 1);
+    }
+  return b;
+}
+
+ClavesNombradas::ClavesNombradas(const TablaPlantilla& plantilla) {
+  // A run's layout is the same for every file but for the items its walk changed (an activity
+  // code names its field as its key or drops its key): its counts are taken once, at its first
+  // file, and each file counts again only the items that differ from them.
+  static std::shared_ptr<const Base> delRun;
+  const std::uint64_t origen = plantilla.Origen();
+  if (origen == 0) {
+    base_ = Leer(plantilla);
+    return;
+  }
+  if (!delRun || delRun->origen != origen) delRun = Leer(plantilla);
+  base_ = delRun;
+  bool igual = int(base_->porPagina.size()) == plantilla.Paginas() + 1;
+  std::size_t k = 0;
+  for (int p = 1; igual && p <= plantilla.Paginas(); ++p) {
+    int n = 0;
+    for (; n < TablaPlantilla::kItems; ++n) {
+      const PlantillaItem& it = plantilla.Item(n, p);
+      if (it.Linea == 0 || n >= base_->porPagina[std::size_t(p)]) break;
+      const Nombres& antes = base_->items[k++];
+      if (antes == it) continue;
+      Contar(cambio_, antes, -1);
+      Contar(cambio_, Nombres(it), 1);
+    }
+    igual = n == base_->porPagina[std::size_t(p)] &&
+            (n == TablaPlantilla::kItems || plantilla.Item(n, p).Linea == 0);
+  }
+  // Items gained or lost on a page: counted afresh.
+  if (!igual) {
+    base_ = Leer(plantilla);
+    cambio_.clear();
+  }
 }
 
 class Escritor {
@@ -289,7 +378,7 @@ class Escritor {
     const bool conjunta = Recortar(persona_).isEmpty();
     const int tipo = conjunta ? 2 : 1;
     cc_ = QStringLiteral("%1").arg(comunidad_, 2, 10, QLatin1Char('0'));
-    QString aux = ExtraerElementoXml(f_.plantilla, QStringLiteral("Aux"));
+    QString aux = f_.Elemento(QStringLiteral("Aux"));
     aux.replace(QStringLiteral("#IDIOMA#"), idioma);
     aux.replace(QStringLiteral("#VERSION#"), QStringLiteral("1.00"));
     aux.replace(QStringLiteral("#EMPRESA#"), EscaparXml(NifDesarrollador));
@@ -425,28 +514,13 @@ class Escritor {
     return linea;
   }
 
-  // Keys a placeholder of the layout may hold.
-  std::set<QString> ClavesNombradas() const {
-    std::set<QString> claves;
-    const TablaPlantilla& plantilla = PlantillaImpresion;  // read only: nothing to restore
-    for (int p = 1; p <= plantilla.Paginas(); ++p)
-      for (int n = 0; n < TablaPlantilla::kItems; ++n) {
-        const PlantillaItem& it = plantilla.Item(n, p);
-        if (it.Linea == 0) break;
-        claves.insert((QStringLiteral("0000") + QString::number(it.Casilla)).right(4));
-        if (!it.ClaveXml.isEmpty()) claves.insert(it.ClaveXml);
-        if (!it.Campo.isEmpty()) claves.insert(it.Campo);
-        for (const QString& k : ClavesPropias100(it.CodigoEspecial)) claves.insert(k);
-      }
-    return claves;
-  }
 
   // A placeholder no evaluation filled leaves no element behind: its element goes as an empty
   // value's would. One that no item names is a template fault.
-  QString SinMarcadores(QString linea, const std::set<QString>& claves) const {
+  QString SinMarcadores(QString linea, const ClavesNombradas& claves) const {
     static const QRegularExpression marcador(QStringLiteral(">(#([A-Za-z0-9_]+)#)<"));
     for (QRegularExpressionMatch m = marcador.match(linea); m.hasMatch(); m = marcador.match(linea)) {
-      if (!claves.count(m.captured(2)))
+      if (!claves.Tiene(m.captured(2)))
         throw Error(err::LlamadaNoValida, DescripcionError(err::LlamadaNoValida) + QStringLiteral(": ") + m.captured(1));
       const qsizetype p = m.capturedStart(1);
       const qsizetype abre = linea.lastIndexOf(u'<', p - 2);
@@ -459,7 +533,7 @@ class Escritor {
   }
 
   QString Texto() {
-    const std::set<QString> claves = ClavesNombradas();
+    const ClavesNombradas claves(PlantillaImpresion);  // read only: nothing to restore
     QString texto;
     for (int bloque = 1; bloque <= 5; ++bloque)
       for (int pagina = 0; pagina <= 190; ++pagina) {

@@ -11,6 +11,7 @@
 #include "platform/base/textos.h"
 #include "platform/ui/mensajes.h"
 #include "shell/ficheros.h"
+#include "shell/xml_texto.h"
 
 namespace vex {
 
@@ -235,6 +236,24 @@ QString PlantillasDeLaEjecucion::Secciones(const QString& ruta) {
   const QString texto = LeerFicheroCompleto(ruta);
   if (!texto.isEmpty()) secciones_.emplace(ruta, texto);
   return texto;
+}
+
+std::shared_ptr<const ElementosXml> ElementosDeSecciones(const QString& texto) {
+  return ejecucionActiva ? ejecucionActiva->Elementos(texto) : std::make_shared<const ElementosXml>(texto);
+}
+
+std::shared_ptr<const ElementosXml> PlantillasDeLaEjecucion::Elementos(const QString& texto) {
+  // The same buffer is the same text; another buffer is compared whole (a few times a file).
+  for (const auto& e : elementos_)
+    if (e->Texto().constData() == texto.constData() && e->Texto().size() == texto.size()) return e;
+  for (const auto& e : elementos_)
+    if (e->Texto() == texto) return e;
+  auto nuevos = std::make_shared<const ElementosXml>(texto);
+  // A run holds a few texts; past that many the first ones give way.
+  constexpr std::size_t kTextos = 8;
+  if (elementos_.size() == kTextos) elementos_.erase(elementos_.begin());
+  elementos_.push_back(nuevos);
+  return nuevos;
 }
 
 struct PlantillasDeLaEjecucion::Leida {

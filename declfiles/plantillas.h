@@ -11,6 +11,8 @@
 
 namespace vex {
 
+class ElementosXml;
+
 struct PlantillaItem {
   std::int16_t Linea = 0;  // column 0; 0 ends the page's items
   std::int16_t InicioDetalle = 0;
@@ -42,6 +44,9 @@ class TablaPlantilla {
   // out for writing (the walker and the evaluators change items as they go).
   PlantillaItem& Item(int item, int pagina);
   const PlantillaItem& Item(int item, int pagina) const;
+  // The load of a run's template cache the table holds (each load of a run has its own number,
+  // never given again); 0 for any other content.
+  std::uint64_t Origen() const { return origen_; }
   // Back to original, the table as it was loaded: the items handed out for writing since the
   // last Limpiar or Restaurar are copied from it, and nothing else is touched.
   void Restaurar(const TablaPlantilla& original);
@@ -96,6 +101,11 @@ bool CargarPlantillaImpresion(const QString& ruta, int paginas, const QString& m
 // again); the writers work on their own copy.
 QString LeerPlantillaSecciones(const QString& ruta);
 
+// The elements of a section template's text (as read, or with some of its placeholders
+// filled), each cut once. While a PlantillasDeLaEjecucion lives, each distinct text is cut for
+// the whole run (the files of a run share a few texts); outside a run, afresh for each call.
+std::shared_ptr<const ElementosXml> ElementosDeSecciones(const QString& texto);
+
 // For the length of one generation run: each page template (path, pages and model) is read from
 // its file once, on its first load, and kept as loaded; every later load of it puts back into
 // PlantillaImpresion only the items handed out for writing since, which is what the files in
@@ -112,6 +122,7 @@ class PlantillasDeLaEjecucion {
 
   bool Cargar(const QString& ruta, int paginas, const QString& modelo);
   QString Secciones(const QString& ruta);
+  std::shared_ptr<const ElementosXml> Elementos(const QString& texto);
 
  private:
   struct Leida;
@@ -119,6 +130,7 @@ class PlantillasDeLaEjecucion {
 
   std::vector<std::unique_ptr<Leida>> leidas_;
   std::map<QString, QString> secciones_;  // section templates by path
+  std::vector<std::shared_ptr<const ElementosXml>> elementos_;  // by text, a few
   Leida* instalada_ = nullptr;  // the one whose working table PlantillaImpresion should hold
   PlantillasDeLaEjecucion* anterior_ = nullptr;
 };

@@ -173,7 +173,7 @@ class Recorrido {
   Currency Box(int n) const { return Casilla100(b_.casillas, n); }
   QString& Linea(int pagina, int linea) { return f_.lineas.Linea(pagina, b_.bloque, linea); }
   void Usar(int pagina) { f_.lineas.MarcarUsada(pagina, b_.bloque); }
-  QString Elemento(const char* nombre) const { return ExtraerElementoXml(f_.plantilla, QString::fromLatin1(nombre)); }
+  QString Elemento(const char* nombre) const { return f_.Elemento(QString::fromLatin1(nombre)); }
   static void Tomar(QString& linea, const QString& texto) {
     if (linea.isEmpty()) linea = texto;
   }
@@ -392,9 +392,9 @@ class Recorrido {
       if (Box(pagina == 165 ? 1152 : 1236).EsCero()) return true;
       AbrirAnexoC(pagina);
       const QString nombre = pagina == 165 ? QStringLiteral("ExencionNuevasEmpresasRes") : QStringLiteral("ExencionRentasVitaliciasRes");
-      QString e = ExtraerElementoXml(f_.plantilla, nombre);
+      QString e = f_.Elemento(nombre);
       if (!Box(pagina == 165 ? 2756 : 2762).EsCero()) {
-        QString segundo = ExtraerElementoXml(f_.plantilla, nombre + u'1');
+        QString segundo = f_.Elemento(nombre + u'1');
         segundo.replace(u'<' + nombre + QStringLiteral("1>"), u'<' + nombre + u'>');
         segundo.replace(QStringLiteral("</") + nombre + QStringLiteral("1>"), QStringLiteral("</") + nombre + u'>');
         e += kNL + segundo;

@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t n) 
   const QString xml = salto < 0 ? todo : todo.mid(salto + 1);
   (void)ExtraerElementoXml(xml, tag);
   (void)ExtraerElementoXml(xml, tag, QStringLiteral("b=\"1\""));
+  (void)ElementosXml(xml).Extraer(tag);
   (void)ValorElementoXml(xml, tag);
   (void)QuitarLineasVacias(xml);
   (void)QuitarElementoXml(xml, tag);

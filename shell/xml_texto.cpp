@@ -45,6 +45,14 @@ QString ExtraerElementoXml(const QString& xml, const QString& tag, const QString
   return xml.mid(inicio, cierra + Cierre(tag).size() - inicio);
 }
 
+QString ElementosXml::Extraer(const QString& tag, const QString& atributo) const {
+  const QString clave = tag + QChar(0) + atributo;
+  if (const auto hecho = cortados_.constFind(clave); hecho != cortados_.constEnd()) return *hecho;
+  const QString elemento = ExtraerElementoXml(xml_, tag, atributo);
+  cortados_.insert(clave, elemento);
+  return elemento;
+}
+
 QString ValorElementoXml(const QString& xml, const QString& tag, const QString& atributo) {
   qsizetype inicio, fin;
   if (!Localizar(xml, tag, atributo, inicio, fin)) return {};

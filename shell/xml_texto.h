@@ -1,13 +1,29 @@
 #pragma once
 // Helpers over the text of the XML files the program writes: one element or tag per line,
 // each line ended by CR LF and indented with TABs. They tidy the text before it is written.
+#include <QHash>
 #include <QString>
+#include <utility>
 
 namespace vex {
 
 // The first element "<tag>" (or "<tag atributo>") up to the end of its closing "</tag>", with
 // the TABs that stand directly before it; empty when either tag is missing.
 QString ExtraerElementoXml(const QString& xml, const QString& tag, const QString& atributo = {});
+// The elements of one text, each cut as ExtraerElementoXml cuts it the first time it is asked
+// for and kept: for a text many elements are taken from again and again (the section template
+// of the declaration files). The text cannot change under it.
+class ElementosXml {
+ public:
+  explicit ElementosXml(QString xml) : xml_(std::move(xml)) {}
+  const QString& Texto() const { return xml_; }
+  QString Extraer(const QString& tag, const QString& atributo = {}) const;
+
+ private:
+  QString xml_;
+  mutable QHash<QString, QString> cortados_;  // by tag, NUL, attribute
+};
+
 // The inner text of the first such element; empty when absent.
 QString ValorElementoXml(const QString& xml, const QString& tag, const QString& atributo = {});
 

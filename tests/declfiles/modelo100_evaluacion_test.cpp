@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
 #include "declfiles/codigos100.h"
 #include "declfiles/evaluacion100.h"
 #include "declfiles/plantillas.h"
+#include "shell/xml_texto.h"
 
 namespace vex {
 namespace {
@@ -211,6 +214,42 @@ TEST_F(Evaluacion100, CodesComeFromTheRegistry) {
   EXPECT_EQ(it.TipoValor, "A");
   CodigosItem100().especiales.erase("ZT01");
   CodigosItem100().postproceso.erase("ZB01");
+}
+
+TEST_F(Evaluacion100, TheSectionTemplatesElementsFollowItsChanges) {
+  // Outside a run and inside one, where the elements of each text are cut once for the run.
+  for (const bool enEjecucion : {false, true}) {
+    std::optional<PlantillasDeLaEjecucion> ejecucion;
+    if (enEjecucion) ejecucion.emplace();
+    Fichero100 g{c};
+    g.plantilla = f.plantilla;
+    const QString declarante = "\t\t<Declarante>\r\n\t\t\t<NIF_D>#NIFD#</NIF_D>\r\n\t\t</Declarante>";
+    const QString conyuge = "\t\t<Conyuge NORESIDENTE=\"#1110#\">\r\n\t\t\t<NIF_C>#NIFC#</NIF_C>\r\n\t\t</Conyuge>";
+    for (int vez = 0; vez < 2; ++vez) {
+      EXPECT_EQ(g.Elemento("Declarante"), declarante);
+      EXPECT_EQ(g.Elemento("Conyuge", "NORESIDENTE=\"#1110#\""), conyuge);
+      EXPECT_EQ(g.Elemento("Conyuge"), "");
+      EXPECT_EQ(g.Elemento("Nada"), "");
+    }
+    // A placeholder filled in the text (as the walker fills the individual mark): the next
+    // elements are cut from the new text, and a second file of the run starts from the first text.
+    g.plantilla.replace("#NIFD#", "X");
+    EXPECT_EQ(g.Elemento("Declarante"), QString(declarante).replace("#NIFD#", "X"));
+    EXPECT_EQ(g.Elemento("Conyuge", "NORESIDENTE=\"#1110#\""), conyuge);
+    Fichero100 otro{c};
+    otro.plantilla = f.plantilla;
+    EXPECT_EQ(otro.Elemento("Declarante"), declarante);
+    EXPECT_EQ(g.Elemento("Declarante"), QString(declarante).replace("#NIFD#", "X"));
+    g.plantilla = "<Declarante>2</Declarante>";
+    EXPECT_EQ(g.Elemento("Declarante"), "<Declarante>2</Declarante>");
+  }
+  // In a run, each distinct text is cut once: the same cut elements serve every file.
+  PlantillasDeLaEjecucion ejecucion;
+  const auto uno = ElementosDeSecciones(f.plantilla);
+  EXPECT_EQ(ElementosDeSecciones(QString(f.plantilla)), uno);
+  const auto otro = ElementosDeSecciones(f.plantilla + " ");
+  EXPECT_NE(otro, uno);
+  EXPECT_EQ(otro->Texto(), f.plantilla + " ");
 }
 
 }  // namespace

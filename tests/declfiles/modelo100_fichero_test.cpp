@@ -6,6 +6,7 @@
 #include "declfiles/imprimir.h"
 #include "declfiles/modelo100.h"
 #include "platform/base/informe_errores.h"
+#include "platform/base/textos.h"
 #include "shell/configuracion.h"
 #include "shell/globales.h"
 #include "tests/declfiles/modelo100_prueba.h"
@@ -314,6 +315,38 @@ TEST_F(Modelo100, AMembersOwnReturn) {
   c.BDTemporal.Execute("DELETE FROM Resultados");
   FilaColumnas("C1", "H1", {{"Cantidad", {{199, 2}, {135, 1}, {1000, 5}}}});
   EXPECT_FALSE(Escribir100("C1", "H1"));
+}
+
+TEST_F(Modelo100, AKeyAnItemDropsInOneFileOfARunFailsThatFileOnly) {
+  // The sex items keep their placeholders (their element goes as an empty value's would); for
+  // C2 they also drop their keys, so that its placeholders name no item: a template fault.
+  CodigosItem100().especiales["E029"] = [](EvaluacionItem100& e) {
+    if (Recortar(e.c.TablasCalculo[18].Field("ClaveRenta").Texto()) == QLatin1String("C2")) e.item.ClaveXml.clear();
+    return PasoCodigo100::SinTocarLinea;
+  };
+  const std::map<QString, QString> nifs = {{"C1", "11111111H"}, {"C2", "22222222J"}, {"C3", "33333333P"}};
+  for (const auto& [codigo, nif] : nifs) {
+    Contribuyente(codigo, nif, "12");
+    FilaColumnas(codigo, "A ", {{"Cantidad", {{199, 2}, {135, 1}}}});
+  }
+  InformeQueRepara informe;
+  informe.respuesta = te::Otro;
+  InformeEnCurso en(&informe);
+  Guion guion;
+  // Each order: the failing file first, between others and last.
+  for (const QString& codigos : {"C2|C1|C3", "C1|C2|C3", "C3|C1|C2"}) {
+    for (const auto& [codigo, nif] : nifs) QFile::remove(carpeta + nif + "0.xml");
+    const ResultadoGeneracion r = Generar100(codigos);
+    EXPECT_EQ(r.fallidos, QStringList{"C2"}) << qPrintable(codigos);
+    EXPECT_EQ(r.ficheros.size(), 2u) << qPrintable(codigos);
+    EXPECT_FALSE(QFile::exists(carpeta + "22222222J0.xml"));
+    for (const QString& nif : {"11111111H", "33333333P"}) {
+      const QString texto = Fichero(nif + "0");
+      EXPECT_TRUE(texto.contains("<NIF_D>" + nif + "</NIF_D>")) << qPrintable(codigos);
+      EXPECT_FALSE(texto.contains("SEXO")) << texto.toStdString();
+    }
+  }
+  EXPECT_EQ(informe.rutinas.size(), 3);
 }
 
 TEST_F(Modelo100, OneFileThroughTheRun) {

@@ -29,6 +29,18 @@ TEST(ExtraerElementoXml, ElementWithItsLeadingTabs) {
   EXPECT_EQ(ExtraerElementoXml("<A>x</A><a>y</a>", "a"), "<a>y</a>");
 }
 
+TEST(ElementosXml, EachElementCutAsExtraerElementoXmlCutsIt) {
+  const ElementosXml elementos(kDeclaracion);
+  const std::vector<std::pair<QString, QString>> casos = {
+      {"p", "id=\"1\""}, {"a", {}}, {"p", {}}, {"c", {}}, {"b", {}}, {"modulo1", {}}, {"a", "id=\"1\""}};
+  for (int vez = 0; vez < 2; ++vez)
+    for (const auto& [tag, atributo] : casos)
+      EXPECT_EQ(elementos.Extraer(tag, atributo), ExtraerElementoXml(kDeclaracion, tag, atributo))
+          << qPrintable(tag) << " " << qPrintable(atributo);
+  EXPECT_EQ(elementos.Extraer("a"), "\t\t<a>1</a>");
+  EXPECT_EQ(elementos.Texto(), kDeclaracion);
+}
+
 TEST(ValorElementoXml, InnerTextOfTheFirstElement) {
   EXPECT_EQ(ValorElementoXml(kDeclaracion, "b"), "2");
   EXPECT_EQ(ValorElementoXml("<c n=\"2\">xy</c>", "c", "n=\"2\""), "xy");
