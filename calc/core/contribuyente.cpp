@@ -19,7 +19,7 @@ namespace {
 const QString kRutina = QStringLiteral("Procedimiento de lectura de Contribuyentes");
 constexpr int kT = Casillas::kColumnaTrabajo;
 
-QString Texto(const jet::Recordset& rs, const char* campo) { return rs.Field(QString::fromLatin1(campo)).Texto(); }
+QString Texto(const jet::Recordset& rs, const char* campo) { return ColumnaDe(rs, campo).Texto(); }
 bool Si(const jet::Recordset& rs, const char* campo) { return Texto(rs, campo) == QStringLiteral("Sí"); }
 bool Vacio(const QString& texto) { return texto.trimmed().isEmpty(); }
 
@@ -137,7 +137,7 @@ class Lectura {
     pago.ModalidadDeclarante = 4;
     Fraccionamiento(Texto(rs_, "FraccionaPago"), pago.FraccionaDeclarante, pago.ModalidadDeclarante);
     e_.ComunidadConyuge = 0;
-    e_.ComunidadDeclarante = Entero(rs_.Field(QStringLiteral("ComunidadAutonoma")));
+    e_.ComunidadDeclarante = Entero(ColumnaDe(rs_, "ComunidadAutonoma"));
     e_.TributacionDeclarante = Texto(rs_, "TributacionIRPF");
     const QString eleccion = e_.TributacionDeclarante.left(1);
     if (!Vacio(eleccion) && eleccion != QLatin1String(".")) trib_ = eleccion;
@@ -161,8 +161,8 @@ class Lectura {
     e_.DiasPeriodo = 0;
     e_.PeriodoValencia = false;
     e_.PeriodoBaleares = 0;
-    nacimiento_ = LeerFecha(rs_.Field(QStringLiteral("FechaNacimiento")));
-    const jet::Valor periodo = rs_.Field(QStringLiteral("PeriodoImpositivo"));
+    nacimiento_ = LeerFecha(ColumnaDe(rs_, "FechaNacimiento"));
+    const jet::Valor periodo = ColumnaDe(rs_, "PeriodoImpositivo");
     if (Vacio(periodo.Texto())) return;
     // The end of the declarant's tax period: the date of death.
     const Fecha fin = LeerFecha(periodo);
@@ -191,7 +191,7 @@ class Lectura {
     auto& pago = e_.DatosPago;
     if (Patrimonio(rs_, persona_.normativaEstatal, persona_.codigoPatrimonio))
       e_.PatrimonioColumnaDeclarante = e_.PatrimonioColumnaConyuge = e_.PatrimonioAlgunMiembro = true;
-    e_.DiscapacidadDeclarante = Entero(rs_.Field(QStringLiteral("Discapacidad")));
+    e_.DiscapacidadDeclarante = Entero(ColumnaDe(rs_, "Discapacidad"));
     e_.PsiquicaDeclarante = Si(rs_, "MinusvaliaPsiquica");
     pago.DomiciliaDeclarante = Si(rs_, "DomiciliaPago") ? 3 : 2;
     pago.Domicilia2Declarante = Si(rs_, "Domicilia2Pago") ? 1 : 2;
@@ -241,12 +241,12 @@ void LeerConyuge(Calculo& c, QString& tributacion, const QString& codigo) {
   if (!SituarConyuge(c, codigo)) throw jet::ErrorJet(jet::err::SinRegistroActivo);
   const jet::Recordset& rs = c.RsMiembrosUF;
   PersonaContribuyente p;
-  const Fecha nacimiento = LeerFecha(rs.Field(QStringLiteral("FechaNacimiento")));
+  const Fecha nacimiento = LeerFecha(ColumnaDe(rs, "FechaNacimiento"));
   const QString fallecimiento = Texto(rs, "FechaFallecimiento");
   const bool fallecido = !Vacio(fallecimiento);
   if (fallecido) {
     e.HayConyuge = false;
-    if (nacimiento.mes > LeerFecha(rs.Field(QStringLiteral("FechaFallecimiento"))).mes)
+    if (nacimiento.mes > LeerFecha(ColumnaDe(rs, "FechaFallecimiento")).mes)
       p.CumpleanosNoAlcanzado = QStringLiteral("X");
   }
   pago.ModalidadConyuge = 4;
@@ -257,7 +257,7 @@ void LeerConyuge(Calculo& c, QString& tributacion, const QString& codigo) {
   pago.ImprimirPatrimonioConyuge = Si(rs, "ImprimePatrimonio") ? 1 : 0;
   Fraccionamiento(Texto(rs, "FraccionaPago"), pago.FraccionaConyuge, pago.ModalidadConyuge);
   if (Patrimonio(rs, p.normativaEstatal, p.codigoPatrimonio)) e.PatrimonioAlgunMiembro = true;
-  e.DiscapacidadConyuge = Entero(rs.Field(QStringLiteral("Discapacidad")));
+  e.DiscapacidadConyuge = Entero(ColumnaDe(rs, "Discapacidad"));
   e.PsiquicaConyuge = Si(rs, "MinusvaliaPsiquica");
   const QString estadoCivil =
       TieneFilaActual(c.RsContribuyentes) ? Texto(c.RsContribuyentes, "EstadoCivil") : QString();

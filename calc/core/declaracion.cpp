@@ -201,25 +201,25 @@ class Pasada {
     e_.DedConyugeDiscapaConyuge.clear();
     e_.ResidenteUEConyuge.clear();
     const auto& rs = c_.RsMiembrosUF;
-    if (!hay || rs.Field(QStringLiteral("Calcular")).Texto() == QLatin1String("No")) {
+    if (!hay || ColumnaDe(rs, "Calcular").Texto() == QLatin1String("No")) {
       if (c_.pasos.HijosSinConyuge) c_.pasos.HijosSinConyuge(c_, tributacion_, codigo_);
       e_.HayConyuge = e_.ConyugeRegistrado = false;
       return true;
     }
-    if (rs.Field(QStringLiteral("FechaNacimiento")).Texto().left(2) == QLatin1String("00")) {
+    if (ColumnaDe(rs, "FechaNacimiento").Texto().left(2) == QLatin1String("00")) {
       codigo_.clear();
       return false;
     }
-    const QString nif = rs.Field(QStringLiteral("NIF")).Texto().trimmed();
+    const QString nif = ColumnaDe(rs, "NIF").Texto().trimmed();
     if (!nif.isEmpty()) {
       e_.NifConyuge = nif;
-      e_.DiscapacidadConyuge = Entero(rs.Field(QStringLiteral("Discapacidad")));
+      e_.DiscapacidadConyuge = Entero(ColumnaDe(rs, "Discapacidad"));
     }
-    if (rs.Field(QStringLiteral("ConyugeNoContribuyente")).Texto() == QStringLiteral("Sí"))
+    if (ColumnaDe(rs, "ConyugeNoContribuyente").Texto() == QStringLiteral("Sí"))
       e_.ConyugeNoContribuye = QStringLiteral("0");
-    e_.DedConyugeDiscapaConyuge = rs.Field(QStringLiteral("AplicaDedConyugeDiscapa")).Texto();
-    e_.ResidenteUEConyuge = rs.Field(QStringLiteral("RESIDENTEUE")).Texto();
-    if (!rs.Field(QStringLiteral("FechaFallecimiento")).Texto().trimmed().isEmpty()) e_.HayConyuge = false;
+    e_.DedConyugeDiscapaConyuge = ColumnaDe(rs, "AplicaDedConyugeDiscapa").Texto();
+    e_.ResidenteUEConyuge = ColumnaDe(rs, "RESIDENTEUE").Texto();
+    if (!ColumnaDe(rs, "FechaFallecimiento").Texto().trimmed().isEmpty()) e_.HayConyuge = false;
     return true;
   }
 
@@ -262,29 +262,9 @@ class Pasada {
     });
   }
 
-  // The rows of the code's query, read by the first pass of a run for all of them (with the
-  // next taxpayers' when the run reads in groups); nothing outside a run, which walks the
-  // record set itself.
+  // The rows of the code's query in a run; nothing outside one, which walks the record set.
   std::shared_ptr<const FilasLeidas> Leidas(const ConsultaPorCodigo& consulta) {
-    TablasDelContribuyente* memoria = c_.tablasDelContribuyente;
-    if (!memoria) return nullptr;
-    if (memoria->codigoConsultas != codigo_) {
-      memoria->consultas.clear();
-      memoria->codigoConsultas = codigo_;
-    }
-    const QString& sql = consulta.DeUnCodigo();
-    if (const auto it = memoria->consultas.constFind(sql); it != memoria->consultas.constEnd()) return *it;
-    std::shared_ptr<const FilasLeidas> filas;
-    if (memoria->grupos) filas = memoria->grupos->Filas(c_.BDRenta, consulta, codigo_);
-    if (!filas) {
-      // Read once from start to end: a snapshot reads each row with the query, where a dynaset
-      // would read the keys and then every row again by its key.
-      jet::Recordset rs = c_.BDRenta.OpenRecordset(sql, jet::dbOpenSnapshot, 0, {codigo_});
-      filas = std::make_shared<const FilasLeidas>(rs);
-      rs.Close();
-    }
-    memoria->consultas.insert(sql, filas);
-    return filas;
+    return FilasDeLaEjecucion(c_, consulta, codigo_);
   }
 
   // Hands every row read before to the reader.

@@ -15,28 +15,27 @@ void HijosSinConyuge(Calculo& c, QString& tributacion, const QString& codigo) {
   EstadoCalculo& e = c.e;
   e.DeduccionCuotaPendiente.clear();
   tributacion = QStringLiteral("I");
-  jet::Recordset rs;
   const auto paso = [&](const std::function<void()>& sentencia) {
     return !EjecutarReintentando({}, rutina, sentencia).has_value();
   };
   // Only the children the calculation takes, and none who died before the year: a deceased
   // minor does not make a single-parent family.
+  static const ConsultaPorCodigo hijos(
+      QStringLiteral("SELECT Codigo, FechaNacimiento, Year(FechaNacimiento) AS [AñoNacimiento], Discapacidad, "
+                     "FechaFallecimiento, NifOtroPadre, ApeNomOtroPadre FROM [MiembrosUF]"),
+      QStringLiteral(" AND Calcular = 'Sí' AND (RentasAnuales < 8001 OR ImprimeRenta <> '.') AND Left(Parentesco, 1) = 'H'"));
+  std::shared_ptr<const FilasLeidas> filas;
   if (!paso([&] {
-        rs = c.BDRenta.OpenRecordset(
-            QStringLiteral("SELECT FechaNacimiento, Year(FechaNacimiento) AS [AñoNacimiento], Discapacidad, "
-                           "FechaFallecimiento, NifOtroPadre, ApeNomOtroPadre FROM [MiembrosUF] WHERE Codigo = ? "
-                           "AND Calcular = 'Sí' AND (RentasAnuales < 8001 OR ImprimeRenta <> '.') "
-                           "AND Left(Parentesco, 1) = 'H'"),
-            jet::dbOpenSnapshot, 0, {codigo});
+        filas = FilasDeLaEjecucion(c, hijos, codigo);
+        if (filas) return;
+        jet::Recordset rs = c.BDRenta.OpenRecordset(hijos.DeUnCodigo(), jet::dbOpenSnapshot, 0, {codigo});
+        filas = std::make_shared<const FilasLeidas>(rs);
       }))
     return;
-  FilaRecordset fila(rs);
   familia::Miembro m;
-  m.fila = &fila;
-  bool fin = true;
   bool alguno = false;
-  if (!paso([&] { fin = rs.Eof(); })) fin = true;
-  while (!fin) {
+  for (int i = 0; i < filas->Cuantas(); ++i) {
+    m.fila = &filas->Fila(i);
     bool parar = false;
     const bool bien = paso([&] {
       if (m.Lleno("FechaFallecimiento") && m.Anio("FechaFallecimiento") < e.Ejercicio) return;
@@ -53,13 +52,7 @@ void HijosSinConyuge(Calculo& c, QString& tributacion, const QString& codigo) {
       parar = true;
     });
     if (!bien || parar) break;
-    if (!paso([&] {
-          rs.MoveNext();
-          fin = rs.Eof();
-        }))
-      break;
   }
-  if (rs.IsOpen()) paso([&] { rs.Close(); });
 }
 
 }  // namespace vex

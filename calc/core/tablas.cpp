@@ -15,6 +15,24 @@ bool TieneFilaActual(const jet::Recordset& rs) {
   return rs.IsOpen() && !rs.NoMatch() && !rs.Eof() && !rs.Bof();
 }
 
+jet::Valor ColumnaDe(const jet::Recordset& rs, const char* nombre) {
+  struct Recordada {
+    QString nombre;
+    int posicion = -1;
+  };
+  thread_local QHash<const char*, Recordada> recordadas;  // by the text's address, checked
+  Recordada& r = recordadas[nombre];
+  if (r.nombre.isNull() || r.nombre != QLatin1StringView(nombre)) r = {QString::fromLatin1(nombre), -1};
+  const jet::Fields& campos = rs.Fields();
+  const bool sigue = r.posicion >= 0 && r.posicion < campos.Count() &&
+                     (campos[r.posicion].Name() == r.nombre || jet::CompararJet(campos[r.posicion].Name(), r.nombre) == 0);
+  if (!sigue) {
+    r.posicion = campos.IndexOf(r.nombre);
+    if (r.posicion < 0) return rs.Field(r.nombre);  // raises as the record set does
+  }
+  return rs.Field(r.posicion);
+}
+
 bool SituarConyuge(Calculo& c, const QString& codigo) {
   if (!c.RsMiembrosUF.IsOpen()) return false;
   TablasDelContribuyente* t = c.tablasDelContribuyente;
@@ -177,6 +195,29 @@ std::shared_ptr<const FilasLeidas> LecturaEnGrupos::Filas(jet::Database& db, con
     grupo = std::move(leido);
   }
   return grupo.filas.value(codigo, vacias_);
+}
+
+std::shared_ptr<const FilasLeidas> FilasDeLaEjecucion(Calculo& c, const ConsultaPorCodigo& consulta,
+                                                      const QString& codigo) {
+  TablasDelContribuyente* memoria = c.tablasDelContribuyente;
+  if (!memoria) return nullptr;
+  if (memoria->codigoConsultas != codigo) {
+    memoria->consultas.clear();
+    memoria->codigoConsultas = codigo;
+  }
+  const QString& sql = consulta.DeUnCodigo();
+  if (const auto it = memoria->consultas.constFind(sql); it != memoria->consultas.constEnd()) return *it;
+  std::shared_ptr<const FilasLeidas> filas;
+  if (memoria->grupos) filas = memoria->grupos->Filas(c.BDRenta, consulta, codigo);
+  if (!filas) {
+    // Read once from start to end: a snapshot reads each row with the query, where a dynaset
+    // would read the keys and then every row again by its key.
+    jet::Recordset rs = c.BDRenta.OpenRecordset(sql, jet::dbOpenSnapshot, 0, {codigo});
+    filas = std::make_shared<const FilasLeidas>(rs);
+    rs.Close();
+  }
+  memoria->consultas.insert(sql, filas);
+  return filas;
 }
 
 int FilasLeidas::Columnas::Posicion(const QString& campo) const {

@@ -23,6 +23,12 @@ inline constexpr int kParesHoja = 100;
 // The record set is open and stands on a row.
 bool TieneFilaActual(const jet::Recordset& rs);
 
+// A column of the current row of a table's record set, by a literal name, as rs.Field(name)
+// gives it: the place it was found at is remembered and checked again on every use (a table
+// has no two columns of one name), so that a reader of the same table's row pass after pass
+// does not search its columns each time.
+jet::Valor ColumnaDe(const jet::Recordset& rs, const char* nombre);
+
 // Positions RsMiembrosUF on the code's spouse row; False when there is none.
 bool SituarConyuge(Calculo& c, const QString& codigo);
 
@@ -122,6 +128,11 @@ class LecturaEnGrupos {
   QHash<QString, Grupo> grupos_;  // by the query's text for one code
   std::shared_ptr<const FilasLeidas> vacias_;
 };
+
+// The rows of the code's query as a run reads them: once for all the taxpayer's passes, with the
+// next taxpayers' when the run reads in groups. None outside a run (its readers open the query).
+std::shared_ptr<const FilasLeidas> FilasDeLaEjecucion(Calculo& c, const ConsultaPorCodigo& consulta,
+                                                      const QString& codigo);
 
 // The input tables of the taxpayer being computed, each query read once for all his passes: the
 // passes read the same rows, and opening every table again for each of them was the heaviest

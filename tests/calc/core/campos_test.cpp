@@ -131,5 +131,29 @@ TEST(CampoEnBlanco, AsTheTrimmedText) {
   EXPECT_THROW(EnBlanco(FilaMemoria(), "Columna"_campo), Error);
 }
 
+// A table's column by a literal name answers as rs.Field does, also when the same literal is
+// asked of record sets whose columns stand elsewhere, and in turns; a spelling in another case
+// is found; a column the record set lacks raises 3265.
+TEST_F(Campos, ATablesColumnByItsLiteralName) {
+  Crear("Otra", "Ingresos CURRENCY, Perceptor TEXT(20), Codigo TEXT(9)");
+  Insertar("Otra", "Ingresos, Perceptor, Codigo", "5, 'X', '000002'");
+  jet::Recordset trabajo = c.BDRenta.OpenRecordset("Rendimientos Trabajo", jet::dbOpenTable);
+  jet::Recordset otra = c.BDRenta.OpenRecordset("Otra", jet::dbOpenTable);
+  jet::Recordset corta = c.BDRenta.OpenRecordset("SELECT Codigo FROM Otra", jet::dbOpenSnapshot);
+  for (int vuelta = 0; vuelta < 3; ++vuelta) {
+    EXPECT_EQ(ColumnaDe(trabajo, "Perceptor").Texto(), trabajo.Field("Perceptor").Texto());
+    EXPECT_EQ(ColumnaDe(otra, "Perceptor").Texto(), "X");
+    EXPECT_EQ(ColumnaDe(otra, "PERCEPTOR").Texto(), "X");
+    EXPECT_EQ(ColumnaDe(trabajo, "Codigo").Texto(), "000001");
+    EXPECT_EQ(ColumnaDe(otra, "Codigo").Texto(), "000002");
+    try {
+      ColumnaDe(corta, "Perceptor");
+      ADD_FAILURE() << "a missing column must raise";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.numero(), 3265);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vex::prueba
