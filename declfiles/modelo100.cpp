@@ -1,6 +1,7 @@
 #include "declfiles/modelo100.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QRegularExpression>
 #include <QHash>
 #include <memory>
@@ -529,6 +530,12 @@ class Escritor {
   // One byte per character in ISO-8859-1: a character outside it is folded as the agency's
   // texts are (the file's characters then have the same bytes in Windows-1252).
   static void Grabar(const QString& ruta, const QString& texto) {
+    // Mostly every character already has its byte: the text is written as it is.
+    if (std::all_of(texto.cbegin(), texto.cend(), [](QChar ch) {
+          const char16_t u = ch.unicode();
+          return u <= 0x7F || (u >= 0xA0 && u <= 0xFF);
+        }))
+      return GrabarFicheroBinario(ruta, texto);
     QString latino;
     latino.reserve(texto.size());
     for (QChar ch : texto) {
