@@ -34,6 +34,8 @@ class LineasDeclaracion {
   // Error 9 outside the table, as an array would.
   QString& Linea(int pagina, int bloque, int linea);
   QString Linea(int pagina, int bloque, int linea) const;
+  // The cell's lines in index order; none until a line of the cell is written.
+  const std::vector<QString>& Lineas(int pagina, int bloque) const { return CeldaDe(pagina, bloque)->lineas; }
   bool Usada(int pagina, int bloque) const;
   void MarcarUsada(int pagina, int bloque, bool usada = true);
   void Limpiar();

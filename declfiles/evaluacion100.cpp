@@ -1,6 +1,8 @@
 #include "declfiles/evaluacion100.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <string_view>
 
 #include "calc/core/calculo.h"
 #include "declfiles/plantillas.h"
@@ -17,6 +19,12 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kUsoNoValidoDeNull = 94;
+
+// Whether the text is that one: the item's kinds and values are compared thousands of times a
+// file, mostly one character against one.
+bool Igual(const QString& s, std::u16string_view t) {
+  return std::size_t(s.size()) == t.size() && std::equal(t.begin(), t.end(), s.utf16());
+}
 
 // How an evaluation ends before the output steps.
 enum class Fin { Salida, SinTocar };
@@ -57,8 +65,8 @@ class Evaluacion {
   Fin Valor(EvaluacionItem100& e) {
     QString& v = e.valor;
     const int k = it_.Fuente;
-    if (it_.CodigoEspecial == QLatin1String("C+-")) {
-      it_.TipoValor = it_.TipoValor == QLatin1String("A") ? QStringLiteral("N") : QStringLiteral("A");
+    if (Igual(it_.CodigoEspecial, u"C+-")) {
+      it_.TipoValor = Igual(it_.TipoValor, u"A") ? QStringLiteral("N") : QStringLiteral("A");
     } else if (!it_.CodigoEspecial.isEmpty()) {
       const auto& especiales = CodigosItem100().especiales;
       const auto codigo = especiales.find(it_.CodigoEspecial);
@@ -67,7 +75,7 @@ class Evaluacion {
     }
     const QString& tipo = it_.TipoValor;
     if (k == 19) {
-      if (tipo != QLatin1String("N")) return Fin::SinTocar;
+      if (!Igual(tipo, u"N")) return Fin::SinTocar;
       v = QStringLiteral("0");
       return Fin::Salida;
     }
@@ -77,14 +85,14 @@ class Evaluacion {
       if (!HayRegistro(rs)) return Fin::Salida;
       const jet::Valor campo = rs.Field(it_.Campo);
       if (campo.EsNulo()) throw Error(kUsoNoValidoDeNull, DescripcionError(kUsoNoValidoDeNull));
-      if (campo.AsString() == it_.ValorComparado) v = tipo == QLatin1String("N") ? QStringLiteral("1") : it_.TextoSiIgual;
+      if (campo.AsString() == it_.ValorComparado) v = Igual(tipo, u"N") ? QStringLiteral("1") : it_.TextoSiIgual;
       return Fin::Salida;
     }
-    if (it_.Casilla > 0 && tipo == QLatin1String("N")) {
+    if (it_.Casilla > 0 && Igual(tipo, u"N")) {
       if (!Box(it_.Casilla).EsCero()) v = TextoImporte100(Box(it_.Casilla));
       return Fin::Salida;
     }
-    if (tipo == QLatin1String("A")) {
+    if (Igual(tipo, u"A")) {
       if (k >= 2) {
         jet::Recordset& rs = Tabla(k);
         if (HayRegistro(rs)) v = rs.Field(it_.Campo).Texto();
@@ -93,12 +101,12 @@ class Evaluacion {
       const RegistroPersona* r = Registro(k);
       if (!r) return Fin::SinTocar;
       v = Recortar(r->Texto(it_.Campo));
-      if (it_.Campo == QLatin1String("Apellido2") && v.isEmpty()) return Fin::SinTocar;
+      if (Igual(it_.Campo, u"Apellido2") && v.isEmpty()) return Fin::SinTocar;
       if (f_.conyugeComputa == 1 && k == 0 && v.trimmed().isEmpty())
         if (const RegistroPersona* otro = Registro(1)) v = Recortar(otro->Texto(it_.Campo));
       if (v.trimmed().isEmpty() && k == 0 && HayRegistro(Tabla(0))) {
         jet::Recordset& rs = Tabla(0);
-        if (it_.Campo == QLatin1String("RepresentanteApeNombre"))
+        if (Igual(it_.Campo, u"RepresentanteApeNombre"))
           v = rs.Field(QStringLiteral("RepresentanteApellido1")).Texto() + u' ' +
               rs.Field(QStringLiteral("RepresentanteApellido2")).Texto() + u' ' +
               rs.Field(QStringLiteral("RepresentanteNombre")).Texto();
@@ -106,15 +114,15 @@ class Evaluacion {
           v = rs.Field(it_.Campo).Texto();
       }
       v = NormalizarTexto(v);
-      if (v == QLatin1String("0")) v.clear();
+      if (Igual(v, u"0")) v.clear();
       return Fin::Salida;
     }
-    if (tipo == QLatin1String("P")) {
+    if (Igual(tipo, u"P")) {
       v = TextoImporte100(Box(it_.Casilla) * 100);
-      if (v.trimmed() == QLatin1String("0,00")) return Fin::SinTocar;
+      if (Igual(v.trimmed(), u"0,00")) return Fin::SinTocar;
       return Fin::Salida;
     }
-    if (tipo == QLatin1String("D")) {
+    if (Igual(tipo, u"D")) {
       const Currency x = Box(it_.Casilla);
       if (x.Diezmilesimas() % Currency::kEscala == 0 && it_.Ancho == 7)
         v = (QString(13, u' ') + FormatoNumero(x, u"#")).right(13);
@@ -122,17 +130,17 @@ class Evaluacion {
         v = TextoImporte100(x);
       return Fin::Salida;
     }
-    if (tipo == QLatin1String("I")) {
+    if (Igual(tipo, u"I")) {
       v = TextoNumeroPlano100(Box(it_.Casilla));
       it_.TipoValor = QStringLiteral("N");
       it_.Longitud = 13;
-      if (v.trimmed() == QLatin1String("99")) {
+      if (Igual(v.trimmed(), u"99")) {
         v = QStringLiteral("VARIOS");
         it_.TipoValor = QStringLiteral("A");
       }
       return Fin::Salida;
     }
-    if (tipo == QLatin1String("N")) {
+    if (Igual(tipo, u"N")) {
       v = QStringLiteral("0");
       if (k > 1) {
         jet::Recordset& rs = Tabla(k);
@@ -155,10 +163,10 @@ class Evaluacion {
   void Salida(EvaluacionItem100& e) {
     QString& v = e.valor;
     const QString& tipo = it_.TipoValor;
-    const bool numerico = tipo == QLatin1String("N") || tipo == QLatin1String("D") || tipo == QLatin1String("P");
-    if (!v.trimmed().isEmpty() && v != QLatin1String("0")) {
+    const bool numerico = Igual(tipo, u"N") || Igual(tipo, u"D") || Igual(tipo, u"P");
+    if (!v.trimmed().isEmpty() && !Igual(v, u"0")) {
       if (numerico && it_.Ancho > 0 && v.trimmed().size() > it_.Ancho) v = v.trimmed().right(it_.Ancho);
-      if (tipo == QLatin1String("X"))
+      if (Igual(tipo, u"X"))
         if (const auto fecha = FechaDesdeTexto(v.trimmed())) v = FormatoFecha(*fecha, u"dd/mm/yyyy");
     }
     if (!it_.PostProceso.isEmpty()) {
@@ -166,24 +174,24 @@ class Evaluacion {
       const auto codigo = post.find(it_.PostProceso);
       if (codigo != post.end() && codigo->second && codigo->second(e) == PasoCodigo100::SinTocarLinea) return;
     }
-    if (!v.trimmed().isEmpty() && (numero_ > 1 || pagina_ == 9) && tipo == QLatin1String("D") &&
-        v.trimmed() == QLatin1String("0,00"))
+    if (!v.trimmed().isEmpty() && (numero_ > 1 || pagina_ == 9) && Igual(tipo, u"D") &&
+        Igual(v.trimmed(), u"0,00"))
       v.clear();
     if (v.trimmed().isEmpty() &&
-        (tipo == QLatin1String("N") || tipo == QLatin1String("X") || tipo == QLatin1String("D")))
+        (Igual(tipo, u"N") || Igual(tipo, u"X") || Igual(tipo, u"D")))
       v = QStringLiteral("0");
     // An amount text keeps its two decimals: only its comma becomes a point (the field
     // formatter would write the shortest number, "1234.5").
     static const QRegularExpression importe(QStringLiteral("^-?\\d+,\\d\\d$"));
     static const QRegularExpression cero(QStringLiteral("^-?0+,00$"));
-    if (tipo == QLatin1String("D") && importe.match(v.trimmed()).hasMatch() && !cero.match(v.trimmed()).hasMatch())
+    if (Igual(tipo, u"D") && importe.match(v.trimmed()).hasMatch() && !cero.match(v.trimmed()).hasMatch())
       v = v.trimmed().replace(u',', u'.');
     else
       v = CampoFicheroAEAT(ValorCampo(v), tipo, it_.Longitud, 0).trimmed().toUpper();
-    if (it_.ReglaVacio.isEmpty() && (v.isEmpty() || v == QLatin1String("0"))) {
+    if (it_.ReglaVacio.isEmpty() && (v.isEmpty() || Igual(v, u"0"))) {
       v.clear();
     } else {
-      if (it_.ReglaVacio == QLatin1String("X")) it_.ReglaVacio.clear();
+      if (Igual(it_.ReglaVacio, u"X")) it_.ReglaVacio.clear();
       f_.lineas.MarcarUsada(pagina_, b_.bloque);
     }
     QString& linea = f_.lineas.Linea(pagina_, b_.bloque, it_.Linea);
@@ -192,15 +200,15 @@ class Evaluacion {
     QString clave;
     if (!it_.ClaveXml.isEmpty()) {
       clave = u'#' + it_.ClaveXml + u'#';
-      if (clave == QLatin1String("#REDVIVI#") && v == QLatin1String("2")) v.clear();
-      if (clave == QLatin1String("#NETOPOSI#") && Box(it_.Casilla) < Currency()) v.clear();
-      if (clave == QLatin1String("#NETONEGA#") && Box(it_.Casilla) > Currency()) v.clear();
+      if (Igual(clave, u"#REDVIVI#") && Igual(v, u"2")) v.clear();
+      if (Igual(clave, u"#NETOPOSI#") && Box(it_.Casilla) < Currency()) v.clear();
+      if (Igual(clave, u"#NETONEGA#") && Box(it_.Casilla) > Currency()) v.clear();
     } else {
       clave = u'#' + (QStringLiteral("0000") + QString::number(it_.Casilla)).right(4) + u'#';
     }
     // The value goes into XML text: entities after every width cut, so that none is cut.
     Sustituir(linea, clave, EscaparXml(v));
-    if (v == QLatin1String("VARIOS") && pagina_ == 16) it_.TipoValor = QStringLiteral("N");
+    if (Igual(v, u"VARIOS") && pagina_ == 16) it_.TipoValor = QStringLiteral("N");
   }
 
   // Pages 1 to 4 take their person's element from the template when the line is first written.

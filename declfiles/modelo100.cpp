@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QHash>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
@@ -245,11 +247,16 @@ class Escritor {
     const bool hayMiembros = HayTablaEnGeneracion(c_.BDRenta, QStringLiteral("MiembrosUF"));
     jet::Recordset miembros;
     if (hayMiembros) miembros = c_.BDRenta.OpenRecordset(QStringLiteral("MiembrosUF"), jet::dbOpenTable, jet::dbReadOnly);
+    // The spouse's row is sought once while the member rows are not moved otherwise.
+    std::optional<bool> enConyuge;
     auto conyuge = [&]() -> bool {
       if (!hayMiembros) return false;
-      miembros.SetIndex(QStringLiteral("CodigoPar"));
-      miembros.Seek(QStringLiteral("="), {codigo_, QStringLiteral("Cónyuge")});
-      return !miembros.NoMatch();
+      if (!enConyuge) {
+        miembros.SetIndex(QStringLiteral("CodigoPar"));
+        miembros.Seek(QStringLiteral("="), {codigo_, QStringLiteral("Cónyuge")});
+        enConyuge = !miembros.NoMatch();
+      }
+      return *enConyuge;
     };
     const QString p = Recortar(persona_);
     if (p.isEmpty() || p == QLatin1String("A")) {
@@ -275,6 +282,7 @@ class Escritor {
       f_.registros = {Persona(miembros, 'T'), titular};
     } else {
       if (!hayMiembros) return false;
+      enConyuge.reset();
       miembros.SetIndex(QStringLiteral("Principal"));
       const Currency contador = Casilla100(d_.casillas, 1000);
       miembros.Seek(QStringLiteral("="), {codigo_, contador.Diezmilesimas() / Currency::kEscala});
@@ -511,8 +519,7 @@ class Escritor {
       for (int pagina = 0; pagina <= 190; ++pagina) {
         if (!f_.lineas.Usada(pagina, bloque)) continue;
         paginaEscrita_ = pagina;
-        for (int n = 0; n < LineasDeclaracion::kLineas; ++n) {
-          const QString& l = f_.lineas.Linea(pagina, bloque, n);
+        for (const QString& l : std::as_const(f_.lineas).Lineas(pagina, bloque)) {
           if (l.isEmpty() || Recortar(l).isEmpty()) continue;
           texto += LineaLimpia100(l, nombrada) + kNL;
         }
