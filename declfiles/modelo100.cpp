@@ -1,6 +1,7 @@
 #include "declfiles/modelo100.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QRegularExpression>
 #include <QHash>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "declfiles/evaluacion100.h"
 #include "declfiles/generacion.h"
 #include "declfiles/hojas_auxiliares.h"
+#include "declfiles/marcadores100.h"
 #include "declfiles/modelo714.h"
 #include "declfiles/mensuales100.h"
 #include "declfiles/plantillas.h"
@@ -501,39 +503,9 @@ class Escritor {
     Caminar(bloque + 1, 140, 190, QStringLiteral(" "), cantidad, ultimoOtro_, titularFinal_);
   }
 
-  // Empty elements of one line removed, the innermost first.
-  static QString SinVacios(QString linea) {
-    for (qsizetype p = linea.indexOf(QLatin1String("></")); p >= 0; p = linea.indexOf(QLatin1String("></"))) {
-      const qsizetype fin = linea.indexOf(u'>', p + 3);
-      if (fin < 0) break;
-      const QString nombre = linea.mid(p + 3, fin - p - 3);
-      const QString nueva = QuitarElementoXml(linea, nombre);
-      if (nueva == linea) break;
-      linea = nueva;
-    }
-    return linea;
-  }
-
-
-  // A placeholder no evaluation filled leaves no element behind: its element goes as an empty
-  // value's would. One that no item names is a template fault.
-  QString SinMarcadores(QString linea, const ClavesNombradas& claves) const {
-    static const QRegularExpression marcador(QStringLiteral(">(#([A-Za-z0-9_]+)#)<"));
-    for (QRegularExpressionMatch m = marcador.match(linea); m.hasMatch(); m = marcador.match(linea)) {
-      if (!claves.Tiene(m.captured(2)))
-        throw Error(err::LlamadaNoValida, DescripcionError(err::LlamadaNoValida) + QStringLiteral(": ") + m.captured(1));
-      const qsizetype p = m.capturedStart(1);
-      const qsizetype abre = linea.lastIndexOf(u'<', p - 2);
-      QString nombre = linea.mid(abre + 1, p - 1 - (abre + 1));
-      linea.remove(p, m.capturedLength(1));
-      if (abre < 0 || nombre.contains(u' ')) continue;
-      linea = QuitarElementoXml(linea, nombre);
-    }
-    return linea;
-  }
-
   QString Texto() {
     const ClavesNombradas claves(PlantillaImpresion);  // read only: nothing to restore
+    const ClaveNombrada100 nombrada = [&claves](const QString& k) { return claves.Tiene(k); };
     QString texto;
     for (int bloque = 1; bloque <= 5; ++bloque)
       for (int pagina = 0; pagina <= 190; ++pagina) {
@@ -542,7 +514,7 @@ class Escritor {
         for (int n = 0; n < LineasDeclaracion::kLineas; ++n) {
           const QString& l = f_.lineas.Linea(pagina, bloque, n);
           if (l.isEmpty() || Recortar(l).isEmpty()) continue;
-          texto += SinVacios(SinMarcadores(l, claves)) + kNL;
+          texto += LineaLimpia100(l, nombrada) + kNL;
         }
       }
     texto = QuitarElementosVacios(QuitarLineasVacias(texto));
@@ -558,6 +530,12 @@ class Escritor {
   // One byte per character in ISO-8859-1: a character outside it is folded as the agency's
   // texts are (the file's characters then have the same bytes in Windows-1252).
   static void Grabar(const QString& ruta, const QString& texto) {
+    // Mostly every character already has its byte: the text is written as it is.
+    if (std::all_of(texto.cbegin(), texto.cend(), [](QChar ch) {
+          const char16_t u = ch.unicode();
+          return u <= 0x7F || (u >= 0xA0 && u <= 0xFF);
+        }))
+      return GrabarFicheroBinario(ruta, texto);
     QString latino;
     latino.reserve(texto.size());
     for (QChar ch : texto) {

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <vector>
 
 namespace vex {
 
@@ -25,11 +26,6 @@ bool Localizar(const QString& xml, const QString& tag, const QString& atributo, 
   if (c < 0) return false;
   fin = c + cierra.size();
   return true;
-}
-
-QString SinTabuladores(const QString& linea) {
-  QString t = linea;
-  return t.remove(u'\t');
 }
 
 }  // namespace
@@ -62,33 +58,41 @@ QString ValorElementoXml(const QString& xml, const QString& tag, const QString& 
 QString QuitarLineasVacias(const QString& xml) {
   // One pass over the text without splitting it: the writers run this after every element they
   // remove, over texts of thousands of lines. Mostly nothing changes, and then the text itself
-  // is handed back; a copy is started only at the first line that goes (or at a last line
-  // without its CR LF).
+  // is handed back; otherwise the runs of kept lines between the lines that go are copied whole.
   const QStringView texto(xml);
   const qsizetype n = texto.size();
+  const QChar* d = texto.data();
   QString r;
   bool copiando = false;
+  qsizetype tramo = 0;  // where the kept lines not yet copied start
   for (qsizetype desde = 0;;) {
     qsizetype fin = texto.indexOf(u'\r', desde);
-    while (fin >= 0 && (fin + 1 >= n || texto[fin + 1] != u'\n')) fin = texto.indexOf(u'\r', fin + 1);
+    while (fin >= 0 && (fin + 1 >= n || d[fin + 1] != u'\n')) fin = texto.indexOf(u'\r', fin + 1);
     const qsizetype hasta = fin < 0 ? n : fin;
     // Tabs are blanks too: a line of nothing else goes.
-    const bool llena = std::any_of(texto.begin() + desde, texto.begin() + hasta, [](QChar ch) { return !ch.isSpace(); });
-    // A kept line stays as it is when it already ends in CR LF.
+    qsizetype c = desde;
+    while (c < hasta && d[c].isSpace()) ++c;
+    const bool llena = c < hasta;
+    // A kept line stays as it is when it already ends in CR LF; an empty last piece is no line.
     const bool igual = llena ? fin >= 0 : hasta == desde && fin < 0;
-    if (!igual && !copiando) {
-      r.reserve(n + kFinLinea.size());
-      r.append(texto.left(desde));
-      copiando = true;
-    }
-    if (copiando && llena) {
-      r.append(texto.mid(desde, hasta - desde));
-      r.append(kFinLinea);
+    if (!igual) {
+      if (!copiando) {
+        r.reserve(n + kFinLinea.size());
+        copiando = true;
+      }
+      r.append(texto.mid(tramo, desde - tramo));
+      if (llena) {
+        r.append(texto.mid(desde, hasta - desde));
+        r.append(kFinLinea);
+      }
+      tramo = fin < 0 ? n : fin + kFinLinea.size();
     }
     if (fin < 0) break;
     desde = fin + kFinLinea.size();
   }
-  return copiando ? r : xml;
+  if (!copiando) return xml;
+  r.append(texto.mid(tramo));
+  return r;
 }
 
 QString QuitarElementoXml(const QString& xml, const QString& tag) {
@@ -97,27 +101,56 @@ QString QuitarElementoXml(const QString& xml, const QString& tag) {
 }
 
 bool QuitarParVacio(QString& xml) {
-  QStringList lineas = xml.split(kFinLinea);
+  // The lines are looked at where they stand in the text: the writers run this over every file,
+  // pass after pass, and most lines are no empty element.
+  const QStringView texto(xml);
+  std::vector<QStringView> lineas;
+  for (qsizetype desde = 0;;) {
+    const qsizetype fin = texto.indexOf(kFinLinea, desde);
+    lineas.push_back(texto.mid(desde, fin < 0 ? -1 : fin - desde));
+    if (fin < 0) break;
+    desde = fin + kFinLinea.size();
+  }
+  std::vector<bool> fuera(lineas.size(), false);
   bool quitado = false;
-  for (qsizetype i = 0; i + 1 < lineas.size(); ++i) {
-    const QString& linea = lineas[i];
-    if (linea.isEmpty() || lineas[i + 1].isEmpty()) continue;
-    const QString sola = SinTabuladores(linea);
-    if (!sola.startsWith(u'<') || sola.startsWith(QStringLiteral("</"))) continue;
+  QString cierre;
+  for (std::size_t i = 0; i + 1 < lineas.size(); ++i) {
+    const QStringView linea = lineas[i];
+    if (fuera[i] || linea.isEmpty() || lineas[i + 1].isEmpty()) continue;
+    // An opening tag once its TABs are gone: "<" and then anything but "/".
+    qsizetype c = 0;
+    while (c < linea.size() && linea[c] == u'\t') ++c;
+    if (c == linea.size() || linea[c] != u'<') continue;
+    qsizetype d = c + 1;
+    while (d < linea.size() && linea[d] == u'\t') ++d;
+    if (d < linea.size() && linea[d] == u'/') continue;
+    // Its closing line starts with the same TABs and "</" (no other character folds to them):
+    // most lines are told apart there, before the closing line is built.
+    const QStringView otra = lineas[i + 1];
+    if (otra.size() < c + 2 || otra[c + 1] != u'/' || otra.left(c + 1) != linea.left(c + 1)) continue;
+    // Its closing line: the line up to its first blank, closed, with every "<" made "</".
     const qsizetype blanco = linea.indexOf(u' ');
-    QString cierre = blanco < 0 ? linea : linea.left(blanco) + u'>';
-    cierre.replace(u'<', QStringLiteral("</"));
+    const QStringView base = blanco < 0 ? linea : linea.left(blanco);
+    cierre.resize(0);
+    for (QChar ch : base) {
+      if (ch == u'<') cierre += QLatin1String("</");
+      else cierre += ch;
+    }
+    if (blanco >= 0) cierre += u'>';
     if (lineas[i + 1].compare(cierre, Qt::CaseInsensitive) != 0) continue;
-    if (SinTabuladores(cierre).compare(QStringLiteral("</modulo1>"), Qt::CaseInsensitive) == 0) continue;
-    lineas[i].clear();
-    lineas[i + 1].clear();
+    if (QString(cierre).remove(u'\t').compare(QLatin1String("</modulo1>"), Qt::CaseInsensitive) == 0) continue;
+    fuera[i] = fuera[i + 1] = true;
     quitado = true;
   }
   if (!quitado) return false;
   // A last line without its CR LF is kept like the others.
   QString r;
-  for (const QString& linea : lineas)
-    if (!linea.isEmpty()) r += linea + kFinLinea;
+  r.reserve(xml.size() + kFinLinea.size());
+  for (std::size_t i = 0; i < lineas.size(); ++i)
+    if (!fuera[i] && !lineas[i].isEmpty()) {
+      r += lineas[i];
+      r += kFinLinea;
+    }
   xml = r;
   return true;
 }

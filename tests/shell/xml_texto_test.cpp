@@ -111,6 +111,49 @@ TEST(QuitarElementosVacios, RemovesNestedEmptyElementsInPassesButNotModulo1) {
   EXPECT_EQ(QuitarElementosVacios("\t<a>\r\n</a>\r\n"), "\t<a>\r\n</a>\r\n");
 }
 
+// The rule as it reads: the lines split at CR LF; an opening line (once its TABs are gone) whose
+// next line is its closing one, compared without case, goes with it, except "modulo1".
+bool ParVacioComoSeLee(QString& xml) {
+  QStringList lineas = xml.split(QStringLiteral("\r\n"));
+  bool quitado = false;
+  for (qsizetype i = 0; i + 1 < lineas.size(); ++i) {
+    const QString linea = lineas[i];
+    if (linea.isEmpty() || lineas[i + 1].isEmpty()) continue;
+    const QString sola = QString(linea).remove(u'\t');
+    if (!sola.startsWith(u'<') || sola.startsWith(QStringLiteral("</"))) continue;
+    const qsizetype blanco = linea.indexOf(u' ');
+    QString cierre = blanco < 0 ? linea : linea.left(blanco) + u'>';
+    cierre.replace(u'<', QStringLiteral("</"));
+    if (lineas[i + 1].compare(cierre, Qt::CaseInsensitive) != 0) continue;
+    if (QString(cierre).remove(u'\t').compare(QStringLiteral("</modulo1>"), Qt::CaseInsensitive) == 0) continue;
+    lineas[i].clear();
+    lineas[i + 1].clear();
+    quitado = true;
+  }
+  if (!quitado) return false;
+  QString r;
+  for (const QString& linea : lineas)
+    if (!linea.isEmpty()) r += linea + QStringLiteral("\r\n");
+  xml = r;
+  return true;
+}
+
+TEST(QuitarElementosVacios, EveryCombinationAsTheRuleReads) {
+  const std::vector<QString> textos = Combinaciones(
+      {"<a>\r\n", "</a>\r\n", "\t<a x=\"1\">\r\n", "\t</a>\r\n", "</A>", "<modulo1>\r\n", "</modulo1>\r\n",
+       "\t<\t/a>\r\n", "\r\n", "<b>", "\t\t</b>\r\n", "x", "<a<b>\r\n", "</a</b>\r\n", "\t<b c>\r\n"},
+      4);
+  int quitados = 0;
+  for (const QString& t : textos) {
+    QString uno = t, otro = t;
+    const bool q = QuitarParVacio(uno);
+    ASSERT_EQ(q, ParVacioComoSeLee(otro)) << qPrintable(QString(t).replace("\r", "\\r").replace("\n", "\\n"));
+    ASSERT_EQ(uno, otro) << qPrintable(QString(t).replace("\r", "\\r").replace("\n", "\\n"));
+    quitados += q;
+  }
+  EXPECT_GT(quitados, 1000);
+}
+
 TEST(QuitarElementosVacios, KeepsALastLineWithoutLineEnd) {
   EXPECT_EQ(QuitarElementosVacios("<r>\r\n\t<c>1</c>\r\n\t<a>\r\n\t</a>\r\n</r>"), "<r>\r\n\t<c>1</c>\r\n</r>\r\n");
 }
