@@ -25,6 +25,7 @@ void Casillas::FueraDeIntervalo() { throw Error(err::IndiceFueraDeIntervalo, {})
 void Casillas::Recrear(int numCasillas, int numColumnas) {
   numCasillas = std::max(numCasillas, 0);
   numColumnas = std::max(numColumnas, 0);
+  if (diario_.d) AnotarTodo(numCasillas == casillas_ && numColumnas == columnas_);
   if (numCasillas == casillas_ && numColumnas == columnas_) {
     // Each pass clears the same array: the blocks a pass never reached are 0 already.
     for (int c = 0; c < columnas_; ++c) Limpiar(0, casillas_ - 1, c);
@@ -54,6 +55,7 @@ void Casillas::CopiarCasillas(int desde, int hasta, int origen, int destino) {
   Posicion(desde, destino);
   Posicion(hasta, origen);
   if (origen == destino) return;
+  if (diario_.d) AnotarTramo(desde, hasta, destino);
   const std::uint64_t* mo = Marcas(origen);
   std::uint64_t* md = Marcas(destino);
   // A block unmarked in both columns is 0 in both; one unmarked in the origin only clears.
@@ -75,6 +77,7 @@ void Casillas::PonerACero(int desde, int hasta, int columna) {
   if (hasta < desde) return;
   Posicion(desde, columna);
   Posicion(hasta, columna);
+  if (diario_.d) AnotarTramo(desde, hasta, columna);
   Limpiar(desde, hasta, columna);
 }
 
@@ -88,6 +91,7 @@ void Casillas::PonerColumna(int columna, const std::vector<Currency>& cajas) {
   if (casillas_ == 0) return;
   const std::size_t p = Posicion(0, columna);
   if (cajas.size() != std::size_t(casillas_)) throw Error(err::IndiceFueraDeIntervalo, {});
+  if (diario_.d) AnotarTramo(0, casillas_ - 1, columna);
   std::copy(cajas.begin(), cajas.end(), v_.begin() + std::ptrdiff_t(p));
   std::uint64_t* m = Marcas(columna);
   std::fill_n(m, palabras_, 0);
@@ -120,6 +124,7 @@ void Casillas::Restaurar(const CopiaColumna& copia) {
   if (casillas_ == 0) return;
   const int columna = copia.columna_;
   Posicion(0, columna);
+  if (diario_.d) AnotarTramo(0, casillas_ - 1, columna);
   std::uint64_t* m = Marcas(columna);
   const std::uint64_t* antes = copia.marcas_.data();
   const Currency* guardada = copia.cajas_.data();
@@ -133,6 +138,55 @@ void Casillas::Restaurar(const CopiaColumna& copia) {
     }
   });
   std::copy_n(antes, palabras_, m);
+}
+
+void Casillas::Anotar(int casilla, int columna) {
+  const int bloque = casilla >> kBitsBloque;
+  for (Diario* d = diario_.d; d; d = d->exterior_)
+    if (!d->roto_ && !Marcado(d->guardados_.data() + std::size_t(columna) * palabras_, bloque)) d->Guardar(columna, bloque);
+}
+
+void Casillas::AnotarTramo(int desde, int hasta, int columna) {
+  for (int k = desde >> kBitsBloque; k <= hasta >> kBitsBloque; ++k) Anotar(k << kBitsBloque, columna);
+}
+
+void Casillas::AnotarTodo(bool mismoTamano) {
+  for (Diario* d = diario_.d; d; d = d->exterior_) {
+    if (!mismoTamano) {
+      d->roto_ = true;
+      continue;
+    }
+    for (int c = 0; c < columnas_; ++c) {
+      const std::uint64_t* m = Marcas(c);
+      PorBloques(0, Bloques() - 1, [m](std::size_t w) { return m[w]; }, [&](int k) {
+        if (!Marcado(d->guardados_.data() + std::size_t(c) * palabras_, k)) d->Guardar(c, k);
+      });
+    }
+  }
+}
+
+Casillas::Diario::Diario(Casillas& c)
+    : c_(c), exterior_(c.diario_.d), casillas_(c.casillas_), columnas_(c.columnas_),
+      guardados_(c.marcas_.size(), 0) {
+  c.diario_.d = this;
+}
+
+Casillas::Diario::~Diario() { c_.diario_.d = exterior_; }
+
+void Casillas::Diario::Guardar(int columna, int bloque) {
+  guardados_[std::size_t(columna) * c_.palabras_ + (unsigned(bloque) >> 6)] |= std::uint64_t(1) << (unsigned(bloque) & 63);
+  Bloque b{columna, bloque, {}};
+  const Currency* caja = c_.Caja(bloque * kCajasBloque, columna);
+  std::copy_n(caja, c_.CajasDe(bloque), b.cajas.begin());
+  bloques_.push_back(b);
+}
+
+void Casillas::Diario::Restaurar() {
+  if (roto_ || c_.casillas_ != casillas_ || c_.columnas_ != columnas_) FueraDeIntervalo();
+  for (const Bloque& b : bloques_) {
+    std::copy_n(b.cajas.begin(), c_.CajasDe(b.bloque), c_.Caja(b.bloque * kCajasBloque, b.columna));
+    c_.Marcas(b.columna)[unsigned(b.bloque) >> 6] |= std::uint64_t(1) << (unsigned(b.bloque) & 63);
+  }
 }
 
 }  // namespace vex

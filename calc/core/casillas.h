@@ -6,6 +6,7 @@
 // Every column keeps a mark per block of 16 boxes reached for writing since the last clearing:
 // an unmarked block is all 0, so clearing, copying and taking a copy of a column touch the
 // marked blocks only (a pass writes a few hundred of a column's 3,301 boxes).
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,7 @@ class Casillas {
   // Box b of column c; a box or column outside the array raises error 9.
   Currency& operator()(int casilla, int columna) {
     const std::size_t p = Posicion(casilla, columna);
+    if (diario_.d) [[unlikely]] Anotar(casilla, columna);
     Marcar(casilla, columna);
     return v_[p];
   }
@@ -54,6 +56,11 @@ class Casillas {
   CopiaColumna CopiarColumna(int columna) const;
   // The column copied back as it was; error 9 if the array has been re-created at another size.
   void Restaurar(const CopiaColumna& copia);
+
+  // The blocks reached for writing while it lives, each kept as it was before, so that a step
+  // that may be tried again is undone without copying whole columns beforehand. Diaries nest,
+  // each keeping what was there when it began; they end in the reverse order.
+  class Diario;
 
  private:
   static constexpr int kBitsBloque = 4;  // 16 boxes per block
@@ -89,6 +96,43 @@ class Casillas {
   std::size_t palabras_ = 0;          // mark words per column
   std::vector<std::uint64_t> marcas_;  // column by column
   std::vector<Currency> v_;            // column by column
+
+  // The innermost diary; a copy of the array keeps none.
+  struct Enganche {
+    Diario* d = nullptr;
+    Enganche() = default;
+    Enganche(const Enganche&) noexcept {}
+    Enganche& operator=(const Enganche&) noexcept { return *this; }
+  } diario_;
+  void Anotar(int casilla, int columna);
+  void AnotarTramo(int desde, int hasta, int columna);
+  void AnotarTodo(bool mismoTamano);
+};
+
+class Casillas::Diario {
+ public:
+  explicit Diario(Casillas& c);
+  ~Diario();
+  Diario(const Diario&) = delete;
+  Diario& operator=(const Diario&) = delete;
+  // Every box back as it was when the diary began; error 9 if the array has been re-created at
+  // another size since.
+  void Restaurar();
+
+ private:
+  friend class Casillas;
+  void Guardar(int columna, int bloque);
+
+  struct Bloque {
+    int columna, bloque;
+    std::array<Currency, kCajasBloque> cajas;
+  };
+  Casillas& c_;
+  Diario* exterior_;
+  int casillas_, columnas_;
+  bool roto_ = false;
+  std::vector<std::uint64_t> guardados_;  // column by column, as the marks
+  std::vector<Bloque> bloques_;
 };
 
 }  // namespace vex

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/base/error.h"
@@ -26,6 +27,8 @@ class Matriz {
   static_assert(R >= 1 && R <= 3);
 
  public:
+  class Diario;
+
   Matriz() = default;
   // Entries 0 .. n - 1 of each index.
   template <class... N>
@@ -43,7 +46,9 @@ class Matriz {
     const std::size_t fila = Fila(ix);
     filas_ |= fila < 64 ? std::uint64_t(1) << fila : ~std::uint64_t(0);
     if (ix[0] >= alto_) alto_ = ix[0] + 1;
-    return v_[fila * std::size_t(ext_[0]) + std::size_t(ix[0])];
+    const std::size_t k = fila * std::size_t(ext_[0]) + std::size_t(ix[0]);
+    if (diario_.d) [[unlikely]] Anotar(k);
+    return v_[k];
   }
   template <class... I>
     requires(sizeof...(I) == R)
@@ -57,6 +62,7 @@ class Matriz {
 
   // Everything back to 0 and empty, sizes kept.
   void Vaciar() {
+    if (diario_.d) AnotarTodas();
     if (filas_ != 0 && alto_ > 0) {
       const T vacia{};
       const std::size_t n = std::size_t(ext_[0]), filas = v_.size() / n;
@@ -97,10 +103,104 @@ class Matriz {
     return resto * std::size_t(ext_[0]) + i0;
   }
 
+  // The entry at k reached for writing again: rows and height as operator() leaves them.
+  void Alcanzar(std::size_t k) {
+    const std::size_t fila = k / std::size_t(ext_[0]);
+    filas_ |= fila < 64 ? std::uint64_t(1) << fila : ~std::uint64_t(0);
+    alto_ = std::max(alto_, int(k % std::size_t(ext_[0])) + 1);
+  }
+  void Anotar(std::size_t k);
+  void AnotarTodas() {
+    for (std::size_t k = 0; k < v_.size(); ++k) Anotar(k);
+  }
+
   std::array<int, R> ext_{};
   std::vector<T> v_;
   std::uint64_t filas_ = 0;  // rows reached for writing (the first 64; all of them past that)
   int alto_ = 0;             // one past the highest first index reached for writing
+  // The innermost diary; a copy of the array keeps none, and one assigned keeps its own.
+  struct Enganche {
+    Diario* d = nullptr;
+    Enganche() = default;
+    Enganche(const Enganche&) noexcept {}
+    Enganche& operator=(const Enganche&) noexcept { return *this; }
+  } diario_;
+
+ public:
+  Matriz(const Matriz&) = default;
+  Matriz(Matriz&&) noexcept = default;
+  // An array written whole while a diary runs: the diary keeps every entry first, or cannot put
+  // it back when the sizes change.
+  Matriz& operator=(const Matriz& otra) {
+    if (diario_.d) Reemplazando(otra.ext_);
+    ext_ = otra.ext_;
+    v_ = otra.v_;
+    filas_ = otra.filas_;
+    alto_ = otra.alto_;
+    return *this;
+  }
+  Matriz& operator=(Matriz&& otra) noexcept(false) {
+    if (diario_.d) Reemplazando(otra.ext_);
+    ext_ = otra.ext_;
+    v_ = std::move(otra.v_);
+    filas_ = otra.filas_;
+    alto_ = otra.alto_;
+    return *this;
+  }
+
+ private:
+  void Reemplazando(const std::array<int, R>& ext);
 };
+
+// The entries reached for writing while it lives, each kept as it was before, so that a step
+// that may be tried again is undone without copying the array beforehand. Diaries nest, each
+// keeping what was there when it began; they end in the reverse order.
+template <class T, int R>
+class Matriz<T, R>::Diario {
+ public:
+  explicit Diario(Matriz& m) : m_(m), exterior_(m.diario_.d), ext_(m.ext_), guardada_(m.v_.size(), 0) {
+    m.diario_.d = this;
+  }
+  ~Diario() { m_.diario_.d = exterior_; }
+  Diario(const Diario&) = delete;
+  Diario& operator=(const Diario&) = delete;
+  // Every entry back as it was when the diary began; error 9 if the sizes have changed since.
+  void Restaurar() {
+    if (roto_ || m_.ext_ != ext_) detail::IndiceFueraDeMatriz();
+    for (const auto& [k, v] : antes_) {
+      m_.v_[k] = v;
+      m_.Alcanzar(k);
+    }
+  }
+
+ private:
+  friend class Matriz;
+  void Guardar(std::size_t k) {
+    if (roto_ || guardada_[k]) return;
+    guardada_[k] = 1;
+    antes_.emplace_back(k, m_.v_[k]);
+  }
+
+  Matriz& m_;
+  Diario* exterior_;
+  std::array<int, R> ext_;
+  bool roto_ = false;
+  std::vector<std::uint8_t> guardada_;
+  std::vector<std::pair<std::size_t, T>> antes_;
+};
+
+template <class T, int R>
+void Matriz<T, R>::Anotar(std::size_t k) {
+  for (Diario* d = diario_.d; d; d = d->exterior_) d->Guardar(k);
+}
+
+template <class T, int R>
+void Matriz<T, R>::Reemplazando(const std::array<int, R>& ext) {
+  if (ext == ext_) {
+    AnotarTodas();
+    return;
+  }
+  for (Diario* d = diario_.d; d; d = d->exterior_) d->roto_ = true;
+}
 
 }  // namespace vex

@@ -1,6 +1,8 @@
 // The application of the pension reductions against the base and the per-year annexes of
 // their excesses.
 #include <algorithm>
+#include <deque>
+#include <type_traits>
 
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
@@ -95,56 +97,44 @@ int Perceptor::CodigoPersona() const {
 
 namespace {
 
-// What a pension step may change, for the column it computes: its boxes and the work column's,
-// its perceptors' contributions and work figures, its entries of the pending lists, and the
-// persons' amounts. A retry starts again from it; a copy of the whole state per attempt cost more
-// than the step itself.
+// What a pension step may change: boxes, its perceptors' contributions and work figures, entries
+// of the pending lists and the persons' amounts. A retry starts again from what the diaries kept
+// of each entry as the step first reached it; copying all of it beforehand, for a retry that
+// seldom comes, cost more than the step itself.
 class Instantanea {
  public:
-  Instantanea(const EstadoCalculo& e, int columna)
-      : columna_(columna), cajas_(e.Casillas.CopiarColumna(columna)), trabajo_(e.Casillas.CopiarColumna(kT)),
-        personas_(e.ImportesPersona) {
-    aportaciones_.reserve(std::size_t(e.AportacionesPerceptor.Entradas(0)));
-    perceptores_.reserve(std::size_t(e.TrabajoPerceptor.Entradas(0)));
-    for (std::size_t i = 0; i < pendientes_.size(); ++i) pendientes_[i].reserve(std::size_t(e.PendientesEjercicio[i].Entradas(0)));
-    for (int k = 0; k < e.AportacionesPerceptor.Entradas(0); ++k) aportaciones_.push_back(e.AportacionesPerceptor(k, columna));
-    for (int k = 0; k < e.TrabajoPerceptor.Entradas(0); ++k) perceptores_.push_back(e.TrabajoPerceptor(k, columna));
-    for (std::size_t i = 0; i < pendientes_.size(); ++i) {
-      const auto& lista = e.PendientesEjercicio[i];
-      for (int n = 0; n < lista.Entradas(0); ++n) pendientes_[i].push_back(lista(n, columna));
-    }
+  explicit Instantanea(EstadoCalculo& e)
+      : cajas_(e.Casillas), personas_(e.ImportesPersona), aportaciones_(e.AportacionesPerceptor),
+        perceptores_(e.TrabajoPerceptor) {
+    for (auto& lista : e.PendientesEjercicio) pendientes_.emplace_back(lista);
   }
 
-  void Restaurar(EstadoCalculo& e) const {
-    e.Casillas.Restaurar(cajas_);
-    e.Casillas.Restaurar(trabajo_);
-    e.ImportesPersona = personas_;
-    for (int k = 0; k < int(aportaciones_.size()); ++k) e.AportacionesPerceptor(k, columna_) = aportaciones_[std::size_t(k)];
-    for (int k = 0; k < int(perceptores_.size()); ++k) e.TrabajoPerceptor(k, columna_) = perceptores_[std::size_t(k)];
-    for (std::size_t i = 0; i < pendientes_.size(); ++i)
-      for (int n = 0; n < int(pendientes_[i].size()); ++n)
-        e.PendientesEjercicio[i](n, columna_) = pendientes_[i][std::size_t(n)];
+  void Restaurar() {
+    cajas_.Restaurar();
+    personas_.Restaurar();
+    aportaciones_.Restaurar();
+    perceptores_.Restaurar();
+    for (auto& p : pendientes_) p.Restaurar();
   }
 
  private:
-  int columna_;
-  Casillas::CopiaColumna cajas_, trabajo_;
-  Matriz<ImportesDePersona> personas_;
-  std::vector<AportacionesDePerceptor> aportaciones_;
-  std::vector<TrabajoDePerceptor> perceptores_;
-  std::array<std::vector<RegistroPendiente>, EstadoCalculo::kListasPendientes> pendientes_;
+  Casillas::Diario cajas_;
+  decltype(EstadoCalculo::ImportesPersona)::Diario personas_;
+  decltype(EstadoCalculo::AportacionesPerceptor)::Diario aportaciones_;
+  decltype(EstadoCalculo::TrabajoPerceptor)::Diario perceptores_;
+  std::deque<std::remove_reference_t<decltype(EstadoCalculo::PendientesEjercicio[0])>::Diario> pendientes_;
 };
 
 }  // namespace
 
 bool Intentar(Calculo& c, int columna, const QString& rutina, const std::function<void()>& paso) {
   auto& e = c.e;
-  const Instantanea antes(e, columna);
+  Instantanea antes(e);
   bool primera = true;
   const auto respuesta = EjecutarReintentando(
       {}, rutina,
       [&] {
-        if (!primera) antes.Restaurar(e);
+        if (!primera) antes.Restaurar();
         primera = false;
         paso();
       },

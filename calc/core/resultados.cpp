@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <type_traits>
 
 #include <cstring>
 
+#include <QSysInfo>
 #include <QtEndian>
 
 #include "calc/core/calculo.h"
@@ -109,8 +111,13 @@ QByteArray BloqueCasillas(const Casillas& casillas, int columna) {
   std::memset(bloque.data() + std::size_t(n - 1) * 8, 0, 8);
   const Currency* caja = &casillas(1, columna);
   char* destino = bloque.data() + 8;
-  for (int b = 1; b < n - 1; ++b, ++caja, destino += 8)
-    qToLittleEndian(std::int64_t(caja->Diezmilesimas()), destino);
+  if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian && sizeof(Currency) == 8 &&
+                std::is_trivially_copyable_v<Currency>) {
+    std::memcpy(destino, caja, std::size_t(n - 2) * 8);  // the boxes' own bytes are the image's
+  } else {
+    for (int b = 1; b < n - 1; ++b, ++caja, destino += 8)
+      qToLittleEndian(std::int64_t(caja->Diezmilesimas()), destino);
+  }
   return bloque;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <utility>
 #include <vector>
@@ -140,6 +141,149 @@ TEST(Casillas, EveryOperationMatchesAPlainArray) {
       }
     }
   }
+}
+
+// Nested diaries against plain copies of the whole array taken as each began: however the array
+// is written meanwhile (boxes, copied and cleared ranges, whole columns, a re-creation at the
+// same size), putting back the innermost gives what it began with, as often as it is asked.
+TEST(Casillas, ADiaryPutsBackWhatItBeganWith) {
+  for (const int n : {3301, 150, 17}) {
+    constexpr int kCols = 3;
+    Casillas c(n, kCols);
+    std::vector<Currency> modelo(std::size_t(n) * kCols);
+    auto en = [&](int b, int col) -> Currency& { return modelo[std::size_t(col) * std::size_t(n) + std::size_t(b)]; };
+    std::mt19937 azar(unsigned(n) + 7);
+    auto hasta = [&](int m) { return int(azar() % unsigned(m)); };
+    std::vector<std::pair<std::unique_ptr<Casillas::Diario>, std::vector<Currency>>> diarios;
+    for (int paso = 0; paso < 3000; ++paso) {
+      const int col = hasta(kCols), otra = hasta(kCols);
+      int a = hasta(n), b = hasta(n);
+      if (a > b) std::swap(a, b);
+      switch (hasta(9)) {
+        case 0:
+        case 1:
+          c(a, col) = en(a, col) = Currency(paso + 1);
+          break;
+        case 2:
+          c.CopiarCasillas(a, b, col, otra);
+          for (int k = a; k <= b; ++k) en(k, otra) = en(k, col);
+          break;
+        case 3:
+          c.PonerACero(a, b, col);
+          for (int k = a; k <= b; ++k) en(k, col) = Currency();
+          break;
+        case 4:
+          if (col != otra) {
+            c.PonerColumna(otra, c.Columna(col));
+            for (int k = 0; k < n; ++k) en(k, otra) = en(k, col);
+          }
+          break;
+        case 5:
+          if (diarios.size() < 3) diarios.emplace_back(std::make_unique<Casillas::Diario>(c), modelo);
+          break;
+        case 6:
+          if (!diarios.empty()) {
+            diarios.back().first->Restaurar();
+            modelo = diarios.back().second;
+          }
+          break;
+        case 7:
+          if (!diarios.empty() && hasta(2) == 0) diarios.pop_back();
+          break;
+        default:
+          if (hasta(30) == 0) {
+            c.Recrear(n, kCols);
+            std::fill(modelo.begin(), modelo.end(), Currency());
+          }
+      }
+      if (paso % 50 == 0 || paso == 2999) {
+        for (int k = 0; k < kCols; ++k)
+          for (int box = 0; box < n; ++box) ASSERT_EQ(std::as_const(c)(box, k), en(box, k)) << n << " " << paso << " " << box << " " << k;
+      }
+    }
+    while (!diarios.empty()) diarios.pop_back();
+  }
+  // A diary outlives a re-creation at another size only to refuse putting the boxes back; the
+  // array it leaves keeps no diary, nor does a copy taken meanwhile.
+  Casillas c(40, 2);
+  {
+    Casillas::Diario d(c);
+    c(3, 1) = 1_eur;
+    Casillas copia = c;
+    copia(4, 1) = 2_eur;
+    c.Recrear(41, 2);
+    EXPECT_THROW(d.Restaurar(), Error);
+  }
+  c(3, 1) = 5_eur;
+  EXPECT_EQ(c(3, 1), 5_eur);
+}
+
+// The same of an array of texts: entries written, emptied, assigned whole, nested diaries; one
+// that grew cannot be put back.
+TEST(Matriz, ADiaryPutsBackWhatItBeganWith) {
+  constexpr int kFilas = 40, kCols = 3;
+  Matriz<QString, 2> m(kFilas, kCols);
+  std::vector<QString> modelo(std::size_t(kFilas) * kCols);
+  auto en = [&](int f, int col) -> QString& { return modelo[std::size_t(col) * kFilas + std::size_t(f)]; };
+  std::mt19937 azar(81);
+  auto hasta = [&](int k) { return int(azar() % unsigned(k)); };
+  std::vector<std::pair<std::unique_ptr<Matriz<QString, 2>::Diario>, std::vector<QString>>> diarios;
+  for (int paso = 0; paso < 3000; ++paso) {
+    const int f = hasta(kFilas), col = hasta(kCols);
+    switch (hasta(8)) {
+      case 0:
+      case 1:
+        m(f, col) = en(f, col) = QString::number(paso);
+        break;
+      case 2:
+        if (hasta(10) == 0) {
+          m.Vaciar();
+          std::fill(modelo.begin(), modelo.end(), QString());
+        }
+        break;
+      case 3:
+        if (hasta(5) == 0) {
+          Matriz<QString, 2> copia = m;
+          copia(f, col) = "copia";
+          m = copia;
+          en(f, col) = "copia";
+        }
+        break;
+      case 4:
+        if (diarios.size() < 3) diarios.emplace_back(std::make_unique<Matriz<QString, 2>::Diario>(m), modelo);
+        break;
+      case 5:
+        if (!diarios.empty()) {
+          diarios.back().first->Restaurar();
+          modelo = diarios.back().second;
+        }
+        break;
+      case 6:
+        if (!diarios.empty() && hasta(2) == 0) diarios.pop_back();
+        break;
+      default:
+        (void)std::as_const(m)(f, col).isEmpty();
+    }
+    if (paso % 25 == 0 || paso == 2999) {
+      for (int c = 0; c < kCols; ++c)
+        for (int k = 0; k < kFilas; ++k) ASSERT_EQ(std::as_const(m)(k, c), en(k, c)) << paso << " " << k << " " << c;
+    }
+  }
+  while (!diarios.empty()) diarios.pop_back();
+  // Emptied after a diary put its entries back, none is left behind.
+  {
+    Matriz<QString, 2>::Diario d(m);
+    m.Vaciar();
+    d.Restaurar();
+  }
+  m.Vaciar();
+  for (int c = 0; c < kCols; ++c)
+    for (int k = 0; k < kFilas; ++k) ASSERT_TRUE(std::as_const(m)(k, c).isEmpty());
+  Matriz<int> crece(4);
+  Matriz<int>::Diario d(crece);
+  crece(1) = 3;
+  crece.Crecer(8);
+  EXPECT_THROW(d.Restaurar(), Error);
 }
 
 TEST(Casillas, ACopyOfAColumnFitsOnlyAnArrayOfItsSize) {
