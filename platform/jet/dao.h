@@ -278,7 +278,8 @@ class Recordset {
  private:
   friend struct detail::BaseImpl;
   explicit Recordset(std::shared_ptr<detail::RecordsetImpl> impl);
-  detail::RecordsetImpl& Impl() const;
+  detail::RecordsetImpl& Impl() const;            // standing where it should (a pending first row read)
+  detail::RecordsetImpl& ImplSinPosicion() const;  // as it is, for what moves it itself
   std::shared_ptr<detail::RecordsetImpl> impl_;
 };
 

@@ -127,6 +127,7 @@ struct RecordsetImpl {
   bool borrada = false;
   // Common state.
   bool bof = true, eof = true, hayActual = false, noMatch = false;
+  bool primeraPendiente = false;  // a table's first row still to be read (Asegurar)
   std::vector<Valor> actual;
   int modo = dbEditNone;
   std::vector<Valor> buffer;
@@ -261,7 +262,18 @@ struct RecordsetImpl {
       columna.push_back(int(k));
       lectura.push_back(f.Type());
     }
-    if (!Primera(false)) bof = eof = true;
+    primeraPendiente = true;
+  }
+
+  // A table's record set stands on its first row once opened or given an index; the row is read
+  // when something asks where it stands, so that a Seek straight after reads only its own.
+  void Asegurar() {
+    if (!primeraPendiente) return;
+    primeraPendiente = false;
+    if (!Primera(false)) {
+      bof = eof = true;
+      hayActual = hayClave = false;
+    }
   }
 
   // The columns from what an earlier opening of the same translation read, or read now from
@@ -590,6 +602,12 @@ Recordset& Recordset::operator=(Recordset&&) noexcept = default;
 Recordset::Recordset(std::shared_ptr<detail::RecordsetImpl> impl) : impl_(std::move(impl)) {}
 
 RecordsetImpl& Recordset::Impl() const {
+  RecordsetImpl& r = ImplSinPosicion();
+  r.Asegurar();
+  return r;
+}
+
+RecordsetImpl& Recordset::ImplSinPosicion() const {
   if (!impl_) throw ErrorJet(err::ObjetoNoValido);
   impl_->Comprobar();
   return *impl_;
@@ -755,7 +773,7 @@ void Recordset::FindPrevious(const QString& criteria, const Parametros& params) 
 QString Recordset::Index() const { return Impl().indice; }
 
 void Recordset::SetIndex(const QString& name) {
-  auto& r = Impl();
+  auto& r = ImplSinPosicion();
   if (r.tipo != dbOpenTable) throw ErrorJet(err::OperacionNoAdmitida);
   r.Descartar();
   const auto& indices = r.def->indices;
@@ -769,14 +787,11 @@ void Recordset::SetIndex(const QString& name) {
   }
   r.orden = std::move(orden);
   r.indice = it->Name();
-  if (!r.Primera(false)) {
-    r.bof = r.eof = true;
-    r.hayActual = r.hayClave = false;
-  }
+  r.primeraPendiente = true;
 }
 
 void Recordset::Seek(const QString& comparison, const Parametros& keys) {
-  auto& r = Impl();
+  auto& r = ImplSinPosicion();
   if (r.tipo != dbOpenTable) throw ErrorJet(err::OperacionNoAdmitida);
   if (r.indice.isEmpty()) throw ErrorJet(err::SinIndiceActivo);
   const QString op = comparison.trimmed();
@@ -790,7 +805,14 @@ void Recordset::Seek(const QString& comparison, const Parametros& keys) {
   for (size_t i = 0; i < keys.size(); ++i) vals.push_back(detail::AlTipo(keys[i], r.campos[r.orden[i].first], false));
   Parametros binds;
   const QString donde = detail::CondicionOrden(cols, vals, op, binds);
+  const bool pendiente = r.primeraPendiente;
+  r.primeraPendiente = false;
   const bool hay = r.Leer(donde, binds, op.startsWith('<'));
+  // Not found, the record set is left where the first row put it, without a current row.
+  if (!hay && pendiente) {
+    r.primeraPendiente = true;
+    r.Asegurar();
+  }
   r.noMatch = !hay;
   if (!hay) r.hayActual = false;
 }

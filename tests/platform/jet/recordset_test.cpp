@@ -57,6 +57,39 @@ TEST_F(Registros, TableRecordSetsWalkTheirCurrentIndex) {
   EXPECT_EQ(Numero([&] { rs.FindFirst("Persona = 'A '"); }), err::OperacionNoAdmitida);
 }
 
+// A table's record set stands on the first row of its order once opened or given an index, also
+// when that row is read only as something asks; a failed Seek leaves it there without a current
+// row, so that it walks on from the first row; an empty table is at its end.
+TEST_F(Registros, ATableStandsOnItsFirstRowUntilSomethingMovesIt) {
+  Recordset abierta = db.OpenRecordset("OtrosResultados", dbOpenTable);
+  EXPECT_FALSE(abierta.Eof());
+  EXPECT_EQ(abierta["ClaveRenta"].AsString(), "000000002");  // the first inserted
+  Recordset rs = db.OpenRecordset("OtrosResultados", dbOpenTable);
+  rs.SetIndex("Principal");
+  EXPECT_EQ(rs["Persona"].AsString(), "  ");
+  EXPECT_EQ(rs["Campo1"].AsLong(), 1);
+  rs.SetIndex("PorImporte");
+  rs.SetIndex("Principal");
+  rs.Seek("=", {"000000009"});
+  EXPECT_TRUE(rs.NoMatch());
+  EXPECT_FALSE(rs.Eof());
+  EXPECT_EQ(Numero([&] { (void)rs["Persona"]; }), err::SinRegistroActivo);
+  rs.MoveNext();
+  EXPECT_EQ(rs["Campo1"].AsLong(), 2);
+  db.Execute("CREATE TABLE Vacia (Codigo TEXT(9))");
+  db.Execute("CREATE INDEX Principal ON Vacia (Codigo)");
+  for (int seek = 0; seek < 2; ++seek) {
+    Recordset vacia = db.OpenRecordset("Vacia", dbOpenTable);
+    vacia.SetIndex("Principal");
+    if (seek) {
+      vacia.Seek("=", {"1"});
+      EXPECT_TRUE(vacia.NoMatch());
+    }
+    EXPECT_TRUE(vacia.Eof());
+    EXPECT_TRUE(vacia.Bof());
+  }
+}
+
 TEST_F(Registros, SeekOnANamedIndex) {
   Recordset rs = db.OpenRecordset("OtrosResultados", dbOpenTable, dbReadOnly);
   EXPECT_EQ(Numero([&] { rs.Seek("=", {"000000001"}); }), err::SinIndiceActivo);
