@@ -6,6 +6,7 @@
 #include "calc/core/calculo.h"
 #include "calc/core/declaracion.h"
 #include "calc/core/estado_calculo.h"
+#include "calc/core/rentas.h"
 #include "calc/core/tablas_calculo.h"
 #include "declfiles/plantillas.h"
 #include "editions/edicion.h"
@@ -105,6 +106,8 @@ class Ejecucion {
   // opened leaves each calculation to confirm itself; one that cannot be confirmed is reported
   // and rolled back (the files written stay: they were laid out from the calculations made).
   void Codigos(const QStringList& codigos) {
+    // Each code's calculation reads its input tables with the next codes' (the run writes none).
+    const LecturaDeLaLista lectura(codigos);
     std::optional<jet::GrupoTransacciones> grupo;
     if (s_.Recalcular && codigos.size() > 1 && c_.BDTemporal.IsOpen()) grupo.emplace(c_.BDTemporal);
     const auto agrupar = [&](void (jet::GrupoTransacciones::*paso)()) {

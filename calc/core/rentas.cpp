@@ -181,6 +181,20 @@ bool Cerrar(jet::Recordset& rs, const QString& tabla) {
 
 }  // namespace
 
+namespace {
+thread_local LecturaDeLaLista* listaActiva = nullptr;
+}  // namespace
+
+LecturaDeLaLista::LecturaDeLaLista(const QStringList& codigos) : anterior_(listaActiva) {
+  QStringList lista;
+  for (const QString& codigo : codigos)
+    if (!codigo.trimmed().isEmpty()) lista << codigo.trimmed();
+  grupos_ = std::make_unique<LecturaEnGrupos>(lista);
+  listaActiva = this;
+}
+
+LecturaDeLaLista::~LecturaDeLaLista() { listaActiva = anterior_; }
+
 bool PasadaGuardaResultados(const Calculo& c) { return !c.resultadosSoloPasadaFinal || c.e.PasadaFinal; }
 
 bool AbrirCerrarTablas(Calculo& c, const QString& accion) {
@@ -204,7 +218,10 @@ void CalcularRentas(Calculo& c, const QString& codigos, bool& ok, const QString&
   QStringList lista;
   for (const QString& codigo : codigos.split(QLatin1Char('|')))
     if (!codigo.trimmed().isEmpty()) lista << codigo.trimmed();
-  LecturaEnGrupos grupos(lista);
+  LecturaEnGrupos propia(lista);
+  // One code of a list calculated one by one reads with the list's next codes.
+  LecturaEnGrupos& grupos =
+      lista.size() == 1 && listaActiva && listaActiva->grupos_->Contiene(lista[0]) ? *listaActiva->grupos_ : propia;
   Ejecucion run(c, modo, grupos);
   const auto detener = [&] {
     for (jet::Recordset* rs : {&c.RsMiembrosUF, &c.RsResultados, &c.RsOtrosResultados}) {

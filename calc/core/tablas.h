@@ -116,6 +116,7 @@ class LecturaEnGrupos {
   // its group was read already; none for a code that is not the run's, or when the run's codes
   // are read alone.
   std::shared_ptr<const FilasLeidas> Filas(jet::Database& db, const ConsultaPorCodigo& consulta, const QString& codigo);
+  bool Contiene(const QString& codigo) const { return posicion_.contains(codigo); }
 
  private:
   struct Grupo {
