@@ -59,7 +59,27 @@ RegistroCodigos100& CodigosItem100() {
 QString TextoImporte100(Currency importe) {
   // A zero amount is blank, as the format's zero section says.
   if (importe.EsCero()) return QString(13, u' ');
-  return (QString(13, u' ') + FormatoNumero(importe, u"0.00;-0.00;#;#")).right(13);
+  // "0.00;-0.00" written directly (every item amount goes through here): the magnitude
+  // rounded half up to cents, at least one whole digit, and the amount's own sign.
+  const std::int64_t d = importe.Diezmilesimas();
+  unsigned long long m = d < 0 ? 0ULL - static_cast<unsigned long long>(d) : static_cast<unsigned long long>(d);
+  m = m / 100 + (m % 100 * 2 >= 100 ? 1 : 0);
+  char16_t texto[32];
+  int i = 32;
+  texto[--i] = char16_t(u'0' + m % 10);
+  texto[--i] = char16_t(u'0' + m / 10 % 10);
+  texto[--i] = u',';
+  for (unsigned long long entero = m / 100;;) {
+    texto[--i] = char16_t(u'0' + entero % 10);
+    entero /= 10;
+    if (entero == 0) break;
+  }
+  if (d < 0) texto[--i] = u'-';
+  const int largo = 32 - i;
+  if (largo >= 13) return QString(reinterpret_cast<const QChar*>(texto + 32 - 13), 13);
+  QString r(13 - largo, u' ');
+  r.append(reinterpret_cast<const QChar*>(texto + i), largo);
+  return r;
 }
 
 QString TextoNumeroPlano100(Currency importe) {

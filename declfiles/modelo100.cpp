@@ -46,6 +46,7 @@ RegistroPersona Registro(const jet::Recordset& rs) {
   RegistroPersona r;
   r.existe = true;
   const jet::Fields& campos = rs.Fields();
+  r.campos.reserve(campos.Count() + 16);  // and the few the layouts add
   for (int i = 0; i < campos.Count(); ++i) {
     const jet::Valor v = rs.Field(i);
     r.campos.insert(campos[i].Name(), v.EsNulo() ? QVariant() : QVariant(v.AsString()));

@@ -1,12 +1,31 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 #include "declfiles/codigos_item100.h"
+#include "platform/base/texto_es.h"
 #include "tests/declfiles/codigos100_prueba.h"
 
 namespace vex::prueba {
 namespace {
 
 using Especiales = Codigos100;
+
+TEST(Codigos100Reglas, AmountTextIsTheFormatsRightmostThirteen) {
+  // Every rounding edge of cents, both signs, amounts that round to zero, and lengths past 13.
+  std::vector<std::int64_t> casos = {1, 49, 50, 51, 99, 100, 149, 150, 9949, 9950, 9999, 10000, 123456789,
+                                     9999999950LL, 99999999999949LL, 999999999999950LL,
+                                     std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min() + 1};
+  for (std::int64_t d = -300000; d <= 300000; d += 37) casos.push_back(d);
+  for (const std::int64_t d : casos)
+    for (const std::int64_t v : {d, -d}) {
+      const Currency x = Currency::DesdeDiezmilesimas(v);
+      EXPECT_EQ(TextoImporte100(x), (QString(13, u' ') + FormatoNumero(x, u"0.00;-0.00;#;#")).right(13)) << v;
+    }
+  EXPECT_EQ(TextoImporte100(Currency::DesdeCentimos(-123456)), "     -1234,56");
+  EXPECT_EQ(TextoImporte100(Currency()), QString(13, u' '));
+}
 
 TEST(Codigos100Reglas, AccountCodeZeroFillsEveryPartFromItsLastDigits) {
   EXPECT_EQ(CodigoCuenta100(76, 2100, 418, 45, 12345), "ES7621000418450000012345");
