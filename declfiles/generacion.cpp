@@ -138,10 +138,12 @@ class Ejecucion {
       return Fallo(codigo);
     }
     if (comunidad.isEmpty()) return Fallo(codigo);
-    for (int j = 0; j <= (modo_ == 1 ? 1 : 0); ++j) Modelo(codigo, comunidad, j == 1);
+    // The results stand on the code's first row for the first model (the register's seek leaves
+    // them where they are); each row read holds every result image, so none is read twice.
+    for (int j = 0; j <= (modo_ == 1 ? 1 : 0); ++j) Modelo(codigo, comunidad, j == 1, j == 0);
   }
 
-  void Modelo(const QString& codigo, const QString& comunidad, bool es714) {
+  void Modelo(const QString& codigo, const QString& comunidad, bool es714, bool situada) {
     jet::Recordset& regional = c_.TablasCalculo[kAutonomica];
     try {
       const QString tabla = TablaAutonomica(comunidad.toInt());
@@ -154,14 +156,13 @@ class Ejecucion {
     }
     try {
       jet::Recordset& rs = c_.TablasCalculo[kResultados];
-      bool hay = SituarResultados(rs, codigo);
+      bool hay = situada || SituarResultados(rs, codigo);
       while (hay) {
         const QString persona = rs.Field(QStringLiteral("Persona")).Texto().leftJustified(2, u' ', true);
         Fila(codigo, persona, es714);
-        // The writer may have moved the record set: back on this row, then to the next one.
-        rs.Seek(QStringLiteral("="), {codigo, persona});
-        if (rs.NoMatch()) rs.Seek(QStringLiteral(">"), {codigo, persona});
-        else rs.MoveNext();
+        // The writer may have moved the record set: on to the row after this one's key (the
+        // key is unique, so that is the row after it).
+        rs.Seek(QStringLiteral(">"), {codigo, persona});
         hay = !rs.NoMatch() && !rs.Eof() && Recortar(rs.Field(QStringLiteral("ClaveRenta")).Texto()) == codigo;
       }
     } catch (const Error&) {
