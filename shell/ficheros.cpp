@@ -17,13 +17,16 @@ namespace {
 
 const QString kModulo = QStringLiteral("Rutinas Generales");
 
-// Writes the whole file as its sole holder. The file is emptied only once the lock is held, so
+// Writes the whole file as its sole holder. The file is changed only once the lock is held, so
 // a file someone else has keeps its contents; overwriting in place gives the same file as
-// deleting it and writing it anew.
+// deleting it and writing it anew. The new bytes go over the old ones and the file is cut at
+// their end afterwards: a file cut to nothing first makes the file system write out the old
+// contents it still holds unwritten (a file written again soon after, as the declaration files
+// of a run written twice), which is the most of writing a small file.
 void Grabar(const QString& ruta, const QByteArray& bytes) {
   FicheroBloqueado f(ruta, Acceso::Escritura, Reparto::Exclusivo, true);
-  f.Vaciar();
   f.Escribir(bytes);
+  f.Cortar(bytes.size());
   f.Cerrar();
 }
 

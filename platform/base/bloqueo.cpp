@@ -108,8 +108,8 @@ FicheroBloqueado::~FicheroBloqueado() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void FicheroBloqueado::Vaciar() {
-  if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) < 0) Lanzar(errno, ruta_);
+void FicheroBloqueado::Cortar(qint64 longitud) {
+  if (::ftruncate(fd_, off_t(longitud)) != 0) Lanzar(errno, ruta_);
 }
 
 void FicheroBloqueado::Escribir(const QByteArray& datos) {

@@ -20,7 +20,7 @@ class FicheroBloqueado {
   // NumeroErrorSistema (70 when another holder's lock is in the way, 53 when the file is
   // missing, 76 when its folder is, 75 for a folder or a file that may not be opened so).
   // crear: a missing file is created; an existing one is never emptied here, so that a file
-  // someone else holds cannot lose its contents (see Vaciar).
+  // someone else holds cannot lose its contents (see Cortar).
   FicheroBloqueado(const QString& ruta, Acceso acceso, Reparto reparto, bool crear = false);
   FicheroBloqueado(FicheroBloqueado&& o) noexcept;
   FicheroBloqueado& operator=(FicheroBloqueado&& o) noexcept;
@@ -32,8 +32,8 @@ class FicheroBloqueado {
   int Descriptor() const { return fd_; }
   const QString& Ruta() const { return ruta_; }
 
-  // Cuts the file to nothing (a writer does it once the lock is held).
-  void Vaciar();
+  // Cuts the file at that length (a writer does it once the lock is held).
+  void Cortar(qint64 longitud);
   void Escribir(const QByteArray& datos);
   // Everything from the current position to the end.
   QByteArray LeerTodo();

@@ -129,7 +129,7 @@ TEST_F(Bloqueo, OpeningErrorsCarryTheProgramsNumbers) {
   }
 }
 
-TEST_F(Bloqueo, WriterCreatesEmptiesAndReaderReadsBack) {
+TEST_F(Bloqueo, WriterCreatesCutsAndReaderReadsBack) {
   const QString nuevo = dir_.path() + "/nuevo.bin";
   {
     FicheroBloqueado f(nuevo, Acceso::Escritura, Reparto::Exclusivo, true);
@@ -138,8 +138,8 @@ TEST_F(Bloqueo, WriterCreatesEmptiesAndReaderReadsBack) {
   }
   {
     FicheroBloqueado f(ruta, Acceso::LecturaEscritura, Reparto::Exclusivo);
-    f.Vaciar();
     f.Escribir("x");
+    f.Cortar(1);
   }
   EXPECT_EQ(FicheroBloqueado(nuevo, Acceso::Lectura, Reparto::Compartido).LeerTodo(), QByteArray("\x00\xFF\r\n", 4));
   EXPECT_EQ(FicheroBloqueado(ruta, Acceso::Lectura, Reparto::Compartido).LeerTodo(), "x");
