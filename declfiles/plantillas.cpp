@@ -19,8 +19,9 @@ TablaPlantilla PlantillaImpresion;
 
 void TablaPlantilla::Limpiar(int paginas) {
   paginas_ = paginas < 0 ? 0 : paginas;
-  items_.assign(std::size_t(kItems) * std::size_t(paginas_ + 1), PlantillaItem{});
-  entregado_.assign(items_.size(), false);
+  lugar_.assign(std::size_t(kItems) * std::size_t(paginas_ + 1), 0);
+  items_.clear();
+  entregado_.assign(lugar_.size(), false);
   entregados_.clear();
   origen_ = 0;
 }
@@ -37,13 +38,24 @@ PlantillaItem& TablaPlantilla::Item(int item, int pagina) {
     entregado_[i] = true;
     entregados_.push_back(std::uint32_t(i));
   }
-  return items_[i];
+  if (lugar_[i] == 0) {
+    items_.emplace_back();
+    lugar_[i] = std::uint32_t(items_.size());
+  }
+  return items_[lugar_[i] - 1];
 }
 
-const PlantillaItem& TablaPlantilla::Item(int item, int pagina) const { return items_[Indice(item, pagina)]; }
+namespace {
+const PlantillaItem kItemVacio{};
+}
+
+const PlantillaItem& TablaPlantilla::Item(int item, int pagina) const {
+  const std::uint32_t n = lugar_[Indice(item, pagina)];
+  return n == 0 ? kItemVacio : items_[n - 1];
+}
 
 void TablaPlantilla::Restaurar(const TablaPlantilla& original) {
-  if (original.items_.size() != items_.size()) {
+  if (original.lugar_.size() != lugar_.size()) {
     const std::uint64_t origen = origen_;
     *this = original;
     OlvidarEntregados();
@@ -51,14 +63,16 @@ void TablaPlantilla::Restaurar(const TablaPlantilla& original) {
     return;
   }
   for (const std::uint32_t i : entregados_) {
-    items_[i] = original.items_[i];
+    // Every place handed out has an item here; one empty in the original reads empty again.
+    const std::uint32_t n = original.lugar_[i];
+    items_[lugar_[i] - 1] = n == 0 ? kItemVacio : original.items_[n - 1];
     entregado_[i] = false;
   }
   entregados_.clear();
 }
 
 void TablaPlantilla::OlvidarEntregados() {
-  entregado_.assign(items_.size(), false);
+  entregado_.assign(lugar_.size(), false);
   entregados_.clear();
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <vector>
@@ -57,7 +58,12 @@ class TablaPlantilla {
   void OlvidarEntregados();
 
   int paginas_ = 0;
-  std::vector<PlantillaItem> items_;
+  // Each place of the table names its item in items_ by its number from 1 (0: none, which reads
+  // as an empty item): a layout fills a few hundred of its tens of thousands of places, so that
+  // clearing or copying a table touches little. An empty place handed out for writing gets an
+  // item of its own; items never move, so what Item returned stays valid.
+  std::vector<std::uint32_t> lugar_;
+  std::deque<PlantillaItem> items_;
   std::vector<bool> entregado_;
   std::vector<std::uint32_t> entregados_;
   // The load of a run's template cache that the table holds; 0 for any other content.

@@ -118,6 +118,13 @@ TEST_F(Plantillas, WithinARunEveryLoadFindsTheTemplateAsFirstRead) {
   escribir(a, "a=7;;;;X;1;;;;;;;;;;;;");  // read once: the run goes on with what it read
   ASSERT_TRUE(CargarPlantillaImpresion(a, 3, "100"));
   EXPECT_EQ(visto(), "N2");
+  // A place the layout leaves empty, once written, is empty again at the next load.
+  PlantillaImpresion.Item(1, 1).Casilla = 44;
+  PlantillaImpresion.Item(0, 3).TipoValor = "N";
+  ASSERT_TRUE(CargarPlantillaImpresion(a, 3, "100"));
+  EXPECT_EQ(Item(1, 1).Casilla, 0);
+  EXPECT_EQ(Item(0, 3).TipoValor, "");
+  EXPECT_EQ(visto(), "N2");
   // One template's changes stay apart while the other is loaded, and go at its next load.
   PlantillaImpresion.Item(0, 1).TipoValor = "Z";
   ASSERT_TRUE(CargarPlantillaImpresion(b, 12, "714"));
