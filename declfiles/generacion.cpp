@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "calc/core/calculo.h"
 #include "calc/core/declaracion.h"
@@ -139,11 +141,21 @@ class Ejecucion {
     }
     if (comunidad.isEmpty()) return Fallo(codigo);
     // The results stand on the code's first row for the first model (the register's seek leaves
-    // them where they are); each row read holds every result image, so none is read twice.
-    for (int j = 0; j <= (modo_ == 1 ? 1 : 0); ++j) Modelo(codigo, comunidad, j == 1, j == 0);
+    // them where they are); each row read holds every result image, so none is read twice. The
+    // walk for model 100 notes the rows due for model 714 (the result images decide it, and no
+    // writer changes them): the second walk seeks only those, unless the first stopped short.
+    std::optional<std::vector<QString>> debidas714;
+    if (modo_ == 1) debidas714.emplace();
+    if (!Modelo(codigo, comunidad, false, true, debidas714 ? &*debidas714 : nullptr)) debidas714.reset();
+    if (modo_ != 1) return;
+    if (!debidas714) Modelo(codigo, comunidad, true, false, nullptr);
+    else if (!debidas714->empty()) Modelo(codigo, comunidad, true, false, nullptr, &*debidas714);
   }
 
-  void Modelo(const QString& codigo, const QString& comunidad, bool es714, bool situada) {
+  // The code's rows for one model, from its first row (situada: the record set stands on it),
+  // or only the rows of those persons (solo); false when the walk stopped short.
+  bool Modelo(const QString& codigo, const QString& comunidad, bool es714, bool situada,
+              std::vector<QString>* debidas714, const std::vector<QString>* solo = nullptr) {
     jet::Recordset& regional = c_.TablasCalculo[kAutonomica];
     try {
       const QString tabla = TablaAutonomica(comunidad.toInt());
@@ -154,35 +166,47 @@ class Ejecucion {
       // The writers never read the regional table; a missing one is no reason to stop.
       regional = jet::Recordset();
     }
+    bool entera = true;
     try {
       jet::Recordset& rs = c_.TablasCalculo[kResultados];
-      bool hay = situada || SituarResultados(rs, codigo);
-      while (hay) {
-        const QString persona = rs.Field(QStringLiteral("Persona")).Texto().leftJustified(2, u' ', true);
-        Fila(codigo, persona, es714);
-        // The writer may have moved the record set: on to the row after this one's key (the
-        // key is unique, so that is the row after it).
-        rs.Seek(QStringLiteral(">"), {codigo, persona});
-        hay = !rs.NoMatch() && !rs.Eof() && Recortar(rs.Field(QStringLiteral("ClaveRenta")).Texto()) == codigo;
+      if (solo) {
+        for (const QString& persona : *solo) {
+          rs.Seek(QStringLiteral("="), {codigo, persona});
+          if (!rs.NoMatch()) Fila(codigo, persona, es714, nullptr);
+        }
+      } else {
+        bool hay = situada || SituarResultados(rs, codigo);
+        while (hay) {
+          const QString persona = rs.Field(QStringLiteral("Persona")).Texto().leftJustified(2, u' ', true);
+          Fila(codigo, persona, es714, debidas714);
+          // The writer may have moved the record set: on to the row after this one's key (the
+          // key is unique, so that is the row after it).
+          rs.Seek(QStringLiteral(">"), {codigo, persona});
+          hay = !rs.NoMatch() && !rs.Eof() && Recortar(rs.Field(QStringLiteral("ClaveRenta")).Texto()) == codigo;
+        }
       }
     } catch (const Error&) {
       Fallo(codigo);
+      entera = false;
     }
     CerrarSinError(regional);
+    return entera;
   }
 
-  void Fila(const QString& codigo, const QString& persona, bool es714) {
+  void Fila(const QString& codigo, const QString& persona, bool es714, std::vector<QString>* debidas714) {
     jet::Recordset& rs = c_.TablasCalculo[kResultados];
     std::vector<Currency> casillas = CasillasDesdeBloque(rs.Field(QStringLiteral("Cantidad")).AsBytes());
     const bool conjunta = Recortar(persona).isEmpty();
+    // A joint return has no wealth-tax file of its own: each spouse files model 714 alone.
+    const bool debida714 = EsUno(casillas, 136) && !conjunta;
+    if (debidas714 && debida714) debidas714->push_back(persona);
     bool debida;
     if (!es714) {
       const Currency b199 = Casilla(casillas, 199);
       debida = (b199 == Currency(1) || b199 == Currency(2)) && EsUno(casillas, 135);
       if (conjunta && !c_.e.MarcaDeduccionX.isEmpty()) debida = false;
     } else {
-      // A joint return has no wealth-tax file of its own: each spouse files model 714 alone.
-      debida = EsUno(casillas, 136) && !conjunta;
+      debida = debida714;
     }
     if (debida && unico_)
       debida = MsgBox(Pregunta(persona, modo_ == 1, es714), mb::SiNo + mb::Pregunta, QStringLiteral("Información")) ==
