@@ -143,12 +143,16 @@ class Lectura {
     if (!Vacio(eleccion) && eleccion != QLatin1String(".")) trib_ = eleccion;
   }
 
-  // The key's results of any earlier run go before anything is computed.
+  // The key's results of any earlier run go before anything is computed. A run that stores
+  // only its final pass has that pass write its result rows over the old ones, and remove the
+  // ones it did not write when it ends.
   void BorrarResultados() {
     if (!PasadaGuardaResultados(c_)) return;
-    for (const char* tabla : {"Resultados", "OtrosResultados"})
-      c_.BDTemporal.Execute(QStringLiteral("DELETE * FROM [%1] WHERE ClaveRenta = ?").arg(QLatin1String(tabla)),
-                            {codigo_});
+    if (TablasDelContribuyente* t = c_.tablasDelContribuyente; t && c_.resultadosSoloPasadaFinal)
+      t->resultados = TablasDelContribuyente::ResultadosEnSuSitio{codigo_, {}};
+    else
+      c_.BDTemporal.Execute(QStringLiteral("DELETE * FROM [Resultados] WHERE ClaveRenta = ?"), {codigo_});
+    c_.BDTemporal.Execute(QStringLiteral("DELETE * FROM [OtrosResultados] WHERE ClaveRenta = ?"), {codigo_});
   }
 
   void Periodo() {

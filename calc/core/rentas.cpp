@@ -5,6 +5,7 @@
 #include "calc/core/calculo.h"
 #include "calc/core/declaracion.h"
 #include "calc/core/estado_calculo.h"
+#include "calc/core/resultados.h"
 #include "calc/core/tablas.h"
 #include "platform/base/importes.h"
 #include "platform/base/informe_errores.h"
@@ -65,7 +66,7 @@ class Ejecucion {
           e_.PasadaFinal = true;
         }))
       return false;
-    return Declaracion();
+    return Declaracion() && Paso([&] { QuitarResultadosNoEscritos(c_); });
   }
 
   bool Paso(const std::function<void()>& paso) {

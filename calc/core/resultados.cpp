@@ -1,6 +1,7 @@
 #include "calc/core/resultados.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <type_traits>
 
@@ -168,6 +169,55 @@ QString CodigoPersona(const QString& p) {
 }
 
 namespace {
+
+// The columns of a result row after its key.
+enum ColumnaFila { kCantidad, kCantidad2, kCantidad3, kNumHijo1, kNifHijo1, kCantidadH1, kNumHijo2, kNifHijo2, kCantidadH2, kColumnasFila };
+constexpr const char* kNombresFila[kColumnasFila] = {"Cantidad", "Cantidad2", "Cantidad3", "NumHijo1", "NifHijo1",
+                                                      "CantidadH1", "NumHijo2", "NifHijo2", "CantidadH2"};
+
+// One result row: a column it does not have stays Null.
+struct FilaResultados {
+  std::array<jet::Valor, kColumnasFila> valores;
+
+  void Grabar(Calculo& c, const QString& codigo, const QString& persona) const {
+    TablasDelContribuyente* t = c.tablasDelContribuyente;
+    auto* enSuSitio = t && t->resultados && t->resultados->codigo == codigo ? &*t->resultados : nullptr;
+    if (!enSuSitio || !Reescribir(c, codigo, persona)) Anadir(c, codigo, persona);
+    if (enSuSitio && !enSuSitio->personas.contains(persona)) enSuSitio->personas << persona;
+  }
+
+  void Anadir(Calculo& c, const QString& codigo, const QString& persona) const {
+    auto& rs = c.RsResultados;
+    rs.AddNew();
+    try {
+      rs.SetField(QStringLiteral("ClaveRenta"), codigo);
+      rs.SetField(QStringLiteral("Persona"), persona);
+      for (int i = 0; i < kColumnasFila; ++i)
+        if (!valores[std::size_t(i)].EsNulo()) rs.SetField(QLatin1String(kNombresFila[i]), valores[std::size_t(i)]);
+      rs.Update();
+    } catch (...) {
+      rs.CancelUpdate();
+      throw;
+    }
+  }
+
+  // Writes the row over the stored one of the same key and person, when there is one. Same
+  // values make a record of the same size, which SQLite writes over in place, touching no page
+  // whose bytes are unchanged.
+  bool Reescribir(Calculo& c, const QString& codigo, const QString& persona) const {
+    static const QString sql = [] {
+      QStringList asignaciones;
+      for (const char* nombre : kNombresFila) asignaciones << QLatin1String(nombre) + QStringLiteral(" = ?");
+      return QStringLiteral("UPDATE [Resultados] SET ") + asignaciones.join(u',') +
+             QStringLiteral(" WHERE ClaveRenta = ? AND Persona = ?");
+    }();
+    jet::Parametros p(valores.begin(), valores.end());
+    p.push_back(codigo);
+    p.push_back(persona);
+    c.BDTemporal.Execute(sql, p);
+    return c.BDTemporal.RecordsAffected() > 0;
+  }
+};
 
 // The settlement of one column and its row; every step is retried on its own.
 class Grabacion {
@@ -374,38 +424,31 @@ class Grabacion {
   void Fila(const QString& persona) {
     const QString codigoPersona = CodigoPersona(persona);
     if (codigoPersona == QLatin1String("B ") && !e_.HayConyuge) return;
-    auto& rs = c_.RsResultados;
     const auto& cas = e_.Casillas;
-    rs.AddNew();
-    try {
-      rs.SetField(QStringLiteral("ClaveRenta"), codigo_);
-      rs.SetField(QStringLiteral("Persona"), codigoPersona);
-      rs.SetField(QStringLiteral("Cantidad"), BloqueCasillas(cas, i_));
-      if (codigoPersona == QLatin1String("  ")) {
-        if (ColumnaDe(i_ + 1, QStringLiteral("D"))) rs.SetField(QStringLiteral("Cantidad2"), BloqueCasillas(cas, i_ + 1));
-        if (ColumnaDe(i_ + 2, QStringLiteral("C"))) rs.SetField(QStringLiteral("Cantidad3"), BloqueCasillas(cas, i_ + 2));
-        const int k1 = SiguienteMiembro(e_.HayConyuge ? i_ + 3 : i_ + 2);
-        if (k1 >= 0) {
-          rs.SetField(QStringLiteral("NumHijo1"), QStringLiteral("H") + e_.PersonaColumna(k1).trimmed());
-          if (!e_.NifColumna(k1).isEmpty()) rs.SetField(QStringLiteral("NifHijo1"), e_.NifColumna(k1));
-          rs.SetField(QStringLiteral("CantidadH1"), BloqueCasillas(cas, k1));
-          const int k2 = SiguienteMiembro(k1 + 1);
-          if (k2 >= 0) {
-            rs.SetField(QStringLiteral("NumHijo2"), QStringLiteral("H") + e_.PersonaColumna(k2).trimmed());
-            if (!e_.NifColumna(k2).isEmpty()) rs.SetField(QStringLiteral("NifHijo2"), e_.NifColumna(k2));
-            rs.SetField(QStringLiteral("CantidadH2"), BloqueCasillas(cas, k2));
-          }
+    FilaResultados f;
+    auto& v = f.valores;
+    v[kCantidad] = BloqueCasillas(cas, i_);
+    if (codigoPersona == QLatin1String("  ")) {
+      if (ColumnaDe(i_ + 1, QStringLiteral("D"))) v[kCantidad2] = BloqueCasillas(cas, i_ + 1);
+      if (ColumnaDe(i_ + 2, QStringLiteral("C"))) v[kCantidad3] = BloqueCasillas(cas, i_ + 2);
+      const int k1 = SiguienteMiembro(e_.HayConyuge ? i_ + 3 : i_ + 2);
+      if (k1 >= 0) {
+        v[kNumHijo1] = QStringLiteral("H") + e_.PersonaColumna(k1).trimmed();
+        if (!e_.NifColumna(k1).isEmpty()) v[kNifHijo1] = e_.NifColumna(k1);
+        v[kCantidadH1] = BloqueCasillas(cas, k1);
+        const int k2 = SiguienteMiembro(k1 + 1);
+        if (k2 >= 0) {
+          v[kNumHijo2] = QStringLiteral("H") + e_.PersonaColumna(k2).trimmed();
+          if (!e_.NifColumna(k2).isEmpty()) v[kNifHijo2] = e_.NifColumna(k2);
+          v[kCantidadH2] = BloqueCasillas(cas, k2);
         }
-      } else if (codigoPersona == QLatin1String("A ")) {
-        if (ColumnaDe(i_ + 1, QStringLiteral("C"))) rs.SetField(QStringLiteral("Cantidad2"), BloqueCasillas(cas, i_ + 1));
-      } else if (codigoPersona == QLatin1String("B ")) {
-        if (ColumnaDe(i_ - 1, QStringLiteral("D"))) rs.SetField(QStringLiteral("Cantidad2"), BloqueCasillas(cas, i_ - 1));
       }
-      rs.Update();
-    } catch (...) {
-      rs.CancelUpdate();
-      throw;
+    } else if (codigoPersona == QLatin1String("A ")) {
+      if (ColumnaDe(i_ + 1, QStringLiteral("C"))) v[kCantidad2] = BloqueCasillas(cas, i_ + 1);
+    } else if (codigoPersona == QLatin1String("B ")) {
+      if (ColumnaDe(i_ - 1, QStringLiteral("D"))) v[kCantidad2] = BloqueCasillas(cas, i_ - 1);
     }
+    f.Grabar(c_, codigo_, codigoPersona);
   }
 
   Calculo& c_;
@@ -417,6 +460,24 @@ class Grabacion {
 };
 
 }  // namespace
+
+void QuitarResultadosNoEscritos(Calculo& c) {
+  TablasDelContribuyente* t = c.tablasDelContribuyente;
+  if (!t || !t->resultados) return;
+  const auto& r = *t->resultados;
+  QString sql = QStringLiteral("DELETE * FROM [Resultados] WHERE ClaveRenta = ?");
+  jet::Parametros p{r.codigo};
+  if (!r.personas.isEmpty()) {
+    QStringList marcas;
+    for (const QString& persona : r.personas) {
+      marcas << QStringLiteral("?");
+      p.push_back(persona);
+    }
+    sql += QStringLiteral(" AND Persona NOT IN (") + marcas.join(u',') + u')';
+  }
+  c.BDTemporal.Execute(sql, p);
+  t->resultados.reset();
+}
 
 void GrabarResultados(Calculo& c, const QString& codigo, const QString& tributacion, QString& individual,
                       int comunidad) {

@@ -56,4 +56,8 @@ QString CodigoPersona(const QString& personaColumna);
 void GrabarResultados(Calculo& c, const QString& codigo, const QString& tributacion, QString& individual,
                       int comunidad);
 
+// Ends a final pass that wrote its result rows over the stored ones: the key's rows it did not
+// write go (all of them when it wrote none).
+void QuitarResultadosNoEscritos(Calculo& c);
+
 }  // namespace vex

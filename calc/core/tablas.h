@@ -149,6 +149,15 @@ struct TablasDelContribuyente {
   // The code RsContribuyentes was sought for by this taxpayer's first pass, which the later
   // ones find it standing on (the run writes no register row).
   std::optional<QString> contribuyente;
+  // The final pass writes the key's stored result rows over where they stand rather than
+  // deleting them first: a row the calculation gives again unchanged then costs no write.
+  // Set when the pass would have deleted them; the persons it has written since, and the key's
+  // other rows go when the pass ends (QuitarResultadosNoEscritos).
+  struct ResultadosEnSuSitio {
+    QString codigo;
+    QStringList personas;
+  };
+  std::optional<ResultadosEnSuSitio> resultados;
 };
 
 }  // namespace vex

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDate>
 
 #include "calc/core/liquidacion.h"
@@ -358,6 +359,58 @@ TEST_F(Contribuyentes, SpouseReading) {
   EXPECT_EQ(Filas("Resultados"), 2);
   EXPECT_EQ(Caja("  ", 21), 0_eur);
   EXPECT_EQ(Caja("  ", 62), 2150_eur);
+}
+
+// A recalculation writes the stored rows over where they stand: what it leaves, value and kind
+// of every column, is what a calculation over no stored rows leaves, whether its rows come out
+// the same, changed or fewer, and another key's rows stay as they were.
+TEST_F(Contribuyentes, ARecalculationLeavesWhatACalculationOverNoRowsStores) {
+  Registro("000001", 1980);
+  Registro("000002", 1975, "01", "I-Individual", "S-Soltero");
+  Conyuge("01/01/1982");
+  Trabajo("000001", "12000");
+  const auto volcado = [&] {
+    QStringList filas;
+    auto rs = c.BDTemporal.OpenRecordset("SELECT * FROM Resultados ORDER BY ClaveRenta, Persona", jet::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+      QString fila;
+      for (int i = 0; i < rs.Fields().Count(); ++i) {
+        const jet::Valor v = rs.Field(i);
+        const QString valor = v.clase() == jet::Valor::Clase::Binario
+                                  ? QCryptographicHash::hash(v.AsBytes(), QCryptographicHash::Sha1).toHex()
+                                  : v.Texto();
+        fila += QString("%1:%2|").arg(int(v.clase())).arg(valor);
+      }
+      filas << fila;
+    }
+    return filas;
+  };
+  const auto sobreNada = [&] {
+    c.BDTemporal.Execute("DELETE * FROM Resultados");
+    EXPECT_TRUE(Calcular("000001|000002"));
+    return volcado();
+  };
+  ASSERT_TRUE(Calcular("000001|000002"));
+  const QStringList primera = volcado();
+  ASSERT_EQ(primera.size(), 4);
+  ASSERT_TRUE(Calcular("000001|000002"));
+  EXPECT_EQ(volcado(), primera);
+
+  c.BDRenta.Execute("UPDATE [Rendimientos Trabajo] SET Ingresos = 15000");
+  ASSERT_TRUE(Calcular("000001"));
+  const QStringList cambiadas = volcado();
+  EXPECT_NE(cambiadas, primera);
+  EXPECT_EQ(cambiadas.last(), primera.last());  // 000002's row
+  EXPECT_EQ(Caja("A ", 3), 15000_eur);
+  EXPECT_EQ(cambiadas, sobreNada());
+
+  // The spouse died in the year: no spouse's row, and the joint row without the spouse's image.
+  Cambiar("EstadoCivil = 'V-Viudo'", {});
+  c.BDRenta.Execute("UPDATE MiembrosUF SET FechaFallecimiento = '10/05/2022'");
+  ASSERT_TRUE(Calcular("000001|000002"));
+  const QStringList viudo = volcado();
+  EXPECT_EQ(viudo.size(), 3);
+  EXPECT_EQ(viudo, sobreNada());
 }
 
 TEST_F(Contribuyentes, AKeyWithoutSpouseKeepsNoDisabilityOfThePreviousKeysSpouse) {
