@@ -46,13 +46,23 @@ bool Ejecutar(benchmark::State& state, Oficina& oficina, const QString& codigos,
   return false;
 }
 
-// The run as the program makes it (one commit per taxpayer); with enUnaTransaccion the whole run
-// is one transaction of the workspace, which shows what those commits cost.
-void Calcular(benchmark::State& state, bool enUnaTransaccion) {
+// The run as the program makes it (its taxpayers committed in groups); with enUnaTransaccion the
+// whole run is one transaction of the workspace, which shows what those commits cost. Each timed
+// run calculates again over the results the run before stored, as an office's later runs do
+// (a first, untimed run stores them); with sinResultados they are deleted, untimed, before each
+// run, as for an office's first calculation.
+void Calcular(benchmark::State& state, bool enUnaTransaccion, bool sinResultados = false) {
   Oficina& oficina = LaOficina();
   const QString codigos = oficina.Codigos(kContribuyentes);
-  for (auto _ : state)
+  if (!sinResultados && !Ejecutar(state, oficina, codigos, false)) return;
+  for (auto _ : state) {
+    if (sinResultados) {
+      state.PauseTiming();
+      oficina.c.BDTemporal.Execute(QStringLiteral("DELETE * FROM [Resultados]"));
+      state.ResumeTiming();
+    }
     if (!Ejecutar(state, oficina, codigos, enUnaTransaccion)) return;
+  }
   state.counters["contribuyentes"] =
       benchmark::Counter(kContribuyentes, benchmark::Counter::kIsIterationInvariantRate);
   // One row per column stored: the married taxpayers' three, the others' one.
@@ -66,15 +76,20 @@ BENCHMARK(BM_CalculoDeUnaOficina)->Unit(benchmark::kSecond)->Iterations(2)->UseR
 void BM_CalculoDeUnaOficinaEnUnaTransaccion(benchmark::State& state) { Calcular(state, true); }
 BENCHMARK(BM_CalculoDeUnaOficinaEnUnaTransaccion)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
+void BM_PrimerCalculoDeUnaOficina(benchmark::State& state) { Calcular(state, false, true); }
+BENCHMARK(BM_PrimerCalculoDeUnaOficina)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+
 // The run as the program makes it over the first 250, 1,000 and 4,000 taxpayers of an office of
 // 4,000 (VEX_BENCH_CONTRIBUYENTES caps the office for a quick run): the time per taxpayer and
 // the memory should not grow with the office. "memoria_kB" is the resident memory after the
-// run, "crecimiento_kB" what the run added to it per taxpayer (the first size's run includes the
-// statements and translations prepared once).
+// run, "crecimiento_kB" what the timed run added to it per taxpayer (an untimed run of the same
+// taxpayers before it stores their results and prepares the statements).
 void BM_CalculoPorTamano(benchmark::State& state) {
   static Oficina oficina(std::min(4000, bench::Contribuyentes(4000)), Carpeta() + "tamano/");
   const int n = std::min(int(state.range(0)), int(oficina.codigos.size()));
   const QString codigos = oficina.Codigos(n);
+  // Untimed, so that the timed run calculates again over stored results as the others do.
+  if (!Ejecutar(state, oficina, codigos, false)) return;
   const double antes = MemoriaResidente();
   for (auto _ : state)
     if (!Ejecutar(state, oficina, codigos, false)) return;

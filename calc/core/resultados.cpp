@@ -171,7 +171,10 @@ QString CodigoPersona(const QString& p) {
 namespace {
 
 // The columns of a result row after its key.
-enum ColumnaFila { kCantidad, kCantidad2, kCantidad3, kNumHijo1, kNifHijo1, kCantidadH1, kNumHijo2, kNifHijo2, kCantidadH2, kColumnasFila };
+enum ColumnaFila {
+  kCantidad, kCantidad2, kCantidad3, kNumHijo1, kNifHijo1, kCantidadH1, kNumHijo2, kNifHijo2, kCantidadH2,
+  kColumnasFila
+};
 constexpr const char* kNombresFila[kColumnasFila] = {"Cantidad", "Cantidad2", "Cantidad3", "NumHijo1", "NifHijo1",
                                                       "CantidadH1", "NumHijo2", "NifHijo2", "CantidadH2"};
 
