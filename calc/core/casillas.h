@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "calc/core/enganche.h"
 #include "platform/base/currency.h"
 
 namespace vex {
@@ -97,13 +98,7 @@ class Casillas {
   std::vector<std::uint64_t> marcas_;  // column by column
   std::vector<Currency> v_;            // column by column
 
-  // The innermost diary; a copy of the array keeps none.
-  struct Enganche {
-    Diario* d = nullptr;
-    Enganche() = default;
-    Enganche(const Enganche&) noexcept {}
-    Enganche& operator=(const Enganche&) noexcept { return *this; }
-  } diario_;
+  EngancheDiario<Diario> diario_;
   void Anotar(int casilla, int columna);
   void AnotarTramo(int desde, int hasta, int columna);
   void AnotarTodo(bool mismoTamano);

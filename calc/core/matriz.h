@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "calc/core/enganche.h"
 #include "platform/base/error.h"
 
 namespace vex {
@@ -118,13 +119,7 @@ class Matriz {
   std::vector<T> v_;
   std::uint64_t filas_ = 0;  // rows reached for writing (the first 64; all of them past that)
   int alto_ = 0;             // one past the highest first index reached for writing
-  // The innermost diary; a copy of the array keeps none, and one assigned keeps its own.
-  struct Enganche {
-    Diario* d = nullptr;
-    Enganche() = default;
-    Enganche(const Enganche&) noexcept {}
-    Enganche& operator=(const Enganche&) noexcept { return *this; }
-  } diario_;
+  EngancheDiario<Diario> diario_;
 
  public:
   Matriz(const Matriz&) = default;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <utility>
@@ -83,16 +84,66 @@ TEST(Casillas, RecreatedAtTheSameSizeEveryBoxIsZeroAgain) {
   EXPECT_THROW(c.PonerColumna(1, std::vector<Currency>(5)), Error);
 }
 
+// An array of boxes beside a plain vector of them, the random draws of a long mix of operations,
+// and the ones both tests of the array take alike.
+struct CasillasYModelo {
+  CasillasYModelo(int casillas, int columnas, unsigned semilla)
+      : n(casillas), cols(columnas), c(casillas, columnas), modelo(std::size_t(casillas) * std::size_t(columnas)),
+        azar(semilla) {}
+  Currency& En(int b, int col) { return modelo[std::size_t(col) * std::size_t(n) + std::size_t(b)]; }
+  int Hasta(int m) { return int(azar() % unsigned(m)); }
+  // A step's column, other column and range (a <= b).
+  void Sortear() {
+    col = Hasta(cols);
+    otra = Hasta(cols);
+    a = Hasta(n);
+    b = Hasta(n);
+    if (a > b) std::swap(a, b);
+  }
+  // Operations 0 and 1 write a box, 2 copies the range to the other column, 3 clears it; false
+  // for any other.
+  bool Escribir(int operacion, int paso) {
+    switch (operacion) {
+      case 0:
+      case 1:
+        c(a, col) = En(a, col) = Currency(paso + 1);
+        return true;
+      case 2:
+        c.CopiarCasillas(a, b, col, otra);
+        for (int k = a; k <= b; ++k) En(k, otra) = En(k, col);
+        return true;
+      case 3:
+        c.PonerACero(a, b, col);
+        for (int k = a; k <= b; ++k) En(k, col) = Currency();
+        return true;
+      default:
+        return false;
+    }
+  }
+  void Recrear() {
+    c.Recrear(n, cols);
+    std::fill(modelo.begin(), modelo.end(), Currency());
+  }
+  // Every box of the array against the vector, every fiftieth step and the last.
+  void Comprobar(int paso, int ultimo) {
+    if (paso % 50 != 0 && paso != ultimo) return;
+    for (int k = 0; k < cols; ++k)
+      for (int box = 0; box < n; ++box)
+        ASSERT_EQ(std::as_const(c)(box, k), En(box, k)) << n << " " << paso << " " << box << " " << k;
+  }
+
+  const int n, cols;
+  Casillas c;
+  std::vector<Currency> modelo;
+  std::mt19937 azar;
+  int col = 0, otra = 0, a = 0, b = 0;
+};
+
 // The array against a plain vector of every box under a long mix of writes, copies, clearings,
 // column copies put back and re-creations, ranges falling on and across 16-box blocks.
 TEST(Casillas, EveryOperationMatchesAPlainArray) {
   for (const int n : {3301, 150, 17, 16}) {
-    constexpr int kCols = 3;
-    Casillas c(n, kCols);
-    std::vector<Currency> modelo(std::size_t(n) * kCols);
-    auto en = [&](int b, int col) -> Currency& { return modelo[std::size_t(col) * std::size_t(n) + std::size_t(b)]; };
-    std::mt19937 azar(n);
-    auto hasta = [&](int m) { return int(azar() % unsigned(m)); };
+    CasillasYModelo m(n, 3, unsigned(n));
     struct Copia {
       int columna;
       Casillas::CopiaColumna copia;
@@ -100,45 +151,25 @@ TEST(Casillas, EveryOperationMatchesAPlainArray) {
     };
     std::vector<Copia> copias;
     for (int paso = 0; paso < 3000; ++paso) {
-      const int col = hasta(kCols), otra = hasta(kCols);
-      int a = hasta(n), b = hasta(n);
-      if (a > b) std::swap(a, b);
-      switch (hasta(7)) {
-        case 0:
-        case 1:
-          c(a, col) = en(a, col) = Currency(paso + 1);
-          break;
-        case 2:
-          c.CopiarCasillas(a, b, col, otra);
-          for (int k = a; k <= b; ++k) en(k, otra) = en(k, col);
-          break;
-        case 3:
-          c.PonerACero(a, b, col);
-          for (int k = a; k <= b; ++k) en(k, col) = Currency();
-          break;
-        case 4:
-          copias.push_back({col, c.CopiarColumna(col), c.Columna(col)});
-          break;
-        case 5:
+      m.Sortear();
+      const int operacion = m.Hasta(7);
+      if (!m.Escribir(operacion, paso)) {
+        if (operacion == 4) {
+          copias.push_back({m.col, m.c.CopiarColumna(m.col), m.c.Columna(m.col)});
+        } else if (operacion == 5) {
           if (!copias.empty()) {
-            const Copia& k = copias[std::size_t(hasta(int(copias.size())))];
-            c.Restaurar(k.copia);
-            std::copy(k.cajas.begin(), k.cajas.end(), modelo.begin() + std::ptrdiff_t(k.columna) * n);
+            const Copia& k = copias[std::size_t(m.Hasta(int(copias.size())))];
+            m.c.Restaurar(k.copia);
+            std::copy(k.cajas.begin(), k.cajas.end(), m.modelo.begin() + std::ptrdiff_t(k.columna) * n);
           }
-          break;
-        default:
-          if (hasta(20) == 0) {
-            c.Recrear(n, kCols);
-            std::fill(modelo.begin(), modelo.end(), Currency());
-            copias.clear();
-          } else {
-            (void)std::as_const(c)(a, col);  // a read marks nothing
-          }
+        } else if (m.Hasta(20) == 0) {
+          m.Recrear();
+          copias.clear();
+        } else {
+          (void)std::as_const(m.c)(m.a, m.col);  // a read marks nothing
+        }
       }
-      if (paso % 50 == 0 || paso == 2999) {
-        for (int k = 0; k < kCols; ++k)
-          for (int box = 0; box < n; ++box) ASSERT_EQ(std::as_const(c)(box, k), en(box, k)) << n << " " << paso << " " << box << " " << k;
-      }
+      ASSERT_NO_FATAL_FAILURE(m.Comprobar(paso, 2999));
     }
   }
 }
@@ -148,58 +179,31 @@ TEST(Casillas, EveryOperationMatchesAPlainArray) {
 // same size), putting back the innermost gives what it began with, as often as it is asked.
 TEST(Casillas, ADiaryPutsBackWhatItBeganWith) {
   for (const int n : {3301, 150, 17}) {
-    constexpr int kCols = 3;
-    Casillas c(n, kCols);
-    std::vector<Currency> modelo(std::size_t(n) * kCols);
-    auto en = [&](int b, int col) -> Currency& { return modelo[std::size_t(col) * std::size_t(n) + std::size_t(b)]; };
-    std::mt19937 azar(unsigned(n) + 7);
-    auto hasta = [&](int m) { return int(azar() % unsigned(m)); };
+    CasillasYModelo m(n, 3, unsigned(n) + 7);
     std::vector<std::pair<std::unique_ptr<Casillas::Diario>, std::vector<Currency>>> diarios;
     for (int paso = 0; paso < 3000; ++paso) {
-      const int col = hasta(kCols), otra = hasta(kCols);
-      int a = hasta(n), b = hasta(n);
-      if (a > b) std::swap(a, b);
-      switch (hasta(9)) {
-        case 0:
-        case 1:
-          c(a, col) = en(a, col) = Currency(paso + 1);
-          break;
-        case 2:
-          c.CopiarCasillas(a, b, col, otra);
-          for (int k = a; k <= b; ++k) en(k, otra) = en(k, col);
-          break;
-        case 3:
-          c.PonerACero(a, b, col);
-          for (int k = a; k <= b; ++k) en(k, col) = Currency();
-          break;
-        case 4:
-          if (col != otra) {
-            c.PonerColumna(otra, c.Columna(col));
-            for (int k = 0; k < n; ++k) en(k, otra) = en(k, col);
+      m.Sortear();
+      const int operacion = m.Hasta(9);
+      if (!m.Escribir(operacion, paso)) {
+        if (operacion == 4) {
+          if (m.col != m.otra) {
+            m.c.PonerColumna(m.otra, m.c.Columna(m.col));
+            for (int k = 0; k < n; ++k) m.En(k, m.otra) = m.En(k, m.col);
           }
-          break;
-        case 5:
-          if (diarios.size() < 3) diarios.emplace_back(std::make_unique<Casillas::Diario>(c), modelo);
-          break;
-        case 6:
+        } else if (operacion == 5) {
+          if (diarios.size() < 3) diarios.emplace_back(std::make_unique<Casillas::Diario>(m.c), m.modelo);
+        } else if (operacion == 6) {
           if (!diarios.empty()) {
             diarios.back().first->Restaurar();
-            modelo = diarios.back().second;
+            m.modelo = diarios.back().second;
           }
-          break;
-        case 7:
-          if (!diarios.empty() && hasta(2) == 0) diarios.pop_back();
-          break;
-        default:
-          if (hasta(30) == 0) {
-            c.Recrear(n, kCols);
-            std::fill(modelo.begin(), modelo.end(), Currency());
-          }
+        } else if (operacion == 7) {
+          if (!diarios.empty() && m.Hasta(2) == 0) diarios.pop_back();
+        } else if (m.Hasta(30) == 0) {
+          m.Recrear();
+        }
       }
-      if (paso % 50 == 0 || paso == 2999) {
-        for (int k = 0; k < kCols; ++k)
-          for (int box = 0; box < n; ++box) ASSERT_EQ(std::as_const(c)(box, k), en(box, k)) << n << " " << paso << " " << box << " " << k;
-      }
+      ASSERT_NO_FATAL_FAILURE(m.Comprobar(paso, 2999));
     }
     while (!diarios.empty()) diarios.pop_back();
   }
