@@ -27,6 +27,26 @@ struct PasoReforma {
   std::vector<const char*> eliminar;
 };
 
+// What an edition's program offers beside the register, data entry, the code exchange, the year
+// transfer and the office's utilities, which every edition has.
+struct VentanasEdicion {
+  // The calculation, the declaration files and their printing, the result screens, the listings
+  // and the agency's exchanges: the newest edition's alone.
+  bool calculo = false;
+  // The telephone fields dial through the modem.
+  bool telefonoModem = false;
+  // The family form's contributions button.
+  bool cotizacionesMiembros = false;
+  // The property form's COVID expenses.
+  bool gastosCovid = false;
+  // The depreciation dialog's property selector, one accessory item at a time.
+  bool selectorInmuebles = false;
+  // The fiscal-year 2019 main window's own: the backup in pieces and its restore, the manual
+  // updater, the import of the agency's model-100 files, the data-entry forms' picture bars, the
+  // taxpayer form's notes dialog and "Salir".
+  bool utilidades2019 = false;
+};
+
 struct Edicion {
   int ejercicio;           // fiscal year: window caption, declaration files, agency parameters
   int campana;             // campaign year: local names, edition folder
@@ -46,6 +66,7 @@ struct Edicion {
   bool incidenciaExportacion;
   // The support export's contact data need a telephone and an e-mail, else either of them.
   bool contactoCompleto;
+  VentanasEdicion ventanas;
 
   // Bytes of one column's image: one 8-byte currency value per box.
   std::size_t BytesBloque() const { return std::size_t(numCasillas) * 8; }

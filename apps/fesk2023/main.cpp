@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QStringList>
 
-#include "apps/comun/traducciones_qt.h"
+#include "platform/ui/traducciones_qt.h"
 #include "platform/ui/aplicacion.h"
 #include "helpers/fesk/fesk.h"
 

@@ -1,4 +1,4 @@
 // The program of the fiscal-year 2019 edition.
-#include "apps/anteriores/programa_anterior.h"
+#include "app/programa.h"
 
-int main(int argc, char** argv) { return vex::ProgramaAnterior(argc, argv); }
+int main(int argc, char** argv) { return vex::Programa(argc, argv); }

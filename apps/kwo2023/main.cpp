@@ -1,4 +1,4 @@
 // The program of the newest edition, fiscal year 2022.
-#include "apps/actual/programa_actual.h"
+#include "app/programa.h"
 
-int main(int argc, char** argv) { return vex::ProgramaActual(argc, argv); }
+int main(int argc, char** argv) { return vex::Programa(argc, argv); }

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QStringList>
 
-#include "apps/comun/traducciones_qt.h"
+#include "platform/ui/traducciones_qt.h"
 #include "platform/ui/aplicacion.h"
 #include "helpers/nubo/navegador_aparte.h"
 #include "helpers/nubo/nubo.h"

@@ -17,7 +17,8 @@ std::vector<PasoReforma> Reforma() {
 
 // No Cotizaciones: its per-taxpayer tables are 34.
 const Edicion& EdicionFy2019() {
-  static const Edicion e{2019, 2020, "20", "19", "1.03", 10, 5, 19, 6, 2501, Reforma(), true, false, false, false};
+  static const Edicion e{2019, 2020, "20", "19", "1.03", 10, 5, 19, 6, 2501, Reforma(), true, false, false, false,
+                         {.telefonoModem = true, .utilidades2019 = true}};
   return e;
 }
 

@@ -25,7 +25,8 @@ std::vector<PasoReforma> Reforma() {
 }  // namespace
 
 const Edicion& EdicionFy2020() {
-  static const Edicion e{2020, 2021, "21", "20", "1.07", 10, 5, 19, 6, 2851, Reforma(), true, true, true, false};
+  static const Edicion e{2020, 2021, "21", "20", "1.07", 10, 5, 19, 6, 2851, Reforma(), true, true, true, false,
+                         {.telefonoModem = true, .cotizacionesMiembros = true, .selectorInmuebles = true}};
   return e;
 }
 

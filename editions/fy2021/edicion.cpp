@@ -20,7 +20,8 @@ std::vector<PasoReforma> Reforma() {
 }  // namespace
 
 const Edicion& EdicionFy2021() {
-  static const Edicion e{2021, 2022, "22", "21", "1.05", 10, 5, 19, 6, 3101, Reforma(), true, true, true, false};
+  static const Edicion e{2021, 2022, "22", "21", "1.05", 10, 5, 19, 6, 3101, Reforma(), true, true, true, false,
+                         {.telefonoModem = true, .gastosCovid = true, .selectorInmuebles = true}};
   return e;
 }
 

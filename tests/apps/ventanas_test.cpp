@@ -11,8 +11,8 @@
 #include <utility>
 #include <gtest/gtest.h>
 
-#include "apps/anteriores/ventanas/barras_imagen.h"
-#include "apps/anteriores/ventanas/notas_edicion2019.h"
+#include "app/anteriores/barras_imagen.h"
+#include "app/anteriores/notas_edicion2019.h"
 #include "declfiles/entrada_limites.h"
 #include "declfiles/imprimir.h"
 #include "entry/engine/busqueda.h"

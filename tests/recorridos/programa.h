@@ -14,7 +14,7 @@
 #include <ostream>
 #include <gtest/gtest.h>
 
-#include "apps/actual/programa_actual.h"
+#include "app/programa.h"
 #include "entry/engine/formulario_mnt.h"
 #include "entry/register/entrada_datos.h"
 #include "platform/jet/dao.h"
@@ -61,7 +61,7 @@ class Programa : public ConEntorno {
     ASSERT_TRUE(GrabarIni(FicheroIniGeneral, "General", "PathAplicacion", entorno.Programa()));
     RutaAplicacion.clear();
     RutaDatos.clear();
-    InstalarProgramaActual();
+    CablearPrograma();
   }
   void TearDown() override {
     if (ventana && ventana->isVisible()) ventana->CerrarSinPreguntar();

@@ -1,7 +1,7 @@
 #pragma once
 // A program of one edition started as its main() starts it, on an office of the test's own: the
 // program folder with the edition folder the build made, the settings naming it, and the
-// program's wiring (InstalarProgramaActual or InstalarProgramaAnterior) before start-up.
+// program's wiring (CablearPrograma) before start-up.
 #include <QString>
 #include <memory>
 #include <vector>

@@ -1,5 +1,5 @@
 // The fiscal-year 2019 edition's picture bars and search pictures on the data-entry forms.
-#include "apps/anteriores/ventanas/barras_imagen.h"
+#include "app/anteriores/barras_imagen.h"
 
 #include <QLabel>
 #include <QRegularExpression>

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "apps/anteriores/programa_anterior.h"
+#include "app/programa.h"
 #include "entry/engine/secciones.h"
 #include "entry/register/entrada_datos.h"
 #include "platform/jet/dao.h"
@@ -32,7 +32,7 @@ class MenuEdicion2019 : public prueba::ConEntorno {
     Ganchos() = {};
     FijarEspacioBD(&ws);
     ASSERT_TRUE(prueba::AbrirBasesPrograma(entorno));
-    InstalarEdicion2019();
+    CablearUtilidades2019();
   }
   void TearDown() override {
     Ganchos() = {};

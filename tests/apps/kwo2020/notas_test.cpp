@@ -1,5 +1,5 @@
 // The fiscal-year 2019 edition's notes dialog.
-#include "apps/anteriores/ventanas/notas_edicion2019.h"
+#include "app/anteriores/notas_edicion2019.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -8,7 +8,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "apps/anteriores/ventanas/barras_imagen.h"
+#include "app/anteriores/barras_imagen.h"
 #include "entry/engine/pantalla_mnt.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"

@@ -1,10 +1,10 @@
 // The newest program's roads: every entry and popup item of its main menu reaches its window.
-#include "apps/actual/programa_actual.h"
+#include "app/programa.h"
 #include "tests/apps/comun/oficina_programa.h"
 
 namespace vex::prueba {
 
-void InstalarPrograma() { InstalarProgramaActual(); }
+void InstalarPrograma() { CablearPrograma(); }
 
 std::vector<Camino> CaminosEdicion() {
   return {

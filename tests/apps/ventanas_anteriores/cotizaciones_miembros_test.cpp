@@ -1,4 +1,4 @@
-#include "apps/anteriores/ventanas/cotizaciones_miembros.h"
+#include "app/anteriores/cotizaciones_miembros.h"
 
 #include <gtest/gtest.h>
 

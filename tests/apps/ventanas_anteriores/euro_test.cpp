@@ -1,4 +1,4 @@
-#include "apps/anteriores/ventanas/euro.h"
+#include "app/anteriores/euro.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -6,8 +6,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "apps/anteriores/ventanas/error_datos_fiscales.h"
-#include "apps/anteriores/ventanas/prorrateo.h"
+#include "app/anteriores/error_datos_fiscales.h"
+#include "app/anteriores/prorrateo.h"
 #include "calc/core/ley.h"
 #include "tests/support/entorno.h"
 

@@ -1,4 +1,4 @@
-#include "apps/anteriores/ventanas/gastos_covid.h"
+#include "app/anteriores/gastos_covid.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,8 +3,8 @@
 #include <QComboBox>
 #include <QTest>
 
-#include "apps/anteriores/ventanas/gastos_covid.h"
-#include "apps/anteriores/ventanas/selector_inmuebles.h"
+#include "app/anteriores/gastos_covid.h"
+#include "app/anteriores/selector_inmuebles.h"
 #include "entry/engine/campos.h"
 #include "entry/engine/dialogo_detalle.h"
 #include "entry/engine/estado_mnt.h"

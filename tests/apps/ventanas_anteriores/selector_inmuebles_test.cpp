@@ -1,4 +1,4 @@
-#include "apps/anteriores/ventanas/selector_inmuebles.h"
+#include "app/anteriores/selector_inmuebles.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "apps/anteriores/ventanas/barras_imagen.h"
+#include "app/anteriores/barras_imagen.h"
 
 #include <QImage>
 #include <QLabel>

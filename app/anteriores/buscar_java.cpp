@@ -1,4 +1,4 @@
-#include "apps/anteriores/ventanas/buscar_java.h"
+#include "app/anteriores/buscar_java.h"
 
 #include <QDir>
 #include <QFileDialog>

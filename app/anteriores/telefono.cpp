@@ -1,4 +1,4 @@
-#include "apps/anteriores/ventanas/telefono.h"
+#include "app/anteriores/telefono.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "apps/anteriores/ventanas/euro.h"
+#include "app/anteriores/euro.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

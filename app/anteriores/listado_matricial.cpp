@@ -1,4 +1,4 @@
-#include "apps/anteriores/ventanas/listado_matricial.h"
+#include "app/anteriores/listado_matricial.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "apps/anteriores/ventanas/accesorio_unico.h"
+#include "app/anteriores/accesorio_unico.h"
 
 #include <QLineEdit>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "apps/anteriores/ventanas/version_navegador.h"
+#include "app/anteriores/version_navegador.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "apps/comun/traducciones_qt.h"
+#include "platform/ui/traducciones_qt.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,11 +1,11 @@
-#include "apps/anteriores/ventanas/notas_edicion2019.h"
+#include "app/anteriores/notas_edicion2019.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 
-#include "apps/anteriores/ventanas/barras_imagen.h"
+#include "app/anteriores/barras_imagen.h"
 #include "entry/engine/pantalla_mnt.h"
 #include "entry/register/entrada_datos.h"
 #include "platform/ui/controles.h"

@@ -1,4 +1,4 @@
-#include "apps/anteriores/ventanas/error_datos_fiscales.h"
+#include "app/anteriores/error_datos_fiscales.h"
 
 #include <QCheckBox>
 #include <QLabel>

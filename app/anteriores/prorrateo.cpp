@@ -1,4 +1,4 @@
-#include "apps/anteriores/ventanas/prorrateo.h"
+#include "app/anteriores/prorrateo.h"
 
 #include <QDate>
 #include <algorithm>

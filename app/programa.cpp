@@ -1,20 +1,27 @@
-#include "apps/anteriores/programa_anterior.h"
+#include "app/programa.h"
 
-#include "apps/anteriores/ventanas/cotizaciones_miembros.h"
-#include "apps/anteriores/ventanas/gastos_covid.h"
-#include "apps/anteriores/ventanas/selector_inmuebles.h"
-#include "apps/anteriores/ventanas/telefono.h"
 #include <QApplication>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QShortcut>
 #include <QStringList>
 
-#include "apps/anteriores/ventanas/barras_imagen.h"
-#include "apps/anteriores/ventanas/notas_edicion2019.h"
-#include "apps/comun/traducciones_qt.h"
+#include "agency/modelos_presentados.h"
+#include "agency/num_ref.h"
+#include "agency/ref_borrador.h"
+#include "agency/validar_pat.h"
+#include "app/anteriores/barras_imagen.h"
+#include "app/anteriores/cotizaciones_miembros.h"
+#include "app/anteriores/gastos_covid.h"
+#include "app/anteriores/notas_edicion2019.h"
+#include "app/anteriores/selector_inmuebles.h"
+#include "app/anteriores/telefono.h"
 #include "calc/core/instalar.h"
+#include "declfiles/imprimir.h"
 #include "editions/edicion.h"
+#include "entry/engine/campos.h"
+#include "entry/engine/secciones.h"
 #include "entry/register/brw_mnt.h"
 #include "entry/register/cotizaciones.h"
 #include "entry/register/entrada_datos.h"
@@ -23,46 +30,59 @@
 #include "entry/register/selectores.h"
 #include "entry/register/toma_datos.h"
 #include "entry/register/vista_general.h"
-#include "entry/sections/agrarias.h"
-#include "entry/sections/deducciones_cuota.h"
-#include "entry/sections/directa.h"
-#include "entry/sections/increpat.h"
 #include "entry/sections/inmobiliario.h"
 #include "entry/sections/inmobiliario_detalle.h"
 #include "entry/sections/instalar_secciones.h"
-#include "entry/sections/mobiliario_patrimonio.h"
-#include "entry/sections/modulos.h"
-#include "entry/sections/pendientes.h"
-#include "entry/sections/secciones_simples.h"
 #include "platform/ui/aplicacion.h"
+#include "platform/ui/mensajes.h"
+#include "platform/ui/traducciones_qt.h"
+#include "results/ficha.h"
+#include "results/instalar.h"
+#include "results/listados.h"
 #include "shell/acerca_de.h"
 #include "shell/actualizador_ediciones.h"
 #include "shell/arranque.h"
 #include "shell/bases_datos.h"
 #include "shell/copia_piezas.h"
-#include "platform/ui/mensajes.h"
 #include "shell/errores.h"
 #include "shell/etiqueta_pulsable.h"
 #include "shell/principal.h"
 #include "shell/tel_email.h"
 #include "shell/utilidades_bd.h"
+#include "shell/ver_datos_fiscales.h"
 #include "transfer/ventana_codigos_ex.h"
 #include "transfer/ventana_traspaso.h"
 #include "transfer/ventanas_codigos.h"
 
 namespace vex {
 
-void InstalarProgramaAnterior() {
+void CablearPrograma() {
+  const Edicion& edicion = EdicionActual();
+  const VentanasEdicion& v = edicion.ventanas;
   CargarTraduccionesQt();
   InstalarArranque();
   InstalarErroresPrograma();
   InstalarUtilidadesBD();
   InstalarAcercaDe();
-  // The temporary database holds the result tables as the newest edition's does (their images
-  // are blobs of any box count): the next edition's year transfer reads them.
+  if (v.calculo) {
+    InstalarVerDatosFiscales([](int campo) {
+      const QWidget* ficha = FormEntradaDatos();
+      const QLineEdit* c = ficha ? Cmp(*ficha, campo) : nullptr;
+      return c ? c->text() : QString();
+    });
+  }
+  // The temporary database holds the result tables in every edition (their images are blobs of
+  // any box count): the next edition's year transfer reads them.
   CrearTablasResultados = CrearTablasCalculo;
+  if (v.calculo) InstalarDeclaraciones();
   InstalarSeccionesEntrada();
   InstalarEntradaDatos();
+  if (v.calculo) {
+    InstalarAgencia();
+    InstalarSolicitudesAEAT();
+    InstalarPresentacionDirecta();
+    Declaraciones().ValidarPat = MostrarValidarPat;
+  }
   InstalarMiembrosUF();
   InstalarCotizaciones();
   InstalarBrwMnt();
@@ -70,26 +90,25 @@ void InstalarProgramaAnterior() {
   InstalarSelecUnCodigo();
   InstalarSelectores();
   InstalarTomaDeDatos();
-  InstalarGestionCodigos();
-  // Every earlier edition dials its telephone fields through the modem.
-  MarcadorTelefono() = LlamarTelefono;
-  // Only the fiscal-year 2020 family form has the contributions button.
-  const int ejercicio = EdicionActual().ejercicio;
-  GanchosMiembros().cotizaciones = ejercicio == 2020 ? CotizacionesMiembros : nullptr;
-  // The fiscal-year 2021 property form has the COVID expenses; that edition's and the fiscal-year
-  // 2020 depreciation dialog show one accessory item at a time.
-  if (ejercicio == 2021) GastosCovidInmobiliario() = [](Inmobiliario& f) { AbrirGastosCovid(f); };
-  if (ejercicio == 2021 || ejercicio == 2020)
-    SelectorAccesoriosAmortizacion() = InstalarSelectorInmuebles;
+  if (v.calculo) {
+    InstalarPrecalculo();
+    InstalarListados();
+    InstalarFicha();
+  }
   // The year transfer reads the previous edition's databases: an edition whose previous one is
   // outside the system (fiscal year 2019's, 2018) has none.
-  if (EdicionDeEjercicio(EdicionActual().ejercicio - 1)) InstalarTraspasoEjer();
-  if (EdicionActual().ejercicio == 2019) InstalarEdicion2019();
+  if (EdicionDeEjercicio(edicion.ejercicio - 1)) InstalarTraspasoEjer();
+  InstalarGestionCodigos();
+  if (v.calculo) GanchosEntradaDatos().imprimir = ImprimirDesdeEntradaDatos;
+  if (v.telefonoModem) MarcadorTelefono() = LlamarTelefono;
+  GanchosMiembros().cotizaciones = v.cotizacionesMiembros ? CotizacionesMiembros : nullptr;
+  if (v.gastosCovid) GastosCovidInmobiliario() = [](Inmobiliario& f) { AbrirGastosCovid(f); };
+  if (v.selectorInmuebles) SelectorAccesoriosAmortizacion() = InstalarSelectorInmuebles;
+  // After the code exchange: the notes dialog replaces its notes.
+  if (v.utilidades2019) CablearUtilidades2019();
 }
 
-void InstalarEdicion2019() {
-  // Only this edition opens the backup in pieces, its restore, the manual updater and the import
-  // of the agency's model-100 files.
+void CablearUtilidades2019() {
   GanchosPrincipal& g = Ganchos();
   g.CopiaSeguridad = [] { return AbrirCopiaPiezas(false); };
   g.RestaurarCopia = [] { return AbrirCopiaPiezas(true); };
@@ -119,15 +138,15 @@ void ColocarSalir(Principal& ventana) {
   lb->show();
 }
 
-int ProgramaAnterior(int argc, char** argv) {
+int Programa(int argc, char** argv) {
   Aplicacion app(argc, argv);
-  InstalarProgramaAnterior();
+  CablearPrograma();
   // The program's command line as one text, its arguments joined by blanks.
   const QStringList argumentos = app.arguments().mid(1);
   auto ventana = ArrancarPrograma(argumentos.join(u' '));
   // Start-up may have closed the window already.
   if (!ventana->isVisible()) return 0;
-  if (EdicionActual().ejercicio == 2019) ColocarSalir(*ventana);
+  if (EdicionActual().ventanas.utilidades2019) ColocarSalir(*ventana);
   const int codigo = app.exec();
   // A signal ended the loops with the window up: it closes as when the user leaves, unasked.
   if (Aplicacion::Senal() && ventana->isVisible()) ventana->CerrarSinPreguntar();
