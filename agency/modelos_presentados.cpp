@@ -307,9 +307,9 @@ void ModelosPresentados::ImBrw_Click() {
   cmp_[0]->setFocus();
 }
 
-void InstalarPresentacionDirecta() {
+void InstalarPresentacionDirecta(AccionesPrincipal& principal) {
   GanchosValidarPat().PresentacionDirecta = PresentacionDirecta;
-  Ganchos().Entradas[51] = [] {
+  principal.Entradas[51] = [] {
     ModelosPresentados ventana;
     MostrarModal(ventana);
   };

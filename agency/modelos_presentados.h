@@ -15,6 +15,8 @@ class QToolButton;
 
 namespace vex {
 
+struct AccionesPrincipal;
+
 // The rest of the first line of the answer that holds the key (with its "=", anywhere in the
 // line, in any letter case); empty when none does.
 QString ValorIdRespuesta(const QString& clave, const QString& respuesta);
@@ -61,6 +63,6 @@ class ModelosPresentados : public QDialog {
 
 // The declaration files window's direct route (PresentacionDirecta) and main-menu entry 51
 // ("Modelos enviados (presentación directa)"), this window.
-void InstalarPresentacionDirecta();
+void InstalarPresentacionDirecta(AccionesPrincipal& principal);
 
 }  // namespace vex

@@ -524,12 +524,12 @@ bool NumRefAEAT::TeclaCampo(int indice, int tecla) {
   return true;
 }
 
-void InstalarSolicitudesAEAT() {
-  Ganchos().Entradas[1] = [] {
+void InstalarSolicitudesAEAT(AccionesPrincipal& principal) {
+  principal.Entradas[1] = [] {
     NumRefAEAT ventana;
     MostrarModal(ventana);
   };
-  Ganchos().Entradas[3] = [] {
+  principal.Entradas[3] = [] {
     // Without the browser engine (version 0) the outside viewer works as well.
     if (const int version = VersionIE(); version > 0 && version <= 10) {
       AvisoVersionIE(version);

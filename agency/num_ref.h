@@ -17,6 +17,8 @@ class QPushButton;
 
 namespace vex {
 
+struct AccionesPrincipal;
+
 class EtiquetaPulsable;
 class Shape;
 class Validacion;
@@ -131,6 +133,6 @@ class NumRefAEAT : public VentanaTitularesAEAT {
   bool primeraActivacion_ = true;
 };
 
-void InstalarSolicitudesAEAT();
+void InstalarSolicitudesAEAT(AccionesPrincipal& principal);
 
 }  // namespace vex

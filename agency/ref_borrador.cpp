@@ -314,7 +314,7 @@ bool RefBorrador2::TeclaPropia(int campo, QKeyEvent& k) {
   return false;
 }
 
-void InstalarAgencia() {
+void InstalarAgencia(AccionesPrincipal& principal) {
   GanchosEntrada& g = GanchosEntradaDatos();
   g.refBorrador = [](QString& declarante, QString& conyuge, bool conConyuge) -> std::optional<bool> {
     RefBorrador ventana(declarante, conyuge, conConyuge, CampoFichaAbierta);
@@ -329,7 +329,7 @@ void InstalarAgencia() {
     DatosFiscales ventana(QString(), CampoFichaAbierta);
     MostrarModal(ventana);
   };
-  Ganchos().Entradas[2] = [] {
+  principal.Entradas[2] = [] {
     RefBorrador2 ventana;
     MostrarModal(ventana);
   };

@@ -18,6 +18,8 @@ class QPushButton;
 
 namespace vex {
 
+struct AccionesPrincipal;
+
 class Shape;
 
 // What both windows share: their fields, the "Ratificar" of each holder, the box that F1 shows
@@ -92,6 +94,6 @@ class RefBorrador2 : public VentanaReferencias {
 };
 
 // The taxpayer form's reference dialog and import, and main-menu entry 2.
-void InstalarAgencia();
+void InstalarAgencia(AccionesPrincipal& principal);
 
 }  // namespace vex

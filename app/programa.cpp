@@ -56,16 +56,17 @@
 
 namespace vex {
 
-void CablearPrograma() {
+AccionesPrincipal CablearPrograma() {
+  AccionesPrincipal principal;
   const Edicion& edicion = EdicionActual();
   const VentanasEdicion& v = edicion.ventanas;
   CargarTraduccionesQt();
-  InstalarArranque();
+  InstalarArranque(principal);
   InstalarErroresPrograma();
-  InstalarUtilidadesBD();
-  InstalarAcercaDe();
+  InstalarUtilidadesBD(principal);
+  InstalarAcercaDe(principal);
   if (v.calculo) {
-    InstalarVerDatosFiscales([](int campo) {
+    InstalarVerDatosFiscales(principal, [](int campo) {
       const QWidget* ficha = FormEntradaDatos();
       const QLineEdit* c = ficha ? Cmp(*ficha, campo) : nullptr;
       return c ? c->text() : QString();
@@ -74,13 +75,13 @@ void CablearPrograma() {
   // The temporary database holds the result tables in every edition (their images are blobs of
   // any box count): the next edition's year transfer reads them.
   CrearTablasResultados = CrearTablasCalculo;
-  if (v.calculo) InstalarDeclaraciones();
+  if (v.calculo) InstalarDeclaraciones(principal);
   InstalarSeccionesEntrada();
-  InstalarEntradaDatos();
+  InstalarEntradaDatos(principal);
   if (v.calculo) {
-    InstalarAgencia();
-    InstalarSolicitudesAEAT();
-    InstalarPresentacionDirecta();
+    InstalarAgencia(principal);
+    InstalarSolicitudesAEAT(principal);
+    InstalarPresentacionDirecta(principal);
     Declaraciones().ValidarPat = MostrarValidarPat;
   }
   InstalarMiembrosUF();
@@ -89,27 +90,28 @@ void CablearPrograma() {
   InstalarVistaGeneral();
   InstalarSelecUnCodigo();
   InstalarSelectores();
-  InstalarTomaDeDatos();
+  InstalarTomaDeDatos(principal);
   if (v.calculo) {
-    InstalarPrecalculo();
-    InstalarListados();
-    InstalarFicha();
+    InstalarPrecalculo(principal);
+    InstalarListados(principal);
+    InstalarFicha(principal);
   }
   // The year transfer reads the previous edition's databases: an edition whose previous one is
   // outside the system (fiscal year 2019's, 2018) has none.
-  if (EdicionDeEjercicio(edicion.ejercicio - 1)) InstalarTraspasoEjer();
-  InstalarGestionCodigos();
+  if (EdicionDeEjercicio(edicion.ejercicio - 1)) InstalarTraspasoEjer(principal);
+  InstalarGestionCodigos(principal);
   if (v.calculo) GanchosEntradaDatos().imprimir = ImprimirDesdeEntradaDatos;
   if (v.telefonoModem) MarcadorTelefono() = LlamarTelefono;
   GanchosMiembros().cotizaciones = v.cotizacionesMiembros ? CotizacionesMiembros : nullptr;
   if (v.gastosCovid) GastosCovidInmobiliario() = [](Inmobiliario& f) { AbrirGastosCovid(f); };
   if (v.selectorInmuebles) SelectorAccesoriosAmortizacion() = InstalarSelectorInmuebles;
   // After the code exchange: the notes dialog replaces its notes.
-  if (v.utilidades2019) CablearUtilidades2019();
+  if (v.utilidades2019) CablearUtilidades2019(principal);
+  return principal;
 }
 
-void CablearUtilidades2019() {
-  GanchosPrincipal& g = Ganchos();
+void CablearUtilidades2019(AccionesPrincipal& principal) {
+  AccionesPrincipal& g = principal;
   g.CopiaSeguridad = [] { return AbrirCopiaPiezas(false); };
   g.RestaurarCopia = [] { return AbrirCopiaPiezas(true); };
   g.Entradas[21] = [] {
@@ -140,10 +142,9 @@ void ColocarSalir(Principal& ventana) {
 
 int Programa(int argc, char** argv) {
   Aplicacion app(argc, argv);
-  CablearPrograma();
   // The program's command line as one text, its arguments joined by blanks.
   const QStringList argumentos = app.arguments().mid(1);
-  auto ventana = ArrancarPrograma(argumentos.join(u' '));
+  auto ventana = ArrancarPrograma(CablearPrograma(), argumentos.join(u' '));
   // Start-up may have closed the window already.
   if (!ventana->isVisible()) return 0;
   if (EdicionActual().ventanas.utilidades2019) ColocarSalir(*ventana);

@@ -6,21 +6,22 @@
 namespace vex {
 
 class Principal;
+struct AccionesPrincipal;
 
 // Fills the hooks of every subsystem the edition has: start-up, error report, database
 // utilities, data entry and its sections, the register, the code exchange, the year transfer
 // when the previous edition is in the system; the newest edition's calculation and result
 // screens, declaration files, agency exchanges and listings; the earlier editions' own windows;
 // Qt's own texts in Spanish. What an edition lacks stays unfilled, so its menu entries stay
-// disabled.
-void CablearPrograma();
+// disabled. What the main window reaches is returned, for `ArrancarPrograma`.
+AccionesPrincipal CablearPrograma();
 
 // The fiscal-year 2019 main window's own: "Utilidades para Base de Datos" items 5 and 6 (the
 // databases closed while the backup in pieces or its restore works, opened again afterwards; the
 // program closes when they cannot be), entry 21 (the manual updater) and entry 25 (the import of
 // the agency's model-100 files); the data-entry forms' picture bars and search pictures and the
 // taxpayer form's notes dialog.
-void CablearUtilidades2019();
+void CablearUtilidades2019(AccionesPrincipal& principal);
 // That main window's "&Salir" label (LbSalir, Alt+S): SalirPrograma.
 void ColocarSalir(Principal& ventana);
 

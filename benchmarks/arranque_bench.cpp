@@ -49,10 +49,11 @@ struct Instalacion {
     }
     lista = GrabarIni(FicheroIniGeneral, "General", "PathAplicacion", programa) && lista;
     lista = GrabarIni(FicheroIniGeneral, "General", "PathDatos", datos) && lista;
-    InstalarArranque();
+    InstalarArranque(acciones);
     CrearTablasResultados = CrearTablasCalculo;
     InstalarServicioMensajes(std::make_unique<bench::SinMensajes>());
   }
+  AccionesPrincipal acciones;
   QString datos;
   bool lista = true;
 };
@@ -64,7 +65,7 @@ Instalacion& LaInstalacion() {
 
 // The start-up; false when it did not end with the window shown over the open databases.
 bool Arrancar(std::unique_ptr<Principal>& w) {
-  w = ArrancarPrograma();
+  w = ArrancarPrograma(LaInstalacion().acciones);
   return w->isVisible() && BDGeneral.IsOpen() && BDRenta.IsOpen() && BDLegal.IsOpen() && BDTemporal.IsOpen() &&
          bench::SinMensajes::mostrados == 0;
 }

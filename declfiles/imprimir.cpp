@@ -345,7 +345,7 @@ bool Calcular(const QString& codigos) {
 
 }  // namespace
 
-void InstalarDeclaraciones() {
+void InstalarDeclaraciones(AccionesPrincipal& principal) {
   ServiciosDeclaraciones& d = Declaraciones();
   if (!d.CalcularRentas)
     d.CalcularRentas = [](const QString& codigos) {
@@ -355,7 +355,7 @@ void InstalarDeclaraciones() {
   if (!d.TablasCalculo)
     d.TablasCalculo = []() -> Calculo* { return CalculoActual() ? &CalculoActual()->calculo : nullptr; };
   if (!d.generacion.Recalcular) d.generacion.Recalcular = Calcular;
-  GanchosPrincipal& g = Ganchos();
+  AccionesPrincipal& g = principal;
   g.EntradaLimites = [] {
     EntradaLimites dialogo;
     MostrarModal(dialogo);

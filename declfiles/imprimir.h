@@ -15,6 +15,8 @@ class QFrame;
 
 namespace vex {
 
+struct AccionesPrincipal;
+
 struct Calculo;
 class EtiquetaPulsable;
 
@@ -84,6 +86,6 @@ void ImprimirDesdeEntradaDatos(const QString& codigo);
 void ImprimirDesdeMenu(const QString& codigos);
 
 // Main-menu entry 4: the range dialog, then the print dialog.
-void InstalarDeclaraciones();
+void InstalarDeclaraciones(AccionesPrincipal& principal);
 
 }  // namespace vex

@@ -325,8 +325,8 @@ void OpFichaContribuyentes() {
   }
 }
 
-void InstalarFicha() {
-  Ganchos().Entradas[9] = [] {
+void InstalarFicha(AccionesPrincipal& principal) {
+  principal.Entradas[9] = [] {
     PunteroEspera();
     OpFichaContribuyentes();
     PunteroNormal();

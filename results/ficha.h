@@ -17,6 +17,8 @@ class QPushButton;
 
 namespace vex {
 
+struct AccionesPrincipal;
+
 class Ficha : public QDialog {
   Q_OBJECT
  public:
@@ -83,6 +85,6 @@ void OpFichaContribuyentes();
 // Entry 9 of the main menu, the card operations of the data-entry forms (the taxpayer form's
 // window and the section forms' parts on screen), and the file's release added to what
 // CerrarInformesFicha already does.
-void InstalarFicha();
+void InstalarFicha(AccionesPrincipal& principal);
 
 }  // namespace vex

@@ -776,12 +776,12 @@ void ImpresosPan::closeEvent(QCloseEvent* e) {
 
 // ---- Installation ----
 
-void InstalarFormularios() {
+void InstalarFormularios(AccionesPrincipal& principal) {
   InstalarImpresionFormularios();
   const std::pair<int, const char*> entradas[] = {{5, "102"}, {24, "108"}};
   for (const auto& entrada : entradas) {
     const QString modelo = QString::fromLatin1(entrada.second);
-    Ganchos().Entradas[entrada.first] = [modelo] {
+    principal.Entradas[entrada.first] = [modelo] {
       ImpresosPan v;
       v.Parametro = QStringLiteral("Modelo ") + modelo;
       v.FijarTag("T" + modelo);

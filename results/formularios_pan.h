@@ -21,6 +21,8 @@ class QScrollBar;
 
 namespace vex {
 
+struct AccionesPrincipal;
+
 class ImpresosPan;
 
 // Printing and import fill these; their menu entries stay disabled while empty.
@@ -124,6 +126,6 @@ class ImpresosPan : public QDialog {
 };
 
 // Main-menu entries 5 (model 102) and 24 (model 108).
-void InstalarFormularios();
+void InstalarFormularios(AccionesPrincipal& principal);
 
 }  // namespace vex

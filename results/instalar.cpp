@@ -27,12 +27,12 @@ void CalculoCompleto(const QString& codigo, bool& ok, QString& aviso) {
 
 }  // namespace
 
-void InstalarPrecalculo() {
+void InstalarPrecalculo(AccionesPrincipal& principal) {
   CalculoDeResultados() = CalculoCompleto;
   InstalarImpresionResultados();
-  InstalarResumenDatos();
+  InstalarResumenDatos(principal);
   InstalarVistaPrevia();
-  InstalarFormularios();
+  InstalarFormularios(principal);
   GanchosEntradaDatos().precalculo = [](const QString& codigo) {
     Precalculo ventana;
     ventana.FijarTag(codigo.trimmed());

@@ -214,9 +214,9 @@ void LanzarListado(int entrada) {
   PunteroNormal();
 }
 
-void InstalarListados() {
-  for (int entrada : {7, 10, 12, 13}) Ganchos().Entradas[entrada] = [entrada] { LanzarListado(entrada); };
-  Ganchos().Entradas[26] = [] {
+void InstalarListados(AccionesPrincipal& principal) {
+  for (int entrada : {7, 10, 12, 13}) principal.Entradas[entrada] = [entrada] { LanzarListado(entrada); };
+  principal.Entradas[26] = [] {
     RevisionRentas ventana;
     MostrarModal(ventana);
   };

@@ -9,6 +9,8 @@
 
 namespace vex {
 
+struct AccionesPrincipal;
+
 // The calculation of one code in batch mode for the results listing: true when it ended well
 // (the whole calculation over the program's databases once InstalarListados has run; tests
 // script it).
@@ -28,6 +30,6 @@ void LanzarListado(int entrada);
 // Entries 7, 10, 12 and 13 of the main menu, entry 26 (the re-check of presented returns,
 // RevisionRentas), the calculation of the results listing, and the release
 // of the report record sets when the databases close.
-void InstalarListados();
+void InstalarListados(AccionesPrincipal& principal);
 
 }  // namespace vex

@@ -382,8 +382,8 @@ void OpResumenDatos() {
   if (!codigo.trimmed().isEmpty()) MostrarResumenDatos(codigo.trimmed());
 }
 
-void InstalarResumenDatos() {
-  Ganchos().Entradas[11] = [] { OpResumenDatos(); };
+void InstalarResumenDatos(AccionesPrincipal& principal) {
+  principal.Entradas[11] = [] { OpResumenDatos(); };
   GanchosEntradaDatos().resumenDatos = [](const QString& codigo) { MostrarResumenDatos(codigo.trimmed()); };
 }
 

@@ -12,6 +12,8 @@
 #include "platform/base/currency.h"
 
 namespace vex {
+
+struct AccionesPrincipal;
 namespace jet {
 class Recordset;
 class Valor;
@@ -53,6 +55,6 @@ bool MostrarResumenDatos(const QString& codigo);
 void OpResumenDatos();
 
 // Main-menu entry 11 and the taxpayer form's summary.
-void InstalarResumenDatos();
+void InstalarResumenDatos(AccionesPrincipal& principal);
 
 }  // namespace vex

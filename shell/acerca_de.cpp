@@ -228,8 +228,8 @@ void RunTimeInfo::Enlace_Click(int indice) {
   accept();
 }
 
-void InstalarAcercaDe() {
-  Ganchos().Entradas[23] = [] {
+void InstalarAcercaDe(AccionesPrincipal& principal) {
+  principal.Entradas[23] = [] {
     AcercaDe w(VentanaPrincipal());
     MostrarModal(w);
   };

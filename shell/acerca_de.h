@@ -16,6 +16,8 @@ class QPushButton;
 
 namespace vex {
 
+struct AccionesPrincipal;
+
 class AcercaDe : public QDialog {
  public:
   explicit AcercaDe(QWidget* padre = nullptr);
@@ -59,6 +61,6 @@ class RunTimeInfo : public QDialog {
 };
 
 // Entry 23 of the main window.
-void InstalarAcercaDe();
+void InstalarAcercaDe(AccionesPrincipal& principal);
 
 }  // namespace vex

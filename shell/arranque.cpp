@@ -115,8 +115,8 @@ void SalirPrograma() {
   if (Principal* w = VentanaPrincipal()) w->close();
 }
 
-void InstalarArranque() {
-  GanchosPrincipal& g = Ganchos();
+void InstalarArranque(AccionesPrincipal& principal) {
+  AccionesPrincipal& g = principal;
   g.ArranqueDatos = ArranqueDatos;
   g.CerrarBDs = CerrarBDs;
   g.CerrarBDTemporal = [] {

@@ -6,6 +6,8 @@
 
 namespace vex {
 
+struct AccionesPrincipal;
+
 class Principal;
 
 // Windows of start-up that other subsystems provide; each missing one has the behaviour said here.
@@ -32,6 +34,6 @@ void SalirPrograma();
 // databases with this start-up, and what every program's menu reaches in the shell itself: the
 // register's check of the taxpayer entries (HayContribuyentes), the agency's manual (entry 19)
 // and the start of other programs (ActivarOLanzar), for the main menu and the icon popup.
-void InstalarArranque();
+void InstalarArranque(AccionesPrincipal& principal);
 
 }  // namespace vex

@@ -88,17 +88,13 @@ bool Paso(const QString& ventana, const std::function<bool()>& paso) {
   }
 }
 
-void Lanzar(const QString& titulo, const QString& programa, const QStringList& argumentos) {
-  if (Ganchos().ActivarOLanzar) Ganchos().ActivarOLanzar(titulo, programa, argumentos);
+void Lanzar(const AccionesPrincipal& g, const QString& titulo, const QString& programa,
+            const QStringList& argumentos) {
+  if (g.ActivarOLanzar) g.ActivarOLanzar(titulo, programa, argumentos);
   else EjecutarPrograma(programa, argumentos, false);
 }
 
 }  // namespace
-
-GanchosPrincipal& Ganchos() {
-  static GanchosPrincipal g;
-  return g;
-}
 
 bool TemporadaNavidad(const QDate& hoy, int campana) {
   const QString t = hoy.toString(QStringLiteral("yyyyMMdd"));
@@ -107,8 +103,8 @@ bool TemporadaNavidad(const QDate& hoy, int campana) {
 
 Principal* VentanaPrincipal() { return gPrincipal; }
 
-Principal::Principal(const QString& lineaComandos, QWidget* parent)
-    : QMainWindow(parent), lineaComandos_(lineaComandos.trimmed()) {
+Principal::Principal(AccionesPrincipal acciones, const QString& lineaComandos, QWidget* parent)
+    : QMainWindow(parent), acciones_(std::move(acciones)), lineaComandos_(lineaComandos.trimmed()) {
   gPrincipal = this;
   const Edicion& ed = EdicionActual();
   setObjectName(QStringLiteral("Principal"));
@@ -207,7 +203,7 @@ void Principal::ConstruirMenu() {
   }
   int filas[5] = {};
   for (const OpcionMenu& o : OpcionesMenu()) {
-    if (o.soloConGancho && !Ganchos().Entradas.count(o.indice)) continue;
+    if (o.soloConGancho && !acciones_.Entradas.count(o.indice)) continue;
     const int x = kColumna0 + o.grupo * kAnchoColumna, y = kFila0 + filas[o.grupo]++ * kAltoFila;
     lbPunto_.push_back(etiqueta(QStringLiteral("LbPunto_%1").arg(lbPunto_.size()), {}, x, y, 150, 300));
     lbPunto_.back()->setAlignment(Qt::AlignCenter);
@@ -246,7 +242,7 @@ void Principal::ConstruirMenu() {
   mnBD_->setObjectName(QStringLiteral("MnBD"));
   for (auto [item, texto] : {std::pair{0, "Buscar un Valor"}, {5, "Copia de Seguridad"}, {6, "Restaurar Copia Seguridad"},
                              {10, "Analizar la Base de Datos"}}) {
-    if ((item == 5 && !Ganchos().CopiaSeguridad) || (item == 6 && !Ganchos().RestaurarCopia)) continue;
+    if ((item == 5 && !acciones_.CopiaSeguridad) || (item == 6 && !acciones_.RestaurarCopia)) continue;
     QAction* a = mnBD_->addAction(QString::fromUtf8(texto));
     a->setObjectName(QStringLiteral("MnBD_%1").arg(item));
     connect(a, &QAction::triggered, this, [this, item = item] { MnBD_Click(item); });
@@ -258,8 +254,8 @@ void Principal::ConstruirMenu() {
        {std::pair{0, "Ver los datos Fiscales del Contribuyente"}, {1, "Ver los datos Fiscales del Cónyuge"}}) {
     QAction* a = mnDatosFiscales_->addAction(QString::fromUtf8(texto));
     a->setObjectName(QStringLiteral("MnDatosFiscales_%1").arg(item));
-    connect(a, &QAction::triggered, this, [item = item] {
-      if (auto it = Ganchos().MnDatosFiscales.find(item); it != Ganchos().MnDatosFiscales.end() && it->second)
+    connect(a, &QAction::triggered, this, [this, item = item] {
+      if (auto it = acciones_.MnDatosFiscales.find(item); it != acciones_.MnDatosFiscales.end() && it->second)
         it->second();
     });
   }
@@ -289,11 +285,11 @@ void Principal::MostrarOpcion(int indice, bool visible) {
 }
 
 bool Principal::HayContribuyentes() const {
-  return Ganchos().HayContribuyentes && Ganchos().HayContribuyentes();
+  return acciones_.HayContribuyentes && acciones_.HayContribuyentes();
 }
 
 bool Principal::OpcionDisponible(int indice) const {
-  const GanchosPrincipal& g = Ganchos();
+  const AccionesPrincipal& g = acciones_;
   const OpcionMenu* o = Opcion(indice);
   if (!o || (o->contribuyentes && !g.HayContribuyentes)) return false;
   switch (indice) {
@@ -320,7 +316,7 @@ bool Principal::OpcionDisponible(int indice) const {
 }
 
 bool Principal::OpcionSinVentana(int indice) const {
-  const GanchosPrincipal& g = Ganchos();
+  const AccionesPrincipal& g = acciones_;
   const OpcionMenu* o = Opcion(indice);
   if (!o) return false;
   if (o->contribuyentes && !g.HayContribuyentes) return true;
@@ -354,7 +350,7 @@ void Disponer(Control& c, bool habilitado, bool sinVentana) {
 
 void Principal::ActualizarOpciones() {
   for (auto& [indice, lb] : lbOp_) Disponer(*lb, OpcionDisponible(indice), OpcionSinVentana(indice));
-  const GanchosPrincipal& g = Ganchos();
+  const AccionesPrincipal& g = acciones_;
   for (QAction* a : mnCod_->actions()) {
     const int item = a->objectName().section(u'_', 1).toInt();
     const bool contribuyentes = item == 0 || item == 5;
@@ -386,7 +382,7 @@ void Principal::LbOp_Click(int indice) {
     PunteroNormal();
     return;
   }
-  const GanchosPrincipal& g = Ganchos();
+  const AccionesPrincipal& g = acciones_;
   switch (indice) {
     case 0: LlamarOpcion(QStringLiteral("E")); break;
     case 4: LlamarOpcion(QStringLiteral("I")); break;
@@ -423,7 +419,7 @@ void Principal::LbOp_Click(int indice) {
 }
 
 void Principal::LlamarOpcion(const QString& operacion, std::optional<int> seccion) {
-  const GanchosPrincipal& g = Ganchos();
+  const AccionesPrincipal& g = acciones_;
   PunteroEspera();
   if (operacion == QLatin1String("E")) {
     if (g.EntradaDatos) g.EntradaDatos(seccion);
@@ -453,23 +449,23 @@ void Principal::ProcesarLineaComandos() {
 void Principal::AbrirTraspasoEjercicio() {
   if (!OpcionDisponible(111)) return;
   PunteroEspera();
-  Ganchos().TraspasoEjer();
+  acciones_.TraspasoEjer();
   PunteroNormal();
 }
 
 void Principal::CambiarDirectorioDatos() {
   if (!OpcionDisponible(110)) return;
   PunteroEspera();
-  Ganchos().CambiarDir();
+  acciones_.CambiarDir();
   PunteroNormal();
-  if (!Ganchos().ReabrirTrasCambiarDir()) CerrarSinPreguntar();
+  if (!acciones_.ReabrirTrasCambiarDir()) CerrarSinPreguntar();
 }
 
 bool Principal::PedirNuevoDirectorioDatos() {
   if (MsgBox(QStringLiteral("¿Desea seleccionar un nuevo directorio de datos para poder trabajar?"),
              mb::SiNo | mb::Pregunta, kInformacion) == rb::No)
     return false;
-  const GanchosPrincipal& g = Ganchos();
+  const AccionesPrincipal& g = acciones_;
   if (g.CerrarBDs) g.CerrarBDs();
   if (!g.CambiarDir) return false;
   g.CambiarDir();
@@ -499,11 +495,11 @@ void Principal::BuscarExesAnteriores() {
 void Principal::MnExes_Click(int item) {
   const auto items = mnExes_->actions();
   if (item < 0 || item >= items.size() || !items[item]->isVisible()) return;
-  Lanzar(items[item]->text(), items[item]->data().toString(), {});
+  Lanzar(acciones_, items[item]->text(), items[item]->data().toString(), {});
 }
 
 void Principal::MnCod_Click(int item) {
-  const GanchosPrincipal& g = Ganchos();
+  const AccionesPrincipal& g = acciones_;
   auto it = g.MnCod.find(item);
   if (it == g.MnCod.end() || !it->second) return;
   if ((item == 0 || item == 5) && !HayContribuyentes()) return;
@@ -511,7 +507,7 @@ void Principal::MnCod_Click(int item) {
 }
 
 void Principal::MnBD_Click(int item) {
-  const GanchosPrincipal& g = Ganchos();
+  const AccionesPrincipal& g = acciones_;
   if (item == 0 && g.BuscarValor && HayContribuyentes()) g.BuscarValor();
   if (item == 10 && g.AnalizarBaseDatos && !g.AnalizarBaseDatos()) CerrarSinPreguntar();
   if (item == 5 && g.CopiaSeguridad && !g.CopiaSeguridad()) CerrarSinPreguntar();
@@ -536,7 +532,7 @@ void Principal::OtraAplicacionClick(int indice) {
 void Principal::AplicacionOficina(const QString& programa, const QString& ventana) {
   QString ruta = BuscarPrograma(RutaAplicacion, programa);
   if (ruta.isEmpty()) ruta = RutaAplicacion + programa;
-  Lanzar(ventana, ruta, {RutaDatos + NombreBDGeneral + QStringLiteral(",2")});
+  Lanzar(acciones_, ventana, ruta, {RutaDatos + NombreBDGeneral + QStringLiteral(",2")});
 }
 
 void Principal::CambiarColorApli() {
@@ -621,7 +617,7 @@ void Principal::Form_Activate() {
 
 bool Principal::ArrancarDatos() {
   const QString ventana = windowTitle();
-  const GanchosPrincipal& g = Ganchos();
+  const AccionesPrincipal& g = acciones_;
   if (g.ArranqueDatos && !Paso(ventana, [&] { return g.ArranqueDatos(*this); })) return false;
   if (!Paso(ventana, [&] {
         const QString manual =
@@ -692,11 +688,11 @@ void Principal::closeEvent(QCloseEvent* evento) {
 void Principal::Form_Unload() {
   descargado_ = true;
   try {
-    if (Ganchos().CerrarBDs) Ganchos().CerrarBDs();
+    if (acciones_.CerrarBDs) acciones_.CerrarBDs();
   } catch (...) {
   }
   try {
-    if (Ganchos().CerrarBDTemporal) Ganchos().CerrarBDTemporal();
+    if (acciones_.CerrarBDTemporal) acciones_.CerrarBDTemporal();
   } catch (...) {
   }
   try {
@@ -705,7 +701,7 @@ void Principal::Form_Unload() {
       const QString stem = ProgramaOtraAplicacion(otraAplicacion_) + EdicionActual().Campana() + QStringLiteral(".EXE");
       QString programa = BuscarPrograma(RutaAplicacion, stem);
       if (programa.isEmpty()) programa = RutaAplicacion + stem;
-      Lanzar(LbOp(otraAplicacion_)->toolTip(), programa, {});
+      Lanzar(acciones_, LbOp(otraAplicacion_)->toolTip(), programa, {});
       PunteroNormal();
     }
   } catch (...) {
@@ -724,8 +720,8 @@ void Principal::Form_Unload() {
   DescargarMenuConIconos();
 }
 
-std::unique_ptr<Principal> ArrancarPrograma(const QString& lineaComandos) {
-  auto w = std::make_unique<Principal>(lineaComandos);
+std::unique_ptr<Principal> ArrancarPrograma(AccionesPrincipal acciones, const QString& lineaComandos) {
+  auto w = std::make_unique<Principal>(std::move(acciones), lineaComandos);
   w->show();
   w->Form_Activate();
   return w;

@@ -17,10 +17,10 @@ namespace vex {
 class EtiquetaPulsable;
 class Principal;
 
-// What the main window reaches in the subsystems built on top of the shell. Each is filled by
-// the subsystem that owns the window or the routine; a menu entry whose action is missing stays
-// disabled.
-struct GanchosPrincipal {
+// What the main window reaches in the subsystems built on top of the shell: the program's wiring
+// fills them, each from the subsystem that owns the window or the routine, and hands them to the
+// window; a menu entry whose action is missing stays disabled.
+struct AccionesPrincipal {
   // The start-up steps that find the folders and prepare and open the databases (folders, data
   // folder, temporary database and its result tables, weekly backup, opening loop with repair or
   // another folder, schema upgrade). False: start-up failed and the program closes without
@@ -57,7 +57,6 @@ struct GanchosPrincipal {
   std::function<bool()> RestaurarCopia;
   std::map<int, std::function<void()>> MnDatosFiscales;  // 0 the taxpayer's, 1 the spouse's
 };
-GanchosPrincipal& Ganchos();
 
 // Whether the seasonal pictures are shown on that day: 17 December of the campaign year to 5
 // January of the next.
@@ -66,7 +65,7 @@ bool TemporadaNavidad(const QDate& hoy, int campana);
 class Principal : public QMainWindow {
  public:
   // The command line as the program received it (its arguments joined with blanks).
-  explicit Principal(const QString& lineaComandos = {}, QWidget* parent = nullptr);
+  explicit Principal(AccionesPrincipal acciones, const QString& lineaComandos = {}, QWidget* parent = nullptr);
   ~Principal() override;
 
   // The start-up steps of the first activation; later activations do nothing.
@@ -137,6 +136,7 @@ class Principal : public QMainWindow {
   bool OpcionSinVentana(int indice) const;
   bool HayContribuyentes() const;
 
+  const AccionesPrincipal acciones_;
   QString lineaComandos_;
   // Pending start-up; set again, close without asking.
   bool pendienteArranque_ = true;
@@ -160,6 +160,6 @@ Principal* VentanaPrincipal();
 
 // Builds the main window of the edition with the program's command line, shows it and runs its
 // start-up; the caller runs the event loop unless start-up has closed the window.
-std::unique_ptr<Principal> ArrancarPrograma(const QString& lineaComandos = {});
+std::unique_ptr<Principal> ArrancarPrograma(AccionesPrincipal acciones, const QString& lineaComandos = {});
 
 }  // namespace vex

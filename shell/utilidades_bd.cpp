@@ -9,8 +9,8 @@
 
 namespace vex {
 
-void InstalarUtilidadesBD() {
-  GanchosPrincipal& g = Ganchos();
+void InstalarUtilidadesBD(AccionesPrincipal& principal) {
+  AccionesPrincipal& g = principal;
   g.BuscarValor = [] {
     Buscar ventana;
     MostrarModal(ventana);

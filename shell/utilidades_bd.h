@@ -4,7 +4,9 @@
 
 namespace vex {
 
+struct AccionesPrincipal;
+
 // Fills the main window's hooks of those windows.
-void InstalarUtilidadesBD();
+void InstalarUtilidadesBD(AccionesPrincipal& principal);
 
 }  // namespace vex

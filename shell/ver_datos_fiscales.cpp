@@ -41,9 +41,9 @@ void VerDatosFiscalesPersona(int persona, const QString&) {
   AbrirVisorDatosFiscales(nif, apellido1, referencia, titular);
 }
 
-void InstalarVerDatosFiscales(LectorFichaContribuyente lector) {
+void InstalarVerDatosFiscales(AccionesPrincipal& principal, LectorFichaContribuyente lector) {
   Lector() = std::move(lector);
-  for (int item : {0, 1}) Ganchos().MnDatosFiscales[item] = [item] { VerDatosFiscalesPersona(item, QStringLiteral("DF")); };
+  for (int item : {0, 1}) principal.MnDatosFiscales[item] = [item] { VerDatosFiscalesPersona(item, QStringLiteral("DF")); };
 }
 
 }  // namespace vex

@@ -7,6 +7,8 @@
 
 namespace vex {
 
+struct AccionesPrincipal;
+
 // A field of the open taxpayer form as text (0 code, 1 first surname, 19 NIF, 67 and 68 the
 // taxpayer's and the spouse's draft references); empty without the form.
 using LectorFichaContribuyente = std::function<QString(int campo)>;
@@ -17,6 +19,6 @@ using LectorFichaContribuyente = std::function<QString(int campo)>;
 void VerDatosFiscalesPersona(int persona, const QString& etiqueta);
 
 // Keeps the reader and fills the popup's items 0 and 1.
-void InstalarVerDatosFiscales(LectorFichaContribuyente lector);
+void InstalarVerDatosFiscales(AccionesPrincipal& principal, LectorFichaContribuyente lector);
 
 }  // namespace vex

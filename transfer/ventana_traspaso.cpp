@@ -572,8 +572,8 @@ void TraspasoEjer::reject() {
   QDialog::reject();
 }
 
-void InstalarTraspasoEjer() {
-  Ganchos().TraspasoEjer = [] {
+void InstalarTraspasoEjer(AccionesPrincipal& principal) {
+  principal.TraspasoEjer = [] {
     TraspasoEjer ventana;
     MostrarModal(ventana);
   };

@@ -29,6 +29,8 @@ class QPushButton;
 
 namespace vex {
 
+struct AccionesPrincipal;
+
 class EtiquetaPulsable;
 class Shape;
 
@@ -109,7 +111,7 @@ class TraspasoEjer : public QDialog {
 // 24-hour clock ("jueves, 15 de diciembre de 2022 a las 09:05"), whatever the machine's locale.
 QString DiaHoraTraspaso(const QDateTime& momento);
 
-// Fills Ganchos().TraspasoEjer: the window shown modally.
-void InstalarTraspasoEjer();
+// Fills AccionesPrincipal::TraspasoEjer: the window shown modally.
+void InstalarTraspasoEjer(AccionesPrincipal& principal);
 
 }  // namespace vex

@@ -645,8 +645,8 @@ static bool FicheroExportacionSoporte(const QString& codigo, const QString& carp
   return TraspasoMdbAsc(x, codigo, carpeta, 0, false);
 }
 
-void InstalarGestionCodigos() {
-  GanchosPrincipal& g = Ganchos();
+void InstalarGestionCodigos(AccionesPrincipal& principal) {
+  AccionesPrincipal& g = principal;
   for (auto [item, modo] : {std::pair{0, 'D'}, {5, 'C'}}) {
     const char m = modo;
     g.MnCod[item] = [m] {

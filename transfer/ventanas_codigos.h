@@ -20,6 +20,8 @@ class QPushButton;
 
 namespace vex {
 
+struct AccionesPrincipal;
+
 class Shape;
 
 // The settings of the exchange, [General] of "VEX.INI": "CarpetaIntercambio", the exchange
@@ -179,6 +181,6 @@ QString PedirContactoExportacion(const QString& codigo);
 
 // Fills the main menu's "Gestión de Códigos", the pop-up's "  Duplicar el Código" and the
 // taxpayer form's notes.
-void InstalarGestionCodigos();
+void InstalarGestionCodigos(AccionesPrincipal& principal);
 
 }  // namespace vex

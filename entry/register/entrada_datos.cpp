@@ -958,9 +958,9 @@ namespace {
 EntradaDatos* Abierta() { return qobject_cast<EntradaDatos*>(FormEntradaDatos()); }
 }  // namespace
 
-void InstalarEntradaDatos() {
+void InstalarEntradaDatos(AccionesPrincipal& principal) {
   RegistrarReglasEntradaDatos();
-  Ganchos().EntradaDatos = [](std::optional<int> seccion) { AbrirEntradaDatos(seccion); };
+  principal.EntradaDatos = [](std::optional<int> seccion) { AbrirEntradaDatos(seccion); };
   // The section forms' "Calcular" asks this form's loop for the result screen, which only a
   // program with the calculation installs.
   GanchosMantenimiento().hayResultados = [] { return bool(GanchosEntradaDatos().precalculo); };

@@ -16,6 +16,8 @@ class QLabel;
 
 namespace vex {
 
+struct AccionesPrincipal;
+
 // The windows of other subsystems that the taxpayer form opens; a hook left empty does nothing.
 struct GanchosEntrada {
   // The taxpayer chooser (the recent taxpayers are in the settings file): the chosen code,
@@ -160,7 +162,7 @@ void AbrirEntradaDatos(std::optional<int> seccion);
 // Wires the form into the program: the validation rules of the register, the main window's
 // "Entrada de datos" (and the command line "ED" + section) and the taxpayer form's items of
 // the shared popup menu.
-void InstalarEntradaDatos();
+void InstalarEntradaDatos(AccionesPrincipal& principal);
 // The register's validation rules (installed by InstalarEntradaDatos).
 void RegistrarReglasEntradaDatos();
 

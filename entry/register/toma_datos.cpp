@@ -442,8 +442,8 @@ void TomaDeDatos::ImprimirSeleccion(int copias, int region) {
          QStringLiteral("Información"));
 }
 
-void InstalarTomaDeDatos() {
-  Ganchos().Entradas[14] = [] {
+void InstalarTomaDeDatos(AccionesPrincipal& principal) {
+  principal.Entradas[14] = [] {
     TomaDeDatos dialogo;
     MostrarModal(dialogo);
   };

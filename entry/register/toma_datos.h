@@ -16,6 +16,8 @@ class QLineEdit;
 
 namespace vex {
 
+struct AccionesPrincipal;
+
 class PaginaTwips;
 
 // The value lists of one sheet, numbered from 0 in the order their fields are met.
@@ -79,6 +81,6 @@ class TomaDeDatos : public QDialog {
 };
 
 // Main-menu entry 14 opens the dialog modally.
-void InstalarTomaDeDatos();
+void InstalarTomaDeDatos(AccionesPrincipal& principal);
 
 }  // namespace vex

@@ -271,15 +271,16 @@ TEST_F(NumRef, TheAddressIsShownAndEditedAndThePictureOpensTheHomePage) {
 }
 
 TEST_F(NumRef, TheMenuEntriesOpenBothWindows) {
-  InstalarSolicitudesAEAT();
+  AccionesPrincipal acciones;
+  InstalarSolicitudesAEAT(acciones);
   prueba::Guion g;
   g.Formulario("NumRefAEAT", [](QDialog& d) { EXPECT_EQ(d.windowTitle(), "Solicitar Número de Referencia"); });
   g.Formulario("ConsultasAEAT", [](QDialog& d) {
     EXPECT_EQ(d.windowTitle(), "Estado de la declaración");
     EXPECT_FALSE(d.findChild<QLineEdit*>("Cmp_3")->isEnabled());
   });
-  Ganchos().Entradas.at(1)();
-  Ganchos().Entradas.at(3)();
+  acciones.Entradas.at(1)();
+  acciones.Entradas.at(3)();
   EXPECT_FALSE(g.Pendiente());
 }
 

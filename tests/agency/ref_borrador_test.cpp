@@ -192,10 +192,11 @@ TEST_F(Referencias, TheWindowsFitTheScreen) {
 }
 
 TEST_F(Referencias, TheHooksAreFilled) {
-  InstalarAgencia();
+  AccionesPrincipal acciones;
+  InstalarAgencia(acciones);
   EXPECT_TRUE(GanchosEntradaDatos().refBorrador);
   EXPECT_TRUE(GanchosEntradaDatos().datosFiscales);
-  EXPECT_TRUE(Ganchos().Entradas.count(2));
+  EXPECT_TRUE(acciones.Entradas.count(2));
   prueba::Guion g;
   g.Formulario("RefBorrador", [](QDialog& d) {
     auto& r = static_cast<RefBorrador&>(d);
@@ -210,7 +211,6 @@ TEST_F(Referencias, TheHooksAreFilled) {
   EXPECT_FALSE(g.Pendiente());
   GanchosEntradaDatos().refBorrador = nullptr;
   GanchosEntradaDatos().datosFiscales = nullptr;
-  Ganchos().Entradas.erase(2);
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ class Ventanas : public prueba::ConEntorno {
     rs.Update();
     RsContribuyentes.Requery();
     InstalarSeccionesEntrada();
-    InstalarEntradaDatos();
+    InstalarEntradaDatos(acciones);
     InstalarMiembrosUF();
   }
   void TearDown() override {
@@ -162,6 +162,7 @@ class Ventanas : public prueba::ConEntorno {
   }
 
   jet::Workspace ws;
+  AccionesPrincipal acciones;
   std::unique_ptr<EntradaDatos> entrada;
 };
 
@@ -172,7 +173,7 @@ TEST_F(Ventanas, TheScreenIsTheSmallestThatIsSupported) {
 }
 
 TEST_F(Ventanas, TheMainWindow) {
-  auto w = ArrancarPrograma();
+  auto w = ArrancarPrograma(acciones);
   Comprobar(*w);
   w->CerrarSinPreguntar();
 }

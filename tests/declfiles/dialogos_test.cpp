@@ -197,8 +197,9 @@ TEST_F(Dialogos, AWrongNifIsListedAndNoFileIsWrittenWithoutTheUsersYes) {
 }
 
 TEST_F(Dialogos, OpenersSetTheOriginAndTheCodes) {
-  InstalarDeclaraciones();
-  EXPECT_TRUE(Ganchos().EntradaLimites && Ganchos().Imprimir);
+  AccionesPrincipal acciones;
+  InstalarDeclaraciones(acciones);
+  EXPECT_TRUE(acciones.EntradaLimites && acciones.Imprimir);
   calculoCorrecto = false;
   Guion guion;
   QString tag;
@@ -209,7 +210,7 @@ TEST_F(Dialogos, OpenersSetTheOriginAndTheCodes) {
   EXPECT_EQ(tag, "000123");
   EXPECT_TRUE(ResultadoDialogo.isEmpty());
   guion.Formulario("Imprimir", [&](QDialog& f) { tag = static_cast<Imprimir&>(f).Tag; });
-  Ganchos().Imprimir("A|B");
+  acciones.Imprimir("A|B");
   EXPECT_EQ(OrigenImpresion, "");
   EXPECT_EQ(tag, "A|B");
   EXPECT_EQ(calculados, (QStringList{"000123", "A|B"}));

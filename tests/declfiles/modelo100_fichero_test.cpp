@@ -9,6 +9,7 @@
 #include "platform/base/textos.h"
 #include "shell/configuracion.h"
 #include "shell/globales.h"
+#include "shell/principal.h"
 #include "tests/declfiles/modelo100_prueba.h"
 #include "tests/support/guion.h"
 
@@ -352,7 +353,8 @@ TEST_F(Modelo100, AKeyAnItemDropsInOneFileOfARunFailsThatFileOnly) {
 TEST_F(Modelo100, OneFileThroughTheRun) {
   // The program's installer plugs the writer in.
   Declaraciones().generacion.GenerarXMLRenta = nullptr;
-  InstalarDeclaraciones();
+  AccionesPrincipal acciones;  // its entries are not used here
+  InstalarDeclaraciones(acciones);
   EXPECT_TRUE(Declaraciones().generacion.GenerarXMLRenta);
   Contribuyente("C1", "N12345678", "12");
   FilaColumnas("C1", "A ", {{"Cantidad", {{199, 2}, {135, 1}}}});

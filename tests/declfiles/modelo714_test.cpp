@@ -9,6 +9,7 @@
 #include "platform/base/ansi.h"
 #include "shell/configuracion.h"
 #include "shell/globales.h"
+#include "shell/principal.h"
 #include "tests/declfiles/modelo714_prueba.h"
 #include "tests/support/guion.h"
 
@@ -285,7 +286,8 @@ TEST_F(Modelo714, AMissingPersonWritesNoFile) {
 
 TEST_F(Modelo714, TheRunListsTheWealthTaxFileOfADueRow) {
   Declaraciones().generacion.GenerarFichero714 = nullptr;
-  InstalarDeclaraciones();
+  AccionesPrincipal acciones;  // its entries are not used here
+  InstalarDeclaraciones(acciones);
   EXPECT_TRUE(Declaraciones().generacion.GenerarFichero714);
   Contribuyente("C1", "12345678Z");
   FilaColumnas("C1", "A ", {{"Cantidad", {{136, 1}}}});

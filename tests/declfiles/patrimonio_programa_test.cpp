@@ -15,6 +15,7 @@
 #include "platform/base/importes.h"
 #include "platform/jet/dao.h"
 #include "shell/bases_datos.h"
+#include "shell/principal.h"
 #include "tests/support/entorno.h"
 #include "tests/support/guion.h"
 
@@ -64,7 +65,7 @@ class ProgramaPatrimonio : public ConEntorno {
         {QString::fromLatin1(kAhorrador)});
     carpeta = entorno.Raiz() + "Declaraciones/";
     ASSERT_TRUE(QDir().mkpath(carpeta));
-    InstalarDeclaraciones();
+    InstalarDeclaraciones(acciones);
   }
   void TearDown() override {
     Declaraciones() = {};
@@ -98,6 +99,7 @@ class ProgramaPatrimonio : public ConEntorno {
 
   static constexpr const char* kAhorrador = "000001";
   static constexpr const char* kEmpleado = "000002";
+  AccionesPrincipal acciones;  // the installer's main-menu actions, unused here
   jet::Workspace ws;
   QString carpeta;
 };

@@ -14,6 +14,7 @@
 #include "declfiles/imprimir.h"
 #include "platform/jet/dao.h"
 #include "shell/bases_datos.h"
+#include "shell/principal.h"
 #include "tests/support/entorno.h"
 #include "tests/support/guion.h"
 
@@ -34,7 +35,7 @@ class BasePrograma : public ConEntorno {
     BDTemporal = ws.CreateDatabase(entorno.Raiz() + "TEMP.MDB");
     ASSERT_TRUE(CrearResultados(BDTemporal));
     ASSERT_TRUE(CrearOtrosResultados(BDTemporal));
-    InstalarDeclaraciones();
+    InstalarDeclaraciones(acciones);
   }
   void TearDown() override {
     for (jet::Database* db : {&BDGeneral, &BDRenta, &BDLegal, &BDTemporal}) *db = jet::Database();
@@ -73,6 +74,7 @@ class BasePrograma : public ConEntorno {
     xml = f.readAll();
   }
 
+  AccionesPrincipal acciones;
   jet::Workspace ws;
 };
 

@@ -61,13 +61,12 @@ class Programa : public ConEntorno {
     ASSERT_TRUE(GrabarIni(FicheroIniGeneral, "General", "PathAplicacion", entorno.Programa()));
     RutaAplicacion.clear();
     RutaDatos.clear();
-    CablearPrograma();
+    acciones = CablearPrograma();
   }
   void TearDown() override {
     if (ventana && ventana->isVisible()) ventana->CerrarSinPreguntar();
     ventana.reset();
     DescargarMenuConIconos();
-    Ganchos() = {};
     GanchosEntradaDatos() = {};
     FijarEspacioBD(nullptr);
   }
@@ -75,7 +74,7 @@ class Programa : public ConEntorno {
   // Start-up as main() runs it; no box on a sound start.
   void Arrancar() {
     Guion sinCajas;
-    ventana = ArrancarPrograma(QString());
+    ventana = ArrancarPrograma(acciones);
     ASSERT_TRUE(ventana->isVisible()) << "start-up closed the program";
     QApplication::setActiveWindow(ventana.get());
   }
@@ -232,6 +231,8 @@ class Programa : public ConEntorno {
   }
 
   jet::Workspace ws;
+  // What the program's wiring hands to its main window.
+  AccionesPrincipal acciones;
   std::unique_ptr<Principal> ventana;
 };
 

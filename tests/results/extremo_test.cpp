@@ -39,6 +39,7 @@
 #include "shell/bases_datos.h"
 #include "shell/crear_datos.h"
 #include "shell/menu_iconos.h"
+#include "shell/principal.h"
 #include "tests/support/bases_programa.h"
 #include "tests/support/entorno.h"
 #include "tests/support/guion.h"
@@ -54,9 +55,9 @@ class Extremo : public ConEntorno {
     ASSERT_TRUE(AbrirBDTemp(RutaBDTemporal(), BDTemporal));
     ASSERT_TRUE(CrearResultados(BDTemporal));
     ASSERT_TRUE(CrearOtrosResultados(BDTemporal));
-    InstalarEntradaDatos();
+    InstalarEntradaDatos(acciones);
     InstalarSeccionesEntrada();
-    InstalarPrecalculo();
+    InstalarPrecalculo(acciones);
   }
   void TearDown() override {
     entrada.reset();
@@ -162,7 +163,7 @@ class Extremo : public ConEntorno {
   // The taxpayer's return recalculated and written by the print dialog's services as the
   // declarant's individual model-100 file (no wealth-tax file); its text, empty on failure.
   QString Fichero100(Guion& guion, const QString& codigo) {
-    InstalarDeclaraciones();
+    InstalarDeclaraciones(acciones);
     ServiciosDeclaraciones& s = Declaraciones();
     EXPECT_TRUE(s.CalcularRentas && s.TablasCalculo && s.generacion.GenerarXMLRenta);
     if (!s.CalcularRentas || !s.CalcularRentas(codigo)) return {};
@@ -181,6 +182,7 @@ class Extremo : public ConEntorno {
     return QString::fromLatin1(f.readAll());
   }
 
+  AccionesPrincipal acciones;  // the installers' main-menu entries, unused here
   jet::Workspace ws;
   std::unique_ptr<EntradaDatos> entrada;
 };
@@ -626,7 +628,7 @@ TEST_F(Extremo, ADonationAndAMadridEducationalExpenseReachTheirBoxes) {
 // opened from the taxpayer form: the wealth-tax file holds the deposit's line and the quota.
 TEST_F(Extremo, ACatalanDepositReachesTheWealthTaxFileFromThePrintDialog) {
   // The program's print dialog behind the taxpayer form's print button.
-  InstalarDeclaraciones();
+  InstalarDeclaraciones(acciones);
   GanchosEntradaDatos().imprimir = ImprimirDesdeEntradaDatos;
   Guion guion;
   ASSERT_NO_FATAL_FAILURE(Alta(guion, "P9", "09"));

@@ -52,7 +52,6 @@ class FichaContribuyente : public ConEntorno {
     LiberarInformesFicha();
     CerrarInformesFicha = {};
     GanchosMantenimiento() = {};
-    Ganchos().Entradas.clear();
     SegundosEntreApartados = 2;
     deKwo().CerrarTodos();
     DescargarMenuConIconos();
@@ -104,6 +103,7 @@ class FichaContribuyente : public ConEntorno {
     return true;
   }
 
+  AccionesPrincipal acciones;
   jet::Workspace ws;
   int partes = 0;
 };
@@ -428,8 +428,8 @@ TEST_F(VentanaFicha, APartThatFailsIsNamedBesideThoseThatPrinted) {
 // ---- Entry 9 and the card operations ----
 
 TEST_F(FichaContribuyente, EntryNineOpensTheWindowForEachCodeOfTheAnswerInTheRegister) {
-  InstalarFicha();
-  ASSERT_TRUE(Ganchos().Entradas.count(9));
+  InstalarFicha(acciones);
+  ASSERT_TRUE(acciones.Entradas.count(9));
   QStringList busquedas;
   const VentanaBusqueda antes = InstalarVentanaBusqueda([&](const Busqueda&, jet::Recordset&) {
     busquedas << "x";
@@ -444,7 +444,7 @@ TEST_F(FichaContribuyente, EntryNineOpensTheWindowForEachCodeOfTheAnswerInTheReg
         abiertas << f.Codigo() + "/" + f.Nombre() + "/" + f.LbCod()->text();
         f.CmOp_Click(0);
       });
-    Ganchos().Entradas.at(9)();
+    acciones.Entradas.at(9)();
     EXPECT_FALSE(g.Pendiente());
   }
   EXPECT_EQ(busquedas.size(), 1);
@@ -459,7 +459,7 @@ TEST_F(FichaContribuyente, EntryNineOpensTheWindowForEachCodeOfTheAnswerInTheReg
 }
 
 TEST_F(FichaContribuyente, TheTaxpayerFormsCardOpensTheWindowWithTheNameItGives) {
-  InstalarFicha();
+  InstalarFicha(acciones);
   ASSERT_TRUE(GanchosMantenimiento().ficha);
   QString nombre;
   Guion g;
@@ -474,7 +474,7 @@ TEST_F(FichaContribuyente, TheTaxpayerFormsCardOpensTheWindowWithTheNameItGives)
 TEST_F(FichaContribuyente, TheWorkFormsCardShowsItsPartOfTheCurrentTaxpayer) {
   bool anterior = false;
   CerrarInformesFicha = [&] { anterior = true; };
-  InstalarFicha();
+  InstalarFicha(acciones);
   InstalarSeccionesSimples();
   QWidget entrada;
   entrada.setObjectName("EntradaDatos");

@@ -357,7 +357,8 @@ TEST_F(VentanaFormularios, TheCalculatorServesAmountsAndThePageKeysScroll) {
 }
 
 TEST_F(VentanaFormularios, TheMainMenuEntriesOpenTheWindowForTheirModels) {
-  InstalarFormularios();
+  AccionesPrincipal acciones;
+  InstalarFormularios(acciones);
   Pos("1", 1, 0, 1, "N", {}, true, "108E");
   Hoja("108E101.JPG");
   guion.Formulario("ImpresosPan", [this](QDialog& d) {
@@ -374,11 +375,9 @@ TEST_F(VentanaFormularios, TheMainMenuEntriesOpenTheWindowForTheirModels) {
     s.Cmp(1)->setText("3");
     s.CmOp_Click(1);
   });
-  ASSERT_TRUE(Ganchos().Entradas.count(24));
-  Ganchos().Entradas[24]();
-  ASSERT_TRUE(Ganchos().Entradas.count(5));
-  Ganchos().Entradas.erase(5);
-  Ganchos().Entradas.erase(24);
+  ASSERT_TRUE(acciones.Entradas.count(24));
+  acciones.Entradas[24]();
+  ASSERT_TRUE(acciones.Entradas.count(5));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "results/listados.h"
 #include "shell/bases_datos.h"
 #include "shell/colores.h"
+#include "shell/principal.h"
 #include "tests/support/bases_programa.h"
 #include "tests/support/entorno.h"
 
@@ -231,7 +232,8 @@ TEST_F(EntornoDatos, ACodeOpensItsRowsWithTheComputedColumns) {
 }
 
 TEST_F(EntornoDatos, TheDatabasesClosingReleasesTheRecordSets) {
-  InstalarListados();
+  AccionesPrincipal acciones;  // its entries are not used here
+  InstalarListados(acciones);
   ComandoInforme& c = deKwo().Comando("MiembrosUF");
   c.Abrir("000001");
   ASSERT_TRUE(c.Abierto());

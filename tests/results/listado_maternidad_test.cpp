@@ -150,7 +150,7 @@ TEST_F(Maternidad, MembersBornOrAdoptedFromTheYearOnUnderTheirTaxpayersHeading) 
     Guion g;
     g.Formulario("LimitesMat", Limites("", "000099", "2014"));
     Imprimir(g, "maternidad.pdf", d);
-    Ganchos().Entradas.at(7)();
+    acciones.Entradas.at(7)();
     EXPECT_FALSE(g.Pendiente());
   }
   const auto relleno = [](const char* t) { return QString(t).leftJustified(50); };

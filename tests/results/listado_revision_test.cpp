@@ -72,7 +72,7 @@ class Revision : public BaseListados {
     });
     for (const QString& m : mensajes) g.Mensaje(m);
     if (informe) Imprimir(g, "revision.pdf", d);
-    Ganchos().Entradas.at(26)();
+    acciones.Entradas.at(26)();
     EXPECT_FALSE(g.Pendiente());
     EXPECT_EQ(FilasResultadosDeclaraciones(), 0);
     return d;

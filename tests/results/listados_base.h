@@ -22,7 +22,7 @@ class BaseListados : public BaseResultados {
   void SetUp() override {
     BaseResultados::SetUp();
     BDGeneral.Execute("DELETE * FROM Contribuyentes");
-    InstalarListados();
+    InstalarListados(acciones);
     GrabarIni("VEX.INI", "General", "NombreDespacho", kDespacho);
     CalculoListado() = [this](const QString& codigo) {
       calculados << codigo;
@@ -32,7 +32,6 @@ class BaseListados : public BaseResultados {
   void TearDown() override {
     ImprimirEnPdf(QString());
     CalculoListado() = {};
-    Ganchos().Entradas.clear();
     CerrarInformesFicha = {};
     deKwo().CerrarTodos();
     BaseResultados::TearDown();
@@ -110,6 +109,7 @@ class BaseListados : public BaseResultados {
     return BDTemporal.OpenRecordset("ResultadosDeclaraciones", jet::dbOpenSnapshot).RecordCount();
   }
 
+  AccionesPrincipal acciones;
   QStringList calculados;
   QStringList fallan;
   QString caption;

@@ -170,7 +170,7 @@ TEST_F(Listados, TheTaxpayerListingInSurnameOrderWithTheListingsOwnName) {
     Guion g;
     g.Formulario("LimitesCod", Rango("", "ZZZZZZZZZ", 1));
     Imprimir(g, "contribuyentes.pdf", d);
-    Ganchos().Entradas.at(10)();
+    acciones.Entradas.at(10)();
   }
   EXPECT_EQ(caption, "Contribuyentes");
   ASSERT_EQ(d.paginas, 1);
@@ -311,7 +311,7 @@ TEST_F(Listados, TheResultsListingPrintsALinePerReturnWithItsFigures) {
     Guion g;
     g.Formulario("LimitesCod", Rango("000010", "000030", 1));
     Imprimir(g, "resultados.pdf", d);
-    Ganchos().Entradas.at(12)();
+    acciones.Entradas.at(12)();
   }
   EXPECT_EQ(calculados, QStringList({"000010", "000020", "000030"}));
   EXPECT_EQ(caption, "Resultado Declaraciones");

@@ -11,6 +11,7 @@
 #include "entry/register/entrada_datos.h"
 #include "results/instalar.h"
 #include "results/pre_cal_ded_auto.h"
+#include "shell/principal.h"
 #include "tests/results/comun.h"
 
 namespace vex::prueba {
@@ -386,7 +387,8 @@ TEST_F(Pantalla, ATallRegionalPageScrollsInsideTheScreen) {
 
 TEST_F(Pantalla, CalcularOfTheFormsReachesTheResultScreen) {
   const EjecucionCalculo guionCalculo = CalculoDeResultados();
-  InstalarPrecalculo();
+  AccionesPrincipal acciones;  // its entries are not used here
+  InstalarPrecalculo(acciones);
   CalculoDeResultados() = guionCalculo;
   ASSERT_TRUE(GanchosEntradaDatos().precalculo);
   Fila("A ", {{199, 1}, {5, 4}});

@@ -90,7 +90,6 @@ class ResumenDatos : public BaseResultados {
       AtacharFichero("Contribuyentes", {}, RutaBDGeneral(), BDRenta);
   }
   void TearDown() override {
-    Ganchos().Entradas.clear();
     GanchosEntradaDatos() = {};
     BaseResultados::TearDown();
   }
@@ -140,6 +139,8 @@ class ResumenDatos : public BaseResultados {
     return p.value_or(QString());
   }
   QString Fichero(const QString& codigo) const { return DirectorioTemporal() + codigo + ".Htm"; }
+
+  AccionesPrincipal acciones;
 };
 
 TEST_F(ResumenDatos, ASectionListsItsRowsWithTheirTotal) {
@@ -309,15 +310,15 @@ TEST_F(ResumenDatos, NoFileIsWrittenForAnUnknownCodeOrAFailedPage) {
 TEST_F(ResumenDatos, TheMenuEntryAndTheTaxpayerFormOpenTheSummary) {
   Trabajo(kCodigo, "ACME", 100);
   Filas({Trabajo()});
-  InstalarResumenDatos();
+  InstalarResumenDatos(acciones);
   LanzadorGrabado lanzador;
   QString elegido;
   GanchosEntradaDatos().selecUnCodigo = [&] { return elegido; };
-  ASSERT_TRUE(Ganchos().Entradas[11]);
-  Ganchos().Entradas[11]();
+  ASSERT_TRUE(acciones.Entradas[11]);
+  acciones.Entradas[11]();
   EXPECT_TRUE(lanzador.Llamadas().empty()) << "nothing chosen";
   elegido = QString(kCodigo) + "  ";
-  Ganchos().Entradas[11]();
+  acciones.Entradas[11]();
   EXPECT_EQ(lanzador.Llamadas().size(), 1u);
   ASSERT_TRUE(GanchosEntradaDatos().resumenDatos);
   GanchosEntradaDatos().resumenDatos(kCodigo);

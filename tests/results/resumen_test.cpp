@@ -17,6 +17,7 @@
 #include "results/instalar.h"
 #include "results/resumen.h"
 #include "shell/configuracion.h"
+#include "shell/principal.h"
 #include "tests/results/comun.h"
 #include "tests/support/pdf.h"
 
@@ -153,7 +154,7 @@ class EleccionTributacion : public ResumenDeclaraciones {
     IniCamposRegistro(rs);
     rs.Update();
     RsContribuyentes.Requery();
-    InstalarEntradaDatos();
+    InstalarEntradaDatos(acciones);
     formulario = std::make_unique<EntradaDatos>();
     formulario->Cargar();
     formulario->show();
@@ -173,6 +174,7 @@ class EleccionTributacion : public ResumenDeclaraciones {
                                                 0, {QString(kCodigo)});
     return rs.Field(columna).Texto();
   }
+  AccionesPrincipal acciones;  // the installers' main-menu entries, unused here
   std::unique_ptr<EntradaDatos> formulario;
 };
 
@@ -252,7 +254,7 @@ TEST_F(EleccionTributacion, TheSummaryRecommendsOnlyWhatTheCalculationCompared) 
         "INSERT INTO [Rendimientos Trabajo] (Codigo, Perceptor, Ingresos, SeguridadSocial, Retencion, "
         "ClasesPasivas, Calcular) VALUES (?, ?, ?, ?, ?, '1-No aplica', 'Sí')",
         {QString(kCodigo), QString::fromUtf8(perceptor), Currency(ingresos), Currency(ss), Currency(retencion)});
-  InstalarPrecalculo();  // the whole calculation
+  InstalarPrecalculo(acciones);  // the whole calculation
 
   struct Vista {
     QStringList celdas;  // the joint and the two spouses' differential quotas

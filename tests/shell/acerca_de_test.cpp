@@ -100,8 +100,9 @@ TEST_F(Acerca, ImprimirPrintsTheWindowUnderItsCaption) {
 }
 
 TEST_F(Acerca, EntryTwentyThreeOpensItAndThePictureTheSystemInformation) {
-  InstalarAcercaDe();
-  ASSERT_TRUE(Ganchos().Entradas.count(23));
+  AccionesPrincipal acciones;
+  InstalarAcercaDe(acciones);
+  ASSERT_TRUE(acciones.Entradas.count(23));
   prueba::Guion guion;
   QStringList informacion;
   guion.Formulario("AcercaDe", [&](QDialog& d) {
@@ -112,11 +113,10 @@ TEST_F(Acerca, EntryTwentyThreeOpensItAndThePictureTheSystemInformation) {
     informacion = Control<QLabel>(d, "LbInformacion")->text().split('\n');
     d.accept();
   });
-  Ganchos().Entradas.at(23)();
+  acciones.Entradas.at(23)();
   EXPECT_FALSE(guion.Pendiente());
   EXPECT_EQ(informacion, LineasInformacionSistema());
   EXPECT_TRUE(informacion.contains("Equipo: " + NombreEquipo()));
-  Ganchos().Entradas.erase(23);
 }
 
 TEST_F(Acerca, RunTimeInfoLinksOpenTheirSettingsAndClose) {

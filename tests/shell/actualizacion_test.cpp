@@ -45,7 +45,6 @@ struct ClaveFirma {
 class ActualizacionTest : public prueba::ConEntorno {
  protected:
   void SetUp() override {
-    Ganchos() = {};
     ca.Guardar(entorno.Raiz() + "ca.pem");
     GrabarIni(FicheroIniGeneral, "Red", "CAConfianza", entorno.Raiz() + "ca.pem");
     prueba::Entorno::Escribir(entorno.Raiz() + "firma.pem", clave.Publica());
@@ -64,6 +63,7 @@ class ActualizacionTest : public prueba::ConEntorno {
   }
   QStringList Descargas() const { return QDir(DirectorioTemporal()).entryList({"ActKwo2023*.exe"}, QDir::Files); }
 
+  AccionesPrincipal acciones;
   prueba::CaPrueba ca;
   prueba::ServidorHttpsPrueba servidor{ca.EmitirServidor()};
   ClaveFirma clave;
@@ -84,7 +84,7 @@ TEST_F(ActualizacionTest, BadOrMissingSignatureDeletesThePackageAndNeverStartsIt
   prueba::Entorno::Escribir(DirectorioTemporal() + "ActKwo2023_20230101_000000.exe", "viejo");
   for (const QByteArray& firma : {ClaveFirma().Firmar(paquete), QByteArray()}) {
     Servir(paquete, firma);
-    auto w = ArrancarPrograma();
+    auto w = ArrancarPrograma(acciones);
     ASSERT_TRUE(w->LbOp(113)->isEnabled());
     {
       prueba::Guion guion;
@@ -104,7 +104,7 @@ TEST_F(ActualizacionTest, BadOrMissingSignatureDeletesThePackageAndNeverStartsIt
 TEST_F(ActualizacionTest, VerifiedPackageIsStartedAndTheProgramCloses) {
   const QByteArray paquete = "#!/bin/sh\nexit 0\n";
   Servir(paquete, clave.Firmar(paquete));
-  auto w = ArrancarPrograma();
+  auto w = ArrancarPrograma(acciones);
   prueba::Guion guion;
   w->LbOp_Click(113);
   EXPECT_FALSE(w->isVisible());

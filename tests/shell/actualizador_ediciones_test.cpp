@@ -305,9 +305,9 @@ TEST_F(ActualizadorManualTest, AVerifiedPackageBecomesTheProgramAndIsRememberedB
 }
 
 TEST_F(ActualizadorManualTest, TheMenuStepHandsTheProgramToTheUpdateStep) {
-  Ganchos() = {};
+  AccionesPrincipal acciones;
   const QString paquete = Firmado("VexKwo.Vex", kPrograma);
-  auto w = ArrancarPrograma();
+  auto w = ArrancarPrograma(acciones);
   {
     // Leaving without a program: nothing pending.
     prueba::Guion guion;
@@ -333,10 +333,10 @@ TEST_F(ActualizadorManualTest, TheMenuStepHandsTheProgramToTheUpdateStep) {
 
 // The program the package gave is the one the closing window starts, and only when accepted.
 TEST_F(ActualizadorManualTest, TheClosingWindowStartsTheProgramThePackageGave) {
-  Ganchos() = {};
+  AccionesPrincipal acciones;
   const QString paquete = Firmado("VexKwo.Vex", kPrograma);
   prueba::LanzadorGrabado lanzador;
-  auto w = ArrancarPrograma();
+  auto w = ArrancarPrograma(acciones);
   {
     prueba::Guion guion;
     guion.Formulario("BuscarUpdate", [](QDialog& d) { d.reject(); });
@@ -358,14 +358,14 @@ TEST_F(ActualizadorManualTest, TheClosingWindowStartsTheProgramThePackageGave) {
 }
 
 TEST_F(ActualizadorAutoTest, TheAutomaticStepHandsTheDownloadedProgramToTheUpdateStep) {
-  Ganchos() = {};
+  AccionesPrincipal acciones;
   // The program's own edition.
   prueba::ProveedorSimulado suyo{EdicionActual().Campana()};
   suyo.ApuntarAjustes(entorno.Raiz());
   suyo.PaginaVersion("###" + EdicionActual().Version().toLatin1());
   suyo.Programa(kPrograma);
   prueba::LanzadorGrabado lanzador;
-  auto w = ArrancarPrograma();
+  auto w = ArrancarPrograma(acciones);
   prueba::Guion guion;
   guion.Formulario("BuscarUpdateAuto", [this](QDialog& d) {
     static_cast<BuscarUpdateAuto&>(d).Activar();

@@ -63,7 +63,8 @@ class Analizar : public prueba::ConEntorno {
   // The analysis from the menu's hook, started with "&Inicio", the boxes after the warning
   // answered (by a part of their text); its list as it ended.
   QStringList Ejecutar(prueba::Guion& g, const QStringList& cajas = {kFinal}) {
-    InstalarUtilidadesBD();
+    AccionesPrincipal acciones;
+    InstalarUtilidadesBD(acciones);
     QStringList lineas;
     g.Formulario("AnalizarBD", [&lineas](QDialog& d) {
       d.findChild<QPushButton*>("CmOp_1")->click();
@@ -73,7 +74,7 @@ class Analizar : public prueba::ConEntorno {
     });
     g.MensajeQueContiene("IMPORTANTE !!!");
     for (const QString& c : cajas) g.MensajeQueContiene(c);
-    EXPECT_TRUE(Ganchos().AnalizarBaseDatos()) << "the databases open again";
+    EXPECT_TRUE(acciones.AnalizarBaseDatos()) << "the databases open again";
     return lineas;
   }
   QString TituloDe(const prueba::Guion& g, const QString& texto) const {

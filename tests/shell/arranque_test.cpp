@@ -30,12 +30,11 @@ const QString kOtraCarpeta = QStringLiteral("¿Desea seleccionar un nuevo direct
 class Arranque : public prueba::ConEntorno {
  protected:
   void SetUp() override {
-    Ganchos() = {};
     FijarEspacioBD(&ws);
     for (const char* f : {"_GEN23.MDB", "_KWO23.MDB", "_LEGAL23.MDB"})
       ASSERT_TRUE(QFile::copy(kPlantillas + f, entorno.Edicion() + f)) << f;
     GrabarIni(FicheroIniGeneral, "General", "PathAplicacion", entorno.Programa());
-    InstalarArranque();
+    InstalarArranque(acciones);
     CrearTablasResultados = CrearTablasCalculo;
   }
   void TearDown() override {
@@ -43,7 +42,6 @@ class Arranque : public prueba::ConEntorno {
     BDTemporal.Close();
     BDTemporal = jet::Database();
     LiberarBDTemporal();
-    Ganchos() = {};
     MostrarPathDatos = nullptr;
     CrearTablasResultados = nullptr;
     GanchoSelecDir = nullptr;
@@ -53,6 +51,7 @@ class Arranque : public prueba::ConEntorno {
   static QString Ini(const char* clave) { return LeerIni(FicheroIniGeneral, "General", clave); }
   static QString PathDatos(const Principal& w) { return w.LbPathDatos()->text(); }
 
+  AccionesPrincipal acciones;
   jet::Workspace ws;
 };
 
@@ -60,7 +59,7 @@ TEST_F(Arranque, FreshMachineMakesTheDataFolderAndTheTemporaryDatabaseAndOpensEv
   RutaAplicacion.clear();
   RutaDatos.clear();
   prueba::Guion guion;  // no box on a sound start-up
-  auto w = ArrancarPrograma();
+  auto w = ArrancarPrograma(acciones);
   ASSERT_TRUE(w->isVisible());
   EXPECT_EQ(RutaAplicacion, entorno.Programa());
   EXPECT_EQ(RutaDatos, entorno.Datos());
@@ -91,7 +90,7 @@ TEST_F(Arranque, ASecondProgramOfTheEditionStartsOnATemporaryDatabaseOfItsOwn) {
   const QString propia = DirectorioTemporal() + "VEXTemp23-" + QString::number(QCoreApplication::applicationPid()) + ".Mdb";
   prueba::FicheroRetenido primero(DirectorioTemporal() + "VEXTemp23.Mdb.bloqueo");
   prueba::Guion guion;
-  auto w = ArrancarPrograma();
+  auto w = ArrancarPrograma(acciones);
   ASSERT_TRUE(w->isVisible());
   ASSERT_TRUE(BDTemporal.IsOpen());
   EXPECT_EQ(BDTemporal.Name(), propia);
@@ -115,7 +114,7 @@ TEST_F(Arranque, DataFolderSetting) {
   for (const auto& c : casos) {
     SCOPED_TRACE(c.valor.toStdString());
     GrabarIni(FicheroIniGeneral, "General", "PathDatos", c.valor);
-    auto w = ArrancarPrograma();
+    auto w = ArrancarPrograma(acciones);
     ASSERT_TRUE(w->isVisible());
     EXPECT_EQ(RutaDatos, c.carpeta);
     EXPECT_TRUE(QFileInfo::exists(c.carpeta + "KWO23.MDB"));
@@ -135,7 +134,7 @@ TEST_F(Arranque, WithoutTheProgramFolderSetting) {
       GanchoSelecDir = conSelector ? std::function([&](const QString&, const QString&, const QString&) { ++elegidos; })
                              : nullptr;
       prueba::Guion guion;
-      auto w = ArrancarPrograma();
+      auto w = ArrancarPrograma(acciones);
       EXPECT_FALSE(w->isVisible()) << conSelector;
       EXPECT_EQ(elegidos, conSelector ? 1 : 0);
       EXPECT_FALSE(QFileInfo::exists(entorno.Datos()));
@@ -150,7 +149,7 @@ TEST_F(Arranque, WithoutTheProgramFolderSetting) {
     EXPECT_EQ(patron, "*.EXE");
     FormResult = entorno.Programa().chopped(1);
   };
-  auto w = ArrancarPrograma();
+  auto w = ArrancarPrograma(acciones);
   ASSERT_TRUE(w->isVisible());
   EXPECT_EQ(titulo, "Seleccionar la Partición del Programa: Kwo2023.Exe");
   EXPECT_EQ(FormResult, "");
@@ -162,14 +161,14 @@ TEST_F(Arranque, WithoutTheProgramFolderSetting) {
 
 TEST_F(Arranque, TheRealFolderChooserComesFirstAndCancellingEndsQuietly) {
   GrabarIni(FicheroIniGeneral, "General", "PathAplicacion", "");
-  InstalarArranque();  // the program's own chooser
+  InstalarArranque(acciones);  // the program's own chooser
   prueba::Guion guion;
   QString titulo;
   guion.Formulario("SelecDir", [&](QDialog& d) {
     titulo = d.windowTitle();
     d.reject();
   });
-  auto w = ArrancarPrograma();
+  auto w = ArrancarPrograma(acciones);
   EXPECT_EQ(titulo, "Seleccionar la Partición del Programa: Kwo2023.Exe");
   EXPECT_FALSE(w->isVisible());
   EXPECT_FALSE(QFileInfo::exists(entorno.Datos()));
@@ -203,7 +202,7 @@ TEST_F(Arranque, ADamagedDatabaseAsksForARepairOrAnotherFolder) {
     prueba::Guion guion;
     guion.MensajeQueContiene("está defectuosa").Mensaje(kReparar, c.respuesta);
     if (!c.abierto) guion.Mensaje(kOtraCarpeta, rb::No);
-    auto w = ArrancarPrograma();
+    auto w = ArrancarPrograma(acciones);
     EXPECT_FALSE(guion.Pendiente());
     EXPECT_EQ(w->isVisible(), c.abierto);
     EXPECT_EQ(BDRenta.IsOpen(), c.abierto);
@@ -218,14 +217,14 @@ TEST_F(Arranque, AnotherDataFolderIsOpenedAfterAFailure) {
   // folder window would have prepared and recorded.
   ASSERT_TRUE(QFile::rename(entorno.Edicion() + "_LEGAL23.MDB", entorno.Raiz() + "_LEGAL23.MDB"));
   int cambios = 0;
-  Ganchos().CambiarDir = [&] {
+  acciones.CambiarDir = [&] {
     ++cambios;
     ASSERT_TRUE(QFile::rename(entorno.Raiz() + "_LEGAL23.MDB", entorno.Edicion() + "_LEGAL23.MDB"));
     FormResult = RutaDatos;
   };
   prueba::Guion guion;
   guion.Formulario("PresentarError", {}).Mensaje(kOtraCarpeta, rb::Si);
-  auto w = ArrancarPrograma();
+  auto w = ArrancarPrograma(acciones);
   EXPECT_FALSE(guion.Pendiente());
   EXPECT_EQ(cambios, 1);
   ASSERT_TRUE(w->isVisible());

@@ -39,9 +39,10 @@ class BuscarValor : public prueba::ConEntorno {
   }
   // Opens the window through the menu's hook; accion works on it while it is shown.
   void Abrir(prueba::Guion& g, std::function<void(Buscar&)> accion) {
-    InstalarUtilidadesBD();
+    AccionesPrincipal acciones;
+    InstalarUtilidadesBD(acciones);
     g.Formulario("Buscar", [accion](QDialog& d) { accion(static_cast<Buscar&>(d)); });
-    Ganchos().BuscarValor();
+    acciones.BuscarValor();
   }
   static void Buscar_(Buscar& w, const QString& valor) {
     w.findChild<QLineEdit*>("Cmp_0")->setText(valor);

@@ -19,17 +19,17 @@ namespace {
 
 class ColoresTest : public prueba::ConEntorno {
  protected:
-  void SetUp() override { Ganchos() = {}; }
   void TearDown() override {
     TemaColor = 1;
     AsignaColorAPL(1);
   }
+  AccionesPrincipal acciones;
 };
 
 TEST_F(ColoresTest, ThemeOneWithoutTheKey) {
   GrabarIni(FicheroIniGeneral, "General", "Color2022", "3");  // another edition's
   EXPECT_EQ(RetornaColorAPL(), 1);
-  auto w = ArrancarPrograma();
+  auto w = ArrancarPrograma(acciones);
   EXPECT_EQ(TemaColor, 1);
   EXPECT_EQ(ColorTema1, QColor(71, 172, 40));
   w->CerrarSinPreguntar();
@@ -38,7 +38,7 @@ TEST_F(ColoresTest, ThemeOneWithoutTheKey) {
 TEST_F(ColoresTest, SalirLeavesTheSettingsUntouched) {
   GrabarIni(FicheroIniGeneral, "General", "Otra", "x");
   const QByteArray antes = prueba::Entorno::Leer(entorno.Ini());
-  auto w = ArrancarPrograma();
+  auto w = ArrancarPrograma(acciones);
   prueba::Guion guion;
   guion.Formulario("Colores", [](QDialog& d) {
     EXPECT_EQ(d.windowTitle(), "Selección de colores - Ejercicio 2023");
@@ -54,7 +54,7 @@ TEST_F(ColoresTest, SalirLeavesTheSettingsUntouched) {
 }
 
 TEST_F(ColoresTest, ClickOnAThemeStoresItAndRecoloursTheMainWindow) {
-  auto w = ArrancarPrograma();
+  auto w = ArrancarPrograma(acciones);
   prueba::Guion guion;
   guion.Formulario("Colores", [](QDialog& d) {
     auto* im = d.findChild<QWidget*>("ImCol_2");
@@ -88,7 +88,7 @@ TEST_F(ColoresTest, MarkerFollowsTheCurrentTheme) {
 }
 
 TEST_F(ColoresTest, HoverBoldsOnlyThatEntry) {
-  auto w = ArrancarPrograma();
+  auto w = ArrancarPrograma(acciones);
   w->Seleccionar(6);
   EXPECT_TRUE(w->LbOp(6)->font().bold());
   EXPECT_FALSE(w->LbOp(0)->font().bold());

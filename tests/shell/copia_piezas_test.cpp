@@ -734,7 +734,7 @@ TEST_F(RestauracionInterrumpida, ARestoredCopyLostIsUndoneAndADatabaseTheFolderL
 // templates (the register is missing from it then) and before the databases open.
 TEST(CopiaPiezasArranque, TheStartFinishesARestoreStoppedHalfWay) {
   prueba::Entorno entorno;
-  Ganchos() = {};
+  AccionesPrincipal acciones;
   jet::Workspace ws;
   FijarEspacioBD(&ws);
   const QString plantillas = QStringLiteral(VEX_BUILD_DIR "/2023/");
@@ -742,7 +742,7 @@ TEST(CopiaPiezasArranque, TheStartFinishesARestoreStoppedHalfWay) {
     ASSERT_TRUE(QFile::copy(plantillas + f, entorno.Edicion() + f)) << f;
   GrabarIni(FicheroIniGeneral, "General", "PathAplicacion", entorno.Programa());
   GrabarIni(FicheroIniGeneral, "General", "PathDatos", entorno.Datos());
-  InstalarArranque();
+  InstalarArranque(acciones);
   CrearTablasResultados = CrearTablasCalculo;
   // The restored pair: the register with one taxpayer more.
   const QString t = CarpetaRestauracion(entorno.Datos());
@@ -760,7 +760,7 @@ TEST(CopiaPiezasArranque, TheStartFinishesARestoreStoppedHalfWay) {
   prueba::Entorno::Escribir(t + "diario", "S|GEN23.MDB\r\nS|KWO23.MDB\r\n");
   {
     prueba::Guion guion;  // no box
-    auto w = ArrancarPrograma();
+    auto w = ArrancarPrograma(acciones);
     ASSERT_TRUE(w->isVisible());
     ASSERT_TRUE(BDGeneral.IsOpen());
     EXPECT_EQ(BDGeneral.OpenRecordset("SELECT Codigo FROM Contribuyentes WHERE Codigo = 'R1'", jet::dbOpenSnapshot)
@@ -772,7 +772,6 @@ TEST(CopiaPiezasArranque, TheStartFinishesARestoreStoppedHalfWay) {
   CerrarBDs();
   BDTemporal.Close();
   BDTemporal = jet::Database();
-  Ganchos() = {};
   MostrarPathDatos = nullptr;
   CrearTablasResultados = nullptr;
   FijarEspacioBD(nullptr);
@@ -847,9 +846,9 @@ TEST(CopiaPiezasMenu, TheDatabasesAreClosedWhileTheDialogWorks) {
 // The edition's own entries of the main window: present only in a program that fills them.
 TEST(CopiaPiezasMenu, TheEditionsEntriesArePresentOnlyWhenFilled) {
   prueba::Entorno entorno;
-  Ganchos() = {};
+  AccionesPrincipal acciones;
   {
-    auto w = ArrancarPrograma();
+    auto w = ArrancarPrograma(acciones);
     EXPECT_EQ(w->findChild<QAction*>("MnBD_5"), nullptr);
     EXPECT_EQ(w->findChild<QAction*>("MnBD_6"), nullptr);
     EXPECT_EQ(w->LbOp(21), nullptr);
@@ -857,16 +856,16 @@ TEST(CopiaPiezasMenu, TheEditionsEntriesArePresentOnlyWhenFilled) {
   }
   std::vector<QString> llamadas;
   bool reabiertas = true;
-  Ganchos().CopiaSeguridad = [&] {
+  acciones.CopiaSeguridad = [&] {
     llamadas.push_back("copia");
     return reabiertas;
   };
-  Ganchos().RestaurarCopia = [&] {
+  acciones.RestaurarCopia = [&] {
     llamadas.push_back("restaurar");
     return reabiertas;
   };
-  Ganchos().Entradas[21] = [&] { llamadas.push_back("actualizar"); };
-  auto w = ArrancarPrograma();
+  acciones.Entradas[21] = [&] { llamadas.push_back("actualizar"); };
+  auto w = ArrancarPrograma(acciones);
   ASSERT_NE(w->LbOp(21), nullptr);
   EXPECT_EQ(w->LbOp(21)->text(), "Actualizar versión");
   EXPECT_TRUE(w->LbOp(20)->isEnabled());
@@ -883,7 +882,6 @@ TEST(CopiaPiezasMenu, TheEditionsEntriesArePresentOnlyWhenFilled) {
   reabiertas = false;
   w->findChild<QAction*>("MnBD_6")->trigger();
   EXPECT_FALSE(w->isVisible());
-  Ganchos() = {};
 }
 
 }  // namespace

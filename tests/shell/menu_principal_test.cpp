@@ -38,8 +38,12 @@ TEST_F(MenuPrincipal, EarlierEditionsNewestFirstAtMostFive) {
 }
 
 TEST_F(MenuPrincipal, EarlierEditionsPopupAndTheirStart) {
-  Ganchos() = {};
-  auto w = ArrancarPrograma();
+  AccionesPrincipal acciones;
+  QStringList lanzadas;
+  acciones.ActivarOLanzar = [&](const QString& titulo, const QString& programa, const QStringList&) {
+    lanzadas << titulo + "|" + programa;
+  };
+  auto w = ArrancarPrograma(acciones);
   {
     prueba::Guion guion;  // no program folder setting: nothing at all
     w->BuscarExesAnteriores();
@@ -56,16 +60,11 @@ TEST_F(MenuPrincipal, EarlierEditionsPopupAndTheirStart) {
   const auto items = w->MnExes()->actions();
   EXPECT_TRUE(items[0]->isVisible());
   EXPECT_FALSE(items[1]->isVisible());
-  QStringList lanzadas;
-  Ganchos().ActivarOLanzar = [&](const QString& titulo, const QString& programa, const QStringList&) {
-    lanzadas << titulo + "|" + programa;
-  };
   w->MnExes_Click(0);
   w->MnExes_Click(1);  // a hidden item starts nothing
   EXPECT_EQ(lanzadas, QStringList{QString("Vevoz u Zuvizozovi %1|%2KWO%3.Exe").arg(anterior - 1).arg(entorno.Programa()).arg(anterior)});
   w->MnExes()->hide();
   w->CerrarSinPreguntar();
-  Ganchos() = {};
 }
 
 TEST_F(MenuPrincipal, EveryEntryHasItsOwnIndexAndTitle) {

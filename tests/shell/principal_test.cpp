@@ -34,22 +34,21 @@ void Tecla(QWidget* w, int tecla, Qt::KeyboardModifiers mods = Qt::NoModifier) {
   QApplication::sendEvent(w, &e);
 }
 
-// The hooks are program-wide: every test starts and ends without any.
+// Every test starts without any hook: it fills those its windows are given.
 class PrincipalTest : public prueba::ConEntorno {
  protected:
-  void SetUp() override { Ganchos() = {}; }
-  void TearDown() override { Ganchos() = {}; }
-
   static QString Ini(const QString& seccion, const QString& clave) { return LeerIni(FicheroIniGeneral, seccion, clave); }
   static void Pulsar(QDialog& d, const char* boton) {
     auto* b = d.findChild<QAbstractButton*>(boton);
     ASSERT_NE(b, nullptr) << boton;
     b->click();
   }
+
+  AccionesPrincipal acciones;
 };
 
 TEST_F(PrincipalTest, ShowsCaptionYearVersionAndDate) {
-  auto w = ArrancarPrograma();
+  auto w = ArrancarPrograma(acciones);
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(w->windowTitle(), "VEX Renta y Patrimonio 2022");
   auto texto = [&](const char* nombre) {
@@ -66,9 +65,9 @@ TEST_F(PrincipalTest, ShowsCaptionYearVersionAndDate) {
 TEST_F(PrincipalTest, EscAsksAndOnlyYesCloses) {
   GrabarIni(FicheroIniGeneral, "Actualizaciones", "EjecutarEXE", "/otro/Kwo2023.Exe");
   std::vector<QString> cierres;
-  Ganchos().CerrarBDs = [&] { cierres.push_back("BDs"); };
-  Ganchos().CerrarBDTemporal = [&] { cierres.push_back("temporal"); };
-  auto w = ArrancarPrograma();
+  acciones.CerrarBDs = [&] { cierres.push_back("BDs"); };
+  acciones.CerrarBDTemporal = [&] { cierres.push_back("temporal"); };
+  auto w = ArrancarPrograma(acciones);
   {
     prueba::Guion guion;
     guion.Formulario("VexSalir", [](QDialog& d) {
@@ -95,7 +94,7 @@ TEST_F(PrincipalTest, EscAsksAndOnlyYesCloses) {
 
 TEST_F(PrincipalTest, PendingUpdateClosesWithoutAskingAndKeepsTheProgramToRun) {
   prueba::LanzadorGrabado lanzador;  // the update program starts
-  auto w = ArrancarPrograma();
+  auto w = ArrancarPrograma(acciones);
   prueba::Guion guion;  // no confirmation expected
   w->ActualizarVersion(entorno.Temporal() + "paquete.exe");
   EXPECT_FALSE(w->isVisible());
@@ -108,8 +107,8 @@ TEST_F(PrincipalTest, TheUpdateProgramStartsAfterTheDatabasesAreClosed) {
   for (const QString& programa : {QString("/act/VEXKWO.VEX.exe"), QString()}) {
     prueba::LanzadorGrabado lanzador;
     size_t iniciadosAlCerrar = 99;
-    Ganchos().CerrarBDs = [&] { iniciadosAlCerrar = lanzador.Llamadas().size(); };
-    auto w = ArrancarPrograma();
+    acciones.CerrarBDs = [&] { iniciadosAlCerrar = lanzador.Llamadas().size(); };
+    auto w = ArrancarPrograma(acciones);
     prueba::Guion guion;
     w->ActualizarVersion("  " + programa + " ");
     EXPECT_FALSE(w->isVisible());
@@ -130,7 +129,7 @@ TEST_F(PrincipalTest, TheUpdateProgramStartsAfterTheDatabasesAreClosed) {
 TEST_F(PrincipalTest, AnUpdateProgramThatDoesNotStartIsToldAndNothingStaysPending) {
   prueba::LanzadorGrabado lanzador;
   lanzador.pid = 0;
-  auto w = ArrancarPrograma();
+  auto w = ArrancarPrograma(acciones);
   prueba::Guion guion;
   guion.Mensaje("No se ha podido iniciar el programa de actualización /act/VEXKWO.VEX.exe.");
   w->ActualizarVersion("/act/VEXKWO.VEX.exe");
@@ -152,14 +151,14 @@ TEST_F(PrincipalTest, CommandLineOpensDataEntryAfterStartUp) {
   };
   for (const auto& c : casos) {
     std::vector<QString> visto;
-    Ganchos().ArranqueDatos = [&](Principal&) {
+    acciones.ArranqueDatos = [&](Principal&) {
       visto.push_back("arranque");
       return true;
     };
-    Ganchos().EntradaDatos = [&](std::optional<int> s) {
+    acciones.EntradaDatos = [&](std::optional<int> s) {
       visto.push_back(s ? "E " + QString::number(*s) : QStringLiteral("E"));
     };
-    auto w = ArrancarPrograma(c.linea);
+    auto w = ArrancarPrograma(acciones, c.linea);
     w->Form_Activate();  // a later activation runs nothing again
     EXPECT_EQ(visto, c.esperado) << c.linea;
     w->CerrarSinPreguntar();
@@ -168,19 +167,19 @@ TEST_F(PrincipalTest, CommandLineOpensDataEntryAfterStartUp) {
 
 TEST_F(PrincipalTest, FailedStartUpClosesWithoutAsking) {
   bool pedido = false;
-  Ganchos().ArranqueDatos = [](Principal&) { return false; };
-  Ganchos().EntradaDatos = [&](std::optional<int>) { pedido = true; };
+  acciones.ArranqueDatos = [](Principal&) { return false; };
+  acciones.EntradaDatos = [&](std::optional<int>) { pedido = true; };
   prueba::Guion guion;  // no confirmation expected
-  auto w = ArrancarPrograma("ED3");
+  auto w = ArrancarPrograma(acciones, "ED3");
   EXPECT_FALSE(w->isVisible());
   EXPECT_FALSE(pedido);
 }
 
 TEST_F(PrincipalTest, DeniedPermissionInStartUpIsPassedOver) {
   bool pedido = false;
-  Ganchos().ArranqueDatos = [](Principal&) -> bool { throw Error(err::PermisoDenegado, "Permiso denegado"); };
-  Ganchos().EntradaDatos = [&](std::optional<int>) { pedido = true; };
-  auto w = ArrancarPrograma("ED1");
+  acciones.ArranqueDatos = [](Principal&) -> bool { throw Error(err::PermisoDenegado, "Permiso denegado"); };
+  acciones.EntradaDatos = [&](std::optional<int>) { pedido = true; };
+  auto w = ArrancarPrograma(acciones, "ED1");
   EXPECT_TRUE(w->isVisible());
   EXPECT_TRUE(pedido);
   w->CerrarSinPreguntar();
@@ -189,7 +188,7 @@ TEST_F(PrincipalTest, DeniedPermissionInStartUpIsPassedOver) {
 // A hidden entry takes its bullet with it.
 TEST_F(PrincipalTest, ManualEntryHiddenWithoutTheManual) {
   {
-    auto w = ArrancarPrograma();
+    auto w = ArrancarPrograma(acciones);
     EXPECT_TRUE(w->LbOp(19)->isHidden());
     ASSERT_NE(Punto(*w, 19), nullptr);
     ASSERT_NE(Punto(*w, 20), nullptr);
@@ -198,7 +197,7 @@ TEST_F(PrincipalTest, ManualEntryHiddenWithoutTheManual) {
     w->CerrarSinPreguntar();
   }
   prueba::Entorno::Escribir(entorno.Edicion() + "MANUAL.PDF", "%PDF");
-  auto w = ArrancarPrograma();
+  auto w = ArrancarPrograma(acciones);
   EXPECT_FALSE(w->LbOp(19)->isHidden());
   EXPECT_FALSE(Punto(*w, 19)->isHidden());
   w->CerrarSinPreguntar();
@@ -206,7 +205,7 @@ TEST_F(PrincipalTest, ManualEntryHiddenWithoutTheManual) {
 
 TEST_F(PrincipalTest, EntriesWithoutTheirWindowAreDisabledAndTaxpayerEntriesNeedTaxpayers) {
   int abiertas = 0;
-  auto w = ArrancarPrograma();
+  auto w = ArrancarPrograma(acciones);
   EXPECT_FALSE(w->LbOp(1)->isEnabled());
   EXPECT_FALSE(w->LbOp(0)->isEnabled());
   EXPECT_TRUE(w->LbOp(6)->isEnabled());
@@ -219,10 +218,10 @@ TEST_F(PrincipalTest, EntriesWithoutTheirWindowAreDisabledAndTaxpayerEntriesNeed
   w->CerrarSinPreguntar();
 
   bool hay = false;
-  Ganchos().HayContribuyentes = [&] { return hay; };
-  Ganchos().Entradas[1] = [&] { ++abiertas; };
-  Ganchos().Entradas[2] = [&] { ++abiertas; };
-  auto w2 = ArrancarPrograma();
+  acciones.HayContribuyentes = [&] { return hay; };
+  acciones.Entradas[1] = [&] { ++abiertas; };
+  acciones.Entradas[2] = [&] { ++abiertas; };
+  auto w2 = ArrancarPrograma(acciones);
   EXPECT_TRUE(w2->LbOp(1)->isEnabled());
   EXPECT_TRUE(w2->LbOp(1)->toolTip().isEmpty());
   EXPECT_EQ(w2->LbOp(3)->toolTip(), kFuncionNoDisponible);
@@ -239,12 +238,12 @@ TEST_F(PrincipalTest, EntriesWithoutTheirWindowAreDisabledAndTaxpayerEntriesNeed
 TEST_F(PrincipalTest, PrintEntryOpensThePrintDialogOnlyWithCodes) {
   std::vector<QString> impresos;
   QString respuesta;
-  Ganchos().EntradaLimites = [&] { ResultadoDialogo = respuesta; };
-  Ganchos().Imprimir = [&](const QString& codigos) {
+  acciones.EntradaLimites = [&] { ResultadoDialogo = respuesta; };
+  acciones.Imprimir = [&](const QString& codigos) {
     impresos.push_back(codigos);
     EXPECT_EQ(ResultadoDialogo, "");
   };
-  auto w = ArrancarPrograma();
+  auto w = ArrancarPrograma(acciones);
   ResultadoDialogo = "viejo";
   w->LbOp_Click(4);
   EXPECT_TRUE(impresos.empty());
@@ -256,8 +255,8 @@ TEST_F(PrincipalTest, PrintEntryOpensThePrintDialogOnlyWithCodes) {
 
 TEST_F(PrincipalTest, YearTransferNeedsThePreviousDetailDatabase) {
   int traspasos = 0;
-  Ganchos().TraspasoEjer = [&] { ++traspasos; };
-  auto w = ArrancarPrograma();
+  acciones.TraspasoEjer = [&] { ++traspasos; };
+  auto w = ArrancarPrograma(acciones);
   w->ActualizarTraspaso();
   EXPECT_FALSE(w->LbOp(111)->isEnabled());
   Tecla(w.get(), Qt::Key_F2);
@@ -280,10 +279,10 @@ TEST_F(PrincipalTest, OtherApplicationStartsAfterClosingWithoutAsking) {
   GrabarIni(FicheroIniGeneral, "Aplicaciones", "Programa101", "Nom");
   prueba::Entorno::Escribir(entorno.Programa() + "Soc2023", "#!/bin/sh\n");
   std::vector<QString> lanzadas;
-  Ganchos().ActivarOLanzar = [&](const QString& titulo, const QString& programa, const QStringList& args) {
+  acciones.ActivarOLanzar = [&](const QString& titulo, const QString& programa, const QStringList& args) {
     lanzadas.push_back(titulo + "|" + programa + "|" + args.join(","));
   };
-  auto w = ArrancarPrograma();
+  auto w = ArrancarPrograma(acciones);
   EXPECT_EQ(w->LbOp(100)->text(), "Sociedades");
   EXPECT_TRUE(w->LbOp(102)->isHidden());
   ASSERT_NE(Punto(*w, 102), nullptr);
@@ -303,8 +302,8 @@ TEST_F(PrincipalTest, OtherApplicationStartsAfterClosingWithoutAsking) {
 }
 
 TEST_F(PrincipalTest, AnalysisThatLeavesNoDatabaseClosesWithoutAsking) {
-  Ganchos().AnalizarBaseDatos = [] { return false; };
-  auto w = ArrancarPrograma();
+  acciones.AnalizarBaseDatos = [] { return false; };
+  auto w = ArrancarPrograma(acciones);
   prueba::Guion guion;
   w->MnBD_Click(10);
   EXPECT_FALSE(w->isVisible());
@@ -312,9 +311,9 @@ TEST_F(PrincipalTest, AnalysisThatLeavesNoDatabaseClosesWithoutAsking) {
 
 TEST_F(PrincipalTest, NewDataFolderQuestion) {
   int cerradas = 0;
-  Ganchos().CerrarBDs = [&] { ++cerradas; };
-  Ganchos().CambiarDir = [] { FormResult = "/nuevo/"; };
-  auto w = ArrancarPrograma();
+  acciones.CerrarBDs = [&] { ++cerradas; };
+  acciones.CambiarDir = [] { FormResult = "/nuevo/"; };
+  auto w = ArrancarPrograma(acciones);
   const QString pregunta = "¿Desea seleccionar un nuevo directorio de datos para poder trabajar?";
   {
     prueba::Guion guion;

@@ -20,9 +20,6 @@ namespace {
 
 class Vinetas : public prueba::ConEntorno {
  protected:
-  void SetUp() override { Ganchos() = {}; }
-  void TearDown() override { Ganchos() = {}; }
-
   static std::vector<const QLabel*> Puntos(const Principal& w) {
     std::vector<const QLabel*> r;
     for (const QLabel* l : w.findChildren<QLabel*>())
@@ -34,12 +31,14 @@ class Vinetas : public prueba::ConEntorno {
     const QImage i = const_cast<QLabel&>(l).grab().toImage();
     return i.pixelColor(i.width() / 2, i.height() / 2);
   }
+
+  AccionesPrincipal acciones;
 };
 
 TEST_F(Vinetas, EveryShownEntryHasAPaintedBulletAndNoHiddenOneHas) {
   // An office application with a caption, one without: the second is hidden with its bullet.
   GrabarIni(FicheroIniGeneral, "Aplicaciones", "Titulo100", "Sociedades");
-  auto w = ArrancarPrograma();
+  auto w = ArrancarPrograma(acciones);
   const auto puntos = Puntos(*w);
   ASSERT_GT(puntos.size(), 25u);
   int mostrados = 0;
@@ -64,7 +63,7 @@ TEST_F(Vinetas, EveryShownEntryHasAPaintedBulletAndNoHiddenOneHas) {
 }
 
 TEST_F(Vinetas, TheBulletsTakeTheNewThemesTitleColour) {
-  auto w = ArrancarPrograma();
+  auto w = ArrancarPrograma(acciones);
   const QColor antes = ColorTitulo;
   prueba::Guion guion;
   guion.Formulario("Colores", [](QDialog& d) {

@@ -13,14 +13,13 @@ namespace {
 
 class SalirProgramaTest : public prueba::ConEntorno {
  protected:
-  void SetUp() override { Ganchos() = {}; }
-  void TearDown() override { Ganchos() = {}; }
+  AccionesPrincipal acciones;
 };
 
 TEST_F(SalirProgramaTest, TheWindowAsksAndOnYesClosesTheDatabases) {
   int cierres = 0;
-  Ganchos().CerrarBDs = [&] { ++cierres; };
-  auto w = ArrancarPrograma();
+  acciones.CerrarBDs = [&] { ++cierres; };
+  auto w = ArrancarPrograma(acciones);
   for (const char* boton : {"CmdOp_1", "CmdOp_0"}) {
     prueba::Guion guion;
     guion.Formulario("VexSalir", [boton](QDialog& d) {

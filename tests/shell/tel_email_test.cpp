@@ -23,7 +23,7 @@ class ListaTelEmail : public prueba::ConEntorno {
   void SetUp() override {
     FijarEspacioBD(&ws);
     ASSERT_TRUE(prueba::AbrirBasesPrograma(entorno));
-    InstalarUtilidadesBD();
+    InstalarUtilidadesBD(acciones);
   }
   void TearDown() override {
     CerrarBDs();
@@ -38,6 +38,7 @@ class ListaTelEmail : public prueba::ConEntorno {
   static jet::Valor Valor(const QVariant& v) { return v.isNull() ? jet::Valor() : jet::Valor(v.toString()); }
   // The register keeps no empty texts: an empty one goes in as Null.
   static jet::Valor Texto(const QString& s) { return s.isEmpty() ? jet::Valor() : jet::Valor(s); }
+  AccionesPrincipal acciones;
   jet::Workspace ws;
 };
 
@@ -65,7 +66,7 @@ TEST_F(ListaTelEmail, ARegisterWithOnlyBlankNamesShowsNoWindow) {
   Contribuyente("000001", " ", QVariant(), " ");
   Contribuyente("000002", QVariant(), QVariant(), QVariant());
   prueba::Guion g;
-  Ganchos().Entradas.at(16)();
+  acciones.Entradas.at(16)();
   EXPECT_TRUE(g.Vistas().empty()) << "neither the window nor a message";
 }
 
@@ -81,7 +82,7 @@ TEST_F(ListaTelEmail, TheMailButtonAddressesTheCurrentRow) {
     w.DbGrid()->setCurrentIndex(w.Modelo().index(1, 0));
     email->click();
   });
-  Ganchos().Entradas.at(16)();
+  acciones.Entradas.at(16)();
   EXPECT_FALSE(g.Pendiente());
   ASSERT_EQ(lanzador.Llamadas().size(), 2u);
   EXPECT_EQ(lanzador.Llamadas()[0].url.toString(), "mailto:ana@ejemplo.es");

@@ -28,11 +28,10 @@ class DatosFiscalesPersona : public prueba::ConEntorno {
     visor = RutaAplicacion + "Zandrel2023.Exe";
     prueba::Entorno::Escribir(visor, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$0.args\"\n");
     QFile::setPermissions(visor, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    InstalarVerDatosFiscales([this](int campo) { return ficha.count(campo) ? ficha.at(campo) : QString(); });
+    InstalarVerDatosFiscales(acciones, [this](int campo) { return ficha.count(campo) ? ficha.at(campo) : QString(); });
   }
   void TearDown() override {
-    Ganchos().MnDatosFiscales.clear();
-    InstalarVerDatosFiscales({});
+    InstalarVerDatosFiscales(acciones, {});  // the reader is program-wide
     CerrarBDs();
     FijarEspacioBD(nullptr);
   }
@@ -42,6 +41,7 @@ class DatosFiscalesPersona : public prueba::ConEntorno {
     EsperarSegundos(0.05);
     return prueba::Entorno::Leer(visor + ".args");
   }
+  AccionesPrincipal acciones;
   jet::Workspace ws;
   std::map<int, QString> ficha{{0, "000007"}, {1, "GARCIA"}, {19, "12345678Z"}, {67, "REF111"}, {68, "REF222"}};
   QString visor;
@@ -51,8 +51,8 @@ TEST_F(DatosFiscalesPersona, ThePopupItemsStartTheViewerForTheTaxpayerAndTheSpou
   for (const auto& [item, esperado] :
        {std::pair{0, "/Z=1,/E=22,/N=12345678Z,/R=REF111,/C=D\n"}, std::pair{1, "/Z=1,/E=22,/N=87654321X,/R=REF222,/C=C\n"}}) {
     QFile::remove(visor + ".args");
-    ASSERT_TRUE(Ganchos().MnDatosFiscales.count(item));
-    Ganchos().MnDatosFiscales.at(item)();
+    ASSERT_TRUE(acciones.MnDatosFiscales.count(item));
+    acciones.MnDatosFiscales.at(item)();
     EXPECT_EQ(Recibido(), esperado) << item;
   }
 }
@@ -72,7 +72,7 @@ TEST_F(DatosFiscalesPersona, MissingDataEndInTheMessage) {
     auto datos = ficha;
     datos[0] = c.codigo;
     if (c.campo >= 0) datos[c.campo] = "";
-    InstalarVerDatosFiscales([datos](int campo) { return datos.count(campo) ? datos.at(campo) : QString(); });
+    InstalarVerDatosFiscales(acciones, [datos](int campo) { return datos.count(campo) ? datos.at(campo) : QString(); });
     prueba::Guion g;
     g.Mensaje(falta);
     VerDatosFiscalesPersona(c.persona, "DF");
@@ -83,7 +83,7 @@ TEST_F(DatosFiscalesPersona, MissingDataEndInTheMessage) {
 }
 
 TEST_F(DatosFiscalesPersona, WithTheHookFilledTheMainWindowsItemsAreEnabled) {
-  auto w = ArrancarPrograma();
+  auto w = ArrancarPrograma(acciones);
   for (int item : {0, 1}) {
     QAction* a = w->findChild<QAction*>(QString("MnDatosFiscales_%1").arg(item));
     ASSERT_NE(a, nullptr);

@@ -13,7 +13,6 @@
 #include "shell/bases_datos.h"
 #include "shell/consultas.h"
 #include "shell/globales.h"
-#include "shell/principal.h"
 #include "tests/support/disco_lleno.h"
 #include "tests/support/guion.h"
 #include "tests/support/pulsar.h"
@@ -33,7 +32,6 @@ const QString kAnterior = QStringLiteral("000001");
 class VentanasDiscoLleno : public prueba::DiscoLleno, public prueba::ConBasesIntercambio {
  protected:
   void SetUp() override {
-    Ganchos() = {};
     prueba::ConBasesIntercambio::SetUp();
     // Last year's office for the year transfer: one taxpayer of this application.
     Traspaso t;
@@ -51,7 +49,6 @@ class VentanasDiscoLleno : public prueba::DiscoLleno, public prueba::ConBasesInt
   void TearDown() override {
     Vaciar();
     prueba::ConBasesIntercambio::TearDown();
-    Ganchos() = {};
   }
   // The journal a commit across the two databases writes before anything else.
   void LlenarAlConfirmar() {

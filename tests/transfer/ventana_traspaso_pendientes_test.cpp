@@ -14,7 +14,6 @@
 #include "shell/configuracion.h"
 #include "shell/consultas.h"
 #include "shell/globales.h"
-#include "shell/principal.h"
 #include "tests/support/bases_programa.h"
 #include "tests/support/entorno.h"
 #include "tests/support/guion.h"
@@ -34,7 +33,6 @@ Currency Centimos(std::int64_t c) { return Currency::DesdeCentimos(c); }
 class DesdeKwo2022 : public prueba::ConEntorno {
  protected:
   void SetUp() override {
-    Ganchos() = {};
     FijarEspacioBD(&ws);
     ASSERT_TRUE(prueba::AbrirBasesPrograma(entorno));
     const QString plantillas = QStringLiteral(VEX_BUILD_DIR "/2022/");
@@ -48,7 +46,6 @@ class DesdeKwo2022 : public prueba::ConEntorno {
       if (db->IsOpen()) db->Close();
     CerrarBDs();
     FijarEspacioBD(nullptr);
-    Ganchos() = {};
   }
 
   // Both years without taxpayers, and no temporary database of last year.

@@ -59,7 +59,6 @@ QString Pregunta(const QString& codigo, const QString& diaHora) {
 class VentanaTraspaso : public prueba::ConEntorno {
  protected:
   void SetUp() override {
-    Ganchos() = {};
     FijarEspacioBD(&ws);
     ASSERT_TRUE(prueba::AbrirBasesPrograma(entorno));
     // Last year: A and B of this application, C of another one only.
@@ -83,7 +82,6 @@ class VentanaTraspaso : public prueba::ConEntorno {
     ventana.reset();
     CerrarBDs();
     FijarEspacioBD(nullptr);
-    Ganchos() = {};
   }
 
   // The window shown and past its first showing.
@@ -124,6 +122,7 @@ class VentanaTraspaso : public prueba::ConEntorno {
   }
 
   jet::Workspace ws;
+  AccionesPrincipal acciones;
   std::unique_ptr<TraspasoEjer> ventana;
 };
 
@@ -570,8 +569,8 @@ TEST_F(VentanaTraspaso, TheSearchGridWithNoCodeToShow) {
 }
 
 TEST_F(VentanaTraspaso, TheMainMenuOpensItWhenLastYearsDetailDatabaseIsThere) {
-  InstalarTraspasoEjer();
-  auto w = ArrancarPrograma();
+  InstalarTraspasoEjer(acciones);
+  auto w = ArrancarPrograma(acciones);
   w->ActualizarTraspaso();
   ASSERT_TRUE(w->LbOp(111)->isEnabled());
   std::vector<QString> titulos;

@@ -259,7 +259,8 @@ TEST_F(VentanasCodigos, TheNotesDialogInBothUses) {
     EXPECT_FALSE(n.Cmp(3)->isVisible());
   }
   // Through the taxpayer form's hook: accepted text replaces the note, "&Salir" keeps it.
-  InstalarGestionCodigos();
+  AccionesPrincipal acciones;
+  InstalarGestionCodigos(acciones);
   QString nota = "antes";
   prueba::Guion g;
   g.Formulario("Notas", [](QDialog& d) {
@@ -279,7 +280,8 @@ TEST_F(VentanasCodigos, TheNotesDialogInBothUses) {
 
 TEST_F(VentanasCodigos, TheMenuEntriesOpenTheirWindows) {
   prueba::AltaContribuyente("X", 0);
-  InstalarGestionCodigos();
+  AccionesPrincipal acciones;
+  InstalarGestionCodigos(acciones);
   struct Caso {
     int item;
     const char *formulario, *titulo;
@@ -291,8 +293,8 @@ TEST_F(VentanasCodigos, TheMenuEntriesOpenTheirWindows) {
     prueba::Guion g;
     QString visto;
     g.Formulario(c.formulario, [&](QDialog& d) { visto = d.windowTitle(); });
-    ASSERT_TRUE(Ganchos().MnCod.count(c.item));
-    Ganchos().MnCod[c.item]();
+    ASSERT_TRUE(acciones.MnCod.count(c.item));
+    acciones.MnCod[c.item]();
     EXPECT_EQ(visto, c.titulo);
   }
   prueba::Guion g;
@@ -300,7 +302,6 @@ TEST_F(VentanasCodigos, TheMenuEntriesOpenTheirWindows) {
   g.Formulario("CambiarDuplicarCodigo", [&](QDialog& d) { preset = d.findChild<QLineEdit*>("Cmp_0")->text(); });
   MenuConIconos::Ganchos().duplicarCodigo("X");
   EXPECT_EQ(preset, "X");
-  Ganchos().MnCod.clear();
   MenuConIconos::Ganchos().duplicarCodigo = nullptr;
   GanchosEntradaDatos() = {};
 }

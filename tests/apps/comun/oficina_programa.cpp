@@ -8,6 +8,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/programa.h"
 #include "editions/edicion.h"
 #include "platform/jet/dao.h"
 #include "platform/ui/controles.h"
@@ -24,7 +25,6 @@ namespace vex::prueba {
 QString CarpetaEdicionConstruida() { return QStringLiteral(VEX_BUILD_DIR "/") + EdicionActual().Campana() + u'/'; }
 
 void OficinaPrograma::SetUp() {
-  Ganchos() = {};
   const QDir origen(CarpetaEdicionConstruida());
   ASSERT_TRUE(origen.exists()) << origen.path().toStdString();
   ASSERT_TRUE(QDir().mkpath(entorno.Edicion()));
@@ -48,17 +48,16 @@ void OficinaPrograma::SetUp() {
   for (const auto& [clave, valor] : ajustes) ASSERT_TRUE(GrabarIni(FicheroIniGeneral, "Aplicaciones", clave, valor));
   ASSERT_TRUE(GrabarIni(FicheroIniGeneral, "General", "EmailSoporte", "soporte@vex.example"));
   ASSERT_TRUE(GrabarIni(FicheroIniGeneral, "General", "PathAplicacion", entorno.Programa()));
-  InstalarPrograma();
+  acciones = CablearPrograma();
 }
 
 void OficinaPrograma::TearDown() {
   if (ventana && ventana->isVisible()) ventana->CerrarSinPreguntar();
   ventana.reset();
-  Ganchos() = {};
 }
 
 bool OficinaPrograma::Arrancar() {
-  ventana = ArrancarPrograma();
+  ventana = ArrancarPrograma(acciones);
   EXPECT_TRUE(ventana->isVisible()) << "start-up closed the program";
   EXPECT_TRUE(BDGeneral.IsOpen() && RsContribuyentes.IsOpen());
   return ventana->isVisible() && RsContribuyentes.IsOpen();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "shell/principal.h"
 #include "tests/support/entorno.h"
 
 namespace vex {
@@ -13,9 +14,6 @@ namespace vex {
 class Principal;
 
 namespace prueba {
-
-// Defined by each test program: the wiring of the program it tests.
-void InstalarPrograma();
 
 // What a click on an entry or a popup item reaches.
 enum class Abre {
@@ -57,6 +55,8 @@ class OficinaPrograma : public ConEntorno {
   // Clicks the entry as the user does, with the answers scripted by its road; checks what opened.
   void Recorrer(const Camino& c);
 
+  // What the program's wiring hands to its main window.
+  AccionesPrincipal acciones;
   std::unique_ptr<Principal> ventana;
 };
 

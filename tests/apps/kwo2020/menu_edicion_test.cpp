@@ -29,13 +29,11 @@ namespace {
 class MenuEdicion2019 : public prueba::ConEntorno {
  protected:
   void SetUp() override {
-    Ganchos() = {};
     FijarEspacioBD(&ws);
     ASSERT_TRUE(prueba::AbrirBasesPrograma(entorno));
-    CablearUtilidades2019();
+    CablearUtilidades2019(acciones);
   }
   void TearDown() override {
-    Ganchos() = {};
     GanchosEntradaDatos().notas = {};
     GanchosMantenimiento().pantalla = {};
     GanchosMantenimiento().operaciones = {};
@@ -45,12 +43,13 @@ class MenuEdicion2019 : public prueba::ConEntorno {
   static bool Abiertas() { return BDGeneral.IsOpen() && BDRenta.IsOpen() && RsContribuyentes.IsOpen(); }
 
   jet::Workspace ws;
+  AccionesPrincipal acciones;
 };
 
 // Items 5 and 6: the dialog works with every database closed, and they are open again after it;
 // when they cannot be opened again the program closes without asking.
 TEST_F(MenuEdicion2019, BackupAndRestoreCloseTheDatabasesAndOpenThemAgain) {
-  auto w = ArrancarPrograma();
+  auto w = ArrancarPrograma(acciones);
   struct Caso {
     const char* item;
     const char* dialogo;
@@ -86,7 +85,7 @@ TEST_F(MenuEdicion2019, BackupAndRestoreCloseTheDatabasesAndOpenThemAgain) {
 
 // Entry 21 is shown with its caption and opens the manual updater; a cancel leaves the program open.
 TEST_F(MenuEdicion2019, TheUpdaterEntryOpensTheManualUpdater) {
-  auto w = ArrancarPrograma();
+  auto w = ArrancarPrograma(acciones);
   ASSERT_NE(w->LbOp(21), nullptr);
   EXPECT_EQ(w->LbOp(21)->text(), "Actualizar versión");
   EXPECT_NE(w->LbOp(25), nullptr);
@@ -126,7 +125,7 @@ TEST_F(MenuEdicion2019, TheTaxpayerFormsNotesAreTheEditionsDialog) {
 TEST_F(MenuEdicion2019, TheExitLabelClosesTheWindowAsItsClosingDoes) {
   for (bool conTecla : {false, true}) {
     SCOPED_TRACE(conTecla ? "Alt+S" : "click");
-    auto w = ArrancarPrograma();
+    auto w = ArrancarPrograma(acciones);
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     ColocarSalir(*w);

@@ -1,10 +1,7 @@
 // The newest program's roads: every entry and popup item of its main menu reaches its window.
-#include "app/programa.h"
 #include "tests/apps/comun/oficina_programa.h"
 
 namespace vex::prueba {
-
-void InstalarPrograma() { CablearPrograma(); }
 
 std::vector<Camino> CaminosEdicion() {
   return {

@@ -1,13 +1,10 @@
 // An earlier edition's roads: what the edition offers reaches its window, and the entries of the
 // calculation, the declarations, the result screens and the agency's exchanges, which these
 // editions leave out, are disabled and say so.
-#include "app/programa.h"
 #include "editions/edicion.h"
 #include "tests/apps/comun/oficina_programa.h"
 
 namespace vex::prueba {
-
-void InstalarPrograma() { CablearPrograma(); }
 
 std::vector<Camino> CaminosEdicion() {
   std::vector<Camino> caminos = {

@@ -16,6 +16,7 @@
 #include "shell/bases_datos.h"
 #include "shell/crear_datos.h"
 #include "shell/menu_iconos.h"
+#include "shell/principal.h"
 #include "tests/support/bases_programa.h"
 #include "tests/support/entorno.h"
 #include "tests/support/guion.h"
@@ -35,7 +36,7 @@ class BaseEntrada : public ConEntorno {
     Contribuyente(kB, "PEREZ", 0);
     Contribuyente(kC, "RUIZ", 1);
     RsContribuyentes.Requery();
-    InstalarEntradaDatos();
+    InstalarEntradaDatos(acciones);
   }
   void TearDown() override {
     formulario.reset();
@@ -118,6 +119,8 @@ class BaseEntrada : public ConEntorno {
   }
 
   jet::Workspace ws;
+  // The main window's actions that InstalarEntradaDatos fills.
+  AccionesPrincipal acciones;
   std::unique_ptr<EntradaDatos> formulario;
 };
 

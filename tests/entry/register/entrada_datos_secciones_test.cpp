@@ -95,8 +95,8 @@ TEST_F(Secciones, TheMainWindowsDataEntryOpensTheRequestedSectionAtTheFirstActiv
     e.Descargar();
   });
   guion.Formulario("Inmobiliario", Abierto({}));
-  ASSERT_TRUE(Ganchos().EntradaDatos);
-  Ganchos().EntradaDatos(2);
+  ASSERT_TRUE(acciones.EntradaDatos);
+  acciones.EntradaDatos(2);
   EXPECT_EQ(vistos, QStringList({"Inmobiliario/2/ED//A0001"}));
   EXPECT_FALSE(guion.Pendiente());
 }

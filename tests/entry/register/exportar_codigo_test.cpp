@@ -16,6 +16,7 @@
 #include "platform/profile/secretos.h"
 #include "shell/configuracion.h"
 #include "shell/internet.h"
+#include "shell/principal.h"
 #include "tests/support/agencia_simulada.h"
 #include "tests/support/ftp_simulado.h"
 #include "tests/support/guion.h"
@@ -303,7 +304,9 @@ class ExportarCodigoInstalado : public prueba::ConBasesIntercambio {
     agencia.ApuntarAjustes(entorno.Ini());
     ASSERT_TRUE(perfil::Escribir(entorno.Ini(), kSeccionProveedor, "HostWeb", agencia.Host()));
     prueba::AltaContribuyente("A1");
-    InstalarGestionCodigos();
+    // Only the taxpayer form's hooks are wanted, not the main window's actions.
+    AccionesPrincipal acciones;
+    InstalarGestionCodigos(acciones);
   }
   void TearDown() override {
     GanchosEntradaDatos() = {};

@@ -12,6 +12,7 @@
 #include "entry/engine/campos.h"
 #include "entry/register/cotizaciones.h"
 #include "platform/base/ansi.h"
+#include "shell/principal.h"
 #include "tests/entry/register/miembros_prueba.h"
 
 namespace vex {
@@ -39,7 +40,9 @@ class Declaracion : public BaseMiembros {
     BDTemporal = ws.CreateDatabase(entorno.Raiz() + "TEMP.MDB");
     ASSERT_TRUE(CrearResultados(BDTemporal));
     ASSERT_TRUE(CrearOtrosResultados(BDTemporal));
-    InstalarDeclaraciones();
+    // Only the print dialog's services are wanted, not the main window's actions.
+    AccionesPrincipal acciones;
+    InstalarDeclaraciones(acciones);
   }
   void TearDown() override {
     Declaraciones() = {};

@@ -482,17 +482,16 @@ TEST_F(Toma, EverySectionPrintsItsSheet) {
 }
 
 TEST_F(Toma, MainMenuEntry14OpensTheDialog) {
-  InstalarTomaDeDatos();
-  ASSERT_TRUE(Ganchos().Entradas[14]);
+  InstalarTomaDeDatos(acciones);
+  ASSERT_TRUE(acciones.Entradas[14]);
   Guion guion;
   bool visto = false;
   guion.Formulario("TomaDeDatos", [&](QDialog& d) {
     visto = true;
     EXPECT_EQ(d.windowTitle(), "Toma Previa de Datos");
   });
-  Ganchos().Entradas[14]();
+  acciones.Entradas[14]();
   EXPECT_TRUE(visto);
-  Ganchos().Entradas.erase(14);
 }
 
 }  // namespace
