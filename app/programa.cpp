@@ -12,11 +12,11 @@
 #include "agency/ref_borrador.h"
 #include "agency/validar_pat.h"
 #include "app/anteriores/barras_imagen.h"
-#include "app/anteriores/cotizaciones_miembros.h"
 #include "app/anteriores/gastos_covid.h"
 #include "app/anteriores/notas_edicion2019.h"
 #include "app/anteriores/selector_inmuebles.h"
 #include "app/anteriores/telefono.h"
+#include "app/puerto_miembros.h"
 #include "calc/core/instalar.h"
 #include "declfiles/imprimir.h"
 #include "editions/edicion.h"
@@ -84,8 +84,9 @@ AccionesPrincipal CablearPrograma() {
     InstalarPresentacionDirecta(principal);
     Declaraciones().ValidarPat = MostrarValidarPat;
   }
-  InstalarMiembrosUF();
-  InstalarCotizaciones();
+  // The family form's pickers and contribution forms, and the register form's detail dialogs.
+  static PuertoMiembrosPrograma miembros(v);
+  InstalarMiembrosUF(miembros);
   InstalarBrwMnt();
   InstalarVistaGeneral();
   InstalarSelecUnCodigo();
@@ -102,7 +103,6 @@ AccionesPrincipal CablearPrograma() {
   InstalarGestionCodigos(principal);
   if (v.calculo) GanchosEntradaDatos().imprimir = ImprimirDesdeEntradaDatos;
   if (v.telefonoModem) MarcadorTelefono() = LlamarTelefono;
-  GanchosMiembros().cotizaciones = v.cotizacionesMiembros ? CotizacionesMiembros : nullptr;
   if (v.gastosCovid) GastosCovidInmobiliario() = [](Inmobiliario& f) { AbrirGastosCovid(f); };
   if (v.selectorInmuebles) SelectorAccesoriosAmortizacion() = InstalarSelectorInmuebles;
   // After the code exchange: the notes dialog replaces its notes.

@@ -7,7 +7,7 @@
 
 namespace vex {
 
-void CotizacionesMiembros(MiembrosUF& formulario) {
+void CotizacionesMiembros(MiembrosUF& formulario, PuertoCotizaciones& cotizaciones) {
   if (!RegGrabar(formulario, formulario.Rs())) return;
   if (!formulario.ExisteConyugeHijos()) {
     PunteroNormal();
@@ -17,7 +17,7 @@ void CotizacionesMiembros(MiembrosUF& formulario) {
     return;
   }
   PunteroEspera();
-  if (const auto& abrir = AbrirCotizaciones()) abrir(formulario);
+  cotizaciones.AbrirCotizaciones(formulario);
   PunteroNormal();
 }
 

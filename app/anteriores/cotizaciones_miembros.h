@@ -5,7 +5,9 @@
 namespace vex {
 
 class MiembrosUF;
+class PuertoCotizaciones;
 
-void CotizacionesMiembros(MiembrosUF& formulario);
+// cotizaciones: where the contributions form of both persons comes from.
+void CotizacionesMiembros(MiembrosUF& formulario, PuertoCotizaciones& cotizaciones);
 
 }  // namespace vex

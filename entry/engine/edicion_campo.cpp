@@ -633,9 +633,9 @@ void AbrirCalculadora(QLineEdit& campo, bool negativos) {
   }
 }
 
-void PonerMunicipio(const QString& destino) {
-  if (ResultadoDialogo.isEmpty()) return;
-  const QStringList partes = ResultadoDialogo.split(QLatin1Char(';'));
+void PonerMunicipio(const QString& destino, const QString& municipio) {
+  if (municipio.isEmpty()) return;
+  const QStringList partes = municipio.split(QLatin1Char(';'));
   const bool entrada = destino == QLatin1String("ENT");
   const QString nombre = entrada ? QStringLiteral("EntradaDatos") : QStringLiteral("MiembrosUF");
   QWidget* f = nullptr;
@@ -646,7 +646,6 @@ void PonerMunicipio(const QString& destino) {
     for (int k = 0; k < 3; ++k)
       if (QLineEdit* c = vex::Cmp(*f, indices[entrada ? 0 : 1][k])) FijarTexto(*c, partes.value(k));
   }
-  ResultadoDialogo.clear();
 }
 
 }  // namespace vex

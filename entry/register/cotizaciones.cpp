@@ -1,5 +1,6 @@
 #include "entry/register/cotizaciones.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QEvent>
@@ -20,6 +21,7 @@
 #include "entry/engine/secciones.h"
 #include "entry/register/mas_datos.h"
 #include "entry/register/miembros_uf.h"
+#include "entry/register/selectores.h"
 #include "platform/base/error.h"
 #include "platform/base/informe_errores.h"
 #include "platform/base/texto_es.h"
@@ -647,19 +649,32 @@ void Abrir(Forma& f) {
 
 }  // namespace
 
-void InstalarCotizaciones() {
-  AbrirCotizaciones() = [](QWidget& dialogo) {
-    Cotizaciones f(dialogo);
-    Abrir(f);
-  };
-  GanchosMiembros().cotizacionesMat = [](QWidget& miembros, const QString& tag) {
-    CotizacionesMat f(miembros, tag);
-    Abrir(f);
-  };
-  GanchosMiembros().cotizacionesGuar = [](QWidget& miembros, const QString& tag) {
-    CotizacionesGuar f(miembros, tag);
-    Abrir(f);
-  };
+void PuertoMiembrosRegistro::AbrirCotizaciones(QWidget& dialogo) {
+  vex::Cotizaciones f(dialogo);
+  Abrir(f);
+}
+
+void PuertoMiembrosRegistro::TipoDeVia(QWidget& formulario, const QString& tag) {
+  AbrirSelector(QStringLiteral("TipoDeVia"), &formulario, tag);
+}
+
+std::optional<QString> PuertoMiembrosRegistro::TipoMuni(QWidget& formulario, const QString& argumento) {
+  // Over the active window, as the family form's picker always opened.
+  return AbrirSelector(QStringLiteral("TipoMUNI"), QApplication::activeWindow(), {}, argumento);
+}
+
+void PuertoMiembrosRegistro::TipoPais(QWidget& formulario, const QString& tag) {
+  AbrirSelector(QStringLiteral("TipoPAIS"), &formulario, tag);
+}
+
+void PuertoMiembrosRegistro::CotizacionesMat(QWidget& formulario, const QString& tag) {
+  vex::CotizacionesMat f(formulario, tag);
+  Abrir(f);
+}
+
+void PuertoMiembrosRegistro::CotizacionesGuar(QWidget& formulario, const QString& tag) {
+  vex::CotizacionesGuar f(formulario, tag);
+  Abrir(f);
 }
 
 }  // namespace vex

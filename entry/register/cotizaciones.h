@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "entry/engine/dialogo_detalle.h"
+#include "entry/register/miembros_uf.h"
 #include "platform/base/currency.h"
 #include "platform/jet/dao.h"
 
@@ -154,7 +155,17 @@ class CotizacionesGuar : public Cotizaciones {
   int meses_ = 0;
 };
 
-// Fills AbrirCotizaciones() and the family form's two contribution hooks.
-void InstalarCotizaciones();
+// The register's windows of the family form and of its detail dialogs: the street-type,
+// municipality and country pickers (selectores.h) and these contribution forms. The
+// contributions button of an edition whose form has one is the program's to add.
+class PuertoMiembrosRegistro : public PuertoMiembrosUF {
+ public:
+  void AbrirCotizaciones(QWidget& dialogo) override;
+  void TipoDeVia(QWidget& formulario, const QString& tag) override;
+  std::optional<QString> TipoMuni(QWidget& formulario, const QString& argumento) override;
+  void TipoPais(QWidget& formulario, const QString& tag) override;
+  void CotizacionesMat(QWidget& formulario, const QString& tag) override;
+  void CotizacionesGuar(QWidget& formulario, const QString& tag) override;
+};
 
 }  // namespace vex

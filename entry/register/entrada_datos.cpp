@@ -886,7 +886,6 @@ void EntradaDatos::ImBrw_Click() {
       if (selector) {
         PunteroEspera();
         selector(QStringLiteral("TipoMUNI"), Texto(i));
-        PonerMunicipio(QStringLiteral("ENT"));
         PunteroNormal();
       }
       break;

@@ -37,8 +37,8 @@ struct GanchosEntrada {
   // The note dialog over the taxpayer's note: true when accepted, the text then changed in place.
   std::function<bool(const QString& codigo, QString& nota)> notas;
   // The list pickers ("TipoDeVia", "TipoADMON", "TipoAUTONOMIA" with "D", "TipoMUNI" with the
-  // text where its search starts, "TipoPAIS" with "U"); they write into the form's fields, the
-  // municipality picker leaves its answer in ResultadoDialogo.
+  // text where its search starts, "TipoPAIS" with "U"); they write into the form's fields (the
+  // municipality picker its code, name and province into 26, 13 and 14).
   std::function<void(const QString& selector, const QString& argumento)> selector;
   // The detail dialogs of the register ("MasDatosFamiliaNum"; "MasDatosGradoMinConyuge" with
   // "Declarante"), modally; they write the form's hidden fields and its changed mark.

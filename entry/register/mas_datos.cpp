@@ -124,21 +124,14 @@ const std::initializer_list<DefCampo> kGuarderias = {
 
 }  // namespace
 
-std::function<void(QWidget&)>& AbrirCotizaciones() {
-  static std::function<void(QWidget&)> f;
-  return f;
-}
-
-MasDatosFamiliaNum::MasDatosFamiliaNum(QWidget& entradaDatos)
+MasDatosFamiliaNum::MasDatosFamiliaNum(QWidget& entradaDatos, PuertoCotizaciones& cotizaciones)
     : DialogoDetalle(QStringLiteral("MasDatosFamiliaNum"), QStringLiteral("Datos adicionales para Familia Numerosa"),
                      entradaDatos) {
   Colocar(*this, [this](int i, const QRect& g, const QString& t) { return CrearCampo(i, g, t); }, kFamiliaNum, 8, 380);
   const int padre[] = {70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 81, 82, 85, 93, 94, 44};
   for (int i = 0; i < 16; ++i) Copiar(i, padre[i]);
   CamposNif({4, 5, 6, 7});
-  AnadirBoton(QStringLiteral("Cotizaciones ..."), [this] {
-    if (AbrirCotizaciones()) AbrirCotizaciones()(*this);
-  });
+  AnadirBoton(QStringLiteral("Cotizaciones ..."), [this, &cotizaciones] { cotizaciones.AbrirCotizaciones(*this); });
   Ajustar(760, 0);
 }
 
@@ -207,7 +200,8 @@ bool MasDatosGradoMin::Comprobar(Validacion& v) {
   return true;
 }
 
-MasDatosGradoMinConyuge::MasDatosGradoMinConyuge(QWidget& padre, const QString& tag)
+MasDatosGradoMinConyuge::MasDatosGradoMinConyuge(QWidget& padre, const QString& tag,
+                                                 PuertoCotizaciones& cotizaciones)
     : DialogoDetalle(QStringLiteral("MasDatosGradoMinConyuge"),
                      QStringLiteral("Datos adicionales para el grado de minusvalía del Cónyuge"), padre),
       tag_(tag) {
@@ -218,9 +212,7 @@ MasDatosGradoMinConyuge::MasDatosGradoMinConyuge(QWidget& padre, const QString& 
   const int enEntrada[] = {91, 92, 87, 88, 89, 90, 86, 96};
   for (int i = 0; i < 8; ++i) Copiar(i, miembro ? enMiembros[i] : enEntrada[i]);
   BajarALista(true);
-  AnadirBoton(QStringLiteral("Cotizaciones ..."), [this] {
-    if (AbrirCotizaciones()) AbrirCotizaciones()(*this);
-  });
+  AnadirBoton(QStringLiteral("Cotizaciones ..."), [this, &cotizaciones] { cotizaciones.AbrirCotizaciones(*this); });
   Ajustar(420, 0);
 }
 

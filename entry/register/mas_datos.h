@@ -10,14 +10,20 @@
 
 namespace vex {
 
-// The contribution form "Cotizaciones", shown modally over the dialog that opens it; a later
-// module fills it, until then the button does nothing.
-std::function<void(QWidget& dialogo)>& AbrirCotizaciones();
+// The contribution form that the "Cotizaciones ..." button of the large-family and
+// spouse-disability dialogs opens, which the register's contribution forms provide
+// (cotizaciones.h) and whoever makes the dialog hands over. The base opens none.
+class PuertoCotizaciones {
+ public:
+  virtual ~PuertoCotizaciones() = default;
+  // The form "Cotizaciones" of both persons, shown modally over the dialog that opens it.
+  virtual void AbrirCotizaciones(QWidget& dialogo) {}
+};
 
 class MasDatosFamiliaNum : public DialogoDetalle {
   Q_OBJECT
  public:
-  explicit MasDatosFamiliaNum(QWidget& entradaDatos);
+  MasDatosFamiliaNum(QWidget& entradaDatos, PuertoCotizaciones& cotizaciones);
 
  protected:
   void DefinirCampos() override;
@@ -39,7 +45,7 @@ class MasDatosGradoMinConyuge : public DialogoDetalle {
   Q_OBJECT
  public:
   // tag "Otros": the family-member form is the parent; any other: the register form.
-  MasDatosGradoMinConyuge(QWidget& padre, const QString& tag);
+  MasDatosGradoMinConyuge(QWidget& padre, const QString& tag, PuertoCotizaciones& cotizaciones);
   const QString& Tag() const { return tag_; }
 
  protected:

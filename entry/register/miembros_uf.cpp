@@ -203,14 +203,10 @@ QList<ReglaValidacion> Reglas() {
 
 }  // namespace
 
-GanchosMiembrosUF& GanchosMiembros() {
-  static GanchosMiembrosUF g;
-  return g;
-}
-
-MiembrosUF::MiembrosUF()
+MiembrosUF::MiembrosUF(PuertoMiembrosUF& puerto)
     : FormularioMnt(QStringLiteral("MiembrosUF"), QStringLiteral("MiembrosUF"),
-                    QStringLiteral("Miembros de la Unidad Familiar")) {
+                    QStringLiteral("Miembros de la Unidad Familiar")),
+      puerto_(puerto) {
   FijarIndiceSeccion(QStringLiteral("0"));
   CrearDisposicion();
   if (const QWidget* entrada = FormEntradaDatos()) comunidad_ = Texto(*entrada, 29);
@@ -262,7 +258,7 @@ void MiembrosUF::CrearDisposicion() {
       ->setToolTip(QStringLiteral(" Datos adicionales de la discapacidad "));
   Imagen* cot = imagen(QStringLiteral("ImCot"), iconos.ImMasDatos[tema], 51, [this] { ImCot_Click(); });
   cot->setToolTip(QStringLiteral(" Deducción por maternidad "));
-  if (GanchosMiembros().cotizaciones) {
+  if (puerto_.CotizacionesMiembroDisponible()) {
     cot->setToolTip(QStringLiteral(" Cotizaciones "));
     cot->AlPasar([this] { ImCot_MouseMove(); });
     // Its caption on the group heading's line, clear of the heading's text.
@@ -295,7 +291,7 @@ void MiembrosUF::Cmp_Change(int indice) {
     }
   }
   // The contributions button is for every member; the maternity picture for a child only.
-  const bool cotizaciones = bool(GanchosMiembros().cotizaciones);
+  const bool cotizaciones = puerto_.CotizacionesMiembroDisponible();
   for (const char* im : {"ImCot", "ImGuar"})
     if (QWidget* w = ControlDe(*this, QString::fromLatin1(im)); w && !(cotizaciones && w->objectName() == QLatin1String("ImCot")))
       w->setVisible(hijo);
@@ -325,22 +321,15 @@ void MiembrosUF::ImBrw_Click() {
   const QWidget* brw = ControlDe(*this, QStringLiteral("ImBrw"));
   if (!brw) return;
   const int indice = brw->property("Tag").toString().toInt();
-  const GanchosMiembrosUF& g = GanchosMiembros();
   PunteroEspera();
   switch (indice) {
-    case 15:
-      if (g.tipoDeVia) g.tipoDeVia(*this, QStringLiteral("UF"));
-      break;
+    case 15: puerto_.TipoDeVia(*this, QStringLiteral("UF")); break;
     case 22:
     case 23:
-      if (g.tipoMuni) {
-        g.tipoMuni(Texto(*this, indice));
-        PonerMunicipio(QStringLiteral("FAM"));
-      }
+      if (const auto municipio = puerto_.TipoMuni(*this, Texto(*this, indice)))
+        PonerMunicipio(QStringLiteral("FAM"), *municipio);
       break;
-    case 54:
-      if (g.tipoPais) g.tipoPais(*this, QStringLiteral("UE"));
-      break;
+    case 54: puerto_.TipoPais(*this, QStringLiteral("UE")); break;
     default: break;
   }
   PunteroNormal();
@@ -354,7 +343,7 @@ void MiembrosUF::ImSel_Click() {
     return;
   }
   if (Texto(*this, 4) == QStringLiteral("Cónyuge")) {
-    MasDatosGradoMinConyuge d(*this, QStringLiteral("Otros"));
+    MasDatosGradoMinConyuge d(*this, QStringLiteral("Otros"), puerto_);
     MostrarDetalle(d);
     return;
   }
@@ -393,7 +382,7 @@ bool MiembrosUF::ExisteConyugeHijos() {
 }
 
 // Saves the member and opens the contribution form of the deduction for who applies it.
-void MiembrosUF::AbrirContribucion(const Contribucion& forma, const QString& deduccion) {
+void MiembrosUF::AbrirContribucion(Contribucion forma, const QString& deduccion) {
   if (!RegGrabar(*this, Rs())) return;
   if (!ExisteConyugeHijos()) {
     MsgBox(QStringLiteral("No se permite informar Cotizaciones porque no existe ningún miembro de\n"
@@ -409,7 +398,7 @@ void MiembrosUF::AbrirContribucion(const Contribucion& forma, const QString& ded
     return;
   }
   PunteroEspera();
-  if (forma) forma(*this, quien);
+  (puerto_.*forma)(*this, quien);
   PunteroNormal();
 }
 
@@ -423,14 +412,14 @@ void MiembrosUF::ImCot_MouseMove() {
 }
 
 void MiembrosUF::ImCot_Click() {
-  if (const auto& cotizaciones = GanchosMiembros().cotizaciones) {
-    cotizaciones(*this);
+  if (puerto_.CotizacionesMiembroDisponible()) {
+    puerto_.CotizacionesMiembro(*this);
     return;
   }
   const QLineEdit* deduccion = Cmp(51);
   if (!deduccion || !deduccion->isEnabled()) return;
   if (!ConyugeParaDeduccion()) return;
-  AbrirContribucion(GanchosMiembros().cotizacionesMat, QStringLiteral("maternidad"));
+  AbrirContribucion(&PuertoMiembrosUF::CotizacionesMat, QStringLiteral("maternidad"));
 }
 
 void MiembrosUF::ImGuar_Click() {
@@ -447,7 +436,7 @@ void MiembrosUF::ImGuar_Click() {
     Escribir(*this, 49, QStringLiteral("0"));
     return;
   }
-  AbrirContribucion(GanchosMiembros().cotizacionesGuar, QStringLiteral("guarderías"));
+  AbrirContribucion(&PuertoMiembrosUF::CotizacionesGuar, QStringLiteral("guarderías"));
 }
 
 void QuienAplicaMaternidad(QWidget& f) {
@@ -464,8 +453,8 @@ void QuienAplicaMaternidad(QWidget& f) {
   else if (mujer(conyuge)) Escribir(f, 52, QStringLiteral("Cónyuge"));
 }
 
-void InstalarMiembrosUF() {
-  RegistrarFormularioSeccion(0, [] { return std::make_unique<MiembrosUF>(); });
+void InstalarMiembrosUF(PuertoMiembrosUF& puerto) {
+  RegistrarFormularioSeccion(0, [&puerto] { return std::make_unique<MiembrosUF>(puerto); });
   RegistrarReglasValidacion(QStringLiteral("MiembrosUF"), Reglas());
   static bool mostrar = false;
   if (!mostrar) {
@@ -473,14 +462,14 @@ void InstalarMiembrosUF() {
     RegistrarExtraMostrar(QStringLiteral("MiembrosUF"), [](QWidget& f, jet::Recordset&) { QuienAplicaMaternidad(f); });
   }
   // The register form's two detail dialogs.
-  GanchosEntradaDatos().masDatos = [](const QString& dialogo, const QString& tag) {
+  GanchosEntradaDatos().masDatos = [&puerto](const QString& dialogo, const QString& tag) {
     QWidget* entrada = FormEntradaDatos();
     if (!entrada) return;
     if (dialogo == QLatin1String("MasDatosFamiliaNum")) {
-      MasDatosFamiliaNum d(*entrada);
+      MasDatosFamiliaNum d(*entrada, puerto);
       MostrarDetalle(d);
     } else if (dialogo == QLatin1String("MasDatosGradoMinConyuge")) {
-      MasDatosGradoMinConyuge d(*entrada, tag);
+      MasDatosGradoMinConyuge d(*entrada, tag, puerto);
       MostrarDetalle(d);
     }
   };

@@ -7,38 +7,43 @@
 // maternity deduction.
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "entry/engine/formulario_mnt.h"
+#include "entry/register/mas_datos.h"
 
 class QLabel;
 
 namespace vex {
 
-// The windows this form opens that later modules provide; a hook left empty does nothing.
 class MiembrosUF;
 
-struct GanchosMiembrosUF {
+// The windows this form opens that higher modules of the register and the program provide:
+// whoever builds the form hands them over. The base opens none.
+class PuertoMiembrosUF : public PuertoCotizaciones {
+ public:
   // The street-type picker with that Tag ("UF"): it writes field 15 of the form itself.
-  std::function<void(QWidget& formulario, const QString& tag)> tipoDeVia;
-  // The municipality picker, its Argumento the text of the field: it leaves its choice in
-  // ResultadoDialogo (code;name;province;), empty when the user left.
-  std::function<void(const QString& argumento)> tipoMuni;
+  virtual void TipoDeVia(QWidget& formulario, const QString& tag) {}
+  // The municipality picker over the form, its start the text of the field: the choice
+  // (code;name;province;), nothing when the user left.
+  virtual std::optional<QString> TipoMuni(QWidget& formulario, const QString& argumento) { return std::nullopt; }
   // The country picker with that Tag ("UE"): it writes field 54 itself.
-  std::function<void(QWidget& formulario, const QString& tag)> tipoPais;
+  virtual void TipoPais(QWidget& formulario, const QString& tag) {}
   // The maternity and nursery contribution forms, Tag = who applies the deduction (field 52's
   // text); they read and write the fields of this form, which stays loaded underneath.
-  std::function<void(QWidget& formulario, const QString& tag)> cotizacionesMat;
-  std::function<void(QWidget& formulario, const QString& tag)> cotizacionesGuar;
-  // An edition whose form has the contributions button ("Cotizaciones" and the picture beside
-  // field 51, shown for every member): its click. Filled, it replaces the maternity form there.
-  std::function<void(MiembrosUF& formulario)> cotizaciones;
+  virtual void CotizacionesMat(QWidget& formulario, const QString& tag) {}
+  virtual void CotizacionesGuar(QWidget& formulario, const QString& tag) {}
+  // Whether the edition's form has the contributions button ("Cotizaciones" and the picture
+  // beside field 51, shown for every member); with it the button's click replaces the
+  // maternity form there.
+  virtual bool CotizacionesMiembroDisponible() const { return false; }
+  virtual void CotizacionesMiembro(MiembrosUF& formulario) {}
 };
-GanchosMiembrosUF& GanchosMiembros();
 
 class MiembrosUF : public FormularioMnt {
   Q_OBJECT
  public:
-  MiembrosUF();
+  explicit MiembrosUF(PuertoMiembrosUF& puerto);
 
   // The community of the taxpayer form's field 29 when the form was made.
   const QString& Comunidad() const { return comunidad_; }
@@ -62,16 +67,19 @@ class MiembrosUF : public FormularioMnt {
   void CrearDisposicion();
   // Who applies the deduction must have a spouse row when it is the spouse.
   bool ConyugeParaDeduccion();
-  using Contribucion = std::function<void(QWidget&, const QString&)>;
-  void AbrirContribucion(const Contribucion& forma, const QString& deduccion);
+  using Contribucion = void (PuertoMiembrosUF::*)(QWidget&, const QString&);
+  void AbrirContribucion(Contribucion forma, const QString& deduccion);
 
+  PuertoMiembrosUF& puerto_;
   QString comunidad_;
 };
 
 // Default of who applies a child's maternity deduction (field 52), for the row shown.
 void QuienAplicaMaternidad(QWidget& formulario);
 
-// Section 0: the form's factory, its record checks and the work after a row is shown.
-void InstalarMiembrosUF();
+// Section 0: the form's factory, its record checks and the work after a row is shown, and the
+// register form's two detail dialogs. The forms and dialogs it makes reach their windows
+// through the port, which must outlive them.
+void InstalarMiembrosUF(PuertoMiembrosUF& puerto);
 
 }  // namespace vex

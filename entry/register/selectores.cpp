@@ -17,7 +17,7 @@
 #include "entry/engine/secciones.h"
 #include "entry/register/calculadora.h"
 #include "entry/register/entrada_datos.h"
-#include "entry/register/miembros_uf.h"
+#include "entry/engine/edicion_campo.h"
 #include "platform/base/texto_es.h"
 #include "platform/base/textos.h"
 #include "platform/ui/ajuste.h"
@@ -83,7 +83,7 @@ using Destino = DefSelector::Destino;
 
 const QString kInformacion = QStringLiteral("Información");
 
-// The municipality picker answers through ResultadoDialogo whatever its mode.
+// The municipality picker answers its choice whatever its mode.
 constexpr char kMunicipios[] = "TipoMUNI";
 
 const std::vector<DefSelector>& Selectores() {
@@ -184,7 +184,6 @@ SelectorLista::SelectorLista(const QString& nombre, QWidget* llamador, QWidget* 
   }
   FormInicializar(*this, 0, 0, !municipios, true);
   if (objectName() == QLatin1String("TipoADMON")) move(pos() + QPoint(Pixeles(2500), 0));
-  if (municipios) ResultadoDialogo.clear();
   if (!def_.alActivar) Cargar();
 }
 
@@ -291,7 +290,7 @@ void SelectorLista::PasarSeleccion() {
     // Province n is element 2n - 1 of the file cut at every line break and tab.
     const int n = int(Val(linea.left(2)));
     const QString provincia = n >= 1 && n <= 52 ? Recortar(provincias_.value(2 * n - 1)) : QString();
-    ResultadoDialogo = linea.left(5) + u';' + Recortar(linea.mid(6)) + u';' + provincia + u';';
+    municipio_ = linea.left(5) + u';' + Recortar(linea.mid(6)) + u';' + provincia + u';';
   } else {
     const QString modo = tag_.toUpper();
     for (const Modo& m : def_.modos) {
@@ -346,27 +345,27 @@ void SelectorLista::keyPressEvent(QKeyEvent* e) {
   QDialog::keyPressEvent(e);
 }
 
-void AbrirSelector(const QString& nombre, QWidget* llamador, const QString& tag, const QString& argumento) {
-  if (!BuscarDef(nombre)) return;
+std::optional<QString> AbrirSelector(const QString& nombre, QWidget* llamador, const QString& tag,
+                                     const QString& argumento) {
+  if (!BuscarDef(nombre)) return std::nullopt;
   QWidget* padre = llamador ? llamador->window() : QApplication::activeWindow();
   SelectorLista s(nombre, llamador, padre);
   s.FijarTag(tag);
   s.FijarArgumento(argumento);
-  if (!s.Form_Activate()) return;
+  if (!s.Form_Activate()) return std::nullopt;
   MostrarModal(s);
+  return s.Municipio();
 }
 
 void InstalarSelectores() {
   GanchosEntradaDatos().selector = [](const QString& selector, const QString& argumento) {
     QWidget* f = FormEntradaDatos();
-    if (selector == QLatin1String(kMunicipios)) AbrirSelector(selector, f, {}, argumento);
-    else AbrirSelector(selector, f, argumento);
-  };
-  GanchosMiembrosUF& m = GanchosMiembros();
-  m.tipoDeVia = [](QWidget& f, const QString& tag) { AbrirSelector(QStringLiteral("TipoDeVia"), &f, tag); };
-  m.tipoPais = [](QWidget& f, const QString& tag) { AbrirSelector(QStringLiteral("TipoPAIS"), &f, tag); };
-  m.tipoMuni = [](const QString& argumento) {
-    AbrirSelector(QString::fromLatin1(kMunicipios), QApplication::activeWindow(), {}, argumento);
+    if (selector != QLatin1String(kMunicipios)) {
+      AbrirSelector(selector, f, argumento);
+    } else if (const auto municipio = AbrirSelector(selector, f, {}, argumento)) {
+      // The register form's fields 26, 13 and 14, as the other pickers write theirs.
+      PonerMunicipio(QStringLiteral("ENT"), *municipio);
+    }
   };
   GanchosMantenimiento().selector = [](QWidget& f, const QString& selector, const QString& tag,
                                        const QString& argumento) { AbrirSelector(selector, &f, tag, argumento); };

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -47,8 +48,12 @@ class SelectorLista : public QDialog {
   // The box's text looked for in the list (from the line after the selected one in the
   // municipality picker).
   void BuscarTextoEnLista();
-  // The selected line into the caller's fields, then closed.
+  // The selected line into the caller's fields (the municipality picker: into its choice), then
+  // closed.
   void PasarSeleccion();
+  // The municipality picker's accepted line (code;name;province;); nothing before one or in the
+  // other pickers.
+  const std::optional<QString>& Municipio() const { return municipio_; }
 
   // The province names as read (the municipality picker) and the delegations (the offices').
   const QStringList& Provincias() const { return provincias_; }
@@ -73,18 +78,21 @@ class SelectorLista : public QDialog {
   QPushButton* siguiente_ = nullptr;
   QStringList provincias_;
   std::array<QString, 101> delegaciones_;
+  std::optional<QString> municipio_;
   bool cargada_ = false;
   bool activada_ = false;
 };
 
 // Loads the picker for the caller (none for the municipality picker, which writes no field),
 // with that mode and argument, and shows it modally when its list has lines. The municipality
-// picker answers through ResultadoDialogo (code;name;province;), empty when the user left; the
-// others write the caller's fields themselves.
-void AbrirSelector(const QString& nombre, QWidget* llamador, const QString& tag, const QString& argumento = {});
+// picker answers its choice (code;name;province;), nothing when the user left; the others write
+// the caller's fields themselves and answer nothing.
+std::optional<QString> AbrirSelector(const QString& nombre, QWidget* llamador, const QString& tag,
+                                     const QString& argumento = {});
 
-// The pickers and the calculator behind the hooks of the taxpayer form, the family form, the
-// section forms (GanchosMantenimiento().selector) and the shared popup menu.
+// The pickers and the calculator behind the hooks of the taxpayer form, the section forms
+// (GanchosMantenimiento().selector) and the shared popup menu. The family form's are handed to
+// it with its port (cotizaciones.h).
 void InstalarSelectores();
 
 }  // namespace vex

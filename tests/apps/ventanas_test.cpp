@@ -76,6 +76,9 @@ constexpr const char* kCodigo = "000001";
 
 class Ventanas : public prueba::ConEntorno {
  protected:
+  // The register's windows of the family form; installed, they outlive the fixture.
+  static inline PuertoMiembrosRegistro registro;
+
   void SetUp() override {
     FijarEspacioBD(&ws);
     ASSERT_TRUE(prueba::AbrirBasesPrograma(entorno, {"TIPOVIA.TAB", "AUTONOMIAS.TAB"}));
@@ -91,7 +94,7 @@ class Ventanas : public prueba::ConEntorno {
     RsContribuyentes.Requery();
     InstalarSeccionesEntrada();
     InstalarEntradaDatos(acciones);
-    InstalarMiembrosUF();
+    InstalarMiembrosUF(registro);
   }
   void TearDown() override {
     entrada.reset();
@@ -194,13 +197,13 @@ TEST_F(Ventanas, EverySectionForm) {
 TEST_F(Ventanas, TheDetailDialogs) {
   EntradaDatos& e = Entrada();
   {
-    MasDatosFamiliaNum d(e);
+    MasDatosFamiliaNum d(e, registro);
     d.show();
     d.Form_Activate();
     Comprobar(d);
   }
   {
-    MasDatosGradoMinConyuge d(e, QStringLiteral("Declarante"));
+    MasDatosGradoMinConyuge d(e, QStringLiteral("Declarante"), registro);
     d.show();
     d.Form_Activate();
     Comprobar(d);

@@ -12,17 +12,11 @@ class CotizacionesFamilia : public prueba::BaseMiembros {
  protected:
   void SetUp() override {
     prueba::BaseMiembros::SetUp();
-    anterior = AbrirCotizaciones();
-    AbrirCotizaciones() = [this](QWidget& padre) {
+    falso.abrirCotizaciones = [this](QWidget& padre) {
       ++abiertas;
       EXPECT_EQ(&padre, formulario.get());
     };
   }
-  void TearDown() override {
-    AbrirCotizaciones() = anterior;
-    prueba::BaseMiembros::TearDown();
-  }
-  std::function<void(QWidget&)> anterior;
   int abiertas = 0;
 };
 
@@ -44,7 +38,7 @@ TEST_F(CotizacionesFamilia, SoloConConyugeOHijosSeAbre) {
     abiertas = 0;
     prueba::Guion guion;
     if (c.mensaje) guion.MensajeQueContiene(QString::fromUtf8(c.mensaje));
-    CotizacionesMiembros(*formulario);
+    CotizacionesMiembros(*formulario, falso);
     EXPECT_EQ(abiertas, c.abre ? 1 : 0) << c.parentesco;
     EXPECT_FALSE(guion.Pendiente()) << c.parentesco;
   }

@@ -518,13 +518,11 @@ TEST_F(EdicionCampos, TheFrameAndTheListMoveIntoTheFieldsContainer) {
 
 TEST_F(EdicionCampos, TheChosenMunicipalityGoesIntoTheRegisterForm) {
   for (int i : {13, 14, 26}) (new QLineEdit(&entrada))->setObjectName("Cmp_" + QString::number(i));
-  ResultadoDialogo = "28079;MADRID;MADRID;";
-  PonerMunicipio("ENT");
+  PonerMunicipio("ENT", "28079;MADRID;MADRID;");
   EXPECT_EQ(vex::Cmp(entrada, 26)->text(), "28079");
   EXPECT_EQ(vex::Cmp(entrada, 13)->text(), "MADRID");
   EXPECT_EQ(vex::Cmp(entrada, 14)->text(), "MADRID");
-  EXPECT_EQ(ResultadoDialogo, "");
-  PonerMunicipio("ENT");
+  PonerMunicipio("ENT", "");
   EXPECT_EQ(vex::Cmp(entrada, 26)->text(), "28079") << "nothing chosen, nothing changes";
 }
 

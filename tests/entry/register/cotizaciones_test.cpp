@@ -63,14 +63,10 @@ class BaseCotizaciones : public BaseMiembros {
     BaseMiembros::SetUp();
     auto* nif = new QLineEdit("11111111H", &entrada);
     nif->setObjectName("Cmp_19");
-    InstalarCotizaciones();
   }
-  void TearDown() override {
-    AbrirCotizaciones() = nullptr;
-    GanchosMiembros().cotizacionesMat = nullptr;
-    GanchosMiembros().cotizacionesGuar = nullptr;
-    BaseMiembros::TearDown();
-  }
+  // The family form opens the register's contribution forms.
+  PuertoMiembrosUF& Puerto() override { return registro; }
+  PuertoMiembrosRegistro registro;
 
   // The taxpayer's Cotizaciones row, "<none>" without one.
   QString Fila(const QString& columna) {
@@ -301,7 +297,7 @@ TEST_F(Cotizaciones_, ALockedRowIsReportedAndRetryStoresIt) {
 TEST_F(Cotizaciones_, TheDetailDialogsButtonOpensIt) {
   Guion g;
   g.Formulario("Cotizaciones", [](QDialog& d) { static_cast<Cotizaciones&>(d).CmOp_Click(0); });
-  AbrirCotizaciones()(entrada);
+  registro.AbrirCotizaciones(entrada);
   EXPECT_FALSE(g.Pendiente());
   EXPECT_EQ(Filas(), 1);
 }

@@ -97,10 +97,10 @@ TEST_F(Declaracion, TheContributionFormsDeductionsReachTheReturnAndTheFile) {
   BDGeneral.Execute("UPDATE Contribuyentes SET Sexo = 'M-Mujer' WHERE Codigo = ?", {kCodigo});
   Registro(55, "Mujer");
   (new QLineEdit("11111111H", &entrada))->setObjectName("Cmp_19");
-  InstalarCotizaciones();
-  struct Ganchos {
-    ~Ganchos() { GanchosMiembros().cotizacionesMat = GanchosMiembros().cotizacionesGuar = nullptr; }
-  } ganchos;
+  // The register's contribution forms behind the family form's buttons.
+  PuertoMiembrosRegistro registro;
+  falso.cotizacionesMat = [&registro](QWidget& f, const QString& tag) { registro.CotizacionesMat(f, tag); };
+  falso.cotizacionesGuar = [&registro](QWidget& f, const QString& tag) { registro.CotizacionesGuar(f, tag); };
   const auto caja = [](int n) {
     jet::Recordset rs = BDTemporal.OpenRecordset("SELECT Cantidad FROM Resultados WHERE ClaveRenta = ? AND Persona = 'A '",
                                                  jet::dbOpenSnapshot, 0, {kCodigo});

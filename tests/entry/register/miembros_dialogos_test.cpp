@@ -288,7 +288,7 @@ class FamiliaNumerosa : public Dialogos {
   }
   // Opens the dialog; accion works on it.
   void Mostrar(const std::function<void(QDialog&)>& accion, std::initializer_list<QString> mensajes = {}) {
-    MasDatosFamiliaNum d(entrada);
+    MasDatosFamiliaNum d(entrada, falso);
     Guion g;
     g.Formulario("MasDatosFamiliaNum", accion);
     for (const QString& m : mensajes) g.Mensaje(m);
@@ -299,7 +299,7 @@ class FamiliaNumerosa : public Dialogos {
 
 TEST_F(FamiliaNumerosa, TheTitlesDatesAndAscendants) {
   int cotizaciones = 0;
-  AbrirCotizaciones() = [&](QWidget& d) {
+  falso.abrirCotizaciones = [&](QWidget& d) {
     EXPECT_EQ(d.objectName(), "MasDatosFamiliaNum");
     ++cotizaciones;
   };
@@ -330,7 +330,7 @@ TEST_F(FamiliaNumerosa, TheTitlesDatesAndAscendants) {
   EXPECT_EQ(cotizaciones, 1);
   EXPECT_EQ(vex::Cmp(entrada, 71)->text(), "");
   EXPECT_FALSE(RegistroModificado(entrada));
-  AbrirCotizaciones() = nullptr;
+  falso.abrirCotizaciones = nullptr;
 
   Mostrar([&](QDialog& d) {
     En(d, 2).setText("31-12-2022");
@@ -351,7 +351,7 @@ TEST_F(FamiliaNumerosa, TheRegisterFormsSpouseDisability) {
   }
   vex::Cmp(entrada, 91)->setText("01-02-2022");
   vex::Cmp(entrada, 86)->setText("Sí");
-  MasDatosGradoMinConyuge d(entrada, "Declarante");
+  MasDatosGradoMinConyuge d(entrada, "Declarante", falso);
   Guion g;
   g.Formulario("MasDatosGradoMinConyuge", [&](QDialog& dl) {
     EXPECT_EQ(En(dl, 0).text(), "01-02-2022");
@@ -364,22 +364,26 @@ TEST_F(FamiliaNumerosa, TheRegisterFormsSpouseDisability) {
 }
 
 TEST_F(Dialogos, TheRegisterFormsDetailButtonsOpenTheirDialogs) {
-  InstalarMiembrosUF();
+  InstalarMiembrosUF(falso);
   ASSERT_TRUE(GanchosEntradaDatos().masDatos);
-  QStringList abiertos;
+  QStringList abiertos, cotizaciones;
+  falso.abrirCotizaciones = [&](QWidget& d) { cotizaciones << d.objectName(); };
   Guion g;
   g.Formulario("MasDatosFamiliaNum", [&](QDialog& d) {
     abiertos << d.objectName();
+    Pulsar(d, 2);  // Cotizaciones ...
     Pulsar(d, 0);  // Cancelar
   });
   g.Formulario("MasDatosGradoMinConyuge", [&](QDialog& d) {
     abiertos << d.objectName();
+    Pulsar(d, 2);  // Cotizaciones ...
     Pulsar(d, 0);  // Cancelar
   });
   GanchosEntradaDatos().masDatos("MasDatosFamiliaNum", {});
   GanchosEntradaDatos().masDatos("MasDatosGradoMinConyuge", "Declarante");
   EXPECT_FALSE(g.Pendiente());
   EXPECT_EQ(abiertos, QStringList({"MasDatosFamiliaNum", "MasDatosGradoMinConyuge"}));
+  EXPECT_EQ(cotizaciones, abiertos) << "their contributions button reaches the windows installed";
 }
 
 }  // namespace

@@ -20,15 +20,14 @@ using prueba::Guion;
 class Miembros : public BaseMiembros {
  protected:
   void TearDown() override {
-    GanchosMiembros() = {};
     MarcadorTelefono() = nullptr;
     BaseMiembros::TearDown();
   }
   // The contribution forms opened, with the Tag they got.
   QStringList AbiertasContribuciones() {
     abiertas.clear();
-    GanchosMiembros().cotizacionesMat = [this](QWidget&, const QString& tag) { abiertas << "Mat:" + tag; };
-    GanchosMiembros().cotizacionesGuar = [this](QWidget&, const QString& tag) { abiertas << "Guar:" + tag; };
+    falso.cotizacionesMat = [this](QWidget&, const QString& tag) { abiertas << "Mat:" + tag; };
+    falso.cotizacionesGuar = [this](QWidget&, const QString& tag) { abiertas << "Guar:" + tag; };
     return abiertas;
   }
   QStringList abiertas;
@@ -247,7 +246,7 @@ TEST_F(Miembros, F4DialsTheTelephoneFieldOnlyWhenTheProgramHasADialer) {
 TEST_F(Miembros, TheContributionsButtonOfAnEditionThatHasOne) {
   AbiertasContribuciones();
   int pulsados = 0;
-  GanchosMiembros().cotizaciones = [this, &pulsados](MiembrosUF& f) {
+  falso.cotizaciones = [this, &pulsados](MiembrosUF& f) {
     EXPECT_EQ(&f, formulario.get());
     ++pulsados;
   };
@@ -316,15 +315,15 @@ TEST_F(Miembros, TypingInTheNurseryFields) {
 
 TEST_F(Miembros, PickersOfTheAddressAndTheirKeys) {
   QStringList llamados;
-  GanchosMiembros().tipoDeVia = [&](QWidget& f, const QString& tag) {
+  falso.tipoDeVia = [&](QWidget& f, const QString& tag) {
     llamados << "Via:" + tag;
     vex::Cmp(f, 15)->setText("AVDA");
   };
-  GanchosMiembros().tipoMuni = [&](const QString& argumento) {
+  falso.tipoMuni = [&](const QString& argumento) -> std::optional<QString> {
     llamados << "Muni:" + argumento;
-    ResultadoDialogo = "28079;MADRID;MADRID;";
+    return "28079;MADRID;MADRID;";
   };
-  GanchosMiembros().tipoPais = [&](QWidget&, const QString& tag) { llamados << "Pais:" + tag; };
+  falso.tipoPais = [&](QWidget&, const QString& tag) { llamados << "Pais:" + tag; };
   Miembro("Cónyuge", {{"Poblacion", QString("MADR")}});
   MiembrosUF& f = Abrir();
   QWidget* brw = Control("ImBrw");

@@ -7,11 +7,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "entry/engine/campos.h"
 #include "entry/engine/estado_mnt.h"
+#include "entry/engine/secciones.h"
+#include "entry/register/entrada_datos.h"
 #include "entry/register/miembros_uf.h"
 #include "platform/jet/dao.h"
 #include "shell/bases_datos.h"
@@ -23,6 +27,39 @@
 #include "entry/engine/valores_nuevo.h"
 
 namespace vex::prueba {
+
+// The family form's windows as a test sets them: an empty one opens nothing.
+class PuertoMiembrosFalso : public PuertoMiembrosUF {
+ public:
+  using Forma = std::function<void(QWidget& formulario, const QString& tag)>;
+  Forma tipoDeVia, tipoPais, cotizacionesMat, cotizacionesGuar;
+  std::function<std::optional<QString>(const QString& argumento)> tipoMuni;
+  std::function<void(MiembrosUF& formulario)> cotizaciones;
+  std::function<void(QWidget& dialogo)> abrirCotizaciones;
+
+  void AbrirCotizaciones(QWidget& d) override {
+    if (abrirCotizaciones) abrirCotizaciones(d);
+  }
+  void TipoDeVia(QWidget& f, const QString& tag) override {
+    if (tipoDeVia) tipoDeVia(f, tag);
+  }
+  std::optional<QString> TipoMuni(QWidget&, const QString& argumento) override {
+    return tipoMuni ? tipoMuni(argumento) : std::nullopt;
+  }
+  void TipoPais(QWidget& f, const QString& tag) override {
+    if (tipoPais) tipoPais(f, tag);
+  }
+  void CotizacionesMat(QWidget& f, const QString& tag) override {
+    if (cotizacionesMat) cotizacionesMat(f, tag);
+  }
+  void CotizacionesGuar(QWidget& f, const QString& tag) override {
+    if (cotizacionesGuar) cotizacionesGuar(f, tag);
+  }
+  bool CotizacionesMiembroDisponible() const override { return bool(cotizaciones); }
+  void CotizacionesMiembro(MiembrosUF& f) override {
+    if (cotizaciones) cotizaciones(f);
+  }
+};
 
 class BaseMiembros : public ConEntorno {
  protected:
@@ -44,10 +81,15 @@ class BaseMiembros : public ConEntorno {
       c->setObjectName("Cmp_" + QString::number(i));
     }
     entrada.setProperty("HelpContextID", -1);
-    InstalarMiembrosUF();
+    InstalarMiembrosUF(Puerto());
   }
+  // The windows the form is made with: the test's fake unless a fixture hands the real ones.
+  virtual PuertoMiembrosUF& Puerto() { return falso; }
   void TearDown() override {
     formulario.reset();
+    // What was installed reaches the fixture's windows, which go with it.
+    RegistrarFormularioSeccion(0, nullptr);
+    GanchosEntradaDatos().masDatos = nullptr;
     DescargarMenuConIconos();
     CerrarBDs();
     FijarEspacioBD(nullptr);
@@ -80,7 +122,7 @@ class BaseMiembros : public ConEntorno {
 
   // Loads, shows and activates the form on the row of that Contador (0: the first).
   MiembrosUF& Abrir(long contador = 0) {
-    formulario = std::make_unique<MiembrosUF>();
+    formulario = std::make_unique<MiembrosUF>(Puerto());
     if (contador) formulario->FijarTag(QString::number(contador));
     formulario->Cargar();
     formulario->show();
@@ -102,6 +144,7 @@ class BaseMiembros : public ConEntorno {
     QApplication::sendEvent(&w, &k);
   }
 
+  PuertoMiembrosFalso falso;
   jet::Workspace ws;
   QWidget entrada;
   std::unique_ptr<MiembrosUF> formulario;

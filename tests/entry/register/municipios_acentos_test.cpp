@@ -20,10 +20,6 @@ class BuscarMunicipio : public prueba::BaseEntrada {
     for (const char* f : {"MUNICIPIOS.TAB", "PROVINCIAS.TAB"})
       ASSERT_TRUE(QFile::copy(QStringLiteral(VEX_BUILD_DIR "/2023/") + f, entorno.Edicion() + f)) << f;
   }
-  void TearDown() override {
-    ResultadoDialogo.clear();
-    BaseEntrada::TearDown();
-  }
 };
 
 TEST_F(BuscarMunicipio, AccentsAndCaseOfTheTypedTextDoNotMatter) {
@@ -53,11 +49,10 @@ TEST_F(BuscarMunicipio, AccentsAndCaseOfTheTypedTextDoNotMatter) {
       fila = s.List1()->currentItem() ? s.List1()->currentItem()->text() : QString();
       s.PasarSeleccion();
     });
-    AbrirSelector("TipoMUNI", nullptr, {}, {});
+    const std::optional<QString> eleccion = AbrirSelector("TipoMUNI", nullptr, {}, {});
     EXPECT_FALSE(guion.Pendiente());
     EXPECT_EQ(fila, QString::fromUtf8(c.fila));
-    EXPECT_EQ(ResultadoDialogo, QString::fromUtf8(c.resultado));
-    ResultadoDialogo.clear();
+    EXPECT_EQ(eleccion.value_or("<none>"), QString::fromUtf8(c.resultado));
   }
 }
 

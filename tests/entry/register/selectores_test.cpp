@@ -7,6 +7,7 @@
 
 #include "entry/engine/secciones.h"
 #include "entry/register/calculadora.h"
+#include "entry/register/cotizaciones.h"
 #include "entry/register/selectores.h"
 #include "platform/base/ansi.h"
 #include "shell/globales.h"
@@ -133,10 +134,8 @@ TEST_F(Selectores, AProvinceOutsideTheFileGivesAnEmptyProvincePart) {
       s.BuscarTextoEnLista();
       s.PasarSeleccion();
     });
-    AbrirSelector("TipoMUNI", nullptr, {}, {});
-    EXPECT_EQ(ResultadoDialogo, c.respuesta) << c.buscar;
+    EXPECT_EQ(AbrirSelector("TipoMUNI", nullptr, {}, {}).value_or("<none>"), c.respuesta) << c.buscar;
   }
-  ResultadoDialogo.clear();
 }
 
 TEST_F(Selectores, ThePickersOfTheTaxpayerFormWriteTheirFields) {
@@ -322,20 +321,20 @@ class SelectoresMiembros : public prueba::BaseMiembros {
  protected:
   void SetUp() override {
     BaseMiembros::SetUp();
-    guardados_ = GanchosMiembros();
     InstalarSelectores();
     Tabla(entorno, "TIPOVIA.TAB", {"CALLE CALLE", "PLAZA PLAZA"});
     Tabla(entorno, "MUNICIPIOS.TAB", {"28079 MADRID"});
     Tabla(entorno, "PROVINCIAS.TAB", {"01;ARABA", "02\tALBACETE"});
   }
   void TearDown() override {
-    GanchosMiembros() = guardados_;
     GanchosMantenimiento().selector = nullptr;
     GanchosMantenimiento().calculadora = nullptr;
     MenuConIconos::Ganchos().calculadora = nullptr;
     BaseMiembros::TearDown();
   }
-  GanchosMiembrosUF guardados_;
+  // The family form opens the register's pickers.
+  PuertoMiembrosUF& Puerto() override { return registro; }
+  PuertoMiembrosRegistro registro;
 };
 
 TEST_F(SelectoresMiembros, StreetTypeAndMunicipality) {

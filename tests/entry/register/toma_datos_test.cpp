@@ -72,7 +72,7 @@ class Toma : public BaseEntrada {
  protected:
   void SetUp() override {
     BaseEntrada::SetUp();
-    InstalarMiembrosUF();
+    InstalarMiembrosUF(sinVentanas);
     InstalarSeccionesEntrada();
     // Every job into a file of its own, named by its order and form; the form is seen loaded.
     AntesDeHojaToma() = [this](const QString& formulario) {
@@ -89,8 +89,10 @@ class Toma : public BaseEntrada {
     AntesDeHojaToma() = nullptr;
     prueba::ImprimirEnPdf(QString());
     for (int i = 0; i <= 13; ++i) RegistrarFormularioSeccion(i, nullptr);
+    GanchosEntradaDatos().masDatos = nullptr;  // it reaches sinVentanas
     BaseEntrada::TearDown();
   }
+  PuertoMiembrosUF sinVentanas;
   static QWidget* FormularioAbierto(const QString& nombre) {
     for (QWidget* w : QApplication::allWidgets())
       if (w->objectName() == nombre && w->isWindow()) return w;

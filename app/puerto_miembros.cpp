@@ -1,0 +1,14 @@
+#include "app/puerto_miembros.h"
+
+#include "app/anteriores/cotizaciones_miembros.h"
+#include "editions/edicion.h"
+
+namespace vex {
+
+bool PuertoMiembrosPrograma::CotizacionesMiembroDisponible() const { return ventanas_.cotizacionesMiembros; }
+
+void PuertoMiembrosPrograma::CotizacionesMiembro(MiembrosUF& formulario) {
+  if (ventanas_.cotizacionesMiembros) CotizacionesMiembros(formulario, *this);
+}
+
+}  // namespace vex
