@@ -12,10 +12,9 @@
 #include "agency/ref_borrador.h"
 #include "agency/validar_pat.h"
 #include "app/anteriores/barras_imagen.h"
-#include "app/anteriores/gastos_covid.h"
 #include "app/anteriores/notas_edicion2019.h"
-#include "app/anteriores/selector_inmuebles.h"
 #include "app/anteriores/telefono.h"
+#include "app/puerto_inmobiliario.h"
 #include "app/puerto_miembros.h"
 #include "calc/core/instalar.h"
 #include "declfiles/imprimir.h"
@@ -76,7 +75,8 @@ AccionesPrincipal CablearPrograma() {
   // any box count): the next edition's year transfer reads them.
   CrearTablasResultados = CrearTablasCalculo;
   if (v.calculo) InstalarDeclaraciones(principal);
-  InstalarSeccionesEntrada();
+  static PuertoInmobiliarioPrograma inmobiliario(v);
+  InstalarSeccionesEntrada(&inmobiliario);
   InstalarEntradaDatos(principal);
   if (v.calculo) {
     InstalarAgencia(principal);
@@ -103,8 +103,6 @@ AccionesPrincipal CablearPrograma() {
   InstalarGestionCodigos(principal);
   if (v.calculo) GanchosEntradaDatos().imprimir = ImprimirDesdeEntradaDatos;
   if (v.telefonoModem) MarcadorTelefono() = LlamarTelefono;
-  if (v.gastosCovid) GastosCovidInmobiliario() = [](Inmobiliario& f) { AbrirGastosCovid(f); };
-  if (v.selectorInmuebles) SelectorAccesoriosAmortizacion() = InstalarSelectorInmuebles;
   // After the code exchange: the notes dialog replaces its notes.
   if (v.utilidades2019) CablearUtilidades2019(principal);
   return principal;

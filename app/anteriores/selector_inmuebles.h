@@ -33,7 +33,7 @@ class SelectorInmuebles : public QObject {
   bool cambiar_ = false;
 };
 
-// The selector on the shared depreciation dialog (SelectorAccesoriosAmortizacion), owned by the
+// The selector on the shared depreciation dialog (PuertoInmobiliario::SelectorAccesorios), owned by the
 // combo box. There the panels' first fields are the import's: the focus given to one goes on to
 // its item's type of acquisition, as everywhere in that dialog.
 void InstalarSelectorInmuebles(QWidget& dialogo, QComboBox& cbIn);

@@ -119,8 +119,8 @@ ResultadoAmortizacion AmortizacionAccesorio(const DatosAccesorio& d, double tipo
   return r;
 }
 
-Inmobiliario::Inmobiliario(QWidget* padre)
-    : FormularioSeccionMnt(2, QStringLiteral("Rendimientos del Capital Inmobiliario"), padre) {
+Inmobiliario::Inmobiliario(PuertoInmobiliario* puerto, QWidget* padre)
+    : FormularioSeccionMnt(2, QStringLiteral("Rendimientos del Capital Inmobiliario"), padre), puerto_(puerto) {
   // Not "showing a record" from the start, before the table is opened.
   FijarTagDe(*this, QStringLiteral("LbVEX"), QStringLiteral("1"));
   const int ano = EdicionActual().ejercicio;
@@ -246,7 +246,7 @@ Inmobiliario::Inmobiliario(QWidget* padre)
   connect(imagen(QStringLiteral("ImRegula_0"), iconos.ImInfo[tema], QRect(g17.right() + 2, g17.y() + 1, kImagen, kImagen),
                  QStringLiteral("Sede electrónica del Catastro")),
           &QToolButton::clicked, this, [this] { ImRegula_Click(); });
-  if (GastosCovidInmobiliario()) {
+  if (puerto_ && puerto_->GastosCovidDisponible()) {
     const Columna& c = kColumnas[3];
     const int y = kArriba + 16 * kPaso;
     auto* rotulo = new QLabel(QStringLiteral("Gastos COVID"), this);
@@ -259,9 +259,7 @@ Inmobiliario::Inmobiliario(QWidget* padre)
     const QRect g = importe->geometry();
     connect(imagen(QStringLiteral("ImCovid"), iconos.ImMasDatos[tema],
                    QRect(g.right() + 2, g.y() + 1, kImagen, kImagen), QStringLiteral("Gastos COVID")),
-            &QToolButton::clicked, this, [this] {
-              if (const AperturaDetalle& abrir = GastosCovidInmobiliario()) abrir(*this);
-            });
+            &QToolButton::clicked, this, [this] { puerto_->GastosCovid(*this); });
   }
   auto* verGrabar = new QLabel(this);
   verGrabar->setObjectName(QStringLiteral("LbVerGrabar"));
@@ -453,11 +451,6 @@ Currency Inmobiliario::Amortizacion(int item) {
   return r.normal;
 }
 
-AperturaDetalle& GastosCovidInmobiliario() {
-  static AperturaDetalle abrir;
-  return abrir;
-}
-
 AperturaDetalle InstalarDialogoDetalleInmobiliario(int indice, AperturaDetalle dialogo) {
   if (indice < 0 || indice >= 6) return {};
   return std::exchange(Dialogos()[std::size_t(indice)], std::move(dialogo));
@@ -586,8 +579,8 @@ void ReglasInmobiliario() {
 
 }  // namespace
 
-void InstalarSeccionInmobiliario() {
-  RegistrarSeccion<Inmobiliario>(2);
+void InstalarSeccionInmobiliario(PuertoInmobiliario* puerto) {
+  RegistrarFormularioSeccion(2, [puerto] { return std::make_unique<Inmobiliario>(puerto); });
   InstalarCatalogoCamposInmobiliario([](QWidget& f) {
     f.setProperty("KeyPreview", true);
     f.setProperty("AutoRedraw", true);

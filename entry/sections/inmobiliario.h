@@ -9,6 +9,8 @@
 #include "entry/sections/formulario_seccion.h"
 #include "platform/base/currency.h"
 
+class QComboBox;
+
 namespace vex {
 
 // The interest and repairs are deductible up to the rent; what the earlier four years left
@@ -28,10 +30,33 @@ struct DatosAccesorio {
 };
 ResultadoAmortizacion AmortizacionAccesorio(const DatosAccesorio& d, double tipo, int ejercicio);
 
+class Inmobiliario;
+
+// What an edition adds to the property form and its depreciation dialog, which the program of
+// that edition provides (app/anteriores). The base adds nothing.
+class PuertoInmobiliario {
+ public:
+  virtual ~PuertoInmobiliario() = default;
+  // "Gastos COVID": the amount (field 201, shown with the picture "ImCovid" beside it) and the
+  // lessee's NIF (field 202, hidden), both edited in the edition's dialog, which the picture
+  // opens. Without them the form has neither.
+  virtual bool GastosCovidDisponible() const { return false; }
+  virtual void GastosCovid(Inmobiliario& formulario) {}
+  // A depreciation dialog that shows one accessory item at a time: it gets the dialog and its
+  // combo box "CbIn" (above the boxes "PcIn0" to "PcIn2", laid out side by side) once the fields
+  // are made, and switches the boxes. Without it the boxes stay side by side, with no combo box.
+  virtual bool SelectorAccesoriosDisponible() const { return false; }
+  virtual void SelectorAccesorios(QWidget& dialogo, QComboBox& cbIn) {}
+};
+
 class Inmobiliario : public FormularioSeccionMnt {
   Q_OBJECT
  public:
-  explicit Inmobiliario(QWidget* padre = nullptr);
+  // puerto: the edition's additions, which outlive the form; none, the common form.
+  explicit Inmobiliario(PuertoInmobiliario* puerto = nullptr, QWidget* padre = nullptr);
+
+  // The edition's additions the form was made with, nothing without them.
+  PuertoInmobiliario* Puerto() const { return puerto_; }
 
   void Cmp_Change(int indice) override;
   // The detail dialogs by picture index 0 to 5; an index without a dialog opens nothing.
@@ -59,18 +84,16 @@ class Inmobiliario : public FormularioSeccionMnt {
   void Escribir(int campo, Currency importe);
   void SegundoTitular();
   void Accesorio();
+
+  PuertoInmobiliario* puerto_;
 };
 
 // Opens the detail dialog of a picture index over the form (filled by the dialogs' module).
 using AperturaDetalle = std::function<void(Inmobiliario&)>;
 AperturaDetalle InstalarDialogoDetalleInmobiliario(int indice, AperturaDetalle dialogo);
 
-// "Gastos COVID" of an edition whose form has them: the amount (field 201, shown with the picture
-// "ImCovid" beside it) and the lessee's NIF (field 202, hidden), both edited in that program's
-// dialog, which the picture opens. Filled before the form is made; empty, the form has neither.
-AperturaDetalle& GastosCovidInmobiliario();
-
-// Registers the form for section 2, its catalogue routine, checks and display extras.
-void InstalarSeccionInmobiliario();
+// Registers the form for section 2, made with the edition's additions (none: the common form),
+// its catalogue routine, checks and display extras.
+void InstalarSeccionInmobiliario(PuertoInmobiliario* puerto = nullptr);
 
 }  // namespace vex

@@ -16,11 +16,6 @@ namespace vex {
 
 class Inmobiliario;
 
-// An edition whose depreciation dialog shows one accessory item at a time: it gets the dialog
-// and its combo box "CbIn" (above the boxes "PcIn0" to "PcIn2", laid out side by side) once the
-// fields are made, and switches the boxes. Empty: the boxes side by side and no combo box.
-std::function<void(QWidget& dialogo, QComboBox& cbIn)>& SelectorAccesoriosAmortizacion();
-
 // The expenses by supplier: "R" repairs and upkeep (five suppliers), "P" personal services,
 // "C" contract formalisation, "J" legal defence (two suppliers each); then the rest.
 class MasDatosInmGastos : public DialogoDetalle {

@@ -92,11 +92,6 @@ bool DeOtroEjercicio(const Validacion& v, int i) {
 
 }  // namespace
 
-std::function<void(QWidget&, QComboBox&)>& SelectorAccesoriosAmortizacion() {
-  static std::function<void(QWidget&, QComboBox&)> selector;
-  return selector;
-}
-
 MasDatosInmAmortizacion::MasDatosInmAmortizacion(Inmobiliario& inmobiliario)
     : DialogoDetalle(QStringLiteral("MasDatosInm_Amortizacion"), QStringLiteral("Amortización de inmuebles"),
                      inmobiliario) {
@@ -158,8 +153,10 @@ MasDatosInmAmortizacion::MasDatosInmAmortizacion(Inmobiliario& inmobiliario)
                                          "Amortización del inmueble"};
   constexpr int kAnchoCaja = 430, kRotuloAcc = 285, kCampoAcc = 105, kRotuloIdent = 76;
   int arribaCajas = 10 + 4 * kPaso + 12;
+  // The edition's selector comes with the form the dialog is opened over.
+  PuertoInmobiliario* const puerto = inmobiliario.Puerto();
   QComboBox* cbIn = nullptr;
-  if (SelectorAccesoriosAmortizacion()) {
+  if (puerto && puerto->SelectorAccesoriosDisponible()) {
     cbIn = new QComboBox(this);
     cbIn->setObjectName(QStringLiteral("CbIn"));
     cbIn->setGeometry(8, arribaCajas, 160, 24);
@@ -209,7 +206,7 @@ MasDatosInmAmortizacion::MasDatosInmAmortizacion(Inmobiliario& inmobiliario)
   linea2->setGeometry(8, abajoCajas + 2, 3 * kAnchoCaja - 16, 3);
   FijarColorTexto(*linea2, ColorTexto);
   Ajustar(3 * kAnchoCaja + 8, abajoCajas + 10);
-  if (cbIn) SelectorAccesoriosAmortizacion()(*this, *cbIn);
+  if (cbIn) puerto->SelectorAccesorios(*this, *cbIn);
 }
 
 Inmobiliario& MasDatosInmAmortizacion::Formulario() const { return static_cast<Inmobiliario&>(Padre()); }

@@ -12,10 +12,10 @@
 
 namespace vex {
 
-void InstalarSeccionesEntrada() {
+void InstalarSeccionesEntrada(PuertoInmobiliario* inmobiliario) {
   InstalarSeccionesSimples();
   InstalarSeccionesPatrimonio();
-  InstalarSeccionInmobiliario();
+  InstalarSeccionInmobiliario(inmobiliario);
   InstalarSeccionesDeducciones();
   InstalarSeccionPendientes();
   InstalarSeccionDirecta();

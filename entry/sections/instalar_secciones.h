@@ -4,6 +4,10 @@
 
 namespace vex {
 
-void InstalarSeccionesEntrada();
+class PuertoInmobiliario;
+
+// inmobiliario: the edition's additions to the property form (none: the common form), which
+// outlive the forms.
+void InstalarSeccionesEntrada(PuertoInmobiliario* inmobiliario = nullptr);
 
 }  // namespace vex

@@ -5,6 +5,8 @@
 
 #include "app/anteriores/gastos_covid.h"
 #include "app/anteriores/selector_inmuebles.h"
+#include "app/puerto_inmobiliario.h"
+#include "editions/edicion.h"
 #include "entry/engine/campos.h"
 #include "entry/engine/dialogo_detalle.h"
 #include "entry/engine/estado_mnt.h"
@@ -21,15 +23,17 @@ class InmuebleAnterior : public prueba::BaseSeccion {
  protected:
   void SetUp() override {
     BaseSeccion::SetUp();
-    GastosCovidInmobiliario() = [](Inmobiliario& f) { AbrirGastosCovid(f); };
-    SelectorAccesoriosAmortizacion() = InstalarSelectorInmuebles;
-    InstalarSeccionInmobiliario();
+    ventanas.gastosCovid = ventanas.selectorInmuebles = true;
+    InstalarSeccionInmobiliario(&adiciones);
   }
   void TearDown() override {
-    GastosCovidInmobiliario() = nullptr;
-    SelectorAccesoriosAmortizacion() = nullptr;
+    // The forms made later do not reach this fixture's additions.
+    RegistrarFormularioSeccion(2, [] { return std::make_unique<Inmobiliario>(); });
     BaseSeccion::TearDown();
   }
+  // The fiscal-year 2021 program's additions.
+  VentanasEdicion ventanas;
+  PuertoInmobiliarioPrograma adiciones{ventanas};
   Inmobiliario& ConFila() {
     jet::Recordset rs = BDRenta.OpenRecordset("Capital Inmobiliario", jet::dbOpenTable);
     rs.AddNew();

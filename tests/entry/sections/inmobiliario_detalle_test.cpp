@@ -34,16 +34,26 @@ QString Lineas(const QStringList& hallazgos) {
 
 class DetalleInmuebles : public prueba::BaseSeccion {
  protected:
+  // An edition's additions as a test sets them: the accessory selector while selector is set.
+  struct Adiciones : PuertoInmobiliario {
+    std::function<void(QWidget&, QComboBox&)> selector;
+    bool SelectorAccesoriosDisponible() const override { return bool(selector); }
+    void SelectorAccesorios(QWidget& dialogo, QComboBox& cbIn) override {
+      if (selector) selector(dialogo, cbIn);
+    }
+  };
   void SetUp() override {
     BaseSeccion::SetUp();
-    InstalarSeccionInmobiliario();
+    InstalarSeccionInmobiliario(&adiciones);
   }
   void TearDown() override {
     InstalarVentanaBusqueda(nullptr);
     GanchosMantenimiento().calculadora = nullptr;
-    SelectorAccesoriosAmortizacion() = nullptr;
+    // The forms made later do not reach this fixture's additions.
+    RegistrarFormularioSeccion(2, [] { return std::make_unique<Inmobiliario>(); });
     BaseSeccion::TearDown();
   }
+  Adiciones adiciones;
   Inmobiliario& ConFila(const std::vector<std::pair<QString, QString>>& columnas = {}) {
     seccion.reset();
     BDRenta.Execute("DELETE FROM [Capital Inmobiliario]");
@@ -621,7 +631,7 @@ TEST_F(DetalleInmuebles, TheAccessorySelectorOfAnEditionThatHasOne) {
     d.CmOp_Click(0);
   });
   int llamadas = 0;
-  SelectorAccesoriosAmortizacion() = [&llamadas](QWidget& dialogo, QComboBox& cbIn) {
+  adiciones.selector = [&llamadas](QWidget& dialogo, QComboBox& cbIn) {
     ++llamadas;
     EXPECT_EQ(cbIn.parent(), &dialogo);
     EXPECT_EQ(cbIn.objectName(), "CbIn");
@@ -636,7 +646,7 @@ TEST_F(DetalleInmuebles, TheAccessorySelectorOfAnEditionThatHasOne) {
     EXPECT_LE(d.height(), 768 - 40);
     d.CmOp_Click(0);
   });
-  SelectorAccesoriosAmortizacion() = nullptr;
+  adiciones.selector = nullptr;
   EXPECT_EQ(llamadas, 1);
 }
 

@@ -77,16 +77,26 @@ TEST(AmortizacionDeAccesorio, FollowsItsOwnRule) {
 
 class FormularioInmuebles : public prueba::BaseSeccion {
  protected:
+  // An edition's additions as a test sets them: the COVID expenses while gastosCovid is set.
+  struct Adiciones : PuertoInmobiliario {
+    std::function<void(Inmobiliario&)> gastosCovid;
+    bool GastosCovidDisponible() const override { return bool(gastosCovid); }
+    void GastosCovid(Inmobiliario& f) override {
+      if (gastosCovid) gastosCovid(f);
+    }
+  };
   void SetUp() override {
     BaseSeccion::SetUp();
-    InstalarSeccionInmobiliario();
+    InstalarSeccionInmobiliario(&adiciones);
   }
   void TearDown() override {
     InstalarVentanaBusqueda(nullptr);
     for (int i = 0; i < 6; ++i) InstalarDialogoDetalleInmobiliario(i, nullptr);
-    GastosCovidInmobiliario() = nullptr;
+    // The forms made later do not reach this fixture's additions.
+    RegistrarFormularioSeccion(2, [] { return std::make_unique<Inmobiliario>(); });
     BaseSeccion::TearDown();
   }
+  Adiciones adiciones;
   Inmobiliario& ConFila(const std::vector<std::pair<QString, QString>>& columnas = {}) {
     jet::Recordset rs = BDRenta.OpenRecordset("Capital Inmobiliario", jet::dbOpenTable);
     rs.AddNew();
@@ -126,7 +136,7 @@ TEST_F(FormularioInmuebles, TheCovidExpensesOfAnEditionThatHasThem) {
   EXPECT_EQ(ConFila().Cmp(201), nullptr) << "this edition has none";
   seccion.reset();
   std::vector<QWidget*> abiertos;
-  GastosCovidInmobiliario() = [&abiertos](Inmobiliario& f) { abiertos.push_back(&f); };
+  adiciones.gastosCovid = [&abiertos](Inmobiliario& f) { abiertos.push_back(&f); };
   BDRenta.Execute("DELETE FROM [Capital Inmobiliario]");
   Inmobiliario& f = ConFila();
   ASSERT_NE(f.Cmp(201), nullptr);
@@ -140,7 +150,7 @@ TEST_F(FormularioInmuebles, TheCovidExpensesOfAnEditionThatHasThem) {
   for (int otro : {0, 3, 18, 31, 55})
     EXPECT_FALSE(C(otro).geometry().intersects(C(201).geometry())) << otro;
   Pulsar("ImCovid");
-  GastosCovidInmobiliario() = nullptr;
+  adiciones.gastosCovid = nullptr;
   EXPECT_EQ(abiertos, std::vector<QWidget*>{&f});
 }
 
