@@ -189,12 +189,9 @@ const std::vector<CodigoComparado>& CodigosComparadosIncrePat() {
   return codigos;
 }
 
-std::function<void(IncrePat&)>& InformeGanancia() {
-  static std::function<void(IncrePat&)> informe;
-  return informe;
-}
-
-IncrePat::IncrePat(QWidget* padre) : FormularioSeccionMnt(8, QStringLiteral("Ganancias y Pérdidas Patrimoniales"), padre) {
+IncrePat::IncrePat(Informe alInforme, QWidget* padre)
+    : FormularioSeccionMnt(8, QStringLiteral("Ganancias y Pérdidas Patrimoniales"), padre),
+      informe_(std::move(alInforme)) {
   // Not "showing a record" from the start, before the table is opened.
   FijarTagDe(*this, QStringLiteral("LbVEX"), QStringLiteral("1"));
   resize(kAnchoFormulario, height());
@@ -407,7 +404,7 @@ void IncrePat::ImSel_Click(int indice) {
 }
 
 void IncrePat::ImCalculo_Click() {
-  if (const auto& informe = InformeGanancia()) informe(*this);
+  if (informe_) informe_(*this);
 }
 
 void IncrePat::Total_PendienteCobro() {
@@ -539,10 +536,9 @@ void MasDatosGPPendientes::TotalesPadre() {
   if (auto* f = qobject_cast<IncrePat*>(&Padre())) f->Total_PendienteCobro();
 }
 
-void InstalarSeccionIncrePat() {
-  RegistrarSeccion<IncrePat>(8);
+void InstalarSeccionIncrePat(IncrePat::Informe informe) {
+  RegistrarFormularioSeccion(8, [informe = std::move(informe)] { return std::make_unique<IncrePat>(informe); });
   ReglasIncrePat();
-  InstalarInformeGanancia();
   // The extras add up: once, however often the form is installed again.
   static const bool extra = [] {
     RegistrarExtraMostrar(QStringLiteral("IncrePat"), [](QWidget& f, jet::Recordset&) {

@@ -8,6 +8,7 @@
 
 #include "entry/engine/dialogo_detalle.h"
 #include "entry/sections/formulario_seccion.h"
+#include "entry/sections/informe_ganancia.h"
 
 namespace vex {
 
@@ -19,7 +20,10 @@ class IncrePat : public FormularioSeccionMnt {
   // Field 20, the amount pending collection: the sum of fields 55 to 59.
   static constexpr int kPendienteCobro = 20;
 
-  explicit IncrePat(QWidget* padre = nullptr);
+  // What "Informe" runs on the form: the calculation report unless a test hands another; empty,
+  // nothing.
+  using Informe = std::function<void(IncrePat&)>;
+  explicit IncrePat(Informe informe = InformeCalculoGanancia, QWidget* padre = nullptr);
 
   void Cmp_KeyPress(int indice, int& caracter) override;
   void Cmp_Change(int indice) override;
@@ -43,10 +47,9 @@ class IncrePat : public FormularioSeccionMnt {
 
  private:
   void AbrirSubvencion(int indice);
-};
 
-// The "Informe" label's work, installed by the module of the calculation report; none: nothing.
-std::function<void(IncrePat&)>& InformeGanancia();
+  Informe informe_;
+};
 
 // The subsidy of one field of the form (its index in the dialog's Tag): year, total, the amount
 // applied this year and what stays pending.
@@ -86,7 +89,8 @@ struct CodigoComparado {
 };
 const std::vector<CodigoComparado>& CodigosComparadosIncrePat();
 
-// Registers the form for its section, its checks and what runs after every display.
-void InstalarSeccionIncrePat();
+// Registers the form for its section, made with that "Informe" (the calculation report unless a
+// test hands another), its checks and what runs after every display.
+void InstalarSeccionIncrePat(IncrePat::Informe informe = InformeCalculoGanancia);
 
 }  // namespace vex

@@ -114,6 +114,4 @@ void InformeCalculoGanancia(IncrePat& f) {
   InformeCalculo(t.plantilla, t.valores);
 }
 
-void InstalarInformeGanancia() { InformeGanancia() = InformeCalculoGanancia; }
-
 }  // namespace vex

@@ -28,7 +28,4 @@ void InformeCalculo(const QString& plantilla, const std::array<QString, TextosGa
 // The "Informe" label's work on the form.
 void InformeCalculoGanancia(IncrePat& formulario);
 
-// Installs it as the form's InformeGanancia().
-void InstalarInformeGanancia();
-
 }  // namespace vex

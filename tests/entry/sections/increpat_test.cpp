@@ -370,15 +370,18 @@ TEST_F(IncrePatPrueba, AMinusTypedIntoOtherGainsReachesItsCheck) {
 }
 
 TEST_F(IncrePatPrueba, TheReportLabelRunsTheInstalledReport) {
-  IncrePat& f = ConFila();
   int veces = 0;
-  InformeGanancia() = [&veces, &f](IncrePat& g) {
-    EXPECT_EQ(&g, &f);
+  InstalarSeccionIncrePat([&veces, this](IncrePat& g) {
+    EXPECT_EQ(&g, seccion.get());
     ++veces;
-  };
+  });
+  ConFila();
   Pulsar("ImCalculo");
-  InformeGanancia() = nullptr;
+  // A form made without a report does nothing.
+  InstalarSeccionIncrePat(nullptr);
+  ConFila();
   Pulsar("ImCalculo");
+  InstalarSeccionIncrePat();
   EXPECT_EQ(veces, 1);
 }
 
