@@ -94,7 +94,8 @@ QPointF Lugar(const QWidget& control, const QWidget& formulario) {
 
 class Hoja {
  public:
-  Hoja(QWidget& formulario, double regla) : formulario_(formulario), regla_(regla), apaisada_(formulario) {
+  Hoja(QWidget& formulario, double regla, const AntesDeHoja& antes)
+      : formulario_(formulario), regla_(regla), apaisada_(formulario, antes) {
     pagina_ = std::make_unique<PaginaTwips>();
     Paso([this] { Cabecera(); });
   }
@@ -164,8 +165,8 @@ class Hoja {
   // Landscape while the sheet prints, portrait again afterwards (a job that failed too); the
   // observer is told first.
   struct Apaisada {
-    explicit Apaisada(const QWidget& formulario) {
-      if (AntesDeHojaToma()) AntesDeHojaToma()(formulario.objectName());
+    Apaisada(const QWidget& formulario, const AntesDeHoja& antes) {
+      if (antes) antes(formulario.objectName());
       ImpresoraPrograma().setPageOrientation(QPageLayout::Landscape);
     }
     ~Apaisada() { ImpresoraPrograma().setPageOrientation(QPageLayout::Portrait); }
@@ -226,14 +227,9 @@ void LeyendaToma::Imprimir(PaginaTwips& pagina, double y) const {
   }
 }
 
-std::function<void(const QString&)>& AntesDeHojaToma() {
-  static std::function<void(const QString&)> f;
-  return f;
-}
-
-void ImprimirHojaToma(QWidget& formulario) {
+void ImprimirHojaToma(QWidget& formulario, const AntesDeHoja& antes) {
   const bool entrada = EsEntradaDatos(formulario);
-  Hoja hoja(formulario, entrada ? kReglaEntrada : kReglaSeccion);
+  Hoja hoja(formulario, entrada ? kReglaEntrada : kReglaSeccion, antes);
   const double arriba = entrada ? kArribaEntrada : kArribaSeccion;
   for (const QWidget* c : formulario.findChildren<QWidget*>())
     Paso([&] {
@@ -244,8 +240,8 @@ void ImprimirHojaToma(QWidget& formulario) {
   hoja.Terminar();
 }
 
-void ImprimirPantallaAuto(QWidget& formulario, int region) {
-  Hoja hoja(formulario, kReglaSeccion);
+void ImprimirPantallaAuto(QWidget& formulario, int region, const AntesDeHoja& antes) {
+  Hoja hoja(formulario, kReglaSeccion, antes);
   QRect ayuda;
   if (const QWidget* lb = ControlDe(formulario, QStringLiteral("LbAyuda")))
     ayuda = QRect(lb->mapTo(&formulario, QPoint(0, 0)), lb->size());
@@ -265,8 +261,8 @@ void ImprimirPantallaAuto(QWidget& formulario, int region) {
   hoja.Terminar();
 }
 
-void ImprimirPantallaDedCuota(QWidget& formulario) {
-  Hoja hoja(formulario, kReglaDedCuota);
+void ImprimirPantallaDedCuota(QWidget& formulario, const AntesDeHoja& antes) {
+  Hoja hoja(formulario, kReglaDedCuota, antes);
   for (const QWidget* c : formulario.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
     Paso([&] {
       if (!SeImprime(*c)) return;
@@ -288,7 +284,7 @@ void ImprimirPantallaDedCuota(QWidget& formulario) {
   hoja.Terminar();
 }
 
-TomaDeDatos::TomaDeDatos(QWidget* padre) : QDialog(padre) {
+TomaDeDatos::TomaDeDatos(QWidget* padre, AntesDeHoja antes) : QDialog(padre), antes_(std::move(antes)) {
   setObjectName(QLatin1String(kNombre));
   setWindowTitle(QStringLiteral("Toma Previa de Datos"));
   auto rotulo = [this](int i, const QString& texto, const QRect& g) {
@@ -415,7 +411,7 @@ void TomaDeDatos::ImprimirSeleccion(int copias, int region) {
     if (!ChOp(i)->isChecked()) continue;
     if (i == 0) {
       cargarEntrada();
-      for (int c = 0; c < copias; ++c) ImprimirHojaToma(*entrada);
+      for (int c = 0; c < copias; ++c) ImprimirHojaToma(*entrada, antes_);
       continue;
     }
     const int seccion = i - 1;
@@ -429,11 +425,11 @@ void TomaDeDatos::ImprimirSeleccion(int copias, int region) {
     const QString nombre = formulario->objectName();
     for (int c = 0; c < copias; ++c) {
       if (nombre == QLatin1String("DedCuota"))
-        ImprimirPantallaDedCuota(*formulario);
+        ImprimirPantallaDedCuota(*formulario, antes_);
       else if (i == kCasillaAuto)
-        ImprimirPantallaAuto(*formulario, region);
+        ImprimirPantallaAuto(*formulario, region, antes_);
       else
-        ImprimirHojaToma(*formulario);
+        ImprimirHojaToma(*formulario, antes_);
     }
   }
   entrada.reset();

@@ -43,17 +43,17 @@ class LeyendaToma {
   std::vector<QStringList> textos_;
 };
 
+// Run before each sheet's job starts, with the form's name; the program runs nothing. Tests point
+// the printer at a file of its own for every job through it.
+using AntesDeHoja = std::function<void(const QString& formulario)>;
+
 // One sheet of a loaded, hidden form as one print job on the program's printer: any form, the
 // regional-deductions form for one community (its frame only), the quota-deductions form with
 // its first class panel. A job the printer cannot start or that ends in error raises
 // err::ErrorImpresora; any other failure while drawing is passed over.
-void ImprimirHojaToma(QWidget& formulario);
-void ImprimirPantallaAuto(QWidget& formulario, int region);
-void ImprimirPantallaDedCuota(QWidget& formulario);
-
-// Run before each sheet's job starts, with the form's name (empty: nothing). Tests point the
-// printer at a file of its own for every job through it.
-std::function<void(const QString& formulario)>& AntesDeHojaToma();
+void ImprimirHojaToma(QWidget& formulario, const AntesDeHoja& antes = {});
+void ImprimirPantallaAuto(QWidget& formulario, int region, const AntesDeHoja& antes = {});
+void ImprimirPantallaDedCuota(QWidget& formulario, const AntesDeHoja& antes = {});
 
 // "Toma Previa de Datos": the boxes "ChOp_0" (the taxpayer form) to "ChOp_14" (section 13),
 // the copies "Cmp_0" and the community of the regional sheet "Cmp_1" (enabled while box 12 is
@@ -64,7 +64,8 @@ class TomaDeDatos : public QDialog {
   static constexpr int kCasillas = 15;
   static constexpr int kCasillaAuto = 12;
 
-  explicit TomaDeDatos(QWidget* padre = nullptr);
+  // antes: run before each sheet's job.
+  explicit TomaDeDatos(QWidget* padre = nullptr, AntesDeHoja antes = {});
 
   QCheckBox* ChOp(int indice) const;
   QLineEdit* Cmp(int indice) const;
@@ -78,6 +79,8 @@ class TomaDeDatos : public QDialog {
 
  private:
   void ImprimirSeleccion(int copias, int region);
+
+  AntesDeHoja antes_;
 };
 
 // Main-menu entry 14 opens the dialog modally.

@@ -75,24 +75,27 @@ class Toma : public BaseEntrada {
     InstalarMiembrosUF(sinVentanas);
     InstalarSeccionesEntrada();
     // Every job into a file of its own, named by its order and form; the form is seen loaded.
-    AntesDeHojaToma() = [this](const QString& formulario) {
+    antes = [this](const QString& formulario) {
       const QString ruta = entorno.Temporal() + QString::number(trabajos.size()) + "-" + formulario + ".pdf";
       trabajos << formulario;
       rutas << ruta;
       if (auto* f = qobject_cast<FormularioMnt*>(FormularioAbierto(formulario))) cargados << f->objectName();
       prueba::ImprimirEnPdf(ruta);
     };
-    dialogo = std::make_unique<TomaDeDatos>();
+    dialogo = std::make_unique<TomaDeDatos>(nullptr, [this](const QString& f) {
+      if (antes) antes(f);
+    });
   }
   void TearDown() override {
     dialogo.reset();
-    AntesDeHojaToma() = nullptr;
     prueba::ImprimirEnPdf(QString());
     for (int i = 0; i <= 13; ++i) RegistrarFormularioSeccion(i, nullptr);
     GanchosEntradaDatos().masDatos = nullptr;  // it reaches sinVentanas
     BaseEntrada::TearDown();
   }
   PuertoMiembrosUF sinVentanas;
+  // What runs before each sheet's job, for the dialog and the sheets printed directly.
+  AntesDeHoja antes;
   static QWidget* FormularioAbierto(const QString& nombre) {
     for (QWidget* w : QApplication::allWidgets())
       if (w->objectName() == nombre && w->isWindow()) return w;
@@ -230,7 +233,7 @@ TEST_F(Toma, ACancelledPrintDialogPrintsAndShowsNothing) {
 }
 
 TEST_F(Toma, AJobThePrinterCannotStartGoesToTheErrorReport) {
-  AntesDeHojaToma() = [this](const QString& f) {
+  antes = [this](const QString& f) {
     intentos << f;
     prueba::ImprimirEnPdf(entorno.Temporal() + "no/existe/hoja.pdf");
   };
@@ -370,7 +373,7 @@ TEST_F(Toma, TheLegendPrintsBlankTextsCutTextsInTheirColumnsAndAllEightLists) {
   for (int i = 2; i < 8; ++i) f.Campo(i, QString("Lista%1|%1").arg(i), 200, 100 + 30 * i);
   f.Campo(8, "Novena|9", 200, 400);
   f.Campo(9, "", 200, 430);
-  ImprimirHojaToma(f);
+  ImprimirHojaToma(f, antes);
   ASSERT_EQ(rutas.size(), 1);
   const QString t = LeerPdf(rutas[0]).Compacto();
   EXPECT_TRUE(t.contains("(en blanco)")) << t.toStdString();
@@ -400,7 +403,7 @@ TEST_F(Toma, AControlMarkedOutOfTheSheetsDoesNotPrint) {
   f.Rotulo("Otro identificador", 200, 180)->setProperty(kPropQueEs, 77);
   f.Campo(0, "Marcada|1", 340, 140)->setProperty(kPropQueEs, kFueraDeToma);
   f.Rotulo("Encima de la cabecera", 200, 20);
-  ImprimirHojaToma(f);
+  ImprimirHojaToma(f, antes);
   ASSERT_EQ(rutas.size(), 1);
   const QString t = LeerPdf(rutas[0]).Compacto();
   EXPECT_TRUE(t.contains("Rotulo impreso")) << t.toStdString();
