@@ -362,10 +362,7 @@ std::optional<Busqueda> DefinirBusqueda(const QString& tipo, const QString& codi
 VentanaBusqueda InstalarVentanaBusqueda(VentanaBusqueda ventana) { return std::exchange(Ventana(), std::move(ventana)); }
 
 QString MostrarBusqueda(const Busqueda& busqueda, jet::Recordset& filas) {
-  QString resultado;
-  if (Ventana()) resultado = Ventana()(busqueda, filas);
-  FormResult.clear();
-  return resultado;
+  return Ventana() ? Ventana()(busqueda, filas) : QString();
 }
 
 QString ClaveBusqueda(const QString& tipo, const jet::Recordset& fila) {

@@ -59,7 +59,7 @@ using VentanaBusqueda = std::function<QString(const Busqueda&, jet::Recordset&)>
 VentanaBusqueda InstalarVentanaBusqueda(VentanaBusqueda ventana);
 
 // Shows the open rows in the installed search window and returns the chosen row's key, empty
-// when cancelled or when no window is installed; FormResult is left empty.
+// when cancelled or when no window is installed.
 QString MostrarBusqueda(const Busqueda& busqueda, jet::Recordset& filas);
 
 // The key of the current row by browse kind: the trimmed code for the taxpayer kinds, the

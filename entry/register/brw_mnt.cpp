@@ -132,7 +132,6 @@ void BrwMnt::Form_Activate() {
   if (!primeraActivacion_) return;
   primeraActivacion_ = false;
   PunteroNormal();
-  FormResult.clear();
   pista_->setText(QStringLiteral(" Seleccione con el ratón la cabecera de una columna para ordenarla."));
   const QRect b = barra_->geometry();
   texto_->setGeometry(b.x() + Pixeles(2600), b.y() + Pixeles(30), b.width() - Pixeles(3200), b.height() - Pixeles(60));
@@ -251,7 +250,7 @@ void BrwMnt::RetornaValor() {
   if (fila < 0) return;
   try {
     filas_.SetAbsolutePosition(fila);
-    FormResult = ClaveBusqueda(busqueda_.tipo, filas_);
+    respuesta_ = ClaveBusqueda(busqueda_.tipo, filas_);
   } catch (const std::exception&) {
     return;
   }
@@ -308,7 +307,7 @@ void InstalarBrwMnt() {
   InstalarVentanaBusqueda([](const Busqueda& b, jet::Recordset& filas) {
     BrwMnt ventana(b, filas);
     MostrarModal(ventana);
-    return FormResult;
+    return ventana.Respuesta();
   });
 }
 

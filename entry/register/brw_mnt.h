@@ -3,7 +3,7 @@
 // search box "Text1" laid over the bar "DtBrw" under it and a hint line "Lb_0". A click on a
 // heading sorts by that column's sort term, the typed text finds the nearest row of the sort
 // column, the keys and the mouse wheel move the row, and the chosen row's key (ClaveBusqueda)
-// is left in FormResult. The window is handed the browse and its open record set; sorting
+// is the window's answer. The window is handed the browse and its open record set; sorting
 // opens the browse's query again on the same database, with the same bound values and another
 // ordering clause, and never puts typed text into a statement.
 #include <QDialog>
@@ -32,8 +32,10 @@ class BrwMnt : public QDialog {
   void Form_Activate();
   // "SIG" the next row, "ANT" the previous one, each stopping at the end; other texts nothing.
   Q_INVOKABLE void MoverData(const QString& operacion);
-  // The current row's key into FormResult, and the window closes.
+  // The current row's key as the answer, and the window closes.
   void RetornaValor();
+  // The chosen row's key; empty until one is chosen, and when the window was left.
+  const QString& Respuesta() const { return respuesta_; }
   // The bar's caption and the search box's tooltip name that column.
   void AsignaNomCol(int columna);
   // Stands on the nearest row to the text in the sort column (Algorithms of the type-ahead).
@@ -68,13 +70,14 @@ class BrwMnt : public QDialog {
   QLabel* tituloBarra_;
   QLineEdit* texto_;
   QLabel* pista_;
+  QString respuesta_;
   int columnaOrden_ = 0;
   bool primeraActivacion_ = true;
   bool descargado_ = false;
   bool buscando_ = false;
 };
 
-// Makes BrwMnt the search window of RegBuscar (shown modally, its answer read from FormResult).
+// Makes BrwMnt the search window of RegBuscar (shown modally, its answer the chosen row's key).
 void InstalarBrwMnt();
 
 }  // namespace vex

@@ -36,7 +36,6 @@ class Buscar : public prueba::ConEntorno {
       rs.SetBookmark(marca);
       const QString clave = eleccion ? ClaveBusqueda(b.tipo, rs) : QString();
       aperturas.push_back(a);
-      FormResult = clave;  // the window leaves its answer there
       return clave;
     });
   }
@@ -113,7 +112,6 @@ TEST_F(Buscar, WorkIncomeGridAndItsKey) {
   jet::Recordset rs = BDRenta.OpenRecordset(b.Sql(), jet::dbOpenSnapshot, 0, b.parametros);
   EXPECT_EQ(rs["vPer"].Texto(), "Cónyuge");
   EXPECT_EQ(rs["vA1"].Texto(), "Sí");
-  EXPECT_TRUE(FormResult.isEmpty()) << "cleared after reading";
 }
 
 TEST_F(Buscar, TaxpayersOrderAndFirstRow) {

@@ -68,7 +68,7 @@ TEST_F(Rejilla, OpensOnTheGivenRowWithItsControlsAndGeometry) {
   EXPECT_EQ(b.Grid()->width(), (busqueda.AnchoColumnas() + 360) / 15);
   EXPECT_LE(b.width(), 1366);
   EXPECT_LE(b.height(), 768);
-  EXPECT_TRUE(FormResult.isEmpty());
+  EXPECT_TRUE(b.Respuesta().isEmpty());
 }
 
 TEST_F(Rejilla, TypingStandsOnTheNearestRowOfTheSortColumn) {
@@ -143,7 +143,7 @@ TEST_F(Rejilla, KeysWheelAndAnswer) {
   b.MoverData("OTRO");
   EXPECT_EQ(Actual(), "B2");
   QTest::keyClick(&g, Qt::Key_Return);
-  EXPECT_EQ(FormResult, "B2");
+  EXPECT_EQ(b.Respuesta(), "B2");
   EXPECT_EQ(b.result(), QDialog::Accepted);
 }
 
