@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QTest>
+
+#include "app/puerto_miembros.h"
+#include "editions/edicion.h"
+#include "entry/register/cotizaciones.h"
 #include "entry/register/mas_datos.h"
 #include "tests/entry/register/miembros_prueba.h"
 
@@ -42,6 +48,35 @@ TEST_F(CotizacionesFamilia, SoloConConyugeOHijosSeAbre) {
     EXPECT_EQ(abiertas, c.abre ? 1 : 0) << c.parentesco;
     EXPECT_FALSE(guion.Pendiente()) << c.parentesco;
   }
+}
+
+// The family form as the programs make it: the button only in the edition that has it, and
+// behind it the register's contributions form of both persons.
+class CotizacionesPrograma : public prueba::BaseMiembros {
+ protected:
+  void SetUp() override {
+    prueba::BaseMiembros::SetUp();
+    (new QLineEdit("11111111H", &entrada))->setObjectName("Cmp_19");
+  }
+  PuertoMiembrosUF& Puerto() override { return programa; }
+  VentanasEdicion ventanas;
+  PuertoMiembrosPrograma programa{ventanas};
+};
+
+TEST_F(CotizacionesPrograma, SoloLaEdicionQueLoTieneMuestraElBoton) {
+  Abrir(Miembro("Cónyuge"));
+  EXPECT_EQ(Control("LbCot"), nullptr);
+  ventanas.cotizacionesMiembros = true;
+  Abrir(Miembro("Cónyuge"));
+  auto* lb = qobject_cast<QLabel*>(Control("LbCot"));
+  ASSERT_NE(lb, nullptr);
+  prueba::Guion guion;
+  guion.Formulario("Cotizaciones", [](QDialog& d) {
+    EXPECT_EQ(d.windowTitle(), "Cotizaciones");
+    static_cast<Cotizaciones&>(d).CmOp_Click(0);
+  });
+  QTest::mouseClick(lb, Qt::LeftButton);
+  EXPECT_FALSE(guion.Pendiente());
 }
 
 }  // namespace
