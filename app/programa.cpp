@@ -39,6 +39,7 @@
 #include "results/ficha.h"
 #include "results/instalar.h"
 #include "results/listados.h"
+#include "results/puerto_calculo.h"
 #include "shell/acerca_de.h"
 #include "shell/actualizador_ediciones.h"
 #include "shell/arranque.h"
@@ -92,8 +93,10 @@ AccionesPrincipal CablearPrograma() {
   InstalarSelectores();
   InstalarTomaDeDatos(principal);
   if (v.calculo) {
-    InstalarPrecalculo(principal);
-    InstalarListados(principal);
+    // The result screen's and the listings' runs: the whole calculation.
+    static CalculoDelPrograma calculo;
+    InstalarPrecalculo(principal, calculo);
+    InstalarListados(principal, calculo);
     InstalarFicha(principal);
   }
   // The year transfer reads the previous edition's databases: an edition whose previous one is

@@ -1,9 +1,5 @@
 #include "results/instalar.h"
 
-#include "calc/calculo_completo.h"
-#include "calc/core/calculo.h"
-#include "calc/core/estado_calculo.h"
-#include "calc/core/rentas.h"
 #include "entry/register/entrada_datos.h"
 #include "platform/ui/mensajes.h"
 #include "results/formularios_pan.h"
@@ -15,26 +11,13 @@
 
 namespace vex {
 
-namespace {
-
-// A run of the code over the program's databases with every module of the calculation.
-void CalculoCompleto(const QString& codigo, bool& ok, QString& aviso) {
-  EstadoCalculo estado;
-  Calculo c = CalculoPrograma(estado, BDGeneral, BDRenta, BDLegal, BDTemporal);
-  CalcularRentas(c, codigo, ok, QString());
-  aviso = estado.AvisoCalculo;
-}
-
-}  // namespace
-
-void InstalarPrecalculo(AccionesPrincipal& principal) {
-  CalculoDeResultados() = CalculoCompleto;
+void InstalarPrecalculo(AccionesPrincipal& principal, PuertoCalculo& calculo) {
   InstalarImpresionResultados();
   InstalarResumenDatos(principal);
   InstalarVistaPrevia();
   InstalarFormularios(principal);
-  GanchosEntradaDatos().precalculo = [](const QString& codigo) {
-    Precalculo ventana;
+  GanchosEntradaDatos().precalculo = [&calculo](const QString& codigo) {
+    Precalculo ventana(calculo);
     ventana.FijarTag(codigo.trimmed());
     MostrarModal(ventana);
   };

@@ -123,12 +123,13 @@ void Colorear(QWidget* w, const QColor& texto, const QColor& fondo = QColor()) {
   w->setPalette(p);
 }
 
-}  // namespace
-
-EjecucionCalculo& CalculoDeResultados() {
-  static EjecucionCalculo calculo;
-  return calculo;
+// The screen opened without a calculation: every run fails.
+PuertoCalculo& SinCalculo() {
+  static PuertoCalculo ninguno;
+  return ninguno;
 }
+
+}  // namespace
 
 GanchosPrecalculo& GanchosResultados() {
   static GanchosPrecalculo ganchos;
@@ -137,7 +138,9 @@ GanchosPrecalculo& GanchosResultados() {
 
 // ---- Set-up ----
 
-Precalculo::Precalculo(QWidget* padre) : QDialog(padre) {
+Precalculo::Precalculo(QWidget* padre) : Precalculo(SinCalculo(), padre) {}
+
+Precalculo::Precalculo(PuertoCalculo& calculo, QWidget* padre) : QDialog(padre), calculo_(calculo) {
   setObjectName(kVentana);
   primeraActivacion_ = true;
   listaPreparada_ = true;
@@ -506,11 +509,7 @@ void Precalculo::done(int resultado) {
 bool Precalculo::Calcular() {
   bool ok = true;
   QString aviso;
-  if (const EjecucionCalculo& calculo = CalculoDeResultados()) {
-    calculo(codigo_, ok, aviso);
-  } else {
-    ok = false;
-  }
+  calculo_.Calcular(codigo_, ok, aviso);
   avisoCalculo_ = aviso;
   return ok;
 }

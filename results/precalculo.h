@@ -21,6 +21,7 @@
 
 #include "platform/base/currency.h"
 #include "platform/jet/dao.h"
+#include "results/puerto_calculo.h"
 
 class QComboBox;
 class QLabel;
@@ -34,12 +35,6 @@ namespace vex {
 class CasillasFila;
 
 class Precalculo;
-
-// The calculation run of one code: ok (True on entry) becomes False when an error stopped it;
-// aviso receives the warnings the run gathered.
-using EjecucionCalculo = std::function<void(const QString& codigo, bool& ok, QString& aviso)>;
-// The run the result screen starts; without one a run counts as failed.
-EjecucionCalculo& CalculoDeResultados();
 
 // Windows of later subsystems; a button whose hook is empty stays disabled.
 struct GanchosPrecalculo {
@@ -67,6 +62,9 @@ class Precalculo : public QDialog {
   static constexpr int kSlots = 8;
   static constexpr int kImportesResumen = 18, kImportesComparacion = 40;
 
+  // calculo: the run of the code (PuertoCalculo::Calcular), started on the first activation and
+  // after every section jump. Without one every run fails.
+  explicit Precalculo(PuertoCalculo& calculo, QWidget* padre = nullptr);
   explicit Precalculo(QWidget* padre = nullptr);
   ~Precalculo() override;
 
@@ -133,6 +131,7 @@ class Precalculo : public QDialog {
   void CargaImpRenta(int slot);
   void CargaAutonomicas(int slot);
 
+  PuertoCalculo& calculo_;
   QString tag_;
   QString codigo_;
   QString avisoCalculo_;  // the warnings of the last run

@@ -57,12 +57,11 @@ class Extremo : public ConEntorno {
     ASSERT_TRUE(CrearOtrosResultados(BDTemporal));
     InstalarEntradaDatos(acciones);
     InstalarSeccionesEntrada();
-    InstalarPrecalculo(acciones);
+    InstalarPrecalculo(acciones, calculo);
   }
   void TearDown() override {
     entrada.reset();
     GanchosEntradaDatos() = {};
-    CalculoDeResultados() = {};
     DescargarMenuConIconos();
     BDTemporal = jet::Database();
     CerrarBDs();
@@ -183,6 +182,7 @@ class Extremo : public ConEntorno {
   }
 
   AccionesPrincipal acciones;  // the installers' main-menu entries, unused here
+  CalculoDelPrograma calculo;  // the whole calculation the result screen runs
   jet::Workspace ws;
   std::unique_ptr<EntradaDatos> entrada;
 };

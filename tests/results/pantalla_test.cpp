@@ -386,10 +386,8 @@ TEST_F(Pantalla, ATallRegionalPageScrollsInsideTheScreen) {
 }
 
 TEST_F(Pantalla, CalcularOfTheFormsReachesTheResultScreen) {
-  const EjecucionCalculo guionCalculo = CalculoDeResultados();
   AccionesPrincipal acciones;  // its entries are not used here
-  InstalarPrecalculo(acciones);
-  CalculoDeResultados() = guionCalculo;
+  InstalarPrecalculo(acciones, calculo);
   ASSERT_TRUE(GanchosEntradaDatos().precalculo);
   Fila("A ", {{199, 1}, {5, 4}});
   QString visto;

@@ -175,6 +175,7 @@ class EleccionTributacion : public ResumenDeclaraciones {
     return rs.Field(columna).Texto();
   }
   AccionesPrincipal acciones;  // the installers' main-menu entries, unused here
+  CalculoDelPrograma completo;  // the whole calculation, for the tests that run it
   std::unique_ptr<EntradaDatos> formulario;
 };
 
@@ -254,7 +255,8 @@ TEST_F(EleccionTributacion, TheSummaryRecommendsOnlyWhatTheCalculationCompared) 
         "INSERT INTO [Rendimientos Trabajo] (Codigo, Perceptor, Ingresos, SeguridadSocial, Retencion, "
         "ClasesPasivas, Calcular) VALUES (?, ?, ?, ?, ?, '1-No aplica', 'Sí')",
         {QString(kCodigo), QString::fromUtf8(perceptor), Currency(ingresos), Currency(ss), Currency(retencion)});
-  InstalarPrecalculo(acciones);  // the whole calculation
+  InstalarPrecalculo(acciones, completo);
+  calculoPantalla = &completo;  // the whole calculation
 
   struct Vista {
     QStringList celdas;  // the joint and the two spouses' differential quotas
