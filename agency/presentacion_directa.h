@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "agency/certificados.h"
+#include "agency/validar_pat.h"
 
 class QLabel;
 class QLineEdit;
@@ -69,5 +70,14 @@ class PresentacionDir : public QDialog {
 // selected line of the declaration files window (its first 13 characters).
 void PresentacionDirecta(QWidget* padre, const QString& lineaSeleccionada, const QString& fichero,
                          const QString& modelo, const CertificadoPresentacion& certificado);
+
+// The declaration files window's "Directa" route: the filing above.
+class PresentacionDirectaAgencia final : public PuertoValidarPat {
+ public:
+  void PresentacionDirecta(QWidget* ventana, const QString& codigo, const QString& fichero, const QString& modelo,
+                           const CertificadoPresentacion& certificado) override {
+    vex::PresentacionDirecta(ventana, codigo, fichero, modelo, certificado);
+  }
+};
 
 }  // namespace vex

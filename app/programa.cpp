@@ -9,6 +9,7 @@
 
 #include "agency/modelos_presentados.h"
 #include "agency/num_ref.h"
+#include "agency/presentacion_directa.h"
 #include "agency/ref_borrador.h"
 #include "agency/validar_pat.h"
 #include "app/anteriores/barras_imagen.h"
@@ -37,6 +38,8 @@
 #include "platform/ui/mensajes.h"
 #include "platform/ui/traducciones_qt.h"
 #include "results/ficha.h"
+#include "results/formularios_imprimir.h"
+#include "results/impresion_resultados.h"
 #include "results/instalar.h"
 #include "results/listados.h"
 #include "results/puerto_calculo.h"
@@ -83,7 +86,11 @@ AccionesPrincipal CablearPrograma() {
     InstalarAgencia(principal);
     InstalarSolicitudesAEAT(principal);
     InstalarPresentacionDirecta(principal);
-    Declaraciones().ValidarPat = MostrarValidarPat;
+    // The declaration-files window, its "Directa" route the agency's filing.
+    static PresentacionDirectaAgencia presentacionDirecta;
+    Declaraciones().ValidarPat = [](const QString& carpeta, const QString& pares) {
+      MostrarValidarPat(carpeta, pares, presentacionDirecta);
+    };
   }
   InstalarMiembrosUF();
   InstalarCotizaciones();
@@ -95,7 +102,9 @@ AccionesPrincipal CablearPrograma() {
   if (v.calculo) {
     // The result screen's and the listings' runs: the whole calculation.
     static CalculoDelPrograma calculo;
-    InstalarPrecalculo(principal, calculo);
+    static VentanasResultados ventanasResultados;
+    static ImpresionFormularios impresionFormularios;
+    InstalarPrecalculo(principal, calculo, ventanasResultados, impresionFormularios);
     InstalarListados(principal, calculo);
     InstalarFicha(principal);
   }

@@ -11,13 +11,13 @@
 
 namespace vex {
 
-void InstalarPrecalculo(AccionesPrincipal& principal, PuertoCalculo& calculo) {
-  InstalarImpresionResultados();
+void InstalarPrecalculo(AccionesPrincipal& principal, PuertoCalculo& calculo, PuertoResultados& ventanas,
+                        PuertoFormularios& formularios) {
   InstalarResumenDatos(principal);
   InstalarVistaPrevia();
-  InstalarFormularios(principal);
-  GanchosEntradaDatos().precalculo = [&calculo](const QString& codigo) {
-    Precalculo ventana(calculo);
+  InstalarFormularios(principal, formularios);
+  GanchosEntradaDatos().precalculo = [&calculo, &ventanas](const QString& codigo) {
+    Precalculo ventana(calculo, ventanas);
     ventana.FijarTag(codigo.trimmed());
     MostrarModal(ventana);
   };

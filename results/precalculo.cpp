@@ -129,18 +129,20 @@ PuertoCalculo& SinCalculo() {
   return ninguno;
 }
 
-}  // namespace
-
-GanchosPrecalculo& GanchosResultados() {
-  static GanchosPrecalculo ganchos;
-  return ganchos;
+// Nor printing nor the summary: their buttons stay disabled.
+PuertoResultados& SinVentanas() {
+  static PuertoResultados ninguna;
+  return ninguna;
 }
+
+}  // namespace
 
 // ---- Set-up ----
 
-Precalculo::Precalculo(QWidget* padre) : Precalculo(SinCalculo(), padre) {}
+Precalculo::Precalculo(QWidget* padre) : Precalculo(SinCalculo(), SinVentanas(), padre) {}
 
-Precalculo::Precalculo(PuertoCalculo& calculo, QWidget* padre) : QDialog(padre), calculo_(calculo) {
+Precalculo::Precalculo(PuertoCalculo& calculo, PuertoResultados& ventanas, QWidget* padre)
+    : QDialog(padre), calculo_(calculo), ventanas_(ventanas) {
   setObjectName(kVentana);
   primeraActivacion_ = true;
   listaPreparada_ = true;
@@ -200,8 +202,8 @@ void Precalculo::CrearControles() {
     connect(p, &QPushButton::clicked, this, [this, i] { CmOp_Click(i); });
     cmOp_[std::size_t(i)] = p;
   }
-  cmOp_[1]->setEnabled(bool(GanchosResultados().imprimir));
-  cmOp_[2]->setEnabled(bool(GanchosResultados().resumen));
+  cmOp_[1]->setEnabled(ventanas_.ImprimirDisponible());
+  cmOp_[2]->setEnabled(ventanas_.ResumenDisponible());
 
   pcWin_ = new QFrame(this);
   pcWin_->setObjectName(QStringLiteral("PcWin"));
@@ -759,12 +761,12 @@ void Precalculo::CmOp_Click(int indice) {
   switch (indice) {
     case 0: done(QDialog::Accepted); break;
     case 1:
-      if (GanchosResultados().imprimir) GanchosResultados().imprimir(*this, paginaActual_);
+      if (ventanas_.ImprimirDisponible()) ventanas_.Imprimir(*this, paginaActual_);
       break;
     case 2:
-      if (GanchosResultados().resumen) {
+      if (ventanas_.ResumenDisponible()) {
         PunteroEspera();
-        GanchosResultados().resumen(*this, ListaResumen());
+        ventanas_.Resumen(*this, ListaResumen());
         PunteroNormal();
         if (tag_ == QLatin1String("Salir")) done(QDialog::Accepted);
       }

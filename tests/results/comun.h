@@ -65,6 +65,18 @@ class CalculoGuionado : public PuertoCalculo {
   bool CalcularLote(const QString& codigo) override { return lote && lote(codigo); }
 };
 
+// The result screen's "&Imprimir" and "&Resumen" scripted: each is available when given.
+class VentanasGuionadas : public PuertoResultados {
+ public:
+  std::function<void(Precalculo&, int pagina)> imprimir;
+  std::function<void(Precalculo&, const QString& lista)> resumen;
+
+  bool ImprimirDisponible() const override { return bool(imprimir); }
+  void Imprimir(Precalculo& pantalla, int pagina) override { imprimir(pantalla, pagina); }
+  bool ResumenDisponible() const override { return bool(resumen); }
+  void Resumen(Precalculo& pantalla, const QString& lista) override { resumen(pantalla, lista); }
+};
+
 class BaseResultados : public ConEntorno {
  protected:
   static constexpr const char* kCodigo = "000001";
@@ -96,7 +108,6 @@ class BaseResultados : public ConEntorno {
   }
   void TearDown() override {
     ventana.reset();
-    GanchosResultados() = {};
     DescargarMenuConIconos();
     BDTemporal = jet::Database();
     CerrarBDs();
@@ -145,7 +156,7 @@ class BaseResultados : public ConEntorno {
   // Builds, shows and activates the result screen for the taxpayer (any box it shows must be
   // scripted by the caller).
   Precalculo& Abrir() {
-    ventana = std::make_unique<Precalculo>(*calculoPantalla);
+    ventana = std::make_unique<Precalculo>(*calculoPantalla, *ventanas);
     ventana->FijarTag(kCodigo);
     ventana->show();
     ventana->Form_Activate();
@@ -176,9 +187,12 @@ class BaseResultados : public ConEntorno {
 
   jet::Workspace ws;
   QWidget entrada;
-  // The run the screens the tests open start.
+  // The run the screens the tests open start, and what their "&Imprimir" and "&Resumen" open
+  // (the scripted ones unless a test points elsewhere).
   CalculoGuionado calculo;
-  PuertoCalculo* calculoPantalla = &calculo;  // the scripted run unless a test points elsewhere
+  PuertoCalculo* calculoPantalla = &calculo;
+  VentanasGuionadas guionVentanas;
+  PuertoResultados* ventanas = &guionVentanas;
   std::unique_ptr<Precalculo> ventana;
   int ejecuciones = 0;
   QStringList codigosCalculados;

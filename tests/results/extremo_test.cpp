@@ -34,6 +34,8 @@
 #include "platform/base/importes.h"
 #include "platform/base/texto_es.h"
 #include "platform/jet/dao.h"
+#include "results/formularios_imprimir.h"
+#include "results/impresion_resultados.h"
 #include "results/instalar.h"
 #include "results/precalculo.h"
 #include "shell/bases_datos.h"
@@ -57,7 +59,7 @@ class Extremo : public ConEntorno {
     ASSERT_TRUE(CrearOtrosResultados(BDTemporal));
     InstalarEntradaDatos(acciones);
     InstalarSeccionesEntrada();
-    InstalarPrecalculo(acciones, calculo);
+    InstalarPrecalculo(acciones, calculo, ventanasResultados, impresionFormularios);
   }
   void TearDown() override {
     entrada.reset();
@@ -182,7 +184,11 @@ class Extremo : public ConEntorno {
   }
 
   AccionesPrincipal acciones;  // the installers' main-menu entries, unused here
-  CalculoDelPrograma calculo;  // the whole calculation the result screen runs
+  // The result screen's run, printing and summary, and the official forms' actions: the
+  // program's own.
+  CalculoDelPrograma calculo;
+  VentanasResultados ventanasResultados;
+  ImpresionFormularios impresionFormularios;
   jet::Workspace ws;
   std::unique_ptr<EntradaDatos> entrada;
 };
