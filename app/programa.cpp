@@ -9,7 +9,6 @@
 
 #include "agency/modelos_presentados.h"
 #include "agency/num_ref.h"
-#include "agency/presentacion_directa.h"
 #include "agency/ref_borrador.h"
 #include "agency/validar_pat.h"
 #include "app/anteriores/barras_imagen.h"
@@ -18,6 +17,7 @@
 #include "app/anteriores/notas_edicion2019.h"
 #include "app/anteriores/selector_inmuebles.h"
 #include "app/anteriores/telefono.h"
+#include "app/puerto_declaraciones.h"
 #include "calc/core/instalar.h"
 #include "declfiles/imprimir.h"
 #include "editions/edicion.h"
@@ -79,18 +79,15 @@ AccionesPrincipal CablearPrograma() {
   // The temporary database holds the result tables in every edition (their images are blobs of
   // any box count): the next edition's year transfer reads them.
   CrearTablasResultados = CrearTablasCalculo;
-  if (v.calculo) InstalarDeclaraciones(principal);
+  // The print dialog's calculation, writers and declaration-files window.
+  static DeclaracionesConAgencia declaraciones;
+  if (v.calculo) InstalarDeclaraciones(principal, declaraciones);
   InstalarSeccionesEntrada();
   InstalarEntradaDatos(principal);
   if (v.calculo) {
     InstalarAgencia(principal);
     InstalarSolicitudesAEAT(principal);
     InstalarPresentacionDirecta(principal);
-    // The declaration-files window, its "Directa" route the agency's filing.
-    static PresentacionDirectaAgencia presentacionDirecta;
-    Declaraciones().ValidarPat = [](const QString& carpeta, const QString& pares) {
-      MostrarValidarPat(carpeta, pares, presentacionDirecta);
-    };
   }
   InstalarMiembrosUF();
   InstalarCotizaciones();
@@ -112,7 +109,8 @@ AccionesPrincipal CablearPrograma() {
   // outside the system (fiscal year 2019's, 2018) has none.
   if (EdicionDeEjercicio(edicion.ejercicio - 1)) InstalarTraspasoEjer(principal);
   InstalarGestionCodigos(principal);
-  if (v.calculo) GanchosEntradaDatos().imprimir = ImprimirDesdeEntradaDatos;
+  if (v.calculo)
+    GanchosEntradaDatos().imprimir = [](const QString& codigo) { ImprimirDesdeEntradaDatos(codigo, declaraciones); };
   if (v.telefonoModem) MarcadorTelefono() = LlamarTelefono;
   GanchosMiembros().cotizaciones = v.cotizacionesMiembros ? CotizacionesMiembros : nullptr;
   if (v.gastosCovid) GastosCovidInmobiliario() = [](Inmobiliario& f) { AbrirGastosCovid(f); };

@@ -164,17 +164,17 @@ class Extremo : public ConEntorno {
   // The taxpayer's return recalculated and written by the print dialog's services as the
   // declarant's individual model-100 file (no wealth-tax file); its text, empty on failure.
   QString Fichero100(Guion& guion, const QString& codigo) {
-    InstalarDeclaraciones(acciones);
-    ServiciosDeclaraciones& s = Declaraciones();
-    EXPECT_TRUE(s.CalcularRentas && s.TablasCalculo && s.generacion.GenerarXMLRenta);
-    if (!s.CalcularRentas || !s.CalcularRentas(codigo)) return {};
+    InstalarDeclaraciones(acciones, declaraciones);
+    PuertoDeclaraciones& s = declaraciones;
+    EXPECT_TRUE(s.Generacion().GenerarXMLRenta);
+    if (!s.CalcularRentas(codigo)) return {};
     Calculo* c = s.TablasCalculo();
     EXPECT_NE(c, nullptr);
     const QString carpeta = entorno.Raiz() + "Declaraciones/";
     if (!c || !QDir().mkpath(carpeta)) return {};
     guion.Mensaje("¿Desea generar el fichero de renta individual del declarante?.", rb::Si);
     guion.Mensaje("¿Desea generar el fichero de patrimonio del declarante?.", rb::No);
-    const ResultadoGeneracion r = GenerarFicherosDeclaraciones(*c, s.generacion, codigo, 1, 2, carpeta, "15/06/2023");
+    const ResultadoGeneracion r = GenerarFicherosDeclaraciones(*c, s.Generacion(), codigo, 1, 2, carpeta, "15/06/2023");
     EXPECT_TRUE(r.fallidos.isEmpty()) << r.fallidos.join(",").toStdString();
     EXPECT_EQ(r.ficheros.size(), 1u);
     if (r.ficheros.size() != 1) return {};
@@ -190,6 +190,8 @@ class Extremo : public ConEntorno {
   VentanasResultados ventanasResultados;
   ImpresionFormularios impresionFormularios;
   jet::Workspace ws;
+  // The print dialog's services as the program has them (the wiring adds only the window).
+  DeclaracionesDelPrograma declaraciones;
   std::unique_ptr<EntradaDatos> entrada;
 };
 
@@ -634,8 +636,8 @@ TEST_F(Extremo, ADonationAndAMadridEducationalExpenseReachTheirBoxes) {
 // opened from the taxpayer form: the wealth-tax file holds the deposit's line and the quota.
 TEST_F(Extremo, ACatalanDepositReachesTheWealthTaxFileFromThePrintDialog) {
   // The program's print dialog behind the taxpayer form's print button.
-  InstalarDeclaraciones(acciones);
-  GanchosEntradaDatos().imprimir = ImprimirDesdeEntradaDatos;
+  InstalarDeclaraciones(acciones, declaraciones);
+  GanchosEntradaDatos().imprimir = [this](const QString& codigo) { ImprimirDesdeEntradaDatos(codigo, declaraciones); };
   Guion guion;
   ASSERT_NO_FATAL_FAILURE(Alta(guion, "P9", "09"));
 
