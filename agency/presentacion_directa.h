@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QString>
+#include <optional>
 
 #include "agency/certificados.h"
 #include "agency/validar_pat.h"
@@ -47,12 +48,13 @@ QString CuerpoPresentacion(const QString& modelo, const QString& nrc, const QByt
                            const QString& nif, const QString& nombre);
 
 // "Presentación Directa": the six lines of the confirmation text (year, model, declaration,
-// amount, payment form, "?" when the NRC is asked) into its fields. FormResult: "Cancel", or the
-// NRC typed (trimmed), or empty when none is asked.
+// amount, payment form, "?" when the NRC is asked) into its fields. Respuesta(): the NRC typed
+// (trimmed), or empty when none is asked; none when cancelled.
 class PresentacionDir : public QDialog {
  public:
   explicit PresentacionDir(const QString& tag, QWidget* padre = nullptr);
   QLineEdit* Cmp(int i) const { return cmp_[i]; }
+  const std::optional<QString>& Respuesta() const { return respuesta_; }
   void Presentar();
   void reject() override;
 
@@ -64,6 +66,7 @@ class PresentacionDir : public QDialog {
   QLabel* lbNrc_;
   bool activado_ = false;
   QString tag_;
+  std::optional<QString> respuesta_;
 };
 
 // The filing of the declaration file by the holder of the certificate; the code is that of the
