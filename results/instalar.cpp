@@ -7,7 +7,6 @@
 #include "results/precalculo.h"
 #include "results/resumen_datos.h"
 #include "results/vista_previa.h"
-#include "shell/bases_datos.h"
 
 namespace vex {
 
