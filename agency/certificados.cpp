@@ -105,7 +105,7 @@ void Certificados::CargarCertificados() {
 void Certificados::DevolverCertificado() {
   const QTreeWidgetItem* linea = lista_->currentItem();
   if (!linea) return;
-  FormResult = linea->text(0);
+  linea_ = linea->text(0);
   fichero_ = linea->data(0, kRutaFichero).toString();
   accept();
 }
@@ -119,12 +119,11 @@ CertificadoPresentacion CertificadoDeLinea(const QString& linea, const QString& 
 }
 
 std::optional<CertificadoPresentacion> ElegirCertificado(QWidget* propietario) {
-  FormResult.clear();
   Certificados d(propietario);
   MostrarModal(d);
-  // The result travels in FormResult, as every chooser's; the file comes with the accepted line.
-  if (FormResult.isEmpty()) return std::nullopt;
-  return CertificadoDeLinea(FormResult, d.Fichero());
+  // The file comes with the accepted line.
+  if (!d.Linea() || d.Linea()->isEmpty()) return std::nullopt;
+  return CertificadoDeLinea(*d.Linea(), d.Fichero());
 }
 
 CertificadoPresentacion LeerCertificadoPresentacion() {

@@ -11,13 +11,15 @@ class QTreeWidget;
 namespace vex {
 
 // "Seleccione un Certificado": the personal certificates of the folder (ListaCertificados), each
-// line with the file that holds it beside it. Accepting leaves the line in FormResult; the file
-// is Fichero(). With no certificate it tells the user and closes by itself.
+// line with the file that holds it beside it. Accepting gives the line as Linea(); the file is
+// Fichero(). With no certificate it tells the user and closes by itself.
 class Certificados : public QDialog {
  public:
   explicit Certificados(QWidget* padre = nullptr);
 
   QString Fichero() const { return fichero_; }
+  // The accepted line; none while no line was accepted.
+  const std::optional<QString>& Linea() const { return linea_; }
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -28,6 +30,7 @@ class Certificados : public QDialog {
   void DevolverCertificado();
 
   QTreeWidget* lista_;
+  std::optional<QString> linea_;
   QString fichero_;
   bool activado_ = false;
 };
@@ -45,7 +48,7 @@ struct CertificadoPresentacion {
 // A chosen line split by TrocearCertificado; a line of neither form gives an empty NIF and name.
 CertificadoPresentacion CertificadoDeLinea(const QString& linea, const QString& fichero);
 
-// Clears FormResult and shows the dialog modally: the choice, or nothing when none was made.
+// Shows the dialog modally: the choice, or nothing when none was made.
 std::optional<CertificadoPresentacion> ElegirCertificado(QWidget* propietario = nullptr);
 
 // Settings "PresentarDeclaCerNIF", "PresentarDeclaCerNOM", "PresentarDeclaCerTOT" and

@@ -273,8 +273,8 @@ void KwoJSON::Mensajes(const QString& primero, const QString& segundo) {
   lb1_->repaint();
 }
 
-void KwoJSON::Ejecutar() {
-  FormResult = QStringLiteral("Cancel");
+bool KwoJSON::Ejecutar() {
+  bool correcta = false;
   show();
   lb0_->repaint();
   try {
@@ -285,16 +285,17 @@ void KwoJSON::Ejecutar() {
       Intercambio i{LeerParametrosKwo(tag_), fichero_, {}};
       setWindowTitle(windowTitle() + QStringLiteral(" - ") + i.parametros.transporte);
       i.titulo = windowTitle();
-      if (kwo::Ejecutar(i, this)) FormResult = QStringLiteral("OK");
+      correcta = kwo::Ejecutar(i, this);
     }
   } catch (const std::exception& ex) {
     const Error e = ErrorDesde(ex);
     PunteroNormal();
     MsgBox(e.descripcion(), mb::OK, QStringLiteral("Error: ") + QString::number(e.numero()));
-    FormResult = QStringLiteral("Cancel");
+    correcta = false;
   }
   PunteroNormal();
   close();
+  return correcta;
 }
 
 }  // namespace vex::kwo

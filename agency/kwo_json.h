@@ -76,13 +76,14 @@ void LlamarWeb(const QString& direccion);
 QStringList HostsAgencia();
 
 // The exchange window: shown while Ejecutar runs, modal to the application, and closed at its
-// end. FormResult is "OK" for a correct filing and "Cancel" otherwise.
+// end.
 class KwoJSON : public QDialog {
  public:
   explicit KwoJSON(QWidget* padre = nullptr);
   // The window's Tag and the certificate's file.
   void Fijar(const QString& tag, const QString& ficheroCertificado);
-  void Ejecutar();
+  // True for a correct filing.
+  bool Ejecutar();
   void Mensajes(const QString& primero, const QString& segundo);
 
  private:

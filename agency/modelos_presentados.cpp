@@ -308,7 +308,6 @@ void ModelosPresentados::ImBrw_Click() {
 }
 
 void InstalarPresentacionDirecta(AccionesPrincipal& principal) {
-  GanchosValidarPat().PresentacionDirecta = PresentacionDirecta;
   principal.Entradas[51] = [] {
     ModelosPresentados ventana;
     MostrarModal(ventana);

@@ -61,8 +61,7 @@ class ModelosPresentados : public QDialog {
   bool activado_ = false;
 };
 
-// The declaration files window's direct route (PresentacionDirecta) and main-menu entry 51
-// ("Modelos enviados (presentación directa)"), this window.
+// Main-menu entry 51 ("Modelos enviados (presentación directa)"), this window.
 void InstalarPresentacionDirecta(AccionesPrincipal& principal);
 
 }  // namespace vex

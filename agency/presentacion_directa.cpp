@@ -202,12 +202,12 @@ void PresentacionDir::Presentar() {
     cmp_[5]->setFocus();
     return;
   }
-  FormResult = nrc ? valor : QString();
+  respuesta_ = nrc ? valor : QString();
   accept();
 }
 
 void PresentacionDir::reject() {
-  FormResult = QStringLiteral("Cancel");
+  respuesta_.reset();
   QDialog::reject();
 }
 
@@ -229,14 +229,13 @@ void PresentacionDirecta(QWidget* padre, const QString& lineaSeleccionada, const
     if (f.open(QIODevice::ReadOnly)) contenido = f.readAll();
     const DatosPresentacion d = LeerDatosPresentacion(SinSaltos(DesdeAnsi(contenido)), modelo);
 
-    FormResult.clear();
     const QStringList lineas = {EdicionActual().Ejercicio(), modelo,       d.declaracion,
                                 d.importe,                   d.formaPago, d.pideNrc ? QStringLiteral("?") : QString()};
     PresentacionDir confirmacion(lineas.join(QStringLiteral("\r\n")), padre);
     PunteroNormal();
     MostrarModal(confirmacion);
-    if (FormResult == u"Cancel") return;
-    const QString nrc = FormResult;
+    if (!confirmacion.Respuesta()) return;
+    const QString nrc = *confirmacion.Respuesta();
 
     const QString cuerpo =
         CuerpoPresentacion(modelo, nrc, contenido, certificado.nif.trimmed(), certificado.titular.trimmed());
@@ -254,13 +253,12 @@ void PresentacionDirecta(QWidget* padre, const QString& lineaSeleccionada, const
     p.fichero = respuesta;
     p.cuerpo = cuerpo;
     PunteroEspera();
-    FormResult.clear();
     kwo::KwoJSON ventana(padre);
     ventana.Fijar(kwo::TextoParametros(p), certificado.fichero);
-    ventana.Ejecutar();
+    const bool presentada = ventana.Ejecutar();
     PunteroNormal();
 
-    if (FormResult != u"OK" || !FicheroAccesible(respuesta) || QFileInfo(respuesta).size() < 1) return;
+    if (!presentada || !FicheroAccesible(respuesta) || QFileInfo(respuesta).size() < 1) return;
     const QString texto = LeerFicheroCompleto(respuesta);
     const QString codigo = lineaSeleccionada.left(13).trimmed();
     if (GuardarModeloPresentado(codigo, modelo, QStringLiteral("0A"), texto)) {

@@ -9,8 +9,10 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QString>
+#include <optional>
 
 #include "agency/certificados.h"
+#include "agency/validar_pat.h"
 
 class QLabel;
 class QLineEdit;
@@ -46,12 +48,13 @@ QString CuerpoPresentacion(const QString& modelo, const QString& nrc, const QByt
                            const QString& nif, const QString& nombre);
 
 // "Presentación Directa": the six lines of the confirmation text (year, model, declaration,
-// amount, payment form, "?" when the NRC is asked) into its fields. FormResult: "Cancel", or the
-// NRC typed (trimmed), or empty when none is asked.
+// amount, payment form, "?" when the NRC is asked) into its fields. Respuesta(): the NRC typed
+// (trimmed), or empty when none is asked; none when cancelled.
 class PresentacionDir : public QDialog {
  public:
   explicit PresentacionDir(const QString& tag, QWidget* padre = nullptr);
   QLineEdit* Cmp(int i) const { return cmp_[i]; }
+  const std::optional<QString>& Respuesta() const { return respuesta_; }
   void Presentar();
   void reject() override;
 
@@ -63,11 +66,21 @@ class PresentacionDir : public QDialog {
   QLabel* lbNrc_;
   bool activado_ = false;
   QString tag_;
+  std::optional<QString> respuesta_;
 };
 
 // The filing of the declaration file by the holder of the certificate; the code is that of the
 // selected line of the declaration files window (its first 13 characters).
 void PresentacionDirecta(QWidget* padre, const QString& lineaSeleccionada, const QString& fichero,
                          const QString& modelo, const CertificadoPresentacion& certificado);
+
+// The declaration files window's "Directa" route: the filing above.
+class PresentacionDirectaAgencia final : public PuertoValidarPat {
+ public:
+  void PresentacionDirecta(QWidget* ventana, const QString& codigo, const QString& fichero, const QString& modelo,
+                           const CertificadoPresentacion& certificado) override {
+    vex::PresentacionDirecta(ventana, codigo, fichero, modelo, certificado);
+  }
+};
 
 }  // namespace vex

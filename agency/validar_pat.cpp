@@ -31,12 +31,13 @@
 
 namespace vex {
 
-GanchosVentanaValidarPat& GanchosValidarPat() {
-  static GanchosVentanaValidarPat ganchos;
-  return ganchos;
-}
-
 namespace {
+
+// The window opened without a filing: the "Directa" route does nothing.
+PuertoValidarPat& SinPresentacion() {
+  static PuertoValidarPat ninguna;
+  return ninguna;
+}
 
 const QString kSeccion = QStringLiteral("General");
 const QString kClaveIdioma = QStringLiteral("LenguajePDF");
@@ -88,7 +89,9 @@ void MostrarRespuesta(const QString& nombre, const QByteArray& respuesta) {
 
 }  // namespace
 
-ValidarPat::ValidarPat(QWidget* padre) : QDialog(padre) {
+ValidarPat::ValidarPat(QWidget* padre) : ValidarPat(SinPresentacion(), padre) {}
+
+ValidarPat::ValidarPat(PuertoValidarPat& puerto, QWidget* padre) : QDialog(padre), puerto_(puerto) {
   setObjectName(QStringLiteral("ValidarPat"));
   setWindowTitle(QStringLiteral("Ficheros Telemáticos "));
   setFixedSize(Pixeles(10800), Pixeles(6900));
@@ -277,9 +280,8 @@ void ValidarPat::ConectarAEAT(const QString& ruta, int modo, const QString& fich
                                                       QStringLiteral("EDFI")));
         break;
       case Directa:
-        if (GanchosValidarPat().PresentacionDirecta)
-          GanchosValidarPat().PresentacionDirecta(
-              this, codigo, ruta, modelo, {cmp_[0]->text(), cmp_[1]->text(), cmp_[3]->text(), ficheroCertificado_});
+        puerto_.PresentacionDirecta(this, codigo, ruta, modelo,
+                                    {cmp_[0]->text(), cmp_[1]->text(), cmp_[3]->text(), ficheroCertificado_});
         break;
       default: break;
     }
@@ -419,8 +421,8 @@ bool ValidarPat::eventFilter(QObject* objeto, QEvent* e) {
   return QDialog::eventFilter(objeto, e);
 }
 
-void MostrarValidarPat(const QString& carpeta, const QString& pares) {
-  ValidarPat ventana;
+void MostrarValidarPat(const QString& carpeta, const QString& pares, PuertoValidarPat& puerto) {
+  ValidarPat ventana(puerto);
   ventana.Carpeta = carpeta;
   ventana.Tag = pares;
   MostrarModal(ventana);

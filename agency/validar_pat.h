@@ -20,16 +20,16 @@ namespace vex {
 class EtiquetaPulsable;
 class Shape;
 
-// What the window hands to other parts of the program.
-struct GanchosVentanaValidarPat {
+// What the window hands to other parts of the program. The base class hands nothing on.
+class PuertoValidarPat {
+ public:
+  virtual ~PuertoValidarPat() = default;
   // The "Directa" route once the file has validated: the window, the selected line's taxpayer
-  // code, the file, the model ("100" or "714") and the certificate chosen for the filing. Empty,
-  // the route does nothing.
-  std::function<void(QWidget* ventana, const QString& codigo, const QString& fichero, const QString& modelo,
-                     const CertificadoPresentacion& certificado)>
-      PresentacionDirecta;
+  // code, the file, the model ("100" or "714") and the certificate chosen for the filing. Not
+  // available, the route does nothing.
+  virtual void PresentacionDirecta(QWidget* ventana, const QString& codigo, const QString& fichero,
+                                   const QString& modelo, const CertificadoPresentacion& certificado) {}
 };
-GanchosVentanaValidarPat& GanchosValidarPat();
 
 // "Ficheros Telemáticos ": Carpeta and Tag (the "code,stem|" pairs) are set by the opener.
 class ValidarPat : public QDialog {
@@ -39,6 +39,9 @@ class ValidarPat : public QDialog {
   // Routes of CbPresentar.
   enum Ruta { Referencia = 0, Certificado = 1, PorLotes = 2, Directa = 3 };
 
+  // puerto: where the "Directa" route hands the file; it must outlive the window. Without it the
+  // route does nothing.
+  explicit ValidarPat(PuertoValidarPat& puerto, QWidget* padre = nullptr);
   explicit ValidarPat(QWidget* padre = nullptr);
 
   QString Carpeta;
@@ -73,6 +76,7 @@ class ValidarPat : public QDialog {
   void ConectarConReferencia(bool modelo100, const QString& nif, const QString& codigo);
   void Enmarcar(QWidget& control);
 
+  PuertoValidarPat& puerto_;
   QLineEdit* cmp_[4];
   QComboBox* cbModelo_;
   QComboBox* cbPresentar_;
@@ -87,7 +91,8 @@ class ValidarPat : public QDialog {
   bool primera_ = true;
 };
 
-// The window over the folder and the pairs, shown modally (the print dialog's hand-over).
-void MostrarValidarPat(const QString& carpeta, const QString& pares);
+// The window over the folder and the pairs, shown modally (the print dialog's hand-over), its
+// "Directa" route handing on to puerto.
+void MostrarValidarPat(const QString& carpeta, const QString& pares, PuertoValidarPat& puerto);
 
 }  // namespace vex

@@ -14,6 +14,7 @@
 #include "app/anteriores/barras_imagen.h"
 #include "app/anteriores/notas_edicion2019.h"
 #include "app/anteriores/telefono.h"
+#include "app/puerto_declaraciones.h"
 #include "app/puerto_inmobiliario.h"
 #include "app/puerto_miembros.h"
 #include "calc/core/instalar.h"
@@ -36,8 +37,11 @@
 #include "platform/ui/mensajes.h"
 #include "platform/ui/traducciones_qt.h"
 #include "results/ficha.h"
+#include "results/formularios_imprimir.h"
+#include "results/impresion_resultados.h"
 #include "results/instalar.h"
 #include "results/listados.h"
+#include "results/puerto_calculo.h"
 #include "shell/acerca_de.h"
 #include "shell/actualizador_ediciones.h"
 #include "shell/arranque.h"
@@ -74,7 +78,9 @@ AccionesPrincipal CablearPrograma() {
   // The temporary database holds the result tables in every edition (their images are blobs of
   // any box count): the next edition's year transfer reads them.
   CrearTablasResultados = CrearTablasCalculo;
-  if (v.calculo) InstalarDeclaraciones(principal);
+  // The print dialog's calculation, writers and declaration-files window.
+  static DeclaracionesConAgencia declaraciones;
+  if (v.calculo) InstalarDeclaraciones(principal, declaraciones);
   static PuertoInmobiliarioPrograma inmobiliario(v);
   InstalarSeccionesEntrada(&inmobiliario);
   InstalarEntradaDatos(principal);
@@ -82,7 +88,6 @@ AccionesPrincipal CablearPrograma() {
     InstalarAgencia(principal);
     InstalarSolicitudesAEAT(principal);
     InstalarPresentacionDirecta(principal);
-    Declaraciones().ValidarPat = MostrarValidarPat;
   }
   // The family form's pickers and contribution forms, and the register form's detail dialogs.
   static PuertoMiembrosPrograma miembros(v);
@@ -93,15 +98,20 @@ AccionesPrincipal CablearPrograma() {
   InstalarSelectores();
   InstalarTomaDeDatos(principal);
   if (v.calculo) {
-    InstalarPrecalculo(principal);
-    InstalarListados(principal);
+    // The result screen's and the listings' runs: the whole calculation.
+    static CalculoDelPrograma calculo;
+    static VentanasResultados ventanasResultados;
+    static ImpresionFormularios impresionFormularios;
+    InstalarPrecalculo(principal, calculo, ventanasResultados, impresionFormularios);
+    InstalarListados(principal, calculo);
     InstalarFicha(principal);
   }
   // The year transfer reads the previous edition's databases: an edition whose previous one is
   // outside the system (fiscal year 2019's, 2018) has none.
   if (EdicionDeEjercicio(edicion.ejercicio - 1)) InstalarTraspasoEjer(principal);
   InstalarGestionCodigos(principal);
-  if (v.calculo) GanchosEntradaDatos().imprimir = ImprimirDesdeEntradaDatos;
+  if (v.calculo)
+    GanchosEntradaDatos().imprimir = [](const QString& codigo) { ImprimirDesdeEntradaDatos(codigo, declaraciones); };
   if (v.telefonoModem) MarcadorTelefono() = LlamarTelefono;
   // After the code exchange: the notes dialog replaces its notes.
   if (v.utilidades2019) CablearUtilidades2019(principal);

@@ -39,9 +39,9 @@
 
 namespace vex {
 
-ServiciosDeclaraciones& Declaraciones() {
-  static ServiciosDeclaraciones s;
-  return s;
+const ServiciosGeneracion& PuertoDeclaraciones::Generacion() const {
+  static const ServiciosGeneracion ninguno;
+  return ninguno;
 }
 
 QString HayPatrimonios(const QString& resultado) {
@@ -93,9 +93,17 @@ QString HallazgosDeclaraciones(const QString& codigos) {
   return lineas;
 }
 
+// The dialog opened without services: its calculation fails.
+PuertoDeclaraciones& SinServicios() {
+  static PuertoDeclaraciones ninguno;
+  return ninguno;
+}
+
 }  // namespace
 
-Imprimir::Imprimir(QWidget* parent) : QDialog(parent) {
+Imprimir::Imprimir(QWidget* parent) : Imprimir(SinServicios(), parent) {}
+
+Imprimir::Imprimir(PuertoDeclaraciones& servicios, QWidget* parent) : QDialog(parent), servicios_(servicios) {
   setObjectName(QStringLiteral("Imprimir"));
   setWindowTitle(QStringLiteral("Tipo de Impresión"));
   auto* rejilla = new QGridLayout(this);
@@ -158,8 +166,7 @@ bool Imprimir::Activar() {
   FormResult.clear();
   codigos_ = Tag;
   PunteroEspera();
-  const auto& calcular = Declaraciones().CalcularRentas;
-  const bool ok = calcular && calcular(codigos_);
+  const bool ok = servicios_.CalcularRentas(codigos_);
   PunteroNormal();
   return ok;
 }
@@ -214,10 +221,10 @@ void Imprimir::Aceptar() {
       return;
     PunteroEspera();
   }
-  Calculo* calculo = Declaraciones().TablasCalculo ? Declaraciones().TablasCalculo() : nullptr;
+  Calculo* calculo = servicios_.TablasCalculo();
   ResultadoGeneracion r;
   if (calculo)
-    r = GenerarFicherosDeclaraciones(*calculo, Declaraciones().generacion, codigos_, 1, 2, Recortar(cmp_[0]->text()),
+    r = GenerarFicherosDeclaraciones(*calculo, servicios_.Generacion(), codigos_, 1, 2, Recortar(cmp_[0]->text()),
                                      textoFecha);
   else
     r.fallidos = codigos_.split(u'|', Qt::SkipEmptyParts);
@@ -245,7 +252,7 @@ void Imprimir::Aceptar() {
 void Imprimir::ValidarPatrimonio() {
   if (pares_.isEmpty()) return;
   PunteroEspera();
-  if (Declaraciones().ValidarPat) Declaraciones().ValidarPat(Recortar(cmp_[0]->text()), pares_);
+  servicios_.ValidarPat(Recortar(cmp_[0]->text()), pares_);
   PunteroNormal();
 }
 
@@ -306,64 +313,59 @@ bool Imprimir::eventFilter(QObject* o, QEvent* e) {
 
 namespace {
 
-void Mostrar(const QString& codigos, const QString& origen) {
+void Mostrar(const QString& codigos, const QString& origen, PuertoDeclaraciones& servicios) {
   OrigenImpresion = origen;
-  Imprimir dialogo;
+  Imprimir dialogo(servicios);
   dialogo.Tag = codigos;
   MostrarModal(dialogo);
 }
 
 }  // namespace
 
-void ImprimirDesdeEntradaDatos(const QString& codigo) {
+void ImprimirDesdeEntradaDatos(const QString& codigo, PuertoDeclaraciones& servicios) {
   ResultadoDialogo.clear();
-  Mostrar(codigo, QStringLiteral("E"));
+  Mostrar(codigo, QStringLiteral("E"), servicios);
 }
 
-void ImprimirDesdeMenu(const QString& codigos) { Mostrar(codigos, QString()); }
-
-namespace {
+void ImprimirDesdeMenu(const QString& codigos, PuertoDeclaraciones& servicios) { Mostrar(codigos, QString(), servicios); }
 
 // The calculation the print dialog runs when it opens and whose tables and last state the
 // writers read; made afresh for every dialog over the program's databases as they are then.
-struct CalculoDeclaraciones {
+struct DeclaracionesDelPrograma::CalculoActual {
   EstadoCalculo estado;
   Calculo calculo{CalculoPrograma(estado, BDGeneral, BDRenta, BDLegal, BDTemporal)};
 };
-std::unique_ptr<CalculoDeclaraciones>& CalculoActual() {
-  static std::unique_ptr<CalculoDeclaraciones> actual;
-  return actual;
+
+DeclaracionesDelPrograma::DeclaracionesDelPrograma() {
+  generacion_.Recalcular = [this](const QString& codigo) { return Recalcular(codigo); };
+  InstalarModelo100(generacion_);
+  InstalarModelo714(generacion_);
 }
 
-bool Calcular(const QString& codigos) {
-  auto& actual = CalculoActual();
-  if (!actual) actual = std::make_unique<CalculoDeclaraciones>();
+DeclaracionesDelPrograma::~DeclaracionesDelPrograma() = default;
+
+bool DeclaracionesDelPrograma::Recalcular(const QString& codigo) {
+  if (!actual_) actual_ = std::make_unique<CalculoActual>();
   bool ok = true;
-  CalcularRentas(actual->calculo, codigos, ok, QString());
+  vex::CalcularRentas(actual_->calculo, codigo, ok, QString());
   return ok;
 }
 
-}  // namespace
+bool DeclaracionesDelPrograma::CalcularRentas(const QString& codigos) {
+  actual_.reset();
+  return Recalcular(codigos);
+}
 
-void InstalarDeclaraciones(AccionesPrincipal& principal) {
-  ServiciosDeclaraciones& d = Declaraciones();
-  if (!d.CalcularRentas)
-    d.CalcularRentas = [](const QString& codigos) {
-      CalculoActual().reset();
-      return Calcular(codigos);
-    };
-  if (!d.TablasCalculo)
-    d.TablasCalculo = []() -> Calculo* { return CalculoActual() ? &CalculoActual()->calculo : nullptr; };
-  if (!d.generacion.Recalcular) d.generacion.Recalcular = Calcular;
+Calculo* DeclaracionesDelPrograma::TablasCalculo() { return actual_ ? &actual_->calculo : nullptr; }
+
+void InstalarDeclaraciones(AccionesPrincipal& principal, PuertoDeclaraciones& servicios) {
   AccionesPrincipal& g = principal;
   g.EntradaLimites = [] {
     EntradaLimites dialogo;
     MostrarModal(dialogo);
   };
-  g.Imprimir = ImprimirDesdeMenu;
-  InstalarModelo100(Declaraciones().generacion);
+  g.Imprimir = [&servicios](const QString& codigos) { ImprimirDesdeMenu(codigos, servicios); };
   InstalarCodigos100();
-  InstalarModelo714(Declaraciones().generacion);
   InstalarCodigos714();
 }
 

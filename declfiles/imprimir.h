@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "declfiles/generacion.h"
 #include "platform/print/impresora.h"
@@ -24,23 +25,53 @@ class EtiquetaPulsable;
 // read it.
 inline QString OrigenImpresion;
 
-// What the dialog works with, which the program fills once its calculation is built.
-struct ServiciosDeclaraciones {
+// What the dialog works with, which its opener hands it. The base class offers nothing: the
+// codes' calculation fails, there are no tables, the generation services are unset and no
+// declaration-files window opens.
+class PuertoDeclaraciones {
+ public:
+  virtual ~PuertoDeclaraciones() = default;
   // The calculation of the "|"-joined codes; false when it failed (it has told the user).
-  std::function<bool(const QString& codigos)> CalcularRentas;
-  // The calculation whose tables the run reads.
-  std::function<vex::Calculo*()> TablasCalculo;
-  ServiciosGeneracion generacion;
+  virtual bool CalcularRentas(const QString& codigos) { return false; }
+  // The calculation whose tables the run reads; none without one.
+  virtual Calculo* TablasCalculo() { return nullptr; }
+  // The services of the generation run.
+  virtual const ServiciosGeneracion& Generacion() const;
   // The declaration-files window, shown modally with the folder and the pairs of the files.
-  std::function<void(const QString& carpeta, const QString& pares)> ValidarPat;
+  virtual void ValidarPat(const QString& carpeta, const QString& pares) {}
 };
-ServiciosDeclaraciones& Declaraciones();
+
+// The program's calculation and writers: the whole calculation over the program's databases,
+// made afresh on every CalcularRentas and left for the writers to read, and the model-100 and
+// model-714 writers. The declaration-files window is the wiring's to add.
+class DeclaracionesDelPrograma : public PuertoDeclaraciones {
+ public:
+  DeclaracionesDelPrograma();
+  ~DeclaracionesDelPrograma() override;
+  DeclaracionesDelPrograma(const DeclaracionesDelPrograma&) = delete;
+  DeclaracionesDelPrograma& operator=(const DeclaracionesDelPrograma&) = delete;
+
+  bool CalcularRentas(const QString& codigos) override;
+  Calculo* TablasCalculo() override;
+  const ServiciosGeneracion& Generacion() const override { return generacion_; }
+
+ private:
+  struct CalculoActual;
+  // One code calculated again into the current calculation (made when there is none).
+  bool Recalcular(const QString& codigo);
+
+  std::unique_ptr<CalculoActual> actual_;
+  ServiciosGeneracion generacion_;
+};
 
 // The pairs "code,stem|" of a run's result "|C1|C2_@_|S1|S2"; empty when there are none.
 QString HayPatrimonios(const QString& resultado);
 
 class Imprimir : public QDialog {
  public:
+  // servicios: the calculation, the run's services and the declaration-files window; it must
+  // outlive the dialog. Without it the dialog closes on opening, its calculation failed.
+  explicit Imprimir(PuertoDeclaraciones& servicios, QWidget* parent = nullptr);
   explicit Imprimir(QWidget* parent = nullptr);
 
   // The "|"-joined codes, set by the opener.
@@ -69,6 +100,7 @@ class Imprimir : public QDialog {
  private:
   bool ValidarCarpetaEnvio();
 
+  PuertoDeclaraciones& servicios_;
   bool primera_ = true;
   QString codigos_;
   QString pares_;
@@ -81,11 +113,12 @@ class Imprimir : public QDialog {
 
 // The taxpayer form's print button, once its own checks and save are done: the dialog for that
 // code, opened as from that form.
-void ImprimirDesdeEntradaDatos(const QString& codigo);
+void ImprimirDesdeEntradaDatos(const QString& codigo, PuertoDeclaraciones& servicios);
 // The main menu's opening, with the codes the range dialog returned.
-void ImprimirDesdeMenu(const QString& codigos);
+void ImprimirDesdeMenu(const QString& codigos, PuertoDeclaraciones& servicios);
 
-// Main-menu entry 4: the range dialog, then the print dialog.
-void InstalarDeclaraciones(AccionesPrincipal& principal);
+// Main-menu entry 4: the range dialog, then the print dialog over servicios, which must outlive
+// the entry.
+void InstalarDeclaraciones(AccionesPrincipal& principal, PuertoDeclaraciones& servicios);
 
 }  // namespace vex

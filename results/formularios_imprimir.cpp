@@ -174,14 +174,13 @@ void OpImprimir(Impreso& imp, const QString& papel) {
   }
 }
 
-void InstalarImpresionFormularios() {
-  GanchosFormularios().imprimir = [](ImpresosPan& v) {
-    if (v.Form().modelo == "102")
-      PDF102(v.Form());
-    else
-      OpImprimir(v.Form());
-  };
-  GanchosFormularios().importar = [](ImpresosPan& v) { OpImportar(v); };
+void ImpresionFormularios::Imprimir(ImpresosPan& v) {
+  if (v.Form().modelo == "102")
+    PDF102(v.Form());
+  else
+    OpImprimir(v.Form());
 }
+
+void ImpresionFormularios::Importar(ImpresosPan& v) { OpImportar(v); }
 
 }  // namespace vex

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "results/formularios.h"
+#include "results/formularios_pan.h"
 
 namespace vex {
 
@@ -51,7 +52,14 @@ QStringList PaginaImpresa(const Impreso& imp, int hoja, std::vector<CampoDesbord
 // name only).
 void OpImprimir(Impreso& imp, const QString& papel = QStringLiteral("H"));
 
-// The window's "I&mprimir" and "Imp&ortar" (GanchosFormularios).
-void InstalarImpresionFormularios();
+// The window's "I&mprimir" (model 102 through the PDF filler, the others on the raw queue) and
+// "Imp&ortar" (OpImportar).
+class ImpresionFormularios final : public PuertoFormularios {
+ public:
+  bool ImprimirDisponible() const override { return true; }
+  void Imprimir(ImpresosPan& ventana) override;
+  bool ImportarDisponible() const override { return true; }
+  void Importar(ImpresosPan& ventana) override;
+};
 
 }  // namespace vex

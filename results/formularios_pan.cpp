@@ -31,12 +31,13 @@
 
 namespace vex {
 
-GanchosImpresos& GanchosFormularios() {
-  static GanchosImpresos g;
-  return g;
-}
-
 namespace {
+
+// The window opened without printing or import: both entries stay disabled.
+PuertoFormularios& SinAcciones() {
+  static PuertoFormularios ninguna;
+  return ninguna;
+}
 
 constexpr int kUltimoSlot = kSlotsHoja - 1;
 constexpr int kAnchoHoja = 8985, kAltoHoja = 20700;  // twips
@@ -87,7 +88,9 @@ class HojaImpreso : public QWidget {
   ImpresosPan& v_;
 };
 
-ImpresosPan::ImpresosPan(QWidget* padre) : QDialog(padre) {
+ImpresosPan::ImpresosPan(QWidget* padre) : ImpresosPan(SinAcciones(), padre) {}
+
+ImpresosPan::ImpresosPan(PuertoFormularios& acciones, QWidget* padre) : QDialog(padre), acciones_(acciones) {
   setObjectName(QStringLiteral("ImpresosPan"));
   setWindowTitle(QStringLiteral("PresentarGuia1"));
   const int ancho = Pixeles(kAnchoHoja) + 60, alto = 700;
@@ -126,15 +129,15 @@ ImpresosPan::ImpresosPan(QWidget* padre) : QDialog(padre) {
   connect(menu_->addAction(QStringLiteral("&Grabar")), &QAction::triggered, this, [this] { OpAceptar(); });
   QAction* imprimir = menu_->addAction(QStringLiteral("I&mprimir"));
   connect(imprimir, &QAction::triggered, this, [this] {
-    if (GanchosFormularios().imprimir) GanchosFormularios().imprimir(*this);
+    if (acciones_.ImprimirDisponible()) acciones_.Imprimir(*this);
   });
-  imprimir->setEnabled(bool(GanchosFormularios().imprimir));
+  imprimir->setEnabled(acciones_.ImprimirDisponible());
   connect(menu_->addAction(QStringLiteral("&Eliminar")), &QAction::triggered, this, [this] { OpEliminar(); });
   QAction* importar = menu_->addAction(QStringLiteral("Imp&ortar"));
   connect(importar, &QAction::triggered, this, [this] {
-    if (GanchosFormularios().importar) GanchosFormularios().importar(*this);
+    if (acciones_.ImportarDisponible()) acciones_.Importar(*this);
   });
-  importar->setEnabled(bool(GanchosFormularios().importar));
+  importar->setEnabled(acciones_.ImportarDisponible());
   mAyuda_ = menu_->addMenu(QStringLiteral("&Ayuda"));
   for (int i = 0; i <= 6; ++i) {
     QAction* a = mAyuda_->addAction(QString());
@@ -776,13 +779,12 @@ void ImpresosPan::closeEvent(QCloseEvent* e) {
 
 // ---- Installation ----
 
-void InstalarFormularios(AccionesPrincipal& principal) {
-  InstalarImpresionFormularios();
+void InstalarFormularios(AccionesPrincipal& principal, PuertoFormularios& acciones) {
   const std::pair<int, const char*> entradas[] = {{5, "102"}, {24, "108"}};
   for (const auto& entrada : entradas) {
     const QString modelo = QString::fromLatin1(entrada.second);
-    principal.Entradas[entrada.first] = [modelo] {
-      ImpresosPan v;
+    principal.Entradas[entrada.first] = [modelo, &acciones] {
+      ImpresosPan v(acciones);
       v.Parametro = QStringLiteral("Modelo ") + modelo;
       v.FijarTag("T" + modelo);
       MostrarModal(v);

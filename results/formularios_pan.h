@@ -25,18 +25,29 @@ struct AccionesPrincipal;
 
 class ImpresosPan;
 
-// Printing and import fill these; their menu entries stay disabled while empty.
-struct GanchosImpresos {
-  std::function<void(ImpresosPan&)> imprimir;
-  std::function<void(ImpresosPan&)> importar;
+// The window's "I&mprimir" and "Imp&ortar"; an entry whose action is not available stays
+// disabled. The base class offers neither.
+class PuertoFormularios {
+ public:
+  virtual ~PuertoFormularios() = default;
+  // Whether Imprimir prints.
+  virtual bool ImprimirDisponible() const { return false; }
+  // The open form printed.
+  virtual void Imprimir(ImpresosPan& ventana) {}
+  // Whether Importar imports.
+  virtual bool ImportarDisponible() const { return false; }
+  // The taxpayer's stored values brought into the open form.
+  virtual void Importar(ImpresosPan& ventana) {}
 };
-GanchosImpresos& GanchosFormularios();
 
 class HojaImpreso;
 
 class ImpresosPan : public QDialog {
   Q_OBJECT
  public:
+  // acciones: what "I&mprimir" and "Imp&ortar" run; it must outlive the window. Without it both
+  // entries stay disabled.
+  explicit ImpresosPan(PuertoFormularios& acciones, QWidget* padre = nullptr);
   explicit ImpresosPan(QWidget* padre = nullptr);
   ~ImpresosPan() override;
 
@@ -105,6 +116,7 @@ class ImpresosPan : public QDialog {
   // A layout error of a recalculation, reported under the operation that started it.
   void InformarError(const QString& rutina, const std::exception& e);
 
+  PuertoFormularios& acciones_;
   Impreso imp_;
   QString tag_;
   int hoja_ = 1, ultimaHoja_ = 0, campo_ = -1, cambiado_ = 0;
@@ -125,7 +137,8 @@ class ImpresosPan : public QDialog {
   std::vector<QAction*> movimientos_;
 };
 
-// Main-menu entries 5 (model 102) and 24 (model 108).
-void InstalarFormularios(AccionesPrincipal& principal);
+// Main-menu entries 5 (model 102) and 24 (model 108), their windows printing and importing
+// through acciones, which must outlive the entries.
+void InstalarFormularios(AccionesPrincipal& principal, PuertoFormularios& acciones);
 
 }  // namespace vex

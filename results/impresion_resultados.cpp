@@ -146,13 +146,12 @@ void ImprimirResultados(Precalculo& pantalla, int pagina) {
   }
 }
 
-void InstalarImpresionResultados() {
-  GanchosResultados().imprimir = ImprimirResultados;
-  GanchosResultados().resumen = [](Precalculo& pantalla, const QString& lista) {
-    Resumen ventana(&pantalla, &pantalla);
-    ventana.FijarTag(lista);
-    MostrarModal(ventana);
-  };
+void VentanasResultados::Imprimir(Precalculo& pantalla, int pagina) { ImprimirResultados(pantalla, pagina); }
+
+void VentanasResultados::Resumen(Precalculo& pantalla, const QString& lista) {
+  vex::Resumen ventana(&pantalla, &pantalla);
+  ventana.FijarTag(lista);
+  MostrarModal(ventana);
 }
 
 }  // namespace vex

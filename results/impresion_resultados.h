@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "platform/print/pagina_twips.h"
+#include "results/precalculo.h"
 
 class QLabel;
 class QRectF;
@@ -14,7 +15,6 @@ class QWidget;
 namespace vex {
 
 class Composicion;
-class Precalculo;
 
 // The "&Imprimir" of the result screen for the shown page (0, 1 or 2).
 void ImprimirResultados(Precalculo& pantalla, int pagina);
@@ -38,7 +38,13 @@ EstiloTexto EstiloQueCabe(const QString& texto, EstiloTexto estilo, double ancho
 void ComponerImporte(Composicion& composicion, const QLabel& etiqueta, double x, double y, bool negrita,
                      bool cursiva);
 
-// The result screen's "&Imprimir" and "&Resumen".
-void InstalarImpresionResultados();
+// The result screen's "&Imprimir" (ImprimirResultados) and "&Resumen" (the summary window).
+class VentanasResultados final : public PuertoResultados {
+ public:
+  bool ImprimirDisponible() const override { return true; }
+  void Imprimir(Precalculo& pantalla, int pagina) override;
+  bool ResumenDisponible() const override { return true; }
+  void Resumen(Precalculo& pantalla, const QString& lista) override;
+};
 
 }  // namespace vex

@@ -53,7 +53,7 @@ void TablaListado::Mostrar(Informe& informe, const QString& sql) {
 
 void TablaListado::Fallo(const Error& error) { TratarError(QStringLiteral("Rutinas Impreso"), rutina_, error); }
 
-QStringList CalcularCodigos(const QStringList& codigos, const QString& titulo) {
+QStringList CalcularCodigos(PuertoCalculo& calculo, const QStringList& codigos, const QString& titulo) {
   QStringList fallidos;
   QProgressDialog progreso(QStringLiteral("Calculando declaraciones ..."), QString(), 0, int(codigos.size()));
   progreso.setObjectName(QStringLiteral("ProgresoCalculo"));
@@ -66,7 +66,7 @@ QStringList CalcularCodigos(const QStringList& codigos, const QString& titulo) {
     QCoreApplication::processEvents();
     bool ok = false;
     try {
-      ok = CalculoListado() && CalculoListado()(codigos[i]);
+      ok = calculo.CalcularLote(codigos[i]);
     } catch (const std::exception&) {
       ok = false;
     }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "results/puerto_calculo.h"
 #include "results/tablas.h"
 
 namespace vex {
@@ -49,9 +50,9 @@ class TablaListado {
   bool creada_ = false;
 };
 
-// The codes calculated one at a time in batch mode (CalculoListado()) under a progress window
-// with the caption given; the codes whose calculation failed.
-QStringList CalcularCodigos(const QStringList& codigos, const QString& titulo);
+// The codes calculated one at a time in batch mode (PuertoCalculo::CalcularLote) under a progress
+// window with the caption given; the codes whose calculation failed.
+QStringList CalcularCodigos(PuertoCalculo& calculo, const QStringList& codigos, const QString& titulo);
 
 // Names the codes before the report ("No se han podido calcular las declaraciones de los
 // códigos:"); nothing when there are none. The hourglass is back afterwards.

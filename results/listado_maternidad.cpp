@@ -62,7 +62,6 @@ void Linea(jet::Recordset& lineas, const QString& codigo, const QString& alfa1, 
 
 LimitesMat::LimitesMat(QWidget* padre)
     : SelectorCodigo(QStringLiteral("LimitesMat"), QString(), QStringLiteral("&Salir"), padre) {
-  FormResult.clear();
   setWindowTitle(QStringLiteral("Seleccionar Contribuyentes ..."));
   CrearCampo(0, QRect(230, 14, 110, 22), QStringLiteral("Desde"));
   CrearCampo(1, QRect(230, 44, 110, 22), QStringLiteral("Hasta"));
@@ -130,7 +129,7 @@ bool LimitesMat::Validaciones() {
 }
 
 void LimitesMat::Responder() {
-  FormResult = LimiteRelleno(Cmp(0)->text()) + u',' + LimiteRelleno(Cmp(1)->text()) + u',' + Cmp(2)->text();
+  respuesta_ = LimiteRelleno(Cmp(0)->text()) + u',' + LimiteRelleno(Cmp(1)->text()) + u',' + Cmp(2)->text();
 }
 
 QString FiliacionMaternidad(const QString& perceptor) {
@@ -142,15 +141,13 @@ QString FiliacionMaternidad(const QString& perceptor) {
 // ---- The listing ----
 
 void ListadoMaternidad() {
-  FormResult.clear();
   PunteroNormal();
   QString respuesta;
   {
     LimitesMat dialogo;
     MostrarModal(dialogo);
-    respuesta = FormResult;
+    respuesta = dialogo.Respuesta().value_or(QString());
   }
-  FormResult.clear();
   if (respuesta.isEmpty()) return;
   const QString inferior = Recortar(respuesta.section(u',', 0, 0));
   const QString superior = Recortar(respuesta.section(u',', 1, 1));

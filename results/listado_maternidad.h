@@ -7,9 +7,10 @@
 // The dialog "LimitesMat" (caption "Seleccionar Contribuyentes ..."): "Desde" (Cmp_0, Lim1,
 // "A09"), "Hasta" (Cmp_1, Lim2, "A09", first "ZZZZZZZZZ"), "Año de nacimiento inicio
 // búsqueda" (Cmp_2, "AñoNacimiento", "n04", first "2014"), "&Aceptar" (CmOp_1), "&Salir"
-// (CmOp_0). Its answer in FormResult: the two limits blank-padded (cut) to 9, ",", the year as
-// typed; empty when the dialog was left.
+// (CmOp_0). Its answer, Respuesta(): the two limits blank-padded (cut) to 9, ",", the year as
+// typed; none when the dialog was left.
 #include <QString>
+#include <optional>
 
 #include "entry/register/selec_codigo.h"
 
@@ -20,6 +21,7 @@ class LimitesMat : public SelectorCodigo {
  public:
   explicit LimitesMat(QWidget* padre = nullptr);
   bool Validaciones() override;
+  const std::optional<QString>& Respuesta() const { return respuesta_; }
 
  protected:
   void AlActivar() override;
@@ -32,6 +34,7 @@ class LimitesMat : public SelectorCodigo {
 
  private:
   int campoBusqueda_ = 0;
+  std::optional<QString> respuesta_;
 };
 
 // The filiation text of a member by its Perceptor: "Declarante" ("D..."), "Conyuge" ("C..."),

@@ -161,7 +161,7 @@ QString PersonaTitular(const Currency& codigo) {
   return QStringLiteral("H1");
 }
 
-void ErrorListadoCantidadesPendientes() {
+void ErrorListadoCantidadesPendientes(PuertoCalculo& calculo) {
   TablaListado tabla(kRutina);
   PunteroEspera();
   try {
@@ -170,7 +170,7 @@ void ErrorListadoCantidadesPendientes() {
     const QString codigos = BuscarLimites(LimiteRelleno(QString()) + u',' + LimiteRelleno(QStringLiteral("ZZZZZZZZZ")));
     const QStringList fallidos =
         codigos.isEmpty() ? QStringList()
-                          : CalcularCodigos(codigos.split(u'|'), QStringLiteral("Importes pendientes de compensar"));
+                          : CalcularCodigos(calculo, codigos.split(u'|'), QStringLiteral("Importes pendientes de compensar"));
     AvisarCodigosFallidos(fallidos);
     jet::Recordset resultados;
     PasoListado(kRutina, kResultados, [&] {

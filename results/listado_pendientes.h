@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/currency.h"
+#include "results/puerto_calculo.h"
 
 namespace vex {
 
@@ -40,6 +41,7 @@ std::vector<PartidaPendiente> PartidasPendientes(int ejercicio, const LeyGananci
 // the owner code (2, 3, 4, 5, 10; any other value is "H1").
 QString PersonaTitular(const Currency& codigo);
 
-void ErrorListadoCantidadesPendientes();
+// Entry 13: every taxpayer calculated again in batch mode through calculo, then the report.
+void ErrorListadoCantidadesPendientes(PuertoCalculo& calculo);
 
 }  // namespace vex

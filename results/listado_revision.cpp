@@ -72,7 +72,7 @@ const std::vector<CasillaRevision>& CasillasRevision() {
   return casillas;
 }
 
-RevisionRentas::RevisionRentas(QWidget* padre) : QDialog(padre) {
+RevisionRentas::RevisionRentas(PuertoCalculo& calculo, QWidget* padre) : QDialog(padre), calculo_(calculo) {
   setObjectName(QStringLiteral("RevisionRentas"));
   setWindowTitle(QStringLiteral("Comprobación de declaraciones de renta presentadas"));
   const int ancho = 560;
@@ -172,8 +172,7 @@ void RevisionRentas::OpInicio() {
         bool ok = true;
         QString aviso;
         try {
-          if (CalculoDeResultados()) CalculoDeResultados()(codigo.trimmed(), ok, aviso);
-          else ok = false;
+          calculo_.Calcular(codigo.trimmed(), ok, aviso);
         } catch (const std::exception&) {
           ok = false;
         }

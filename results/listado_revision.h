@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <vector>
 
+#include "results/puerto_calculo.h"
+
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -29,7 +31,8 @@ const std::vector<CasillaRevision>& CasillasRevision();
 class RevisionRentas : public QDialog {
   Q_OBJECT
  public:
-  explicit RevisionRentas(QWidget* padre = nullptr);
+  // calculo: the new calculation of each presented return (PuertoCalculo::Calcular).
+  explicit RevisionRentas(PuertoCalculo& calculo, QWidget* padre = nullptr);
 
   QPushButton* CmOp(int indice) const;
   QLabel* LbMsg() const { return lbMsg_; }
@@ -39,6 +42,7 @@ class RevisionRentas : public QDialog {
   void OpInicio();
 
  private:
+  PuertoCalculo& calculo_;
   QLabel* lbMsg_;
   QListWidget* lsRes_;
 };

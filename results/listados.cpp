@@ -2,10 +2,6 @@
 
 #include <QSet>
 
-#include "calc/calculo_completo.h"
-#include "calc/core/calculo.h"
-#include "calc/core/estado_calculo.h"
-#include "calc/core/rentas.h"
 #include "calc/core/resultados.h"
 #include "editions/edicion.h"
 #include "platform/jet/cotejo.h"
@@ -72,11 +68,6 @@ Limites LimitesDe(const QString& respuesta) {
 
 }  // namespace
 
-std::function<bool(const QString&)>& CalculoListado() {
-  static std::function<bool(const QString&)> calculo;
-  return calculo;
-}
-
 // ---- The taxpayer listing ----
 
 TablaInforme DatosContribuyentes(const QString& respuesta) {
@@ -116,7 +107,7 @@ void ListadoContribuyentes() {
 
 // ---- The declaration results listing ----
 
-void ListadoResultadoDeclaraciones() {
+void ListadoResultadoDeclaraciones(PuertoCalculo& calculo) {
   const QString rutina = QStringLiteral("ListadoResultadoDeclaraciones()");
   TablaListado tabla(rutina);
   try {
@@ -135,7 +126,7 @@ void ListadoResultadoDeclaraciones() {
         MsgBox(kSinRegistros, mb::Informacion, QStringLiteral("Información"));
         continue;
       }
-      fallidos = CalcularCodigos(codigos.split(u'|'), QStringLiteral("Resultado Declaraciones"));
+      fallidos = CalcularCodigos(calculo, codigos.split(u'|'), QStringLiteral("Resultado Declaraciones"));
       l = LimitesDe(respuesta);
       orden = respuesta.mid(20).toLower();
       if (orden == u"apellido1") orden = QStringLiteral("nombre");
@@ -202,30 +193,24 @@ void ListadoResultadoDeclaraciones() {
 
 // ---- Installation ----
 
-void LanzarListado(int entrada) {
+void LanzarListado(int entrada, PuertoCalculo& calculo) {
   PunteroEspera();
   switch (entrada) {
     case 7: ListadoMaternidad(); break;
     case 10: ListadoContribuyentes(); break;
-    case 12: ListadoResultadoDeclaraciones(); break;
-    case 13: ErrorListadoCantidadesPendientes(); break;
+    case 12: ListadoResultadoDeclaraciones(calculo); break;
+    case 13: ErrorListadoCantidadesPendientes(calculo); break;
     default: break;
   }
   PunteroNormal();
 }
 
-void InstalarListados(AccionesPrincipal& principal) {
-  for (int entrada : {7, 10, 12, 13}) principal.Entradas[entrada] = [entrada] { LanzarListado(entrada); };
-  principal.Entradas[26] = [] {
-    RevisionRentas ventana;
+void InstalarListados(AccionesPrincipal& principal, PuertoCalculo& calculo) {
+  for (int entrada : {7, 10, 12, 13})
+    principal.Entradas[entrada] = [entrada, &calculo] { LanzarListado(entrada, calculo); };
+  principal.Entradas[26] = [&calculo] {
+    RevisionRentas ventana(calculo);
     MostrarModal(ventana);
-  };
-  CalculoListado() = [](const QString& codigo) {
-    EstadoCalculo estado;
-    Calculo c = CalculoPrograma(estado, BDGeneral, BDRenta, BDLegal, BDTemporal);
-    bool ok = true;
-    CalcularRentas(c, codigo, ok, QStringLiteral("E"));
-    return ok;
   };
   CerrarInformesFicha = [] { deKwo().CerrarTodos(); };
 }

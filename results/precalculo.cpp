@@ -123,21 +123,26 @@ void Colorear(QWidget* w, const QColor& texto, const QColor& fondo = QColor()) {
   w->setPalette(p);
 }
 
+// The screen opened without a calculation: every run fails.
+PuertoCalculo& SinCalculo() {
+  static PuertoCalculo ninguno;
+  return ninguno;
+}
+
+// Nor printing nor the summary: their buttons stay disabled.
+PuertoResultados& SinVentanas() {
+  static PuertoResultados ninguna;
+  return ninguna;
+}
+
 }  // namespace
-
-EjecucionCalculo& CalculoDeResultados() {
-  static EjecucionCalculo calculo;
-  return calculo;
-}
-
-GanchosPrecalculo& GanchosResultados() {
-  static GanchosPrecalculo ganchos;
-  return ganchos;
-}
 
 // ---- Set-up ----
 
-Precalculo::Precalculo(QWidget* padre) : QDialog(padre) {
+Precalculo::Precalculo(QWidget* padre) : Precalculo(SinCalculo(), SinVentanas(), padre) {}
+
+Precalculo::Precalculo(PuertoCalculo& calculo, PuertoResultados& ventanas, QWidget* padre)
+    : QDialog(padre), calculo_(calculo), ventanas_(ventanas) {
   setObjectName(kVentana);
   primeraActivacion_ = true;
   listaPreparada_ = true;
@@ -197,8 +202,8 @@ void Precalculo::CrearControles() {
     connect(p, &QPushButton::clicked, this, [this, i] { CmOp_Click(i); });
     cmOp_[std::size_t(i)] = p;
   }
-  cmOp_[1]->setEnabled(bool(GanchosResultados().imprimir));
-  cmOp_[2]->setEnabled(bool(GanchosResultados().resumen));
+  cmOp_[1]->setEnabled(ventanas_.ImprimirDisponible());
+  cmOp_[2]->setEnabled(ventanas_.ResumenDisponible());
 
   pcWin_ = new QFrame(this);
   pcWin_->setObjectName(QStringLiteral("PcWin"));
@@ -506,11 +511,7 @@ void Precalculo::done(int resultado) {
 bool Precalculo::Calcular() {
   bool ok = true;
   QString aviso;
-  if (const EjecucionCalculo& calculo = CalculoDeResultados()) {
-    calculo(codigo_, ok, aviso);
-  } else {
-    ok = false;
-  }
+  calculo_.Calcular(codigo_, ok, aviso);
   avisoCalculo_ = aviso;
   return ok;
 }
@@ -760,12 +761,12 @@ void Precalculo::CmOp_Click(int indice) {
   switch (indice) {
     case 0: done(QDialog::Accepted); break;
     case 1:
-      if (GanchosResultados().imprimir) GanchosResultados().imprimir(*this, paginaActual_);
+      if (ventanas_.ImprimirDisponible()) ventanas_.Imprimir(*this, paginaActual_);
       break;
     case 2:
-      if (GanchosResultados().resumen) {
+      if (ventanas_.ResumenDisponible()) {
         PunteroEspera();
-        GanchosResultados().resumen(*this, ListaResumen());
+        ventanas_.Resumen(*this, ListaResumen());
         PunteroNormal();
         if (tag_ == QLatin1String("Salir")) done(QDialog::Accepted);
       }

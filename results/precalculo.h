@@ -21,6 +21,7 @@
 
 #include "platform/base/currency.h"
 #include "platform/jet/dao.h"
+#include "results/puerto_calculo.h"
 
 class QComboBox;
 class QLabel;
@@ -35,21 +36,21 @@ class CasillasFila;
 
 class Precalculo;
 
-// The calculation run of one code: ok (True on entry) becomes False when an error stopped it;
-// aviso receives the warnings the run gathered.
-using EjecucionCalculo = std::function<void(const QString& codigo, bool& ok, QString& aviso)>;
-// The run the result screen starts; without one a run counts as failed.
-EjecucionCalculo& CalculoDeResultados();
-
-// Windows of later subsystems; a button whose hook is empty stays disabled.
-struct GanchosPrecalculo {
+// What "&Imprimir" and "&Resumen" open, windows built over the screen; a button whose window is
+// not available stays disabled. The base class offers neither.
+class PuertoResultados {
+ public:
+  virtual ~PuertoResultados() = default;
+  // Whether Imprimir prints.
+  virtual bool ImprimirDisponible() const { return false; }
   // Printing of the shown page (0, 1 or 2).
-  std::function<void(Precalculo&, int pagina)> imprimir;
+  virtual void Imprimir(Precalculo& pantalla, int pagina) {}
+  // Whether Resumen shows the summary.
+  virtual bool ResumenDisponible() const { return false; }
   // The joint-versus-individual summary, shown modally with its list; it may set the result
   // screen's Tag to "Salir".
-  std::function<void(Precalculo&, const QString& lista)> resumen;
+  virtual void Resumen(Precalculo& pantalla, const QString& lista) {}
 };
-GanchosPrecalculo& GanchosResultados();
 
 // One slot of the declaration records.
 struct ImportesDeclaracion {
@@ -67,6 +68,10 @@ class Precalculo : public QDialog {
   static constexpr int kSlots = 8;
   static constexpr int kImportesResumen = 18, kImportesComparacion = 40;
 
+  // calculo: the run of the code (PuertoCalculo::Calcular), started on the first activation and
+  // after every section jump; ventanas: what "&Imprimir" and "&Resumen" open. Both must outlive
+  // the screen. Without them every run fails and both buttons stay disabled.
+  Precalculo(PuertoCalculo& calculo, PuertoResultados& ventanas, QWidget* padre = nullptr);
   explicit Precalculo(QWidget* padre = nullptr);
   ~Precalculo() override;
 
@@ -133,6 +138,8 @@ class Precalculo : public QDialog {
   void CargaImpRenta(int slot);
   void CargaAutonomicas(int slot);
 
+  PuertoCalculo& calculo_;
+  PuertoResultados& ventanas_;
   QString tag_;
   QString codigo_;
   QString avisoCalculo_;  // the warnings of the last run

@@ -23,7 +23,6 @@ const QString kJuan = QStringLiteral("GARCIA LOPEZ JUAN - 12345678Z");
 class ElegirCertificadoTest : public prueba::ConEntorno {
  protected:
   void SetUp() override {
-    FormResult.clear();
     carpeta = entorno.Raiz() + "certificados/";
     ASSERT_TRUE(GrabarIni(FicheroIniGeneral, "General", "CarpetaCertificados", carpeta));
   }
@@ -59,7 +58,7 @@ TEST_F(ElegirCertificadoTest, ListsPersonalCertificatesWithTheirFiles) {
   });
   const auto elegido = ElegirCertificado();
   ASSERT_TRUE(elegido.has_value());
-  EXPECT_EQ(FormResult, kJuan);  // the line alone, without its file
+  EXPECT_EQ(elegido->linea, kJuan);  // the line alone, without its file
   EXPECT_EQ(*elegido, (CertificadoPresentacion{"12345678Z", "GARCIA LOPEZ JUAN", kJuan, carpeta + "juan.p12"}));
   EXPECT_FALSE(guion.Pendiente());
 }
@@ -114,9 +113,9 @@ TEST_F(ElegirCertificadoTest, CancellingAfterMovingTheSelectionChoosesNothing) {
       }
       EXPECT_FALSE(d.isVisible()) << como;
     });
-    FormResult = "left over";  // the opener clears it
+    FormResult = "left over";  // a stale answer of another dialog is never taken as the choice
     EXPECT_FALSE(ElegirCertificado().has_value()) << como;
-    EXPECT_EQ(FormResult, "") << como;
+    EXPECT_EQ(FormResult, "left over") << como;
   }
 }
 

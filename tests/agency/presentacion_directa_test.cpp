@@ -440,10 +440,10 @@ TEST_F(Presentacion, TheRawAnswerIsShownFirstWhenAsked) {
     g.MensajeQueContiene("\"Justificante\":\"1002023ABC\"", respuesta);
     kwo::KwoJSON v;
     v.Fijar(tag, certificado);
-    v.Ejecutar();
+    const bool correcta = v.Ejecutar();
     EXPECT_FALSE(g.Pendiente());
     EXPECT_TRUE(Titulado(g, "Ver Respuesta JSON"));
-    EXPECT_EQ(FormResult, respuesta == rb::Aceptar ? "OK" : "Cancel");
+    EXPECT_EQ(correcta, respuesta == rb::Aceptar);
     EXPECT_EQ(QFile::exists(p.fichero), respuesta == rb::Aceptar);
   }
   EXPECT_EQ(agencia.Presentaciones().size(), 2u);
@@ -467,11 +467,9 @@ TEST(KwoJSON, ItemsAndTheirChecks) {
   g.Mensaje("Falta informar el nombre del fichero para guardar los datos de la respuesta JSON.");
   g.Mensaje(kSinRespuesta);  // another transport sends nothing
   for (const QString& tag : {QString(), QString("/O=HTTP¬/F= "), "/O=FTP¬/F=" + e.Temporal() + "r"}) {
-    FormResult = "OK";
     kwo::KwoJSON v;
     v.Fijar(tag, {});
-    v.Ejecutar();
-    EXPECT_EQ(FormResult, "Cancel");
+    EXPECT_FALSE(v.Ejecutar());
     EXPECT_FALSE(v.isVisible());
   }
   ASSERT_EQ(g.Vistas().size(), 3u);

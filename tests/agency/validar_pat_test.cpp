@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <functional>
 
 #include "agency/validar_pat_aeat.h"
 #include "agency/validar_pat_lista.h"
@@ -41,6 +42,17 @@ const QByteArray k714 = "<T71402022>0087654321XPEREZ ANA" + QByteArray(71, ' ') 
 const QString k714Codificado = "%3CT71402022%3E0087654321XPEREZ+ANA" + QString(71, u'+') + "%091%3C%2FT71402022%3E";
 const QString k714SinTab = "%3CT71402022%3E0087654321XPEREZ+ANA" + QString(71, u'+') + "1%3C%2FT71402022%3E";
 
+// The "Directa" route recorded: it hands on when the test gave it somewhere to.
+class PresentacionGuionada : public PuertoValidarPat {
+ public:
+  std::function<void(QWidget*, const QString&, const QString&, const QString&, const CertificadoPresentacion&)> presentar;
+
+  void PresentacionDirecta(QWidget* ventana, const QString& codigo, const QString& fichero, const QString& modelo,
+                           const CertificadoPresentacion& certificado) override {
+    if (presentar) presentar(ventana, codigo, fichero, modelo, certificado);
+  }
+};
+
 class ValidarPatTest : public prueba::Solicitudes {
  protected:
   void SetUp() override {
@@ -69,7 +81,7 @@ class ValidarPatTest : public prueba::Solicitudes {
     return AgenciaSimulada::Pagina("Errores", "<p>La declaraci&oacute;n tiene errores</p>");
   }
   ValidarPat& Abrir(const QString& pares = kPares) {
-    w = std::make_unique<ValidarPat>();
+    w = std::make_unique<ValidarPat>(directa);
     w->Carpeta = carpeta;
     w->Tag = pares;
     w->show();
@@ -95,6 +107,7 @@ class ValidarPatTest : public prueba::Solicitudes {
   RespuestaSimulada respuesta;
   prueba::LanzadorGrabado lanzador;
   QString carpeta;
+  PresentacionGuionada directa;
   std::unique_ptr<ValidarPat> w;
 };
 
@@ -332,22 +345,17 @@ TEST_F(ValidarPatTest, TheDirectRouteHandsTheFileAndTheCertificateOn) {
     CertificadoPresentacion certificado;
   };
   std::vector<Llamada> llamadas;
-  // The program's own filing may be installed by an earlier test: this one sets its own.
-  const auto instalado = std::exchange(GanchosValidarPat().PresentacionDirecta, nullptr);
   ValidarPat& v = Elegir(1, ValidarPat::Directa);
   FijarTexto(v.Cmp(0), "12345678Z");
   FijarTexto(v.Cmp(1), "GARCIA LOPEZ JUAN");
   FijarTexto(v.Cmp(3), "GARCIA LOPEZ JUAN - 12345678Z");
-  v.CmOp_Click(1);  // no hook: the route does nothing
+  v.CmOp_Click(1);  // no filing: the route does nothing
   EXPECT_EQ(agencia.Validaciones().size(), 1u);
-  GanchosValidarPat().PresentacionDirecta = [&](QWidget* ventana, const QString& codigo, const QString& fichero,
-                                                const QString& modelo, const CertificadoPresentacion& c) {
-    llamadas.push_back({ventana, codigo, fichero, modelo, c});
-  };
+  directa.presentar = [&](QWidget* ventana, const QString& codigo, const QString& fichero, const QString& modelo,
+                          const CertificadoPresentacion& c) { llamadas.push_back({ventana, codigo, fichero, modelo, c}); };
   v.CmOp_Click(1);
   respuesta = Html();
   v.CmOp_Click(1);  // not valid: not handed on
-  GanchosValidarPat().PresentacionDirecta = instalado;
   ASSERT_EQ(llamadas.size(), 1u);
   EXPECT_EQ(llamadas[0].ventana, &v);
   EXPECT_EQ(llamadas[0].codigo, "T2");

@@ -22,27 +22,38 @@
 namespace vex::prueba {
 namespace {
 
+// The print dialog's services scripted: each does what the test gave it, nothing when not given.
+class DeclaracionesGuionadas : public PuertoDeclaraciones {
+ public:
+  std::function<bool(const QString& codigos)> calcular;
+  Calculo* tablas = nullptr;
+  ServiciosGeneracion generacion;
+  std::function<void(const QString& carpeta, const QString& pares)> validar;
+
+  bool CalcularRentas(const QString& codigos) override { return calcular && calcular(codigos); }
+  Calculo* TablasCalculo() override { return tablas; }
+  const ServiciosGeneracion& Generacion() const override { return generacion; }
+  void ValidarPat(const QString& carpeta, const QString& pares) override {
+    if (validar) validar(carpeta, pares);
+  }
+};
+
 class Dialogos : public BaseGeneracion {
  protected:
   void SetUp() override {
     BDGeneral = c.BDGeneral;
-    Declaraciones() = {};
-    Declaraciones().CalcularRentas = [this](const QString& codigos) {
+    servicios.calcular = [this](const QString& codigos) {
       calculados << codigos;
       return calculoCorrecto;
     };
-    Declaraciones().TablasCalculo = [this] { return &c; };
-    Declaraciones().generacion = s;
-    Declaraciones().ValidarPat = [this](const QString& carpeta, const QString& pares) {
-      validar << carpeta + " " + pares;
-    };
+    servicios.tablas = &c;
+    servicios.generacion = s;
+    servicios.validar = [this](const QString& carpeta, const QString& pares) { validar << carpeta + " " + pares; };
   }
-  void TearDown() override {
-    Declaraciones() = {};
-    BDGeneral = jet::Database();
-  }
+  void TearDown() override { BDGeneral = jet::Database(); }
   QString Ini(const QString& clave) { return LeerIni(FicheroIniGeneral, "General", clave); }
 
+  DeclaracionesGuionadas servicios;
   QStringList calculados, validar;
   bool calculoCorrecto = true;
 };
@@ -52,7 +63,7 @@ TEST_F(Dialogos, PrintDialogStartsWithTheLastFolderAsTypedAndToday) {
   RutaDatos = entorno.Raiz() + "Oficina/";
   {
     // Without a folder used before, the office's declarations folder, never the temporary one.
-    Imprimir d;
+    Imprimir d(servicios);
     const QString declaraciones = RutaDatos + "Declaraciones/";
     EXPECT_EQ(d.Cmp(0)->text(), declaraciones);
     EXPECT_EQ(d.Cmp(1)->text(), FormatoFecha(QDate::currentDate(), u"dd/MM/yyyy"));
@@ -73,17 +84,17 @@ TEST_F(Dialogos, PrintDialogStartsWithTheLastFolderAsTypedAndToday) {
   {
     // No data folder known: the temporary folder is all there is.
     RutaDatos.clear();
-    Imprimir d;
+    Imprimir d(servicios);
     EXPECT_EQ(d.Cmp(0)->text(), DirectorioTemporal());
   }
   RutaDatos = datos;
   GrabarIni(FicheroIniGeneral, "General", "PathInternet", "/datos/Envio Renta/");
-  Imprimir d;
+  Imprimir d(servicios);
   EXPECT_EQ(d.Cmp(0)->text(), "/datos/Envio Renta/");
 }
 
 TEST_F(Dialogos, OpeningRecalculatesTheCodesAndClosesWhenThatFails) {
-  Imprimir d;
+  Imprimir d(servicios);
   d.Tag = "C1|C2";
   FormResult = "x";
   EXPECT_TRUE(d.Activar());
@@ -92,12 +103,12 @@ TEST_F(Dialogos, OpeningRecalculatesTheCodesAndClosesWhenThatFails) {
   EXPECT_TRUE(d.Activar());  // later activations do nothing
   EXPECT_EQ(calculados.size(), 1);
   calculoCorrecto = false;
-  Imprimir otro;
+  Imprimir otro(servicios);
   EXPECT_FALSE(otro.Activar());
 }
 
 TEST_F(Dialogos, AcceptRefusesABadDateOrABlankFolder) {
-  Imprimir d;
+  Imprimir d(servicios);
   d.Tag = "C1";
   d.Activar();
   Guion guion;
@@ -121,7 +132,7 @@ TEST_F(Dialogos, AcceptRefusesABadDateOrABlankFolder) {
 }
 
 TEST_F(Dialogos, ANewFolderIsCreatedOnlyWhenTheUserSaysSo) {
-  Imprimir d;
+  Imprimir d(servicios);
   d.Tag = "C1";
   d.Activar();
   const QString nueva = entorno.Raiz() + "Nueva/Carpeta";
@@ -149,7 +160,7 @@ TEST_F(Dialogos, AcceptGeneratesAndHandsThePairsToTheDeclarationFilesWindow) {
   Fila("C2", "A ", {{199, 2}, {135, 1}});
   Fila("C3", "A ", {{199, 2}, {135, 1}});
   fallaCalculo["C2"] = 1;
-  Imprimir d;
+  Imprimir d(servicios);
   d.Tag = "C1|C2|C3";
   d.Activar();
   d.Cmp(0)->setText(carpeta);
@@ -171,7 +182,7 @@ TEST_F(Dialogos, AWrongNifIsListedAndNoFileIsWrittenWithoutTheUsersYes) {
   Contribuyente("C2", "12345678Z");
   Fila("C1", "A ", {{199, 2}, {135, 1}});
   Fila("C2", "A ", {{199, 2}, {135, 1}});
-  Imprimir d;
+  Imprimir d(servicios);
   d.Tag = "C1       |C2       ";
   d.Activar();
   d.Cmp(0)->setText(carpeta);
@@ -198,14 +209,14 @@ TEST_F(Dialogos, AWrongNifIsListedAndNoFileIsWrittenWithoutTheUsersYes) {
 
 TEST_F(Dialogos, OpenersSetTheOriginAndTheCodes) {
   AccionesPrincipal acciones;
-  InstalarDeclaraciones(acciones);
+  InstalarDeclaraciones(acciones, servicios);
   EXPECT_TRUE(acciones.EntradaLimites && acciones.Imprimir);
   calculoCorrecto = false;
   Guion guion;
   QString tag;
   guion.Formulario("Imprimir", [&](QDialog& f) { tag = static_cast<Imprimir&>(f).Tag; });
   ResultadoDialogo = "x";
-  ImprimirDesdeEntradaDatos("000123");
+  ImprimirDesdeEntradaDatos("000123", servicios);
   EXPECT_EQ(OrigenImpresion, "E");
   EXPECT_EQ(tag, "000123");
   EXPECT_TRUE(ResultadoDialogo.isEmpty());
@@ -217,7 +228,7 @@ TEST_F(Dialogos, OpenersSetTheOriginAndTheCodes) {
 }
 
 TEST_F(Dialogos, TheFolderChooserAndThePrinterSetUp) {
-  Imprimir d;
+  Imprimir d(servicios);
   d.Tag = "C1";
   d.show();
   d.Cmp(0)->setText("  ");

@@ -351,11 +351,11 @@ TEST_F(Modelo100, AKeyAnItemDropsInOneFileOfARunFailsThatFileOnly) {
 }
 
 TEST_F(Modelo100, OneFileThroughTheRun) {
-  // The program's installer plugs the writer in.
-  Declaraciones().generacion.GenerarXMLRenta = nullptr;
+  // The program's services carry the writer.
   AccionesPrincipal acciones;  // its entries are not used here
-  InstalarDeclaraciones(acciones);
-  EXPECT_TRUE(Declaraciones().generacion.GenerarXMLRenta);
+  DeclaracionesDelPrograma declaraciones;
+  InstalarDeclaraciones(acciones, declaraciones);
+  EXPECT_TRUE(declaraciones.Generacion().GenerarXMLRenta);
   Contribuyente("C1", "N12345678", "12");
   FilaColumnas("C1", "A ", {{"Cantidad", {{199, 2}, {135, 1}}}});
   Guion guion;

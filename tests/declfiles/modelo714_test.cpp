@@ -285,10 +285,11 @@ TEST_F(Modelo714, AMissingPersonWritesNoFile) {
 }
 
 TEST_F(Modelo714, TheRunListsTheWealthTaxFileOfADueRow) {
-  Declaraciones().generacion.GenerarFichero714 = nullptr;
+  // The program's services carry the writer.
   AccionesPrincipal acciones;  // its entries are not used here
-  InstalarDeclaraciones(acciones);
-  EXPECT_TRUE(Declaraciones().generacion.GenerarFichero714);
+  DeclaracionesDelPrograma declaraciones;
+  InstalarDeclaraciones(acciones, declaraciones);
+  EXPECT_TRUE(declaraciones.Generacion().GenerarFichero714);
   Contribuyente("C1", "12345678Z");
   FilaColumnas("C1", "A ", {{"Cantidad", {{136, 1}}}});
   Guion guion;

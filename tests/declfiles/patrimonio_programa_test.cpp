@@ -65,18 +65,16 @@ class ProgramaPatrimonio : public ConEntorno {
         {QString::fromLatin1(kAhorrador)});
     carpeta = entorno.Raiz() + "Declaraciones/";
     ASSERT_TRUE(QDir().mkpath(carpeta));
-    InstalarDeclaraciones(acciones);
+    InstalarDeclaraciones(acciones, declaraciones);
   }
   void TearDown() override {
-    Declaraciones() = {};
     for (jet::Database* db : {&BDGeneral, &BDRenta, &BDLegal, &BDTemporal}) *db = jet::Database();
   }
 
   // The codes calculated through the print dialog's services, then the run over them.
   ResultadoGeneracion Generar(const QString& codigos) {
-    ServiciosDeclaraciones& d = Declaraciones();
-    EXPECT_TRUE(d.CalcularRentas(codigos));
-    return GenerarFicherosDeclaraciones(*d.TablasCalculo(), d.generacion, codigos, 1, 2, carpeta, "15/06/2023");
+    EXPECT_TRUE(declaraciones.CalcularRentas(codigos));
+    return GenerarFicherosDeclaraciones(*declaraciones.TablasCalculo(), declaraciones.Generacion(), codigos, 1, 2, carpeta, "15/06/2023");
   }
   // A box of the declarant's stored row, as the result screen shows it.
   Currency Caja(const char* codigo, int casilla) {
@@ -101,6 +99,7 @@ class ProgramaPatrimonio : public ConEntorno {
   static constexpr const char* kEmpleado = "000002";
   AccionesPrincipal acciones;  // the installer's main-menu actions, unused here
   jet::Workspace ws;
+  DeclaracionesDelPrograma declaraciones;  // the print dialog's services as the program has them
   QString carpeta;
 };
 

@@ -35,7 +35,7 @@ class BasePrograma : public ConEntorno {
     BDTemporal = ws.CreateDatabase(entorno.Raiz() + "TEMP.MDB");
     ASSERT_TRUE(CrearResultados(BDTemporal));
     ASSERT_TRUE(CrearOtrosResultados(BDTemporal));
-    InstalarDeclaraciones(acciones);
+    InstalarDeclaraciones(acciones, declaraciones);
   }
   void TearDown() override {
     for (jet::Database* db : {&BDGeneral, &BDRenta, &BDLegal, &BDTemporal}) *db = jet::Database();
@@ -53,8 +53,8 @@ class BasePrograma : public ConEntorno {
   // after the one question the run asks for a single code.
   void Fichero(QByteArray& xml, const QString& codigo = "000001", const QString& nif = "11111111H",
                const QString& pregunta = "¿Desea generar el fichero de renta individual del declarante?.") {
-    ServiciosDeclaraciones& d = Declaraciones();
-    ASSERT_TRUE(d.CalcularRentas && d.TablasCalculo && d.generacion.Recalcular && d.generacion.GenerarXMLRenta);
+    PuertoDeclaraciones& d = declaraciones;
+    ASSERT_TRUE(d.Generacion().Recalcular && d.Generacion().GenerarXMLRenta);
     ASSERT_TRUE(d.CalcularRentas(codigo));
     Calculo* c = d.TablasCalculo();
     ASSERT_NE(c, nullptr);
@@ -64,7 +64,7 @@ class BasePrograma : public ConEntorno {
     ASSERT_TRUE(QDir().mkpath(carpeta));
     Guion g;
     g.Mensaje(pregunta, rb::Si);
-    const ResultadoGeneracion r = GenerarFicherosDeclaraciones(*c, d.generacion, codigo, 1, 2, carpeta, "15/06/2023");
+    const ResultadoGeneracion r = GenerarFicherosDeclaraciones(*c, d.Generacion(), codigo, 1, 2, carpeta, "15/06/2023");
     EXPECT_TRUE(r.fallidos.isEmpty()) << r.fallidos.join(",").toStdString();
     EXPECT_FALSE(g.Pendiente());
     ASSERT_EQ(r.ficheros.size(), 1u);
@@ -76,6 +76,8 @@ class BasePrograma : public ConEntorno {
 
   AccionesPrincipal acciones;
   jet::Workspace ws;
+  // The print dialog's services as the program has them (the wiring adds only the window).
+  DeclaracionesDelPrograma declaraciones;
 };
 
 }  // namespace vex::prueba

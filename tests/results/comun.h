@@ -19,6 +19,7 @@
 #include "platform/jet/dao.h"
 #include "platform/ui/mensajes.h"
 #include "results/precalculo.h"
+#include "results/puerto_calculo.h"
 #include "shell/bases_datos.h"
 #include "shell/configuracion.h"
 #include "shell/crear_datos.h"
@@ -51,6 +52,31 @@ class SeccionPrueba : public FormularioMnt {
   SeccionPrueba(const QString& nombre, const QString& tabla) : FormularioMnt(nombre, tabla, nombre) {}
 };
 
+// A scripted calculation: each kind of run does what the test gave it, and fails when not given.
+class CalculoGuionado : public PuertoCalculo {
+ public:
+  std::function<void(const QString& codigo, bool& ok, QString& aviso)> pantalla;
+  std::function<bool(const QString& codigo)> lote;
+
+  void Calcular(const QString& codigo, bool& ok, QString& aviso) override {
+    if (pantalla) pantalla(codigo, ok, aviso);
+    else ok = false;
+  }
+  bool CalcularLote(const QString& codigo) override { return lote && lote(codigo); }
+};
+
+// The result screen's "&Imprimir" and "&Resumen" scripted: each is available when given.
+class VentanasGuionadas : public PuertoResultados {
+ public:
+  std::function<void(Precalculo&, int pagina)> imprimir;
+  std::function<void(Precalculo&, const QString& lista)> resumen;
+
+  bool ImprimirDisponible() const override { return bool(imprimir); }
+  void Imprimir(Precalculo& pantalla, int pagina) override { imprimir(pantalla, pagina); }
+  bool ResumenDisponible() const override { return bool(resumen); }
+  void Resumen(Precalculo& pantalla, const QString& lista) override { resumen(pantalla, lista); }
+};
+
 class BaseResultados : public ConEntorno {
  protected:
   static constexpr const char* kCodigo = "000001";
@@ -72,7 +98,7 @@ class BaseResultados : public ConEntorno {
       c->setObjectName("Cmp_" + QString::number(i));
     }
     entrada.setProperty("HelpContextID", -1);
-    CalculoDeResultados() = [this](const QString& codigo, bool& ok, QString& aviso) {
+    calculo.pantalla = [this](const QString& codigo, bool& ok, QString& aviso) {
       ++ejecuciones;
       codigosCalculados << codigo;
       if (alCalcular) alCalcular(ejecuciones);
@@ -82,8 +108,6 @@ class BaseResultados : public ConEntorno {
   }
   void TearDown() override {
     ventana.reset();
-    CalculoDeResultados() = {};
-    GanchosResultados() = {};
     DescargarMenuConIconos();
     BDTemporal = jet::Database();
     CerrarBDs();
@@ -132,7 +156,7 @@ class BaseResultados : public ConEntorno {
   // Builds, shows and activates the result screen for the taxpayer (any box it shows must be
   // scripted by the caller).
   Precalculo& Abrir() {
-    ventana = std::make_unique<Precalculo>();
+    ventana = std::make_unique<Precalculo>(*calculoPantalla, *ventanas);
     ventana->FijarTag(kCodigo);
     ventana->show();
     ventana->Form_Activate();
@@ -163,6 +187,12 @@ class BaseResultados : public ConEntorno {
 
   jet::Workspace ws;
   QWidget entrada;
+  // The run the screens the tests open start, and what their "&Imprimir" and "&Resumen" open
+  // (the scripted ones unless a test points elsewhere).
+  CalculoGuionado calculo;
+  PuertoCalculo* calculoPantalla = &calculo;
+  VentanasGuionadas guionVentanas;
+  PuertoResultados* ventanas = &guionVentanas;
   std::unique_ptr<Precalculo> ventana;
   int ejecuciones = 0;
   QStringList codigosCalculados;

@@ -34,6 +34,8 @@
 #include "platform/base/importes.h"
 #include "platform/base/texto_es.h"
 #include "platform/jet/dao.h"
+#include "results/formularios_imprimir.h"
+#include "results/impresion_resultados.h"
 #include "results/instalar.h"
 #include "results/precalculo.h"
 #include "shell/bases_datos.h"
@@ -57,12 +59,11 @@ class Extremo : public ConEntorno {
     ASSERT_TRUE(CrearOtrosResultados(BDTemporal));
     InstalarEntradaDatos(acciones);
     InstalarSeccionesEntrada();
-    InstalarPrecalculo(acciones);
+    InstalarPrecalculo(acciones, calculo, ventanasResultados, impresionFormularios);
   }
   void TearDown() override {
     entrada.reset();
     GanchosEntradaDatos() = {};
-    CalculoDeResultados() = {};
     DescargarMenuConIconos();
     BDTemporal = jet::Database();
     CerrarBDs();
@@ -163,17 +164,17 @@ class Extremo : public ConEntorno {
   // The taxpayer's return recalculated and written by the print dialog's services as the
   // declarant's individual model-100 file (no wealth-tax file); its text, empty on failure.
   QString Fichero100(Guion& guion, const QString& codigo) {
-    InstalarDeclaraciones(acciones);
-    ServiciosDeclaraciones& s = Declaraciones();
-    EXPECT_TRUE(s.CalcularRentas && s.TablasCalculo && s.generacion.GenerarXMLRenta);
-    if (!s.CalcularRentas || !s.CalcularRentas(codigo)) return {};
+    InstalarDeclaraciones(acciones, declaraciones);
+    PuertoDeclaraciones& s = declaraciones;
+    EXPECT_TRUE(s.Generacion().GenerarXMLRenta);
+    if (!s.CalcularRentas(codigo)) return {};
     Calculo* c = s.TablasCalculo();
     EXPECT_NE(c, nullptr);
     const QString carpeta = entorno.Raiz() + "Declaraciones/";
     if (!c || !QDir().mkpath(carpeta)) return {};
     guion.Mensaje("¿Desea generar el fichero de renta individual del declarante?.", rb::Si);
     guion.Mensaje("¿Desea generar el fichero de patrimonio del declarante?.", rb::No);
-    const ResultadoGeneracion r = GenerarFicherosDeclaraciones(*c, s.generacion, codigo, 1, 2, carpeta, "15/06/2023");
+    const ResultadoGeneracion r = GenerarFicherosDeclaraciones(*c, s.Generacion(), codigo, 1, 2, carpeta, "15/06/2023");
     EXPECT_TRUE(r.fallidos.isEmpty()) << r.fallidos.join(",").toStdString();
     EXPECT_EQ(r.ficheros.size(), 1u);
     if (r.ficheros.size() != 1) return {};
@@ -183,7 +184,14 @@ class Extremo : public ConEntorno {
   }
 
   AccionesPrincipal acciones;  // the installers' main-menu entries, unused here
+  // The result screen's run, printing and summary, and the official forms' actions: the
+  // program's own.
+  CalculoDelPrograma calculo;
+  VentanasResultados ventanasResultados;
+  ImpresionFormularios impresionFormularios;
   jet::Workspace ws;
+  // The print dialog's services as the program has them (the wiring adds only the window).
+  DeclaracionesDelPrograma declaraciones;
   std::unique_ptr<EntradaDatos> entrada;
 };
 
@@ -628,8 +636,8 @@ TEST_F(Extremo, ADonationAndAMadridEducationalExpenseReachTheirBoxes) {
 // opened from the taxpayer form: the wealth-tax file holds the deposit's line and the quota.
 TEST_F(Extremo, ACatalanDepositReachesTheWealthTaxFileFromThePrintDialog) {
   // The program's print dialog behind the taxpayer form's print button.
-  InstalarDeclaraciones(acciones);
-  GanchosEntradaDatos().imprimir = ImprimirDesdeEntradaDatos;
+  InstalarDeclaraciones(acciones, declaraciones);
+  GanchosEntradaDatos().imprimir = [this](const QString& codigo) { ImprimirDesdeEntradaDatos(codigo, declaraciones); };
   Guion guion;
   ASSERT_NO_FATAL_FAILURE(Alta(guion, "P9", "09"));
 

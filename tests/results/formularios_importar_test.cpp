@@ -23,7 +23,6 @@ class ImportarFormularios : public BaseFormularios {
   }
   void TearDown() override {
     ventana.reset();
-    GanchosFormularios() = {};
     BDTemporal = jet::Database();
     BaseFormularios::TearDown();
   }
@@ -65,6 +64,7 @@ class ImportarFormularios : public BaseFormularios {
   QString& Texto(int campo) { return F(QStringLiteral("01%1").arg(campo, 3, 10, QChar('0'))).ValorAlfa; }
   double Importe() { return F("01005").ValorNume; }
 
+  ImpresionFormularios impresion;  // the program's printing and import
   std::unique_ptr<ImpresosPan> ventana;
 };
 
@@ -145,14 +145,13 @@ TEST_F(ImportarFormularios, LaVentanaImportaRecalculaYElFormularioQuedaCambiado)
   Tributacion("Individual");
   Conyuge(" ");
   Resultado("A ", {{785, Currency::DesdeDouble(2)}, {90, Currency::DesdeDouble(456.78)}});
-  InstalarImpresionFormularios();
   guion.Formulario("SelecSocio", [](QDialog& d) {
     auto& s = static_cast<SelecSocio&>(d);
     s.Cmp(0)->setText("T1");
     s.Cmp(1)->setText("Declarante");
     s.CmOp_Click(1);
   });
-  ventana = std::make_unique<ImpresosPan>();
+  ventana = std::make_unique<ImpresosPan>(impresion);
   ventana->Parametro = "Modelo 102";
   ventana->FijarTag("T102");
   ventana->show();

@@ -299,14 +299,14 @@ TEST_F(ImprimirFormularios, ElMenuDeLaVentanaImprimeLosModelosQueNoSonEl102) {
   QImage hoja(599, 800, QImage::Format_RGB32);
   hoja.fill(Qt::white);
   ASSERT_TRUE(hoja.save(entorno.Edicion() + "108E101.JPG", "JPG"));
-  InstalarImpresionFormularios();
+  ImpresionFormularios impresion;
   guion.Formulario("SelecCodigo", [](QDialog& d) {
     auto& s = static_cast<SelecCodigo&>(d);
     s.Cmp(0)->setText("T1");
     s.Cmp(1)->setText("2");
     s.CmOp_Click(1);
   });
-  ImpresosPan v;
+  ImpresosPan v(impresion);
   v.Parametro = "Modelo 108";
   v.FijarTag("T108");
   v.show();
@@ -318,7 +318,6 @@ TEST_F(ImprimirFormularios, ElMenuDeLaVentanaImprimeLosModelosQueNoSonEl102) {
   ASSERT_EQ(grabado.trabajos.size(), 2u);
   EXPECT_TRUE(grabado.trabajos[0].bytes.startsWith("    ALINEADO  ")) << grabado.trabajos[0].bytes.left(20).toStdString();  // 600 twips in
   EXPECT_EQ(grabado.trabajos[1].nombre, kNombre);
-  GanchosFormularios() = {};
   guion.Mensaje("¿Salir del modelo?", rb::Si);
   v.close();
   EXPECT_FALSE(guion.Pendiente());

@@ -11,6 +11,7 @@
 
 #include "entry/engine/secciones.h"
 #include "entry/register/selec_codigo.h"
+#include "results/formularios_imprimir.h"
 #include "results/formularios_pan.h"
 #include "results/formularios_selec.h"
 #include "shell/configuracion.h"
@@ -358,7 +359,8 @@ TEST_F(VentanaFormularios, TheCalculatorServesAmountsAndThePageKeysScroll) {
 
 TEST_F(VentanaFormularios, TheMainMenuEntriesOpenTheWindowForTheirModels) {
   AccionesPrincipal acciones;
-  InstalarFormularios(acciones);
+  ImpresionFormularios impresion;
+  InstalarFormularios(acciones, impresion);
   Pos("1", 1, 0, 1, "N", {}, true, "108E");
   Hoja("108E101.JPG");
   guion.Formulario("ImpresosPan", [this](QDialog& d) {

@@ -25,7 +25,7 @@ class ImpresionResultados : public BaseResultados {
  protected:
   void SetUp() override {
     BaseResultados::SetUp();
-    InstalarImpresionResultados();
+    ventanas = &ventanasResultados;
     GrabarIni("VEX.INI", "General", "NombreDespacho", kDespacho);
   }
   void TearDown() override {
@@ -33,6 +33,7 @@ class ImpresionResultados : public BaseResultados {
     BaseResultados::TearDown();
   }
   QString Ruta(const QString& nombre) const { return entorno.Temporal() + nombre; }
+  VentanasResultados ventanasResultados;  // the program's printing and summary
   // "&Imprimir" with the print dialog accepted on a new PDF file.
   DocumentoPdf Imprimir(const QString& nombre) {
     ImprimirEnPdf(Ruta(nombre));

@@ -233,7 +233,8 @@ TEST_F(EntornoDatos, ACodeOpensItsRowsWithTheComputedColumns) {
 
 TEST_F(EntornoDatos, TheDatabasesClosingReleasesTheRecordSets) {
   AccionesPrincipal acciones;  // its entries are not used here
-  InstalarListados(acciones);
+  PuertoCalculo calculo;       // nor their calculation
+  InstalarListados(acciones, calculo);
   ComandoInforme& c = deKwo().Comando("MiembrosUF");
   c.Abrir("000001");
   ASSERT_TRUE(c.Abierto());

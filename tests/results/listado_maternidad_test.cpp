@@ -17,7 +17,6 @@ namespace {
 class DialogoMat : public ::testing::Test {
  protected:
   void SetUp() override {
-    FormResult = "viejo";
     d = std::make_unique<LimitesMat>();
     d->show();
     d->Form_Activate();
@@ -27,7 +26,7 @@ class DialogoMat : public ::testing::Test {
 };
 
 TEST_F(DialogoMat, OpensWithTheWholeRangeAndTheFirstYear) {
-  EXPECT_TRUE(FormResult.isEmpty());
+  EXPECT_FALSE(d->Respuesta());
   EXPECT_EQ(d->windowTitle(), "Seleccionar Contribuyentes ...");
   EXPECT_EQ(Cmp(0).text(), "");
   EXPECT_EQ(Cmp(1).text(), "ZZZZZZZZZ");
@@ -59,7 +58,7 @@ TEST_F(DialogoMat, TheFindingsOfTheLimitsAndTheYear) {
       EXPECT_EQ(g.Vistas().at(0).estilo, mb::Informacion);
     }
     EXPECT_TRUE(d->isVisible());
-    EXPECT_TRUE(FormResult.isEmpty());
+    EXPECT_FALSE(d->Respuesta());
     EXPECT_EQ(d->focusWidget(), &Cmp(0));
   }
 }
@@ -77,7 +76,7 @@ TEST_F(DialogoMat, EnterInTheYearAcceptsWithThePaddedLimits) {
   EXPECT_EQ(Cmp(2).text(), "2015");
   QTest::keyClick(&Cmp(2), Qt::Key_Return);
   EXPECT_FALSE(d->isVisible());
-  EXPECT_EQ(FormResult, "A100     ,A100     ,2015");
+  EXPECT_EQ(d->Respuesta(), "A100     ,A100     ,2015");
 }
 
 TEST_F(DialogoMat, TheSearchPictureServesTheCodeFieldsOnly) {
@@ -93,7 +92,7 @@ TEST_F(DialogoMat, TheSearchPictureServesTheCodeFieldsOnly) {
 TEST_F(DialogoMat, LeavingGivesAnEmptyAnswer) {
   QTest::keyClick(&Cmp(0), Qt::Key_Escape);
   EXPECT_FALSE(d->isVisible());
-  EXPECT_TRUE(FormResult.isEmpty());
+  EXPECT_FALSE(d->Respuesta());
 }
 
 TEST(Filiacion, ByTheFirstLetterOfThePerceptor) {
@@ -193,7 +192,7 @@ TEST_F(Maternidad, NoMemberInTheRangeShowsTheMessageAndNoReport) {
   Guion g;
   g.Formulario("LimitesMat", Limites("", "ZZZZZZZZZ", "2014"));
   g.Mensaje("No existen registros entre los límites seleccionados.");
-  LanzarListado(7);
+  LanzarListado(7, calculo);
   EXPECT_FALSE(g.Pendiente());
   EXPECT_EQ(g.Vistas().at(1).titulo, "Información");
   EXPECT_EQ(FilasResultadosDeclaraciones(), 0);
@@ -203,7 +202,7 @@ TEST_F(Maternidad, LeavingTheDialogRunsNothing) {
   Hijo(kCodigo, "ANA", "15-03-2020");
   Guion g;
   g.Formulario("LimitesMat", [](QDialog& d) { static_cast<LimitesMat&>(d).CmOp_Click(0); });
-  LanzarListado(7);
+  LanzarListado(7, calculo);
   EXPECT_FALSE(g.Pendiente());
 }
 

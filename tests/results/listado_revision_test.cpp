@@ -41,7 +41,7 @@ class Revision : public BaseListados {
   void SetUp() override {
     BaseListados::SetUp();
     // The new calculation of a code writes the rows the test gave for it.
-    CalculoDeResultados() = [this](const QString& codigo, bool& ok, QString&) {
+    calculo.pantalla = [this](const QString& codigo, bool& ok, QString&) {
       recalculados << codigo;
       ok = !fallan.contains(codigo);
       if (!ok) return;
@@ -151,7 +151,7 @@ TEST_F(Revision, LeavingTheWindowChecksNothing) {
   Presentado("000010", "GARCIA", "11111111A");
   Filas("000010", "A ", {{199, 1}, {5, 1}}, {{199, 1}, {5, 2}});
   for (int boton : {0, 2}) {
-    RevisionRentas v;
+    RevisionRentas v(calculo);
     v.show();
     EXPECT_EQ(v.LbMsg()->text(),
               "Pulse INICIO para comprobar si existen declaraciones de renta ya presentadas cuyo cálculo se ha "

@@ -22,16 +22,15 @@ class BaseListados : public BaseResultados {
   void SetUp() override {
     BaseResultados::SetUp();
     BDGeneral.Execute("DELETE * FROM Contribuyentes");
-    InstalarListados(acciones);
+    InstalarListados(acciones, calculo);
     GrabarIni("VEX.INI", "General", "NombreDespacho", kDespacho);
-    CalculoListado() = [this](const QString& codigo) {
+    calculo.lote = [this](const QString& codigo) {
       calculados << codigo;
       return !fallan.contains(codigo);
     };
   }
   void TearDown() override {
     ImprimirEnPdf(QString());
-    CalculoListado() = {};
     CerrarInformesFicha = {};
     deKwo().CerrarTodos();
     BaseResultados::TearDown();

@@ -193,7 +193,7 @@ TEST_F(Listados, TheTaxpayerListingDescendsWhenTheLowerLimitSortsAfterTheUpperOn
     Guion g;
     g.Formulario("LimitesCod", Rango("C1", "B1", 2));
     Imprimir(g, "descendente.pdf", d);
-    LanzarListado(10);
+    LanzarListado(10, calculo);
   }
   EXPECT_EQ(LineasCon(d.texto, {"A1", "B1", "C1", "D1"}), QStringList({"C1 APC1 B N MAYOR SORIA 1X", "B1 APB1 B N MAYOR SORIA 1X"}));
 }
@@ -217,7 +217,7 @@ TEST_F(Listados, LeavingTheDialogEndsTheListingsWithoutAReport) {
   for (int entrada : {10, 12}) {
     Guion g;
     g.Formulario("LimitesCod", [](QDialog& d) { static_cast<LimitesCod&>(d).CmOp_Click(0); });
-    LanzarListado(entrada);
+    LanzarListado(entrada, calculo);
     EXPECT_FALSE(g.Pendiente());
   }
   EXPECT_TRUE(calculados.isEmpty());
@@ -348,7 +348,7 @@ TEST_F(Listados, TheSpouseAndTheChildrenTakeTheirOwnNamesAndTheFailedCodesAreNam
     g.Formulario("LimitesCod", Rango("", "ZZZZZZZZZ", 2));
     g.Mensaje("No se han podido calcular las declaraciones de los códigos:\n000020, 000030");
     Imprimir(g, "miembros.pdf", d);
-    ListadoResultadoDeclaraciones();
+    ListadoResultadoDeclaraciones(calculo);
   }
   EXPECT_EQ(LineasCon(d.texto, {"000010", "000020", "000030"}),
             QStringList({"000010 SANZ VIDAL ROSA 22222222B Individual 900,00",
@@ -366,7 +366,7 @@ TEST_F(Listados, ARangeWithoutTaxpayersOrResultsAsksForTheLimitsAgain) {
   g.Formulario("LimitesCod", Rango("000010", "000010"));
   g.Mensaje("No existen registros entre los límites seleccionados.");
   g.Formulario("LimitesCod", [](QDialog& d) { static_cast<LimitesCod&>(d).CmOp_Click(0); });
-  ListadoResultadoDeclaraciones();
+  ListadoResultadoDeclaraciones(calculo);
   EXPECT_FALSE(g.Pendiente());
   EXPECT_EQ(g.Vistas().at(1).titulo, "Información");
   EXPECT_EQ(calculados, QStringList({"000010"}));
@@ -427,7 +427,7 @@ TEST_F(Listados, TheExportedSpreadsheetDeclaresTheCodePageOfItsBytesAndIsWellFor
     f.selectFile(ruta);
     d.accept();
   });
-  ListadoResultadoDeclaraciones();
+  ListadoResultadoDeclaraciones(calculo);
   QFile f(ruta + ".XLS");
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray b = f.readAll();
@@ -459,7 +459,7 @@ TEST_F(Listados, TheResultsListingExportsWhatItPrints) {
     f.selectFile(ruta);
     d.accept();
   });
-  ListadoResultadoDeclaraciones();
+  ListadoResultadoDeclaraciones(calculo);
   QFile f(ruta + ".XLS");
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray b = f.readAll();

@@ -9,6 +9,8 @@
 
 #include "entry/engine/secciones.h"
 #include "entry/register/entrada_datos.h"
+#include "results/formularios_imprimir.h"
+#include "results/impresion_resultados.h"
 #include "results/instalar.h"
 #include "results/pre_cal_ded_auto.h"
 #include "shell/principal.h"
@@ -275,7 +277,7 @@ TEST_F(Pantalla, ButtonsOfWindowsNotYetThereStayDisabled) {
 TEST_F(Pantalla, TheSummaryHookGetsTheListAndMayCloseTheScreen) {
   QStringList listas;
   bool cerrar = false;
-  GanchosResultados().resumen = [&](Precalculo& p, const QString& lista) {
+  guionVentanas.resumen = [&](Precalculo& p, const QString& lista) {
     listas << lista;
     if (cerrar) p.FijarTag("Salir");
   };
@@ -386,10 +388,10 @@ TEST_F(Pantalla, ATallRegionalPageScrollsInsideTheScreen) {
 }
 
 TEST_F(Pantalla, CalcularOfTheFormsReachesTheResultScreen) {
-  const EjecucionCalculo guionCalculo = CalculoDeResultados();
   AccionesPrincipal acciones;  // its entries are not used here
-  InstalarPrecalculo(acciones);
-  CalculoDeResultados() = guionCalculo;
+  VentanasResultados ventanasResultados;
+  ImpresionFormularios impresionFormularios;
+  InstalarPrecalculo(acciones, calculo, ventanasResultados, impresionFormularios);
   ASSERT_TRUE(GanchosEntradaDatos().precalculo);
   Fila("A ", {{199, 1}, {5, 4}});
   QString visto;

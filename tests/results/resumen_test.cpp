@@ -13,6 +13,7 @@
 #include "entry/register/entrada_datos.h"
 #include "platform/base/texto_es.h"
 #include "platform/print/impresora.h"
+#include "results/formularios_imprimir.h"
 #include "results/impresion_resultados.h"
 #include "results/instalar.h"
 #include "results/resumen.h"
@@ -30,8 +31,9 @@ class ResumenDeclaraciones : public BaseResultados {
  protected:
   void SetUp() override {
     BaseResultados::SetUp();
-    InstalarImpresionResultados();
+    ventanas = &ventanasResultados;
   }
+  VentanasResultados ventanasResultados;  // the program's printing and summary
   void Filas_(const Filas& filas) {
     for (const auto& [persona, cajas] : filas) {
       Cajas c = cajas;
@@ -175,6 +177,8 @@ class EleccionTributacion : public ResumenDeclaraciones {
     return rs.Field(columna).Texto();
   }
   AccionesPrincipal acciones;  // the installers' main-menu entries, unused here
+  CalculoDelPrograma completo;  // the whole calculation, for the tests that run it
+  ImpresionFormularios impresionFormularios;
   std::unique_ptr<EntradaDatos> formulario;
 };
 
@@ -254,7 +258,8 @@ TEST_F(EleccionTributacion, TheSummaryRecommendsOnlyWhatTheCalculationCompared) 
         "INSERT INTO [Rendimientos Trabajo] (Codigo, Perceptor, Ingresos, SeguridadSocial, Retencion, "
         "ClasesPasivas, Calcular) VALUES (?, ?, ?, ?, ?, '1-No aplica', 'Sí')",
         {QString(kCodigo), QString::fromUtf8(perceptor), Currency(ingresos), Currency(ss), Currency(retencion)});
-  InstalarPrecalculo(acciones);  // the whole calculation
+  InstalarPrecalculo(acciones, completo, ventanasResultados, impresionFormularios);
+  calculoPantalla = &completo;  // the whole calculation
 
   struct Vista {
     QStringList celdas;  // the joint and the two spouses' differential quotas

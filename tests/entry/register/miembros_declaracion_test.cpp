@@ -42,10 +42,9 @@ class Declaracion : public BaseMiembros {
     ASSERT_TRUE(CrearOtrosResultados(BDTemporal));
     // Only the print dialog's services are wanted, not the main window's actions.
     AccionesPrincipal acciones;
-    InstalarDeclaraciones(acciones);
+    InstalarDeclaraciones(acciones, declaraciones);
   }
   void TearDown() override {
-    Declaraciones() = {};
     // The results database is not among the register's: closed here, or the next test would
     // write through it into this test's removed folder.
     BDTemporal = jet::Database();
@@ -53,17 +52,18 @@ class Declaracion : public BaseMiembros {
   }
   // The model-100 file of the taxpayer, written by the print dialog's services.
   QByteArray Fichero() {
-    ServiciosDeclaraciones& d = Declaraciones();
+    PuertoDeclaraciones& d = declaraciones;
     Guion g;
     if (!d.CalcularRentas(kCodigo)) return "no calculation";
     const QString carpeta = entorno.Raiz() + "Declaraciones/";
     QDir().mkpath(carpeta);
     g.MensajeQueContiene("¿Desea generar el fichero de renta individual", rb::Si);
-    const ResultadoGeneracion r = GenerarFicherosDeclaraciones(*d.TablasCalculo(), d.generacion, kCodigo, 1, 2, carpeta,
+    const ResultadoGeneracion r = GenerarFicherosDeclaraciones(*d.TablasCalculo(), d.Generacion(), kCodigo, 1, 2, carpeta,
                                                                "15/06/2023");
     QFile f(carpeta + "11111111H0.xml");
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("no file: ") + r.fallidos.join(',').toUtf8();
   }
+  DeclaracionesDelPrograma declaraciones;  // the print dialog's services as the program has them
 };
 
 TEST_F(Declaracion, AChildEnteredInTheFormIsInTheDescendantsRecord) {

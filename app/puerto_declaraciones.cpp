@@ -1,0 +1,11 @@
+#include "app/puerto_declaraciones.h"
+
+#include "agency/validar_pat.h"
+
+namespace vex {
+
+void DeclaracionesConAgencia::ValidarPat(const QString& carpeta, const QString& pares) {
+  MostrarValidarPat(carpeta, pares, directa_);
+}
+
+}  // namespace vex
