@@ -356,10 +356,7 @@ void InstalarDeclaraciones(AccionesPrincipal& principal) {
     d.TablasCalculo = []() -> Calculo* { return CalculoActual() ? &CalculoActual()->calculo : nullptr; };
   if (!d.generacion.Recalcular) d.generacion.Recalcular = Calcular;
   AccionesPrincipal& g = principal;
-  g.EntradaLimites = [] {
-    EntradaLimites dialogo;
-    MostrarModal(dialogo);
-  };
+  g.EntradaLimites = MostrarEntradaLimites;
   g.Imprimir = ImprimirDesdeMenu;
   InstalarModelo100(Declaraciones().generacion);
   InstalarCodigos100();

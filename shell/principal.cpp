@@ -424,13 +424,7 @@ void Principal::LlamarOpcion(const QString& operacion, std::optional<int> seccio
   if (operacion == QLatin1String("E")) {
     if (g.EntradaDatos) g.EntradaDatos(seccion);
   } else if (operacion == QLatin1String("I") && g.EntradaLimites && g.Imprimir) {
-    ResultadoDialogo.clear();
-    g.EntradaLimites();
-    if (!ResultadoDialogo.isEmpty()) {
-      const QString codigos = ResultadoDialogo;
-      ResultadoDialogo.clear();
-      g.Imprimir(codigos);
-    }
+    if (const std::optional<QString> codigos = g.EntradaLimites(); codigos && !codigos->isEmpty()) g.Imprimir(*codigos);
   }
   PunteroNormal();
 }
@@ -468,10 +462,8 @@ bool Principal::PedirNuevoDirectorioDatos() {
   const AccionesPrincipal& g = acciones_;
   if (g.CerrarBDs) g.CerrarBDs();
   if (!g.CambiarDir) return false;
-  g.CambiarDir();
-  if (FormResult.isEmpty()) return false;
-  FormResult.clear();
-  return true;
+  const std::optional<QString> carpeta = g.CambiarDir();
+  return carpeta && !carpeta->isEmpty();
 }
 
 void Principal::BuscarExesAnteriores() {

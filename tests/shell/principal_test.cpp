@@ -237,15 +237,20 @@ TEST_F(PrincipalTest, EntriesWithoutTheirWindowAreDisabledAndTaxpayerEntriesNeed
 
 TEST_F(PrincipalTest, PrintEntryOpensThePrintDialogOnlyWithCodes) {
   std::vector<QString> impresos;
-  QString respuesta;
-  acciones.EntradaLimites = [&] { ResultadoDialogo = respuesta; };
-  acciones.Imprimir = [&](const QString& codigos) {
-    impresos.push_back(codigos);
-    EXPECT_EQ(ResultadoDialogo, "");
+  std::optional<QString> respuesta;  // the user left the chooser
+  int elecciones = 0;
+  acciones.EntradaLimites = [&] {
+    ++elecciones;
+    return respuesta;
   };
+  acciones.Imprimir = [&](const QString& codigos) { impresos.push_back(codigos); };
   auto w = ArrancarPrograma(acciones);
-  ResultadoDialogo = "viejo";
   w->LbOp_Click(4);
+  EXPECT_EQ(elecciones, 1);
+  EXPECT_TRUE(impresos.empty());
+  respuesta = "";
+  w->LbOp_Click(4);
+  EXPECT_EQ(elecciones, 2);
   EXPECT_TRUE(impresos.empty());
   respuesta = "00001|00002";
   w->LbOp_Click(4);
@@ -312,7 +317,12 @@ TEST_F(PrincipalTest, AnalysisThatLeavesNoDatabaseClosesWithoutAsking) {
 TEST_F(PrincipalTest, NewDataFolderQuestion) {
   int cerradas = 0;
   acciones.CerrarBDs = [&] { ++cerradas; };
-  acciones.CambiarDir = [] { FormResult = "/nuevo/"; };
+  std::optional<QString> nueva = "/nuevo/";
+  int cambios = 0;
+  acciones.CambiarDir = [&] {
+    ++cambios;
+    return nueva;
+  };
   auto w = ArrancarPrograma(acciones);
   const QString pregunta = "¿Desea seleccionar un nuevo directorio de datos para poder trabajar?";
   {
@@ -326,7 +336,16 @@ TEST_F(PrincipalTest, NewDataFolderQuestion) {
     guion.Mensaje(pregunta, rb::Si);
     EXPECT_TRUE(w->PedirNuevoDirectorioDatos());
     EXPECT_EQ(cerradas, 1);
-    EXPECT_EQ(FormResult, "");
+    EXPECT_EQ(cambios, 1);
+  }
+  {
+    // The user left the folder window: no new folder.
+    nueva.reset();
+    prueba::Guion guion;
+    guion.Mensaje(pregunta, rb::Si);
+    EXPECT_FALSE(w->PedirNuevoDirectorioDatos());
+    EXPECT_EQ(cerradas, 2);
+    EXPECT_EQ(cambios, 2);
   }
   w->CerrarSinPreguntar();
 }
