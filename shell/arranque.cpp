@@ -9,7 +9,6 @@
 #include "shell/reparar_bd.h"
 
 #include <QFileInfo>
-#include <QLabel>
 #include <utility>
 
 #include "editions/edicion.h"
@@ -183,9 +182,6 @@ void InstalarArranque(AccionesPrincipal& principal, VentanasArranque& ventanas) 
       TratarError(w ? w->windowTitle() : QString(), QStringLiteral("CambiarDirectorioDatos()"), ErrorDesde(e));
     }
     return true;
-  };
-  MostrarPathDatos = [](const QString& texto) {
-    if (Principal* w = VentanaPrincipal()) w->LbPathDatos()->setText(texto);
   };
 }
 

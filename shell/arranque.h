@@ -43,11 +43,10 @@ bool ArranqueDatos(Principal& ventana, VentanasArranque& ventanas);
 // (the earlier editions' exit; the fiscal-year 2019 edition binds it to its "&Salir" label).
 void SalirPrograma();
 
-// Fills the main window's start-up and closing hooks and the data-folder label of the databases
-// with this start-up over those windows (they must outlive the main window), and what every
-// program's menu reaches in the shell itself: the register's check of the taxpayer entries
-// (HayContribuyentes), the agency's manual (entry 19) and the start of other programs
-// (ActivarOLanzar), for the main menu and the icon popup.
+// Fills the main window's start-up and closing hooks with this start-up over those windows (they
+// must outlive the main window), and what every program's menu reaches in the shell itself: the
+// register's check of the taxpayer entries (HayContribuyentes), the agency's manual (entry 19)
+// and the start of other programs (ActivarOLanzar), for the main menu and the icon popup.
 void InstalarArranque(AccionesPrincipal& principal, VentanasArranque& ventanas = VentanasArranquePrograma());
 
 }  // namespace vex

@@ -136,6 +136,9 @@ class Principal : public QMainWindow {
   // a setting or the office's state.
   bool OpcionSinVentana(int indice) const;
   bool HayContribuyentes() const;
+  // The data folder under the menu, after every step of this window that (re)opens the
+  // databases: start-up, the change of folder, the analysis, the backup and its restore.
+  void MostrarPathDatos();
 
   const AccionesPrincipal acciones_;
   QString lineaComandos_;

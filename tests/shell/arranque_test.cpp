@@ -62,7 +62,6 @@ class Arranque : public prueba::ConEntorno {
     BDTemporal.Close();
     BDTemporal = jet::Database();
     LiberarBDTemporal();
-    MostrarPathDatos = nullptr;
     CrearTablasResultados = nullptr;
     FijarEspacioBD(nullptr);
   }
@@ -273,6 +272,7 @@ TEST_F(Arranque, AnotherDataFolderIsOpenedAfterAFailure) {
   EXPECT_EQ(cambios, 1);
   ASSERT_TRUE(w->isVisible());
   EXPECT_TRUE(BDLegal.IsOpen());
+  EXPECT_EQ(PathDatos(*w), "Directorio de Datos en  " + RutaDatos);
   w->CerrarSinPreguntar();
 }
 

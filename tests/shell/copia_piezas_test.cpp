@@ -772,7 +772,6 @@ TEST(CopiaPiezasArranque, TheStartFinishesARestoreStoppedHalfWay) {
   CerrarBDs();
   BDTemporal.Close();
   BDTemporal = jet::Database();
-  MostrarPathDatos = nullptr;
   CrearTablasResultados = nullptr;
   FijarEspacioBD(nullptr);
 }

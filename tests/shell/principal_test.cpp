@@ -314,6 +314,51 @@ TEST_F(PrincipalTest, AnalysisThatLeavesNoDatabaseClosesWithoutAsking) {
   EXPECT_FALSE(w->isVisible());
 }
 
+// Every step of the window that opens the databases again shows the data folder it opened.
+TEST_F(PrincipalTest, TheDataFolderIsShownAfterEveryStepThatOpensTheDatabases) {
+  const QString antes = RutaDatos;
+  const auto etiqueta = [](const Principal& w) { return w.LbPathDatos()->text(); };
+  const auto carpeta = [](const QString& c) { return "Directorio de Datos en  " + c; };
+  bool reabiertas = true;
+  QString siguiente = "/datos/arranque/";
+  // Each step moves to the folder named and answers whether the databases opened there.
+  auto paso = [&] {
+    RutaDatos = siguiente;
+    return reabiertas;
+  };
+  acciones.ArranqueDatos = [&](Principal&) { return paso(); };
+  acciones.CambiarDir = [] { return std::optional<QString>(); };
+  acciones.ReabrirTrasCambiarDir = paso;
+  acciones.AnalizarBaseDatos = paso;
+  acciones.CopiaSeguridad = paso;
+  acciones.RestaurarCopia = paso;
+  auto w = ArrancarPrograma(acciones);
+  ASSERT_TRUE(w->isVisible());
+  EXPECT_EQ(etiqueta(*w), carpeta("/datos/arranque/"));
+  siguiente = "/datos/cambio/";
+  w->LbOp_Click(110);
+  EXPECT_EQ(etiqueta(*w), carpeta("/datos/cambio/"));
+  for (int item : {10, 5, 6}) {
+    siguiente = "/datos/" + QString::number(item) + "/";
+    w->MnBD_Click(item);
+    EXPECT_EQ(etiqueta(*w), carpeta(siguiente)) << item;
+  }
+  // A step that could not open them closes the program, the label as it was.
+  reabiertas = false;
+  siguiente = "/datos/sin/";
+  {
+    prueba::Guion guion;  // no confirmation
+    w->MnBD_Click(10);
+  }
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(etiqueta(*w), carpeta("/datos/6/"));
+  // A start-up that failed shows none.
+  auto fallido = ArrancarPrograma(acciones);
+  EXPECT_FALSE(fallido->isVisible());
+  EXPECT_EQ(etiqueta(*fallido), "");
+  RutaDatos = antes;
+}
+
 TEST_F(PrincipalTest, NewDataFolderQuestion) {
   int cerradas = 0;
   acciones.CerrarBDs = [&] { ++cerradas; };
