@@ -13,7 +13,6 @@
 #include "shell/bases_datos.h"
 #include "shell/errores.h"
 #include "shell/form_inicializar.h"
-#include "shell/globales.h"
 
 namespace vex {
 
