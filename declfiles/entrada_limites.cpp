@@ -13,7 +13,6 @@
 #include "shell/bases_datos.h"
 #include "shell/errores.h"
 #include "shell/form_inicializar.h"
-#include "shell/globales.h"
 
 namespace vex {
 
@@ -271,12 +270,12 @@ void EntradaLimites::Aceptar() {
     lsLim_->setFocus();
     return;
   }
-  ResultadoDialogo = ListaCodigosSeleccionados();
+  elegidos_ = ListaCodigosSeleccionados();
   accept();
 }
 
 void EntradaLimites::Salir() {
-  ResultadoDialogo.clear();
+  elegidos_.reset();
   reject();
 }
 
@@ -295,10 +294,10 @@ bool EntradaLimites::eventFilter(QObject* o, QEvent* e) {
   return QDialog::eventFilter(o, e);
 }
 
-void MostrarEntradaLimites() {
-  ResultadoDialogo.clear();
+std::optional<QString> MostrarEntradaLimites() {
   EntradaLimites dialogo;
   MostrarModal(dialogo);
+  return dialogo.Elegidos();
 }
 
 }  // namespace vex

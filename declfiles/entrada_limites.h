@@ -1,9 +1,10 @@
 #pragma once
 // The choice of the taxpayers whose declaration files one batch generates: the register's
 // taxpayers of this application that file individually or jointly, moved between two lists.
-// Accepting leaves the chosen codes, "|"-joined, in ResultadoDialogo.
+// Accepting gives the chosen codes back, "|"-joined.
 #include <QDialog>
 #include <QString>
+#include <optional>
 
 #include "platform/jet/dao.h"
 
@@ -26,6 +27,8 @@ class EntradaLimites : public QDialog {
   void InsertarLimite(int n);
   void EliminarLimite(int n);
   QString ListaCodigosSeleccionados() const;
+  // The codes accepted, "|"-joined; nothing until the user accepts, and again once he leaves.
+  const std::optional<QString>& Elegidos() const { return elegidos_; }
 
   // One row: the name cut or padded to 31, a blank, the code padded to 12, the state letter,
   // six blanks and the taxation letter.
@@ -55,6 +58,7 @@ class EntradaLimites : public QDialog {
   void Salir();
 
   bool primera_ = true;
+  std::optional<QString> elegidos_;
   jet::Recordset rs_;
   QListWidget* lsLim_;
   QListWidget* lsLimSel_;
@@ -63,7 +67,7 @@ class EntradaLimites : public QDialog {
   QLabel* excluidos_;
 };
 
-// Opens the dialog modally (ResultadoDialogo cleared first), as the main menu does.
-void MostrarEntradaLimites();
+// Opens the dialog modally, as the main menu does: the codes chosen, nothing when the user left.
+std::optional<QString> MostrarEntradaLimites();
 
 }  // namespace vex

@@ -360,10 +360,7 @@ Calculo* DeclaracionesDelPrograma::TablasCalculo() { return actual_ ? &actual_->
 
 void InstalarDeclaraciones(AccionesPrincipal& principal, PuertoDeclaraciones& servicios) {
   AccionesPrincipal& g = principal;
-  g.EntradaLimites = [] {
-    EntradaLimites dialogo;
-    MostrarModal(dialogo);
-  };
+  g.EntradaLimites = MostrarEntradaLimites;
   g.Imprimir = [&servicios](const QString& codigos) { ImprimirDesdeMenu(codigos, servicios); };
   InstalarCodigos100();
   InstalarCodigos714();

@@ -96,30 +96,33 @@ bool SoloNombresSimples(const QString& zip) {
 
 namespace {
 
-void EntregarPrograma(Principal& principal) {
-  if (FormResult.isEmpty()) return;
-  const QString programa = FormResult.trimmed();
-  FormResult.clear();
-  principal.ActualizarVersion(programa);
+void EntregarPrograma(Principal& principal, const std::optional<QString>& programa) {
+  if (!programa || programa->isEmpty()) return;
+  principal.ActualizarVersion(programa->trimmed());
 }
 
 }  // namespace
 
+// The dialog, a child of the main window, is gone before the window closes for the update.
 void ActualizarManual(Principal& principal) {
+  std::optional<QString> programa;
   {
     BuscarUpdate d(&principal);
     MostrarModal(d);
+    programa = d.Programa();
   }
-  EntregarPrograma(principal);
+  EntregarPrograma(principal, programa);
 }
 
 void ActualizarAutomaticaAnterior(Principal& principal) {
   principal.MsgVerAuto(false);
+  std::optional<QString> programa;
   {
     BuscarUpdateAuto d(&principal);
     MostrarModal(d);
+    programa = d.Programa();
   }
-  EntregarPrograma(principal);
+  EntregarPrograma(principal, programa);
 }
 
 // ---- Manual ----
@@ -162,7 +165,6 @@ void BuscarUpdate::showEvent(QShowEvent* e) {
 void BuscarUpdate::Activar() {
   if (activado_) return;
   activado_ = true;
-  FormResult.clear();
   const QString prefijo = IdAplicacion.left(3).toUpper();
   QString ruta = LeerIni(FicheroIniGeneral, QStringLiteral("General"), QStringLiteral("PathActualizacion") + prefijo);
   // The package the last program came from.
@@ -236,7 +238,7 @@ bool BuscarUpdate::PrepararActualizacion() {
   Ejecutable(programa);
   GrabarIni(FicheroIniGeneral, QStringLiteral("General"),
             QStringLiteral("PathActualizacion") + IdAplicacion.left(3).toUpper(), programa);
-  FormResult = programa;
+  programa_ = programa;
   return true;
 }
 
@@ -263,7 +265,6 @@ BuscarUpdateAuto::BuscarUpdateAuto(const Edicion& edicion, QWidget* parent) : QD
   connect(descargar_, &QPushButton::clicked, this, [this] { DescargarActualizacion(); });
   FormInicializar(*this, 0, 0, true, true);
 
-  FormResult.clear();
   lb1_->setText(QStringLiteral("Verificando las versiones ..."));
   descargar_->setEnabled(false);
   novedades_->setEnabled(false);
@@ -395,7 +396,7 @@ void BuscarUpdateAuto::DescargarActualizacion() {
   lb1_->clear();
   if (DescargarFicheroWeb(base_ + nombre, ruta, lb1_) && Verificar(ruta, base_ + nombre)) {
     Ejecutable(ruta);
-    FormResult = ruta;
+    programa_ = ruta;
   }
   accept();
 }
@@ -420,7 +421,7 @@ void BuscarUpdateAuto::DescargarActualizacionZip() {
              mb::Exclamacion, kInformacion);
     } else if (QFileInfo(ruta).isFile()) {
       Ejecutable(ruta);
-      FormResult = ruta;
+      programa_ = ruta;
     }
   }
   QFile::remove(zip);

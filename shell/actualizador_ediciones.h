@@ -1,6 +1,6 @@
 #pragma once
-// The earlier editions' version updaters. Neither starts anything: each leaves the path of the
-// update program in FormResult for its opener (which hands it to Principal::ActualizarVersion).
+// The earlier editions' version updaters. Neither starts anything: each gives the path of the
+// update program back to its opener (which hands it to Principal::ActualizarVersion).
 //
 // Manual: the user names a local package "VEX*.VEX" received from the supplier; its detached
 // signature, the same path + ".sig", must verify before the program (the package path +
@@ -19,6 +19,7 @@
 // Paths keep their case: this platform's file names tell cases apart.
 #include <QDialog>
 #include <QString>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -43,9 +44,10 @@ class BuscarUpdate : public QDialog {
   // The field as it stands (the package path).
   QString Paquete() const;
   void FijarPaquete(const QString& ruta);
-  // The check and conversion of "&Aceptar"; true closes the dialog with the program's path in
-  // FormResult.
+  // The check and conversion of "&Aceptar"; true closes the dialog with the program made.
   bool PrepararActualizacion();
+  // The path of the update program made; nothing until one is.
+  const std::optional<QString>& Programa() const { return programa_; }
   // The file chooser.
   void OpBuscar();
 
@@ -58,6 +60,7 @@ class BuscarUpdate : public QDialog {
 
   QLineEdit* cmp_;
   bool activado_ = false;
+  std::optional<QString> programa_;
 };
 
 // "Actualizador de Versiones - Automático".
@@ -75,13 +78,16 @@ class BuscarUpdateAuto : public QDialog {
   // True when the server's version is not below the edition's; version is what the page gave
   // (empty when nothing came, "**" when the page had no version mark).
   bool ActualizarVesion(QString& version);
-  // "Descargar ahora   >>>": the program, checked, into FormResult; closes the dialog.
+  // "Descargar ahora   >>>": the program downloaded and checked becomes Programa(); closes the
+  // dialog.
   void DescargarActualizacion();
   // The same from the zip-packed program.
   void DescargarActualizacionZip();
   // One address into a file; false (told) for an unreachable server or an error page.
   bool DescargarFicheroWeb(const QString& direccion, const QString& ruta, QLabel* progreso);
   static bool EsUnHTML(const QString& texto);
+  // The path of the program downloaded and checked; nothing until one is.
+  const std::optional<QString>& Programa() const { return programa_; }
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -97,6 +103,7 @@ class BuscarUpdateAuto : public QDialog {
   QPushButton* descargar_;
   QPushButton* novedades_;
   bool activado_ = false;
+  std::optional<QString> programa_;
 };
 
 }  // namespace vex

@@ -70,7 +70,8 @@ QString HallazgoIndices(const jet::TableDef& plantilla, const jet::TableDef& usu
 
 }  // namespace
 
-AnalizarBD::AnalizarBD(QWidget* parent) : QDialog(parent) {
+AnalizarBD::AnalizarBD(QWidget* parent, LectorEspacioLibre espacioLibre)
+    : QDialog(parent), espacioLibre_(std::move(espacioLibre)) {
   setObjectName(QStringLiteral("AnalizarBD"));
   setWindowTitle(QStringLiteral("Analizar"));
   setFixedSize(Pixeles(9600), Pixeles(6600));
@@ -294,7 +295,7 @@ int AnalizarBD::CompararMDBs(const jet::Database& plantilla, jet::Database& usua
 
 void AnalizarBD::RepararCompactarBD(const QString& ruta, const QString& conexion) {
   QString unidad;
-  if (!EspacioParaCompactar(ruta, &unidad)) {
+  if (!EspacioParaCompactar(ruta, &unidad, espacioLibre_)) {
     lbMsg_->clear();
     PunteroNormal();
     MsgBox(QStringLiteral("En la unidad '") + unidad +

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "platform/jet/dao.h"
+#include "shell/ficheros.h"
 
 class QLabel;
 class QListWidget;
@@ -16,7 +17,8 @@ namespace vex {
 
 class AnalizarBD : public QDialog {
  public:
-  explicit AnalizarBD(QWidget* parent = nullptr);
+  // espacioLibre reads the room the repair and compaction of each database need.
+  explicit AnalizarBD(QWidget* parent = nullptr, LectorEspacioLibre espacioLibre = EspacioLibreEnDisco);
   ~AnalizarBD() override;
 
   // "*": the analysis runs as soon as the window shows, without the warning or the final message.
@@ -54,6 +56,7 @@ class AnalizarBD : public QDialog {
 
   // User general, template general, user detail, template detail.
   std::array<jet::Database, 4> bases_;
+  const LectorEspacioLibre espacioLibre_;
   QListWidget* lsRes_;
   QLabel* lbMsg_;
   QPushButton *salir_, *inicio_, *guardar_;

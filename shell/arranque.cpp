@@ -9,7 +9,7 @@
 #include "shell/reparar_bd.h"
 
 #include <QFileInfo>
-#include <QLabel>
+#include <utility>
 
 #include "editions/edicion.h"
 #include "platform/base/error.h"
@@ -37,23 +37,21 @@ void Sentencia(const std::function<void()>& f) {
 
 // The opening loop: until the databases open, a damaged one may be repaired and any failure
 // may be answered with another data folder. False: the user gave up.
-bool AbrirConReintentos(Principal& ventana) {
+bool AbrirConReintentos(Principal& ventana, VentanasArranque& ventanas) {
   for (;;) {
     int resultado = 0;
     Sentencia([&] { resultado = AbrirBDs(); });
     if (resultado == -1) {
       Sentencia([&] { ventana.ActualizarTraspaso(); });
-      Sentencia([] {
-        if (GanchoReformatear) GanchoReformatear();
-      });
+      Sentencia([&] { ventanas.Reformatear(); });
       return true;
     }
     if (resultado == 2 &&
         MsgBox(QStringLiteral("Se ha detectado que alguna tabla o base de datos está defectuosa, ¿desea repararla ahora?"),
                mb::SiNo | mb::Pregunta, QStringLiteral("Información")) == rb::Si) {
       CerrarBDs();
-      if (GanchoRepararBD) {
-        GanchoRepararBD();
+      if (ventanas.RepararDisponible()) {
+        ventanas.RepararBD();
         continue;
       }
       // Without the repair window the databases stay as they are: another folder is the way out.
@@ -62,9 +60,42 @@ bool AbrirConReintentos(Principal& ventana) {
   }
 }
 
+// The program's own windows.
+class VentanasPropias : public VentanasArranque {
+ public:
+  std::optional<QString> ElegirCarpetaPrograma(const QString& titulo, const QString& inicio,
+                                               const QString& patron) override {
+    FormResult.clear();
+    {
+      SelecDir ventana;
+      ventana.Tag = inicio;
+      ventana.setWindowTitle(titulo);
+      ventana.FijarPatron(patron);
+      MostrarModal(ventana);
+    }
+    QString carpeta = std::exchange(FormResult, QString());
+    if (carpeta.isEmpty()) return std::nullopt;
+    return carpeta;
+  }
+  void CopiaSeguridad() override { CopiaSeguridadBD(); }
+  void Reformatear() override {
+    if (ReformatearBD()) ReformatearDbApl();
+  }
+  bool RepararDisponible() const override { return true; }
+  void RepararBD() override {
+    vex::RepararBD ventana;
+    MostrarModal(ventana);
+  }
+};
+
 }  // namespace
 
-bool ArranqueDatos(Principal& ventana) {
+VentanasArranque& VentanasArranquePrograma() {
+  static VentanasPropias propias;
+  return propias;
+}
+
+bool ArranqueDatos(Principal& ventana, VentanasArranque& ventanas) {
   const Edicion& ed = EdicionActual();
   const QString general = QStringLiteral("General");
   Sentencia([&] {
@@ -74,15 +105,13 @@ bool ArranqueDatos(Principal& ventana) {
 
   Sentencia([&] { RutaAplicacion = LeerIni(FicheroIniGeneral, general, QStringLiteral("PathAplicacion")); });
   if (RutaAplicacion.isEmpty()) {
-    if (!GanchoSelecDir) return false;
     PunteroEspera();
-    FormResult.clear();
-    GanchoSelecDir(QStringLiteral("Seleccionar la Partición del Programa: Kwo") + ed.Campana() + QStringLiteral(".Exe"),
-             QStringLiteral("/VEX/"), QStringLiteral("*.EXE"));
+    const std::optional<QString> elegida = ventanas.ElegirCarpetaPrograma(
+        QStringLiteral("Seleccionar la Partición del Programa: Kwo") + ed.Campana() + QStringLiteral(".Exe"),
+        QStringLiteral("/VEX/"), QStringLiteral("*.EXE"));
     PunteroNormal();
-    if (FormResult.isEmpty()) return false;
-    RutaAplicacion = ConBarraFinal(FormResult);
-    FormResult.clear();
+    if (!elegida || elegida->isEmpty()) return false;
+    RutaAplicacion = ConBarraFinal(*elegida);
     Sentencia([&] { GrabarIni(FicheroIniGeneral, general, QStringLiteral("PathAplicacion"), RutaAplicacion); });
   }
   RutaAplicacion = ConBarraFinal(RutaAplicacion);
@@ -105,19 +134,17 @@ bool ArranqueDatos(Principal& ventana) {
   Sentencia([&] { seguir = AbrirBDTemp(ReservarBDTemporal(), BDTemporal); });
   if (!seguir) return false;
 
-  Sentencia([] {
-    if (GanchoCopiaSeguridad) GanchoCopiaSeguridad();
-  });
-  return AbrirConReintentos(ventana);
+  Sentencia([&] { ventanas.CopiaSeguridad(); });
+  return AbrirConReintentos(ventana, ventanas);
 }
 
 void SalirPrograma() {
   if (Principal* w = VentanaPrincipal()) w->close();
 }
 
-void InstalarArranque(AccionesPrincipal& principal) {
+void InstalarArranque(AccionesPrincipal& principal, VentanasArranque& ventanas) {
   AccionesPrincipal& g = principal;
-  g.ArranqueDatos = ArranqueDatos;
+  g.ArranqueDatos = [&ventanas](Principal& ventana) { return ArranqueDatos(ventana, ventanas); };
   g.CerrarBDs = CerrarBDs;
   g.CerrarBDTemporal = [] {
     BDTemporal.Close();
@@ -136,20 +163,10 @@ void InstalarArranque(AccionesPrincipal& principal) {
   g.ActivarOLanzar = [](const QString& titulo, const QString& programa, const QStringList& argumentos) {
     ActivarOLanzar(titulo, programa, argumentos);
   };
-  GanchoCopiaSeguridad = [] { CopiaSeguridadBD(); };
-  GanchoSelecDir = [](const QString& titulo, const QString& inicio, const QString& patron) {
-    SelecDir ventana;
-    ventana.Tag = inicio;
-    ventana.setWindowTitle(titulo);
-    ventana.FijarPatron(patron);
-    MostrarModal(ventana);
-  };
-  GanchoReformatear = [] {
-    if (ReformatearBD()) ReformatearDbApl();
-  };
   g.CambiarDir = [] {
     CambiarDir ventana;
     MostrarModal(ventana);
+    return ventana.CarpetaNueva();
   };
   // After CambiarDir: still open means the user left without accepting; otherwise the new
   // folder's databases are opened and upgraded.
@@ -165,13 +182,6 @@ void InstalarArranque(AccionesPrincipal& principal) {
       TratarError(w ? w->windowTitle() : QString(), QStringLiteral("CambiarDirectorioDatos()"), ErrorDesde(e));
     }
     return true;
-  };
-  GanchoRepararBD = [] {
-    RepararBD ventana;
-    MostrarModal(ventana);
-  };
-  MostrarPathDatos = [](const QString& texto) {
-    if (Principal* w = VentanaPrincipal()) w->LbPathDatos()->setText(texto);
   };
 }
 

@@ -249,7 +249,6 @@ int AbrirBDs() {
   };
   for (const Paso& p : pasos)
     if (const auto r = EjecutarReintentando(kModulo, rutina, p.sentencia, p.fichero)) return *r;
-  if (MostrarPathDatos) MostrarPathDatos(QStringLiteral("Directorio de Datos en  ") + RutaDatos);
   return -1;
 }
 

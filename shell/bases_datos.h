@@ -26,11 +26,9 @@ jet::Workspace& EspacioBD();
 void FijarEspacioBD(jet::Workspace* espacio);
 
 // Hooks that later parts fill:
-//  - the main window's data-folder label (its caption text is given);
 //  - the release of the taxpayer file's reports, which CerrarBDs calls;
 //  - the creation of the result tables, which AbrirBDTemp calls once the temporary database is
 //    open (each creator adds only what is missing, so a recreated database gets them again).
-inline std::function<void(const QString&)> MostrarPathDatos;
 inline std::function<void()> CerrarInformesFicha;
 inline std::function<void(jet::Database&)> CrearTablasResultados;
 

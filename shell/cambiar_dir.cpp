@@ -99,7 +99,6 @@ void CambiarDir::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (activado_) return;
   activado_ = true;
-  FormResult.clear();
   // Paths keep their case: this platform's file names tell cases apart.
   cmp_[1]->setText(RutaAplicacion);
   cmp_[0]->setText(RutaDatos);
@@ -166,7 +165,7 @@ bool CambiarDir::AceptarDirectorios() {
   }
   if (!CrearPathDatos(datos)) return false;
   RutaDatos = datos;
-  FormResult = datos;
+  carpetaNueva_ = datos;
   CerrarBDs();
   if (!QFileInfo(datos + QStringLiteral("Imagenes")).isDir()) CrearDirectorio(datos + QStringLiteral("Imagenes/"));
   return true;

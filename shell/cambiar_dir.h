@@ -1,9 +1,11 @@
 #pragma once
 // The window in which the user changes the data folder (and, for the next start, the program
-// folder). Accepting prepares the new data folder, makes it RutaDatos, closes the databases
-// and leaves the folder in FormResult; the opener reopens the databases.
+// folder). Accepting prepares the new data folder, makes it RutaDatos and closes the databases;
+// the opener reopens them.
 #include <QDialog>
+#include <QString>
 #include <array>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -20,6 +22,8 @@ class CambiarDir : public QDialog {
   bool AceptarDirectorios();
   // Browsing for the data folder (0) or the program folder (1) with SelecDir.
   void Examinar(int campo);
+  // The new data folder once accepted; nothing while the user has not accepted one.
+  const std::optional<QString>& CarpetaNueva() const { return carpetaNueva_; }
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -32,6 +36,7 @@ class CambiarDir : public QDialog {
   std::array<QLabel*, 2> lb_{};
   Shape* shCmp_;
   bool activado_ = false;
+  std::optional<QString> carpetaNueva_;
 };
 
 }  // namespace vex

@@ -47,8 +47,6 @@ const QString kMarcaTemporal = QStringLiteral(".vextmp-");
 const QString kGeneracion = QStringLiteral("Generacion=");
 const QString kSha256 = QStringLiteral("SHA256:");
 
-int Tipo(const QString& carpeta) { return TipoUnidadCopiaPrueba ? TipoUnidadCopiaPrueba(carpeta) : TipoUnidad(carpeta); }
-
 QString DosCifras(qsizetype n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 QString TresCifras(int n) { return QStringLiteral(".%1").arg(n, 3, 10, QLatin1Char('0')); }
 
@@ -517,7 +515,7 @@ bool AbrirCopiaPiezas(bool restaurar) {
 
 // ---- Backup ----
 
-FicheroSeparar::FicheroSeparar(QWidget* parent) : QDialog(parent) {
+FicheroSeparar::FicheroSeparar(QWidget* parent, DiscosCopia discos) : QDialog(parent), discos_(std::move(discos)) {
   setObjectName(QStringLiteral("FicheroSeparar"));
   setWindowTitle(QStringLiteral("Copia de Seguridad"));
   setFixedSize(Pixeles(7500), Pixeles(4000));
@@ -632,7 +630,7 @@ void FicheroSeparar::OpSeparar() {
            mb::Informacion, kInformacion);
     return;
   }
-  const int tipo = Tipo(destino);
+  const int tipo = discos_.tipoUnidad(destino);
   if (!TipoAceptado(tipo)) {
     MsgBox(QStringLiteral("La partición Destino ") + kNoUnidadPropia, mb::Informacion, kInformacion);
     return;
@@ -684,7 +682,7 @@ void FicheroSeparar::OpSeparar() {
         return;
       if (!DisquetePreparado(destino)) continue;
       QuitarTemporales(destino);
-      if (EspacioLibreEnDisco(destino) < double(hace)) {
+      if (discos_.espacioLibre(destino) < double(hace)) {
         MsgBox(QStringLiteral("Falta espacio en el disquete para hacer la Copia de Seguridad."), mb::Informacion,
                kInformacion);
         continue;
@@ -718,7 +716,7 @@ void NoReconstruida(const QString& base, const QString& motivo) {
 
 }  // namespace
 
-FicheroJuntar::FicheroJuntar(QWidget* parent) : QDialog(parent) {
+FicheroJuntar::FicheroJuntar(QWidget* parent, DiscosCopia discos) : QDialog(parent), discos_(std::move(discos)) {
   setObjectName(QStringLiteral("FicheroJuntar"));
   setWindowTitle(QStringLiteral("Restaurar Copia de Seguridad"));
   setFixedSize(Pixeles(7500), Pixeles(4000));
@@ -785,7 +783,7 @@ std::optional<QByteArray> FicheroJuntar::Unir(int piezas, const QString& nombre)
 
 void FicheroJuntar::OpUnir() {
   const QString origen = Origen(), destino = Destino(), temporal = DirectorioTemporal();
-  const int tipo = Tipo(origen);
+  const int tipo = discos_.tipoUnidad(origen);
   if (!TipoAceptado(tipo)) {
     MsgBox(QStringLiteral("La partición origen ") + kNoUnidadPropia, mb::Informacion, kInformacion);
     return;

@@ -55,6 +55,8 @@
 #include <utility>
 #include <vector>
 
+#include "shell/ficheros.h"
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -72,8 +74,14 @@ QString NombreIndiceCopia();
 QStringList BasesDeDatosCopia();
 // Where the removable destination or origin starts (see above); ends in "/".
 QString UnidadExtraible();
-// Tests answer the drive type of the backup's and restore's folders themselves through this.
-inline std::function<int(const QString& carpeta)> TipoUnidadCopiaPrueba;
+// What the backup and the restore read of their folders' disks: the program's readers unless a
+// test gives its own.
+struct DiscosCopia {
+  // The drive type of the destination or the origin: removable media are asked for disk by disk.
+  LectorTipoUnidad tipoUnidad = TipoUnidad;
+  // The free bytes of each diskette the backup writes on.
+  LectorEspacioLibre espacioLibre = EspacioLibreEnDisco;
+};
 
 // Why the file would not serve as a database of the program: empty when it opens with the
 // database password and passes SQLite's integrity check, else the reason, in words for the user.
@@ -96,7 +104,7 @@ bool AbrirCopiaPiezas(bool restaurar);
 // "Copia de Seguridad".
 class FicheroSeparar : public QDialog {
  public:
-  explicit FicheroSeparar(QWidget* parent = nullptr);
+  explicit FicheroSeparar(QWidget* parent = nullptr, DiscosCopia discos = {});
 
   QString Origen() const;
   QString Destino() const;
@@ -114,6 +122,7 @@ class FicheroSeparar : public QDialog {
   // Into a folder of a fixed drive, beside the backup there; true when the new one is in place.
   bool CopiarEnCarpeta(const QString& destino, const QString& indice, const QString& generacion);
 
+  const DiscosCopia discos_;
   QLabel* lbOri_;
   QLabel* lbDes_;
   QLabel* lbFich_;
@@ -127,7 +136,7 @@ class FicheroSeparar : public QDialog {
 // "Restaurar Copia de Seguridad".
 class FicheroJuntar : public QDialog {
  public:
-  explicit FicheroJuntar(QWidget* parent = nullptr);
+  explicit FicheroJuntar(QWidget* parent = nullptr, DiscosCopia discos = {});
 
   QString Origen() const;
   QString Destino() const;
@@ -142,6 +151,7 @@ class FicheroJuntar : public QDialog {
   void BuscarOrigenCopia();
 
  private:
+  const DiscosCopia discos_;
   QLabel* lbOri_;
   QLabel* lbDes_;
   QLabel* lbFich_;

@@ -53,8 +53,8 @@ void Marcar(const QString& carpeta, const QDate& hoy) {
 
 // Whether the folder's free space cannot hold the file: a failed copy is then a full disk,
 // whatever the layer below called it.
-bool SinSitio(const QString& carpeta, qint64 bytes) {
-  const double libres = EspacioLibreEnDisco(carpeta);
+bool SinSitio(const LectorEspacioLibre& espacioLibre, const QString& carpeta, qint64 bytes) {
+  const double libres = espacioLibre(carpeta);
   return libres >= 0 && libres < double(bytes);
 }
 
@@ -75,7 +75,7 @@ void AvisarSinCopia(const QString& carpeta, const Error& causa) {
 
 }  // namespace
 
-void CopiaSeguridadBD(const QDate& hoy) {
+void CopiaSeguridadBD(const QDate& hoy, const LectorEspacioLibre& espacioLibre) {
   if (LeerIni(FicheroIniGeneral, QStringLiteral("General"), QStringLiteral("CopiaSeguridadBD")).toUpper() ==
       QLatin1StringView("N"))
     return;
@@ -97,7 +97,7 @@ void CopiaSeguridadBD(const QDate& hoy) {
     const QString destino = carpeta + QFileInfo(origen).fileName() + QStringLiteral(".Vex");
     const Copia c{destino + QStringLiteral(".nueva"), destino};
     const qint64 bytes = QFileInfo(origen).size();
-    if (SinSitio(carpeta, bytes)) {
+    if (SinSitio(espacioLibre, carpeta, bytes)) {
       fallo = Error(err::DiscoLleno, {}, carpeta);
       break;
     }
@@ -105,7 +105,7 @@ void CopiaSeguridadBD(const QDate& hoy) {
       jet::CopiarBaseDatos(origen, c.nueva);
       hechas.push_back(c);
     } catch (const std::exception& e) {
-      fallo = SinSitio(carpeta, bytes) ? Error(err::DiscoLleno, {}, carpeta) : ErrorDesde(e);
+      fallo = SinSitio(espacioLibre, carpeta, bytes) ? Error(err::DiscoLleno, {}, carpeta) : ErrorDesde(e);
       break;
     }
   }

@@ -2,6 +2,8 @@
 // The week's backup copy of the data folder's databases, into its folder "Seguridad/".
 #include <QDate>
 
+#include "shell/ficheros.h"
+
 namespace vex {
 
 // Makes the copies when due: when "Seguridad/" had to be created, when its marker
@@ -16,7 +18,9 @@ namespace vex {
 // and the detail database, the databases of the office's other applications that [Aplicaciones]
 // "BaseDatos1" … "BaseDatos3" name (their stems, the campaign suffix and ".Mdb" added) when
 // present. Start-up calls it before AbrirBDs, with no database of the data folder open. hoy is
-// the date it runs on (tests give their own).
-void CopiaSeguridadBD(const QDate& hoy = QDate::currentDate());
+// the date it runs on and espacioLibre reads the free bytes of "Seguridad/" (tests give their
+// own).
+void CopiaSeguridadBD(const QDate& hoy = QDate::currentDate(),
+                      const LectorEspacioLibre& espacioLibre = EspacioLibreEnDisco);
 
 }  // namespace vex

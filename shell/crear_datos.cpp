@@ -87,11 +87,12 @@ QStringList NivelesQueFaltan(const QString& carpeta) {
 // a failed copy leaves no part of a database. A template, made without a password, takes the
 // office's on the way. The disk's free space is asked first, so that a full disk is told as such
 // before the copy fills what is left of it.
-void CopiarPlantillaBD(const QString& origen, const QString& destino, bool ponerClave) {
+void CopiarPlantillaBD(const QString& origen, const QString& destino, bool ponerClave,
+                       const LectorEspacioLibre& espacioLibre) {
   const QFileInfo fuente(origen);
   if (!fuente.isFile()) throw Error(err::FicheroNoEncontrado, {}, origen);
   const QString carpeta = QFileInfo(destino).absolutePath() + u'/';
-  const double libres = EspacioLibreEnDisco(carpeta);
+  const double libres = espacioLibre(carpeta);
   if (libres >= 0 && libres < double(fuente.size())) throw Error(err::DiscoLleno, {}, carpeta);
   const QString nueva = destino + QStringLiteral(".nueva");
   QFile::remove(nueva);
@@ -115,7 +116,7 @@ void CopiarPlantillaBD(const QString& origen, const QString& destino, bool poner
 
 QString CarpetaEdicion() { return RutaAplicacion + EdicionActual().Campana() + u'/'; }
 
-bool CrearPathDatos(const QString& carpeta) {
+bool CrearPathDatos(const QString& carpeta, const LectorEspacioLibre& espacioLibre) {
   const Edicion& ed = EdicionActual();
   if (!QFileInfo(CarpetaEdicion()).isDir()) {
     MsgBox(QStringLiteral("Faltan algunos ficheros necesarios para el buen funcionamineto del programa.") + "\n" +
@@ -138,14 +139,15 @@ bool CrearPathDatos(const QString& carpeta) {
       const QString anterior = carpeta + QStringLiteral("GEN") + ed.SufijoAnterior() + QStringLiteral(".MDB");
       const QString marca = DirectorioSistema() + QStringLiteral("VEX") + ed.Campana() + QStringLiteral(".DLL");
       // The previous edition's register carries over, unless the office asked for a fresh one.
-      if (QFileInfo::exists(anterior) && !QFileInfo::exists(marca)) CopiarPlantillaBD(anterior, general, false);
-      else CopiarPlantillaBD(CarpetaEdicion() + u'_' + NombreBDGeneral, general, true);
+      if (QFileInfo::exists(anterior) && !QFileInfo::exists(marca))
+        CopiarPlantillaBD(anterior, general, false, espacioLibre);
+      else CopiarPlantillaBD(CarpetaEdicion() + u'_' + NombreBDGeneral, general, true, espacioLibre);
       copiadas << general;
     }
     const QString detalle = carpeta + IdAplicacion + QStringLiteral(".MDB");
     actual = detalle;
     if (!QFileInfo::exists(detalle)) {
-      CopiarPlantillaBD(CarpetaEdicion() + u'_' + IdAplicacion + QStringLiteral(".MDB"), detalle, true);
+      CopiarPlantillaBD(CarpetaEdicion() + u'_' + IdAplicacion + QStringLiteral(".MDB"), detalle, true, espacioLibre);
       copiadas << detalle;
     }
   } catch (const std::exception& e) {

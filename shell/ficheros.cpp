@@ -104,7 +104,6 @@ bool DisquetePreparado(const QString& carpeta) {
 }
 
 double EspacioLibreEnDisco(const QString& carpeta) {
-  if (EspacioLibrePrueba) return EspacioLibrePrueba(carpeta);
   const QStorageInfo si(carpeta);
   if (!si.isValid() || !si.isReady()) {
     const int n = QFileInfo::exists(carpeta) ? err::DispositivoNoPreparado : err::RutaNoEncontrada;

@@ -30,11 +30,15 @@ bool DisquetePreparado(const QString& carpeta);
 // The bytes free to the user on the file system that holds the folder; -1 (reported) when it
 // cannot be reached.
 double EspacioLibreEnDisco(const QString& carpeta);
-// Tests answer the free-space question themselves through this.
-inline std::function<double(const QString& carpeta)> EspacioLibrePrueba;
+// What reads a folder's free bytes: EspacioLibreEnDisco where the program runs; tests give their
+// own to stand for a full disk.
+using LectorEspacioLibre = std::function<double(const QString& carpeta)>;
 
 // Drive types: 2 removable, 3 fixed, 4 network, -1 anything else (also a missing path).
 int TipoUnidad(const QString& raiz);
+// What reads a folder's drive type: TipoUnidad where the program runs; tests give their own to
+// stand for a diskette or a network drive.
+using LectorTipoUnidad = std::function<int(const QString& carpeta)>;
 // The drive type of a file-system type as the system names it (QStorageInfo::fileSystemType):
 //  - network (4): nfs, nfs4, cifs, smb3, smbfs, ncpfs, afs, ceph, glusterfs, lustre, 9p and
 //    the FUSE network file systems (fuse.sshfs, fuse.rclone, fuse.davfs, fuse.s3fs,

@@ -14,7 +14,7 @@ inline QString RutaAplicacion;
 inline QString RutaDatos;
 // The edition's help-text file.
 inline QString FicheroIniAplicacion;
-// The outcome a modal dialog leaves for its opener, and the exit and code-chooser answers.
+// The outcome a modal dialog leaves for its opener, and the exit and the pickers' answers.
 inline QString FormResult;
 inline QString ResultadoDialogo;
 

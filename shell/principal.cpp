@@ -276,6 +276,8 @@ EtiquetaPulsable* Principal::LbOp(int indice) const {
 
 QLabel* Principal::LbPathDatos() const { return lbPathDatos_; }
 
+void Principal::MostrarPathDatos() { lbPathDatos_->setText(QStringLiteral("Directorio de Datos en  ") + RutaDatos); }
+
 void Principal::MostrarOpcion(int indice, bool visible) {
   EtiquetaPulsable* lb = LbOp(indice);
   if (!lb) return;
@@ -424,13 +426,7 @@ void Principal::LlamarOpcion(const QString& operacion, std::optional<int> seccio
   if (operacion == QLatin1String("E")) {
     if (g.EntradaDatos) g.EntradaDatos(seccion);
   } else if (operacion == QLatin1String("I") && g.EntradaLimites && g.Imprimir) {
-    ResultadoDialogo.clear();
-    g.EntradaLimites();
-    if (!ResultadoDialogo.isEmpty()) {
-      const QString codigos = ResultadoDialogo;
-      ResultadoDialogo.clear();
-      g.Imprimir(codigos);
-    }
+    if (const std::optional<QString> codigos = g.EntradaLimites(); codigos && !codigos->isEmpty()) g.Imprimir(*codigos);
   }
   PunteroNormal();
 }
@@ -458,7 +454,8 @@ void Principal::CambiarDirectorioDatos() {
   PunteroEspera();
   acciones_.CambiarDir();
   PunteroNormal();
-  if (!acciones_.ReabrirTrasCambiarDir()) CerrarSinPreguntar();
+  if (acciones_.ReabrirTrasCambiarDir()) MostrarPathDatos();
+  else CerrarSinPreguntar();
 }
 
 bool Principal::PedirNuevoDirectorioDatos() {
@@ -468,10 +465,8 @@ bool Principal::PedirNuevoDirectorioDatos() {
   const AccionesPrincipal& g = acciones_;
   if (g.CerrarBDs) g.CerrarBDs();
   if (!g.CambiarDir) return false;
-  g.CambiarDir();
-  if (FormResult.isEmpty()) return false;
-  FormResult.clear();
-  return true;
+  const std::optional<QString> carpeta = g.CambiarDir();
+  return carpeta && !carpeta->isEmpty();
 }
 
 void Principal::BuscarExesAnteriores() {
@@ -509,9 +504,15 @@ void Principal::MnCod_Click(int item) {
 void Principal::MnBD_Click(int item) {
   const AccionesPrincipal& g = acciones_;
   if (item == 0 && g.BuscarValor && HayContribuyentes()) g.BuscarValor();
-  if (item == 10 && g.AnalizarBaseDatos && !g.AnalizarBaseDatos()) CerrarSinPreguntar();
-  if (item == 5 && g.CopiaSeguridad && !g.CopiaSeguridad()) CerrarSinPreguntar();
-  if (item == 6 && g.RestaurarCopia && !g.RestaurarCopia()) CerrarSinPreguntar();
+  // Each of these closes the databases and opens them again: false when they could not be.
+  auto reabrir = [this](const std::function<bool()>& paso) {
+    if (!paso) return;
+    if (paso()) MostrarPathDatos();
+    else CerrarSinPreguntar();
+  };
+  if (item == 10) reabrir(g.AnalizarBaseDatos);
+  if (item == 5) reabrir(g.CopiaSeguridad);
+  if (item == 6) reabrir(g.RestaurarCopia);
 }
 
 void Principal::OtraAplicacionClick(int indice) {
@@ -618,7 +619,11 @@ void Principal::Form_Activate() {
 bool Principal::ArrancarDatos() {
   const QString ventana = windowTitle();
   const AccionesPrincipal& g = acciones_;
-  if (g.ArranqueDatos && !Paso(ventana, [&] { return g.ArranqueDatos(*this); })) return false;
+  if (g.ArranqueDatos) {
+    bool abiertas = false;
+    if (!Paso(ventana, [&] { return abiertas = g.ArranqueDatos(*this); })) return false;
+    if (abiertas) MostrarPathDatos();
+  }
   if (!Paso(ventana, [&] {
         const QString manual =
             BuscarFichero(RutaAplicacion + EdicionActual().Campana() + u'/', QStringLiteral("Manual.Pdf"));

@@ -29,15 +29,16 @@ struct AccionesPrincipal {
   std::function<void()> CerrarBDs;
   // Closes and releases the temporary database, which stays open until exit.
   std::function<void()> CerrarBDTemporal;
-  // Shows CambiarDir modally; it leaves the new folder in FormResult when accepted.
-  std::function<void()> CambiarDir;
+  // Shows CambiarDir modally: the new data folder when accepted, nothing when the user left.
+  std::function<std::optional<QString>()> CambiarDir;
   // CambiarDirectorioDatos after the window: false when the databases could not be opened again.
   std::function<bool()> ReabrirTrasCambiarDir;
   std::function<bool()> HayContribuyentes;
   // Data entry, opened at that section when there is one.
   std::function<void(std::optional<int> seccion)> EntradaDatos;
-  // The code chooser (leaves the "|"-joined codes in ResultadoDialogo) and the print dialog.
-  std::function<void()> EntradaLimites;
+  // The code chooser (the "|"-joined codes chosen, nothing when the user left) and the print
+  // dialog.
+  std::function<std::optional<QString>()> EntradaLimites;
   std::function<void(const QString& codigos)> Imprimir;
   std::function<void()> TraspasoEjer;
   // Closes the databases, runs the analysis and opens them again: false when they cannot be.
@@ -135,6 +136,9 @@ class Principal : public QMainWindow {
   // a setting or the office's state.
   bool OpcionSinVentana(int indice) const;
   bool HayContribuyentes() const;
+  // The data folder under the menu, after every step of this window that (re)opens the
+  // databases: start-up, the change of folder, the analysis, the backup and its restore.
+  void MostrarPathDatos();
 
   const AccionesPrincipal acciones_;
   QString lineaComandos_;

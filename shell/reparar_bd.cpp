@@ -54,10 +54,10 @@ void RepararCompactar(const QString& ruta, const QString& conexion, const std::f
   for (const QString& f : {copia, compactada, bloqueo}) QFile::remove(f);
 }
 
-bool EspacioParaCompactar(const QString& ruta, QString* unidad) {
+bool EspacioParaCompactar(const QString& ruta, QString* unidad, const LectorEspacioLibre& espacioLibre) {
   const QFileInfo fi(ruta);
   if (unidad) *unidad = QStorageInfo(fi.absolutePath()).rootPath();
-  return EspacioLibreEnDisco(fi.absolutePath()) > 2.0 * double(fi.size()) + 1000000.0;
+  return espacioLibre(fi.absolutePath()) > 2.0 * double(fi.size()) + 1000000.0;
 }
 
 RepararBD::RepararBD(QWidget* parent) : QDialog(parent) {

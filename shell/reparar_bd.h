@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <functional>
 
+#include "shell/ficheros.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,8 +22,10 @@ class EtiquetaPulsable;
 // Raises vex::Error.
 void RepararCompactar(const QString& ruta, const QString& conexion, const std::function<void()>& alCompactar = {});
 // Whether the file system of the file has room for its repair and compaction: more than twice
-// the file plus 1,000,000 bytes free. unidad receives the file system's root.
-bool EspacioParaCompactar(const QString& ruta, QString* unidad = nullptr);
+// the file plus 1,000,000 bytes free, as espacioLibre reads them. unidad receives the file
+// system's root.
+bool EspacioParaCompactar(const QString& ruta, QString* unidad = nullptr,
+                          const LectorEspacioLibre& espacioLibre = EspacioLibreEnDisco);
 
 class RepararBD : public QDialog {
  public:

@@ -9,17 +9,17 @@
 
 namespace vex {
 
-void InstalarUtilidadesBD(AccionesPrincipal& principal) {
+void InstalarUtilidadesBD(AccionesPrincipal& principal, LectorEspacioLibre espacioLibre) {
   AccionesPrincipal& g = principal;
   g.BuscarValor = [] {
     Buscar ventana;
     MostrarModal(ventana);
   };
   // The databases are held exclusively while the window works on them.
-  g.AnalizarBaseDatos = [] {
+  g.AnalizarBaseDatos = [espacioLibre = std::move(espacioLibre)] {
     CerrarBDs();
     {
-      AnalizarBD ventana;
+      AnalizarBD ventana(nullptr, espacioLibre);
       MostrarModal(ventana);
     }
     return AbrirBDs() == -1;

@@ -422,15 +422,16 @@ TEST_F(Limites, RowsAreOrderedBySurnameAndMovedBetweenTheLists) {
   guion.Mensaje("No se ha seleccionado ningún Código.");
   d.CmOp(1)->click();
   EXPECT_EQ(d.result(), 0);
+  EXPECT_EQ(d.Elegidos(), std::nullopt);
   d.InsertarLimite(2);
   d.InsertarLimite(0);
-  ResultadoDialogo.clear();
   d.CmOp(1)->click();
   EXPECT_EQ(d.result(), QDialog::Accepted);
-  EXPECT_EQ(ResultadoDialogo.split('|').size(), 2);
-  EXPECT_EQ(ResultadoDialogo.split('|')[0].size(), 9);
+  ASSERT_TRUE(d.Elegidos());
+  EXPECT_EQ(d.Elegidos()->split('|').size(), 2);
+  EXPECT_EQ(d.Elegidos()->split('|')[0].size(), 9);
   d.CmOp(0)->click();
-  EXPECT_TRUE(ResultadoDialogo.isEmpty());
+  EXPECT_EQ(d.Elegidos(), std::nullopt);
 }
 
 }  // namespace

@@ -34,11 +34,9 @@ QByteArray Paquete(const QByteArray& programa) {
 class ActualizadorAutoTest : public prueba::ConEntorno {
  protected:
   void SetUp() override {
-    FormResult.clear();
     proveedor.ApuntarAjustes(entorno.Raiz());
     GrabarIni(FicheroIniGeneral, "Proveedor", "EsperaVersion", "1");
   }
-  void TearDown() override { FormResult.clear(); }
   QPushButton* Boton(QDialog& d, const char* nombre) {
     auto* b = d.findChild<QPushButton*>(nombre);
     EXPECT_NE(b, nullptr) << nombre;
@@ -137,7 +135,6 @@ TEST_F(ActualizadorAutoTest, OnlyAVerifiedProgramIsHandedBack) {
   };
   for (const Caso& c : casos) {
     proveedor.Programa(kPrograma, c.firma);
-    FormResult.clear();
     prueba::Guion guion;
     guion.MensajeQueContiene("Nueva versión 1.06");
     if (!c.aceptado) guion.MensajeQueContiene("No se ha podido verificar la firma de la actualización descargada");
@@ -148,11 +145,11 @@ TEST_F(ActualizadorAutoTest, OnlyAVerifiedProgramIsHandedBack) {
     EXPECT_FALSE(guion.Pendiente()) << c.que;
     EXPECT_FALSE(d.isVisible()) << c.que;
     if (c.aceptado) {
-      EXPECT_EQ(FormResult, Programa());
+      EXPECT_EQ(d.Programa(), Programa());
       EXPECT_EQ(prueba::Entorno::Leer(Programa()), kPrograma);
       EXPECT_TRUE(QFileInfo(Programa()).isExecutable());
     } else {
-      EXPECT_EQ(FormResult, "") << c.que;
+      EXPECT_EQ(d.Programa(), std::nullopt) << c.que;
       EXPECT_FALSE(QFile::exists(Programa())) << c.que;
     }
   }
@@ -167,7 +164,7 @@ TEST_F(ActualizadorAutoTest, AnErrorPageLeavesNoFile) {
   d.DescargarActualizacion();
   EXPECT_FALSE(guion.Pendiente());
   EXPECT_FALSE(QFile::exists(Programa()));
-  EXPECT_EQ(FormResult, "");
+  EXPECT_EQ(d.Programa(), std::nullopt);
   EXPECT_TRUE(BuscarUpdateAuto::EsUnHTML("<html><Title>x"));
   EXPECT_TRUE(BuscarUpdateAuto::EsUnHTML("<head>"));
   EXPECT_FALSE(BuscarUpdateAuto::EsUnHTML("#!/bin/sh <TITLE"));
@@ -179,19 +176,18 @@ TEST_F(ActualizadorAutoTest, TheZipPackedProgramIsExtractedOnlyWithPlainNames) {
     prueba::Guion guion;
     BuscarUpdateAuto d(EdicionFy2021());
     d.DescargarActualizacionZip();
-    EXPECT_EQ(FormResult, Programa());
+    EXPECT_EQ(d.Programa(), Programa());
     EXPECT_EQ(prueba::Entorno::Leer(Programa()), kPrograma);
     EXPECT_FALSE(QFile::exists(DirectorioTemporal() + "vexkwo.zip"));
   }
   for (const QByteArray& nombre : {QByteArray("../evil"), QByteArray("sub/vexkwo.exe"), QByteArray("/tmp/evil")}) {
-    FormResult.clear();
     ZipFirmado(prueba::ProveedorSimulado::CrearZip({{"vexkwo.exe", kPrograma}, {nombre, "mal"}}));
     prueba::Guion guion;
     guion.Mensaje("El fichero comprimido de la actualización no es válido y no se ha utilizado.");
     BuscarUpdateAuto d(EdicionFy2021());
     d.DescargarActualizacionZip();
     EXPECT_FALSE(guion.Pendiente()) << nombre.toStdString();
-    EXPECT_EQ(FormResult, "");
+    EXPECT_EQ(d.Programa(), std::nullopt);
     EXPECT_FALSE(QFile::exists(Programa())) << nombre.toStdString();
     EXPECT_FALSE(QFile::exists(entorno.Raiz() + "evil"));
     EXPECT_FALSE(QFile::exists(DirectorioTemporal() + "sub"));
@@ -211,13 +207,12 @@ TEST_F(ActualizadorAutoTest, AnArchiveThatDoesNotVerifyIsNeverUnpacked) {
   };
   for (const auto& [que, firma] : casos) {
     ZipFirmado(zip, firma);
-    FormResult.clear();
     prueba::Guion guion;
     guion.MensajeQueContiene("No se ha podido verificar la firma de la actualización descargada");
     BuscarUpdateAuto d(EdicionFy2021());
     d.DescargarActualizacionZip();
     EXPECT_FALSE(guion.Pendiente()) << que;
-    EXPECT_EQ(FormResult, "") << que;
+    EXPECT_EQ(d.Programa(), std::nullopt) << que;
     EXPECT_FALSE(QFile::exists(Programa())) << que;
     EXPECT_FALSE(QFile::exists(DirectorioTemporal() + "vexkwo.zip")) << que;
   }
@@ -228,7 +223,7 @@ TEST_F(ActualizadorAutoTest, AnArchiveThatDoesNotVerifyIsNeverUnpacked) {
   prueba::Guion guion;
   BuscarUpdateAuto d(EdicionFy2021());
   d.DescargarActualizacionZip();
-  EXPECT_EQ(FormResult, Programa());
+  EXPECT_EQ(d.Programa(), Programa());
   EXPECT_EQ(prueba::Entorno::Leer(Programa()), kPrograma);
   EXPECT_TRUE(QFileInfo(Programa()).isExecutable());
 }
@@ -277,7 +272,7 @@ TEST_F(ActualizadorManualTest, RefusedPackages) {
     d.FijarPaquete(c.ruta);
     EXPECT_FALSE(d.PrepararActualizacion()) << c.ruta.toStdString();
     EXPECT_FALSE(guion.Pendiente()) << c.ruta.toStdString();
-    EXPECT_EQ(FormResult, "");
+    EXPECT_EQ(d.Programa(), std::nullopt);
   }
   EXPECT_EQ(QDir(carpeta).entryList({"*.exe"}, QDir::Files), QStringList());
   EXPECT_EQ(LeerIni(FicheroIniGeneral, "General", "PathActualizacionKWO"), "");
@@ -296,12 +291,12 @@ TEST_F(ActualizadorManualTest, AVerifiedPackageBecomesTheProgramAndIsRememberedB
   d.findChild<QPushButton*>("CmOp_1")->click();
   EXPECT_EQ(d.result(), QDialog::Accepted);
   // The path keeps its case.
-  EXPECT_EQ(FormResult, paquete + ".exe");
+  EXPECT_EQ(d.Programa(), paquete + ".exe");
   EXPECT_EQ(prueba::Entorno::Leer(paquete + ".exe"), kPrograma + "\r\n");
   EXPECT_EQ(LeerIni(FicheroIniGeneral, "General", "PathActualizacionKWO"), paquete + ".exe");
   BuscarUpdate otra;
   EXPECT_EQ(otra.Paquete(), paquete);
-  EXPECT_EQ(FormResult, "");
+  EXPECT_EQ(otra.Programa(), std::nullopt);
 }
 
 TEST_F(ActualizadorManualTest, TheMenuStepHandsTheProgramToTheUpdateStep) {
@@ -326,7 +321,7 @@ TEST_F(ActualizadorManualTest, TheMenuStepHandsTheProgramToTheUpdateStep) {
   EXPECT_FALSE(guion.Pendiente());
   EXPECT_TRUE(w->ActualizacionPendiente());
   EXPECT_FALSE(w->isVisible());
-  EXPECT_EQ(FormResult, "");
+  EXPECT_EQ(w->ProgramaActualizacion(), paquete + ".exe");
   EXPECT_EQ(LeerIni(FicheroIniGeneral, "Actualizaciones", "EjecutarEXE"),
             RutaAplicacion + "Kwo" + EdicionActual().Campana() + ".Exe");
 }
@@ -377,7 +372,7 @@ TEST_F(ActualizadorAutoTest, TheAutomaticStepHandsTheDownloadedProgramToTheUpdat
   EXPECT_TRUE(w->ActualizacionPendiente());
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(prueba::Entorno::Leer(Programa()), kPrograma);
-  EXPECT_EQ(FormResult, "");
+  EXPECT_EQ(w->ProgramaActualizacion(), Programa());
   // Started by the closing window, the one downloaded and checked.
   ASSERT_EQ(lanzador.Llamadas().size(), 1u);
   EXPECT_EQ(lanzador.Llamadas()[0].programa, Programa());

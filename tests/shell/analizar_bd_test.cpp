@@ -38,7 +38,6 @@ class Analizar : public prueba::ConEntorno {
     CerrarBDs();
   }
   void TearDown() override {
-    EspacioLibrePrueba = nullptr;
     CerrarBDs();
     FijarEspacioBD(nullptr);
   }
@@ -61,10 +60,12 @@ class Analizar : public prueba::ConEntorno {
   }
   QString PlantillaRenta() const { return entorno.Edicion() + "_KWO23.MDB"; }
   // The analysis from the menu's hook, started with "&Inicio", the boxes after the warning
-  // answered (by a part of their text); its list as it ended.
-  QStringList Ejecutar(prueba::Guion& g, const QStringList& cajas = {kFinal}) {
+  // answered (by a part of their text); its list as it ended. espacioLibre: the disks' free
+  // bytes as the analysis reads them.
+  QStringList Ejecutar(prueba::Guion& g, const QStringList& cajas = {kFinal},
+                       LectorEspacioLibre espacioLibre = EspacioLibreEnDisco) {
     AccionesPrincipal acciones;
-    InstalarUtilidadesBD(acciones);
+    InstalarUtilidadesBD(acciones, std::move(espacioLibre));
     QStringList lineas;
     g.Formulario("AnalizarBD", [&lineas](QDialog& d) {
       d.findChild<QPushButton*>("CmOp_1")->click();
@@ -177,13 +178,13 @@ TEST_F(Analizar, WithoutRoomNeitherDatabaseIsRepairedOrCompacted) {
   const QByteArray general = prueba::Entorno::Leer(RutaBDGeneral());
   const QByteArray renta = prueba::Entorno::Leer(RutaBDRenta());
   QStringList preguntas;
-  EspacioLibrePrueba = [&preguntas](const QString& carpeta) {
+  const LectorEspacioLibre sinSitio = [&preguntas](const QString& carpeta) {
     preguntas << carpeta;
     return 1000000.0;
   };
   prueba::Guion g;
   const QString espacio = "no hay espacio suficiente para realizar los procesos de reparación y compactación";
-  Ejecutar(g, {espacio, espacio, kFinal});
+  Ejecutar(g, {espacio, espacio, kFinal}, sinSitio);
   EXPECT_FALSE(g.Pendiente());
   EXPECT_EQ(preguntas, (QStringList{QDir(RutaDatos).absolutePath(), QDir(RutaDatos).absolutePath()}))
       << "asked about the databases' own file system";

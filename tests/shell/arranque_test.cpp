@@ -2,12 +2,14 @@
 // the calculation's result tables and the opening of the databases.
 #include "shell/arranque.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include "calc/core/instalar.h"
@@ -27,6 +29,24 @@ const QString kReparar =
     QStringLiteral("Se ha detectado que alguna tabla o base de datos está defectuosa, ¿desea repararla ahora?");
 const QString kOtraCarpeta = QStringLiteral("¿Desea seleccionar un nuevo directorio de datos para poder trabajar?");
 
+// The program's own start-up windows but for the folder chooser and the repair window, which a
+// test plays; without them start-up goes on as without those windows.
+class VentanasPrueba : public VentanasArranque {
+ public:
+  std::function<std::optional<QString>(const QString& titulo, const QString& patron)> elegir;
+  std::function<void()> reparar;
+
+  std::optional<QString> ElegirCarpetaPrograma(const QString& titulo, const QString& inicio,
+                                               const QString& patron) override {
+    if (!elegir) return VentanasArranque::ElegirCarpetaPrograma(titulo, inicio, patron);
+    return elegir(titulo, patron);
+  }
+  void CopiaSeguridad() override { VentanasArranquePrograma().CopiaSeguridad(); }
+  void Reformatear() override { VentanasArranquePrograma().Reformatear(); }
+  bool RepararDisponible() const override { return bool(reparar); }
+  void RepararBD() override { reparar(); }
+};
+
 class Arranque : public prueba::ConEntorno {
  protected:
   void SetUp() override {
@@ -34,7 +54,7 @@ class Arranque : public prueba::ConEntorno {
     for (const char* f : {"_GEN23.MDB", "_KWO23.MDB", "_LEGAL23.MDB"})
       ASSERT_TRUE(QFile::copy(kPlantillas + f, entorno.Edicion() + f)) << f;
     GrabarIni(FicheroIniGeneral, "General", "PathAplicacion", entorno.Programa());
-    InstalarArranque(acciones);
+    InstalarArranque(acciones, ventanas);
     CrearTablasResultados = CrearTablasCalculo;
   }
   void TearDown() override {
@@ -42,15 +62,13 @@ class Arranque : public prueba::ConEntorno {
     BDTemporal.Close();
     BDTemporal = jet::Database();
     LiberarBDTemporal();
-    MostrarPathDatos = nullptr;
     CrearTablasResultados = nullptr;
-    GanchoSelecDir = nullptr;
-    GanchoRepararBD = nullptr;
     FijarEspacioBD(nullptr);
   }
   static QString Ini(const char* clave) { return LeerIni(FicheroIniGeneral, "General", clave); }
   static QString PathDatos(const Principal& w) { return w.LbPathDatos()->text(); }
 
+  VentanasPrueba ventanas;
   AccionesPrincipal acciones;
   jet::Workspace ws;
 };
@@ -131,8 +149,11 @@ TEST_F(Arranque, WithoutTheProgramFolderSetting) {
     // No chooser, or one that is cancelled: the program closes with no message and makes nothing.
     for (bool conSelector : {false, true}) {
       int elegidos = 0;
-      GanchoSelecDir = conSelector ? std::function([&](const QString&, const QString&, const QString&) { ++elegidos; })
-                             : nullptr;
+      ventanas.elegir = conSelector ? std::function([&](const QString&, const QString&) -> std::optional<QString> {
+        ++elegidos;
+        return std::nullopt;
+      })
+                                    : nullptr;
       prueba::Guion guion;
       auto w = ArrancarPrograma(acciones);
       EXPECT_FALSE(w->isVisible()) << conSelector;
@@ -144,15 +165,14 @@ TEST_F(Arranque, WithoutTheProgramFolderSetting) {
   }
   // A chosen folder is completed with its "/" and kept.
   QString titulo;
-  GanchoSelecDir = [&](const QString& t, const QString&, const QString& patron) {
+  ventanas.elegir = [&](const QString& t, const QString& patron) -> std::optional<QString> {
     titulo = t;
     EXPECT_EQ(patron, "*.EXE");
-    FormResult = entorno.Programa().chopped(1);
+    return entorno.Programa().chopped(1);
   };
   auto w = ArrancarPrograma(acciones);
   ASSERT_TRUE(w->isVisible());
   EXPECT_EQ(titulo, "Seleccionar la Partición del Programa: Kwo2023.Exe");
-  EXPECT_EQ(FormResult, "");
   EXPECT_EQ(RutaAplicacion, entorno.Programa());
   EXPECT_EQ(Ini("PathAplicacion"), entorno.Programa());
   EXPECT_TRUE(BDGeneral.IsOpen());
@@ -175,6 +195,29 @@ TEST_F(Arranque, TheRealFolderChooserComesFirstAndCancellingEndsQuietly) {
   EXPECT_FALSE(BDTemporal.IsOpen());
 }
 
+// The folder the program's own chooser accepts is start-up's, and the chooser's answer is not
+// left behind for another window.
+TEST_F(Arranque, TheRealFolderChoosersAnswerIsKept) {
+  GrabarIni(FicheroIniGeneral, "General", "PathAplicacion", "");
+  InstalarArranque(acciones);
+  prueba::Guion guion;
+  guion.Formulario("SelecDir", [&](QDialog& d) {
+    auto* campo = d.findChild<QLineEdit*>("Cmp");
+    ASSERT_NE(campo, nullptr);
+    campo->setText(entorno.Programa().chopped(1));
+    auto* aceptar = d.findChild<QAbstractButton*>("CmOp_1");
+    ASSERT_NE(aceptar, nullptr);
+    aceptar->click();
+  });
+  auto w = ArrancarPrograma(acciones);
+  EXPECT_FALSE(guion.Pendiente());
+  ASSERT_TRUE(w->isVisible());
+  EXPECT_EQ(RutaAplicacion, entorno.Programa());
+  EXPECT_EQ(Ini("PathAplicacion"), entorno.Programa());
+  EXPECT_EQ(FormResult, "");
+  w->CerrarSinPreguntar();
+}
+
 TEST_F(Arranque, ADamagedDatabaseAsksForARepairOrAnotherFolder) {
   // A detail database whose first bytes were overwritten.
   QDir().mkpath(entorno.Datos());
@@ -194,11 +237,11 @@ TEST_F(Arranque, ADamagedDatabaseAsksForARepairOrAnotherFolder) {
     SCOPED_TRACE(std::to_string(c.ventanaReparar) + " " + std::to_string(c.respuesta));
     prueba::Entorno::Escribir(entorno.Datos() + "KWO23.MDB", rota);
     bool cerradasAlReparar = false;
-    GanchoRepararBD = c.ventanaReparar ? std::function([&] {
+    ventanas.reparar = c.ventanaReparar ? std::function([&] {
       cerradasAlReparar = !BDGeneral.IsOpen() && !BDRenta.IsOpen();
       prueba::Entorno::Escribir(entorno.Datos() + "KWO23.MDB", sana);
     })
-                                 : nullptr;
+                                        : nullptr;
     prueba::Guion guion;
     guion.MensajeQueContiene("está defectuosa").Mensaje(kReparar, c.respuesta);
     if (!c.abierto) guion.Mensaje(kOtraCarpeta, rb::No);
@@ -219,8 +262,8 @@ TEST_F(Arranque, AnotherDataFolderIsOpenedAfterAFailure) {
   int cambios = 0;
   acciones.CambiarDir = [&] {
     ++cambios;
-    ASSERT_TRUE(QFile::rename(entorno.Raiz() + "_LEGAL23.MDB", entorno.Edicion() + "_LEGAL23.MDB"));
-    FormResult = RutaDatos;
+    EXPECT_TRUE(QFile::rename(entorno.Raiz() + "_LEGAL23.MDB", entorno.Edicion() + "_LEGAL23.MDB"));
+    return std::optional<QString>(RutaDatos);
   };
   prueba::Guion guion;
   guion.Formulario("PresentarError", {}).Mensaje(kOtraCarpeta, rb::Si);
@@ -229,6 +272,7 @@ TEST_F(Arranque, AnotherDataFolderIsOpenedAfterAFailure) {
   EXPECT_EQ(cambios, 1);
   ASSERT_TRUE(w->isVisible());
   EXPECT_TRUE(BDLegal.IsOpen());
+  EXPECT_EQ(PathDatos(*w), "Directorio de Datos en  " + RutaDatos);
   w->CerrarSinPreguntar();
 }
 

@@ -38,7 +38,6 @@ class BasesDatos : public prueba::ConEntorno {
   }
   void TearDown() override {
     // The hooks first: a test's own reach into its locals, gone by now.
-    MostrarPathDatos = nullptr;
     CerrarInformesFicha = nullptr;
     CrearTablasResultados = nullptr;
     CerrarBDs();
@@ -130,8 +129,6 @@ TEST_F(BasesDatos, CopiesOfTheTemplatesTakeTheOfficePassword) {
 }
 
 TEST_F(BasesDatos, AbrirBDsOpensTheFilesAndASecondStartFindsThem) {
-  QString etiqueta;
-  MostrarPathDatos = [&](const QString& t) { etiqueta = t; };
   int informes = 0;
   CerrarInformesFicha = [&] {
     ++informes;
@@ -147,7 +144,6 @@ TEST_F(BasesDatos, AbrirBDsOpensTheFilesAndASecondStartFindsThem) {
   ASSERT_TRUE(AbrirBDTemp(RutaBDTemporal(), BDTemporal));
   EXPECT_EQ(RutaBDTemporal(), entorno.Temporal() + "vex-" + QString::number(getuid()) + "/VEXTemp23.Mdb");
   ASSERT_EQ(AbrirBDs(), -1);
-  EXPECT_EQ(etiqueta, "Directorio de Datos en  " + Datos());
   EXPECT_EQ(BDGeneral.Name(), Datos() + "GEN23.MDB");
   EXPECT_EQ(BDRenta.Name(), Datos() + "KWO23.MDB");
   EXPECT_EQ(BDLegal.Name(), entorno.Edicion() + "_LEGAL23.MDB");

@@ -62,7 +62,13 @@ class Respuestas : public ServicioMensajes {
 void FijarEdicion() {
   IdAplicacion = EdicionActual().IdAplicacion();
   NombreBDGeneral = "GEN" + EdicionActual().Sufijo() + ".MDB";
-  TipoUnidadCopiaPrueba = [](const QString&) { return 3; };
+}
+
+// Every folder of the test on a fixed drive, whatever file system holds the temporary folder.
+DiscosCopia Fijos() {
+  DiscosCopia discos;
+  discos.tipoUnidad = [](const QString&) { return 3; };
+  return discos;
 }
 
 // The child: says it is ready, then backs up the offices A and B in turn into "copia/", or
@@ -88,13 +94,13 @@ TEST(ChoqueCopiaHijo, DISABLED_Trabajar) {
     std::vector<QString> esperadas;
     if (copia) {
       RutaDatos = raiz + oficina + "/";
-      FicheroSeparar f;
+      FicheroSeparar f(nullptr, Fijos());
       f.FijarDestino(raiz + "copia/");
       f.OpSeparar();
       esperadas = {kFinCopia};
     } else {
       RutaDatos = raiz + "datos/";
-      FicheroJuntar j;
+      FicheroJuntar j(nullptr, Fijos());
       j.FijarOrigen(raiz + "copia" + oficina + "/");
       j.GuardarCopia(true);
       j.OpUnir();
@@ -138,10 +144,7 @@ class ChoqueCopia : public ConEntorno {
     }
     ASSERT_NE(oficinas["A"], oficinas["B"]);
   }
-  void TearDown() override {
-    TipoUnidadCopiaPrueba = nullptr;
-    RutaDatos = entorno.Datos();
-  }
+  void TearDown() override { RutaDatos = entorno.Datos(); }
   static QString Base(int i) { return BasesDeDatosCopia().at(i); }
 
   // The backup of the office in carpeta into destino, made here.
@@ -150,7 +153,7 @@ class ChoqueCopia : public ConEntorno {
     RutaDatos = carpeta;
     Guion guion;
     guion.Mensaje(kFinCopia);
-    FicheroSeparar f;
+    FicheroSeparar f(nullptr, Fijos());
     f.FijarDestino(destino);
     f.OpSeparar();
     ASSERT_FALSE(guion.Pendiente());
@@ -258,7 +261,7 @@ TEST_F(ChoqueCopia, AKilledBackupLeavesAWholeBackupOrNone) {
       guion.MensajeQueContiene("La copia de los datos era de  " + raiz + oficina + "/", rb::Si);
       guion.Mensaje(kFinRestaurar);
     }
-    FicheroJuntar j;
+    FicheroJuntar j(nullptr, Fijos());
     j.FijarOrigen(copia);
     j.OpUnir();
     EXPECT_FALSE(guion.Pendiente());

@@ -95,8 +95,6 @@ TEST(TamanosPiezas, WholeBlocksWithinThePieceSize) {
 class CopiaPiezasTest : public prueba::ConEntorno {
  protected:
   void SetUp() override {
-    TipoUnidadCopiaPrueba = nullptr;
-    EspacioLibrePrueba = nullptr;
     IdAplicacion = "KWO22";
     NombreBDGeneral = "GEN22.MDB";
     destino = entorno.Raiz() + "copia/";
@@ -105,10 +103,6 @@ class CopiaPiezasTest : public prueba::ConEntorno {
     detalle = Contenido(3000000, 2);
     prueba::Entorno::Escribir(RutaDatos + "GEN22.MDB", general);
     prueba::Entorno::Escribir(RutaDatos + "KWO22.Mdb", detalle);
-  }
-  void TearDown() override {
-    TipoUnidadCopiaPrueba = nullptr;
-    EspacioLibrePrueba = nullptr;
   }
   // Databases of the engine in the data folder, of about the sizes above (one piece and three):
   // what a restore accepts.
@@ -120,7 +114,7 @@ class CopiaPiezasTest : public prueba::ConEntorno {
   void CopiarEnCarpeta() {
     prueba::Guion guion;
     guion.Mensaje(kFin);
-    FicheroSeparar f;
+    FicheroSeparar f(nullptr, discos);
     f.FijarDestino(destino);
     f.OpSeparar();
   }
@@ -138,12 +132,15 @@ class CopiaPiezasTest : public prueba::ConEntorno {
   }
   // Restores from the destination folder; the test's script answers the boxes.
   void Restaurar(prueba::Guion&, bool guardar = false) {
-    FicheroJuntar j;
+    FicheroJuntar j(nullptr, discos);
     j.FijarOrigen(destino);
     j.GuardarCopia(guardar);
     j.OpUnir();
   }
 
+  // The disks as the windows read them: the program's readers unless a test plays a diskette
+  // or a network drive.
+  DiscosCopia discos;
   QString destino;
   QByteArray general, detalle;
 };
@@ -181,45 +178,45 @@ TEST_F(CopiaPiezasTest, RefusedOriginsAndDestinations) {
   {
     // A network, an optical or an unknown drive.
     for (int tipo : {4, 5, -1}) {
-      TipoUnidadCopiaPrueba = [tipo](const QString&) { return tipo; };
+      discos.tipoUnidad = [tipo](const QString&) { return tipo; };
       prueba::Guion guion;
       guion.MensajeQueContiene("La partición Destino ha de ser una unidad propia de este equipo.");
       guion.MensajeQueContiene("La partición origen ha de ser una unidad propia de este equipo.");
-      FicheroSeparar f;
+      FicheroSeparar f(nullptr, discos);
       f.FijarDestino(destino);
       f.OpSeparar();
-      FicheroJuntar j;
+      FicheroJuntar j(nullptr, discos);
       j.FijarOrigen(destino);
       j.OpUnir();
     }
     EXPECT_TRUE(QDir(destino).entryList(QDir::Files).isEmpty());
   }
-  TipoUnidadCopiaPrueba = nullptr;
+  discos.tipoUnidad = TipoUnidad;
   QFile::remove(RutaDatos + "GEN22.MDB");
   prueba::Guion guion;
   guion.MensajeQueContiene("La partición Origen de los datos es incorrecta");
   guion.Mensaje("En la partición origen no se encuentra la copia de seguridad.");
-  FicheroSeparar f;
+  FicheroSeparar f(nullptr, discos);
   f.FijarDestino(destino);
   f.OpSeparar();
-  FicheroJuntar j;
+  FicheroJuntar j(nullptr, discos);
   j.FijarOrigen(destino);
   j.OpUnir();
   EXPECT_TRUE(QDir(destino).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(CopiaPiezasTest, RemovableDisksArePromptedOneByOneAndTheirRoomChecked) {
-  TipoUnidadCopiaPrueba = [](const QString&) { return 2; };
+  discos.tipoUnidad = [](const QString&) { return 2; };
   // The first disk is short of room for the first piece and the index once.
   int consultas = 0;
-  EspacioLibrePrueba = [&consultas](const QString&) { return ++consultas == 1 ? 1000000.0 : 1400000.0; };
+  discos.espacioLibre = [&consultas](const QString&) { return ++consultas == 1 ? 1000000.0 : 1400000.0; };
   prueba::Guion guion;
   guion.Mensaje("Prepare 4 disquetes vacios para guardar las copias.");
   guion.Mensaje("Inserte el disquete 1 en la unidad " + destino);
   guion.Mensaje("Falta espacio en el disquete para hacer la Copia de Seguridad.");
   for (int n = 1; n <= 4; ++n) guion.Mensaje(QString("Inserte el disquete %1 en la unidad ").arg(n) + destino);
   guion.Mensaje(kFin);
-  FicheroSeparar f;
+  FicheroSeparar f(nullptr, discos);
   f.FijarDestino(destino);
   f.OpSeparar();
   EXPECT_FALSE(guion.Pendiente());
@@ -227,10 +224,10 @@ TEST_F(CopiaPiezasTest, RemovableDisksArePromptedOneByOneAndTheirRoomChecked) {
 }
 
 TEST_F(CopiaPiezasTest, ARoomTestAgainstThePieceItselfRefusesAPieceBiggerThanTheOldThreshold) {
-  TipoUnidadCopiaPrueba = [](const QString&) { return 2; };
+  discos.tipoUnidad = [](const QString&) { return 2; };
   // 1,300,000 bytes free used to pass; the 1,376,214-byte piece does not fit: asked again.
   int consultas = 0;
-  EspacioLibrePrueba = [&consultas](const QString&) { return ++consultas == 2 ? 1300000.0 : 1400000.0; };
+  discos.espacioLibre = [&consultas](const QString&) { return ++consultas == 2 ? 1300000.0 : 1400000.0; };
   prueba::Guion guion;
   guion.Mensaje("Prepare 4 disquetes vacios para guardar las copias.");
   guion.Mensaje("Inserte el disquete 1 en la unidad " + destino);
@@ -238,7 +235,7 @@ TEST_F(CopiaPiezasTest, ARoomTestAgainstThePieceItselfRefusesAPieceBiggerThanThe
   guion.Mensaje("Falta espacio en el disquete para hacer la Copia de Seguridad.");
   guion.Mensaje("Inserte el disquete 2 en la unidad " + destino);
   guion.Mensaje("Inserte el disquete 3 en la unidad " + destino, rb::Cancelar);
-  FicheroSeparar f;
+  FicheroSeparar f(nullptr, discos);
   f.FijarDestino(destino);
   f.OpSeparar();
   EXPECT_FALSE(guion.Pendiente());
@@ -248,10 +245,10 @@ TEST_F(CopiaPiezasTest, ARoomTestAgainstThePieceItselfRefusesAPieceBiggerThanThe
 }
 
 TEST_F(CopiaPiezasTest, CancelBeforeTheDisksLeavesTheDestinationUntouched) {
-  TipoUnidadCopiaPrueba = [](const QString&) { return 2; };
+  discos.tipoUnidad = [](const QString&) { return 2; };
   prueba::Guion guion;
   guion.Mensaje("Prepare 4 disquetes vacios para guardar las copias.", rb::Cancelar);
-  FicheroSeparar f;
+  FicheroSeparar f(nullptr, discos);
   f.FijarDestino(destino);
   f.OpSeparar();
   EXPECT_TRUE(QDir(destino).entryList(QDir::Files).isEmpty());
@@ -382,7 +379,7 @@ TEST_F(CopiaPiezasTest, RestoreFromDisksAsksForEachOne) {
   BasesReales();
   CopiarEnCarpeta();
   CambiarDatos();
-  TipoUnidadCopiaPrueba = [](const QString&) { return 2; };
+  discos.tipoUnidad = [](const QString&) { return 2; };
   QFile::rename(destino + "KWO22.Mdb.003", entorno.Raiz() + "aparte");
   {
     // The wrong fourth disk is asked for again; Cancel then replaces nothing.
@@ -430,7 +427,7 @@ TEST_F(CopiaPiezasTest, ADatabaseHeldByAnotherUserIsLeftOutOfTheBackupAndStopsTh
     prueba::Guion guion;
     guion.MensajeQueContiene("utilizado por otro usuario", rb::Cancelar);
     guion.Mensaje(kFin);
-    FicheroSeparar f;
+    FicheroSeparar f(nullptr, discos);
     f.FijarDestino(destino);
     f.OpSeparar();
     EXPECT_FALSE(guion.Pendiente());
@@ -517,13 +514,13 @@ TEST_F(CopiaPiezasTest, ADiskOfAnotherBackupIsAskedForAgain) {
   BasesReales(1);
   CopiarEnCarpeta();
   BasesReales(7);
-  TipoUnidadCopiaPrueba = [](const QString&) { return 2; };
+  discos.tipoUnidad = [](const QString&) { return 2; };
   {
     prueba::Guion guion;
     guion.Mensaje("Prepare 4 disquetes vacios para guardar las copias.");
     for (int n = 1; n <= 2; ++n) guion.Mensaje(QString("Inserte el disquete %1 en la unidad ").arg(n) + destino);
     guion.Mensaje("Inserte el disquete 3 en la unidad " + destino, rb::Cancelar);
-    FicheroSeparar f;
+    FicheroSeparar f(nullptr, discos);
     f.FijarDestino(destino);
     f.OpSeparar();
     EXPECT_FALSE(guion.Pendiente());
@@ -772,14 +769,13 @@ TEST(CopiaPiezasArranque, TheStartFinishesARestoreStoppedHalfWay) {
   CerrarBDs();
   BDTemporal.Close();
   BDTemporal = jet::Database();
-  MostrarPathDatos = nullptr;
   CrearTablasResultados = nullptr;
   FijarEspacioBD(nullptr);
 }
 
 TEST_F(CopiaPiezasTest, TheFolderChooserSetsTheFolderItLeaves) {
-  FicheroSeparar f;
-  FicheroJuntar j;
+  FicheroSeparar f(nullptr, discos);
+  FicheroJuntar j(nullptr, discos);
   const QString inicial = f.Destino();
   EXPECT_EQ(inicial, j.Origen());
   GrabarIni(FicheroIniGeneral, "General", "UnidadExtraible", "/media/usb");

@@ -39,10 +39,7 @@ class Copia : public prueba::ConEntorno {
     ASSERT_TRUE(QFile::copy(kPlantillas + "_GEN23.MDB", Datos() + "GEN23.MDB"));
     ASSERT_TRUE(QFile::copy(kPlantillas + "_KWO23.MDB", Datos() + "KWO23.MDB"));
   }
-  void TearDown() override {
-    EspacioLibrePrueba = nullptr;
-    FijarEspacioBD(nullptr);
-  }
+  void TearDown() override { FijarEspacioBD(nullptr); }
   QString Datos() const { return entorno.Datos(); }
   QString Seguridad() const { return Datos() + "Seguridad/"; }
   QString Marca() const { return Seguridad() + "Seguridad.Vex"; }
@@ -168,23 +165,24 @@ TEST_F(Copia, AFullDiskKeepsLastWeeksBackupAndIsToldOnce) {
   const qint64 general = QFileInfo(Datos() + "GEN23.MDB").size();
   struct Caso {
     const char* nombre;
-    // Fills the disk for the week's copies; gives what it needs kept alive.
-    std::function<std::shared_ptr<void>()> llenar;
+    // Fills the disk for the week's copies, with the free space the backup is to read of it;
+    // gives what it needs kept alive.
+    std::function<std::shared_ptr<void>(LectorEspacioLibre& espacioLibre)> llenar;
   } casos[] = {
       // The space asked before each copy: room for the general database, none for the detail one.
       {"no room for the second copy",
-       [general] {
-         EspacioLibrePrueba = [general](const QString&) { return double(general) + 1; };
+       [general](LectorEspacioLibre& espacioLibre) {
+         espacioLibre = [general](const QString&) { return double(general) + 1; };
          return std::shared_ptr<void>();
        }},
       // The disk fills while the detail database is copied: the copy's own error says only that
       // the disk failed, and the free space left tells why.
       {"the disk fills during the copy",
-       [] {
+       [](LectorEspacioLibre& espacioLibre) {
          auto disco = std::make_shared<prueba::DiscoLleno>();
          disco->Llenar([](const std::string& nombre, int) { return nombre.find("KWO23.MDB.Vex") != std::string::npos; });
          // Room until the disk refused a write, none after.
-         EspacioLibrePrueba = [d = disco.get()](const QString&) { return d->Fallos() > 0 ? 0.0 : 1e9; };
+         espacioLibre = [d = disco.get()](const QString&) { return d->Fallos() > 0 ? 0.0 : 1e9; };
          return std::shared_ptr<void>(disco);
        }},
   };
@@ -198,33 +196,31 @@ TEST_F(Copia, AFullDiskKeepsLastWeeksBackupAndIsToldOnce) {
     const QByteArray detalleAntes = prueba::Entorno::Leer(Seguridad() + "KWO23.MDB.Vex");
     AnadirContribuyente(Datos() + "GEN23.MDB", "A1");
     {
-      const std::shared_ptr<void> lleno = c.llenar();
+      LectorEspacioLibre espacioLibre;
+      const std::shared_ptr<void> lleno = c.llenar(espacioLibre);
       {
         prueba::Guion g;
         g.Mensaje(SinCopia("Disco lleno"));
-        CopiaSeguridadBD(kLunes);
+        CopiaSeguridadBD(kLunes, espacioLibre);
       }
       EXPECT_EQ(Copias(), QStringList({"GEN23.MDB.Vex", "KWO23.MDB.Vex"})) << "no part of the new one stays";
       EXPECT_EQ(prueba::Entorno::Leer(Seguridad() + "GEN23.MDB.Vex"), generalAntes) << "last week's stays whole";
       EXPECT_EQ(prueba::Entorno::Leer(Seguridad() + "KWO23.MDB.Vex"), detalleAntes);
       EXPECT_EQ(FechaMarca(), kLunes.addDays(-7)) << "the next start tries again";
       // Another try in the same run fails as quietly as the first was loud.
-      CopiaSeguridadBD(kLunes);
+      CopiaSeguridadBD(kLunes, espacioLibre);
       EXPECT_EQ(FechaMarca(), kLunes.addDays(-7));
     }
-    EspacioLibrePrueba = nullptr;
     CopiaSeguridadBD(kLunes);
     EXPECT_EQ(Contribuyentes(Seguridad() + "GEN23.MDB.Vex"), 1);
     EXPECT_EQ(FechaMarca(), kLunes);
     // A backup that went through and fails later in the run is told again.
     AnadirContribuyente(Datos() + "GEN23.MDB", "B2");
-    EspacioLibrePrueba = [](const QString&) { return 0.0; };
     {
       prueba::Guion g;
       g.Mensaje(SinCopia("Disco lleno"));
-      CopiaSeguridadBD(kLunes.addDays(7));
+      CopiaSeguridadBD(kLunes.addDays(7), [](const QString&) { return 0.0; });
     }
-    EspacioLibrePrueba = nullptr;
     EXPECT_EQ(Contribuyentes(Seguridad() + "GEN23.MDB.Vex"), 1);
     ws.OpenDatabase(Datos() + "GEN23.MDB").Execute("DELETE FROM Contribuyentes");
   }

@@ -30,15 +30,12 @@ class CrearDatos : public prueba::ConEntorno {
     for (const char* f : {"_GEN23.MDB", "_KWO23.MDB", "_LEGAL23.MDB"})
       ASSERT_TRUE(QFile::copy(kPlantillas + f, entorno.Edicion() + f)) << f;
   }
-  void TearDown() override {
-    EspacioLibrePrueba = nullptr;
-    FijarEspacioBD(nullptr);
-  }
-  // Room for a general database but not for the detail database's template.
-  static void SitioParaLaGeneral() {
+  void TearDown() override { FijarEspacioBD(nullptr); }
+  // A disk with room for a general database but not for the detail database's template.
+  static void SitioParaLaGeneral(LectorEspacioLibre& espacioLibre) {
     const qint64 detalle = QFileInfo(kPlantillas + "_KWO23.MDB").size();
     ASSERT_GT(detalle, 4 * QFileInfo(kPlantillas + "_GEN23.MDB").size());
-    EspacioLibrePrueba = [detalle](const QString&) { return double(detalle) - 1; };
+    espacioLibre = [detalle](const QString&) { return double(detalle) - 1; };
   }
   // A register with one taxpayer, as a database of the layer.
   void Registro(const QString& ruta) {
@@ -77,14 +74,15 @@ TEST_F(CrearDatos, AFullDiskIsToldAndTheFolderIsLeftAsItWasFound) {
     QMap<QString, QByteArray> previos;
     for (const QString& f : c.quedan) previos[f] = prueba::Entorno::Leer(c.carpeta + f);
     GrabarIni("VEX.INI", "General", "PathDatos", "");
-    SitioParaLaGeneral();
+    LectorEspacioLibre casiLleno;
+    SitioParaLaGeneral(casiLleno);
     {
       prueba::Guion g;
       QStringList visto;
       g.Formulario("PresentarError", [&](QDialog& f) {
         for (int i = 1; i <= 4; ++i) visto << f.findChild<QLabel*>(QStringLiteral("LbMsg_%1").arg(i))->text();
       });
-      EXPECT_FALSE(CrearPathDatos(c.carpeta));
+      EXPECT_FALSE(CrearPathDatos(c.carpeta, casiLleno));
       EXPECT_FALSE(g.Pendiente());
       EXPECT_EQ(visto, (QStringList{"Rutinas Generales", "CrearPathDatos%()", "61",
                                     "Fichero: " + c.carpeta + "KWO23.MDB\nDisco lleno"}));
@@ -98,7 +96,6 @@ TEST_F(CrearDatos, AFullDiskIsToldAndTheFolderIsLeftAsItWasFound) {
     EXPECT_EQ(LeerIni("VEX.INI", "General", "PathDatos"), "");
 
     // The next start, with room, makes the folder whole.
-    EspacioLibrePrueba = nullptr;
     ASSERT_TRUE(CrearPathDatos(c.carpeta));
     EXPECT_TRUE(BDAccesible(c.carpeta + "GEN23.MDB"));
     EXPECT_TRUE(BDAccesible(c.carpeta + "KWO23.MDB"));

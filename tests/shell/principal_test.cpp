@@ -237,15 +237,20 @@ TEST_F(PrincipalTest, EntriesWithoutTheirWindowAreDisabledAndTaxpayerEntriesNeed
 
 TEST_F(PrincipalTest, PrintEntryOpensThePrintDialogOnlyWithCodes) {
   std::vector<QString> impresos;
-  QString respuesta;
-  acciones.EntradaLimites = [&] { ResultadoDialogo = respuesta; };
-  acciones.Imprimir = [&](const QString& codigos) {
-    impresos.push_back(codigos);
-    EXPECT_EQ(ResultadoDialogo, "");
+  std::optional<QString> respuesta;  // the user left the chooser
+  int elecciones = 0;
+  acciones.EntradaLimites = [&] {
+    ++elecciones;
+    return respuesta;
   };
+  acciones.Imprimir = [&](const QString& codigos) { impresos.push_back(codigos); };
   auto w = ArrancarPrograma(acciones);
-  ResultadoDialogo = "viejo";
   w->LbOp_Click(4);
+  EXPECT_EQ(elecciones, 1);
+  EXPECT_TRUE(impresos.empty());
+  respuesta = "";
+  w->LbOp_Click(4);
+  EXPECT_EQ(elecciones, 2);
   EXPECT_TRUE(impresos.empty());
   respuesta = "00001|00002";
   w->LbOp_Click(4);
@@ -309,10 +314,60 @@ TEST_F(PrincipalTest, AnalysisThatLeavesNoDatabaseClosesWithoutAsking) {
   EXPECT_FALSE(w->isVisible());
 }
 
+// Every step of the window that opens the databases again shows the data folder it opened.
+TEST_F(PrincipalTest, TheDataFolderIsShownAfterEveryStepThatOpensTheDatabases) {
+  const QString antes = RutaDatos;
+  const auto etiqueta = [](const Principal& w) { return w.LbPathDatos()->text(); };
+  const auto carpeta = [](const QString& c) { return "Directorio de Datos en  " + c; };
+  bool reabiertas = true;
+  QString siguiente = "/datos/arranque/";
+  // Each step moves to the folder named and answers whether the databases opened there.
+  auto paso = [&] {
+    RutaDatos = siguiente;
+    return reabiertas;
+  };
+  acciones.ArranqueDatos = [&](Principal&) { return paso(); };
+  acciones.CambiarDir = [] { return std::optional<QString>(); };
+  acciones.ReabrirTrasCambiarDir = paso;
+  acciones.AnalizarBaseDatos = paso;
+  acciones.CopiaSeguridad = paso;
+  acciones.RestaurarCopia = paso;
+  auto w = ArrancarPrograma(acciones);
+  ASSERT_TRUE(w->isVisible());
+  EXPECT_EQ(etiqueta(*w), carpeta("/datos/arranque/"));
+  siguiente = "/datos/cambio/";
+  w->LbOp_Click(110);
+  EXPECT_EQ(etiqueta(*w), carpeta("/datos/cambio/"));
+  for (int item : {10, 5, 6}) {
+    siguiente = "/datos/" + QString::number(item) + "/";
+    w->MnBD_Click(item);
+    EXPECT_EQ(etiqueta(*w), carpeta(siguiente)) << item;
+  }
+  // A step that could not open them closes the program, the label as it was.
+  reabiertas = false;
+  siguiente = "/datos/sin/";
+  {
+    prueba::Guion guion;  // no confirmation
+    w->MnBD_Click(10);
+  }
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(etiqueta(*w), carpeta("/datos/6/"));
+  // A start-up that failed shows none.
+  auto fallido = ArrancarPrograma(acciones);
+  EXPECT_FALSE(fallido->isVisible());
+  EXPECT_EQ(etiqueta(*fallido), "");
+  RutaDatos = antes;
+}
+
 TEST_F(PrincipalTest, NewDataFolderQuestion) {
   int cerradas = 0;
   acciones.CerrarBDs = [&] { ++cerradas; };
-  acciones.CambiarDir = [] { FormResult = "/nuevo/"; };
+  std::optional<QString> nueva = "/nuevo/";
+  int cambios = 0;
+  acciones.CambiarDir = [&] {
+    ++cambios;
+    return nueva;
+  };
   auto w = ArrancarPrograma(acciones);
   const QString pregunta = "¿Desea seleccionar un nuevo directorio de datos para poder trabajar?";
   {
@@ -326,7 +381,16 @@ TEST_F(PrincipalTest, NewDataFolderQuestion) {
     guion.Mensaje(pregunta, rb::Si);
     EXPECT_TRUE(w->PedirNuevoDirectorioDatos());
     EXPECT_EQ(cerradas, 1);
-    EXPECT_EQ(FormResult, "");
+    EXPECT_EQ(cambios, 1);
+  }
+  {
+    // The user left the folder window: no new folder.
+    nueva.reset();
+    prueba::Guion guion;
+    guion.Mensaje(pregunta, rb::Si);
+    EXPECT_FALSE(w->PedirNuevoDirectorioDatos());
+    EXPECT_EQ(cerradas, 2);
+    EXPECT_EQ(cambios, 2);
   }
   w->CerrarSinPreguntar();
 }

@@ -135,7 +135,7 @@ TEST_F(CambiarDirTest, ShowsTheFoldersAndSalirChangesNothing) {
     Pulsar(d, "CmOp_0");
   });
   EXPECT_EQ(MostrarModal(c), QDialog::Rejected);
-  EXPECT_EQ(FormResult, "");
+  EXPECT_EQ(c.CarpetaNueva(), std::nullopt);
   EXPECT_EQ(RutaDatos, entorno.Datos());
   EXPECT_EQ(prueba::Entorno::Leer(entorno.Ini()), antes);
   EXPECT_FALSE(QFileInfo::exists(entorno.Raiz() + "otra"));
@@ -168,7 +168,7 @@ TEST_F(CambiarDirTest, AceptarRefusesWhatIsMissing) {
     });
     g.Mensaje(k.mensaje, k.respuesta);
     EXPECT_EQ(MostrarModal(c), QDialog::Rejected);
-    EXPECT_EQ(FormResult, "");
+    EXPECT_EQ(c.CarpetaNueva(), std::nullopt);
     EXPECT_EQ(RutaDatos, entorno.Datos());
     EXPECT_FALSE(QFileInfo::exists(entorno.Raiz() + "nueva"));
     EXPECT_EQ(g.Vistas().at(1).estilo, k.respuesta == rb::No ? mb::SiNo | mb::Pregunta : mb::Informacion);
@@ -188,7 +188,7 @@ TEST_F(CambiarDirTest, AceptarCreatesTheNewDataFolderAndClosesTheDatabases) {
   });
   g.Mensaje("El directorio de datos no existe. ¿Desea crearlo ahora?", rb::Si);
   EXPECT_EQ(MostrarModal(c), QDialog::Accepted);
-  EXPECT_EQ(FormResult, nueva + "/");
+  EXPECT_EQ(c.CarpetaNueva(), nueva + "/");
   EXPECT_EQ(RutaDatos, nueva + "/");
   EXPECT_EQ(RutaAplicacion, entorno.Programa()) << "the running program keeps its folder";
   EXPECT_EQ(LeerIni(FicheroIniGeneral, "General", "PathAplicacion"), entorno.Raiz() + "prog/");
@@ -206,7 +206,7 @@ TEST_F(CambiarDirTest, AnExistingFolderIsTakenWithoutTheQuestion) {
   prueba::Guion g;
   g.Formulario("CambiarDir", [&](QDialog& d) { Pulsar(d, "CmOp_1"); });
   EXPECT_EQ(MostrarModal(c), QDialog::Accepted);
-  EXPECT_EQ(FormResult, entorno.Datos());
+  EXPECT_EQ(c.CarpetaNueva(), entorno.Datos());
   EXPECT_EQ(g.Vistas().size(), 1u) << "no message";
 }
 
@@ -234,6 +234,7 @@ TEST_F(CambiarDirTest, BrowsingReplacesTheFieldOnlyWithAnAnswer) {
     Pulsar(d, "CmOp_0");
   });
   MostrarModal(c);
+  EXPECT_EQ(c.CarpetaNueva(), std::nullopt) << "a browsed folder is no new data folder until accepted";
 }
 
 }  // namespace
