@@ -1,6 +1,10 @@
 # One static library per source folder; its sources are the folder's .cpp files. It links Qt
 # Core and what DEPS names: a library with windows names Qt6::Widgets or a library that has it.
 # Its precompiled header is chosen once every target is known (vex_finalizar).
+# The layers of the libraries, from the bottom: the top folders of each ("|" between folders of
+# one layer). A library links only libraries of its own layer or below.
+set(VEX_CAPAS platform editions calc shell entry "declfiles|results|agency|transfer|helpers" app)
+
 function(vex_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;EXTRA" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -8,6 +12,15 @@ function(vex_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} Qt6::Core)
   set_property(GLOBAL APPEND PROPERTY VEX_BIBLIOTECAS ${name})
+  file(RELATIVE_PATH _carpeta ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX MATCH "^[^/]+" _raiz "${_carpeta}")
+  set(_i 0)
+  foreach(_capa ${VEX_CAPAS})
+    if(_raiz MATCHES "^(${_capa})$")
+      set_property(TARGET ${name} PROPERTY VEX_CAPA ${_i})
+    endif()
+    math(EXPR _i "${_i} + 1")
+  endforeach()
   vex_warnings(${name})
 endfunction()
 
@@ -72,6 +85,29 @@ function(vex_finalizar)
     if(Qt6::Widgets IN_LIST _enlaces)
       message(FATAL_ERROR "${_b} must not link Qt Widgets; it links: ${_enlaces}")
     endif()
+  endforeach()
+  vex_comprobar_capas()
+endfunction()
+
+# Configuring fails when a library links, however deep, one of a layer above its own
+# (VEX_CAPAS): the program's wiring is on top, and nothing below reaches up to it.
+function(vex_comprobar_capas)
+  get_property(_bibliotecas GLOBAL PROPERTY VEX_BIBLIOTECAS)
+  foreach(_b ${_bibliotecas})
+    get_target_property(_capa ${_b} VEX_CAPA)
+    if(_capa STREQUAL "_capa-NOTFOUND")
+      continue()
+    endif()
+    vex_enlaces(${_b} _enlaces)
+    foreach(_l ${_enlaces})
+      if(NOT TARGET ${_l})
+        continue()
+      endif()
+      get_target_property(_otra ${_l} VEX_CAPA)
+      if(NOT _otra STREQUAL "_otra-NOTFOUND" AND _otra GREATER _capa)
+        message(FATAL_ERROR "${_b} must not link ${_l}, a library of a layer above its own")
+      endif()
+    endforeach()
   endforeach()
 endfunction()
 
