@@ -666,10 +666,10 @@ void InstalarGestionCodigos(AccionesPrincipal& principal) {
     CambiarDuplicarCodigo f('D', codigo);
     MostrarModal(f);
   };
-  GanchosEntradaDatos().notas = [](const QString& codigo, QString& nota) { return EditarNota(codigo, nota); };
-  GanchosEntradaDatos().exportarCodigo = [](QWidget& f, const QString& codigo) {
-    ExportarCodigo(f, codigo, {&FicheroExportacionSoporte, &PedirContactoExportacion});
-  };
+}
+
+void ExportarCodigoSoporte(QWidget& formulario, const QString& codigo) {
+  ExportarCodigo(formulario, codigo, {&FicheroExportacionSoporte, &PedirContactoExportacion});
 }
 
 }  // namespace vex

@@ -147,8 +147,4 @@ bool EditarNotaEdicion2019(QString& nota) {
   return true;
 }
 
-void InstalarNotasEdicion2019() {
-  GanchosEntradaDatos().notas = [](const QString&, QString& nota) { return EditarNotaEdicion2019(nota); };
-}
-
 }  // namespace vex

@@ -397,6 +397,4 @@ QString ElegirSocio() {
   return d.Respuesta();
 }
 
-void InstalarSelecUnCodigo() { GanchosEntradaDatos().selecUnCodigo = [] { return ElegirUnCodigo(); }; }
-
 }  // namespace vex

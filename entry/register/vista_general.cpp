@@ -385,12 +385,10 @@ bool VistaGeneral::eventFilter(QObject* o, QEvent* e) {
   return QDialog::eventFilter(o, e);
 }
 
-void InstalarVistaGeneral() {
-  GanchosEntradaDatos().vistaGeneral = [](const QString& codigo) {
-    VistaGeneral vista(codigo);
-    MostrarModal(vista);
-    return vista.Respuesta();
-  };
+QString AbrirVistaGeneral(const QString& codigo) {
+  VistaGeneral vista(codigo);
+  MostrarModal(vista);
+  return vista.Respuesta();
 }
 
 }  // namespace vex
