@@ -1,6 +1,5 @@
 #include "results/instalar.h"
 
-#include "entry/register/entrada_datos.h"
 #include "platform/ui/mensajes.h"
 #include "results/formularios_pan.h"
 #include "results/impresion_resultados.h"

@@ -16,7 +16,6 @@
 
 #include "entry/engine/campos.h"
 #include "entry/engine/edicion_campo.h"
-#include "entry/register/entrada_datos.h"
 #include "entry/register/exportar_codigo.h"
 #include "platform/base/informe_errores.h"
 #include "platform/base/textos.h"

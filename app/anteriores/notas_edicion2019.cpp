@@ -7,7 +7,6 @@
 
 #include "app/anteriores/barras_imagen.h"
 #include "entry/engine/pantalla_mnt.h"
-#include "entry/register/entrada_datos.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
 #include "shell/etiqueta_pulsable.h"

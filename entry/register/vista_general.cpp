@@ -11,7 +11,6 @@
 
 #include "entry/engine/busqueda.h"
 #include "entry/engine/secciones.h"
-#include "entry/register/entrada_datos.h"
 #include "entry/register/modelo_filas.h"
 #include "platform/base/textos.h"
 #include "platform/ui/controles.h"
