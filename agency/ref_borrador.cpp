@@ -314,21 +314,22 @@ bool RefBorrador2::TeclaPropia(int campo, QKeyEvent& k) {
   return false;
 }
 
+std::optional<bool> RefBorradorEntradaDatos(QString& declarante, QString& conyuge, bool conConyuge) {
+  RefBorrador ventana(declarante, conyuge, conConyuge, CampoFichaAbierta);
+  MostrarModal(ventana);
+  if (ventana.Respuesta()) {
+    declarante = ventana.Declarante();
+    conyuge = ventana.Conyuge();
+  }
+  return ventana.Respuesta();
+}
+
+void DatosFiscalesEntradaDatos() {
+  DatosFiscales ventana(QString(), CampoFichaAbierta);
+  MostrarModal(ventana);
+}
+
 void InstalarAgencia(AccionesPrincipal& principal) {
-  GanchosEntrada& g = GanchosEntradaDatos();
-  g.refBorrador = [](QString& declarante, QString& conyuge, bool conConyuge) -> std::optional<bool> {
-    RefBorrador ventana(declarante, conyuge, conConyuge, CampoFichaAbierta);
-    MostrarModal(ventana);
-    if (ventana.Respuesta()) {
-      declarante = ventana.Declarante();
-      conyuge = ventana.Conyuge();
-    }
-    return ventana.Respuesta();
-  };
-  g.datosFiscales = [] {
-    DatosFiscales ventana(QString(), CampoFichaAbierta);
-    MostrarModal(ventana);
-  };
   principal.Entradas[2] = [] {
     RefBorrador2 ventana;
     MostrarModal(ventana);

@@ -93,7 +93,12 @@ class RefBorrador2 : public VentanaReferencias {
   std::array<QPushButton*, 2> cmOp_{};
 };
 
-// The taxpayer form's reference dialog and import, and main-menu entry 2.
+// The taxpayer form's reference dialog and fiscal-data import over the open form, modally, for
+// its port (its RefBorrador and DatosFiscales).
+std::optional<bool> RefBorradorEntradaDatos(QString& declarante, QString& conyuge, bool conConyuge);
+void DatosFiscalesEntradaDatos();
+
+// Main-menu entry 2.
 void InstalarAgencia(AccionesPrincipal& principal);
 
 }  // namespace vex

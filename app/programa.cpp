@@ -12,9 +12,9 @@
 #include "agency/ref_borrador.h"
 #include "agency/validar_pat.h"
 #include "app/anteriores/barras_imagen.h"
-#include "app/anteriores/notas_edicion2019.h"
 #include "app/anteriores/telefono.h"
 #include "app/puerto_declaraciones.h"
+#include "app/puerto_entrada_datos.h"
 #include "app/puerto_inmobiliario.h"
 #include "app/puerto_miembros.h"
 #include "calc/core/instalar.h"
@@ -83,26 +83,26 @@ AccionesPrincipal CablearPrograma() {
   if (v.calculo) InstalarDeclaraciones(principal, declaraciones);
   static PuertoInmobiliarioPrograma inmobiliario(v);
   InstalarSeccionesEntrada(&inmobiliario);
-  InstalarEntradaDatos(principal);
+  // The family form's pickers and contribution forms, and the register form's detail dialogs.
+  static PuertoMiembrosPrograma miembros(v);
+  // The result screen's and the listings' runs: the whole calculation.
+  static CalculoDelPrograma calculo;
+  static VentanasResultados ventanasResultados;
+  // The taxpayer form's windows, the register's and the higher subsystems' the edition offers.
+  static PuertoEntradaDatosPrograma entrada(v, miembros, calculo, ventanasResultados, declaraciones);
+  InstalarEntradaDatos(principal, entrada);
   if (v.calculo) {
     InstalarAgencia(principal);
     InstalarSolicitudesAEAT(principal);
     InstalarPresentacionDirecta(principal);
   }
-  // The family form's pickers and contribution forms, and the register form's detail dialogs.
-  static PuertoMiembrosPrograma miembros(v);
   InstalarMiembrosUF(miembros);
   InstalarBrwMnt();
-  InstalarVistaGeneral();
-  InstalarSelecUnCodigo();
   InstalarSelectores();
   InstalarTomaDeDatos(principal);
   if (v.calculo) {
-    // The result screen's and the listings' runs: the whole calculation.
-    static CalculoDelPrograma calculo;
-    static VentanasResultados ventanasResultados;
     static ImpresionFormularios impresionFormularios;
-    InstalarPrecalculo(principal, calculo, ventanasResultados, impresionFormularios);
+    InstalarPrecalculo(principal, entrada, impresionFormularios);
     InstalarListados(principal, calculo);
     InstalarFicha(principal);
   }
@@ -110,10 +110,7 @@ AccionesPrincipal CablearPrograma() {
   // outside the system (fiscal year 2019's, 2018) has none.
   if (EdicionDeEjercicio(edicion.ejercicio - 1)) InstalarTraspasoEjer(principal);
   InstalarGestionCodigos(principal);
-  if (v.calculo)
-    GanchosEntradaDatos().imprimir = [](const QString& codigo) { ImprimirDesdeEntradaDatos(codigo, declaraciones); };
   if (v.telefonoModem) MarcadorTelefono() = LlamarTelefono;
-  // After the code exchange: the notes dialog replaces its notes.
   if (v.utilidades2019) CablearUtilidades2019(principal);
   return principal;
 }
@@ -127,7 +124,6 @@ void CablearUtilidades2019(AccionesPrincipal& principal) {
   };
   g.Entradas[25] = [] { AbrirImportacionExterna(); };
   InstalarBarrasImagen();
-  InstalarNotasEdicion2019();
 }
 
 void ColocarSalir(Principal& ventana) {

@@ -19,8 +19,8 @@ AccionesPrincipal CablearPrograma();
 // The fiscal-year 2019 main window's own: "Utilidades para Base de Datos" items 5 and 6 (the
 // databases closed while the backup in pieces or its restore works, opened again afterwards; the
 // program closes when they cannot be), entry 21 (the manual updater) and entry 25 (the import of
-// the agency's model-100 files); the data-entry forms' picture bars and search pictures and the
-// taxpayer form's notes dialog.
+// the agency's model-100 files); the data-entry forms' picture bars and search pictures. The
+// taxpayer form's notes dialog of that edition is its port's (puerto_entrada_datos.h).
 void CablearUtilidades2019(AccionesPrincipal& principal);
 // That main window's "&Salir" label (LbSalir, Alt+S): SalirPrograma.
 void ColocarSalir(Principal& ventana);

@@ -1,6 +1,5 @@
 #include "results/instalar.h"
 
-#include "entry/register/entrada_datos.h"
 #include "platform/ui/mensajes.h"
 #include "results/formularios_pan.h"
 #include "results/impresion_resultados.h"
@@ -10,16 +9,16 @@
 
 namespace vex {
 
-void InstalarPrecalculo(AccionesPrincipal& principal, PuertoCalculo& calculo, PuertoResultados& ventanas,
-                        PuertoFormularios& formularios) {
-  InstalarResumenDatos(principal);
+void AbrirPrecalculo(const QString& codigo, PuertoCalculo& calculo, PuertoResultados& ventanas) {
+  Precalculo ventana(calculo, ventanas);
+  ventana.FijarTag(codigo.trimmed());
+  MostrarModal(ventana);
+}
+
+void InstalarPrecalculo(AccionesPrincipal& principal, PuertoEntradaDatos& entrada, PuertoFormularios& formularios) {
+  InstalarResumenDatos(principal, entrada);
   InstalarVistaPrevia();
   InstalarFormularios(principal, formularios);
-  GanchosEntradaDatos().precalculo = [&calculo, &ventanas](const QString& codigo) {
-    Precalculo ventana(calculo, ventanas);
-    ventana.FijarTag(codigo.trimmed());
-    MostrarModal(ventana);
-  };
 }
 
 }  // namespace vex

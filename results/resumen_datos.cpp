@@ -374,17 +374,15 @@ bool MostrarResumenDatos(const QString& codigo) {
   return true;
 }
 
-void OpResumenDatos() {
+void OpResumenDatos(PuertoEntradaDatos& entrada) {
   PunteroEspera();
-  const auto& elegir = GanchosEntradaDatos().selecUnCodigo;
-  const QString codigo = elegir ? elegir() : QString();
+  const QString codigo = entrada.SelecUnCodigo();
   PunteroNormal();
   if (!codigo.trimmed().isEmpty()) MostrarResumenDatos(codigo.trimmed());
 }
 
-void InstalarResumenDatos(AccionesPrincipal& principal) {
-  principal.Entradas[11] = [] { OpResumenDatos(); };
-  GanchosEntradaDatos().resumenDatos = [](const QString& codigo) { MostrarResumenDatos(codigo.trimmed()); };
+void InstalarResumenDatos(AccionesPrincipal& principal, PuertoEntradaDatos& entrada) {
+  principal.Entradas[11] = [&entrada] { OpResumenDatos(entrada); };
 }
 
 }  // namespace vex

@@ -14,6 +14,7 @@
 namespace vex {
 
 struct AccionesPrincipal;
+class PuertoEntradaDatos;
 namespace jet {
 class Recordset;
 class Valor;
@@ -51,10 +52,11 @@ std::optional<QString> ListadoMaestro(const QString& codigo, const QDateTime& ah
 // The page written and opened; false when the code is not in the register or the page could
 // not be made or written (no file then).
 bool MostrarResumenDatos(const QString& codigo);
-// Main-menu entry 11: the code asked through the code picker.
-void OpResumenDatos();
+// Main-menu entry 11: the code asked through the code picker of the taxpayer form's port.
+void OpResumenDatos(PuertoEntradaDatos& entrada);
 
-// Main-menu entry 11 and the taxpayer form's summary.
-void InstalarResumenDatos(AccionesPrincipal& principal);
+// Main-menu entry 11, its code picker entrada's, which must outlive it. The taxpayer form's
+// summary is MostrarResumenDatos, which the program's port of that form opens.
+void InstalarResumenDatos(AccionesPrincipal& principal, PuertoEntradaDatos& entrada);
 
 }  // namespace vex

@@ -16,7 +16,6 @@
 
 #include "entry/engine/campos.h"
 #include "entry/engine/edicion_campo.h"
-#include "entry/register/entrada_datos.h"
 #include "entry/register/exportar_codigo.h"
 #include "platform/base/informe_errores.h"
 #include "platform/base/textos.h"
@@ -666,10 +665,10 @@ void InstalarGestionCodigos(AccionesPrincipal& principal) {
     CambiarDuplicarCodigo f('D', codigo);
     MostrarModal(f);
   };
-  GanchosEntradaDatos().notas = [](const QString& codigo, QString& nota) { return EditarNota(codigo, nota); };
-  GanchosEntradaDatos().exportarCodigo = [](QWidget& f, const QString& codigo) {
-    ExportarCodigo(f, codigo, {&FicheroExportacionSoporte, &PedirContactoExportacion});
-  };
+}
+
+void ExportarCodigoSoporte(QWidget& formulario, const QString& codigo) {
+  ExportarCodigo(formulario, codigo, {&FicheroExportacionSoporte, &PedirContactoExportacion});
 }
 
 }  // namespace vex

@@ -179,8 +179,11 @@ bool EditarNota(const QString& codigo, QString& nota);
 // The support export's contact answer for the code (also in FormResult); empty when left.
 QString PedirContactoExportacion(const QString& codigo);
 
-// Fills the main menu's "Gestión de Códigos", the pop-up's "  Duplicar el Código" and the
-// taxpayer form's notes.
+// The taxpayer form's support export of the code (exportar_codigo.h), for its port (its
+// ExportarCodigo); its notes are EditarNota.
+void ExportarCodigoSoporte(QWidget& formulario, const QString& codigo);
+
+// Fills the main menu's "Gestión de Códigos" and the pop-up's "  Duplicar el Código".
 void InstalarGestionCodigos(AccionesPrincipal& principal);
 
 }  // namespace vex

@@ -7,7 +7,6 @@
 
 #include "app/anteriores/barras_imagen.h"
 #include "entry/engine/pantalla_mnt.h"
-#include "entry/register/entrada_datos.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
 #include "shell/etiqueta_pulsable.h"
@@ -145,10 +144,6 @@ bool EditarNotaEdicion2019(QString& nota) {
   if (d.result() != QDialog::Accepted) return false;
   nota = d.Texto();
   return true;
-}
-
-void InstalarNotasEdicion2019() {
-  GanchosEntradaDatos().notas = [](const QString&, QString& nota) { return EditarNotaEdicion2019(nota); };
 }
 
 }  // namespace vex

@@ -38,9 +38,8 @@ class NotasEdicion2019 : public QDialog {
   Shape* shCod_;
 };
 
-// The taxpayer form's notes through this dialog: true when accepted, the text then replaced.
+// The taxpayer form's notes through this dialog (the port's Notas of an edition with the
+// fiscal-year 2019 utilities): true when accepted, the text then replaced.
 bool EditarNotaEdicion2019(QString& nota);
-// Makes it the taxpayer form's notes dialog.
-void InstalarNotasEdicion2019();
 
 }  // namespace vex

@@ -69,12 +69,13 @@ int main(int argc, char** argv) {
   vex::InstalarServicioMensajes(std::make_unique<SinVentanas>());
   vex::InstalarSeccionesEntrada();
 
-  // The family form opens nothing here.
+  // The register form and the family form open nothing here.
+  vex::PuertoEntradaDatos sinVentanasEntrada;
   vex::PuertoMiembrosUF sinVentanas;
   // The register form and the section forms in the order of their tabs; the regional
   // deductions form has the fields of each community and is left to its help line.
   std::vector<std::unique_ptr<QWidget>> formularios;
-  formularios.push_back(std::make_unique<vex::EntradaDatos>());
+  formularios.push_back(std::make_unique<vex::EntradaDatos>(sinVentanasEntrada));
   formularios.push_back(std::make_unique<vex::MiembrosUF>(sinVentanas));
   formularios.push_back(std::make_unique<vex::Trabajo>());
   formularios.push_back(std::make_unique<vex::Inmobiliario>());

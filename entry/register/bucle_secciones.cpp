@@ -47,9 +47,9 @@ void EntradaDatos::LlamarPantalla1() {
     FijarSeccionPendiente(-1);
     try {
       if (seccion == 99) {
-        if (const auto& resultado = GanchosEntradaDatos().precalculo) {
+        if (puerto_.PrecalculoDisponible()) {
           PunteroNormal();
-          resultado(codigo);
+          puerto_.Precalculo(codigo);
         }
       } else if (std::unique_ptr<FormularioMnt> f = FormularioSeccion(seccion)) {
         PestanaActiva(*f, seccion);
@@ -113,8 +113,7 @@ void EntradaDatos::LbMnt_MouseDown(int indice, Qt::MouseButton boton) {
 }
 
 void EntradaDatos::OpRefBorrador() {
-  const auto& referencias = GanchosEntradaDatos().refBorrador;
-  if (!referencias) return;
+  if (!puerto_.RefBorradorDisponible()) return;
   const QString codigo = Recortar(Cmp(0) ? Cmp(0)->text() : QString());
   QString nif, apellido1, apellido2, nombre, validez, sexo;
   const bool conConyuge = ExisteConyuge(codigo, nif, apellido1, apellido2, nombre, validez, sexo);
@@ -123,7 +122,7 @@ void EntradaDatos::OpRefBorrador() {
   if (!declarante || !conyuge) return;
   if (!conConyuge) FijarTexto(*conyuge, QString());
   QString refDeclarante = declarante->text(), refConyuge = conyuge->text();
-  const std::optional<bool> respuesta = referencias(refDeclarante, refConyuge, conConyuge);
+  const std::optional<bool> respuesta = puerto_.RefBorrador(refDeclarante, refConyuge, conConyuge);
   if (respuesta) {
     FijarTexto(*declarante, Recortar(refDeclarante));
     FijarTexto(*conyuge, Recortar(refConyuge));
@@ -144,7 +143,7 @@ void EntradaDatos::OpRefBorrador() {
                         mb::SiNo | mb::Pregunta | mb::SegundoBoton, QStringLiteral("Traspaso AEAT")) == rb::Si;
     if (importar) {
       PunteroEspera();
-      if (const auto& importacion = GanchosEntradaDatos().datosFiscales) importacion();
+      puerto_.DatosFiscales();
       PunteroNormal();
     }
     if (QWidget* marca = ControlDe(*this, QStringLiteral("LbManAeat"))) marca->setVisible(aeat());

@@ -134,13 +134,9 @@ QString NombreAutonomia(const QString& codigo) {
   return nombres.value(c);
 }
 
-GanchosEntrada& GanchosEntradaDatos() {
-  static GanchosEntrada g;
-  return g;
-}
-
-EntradaDatos::EntradaDatos(QWidget* padre)
-    : FormularioMnt(kNombre, QStringLiteral("Contribuyentes"), QStringLiteral("Entrada de Datos"), padre) {
+EntradaDatos::EntradaDatos(PuertoEntradaDatos& puerto, QWidget* padre)
+    : FormularioMnt(kNombre, QStringLiteral("Contribuyentes"), QStringLiteral("Entrada de Datos"), padre),
+      puerto_(puerto) {
   setProperty("HelpContextID", -1);
   setProperty("Tag", QString());
   CrearControlesEntrada();
@@ -435,16 +431,17 @@ void EntradaDatos::LbMov_Click(int indice) {
 
 void EntradaDatos::ActualizarDisponibles() {
   FormularioMnt::ActualizarDisponibles();
-  const GanchosEntrada& g = GanchosEntradaDatos();
-  if (QWidget* lb = ControlDe(*this, QStringLiteral("LbMnt"), 14)) MarcarNoDisponible(*lb, !g.refBorrador);
-  OperacionDisponible(4, bool(g.resumenDatos));
-  OperacionDisponible(5, bool(g.precalculo));
-  OperacionDisponible(7, bool(g.notas));
-  OperacionDisponible(8, bool(g.exportarCodigo));
-  for (const auto& [nombre, hay] : {std::pair{"ImImprimir", bool(g.imprimir)}, std::pair{"ImVistaGen", bool(g.vistaGeneral)}})
+  const PuertoEntradaDatos& p = puerto_;
+  if (QWidget* lb = ControlDe(*this, QStringLiteral("LbMnt"), 14)) MarcarNoDisponible(*lb, !p.RefBorradorDisponible());
+  OperacionDisponible(4, p.ResumenDatosDisponible());
+  OperacionDisponible(5, p.PrecalculoDisponible());
+  OperacionDisponible(7, p.NotasDisponible());
+  OperacionDisponible(8, p.ExportarCodigoDisponible());
+  for (const auto& [nombre, hay] :
+       {std::pair{"ImImprimir", p.ImprimirDisponible()}, std::pair{"ImVistaGen", p.VistaGeneralDisponible()}})
     if (QWidget* c = ControlDe(*this, QString::fromLatin1(nombre))) MarcarNoDisponible(*c, !hay);
   if (QWidget* brw = ControlDe(*this, QStringLiteral("ImBrw")))
-    MarcarNoDisponible(*brw, brw->property("Tag").toInt() != 38 && !g.selector);
+    MarcarNoDisponible(*brw, brw->property("Tag").toInt() != 38 && !p.SelectorDisponible());
 }
 
 void EntradaDatos::LbOp_Click(int indice) {
@@ -452,7 +449,6 @@ void EntradaDatos::LbOp_Click(int indice) {
   const QWidget* lb = ControlDe(*this, QStringLiteral("LbOp"), indice);
   if (!lb || !lb->isEnabled()) return;
   PunteroEspera();
-  const GanchosEntrada& g = GanchosEntradaDatos();
   switch (indice) {
     case 0:
       if (!GrabarAntesDeSalir(*this, Rs())) {
@@ -474,7 +470,7 @@ void EntradaDatos::LbOp_Click(int indice) {
       break;
     case 3: OpNuevo(); break;
     case 4:
-      if (RegGrabarM() && g.resumenDatos) g.resumenDatos(Codigo());
+      if (RegGrabarM() && puerto_.ResumenDatosDisponible()) puerto_.ResumenDatos(Codigo());
       break;
     case 5:
       if (RegGrabarM()) OpCalcular();
@@ -484,7 +480,7 @@ void EntradaDatos::LbOp_Click(int indice) {
       break;
     case 7: OpAnotar(Texto(0)); break;
     case 8:
-      if (RegGrabarM() && g.exportarCodigo) g.exportarCodigo(*this, Codigo());
+      if (RegGrabarM() && puerto_.ExportarCodigoDisponible()) puerto_.ExportarCodigo(*this, Codigo());
       break;
     default: break;
   }
@@ -496,8 +492,7 @@ void EntradaDatos::BuscarUnCodigo() {
   if (!lb || !lb->isEnabled() || (!DejarNuevoSinGrabar() && !RegGrabarM())) return;
   PunteroEspera();
   GrabarUltimosCodigos();
-  const auto& elegir = GanchosEntradaDatos().selecUnCodigo;
-  const QString codigo = elegir ? Recortar(elegir()) : QString();
+  const QString codigo = Recortar(puerto_.SelecUnCodigo());
   if (!codigo.isEmpty()) {
     jet::Recordset& rs = Rs();
     try {
@@ -525,7 +520,6 @@ void EntradaDatos::OpVistaPrevia() {
 }
 
 void EntradaDatos::ImVistaGen_Click() {
-  const auto& vista = GanchosEntradaDatos().vistaGeneral;
   if (!HayContribuyentes() || !RegGrabar(*this, Rs())) return;
   try {
     if (!FicheroAtachado(QStringLiteral("Contribuyentes"), RutaBDGeneral(), BDRenta))
@@ -535,7 +529,7 @@ void EntradaDatos::ImVistaGen_Click() {
     return;
   }
   PunteroEspera();
-  const QString respuesta = vista ? vista(Codigo()) : QString();
+  const QString respuesta = puerto_.VistaGeneralDisponible() ? puerto_.VistaGeneral(Codigo()) : QString();
   if (!respuesta.isEmpty()) {
     const QStringList partes = respuesta.split(QLatin1Char(','));
     jet::Recordset& rs = Rs();
@@ -610,9 +604,8 @@ void EntradaDatos::ImImprimir_Click() {
   }
   if (!RegGrabarM()) return;
   ResultadoDialogo.clear();
-  const auto& imprimir = GanchosEntradaDatos().imprimir;
-  if (!imprimir) return;
-  imprimir(Codigo());
+  if (!puerto_.ImprimirDisponible()) return;
+  puerto_.Imprimir(Codigo());
   // The dialog and the windows it opens write the register (the declaration's state). A
   // wealth-tax file marks the declaration listed on this form only, for the user's next save:
   // the stored row shown again keeps that mark.
@@ -627,7 +620,7 @@ void EntradaDatos::AbrirDetalle(int campo, const QString& dialogo, const QString
   PunteroEspera();
   const QColor antes = ColorFondoDe(*c);
   FijarColorFondo(*c, ColorCampoMarcado);
-  if (const auto& detalle = GanchosEntradaDatos().masDatos) detalle(dialogo, tag);
+  puerto_.MasDatos(dialogo, tag);
   FijarColorFondo(*c, antes);
   PunteroNormal();
   EnfocarCampo(campo);
@@ -648,11 +641,10 @@ void EntradaDatos::ImSel2_Click() {
 }
 
 void EntradaDatos::OpAnotar(const QString& codigo) {
-  const auto& notas = GanchosEntradaDatos().notas;
-  if (!Recortar(codigo).isEmpty() && notas) {
+  if (!Recortar(codigo).isEmpty() && puerto_.NotasDisponible()) {
     PunteroEspera();
     QString nota = Texto(20);
-    if (notas(Recortar(codigo), nota) && nota != Texto(20)) {
+    if (puerto_.Notas(Recortar(codigo), nota) && nota != Texto(20)) {
       if (QLineEdit* c = Cmp(20)) FijarTexto(*c, nota);
       // The note is stored with the record: leaving it unsaved must ask.
       MarcarModificado(*this, true);
@@ -761,7 +753,7 @@ void EntradaDatos::Cmp_GotFocus(int indice) {
     if (brw->parentWidget() != c->parentWidget()) brw->setParent(c->parentWidget());
     brw->setGeometry(c->x() + c->width() + 2, c->y() - 1, brw->width(), c->height() + 2);
     brw->setProperty("Tag", indice);
-    MarcarNoDisponible(*brw, indice != 38 && !GanchosEntradaDatos().selector);
+    MarcarNoDisponible(*brw, indice != 38 && !puerto_.SelectorDisponible());
     brw->show();
     brw->raise();
   } else {
@@ -858,7 +850,7 @@ void EntradaDatos::ImBrw_Click() {
   const QWidget* brw = ControlDe(*this, QStringLiteral("ImBrw"));
   if (!brw || NoDisponible(*brw)) return;
   const int i = brw->property("Tag").toInt();
-  const auto& selector = GanchosEntradaDatos().selector;
+  const bool selector = puerto_.SelectorDisponible();
   switch (i) {
     case 38: {
       const QString nif = RegBuscar(QStringLiteral("Representantes"), {}, {}, {}, {});
@@ -877,7 +869,7 @@ void EntradaDatos::ImBrw_Click() {
                                : i == 16 ? QStringLiteral("TipoADMON")
                                : i == 29 ? QStringLiteral("TipoAUTONOMIA")
                                          : QStringLiteral("TipoPAIS");
-        selector(nombre, i == 46 ? QStringLiteral("U") : QStringLiteral("D"));
+        puerto_.Selector(nombre, i == 46 ? QStringLiteral("U") : QStringLiteral("D"));
         PunteroNormal();
       }
       break;
@@ -885,7 +877,7 @@ void EntradaDatos::ImBrw_Click() {
     case 13:
       if (selector) {
         PunteroEspera();
-        selector(QStringLiteral("TipoMUNI"), Texto(i));
+        puerto_.Selector(QStringLiteral("TipoMUNI"), Texto(i));
         PunteroNormal();
       }
       break;
@@ -946,8 +938,8 @@ void EntradaDatos::done(int resultado) {
 
 // ---- Opening ----
 
-void AbrirEntradaDatos(std::optional<int> seccion) {
-  EntradaDatos f;
+void AbrirEntradaDatos(PuertoEntradaDatos& puerto, std::optional<int> seccion) {
+  EntradaDatos f(puerto);
   f.Cargar();
   if (seccion) f.FijarSeccionPendiente(*seccion);
   MostrarModal(f);
@@ -957,12 +949,15 @@ namespace {
 EntradaDatos* Abierta() { return qobject_cast<EntradaDatos*>(FormEntradaDatos()); }
 }  // namespace
 
-void InstalarEntradaDatos(AccionesPrincipal& principal) {
+void InstalarEntradaDatos(AccionesPrincipal& principal, PuertoEntradaDatos& puerto) {
   RegistrarReglasEntradaDatos();
-  principal.EntradaDatos = [](std::optional<int> seccion) { AbrirEntradaDatos(seccion); };
+  principal.EntradaDatos = [&puerto](std::optional<int> seccion) { AbrirEntradaDatos(puerto, seccion); };
   // The section forms' "Calcular" asks this form's loop for the result screen, which only a
-  // program with the calculation installs.
-  GanchosMantenimiento().hayResultados = [] { return bool(GanchosEntradaDatos().precalculo); };
+  // program with the calculation offers: the open form's port tells.
+  GanchosMantenimiento().hayResultados = [] {
+    const EntradaDatos* e = Abierta();
+    return e && e->Puerto().PrecalculoDisponible();
+  };
   auto& menu = MenuConIconos::Ganchos();
   menu.vistaPreviaEntrada = [] {
     if (EntradaDatos* e = Abierta()) e->OpVistaPrevia();

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <functional>
 #include <optional>
 
 #include "entry/engine/formulario_mnt.h"
@@ -18,39 +17,52 @@ namespace vex {
 
 struct AccionesPrincipal;
 
-// The windows of other subsystems that the taxpayer form opens; a hook left empty does nothing.
-struct GanchosEntrada {
+// The windows the taxpayer form opens, the register's and those of the subsystems above it; it
+// is made with its port, which must outlive it. A window the port does not offer does nothing,
+// and its button or operation shows as not available.
+class PuertoEntradaDatos {
+ public:
+  virtual ~PuertoEntradaDatos() = default;
   // The taxpayer chooser (the recent taxpayers are in the settings file): the chosen code,
   // empty when the user left.
-  std::function<QString()> selecUnCodigo;
+  virtual QString SelecUnCodigo() { return {}; }
   // The general view of taxpayers for the code: empty when the user left, else the section
   // index (or "E" when only a taxpayer was chosen), the code and the record counter, joined by ",".
-  std::function<QString(const QString& codigo)> vistaGeneral;
+  virtual bool VistaGeneralDisponible() const { return false; }
+  virtual QString VistaGeneral(const QString& codigo) { return {}; }
   // The result screen of the code, modally.
-  std::function<void(const QString& codigo)> precalculo;
+  virtual bool PrecalculoDisponible() const { return false; }
+  virtual void Precalculo(const QString& codigo) {}
   // The print dialog opened from data entry, for the code, modally.
-  std::function<void(const QString& codigo)> imprimir;
+  virtual bool ImprimirDisponible() const { return false; }
+  virtual void Imprimir(const QString& codigo) {}
   // The summary of the taxpayer's data.
-  std::function<void(const QString& codigo)> resumenDatos;
+  virtual bool ResumenDatosDisponible() const { return false; }
+  virtual void ResumenDatos(const QString& codigo) {}
   // The support export of the shown taxpayer: the form (its panel "PcExportar") and the code.
-  std::function<void(QWidget& formulario, const QString& codigo)> exportarCodigo;
+  virtual bool ExportarCodigoDisponible() const { return false; }
+  virtual void ExportarCodigo(QWidget& formulario, const QString& codigo) {}
   // The note dialog over the taxpayer's note: true when accepted, the text then changed in place.
-  std::function<bool(const QString& codigo, QString& nota)> notas;
+  virtual bool NotasDisponible() const { return false; }
+  virtual bool Notas(const QString& codigo, QString& nota) { return false; }
   // The list pickers ("TipoDeVia", "TipoADMON", "TipoAUTONOMIA" with "D", "TipoMUNI" with the
   // text where its search starts, "TipoPAIS" with "U"); they write into the form's fields (the
   // municipality picker its code, name and province into 26, 13 and 14).
-  std::function<void(const QString& selector, const QString& argumento)> selector;
+  virtual bool SelectorDisponible() const { return false; }
+  virtual void Selector(const QString& selector, const QString& argumento) {}
   // The detail dialogs of the register ("MasDatosFamiliaNum"; "MasDatosGradoMinConyuge" with
   // "Declarante"), modally; they write the form's hidden fields and its changed mark.
-  std::function<void(const QString& dialogo, const QString& tag)> masDatos;
+  virtual void MasDatos(const QString& dialogo, const QString& tag) {}
   // The agency's reference dialog: the declarant's and the spouse's references in and out (the
   // spouse's disabled without a spouse). Nothing when the user left, false when accepted, true
   // when the fiscal-data import was asked for.
-  std::function<std::optional<bool>(QString& declarante, QString& conyuge, bool conConyuge)> refBorrador;
+  virtual bool RefBorradorDisponible() const { return false; }
+  virtual std::optional<bool> RefBorrador(QString& declarante, QString& conyuge, bool conConyuge) {
+    return std::nullopt;
+  }
   // The fiscal-data import of the shown taxpayer, modally.
-  std::function<void()> datosFiscales;
+  virtual void DatosFiscales() {}
 };
-GanchosEntrada& GanchosEntradaDatos();
 
 // The name of a community code ("01" Andalucía) in the edition folder's AUTONOMIAS.TAB; empty
 // for a code it does not hold.
@@ -62,8 +74,10 @@ const QStringList& TablasEliminarContribuyente();
 class EntradaDatos : public FormularioMnt {
   Q_OBJECT
  public:
-  explicit EntradaDatos(QWidget* padre = nullptr);
+  explicit EntradaDatos(PuertoEntradaDatos& puerto, QWidget* padre = nullptr);
   ~EntradaDatos() override;
+
+  PuertoEntradaDatos& Puerto() const { return puerto_; }
 
   jet::Recordset& RsRepresentantes() { return representantes_; }
   // The pending section (-1 none, 99 the result screen) and the counter of its first row.
@@ -145,6 +159,7 @@ class EntradaDatos : public FormularioMnt {
   void QuitarNuevoSiSeDejo();
   void QuitarNuevo();
 
+  PuertoEntradaDatos& puerto_;
   jet::Recordset representantes_;
   std::array<QString, 6> ultimos_;
   bool entrandoCodigo_ = false;
@@ -157,12 +172,12 @@ class EntradaDatos : public FormularioMnt {
 // Set on the form while a taxpayer just created has not been through a save's checks.
 inline constexpr char kPropTributacionPorElegir[] = "TributacionPorElegir";
 
-// The form opened modally from the main window, at that section when there is one.
-void AbrirEntradaDatos(std::optional<int> seccion);
+// The form opened modally from the main window over the port, at that section when there is one.
+void AbrirEntradaDatos(PuertoEntradaDatos& puerto, std::optional<int> seccion);
 // Wires the form into the program: the validation rules of the register, the main window's
 // "Entrada de datos" (and the command line "ED" + section) and the taxpayer form's items of
-// the shared popup menu.
-void InstalarEntradaDatos(AccionesPrincipal& principal);
+// the shared popup menu. The forms it opens are made with the port, which must outlive them.
+void InstalarEntradaDatos(AccionesPrincipal& principal, PuertoEntradaDatos& puerto);
 // The register's validation rules (installed by InstalarEntradaDatos).
 void RegistrarReglasEntradaDatos();
 

@@ -461,18 +461,18 @@ void InstalarMiembrosUF(PuertoMiembrosUF& puerto) {
     mostrar = true;
     RegistrarExtraMostrar(QStringLiteral("MiembrosUF"), [](QWidget& f, jet::Recordset&) { QuienAplicaMaternidad(f); });
   }
-  // The register form's two detail dialogs.
-  GanchosEntradaDatos().masDatos = [&puerto](const QString& dialogo, const QString& tag) {
-    QWidget* entrada = FormEntradaDatos();
-    if (!entrada) return;
-    if (dialogo == QLatin1String("MasDatosFamiliaNum")) {
-      MasDatosFamiliaNum d(*entrada, puerto);
-      MostrarDetalle(d);
-    } else if (dialogo == QLatin1String("MasDatosGradoMinConyuge")) {
-      MasDatosGradoMinConyuge d(*entrada, tag, puerto);
-      MostrarDetalle(d);
-    }
-  };
+}
+
+void MasDatosEntradaDatos(PuertoMiembrosUF& puerto, const QString& dialogo, const QString& tag) {
+  QWidget* entrada = FormEntradaDatos();
+  if (!entrada) return;
+  if (dialogo == QLatin1String("MasDatosFamiliaNum")) {
+    MasDatosFamiliaNum d(*entrada, puerto);
+    MostrarDetalle(d);
+  } else if (dialogo == QLatin1String("MasDatosGradoMinConyuge")) {
+    MasDatosGradoMinConyuge d(*entrada, tag, puerto);
+    MostrarDetalle(d);
+  }
 }
 
 }  // namespace vex

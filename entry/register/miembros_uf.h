@@ -77,9 +77,11 @@ class MiembrosUF : public FormularioMnt {
 // Default of who applies a child's maternity deduction (field 52), for the row shown.
 void QuienAplicaMaternidad(QWidget& formulario);
 
-// Section 0: the form's factory, its record checks and the work after a row is shown, and the
-// register form's two detail dialogs. The forms and dialogs it makes reach their windows
-// through the port, which must outlive them.
+// Section 0: the form's factory, its record checks and the work after a row is shown. The forms
+// it makes reach their windows through the port, which must outlive them.
 void InstalarMiembrosUF(PuertoMiembrosUF& puerto);
+// The register form's two detail dialogs over the open taxpayer form, modally, reaching their
+// windows through the port (for the taxpayer form's port, its MasDatos).
+void MasDatosEntradaDatos(PuertoMiembrosUF& puerto, const QString& dialogo, const QString& tag);
 
 }  // namespace vex

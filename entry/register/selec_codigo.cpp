@@ -14,7 +14,6 @@
 #include "entry/engine/catalogo_campos.h"
 #include "entry/engine/edicion_campo.h"
 #include "entry/engine/estado_mnt.h"
-#include "entry/register/entrada_datos.h"
 #include "platform/base/textos.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
@@ -396,7 +395,5 @@ QString ElegirSocio() {
   MostrarModal(d);
   return d.Respuesta();
 }
-
-void InstalarSelecUnCodigo() { GanchosEntradaDatos().selecUnCodigo = [] { return ElegirUnCodigo(); }; }
 
 }  // namespace vex

@@ -118,12 +118,9 @@ class SelecSocio : public SelectorCodigo {
   QString respuesta_;
 };
 
-// Shows the pickers modally and gives their answers.
+// Shows the pickers modally and gives their answers. ElegirUnCodigo is the taxpayer form's code
+// search (its port's SelecUnCodigo), which the shared popup's "  Seleccionar un código" reaches too.
 QString ElegirUnCodigo();
 QString ElegirSocio();
-
-// SelecUnCodigo behind the taxpayer form's code search (GanchosEntradaDatos().selecUnCodigo),
-// which the shared popup's "  Seleccionar un código" reaches too.
-void InstalarSelecUnCodigo();
 
 }  // namespace vex

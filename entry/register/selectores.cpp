@@ -357,16 +357,17 @@ std::optional<QString> AbrirSelector(const QString& nombre, QWidget* llamador, c
   return s.Municipio();
 }
 
+void SelectorEntradaDatos(const QString& selector, const QString& argumento) {
+  QWidget* f = FormEntradaDatos();
+  if (selector != QLatin1String(kMunicipios)) {
+    AbrirSelector(selector, f, argumento);
+  } else if (const auto municipio = AbrirSelector(selector, f, {}, argumento)) {
+    // The register form's fields 26, 13 and 14, as the other pickers write theirs.
+    PonerMunicipio(QStringLiteral("ENT"), *municipio);
+  }
+}
+
 void InstalarSelectores() {
-  GanchosEntradaDatos().selector = [](const QString& selector, const QString& argumento) {
-    QWidget* f = FormEntradaDatos();
-    if (selector != QLatin1String(kMunicipios)) {
-      AbrirSelector(selector, f, argumento);
-    } else if (const auto municipio = AbrirSelector(selector, f, {}, argumento)) {
-      // The register form's fields 26, 13 and 14, as the other pickers write theirs.
-      PonerMunicipio(QStringLiteral("ENT"), *municipio);
-    }
-  };
   GanchosMantenimiento().selector = [](QWidget& f, const QString& selector, const QString& tag,
                                        const QString& argumento) { AbrirSelector(selector, &f, tag, argumento); };
   GanchosMantenimiento().calculadora = [](const QString& inicial) { MostrarCalculadora(inicial); };

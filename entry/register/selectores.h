@@ -90,9 +90,12 @@ class SelectorLista : public QDialog {
 std::optional<QString> AbrirSelector(const QString& nombre, QWidget* llamador, const QString& tag,
                                      const QString& argumento = {});
 
-// The pickers and the calculator behind the hooks of the taxpayer form, the section forms
+// The taxpayer form's pickers, for its port (its Selector), over the open form.
+void SelectorEntradaDatos(const QString& selector, const QString& argumento);
+
+// The pickers and the calculator behind the hooks of the section forms
 // (GanchosMantenimiento().selector) and the shared popup menu. The family form's are handed to
-// it with its port (cotizaciones.h).
+// it with its port (cotizaciones.h), the taxpayer form's with its own.
 void InstalarSelectores();
 
 }  // namespace vex

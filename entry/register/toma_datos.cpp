@@ -404,7 +404,9 @@ void TomaDeDatos::ImprimirSeleccion(int copias, int region) {
   std::unique_ptr<EntradaDatos> entrada;
   auto cargarEntrada = [&entrada] {
     if (entrada) return;
-    entrada = std::make_unique<EntradaDatos>();
+    // Only its controls print: it opens no window.
+    static PuertoEntradaDatos sinVentanas;
+    entrada = std::make_unique<EntradaDatos>(sinVentanas);
     entrada->Cargar();
   };
   for (int i = 0; i < kCasillas; ++i) {

@@ -11,7 +11,6 @@
 
 #include "entry/engine/busqueda.h"
 #include "entry/engine/secciones.h"
-#include "entry/register/entrada_datos.h"
 #include "entry/register/modelo_filas.h"
 #include "platform/base/textos.h"
 #include "platform/ui/controles.h"
@@ -385,12 +384,10 @@ bool VistaGeneral::eventFilter(QObject* o, QEvent* e) {
   return QDialog::eventFilter(o, e);
 }
 
-void InstalarVistaGeneral() {
-  GanchosEntradaDatos().vistaGeneral = [](const QString& codigo) {
-    VistaGeneral vista(codigo);
-    MostrarModal(vista);
-    return vista.Respuesta();
-  };
+QString AbrirVistaGeneral(const QString& codigo) {
+  VistaGeneral vista(codigo);
+  MostrarModal(vista);
+  return vista.Respuesta();
 }
 
 }  // namespace vex

@@ -85,7 +85,8 @@ class VistaGeneral : public QDialog {
   bool primeraActivacion_ = true;
 };
 
-// The general view for the taxpayer form's hook (GanchosEntradaDatos().vistaGeneral).
-void InstalarVistaGeneral();
+// The general view for the code, modally, for the taxpayer form's port (its VistaGeneral): the
+// view's answer.
+QString AbrirVistaGeneral(const QString& codigo);
 
 }  // namespace vex

@@ -191,11 +191,10 @@ TEST_F(Referencias, TheWindowsFitTheScreen) {
   }
 }
 
-TEST_F(Referencias, TheHooksAreFilled) {
+// The main-menu entry is installed; the taxpayer form's reference dialog is what its port opens.
+TEST_F(Referencias, TheEntryIsFilledAndTheTaxpayerFormsDialogAnswersTheReferences) {
   AccionesPrincipal acciones;
   InstalarAgencia(acciones);
-  EXPECT_TRUE(GanchosEntradaDatos().refBorrador);
-  EXPECT_TRUE(GanchosEntradaDatos().datosFiscales);
   EXPECT_TRUE(acciones.Entradas.count(2));
   prueba::Guion g;
   g.Formulario("RefBorrador", [](QDialog& d) {
@@ -206,11 +205,9 @@ TEST_F(Referencias, TheHooksAreFilled) {
     r.CmOp_Click(2);
   });
   QString declarante = "R1", conyuge;
-  EXPECT_EQ(GanchosEntradaDatos().refBorrador(declarante, conyuge, false), true);
+  EXPECT_EQ(RefBorradorEntradaDatos(declarante, conyuge, false), true);
   EXPECT_EQ(declarante, "R9");
   EXPECT_FALSE(g.Pendiente());
-  GanchosEntradaDatos().refBorrador = nullptr;
-  GanchosEntradaDatos().datosFiscales = nullptr;
 }
 
 }  // namespace

@@ -63,6 +63,7 @@
 #include "shell/menu_iconos.h"
 #include "shell/principal.h"
 #include "transfer/ventana_traspaso.h"
+#include "tests/entry/register/puerto_entrada_prueba.h"
 #include "tests/support/bases_programa.h"
 #include "tests/support/entorno.h"
 #include "tests/support/guion.h"
@@ -78,6 +79,8 @@ class Ventanas : public prueba::ConEntorno {
  protected:
   // The register's windows of the family form; installed, they outlive the fixture.
   static inline PuertoMiembrosRegistro registro;
+  // The taxpayer form's windows: only its detail dialogs, over the family form's.
+  static inline prueba::PuertoEntradaPrueba ventanasEntrada;
 
   void SetUp() override {
     FijarEspacioBD(&ws);
@@ -93,7 +96,10 @@ class Ventanas : public prueba::ConEntorno {
     rs.Update();
     RsContribuyentes.Requery();
     InstalarSeccionesEntrada();
-    InstalarEntradaDatos(acciones);
+    ventanasEntrada.masDatos = [](const QString& dialogo, const QString& tag) {
+      MasDatosEntradaDatos(registro, dialogo, tag);
+    };
+    InstalarEntradaDatos(acciones, ventanasEntrada);
     InstalarMiembrosUF(registro);
   }
   void TearDown() override {
@@ -113,7 +119,7 @@ class Ventanas : public prueba::ConEntorno {
   }
 
   EntradaDatos& Entrada() {
-    entrada = std::make_unique<EntradaDatos>();
+    entrada = std::make_unique<EntradaDatos>(ventanasEntrada);
     entrada->Cargar();
     entrada->show();
     QApplication::setActiveWindow(entrada.get());
@@ -184,7 +190,7 @@ TEST_F(Ventanas, TheMainWindow) {
 TEST_F(Ventanas, TheTaxpayerForm) {
   prueba::Guion g;
   g.Formulario("EntradaDatos", [](QDialog& d) { Comprobar(d); });
-  AbrirEntradaDatos(std::nullopt);
+  AbrirEntradaDatos(ventanasEntrada, std::nullopt);
   EXPECT_FALSE(g.Pendiente());
 }
 
@@ -528,7 +534,7 @@ TEST_F(Ventanas, TheFiscalYear2019NotesAndPictureBars) {
   {
     prueba::Guion g;
     g.Formulario("EntradaDatos", [](QDialog& d) { Comprobar(d); });
-    AbrirEntradaDatos(std::nullopt);
+    AbrirEntradaDatos(ventanasEntrada, std::nullopt);
     EXPECT_FALSE(g.Pendiente());
   }
   Entrada();

@@ -67,7 +67,6 @@ class Programa : public ConEntorno {
     if (ventana && ventana->isVisible()) ventana->CerrarSinPreguntar();
     ventana.reset();
     DescargarMenuConIconos();
-    GanchosEntradaDatos() = {};
     FijarEspacioBD(nullptr);
   }
 

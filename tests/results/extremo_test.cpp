@@ -38,10 +38,12 @@
 #include "results/impresion_resultados.h"
 #include "results/instalar.h"
 #include "results/precalculo.h"
+#include "results/resumen_datos.h"
 #include "shell/bases_datos.h"
 #include "shell/crear_datos.h"
 #include "shell/menu_iconos.h"
 #include "shell/principal.h"
+#include "tests/entry/register/puerto_entrada_prueba.h"
 #include "tests/support/bases_programa.h"
 #include "tests/support/entorno.h"
 #include "tests/support/guion.h"
@@ -57,13 +59,15 @@ class Extremo : public ConEntorno {
     ASSERT_TRUE(AbrirBDTemp(RutaBDTemporal(), BDTemporal));
     ASSERT_TRUE(CrearResultados(BDTemporal));
     ASSERT_TRUE(CrearOtrosResultados(BDTemporal));
-    InstalarEntradaDatos(acciones);
+    InstalarEntradaDatos(acciones, puerto);
     InstalarSeccionesEntrada();
-    InstalarPrecalculo(acciones, calculo, ventanasResultados, impresionFormularios);
+    InstalarPrecalculo(acciones, puerto, impresionFormularios);
+    // The program's result screen and data summary behind the taxpayer form's.
+    puerto.precalculo = [this](const QString& codigo) { AbrirPrecalculo(codigo, calculo, ventanasResultados); };
+    puerto.resumenDatos = [](const QString& codigo) { MostrarResumenDatos(codigo.trimmed()); };
   }
   void TearDown() override {
     entrada.reset();
-    GanchosEntradaDatos() = {};
     DescargarMenuConIconos();
     BDTemporal = jet::Database();
     CerrarBDs();
@@ -120,7 +124,7 @@ class Extremo : public ConEntorno {
   // form and saved.
   void Alta(Guion& guion, const char* codigo, const char* comunidad = "12") {
     guion.Mensaje("No existen registros. ¿Crear un registro ahora?", rb::Si);
-    entrada = std::make_unique<EntradaDatos>();
+    entrada = std::make_unique<EntradaDatos>(puerto);
     entrada->Cargar();
     entrada->show();
     QApplication::setActiveWindow(entrada.get());
@@ -189,6 +193,8 @@ class Extremo : public ConEntorno {
   CalculoDelPrograma calculo;
   VentanasResultados ventanasResultados;
   ImpresionFormularios impresionFormularios;
+  // The taxpayer form's windows.
+  prueba::PuertoEntradaPrueba puerto;
   jet::Workspace ws;
   // The print dialog's services as the program has them (the wiring adds only the window).
   DeclaracionesDelPrograma declaraciones;
@@ -637,7 +643,7 @@ TEST_F(Extremo, ADonationAndAMadridEducationalExpenseReachTheirBoxes) {
 TEST_F(Extremo, ACatalanDepositReachesTheWealthTaxFileFromThePrintDialog) {
   // The program's print dialog behind the taxpayer form's print button.
   InstalarDeclaraciones(acciones, declaraciones);
-  GanchosEntradaDatos().imprimir = [this](const QString& codigo) { ImprimirDesdeEntradaDatos(codigo, declaraciones); };
+  puerto.imprimir = [this](const QString& codigo) { ImprimirDesdeEntradaDatos(codigo, declaraciones); };
   Guion guion;
   ASSERT_NO_FATAL_FAILURE(Alta(guion, "P9", "09"));
 

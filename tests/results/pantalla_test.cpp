@@ -23,7 +23,6 @@ class Pantalla : public BaseResultados {
  protected:
   void TearDown() override {
     for (int s = 0; s <= 13; ++s) RegistrarFormularioSeccion(s, nullptr);
-    GanchosEntradaDatos().precalculo = nullptr;
     BaseResultados::TearDown();
   }
   // Stand-in forms for the sections; each opening is recorded as "index:LbDesde:Tag".
@@ -388,11 +387,7 @@ TEST_F(Pantalla, ATallRegionalPageScrollsInsideTheScreen) {
 }
 
 TEST_F(Pantalla, CalcularOfTheFormsReachesTheResultScreen) {
-  AccionesPrincipal acciones;  // its entries are not used here
   VentanasResultados ventanasResultados;
-  ImpresionFormularios impresionFormularios;
-  InstalarPrecalculo(acciones, calculo, ventanasResultados, impresionFormularios);
-  ASSERT_TRUE(GanchosEntradaDatos().precalculo);
   Fila("A ", {{199, 1}, {5, 4}});
   QString visto;
   Guion guion;
@@ -401,7 +396,8 @@ TEST_F(Pantalla, CalcularOfTheFormsReachesTheResultScreen) {
     p.Form_Activate();
     visto = p.findChild<QLabel*>("LbImp_9")->text();
   });
-  GanchosEntradaDatos().precalculo(QString(kCodigo) + "  ");
+  // As the taxpayer form's port opens it, with the code as the form has it.
+  AbrirPrecalculo(QString(kCodigo) + "  ", calculo, ventanasResultados);
   EXPECT_FALSE(guion.Pendiente());
   EXPECT_EQ(codigosCalculados, QStringList{kCodigo});
   EXPECT_EQ(visto, "4,00");

@@ -14,6 +14,7 @@
 #include "platform/base/texto_es.h"
 #include "shell/consultas.h"
 #include "shell/principal.h"
+#include "tests/entry/register/puerto_entrada_prueba.h"
 #include "tests/results/comun.h"
 #include "tests/support/lanzador_grabado.h"
 
@@ -88,10 +89,6 @@ class ResumenDatos : public BaseResultados {
     BaseResultados::SetUp();
     if (!FicheroAtachado("Contribuyentes", RutaBDGeneral(), BDRenta))
       AtacharFichero("Contribuyentes", {}, RutaBDGeneral(), BDRenta);
-  }
-  void TearDown() override {
-    GanchosEntradaDatos() = {};
-    BaseResultados::TearDown();
   }
 
   // The legal database writable, with only the given summary rows.
@@ -310,18 +307,19 @@ TEST_F(ResumenDatos, NoFileIsWrittenForAnUnknownCodeOrAFailedPage) {
 TEST_F(ResumenDatos, TheMenuEntryAndTheTaxpayerFormOpenTheSummary) {
   Trabajo(kCodigo, "ACME", 100);
   Filas({Trabajo()});
-  InstalarResumenDatos(acciones);
+  prueba::PuertoEntradaPrueba entrada;
+  InstalarResumenDatos(acciones, entrada);
   LanzadorGrabado lanzador;
   QString elegido;
-  GanchosEntradaDatos().selecUnCodigo = [&] { return elegido; };
+  entrada.selecUnCodigo = [&] { return elegido; };
   ASSERT_TRUE(acciones.Entradas[11]);
   acciones.Entradas[11]();
   EXPECT_TRUE(lanzador.Llamadas().empty()) << "nothing chosen";
   elegido = QString(kCodigo) + "  ";
   acciones.Entradas[11]();
   EXPECT_EQ(lanzador.Llamadas().size(), 1u);
-  ASSERT_TRUE(GanchosEntradaDatos().resumenDatos);
-  GanchosEntradaDatos().resumenDatos(kCodigo);
+  // The taxpayer form's summary, as the program's port of that form opens it.
+  MostrarResumenDatos(kCodigo);
   EXPECT_EQ(lanzador.Llamadas().size(), 2u);
   EXPECT_TRUE(QFile::exists(Fichero(kCodigo)));
 }

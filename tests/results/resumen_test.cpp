@@ -19,6 +19,7 @@
 #include "results/resumen.h"
 #include "shell/configuracion.h"
 #include "shell/principal.h"
+#include "tests/entry/register/puerto_entrada_prueba.h"
 #include "tests/results/comun.h"
 #include "tests/support/pdf.h"
 
@@ -156,8 +157,8 @@ class EleccionTributacion : public ResumenDeclaraciones {
     IniCamposRegistro(rs);
     rs.Update();
     RsContribuyentes.Requery();
-    InstalarEntradaDatos(acciones);
-    formulario = std::make_unique<EntradaDatos>();
+    InstalarEntradaDatos(acciones, puertoEntrada);
+    formulario = std::make_unique<EntradaDatos>(puertoEntrada);
     formulario->Cargar();
     formulario->show();
     QApplication::setActiveWindow(formulario.get());
@@ -168,7 +169,6 @@ class EleccionTributacion : public ResumenDeclaraciones {
   void TearDown() override {
     ventana.reset();
     formulario.reset();
-    GanchosEntradaDatos() = {};
     ResumenDeclaraciones::TearDown();
   }
   QString Columna(const char* columna) {
@@ -179,6 +179,8 @@ class EleccionTributacion : public ResumenDeclaraciones {
   AccionesPrincipal acciones;  // the installers' main-menu entries, unused here
   CalculoDelPrograma completo;  // the whole calculation, for the tests that run it
   ImpresionFormularios impresionFormularios;
+  // The taxpayer form's windows, the result screen's when a test offers it.
+  prueba::PuertoEntradaPrueba puertoEntrada;
   std::unique_ptr<EntradaDatos> formulario;
 };
 
@@ -258,7 +260,8 @@ TEST_F(EleccionTributacion, TheSummaryRecommendsOnlyWhatTheCalculationCompared) 
         "INSERT INTO [Rendimientos Trabajo] (Codigo, Perceptor, Ingresos, SeguridadSocial, Retencion, "
         "ClasesPasivas, Calcular) VALUES (?, ?, ?, ?, ?, '1-No aplica', 'Sí')",
         {QString(kCodigo), QString::fromUtf8(perceptor), Currency(ingresos), Currency(ss), Currency(retencion)});
-  InstalarPrecalculo(acciones, completo, ventanasResultados, impresionFormularios);
+  InstalarPrecalculo(acciones, puertoEntrada, impresionFormularios);
+  puertoEntrada.precalculo = [this](const QString& codigo) { AbrirPrecalculo(codigo, completo, ventanasResultados); };
   calculoPantalla = &completo;  // the whole calculation
 
   struct Vista {

@@ -258,9 +258,7 @@ TEST_F(VentanasCodigos, TheNotesDialogInBothUses) {
     EXPECT_EQ(n.windowTitle(), "A1 - Anotar");
     EXPECT_FALSE(n.Cmp(3)->isVisible());
   }
-  // Through the taxpayer form's hook: accepted text replaces the note, "&Salir" keeps it.
-  AccionesPrincipal acciones;
-  InstalarGestionCodigos(acciones);
+  // As the taxpayer form's port opens it: accepted text replaces the note, "&Salir" keeps it.
   QString nota = "antes";
   prueba::Guion g;
   g.Formulario("Notas", [](QDialog& d) {
@@ -271,11 +269,10 @@ TEST_F(VentanasCodigos, TheNotesDialogInBothUses) {
     d.findChild<QPlainTextEdit*>("Cmp_0")->setPlainText("otra");
     d.findChild<QPushButton*>("CmOp_0")->click();
   });
-  EXPECT_TRUE(GanchosEntradaDatos().notas("A1", nota));
+  EXPECT_TRUE(EditarNota("A1", nota));
   EXPECT_EQ(nota, "  después\n");
-  EXPECT_FALSE(GanchosEntradaDatos().notas("A1", nota));
+  EXPECT_FALSE(EditarNota("A1", nota));
   EXPECT_EQ(nota, "  después\n");
-  GanchosEntradaDatos() = {};
 }
 
 TEST_F(VentanasCodigos, TheMenuEntriesOpenTheirWindows) {
@@ -303,7 +300,6 @@ TEST_F(VentanasCodigos, TheMenuEntriesOpenTheirWindows) {
   MenuConIconos::Ganchos().duplicarCodigo("X");
   EXPECT_EQ(preset, "X");
   MenuConIconos::Ganchos().duplicarCodigo = nullptr;
-  GanchosEntradaDatos() = {};
 }
 
 }  // namespace

@@ -10,6 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "app/programa.h"
+#include "app/puerto_declaraciones.h"
+#include "app/puerto_entrada_datos.h"
+#include "editions/edicion.h"
+#include "entry/register/miembros_uf.h"
+#include "results/impresion_resultados.h"
+#include "results/puerto_calculo.h"
 #include "entry/engine/secciones.h"
 #include "entry/register/entrada_datos.h"
 #include "platform/jet/dao.h"
@@ -34,7 +40,6 @@ class MenuEdicion2019 : public prueba::ConEntorno {
     CablearUtilidades2019(acciones);
   }
   void TearDown() override {
-    GanchosEntradaDatos().notas = {};
     GanchosMantenimiento().pantalla = {};
     GanchosMantenimiento().operaciones = {};
     CerrarBDs();
@@ -104,7 +109,15 @@ TEST_F(MenuEdicion2019, TheUpdaterEntryOpensTheManualUpdater) {
 
 // The taxpayer form's notes are this edition's dialog, the one with the band and the code's shape.
 TEST_F(MenuEdicion2019, TheTaxpayerFormsNotesAreTheEditionsDialog) {
-  ASSERT_TRUE(GanchosEntradaDatos().notas);
+  // The program's port of the taxpayer form in an edition with these utilities.
+  VentanasEdicion ventanas;
+  ventanas.utilidades2019 = true;
+  PuertoMiembrosUF miembros;
+  CalculoDelPrograma calculo;
+  VentanasResultados resultados;
+  DeclaracionesConAgencia declaraciones;
+  PuertoEntradaDatosPrograma entrada(ventanas, miembros, calculo, resultados, declaraciones);
+  ASSERT_TRUE(entrada.NotasDisponible());
   QString nota = "antes";
   prueba::Guion guion;
   guion.Formulario("Notas", [](QDialog& d) {
@@ -115,7 +128,7 @@ TEST_F(MenuEdicion2019, TheTaxpayerFormsNotesAreTheEditionsDialog) {
     cmp->setPlainText("después");
     QTest::mouseClick(d.findChild<QLabel*>("LbOp_1"), Qt::LeftButton);
   });
-  EXPECT_TRUE(GanchosEntradaDatos().notas("000001", nota));
+  EXPECT_TRUE(entrada.Notas("000001", nota));
   EXPECT_FALSE(guion.Pendiente());
   EXPECT_EQ(nota, "después");
   DescargarMenuConIconos();

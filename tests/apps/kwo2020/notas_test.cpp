@@ -150,7 +150,8 @@ class NotasEntradaDatos : public prueba::BaseEntrada {
  protected:
   void SetUp() override {
     prueba::BaseEntrada::SetUp();
-    InstalarNotasEdicion2019();
+    // The form's notes are this dialog, as in the edition's program.
+    puerto.notas = [](const QString&, QString& nota) { return EditarNotaEdicion2019(nota); };
   }
 };
 

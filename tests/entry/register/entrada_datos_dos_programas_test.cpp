@@ -59,7 +59,7 @@ class EntradaDosProgramas : public BaseEntrada {
   }
   EntradaDatos& AbrirDos() {
     Como(dos);
-    segundo = std::make_unique<EntradaDatos>();
+    segundo = std::make_unique<EntradaDatos>(puerto);
     segundo->Cargar();
     segundo->show();
     QApplication::setActiveWindow(segundo.get());

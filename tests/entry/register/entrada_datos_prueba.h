@@ -17,6 +17,7 @@
 #include "shell/crear_datos.h"
 #include "shell/menu_iconos.h"
 #include "shell/principal.h"
+#include "tests/entry/register/puerto_entrada_prueba.h"
 #include "tests/support/bases_programa.h"
 #include "tests/support/entorno.h"
 #include "tests/support/guion.h"
@@ -36,11 +37,10 @@ class BaseEntrada : public ConEntorno {
     Contribuyente(kB, "PEREZ", 0);
     Contribuyente(kC, "RUIZ", 1);
     RsContribuyentes.Requery();
-    InstalarEntradaDatos(acciones);
+    InstalarEntradaDatos(acciones, puerto);
   }
   void TearDown() override {
     formulario.reset();
-    GanchosEntradaDatos() = {};
     DescargarMenuConIconos();
     CerrarBDs();
     FijarEspacioBD(nullptr);
@@ -88,7 +88,7 @@ class BaseEntrada : public ConEntorno {
 
   // Loads, shows and activates the form (any box its first activation asks must be scripted).
   EntradaDatos& Abrir(std::optional<int> seccion = std::nullopt) {
-    formulario = std::make_unique<EntradaDatos>();
+    formulario = std::make_unique<EntradaDatos>(puerto);
     formulario->Cargar();
     if (seccion) formulario->FijarSeccionPendiente(*seccion);
     formulario->show();
@@ -119,6 +119,8 @@ class BaseEntrada : public ConEntorno {
   }
 
   jet::Workspace ws;
+  // The windows the form opens, none unless a test scripts them.
+  PuertoEntradaPrueba puerto;
   // The main window's actions that InstalarEntradaDatos fills.
   AccionesPrincipal acciones;
   std::unique_ptr<EntradaDatos> formulario;

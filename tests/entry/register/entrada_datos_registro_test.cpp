@@ -167,7 +167,7 @@ TEST_F(Registro, F4DialsTheTelephoneFieldOnlyWhenTheProgramHasADialer) {
 TEST_F(Registro, TheLargeFamilyButtonNeedsACategory) {
   prueba::Guion guion;
   QStringList abiertos;
-  GanchosEntradaDatos().masDatos = [&](const QString& d, const QString& t) { abiertos << d + "/" + t; };
+  puerto.masDatos = [&](const QString& d, const QString& t) { abiertos << d + "/" + t; };
   EntradaDatos& f = Abrir();
   FijarTexto(Campo(61), "");
   guion.Mensaje("Para informar datos adicionales se ha de informar una categoría de Familia Numerosa.");
@@ -183,7 +183,7 @@ TEST_F(Registro, TheLargeFamilyButtonNeedsACategory) {
 TEST_F(Registro, CtrlUChoosesATaxpayerByCodeWithTheRecentListSavedFirst) {
   QString recienteAlElegir;
   QString eleccion = kC;
-  GanchosEntradaDatos().selecUnCodigo = [&] {
+  puerto.selecUnCodigo = [&] {
     recienteAlElegir = LeerIni(FicheroIniGeneral, "UltimosCodigosKWO", "0");
     return eleccion;
   };
@@ -200,7 +200,7 @@ TEST_F(Registro, CtrlUChoosesATaxpayerByCodeWithTheRecentListSavedFirst) {
 
 TEST_F(Registro, TheNoteIsStoredWithTheRecordAndEscLeaves) {
   prueba::Guion guion;
-  GanchosEntradaDatos().notas = [](const QString& codigo, QString& nota) {
+  puerto.notas = [](const QString& codigo, QString& nota) {
     nota = "Llamar a " + codigo;
     return true;
   };

@@ -101,7 +101,7 @@ TEST_F(Reglas, ARowOfAnotherApplicationIsCheckedForItsNifOnly) {
 TEST_F(Reglas, AWrongNifLetterIsQuestionedOnLeavingAndListedBySaveAndPrint) {
   EntradaDatos& f = Abrir();
   int impresiones = 0;
-  GanchosEntradaDatos().imprimir = [&](const QString&) { ++impresiones; };
+  puerto.imprimir = [&](const QString&) { ++impresiones; };
   QLineEdit& nif = Campo(19);
   nif.setFocus();
   {

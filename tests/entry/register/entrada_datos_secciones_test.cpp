@@ -64,7 +64,7 @@ TEST_F(Secciones, ATabOpensItsSectionAndEachRequestOpensTheNextForm) {
 TEST_F(Secciones, CalcularHandsTheCodeToTheResultScreenAndASectionItRequestsOpensNext) {
   prueba::Guion guion;
   QStringList resultados;
-  GanchosEntradaDatos().precalculo = [&](const QString& codigo) {
+  puerto.precalculo = [&](const QString& codigo) {
     resultados << codigo;
     if (resultados.size() == 1) PedirSeccion(2, "7");
   };
@@ -104,7 +104,7 @@ TEST_F(Secciones, TheMainWindowsDataEntryOpensTheRequestedSectionAtTheFirstActiv
 TEST_F(Secciones, TheAgencyTabClearsTheSpouseReferenceWithoutASpouse) {
   prueba::Guion guion;
   bool conyugeVisto = true;
-  GanchosEntradaDatos().refBorrador = [&](QString& declarante, QString& conyuge, bool conConyuge) {
+  puerto.refBorrador = [&](QString& declarante, QString& conyuge, bool conConyuge) {
     conyugeVisto = conConyuge;
     EXPECT_TRUE(conyuge.isEmpty());
     declarante = " REF1 ";
@@ -122,8 +122,8 @@ TEST_F(Secciones, ASecondImportAsksFirst) {
   BDGeneral.Execute("UPDATE Contribuyentes SET AEAT = 1 WHERE Codigo = ?", {kA});
   prueba::Guion guion;
   int importaciones = 0;
-  GanchosEntradaDatos().refBorrador = [](QString&, QString&, bool) { return std::optional<bool>(true); };
-  GanchosEntradaDatos().datosFiscales = [&] { ++importaciones; };
+  puerto.refBorrador = [](QString&, QString&, bool) { return std::optional<bool>(true); };
+  puerto.datosFiscales = [&] { ++importaciones; };
   EntradaDatos& f = Abrir();
   const QString pregunta = "Ya se ha realizado un traspaso de datos desde la AEAT.\n¿Desea repetir el proceso?";
   guion.Mensaje(pregunta, rb::No);
@@ -151,7 +151,7 @@ TEST_F(Secciones, ThePreviewAndTheGeneralViewHandTheirChoiceToTheLoop) {
   vistos.clear();
   QString respuesta = "E,C0001,0";
   QStringList desde;
-  GanchosEntradaDatos().vistaGeneral = [&](const QString& codigo) {
+  puerto.vistaGeneral = [&](const QString& codigo) {
     desde << codigo;
     return respuesta;
   };
@@ -170,7 +170,7 @@ TEST_F(Secciones, ThePreviewAndTheGeneralViewHandTheirChoiceToTheLoop) {
 
 TEST_F(Secciones, CtrlLOpensTheFieldsPicker) {
   QStringList selectores;
-  GanchosEntradaDatos().selector = [&](const QString& s, const QString& a) { selectores << s + "/" + a; };
+  puerto.selector = [&](const QString& s, const QString& a) { selectores << s + "/" + a; };
   Abrir();
   FijarTexto(Campo(13), "MADRID");
   for (int i : {6, 16, 29, 13, 46}) {
@@ -202,7 +202,7 @@ TEST_F(Imprimir, TheCivilStatusMustAgreeWithTheSpouseMember) {
       {"Pareja de hecho", "Cónyuge", false, ""},
   };
   QStringList impresos;
-  GanchosEntradaDatos().imprimir = [&](const QString& codigo) { impresos << codigo; };
+  puerto.imprimir = [&](const QString& codigo) { impresos << codigo; };
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string(c.estado) + " " + c.conyuge + (c.fallecido ? " fallecido" : ""));
     BDRenta.Execute("DELETE FROM MiembrosUF");
@@ -233,7 +233,7 @@ TEST_F(Imprimir, TheCivilStatusMustAgreeWithTheSpouseMember) {
 // state into the form's field as the declaration files do: the form shows the stored state
 // again, and a save keeps it.
 TEST_F(Secciones, TheStateTheDeclarationFilesStoreOutlivesTheNextSave) {
-  GanchosEntradaDatos().imprimir = [](const QString& codigo) {
+  puerto.imprimir = [](const QString& codigo) {
     BDGeneral.Execute("UPDATE Contribuyentes SET EstadoDeclaracionIRPF = '2-Listada' WHERE Codigo = ?", {codigo});
     OrigenImpresion = "E";
     MarcarFormularioListado();
@@ -264,14 +264,14 @@ TEST_F(Secciones, TheStateTheDeclarationFilesStoreOutlivesTheNextSave) {
 }
 
 // "Calcular" of a section form opened from the taxpayer form leads to the result screen only in
-// a program that has one (its hook filled); without it the operation is not available.
+// a program that has one (its port offers it); without it the operation is not available.
 TEST_F(Secciones, CalcularOfASectionFormNeedsTheResultScreen) {
   Fila("Capital Mobiliario", kA);
   for (const bool conResultados : {true, false}) {
     SCOPED_TRACE(conResultados ? "with the result screen" : "without");
     QStringList resultados;
-    if (conResultados) GanchosEntradaDatos().precalculo = [&](const QString& codigo) { resultados << codigo; };
-    else GanchosEntradaDatos().precalculo = nullptr;
+    if (conResultados) puerto.precalculo = [&](const QString& codigo) { resultados << codigo; };
+    else puerto.precalculo = nullptr;
     prueba::Guion guion;
     EntradaDatos& f = Abrir();
     EXPECT_EQ(f.findChild<QWidget*>("LbOp_5")->isEnabled(), conResultados) << "the taxpayer form's own";
@@ -297,7 +297,6 @@ TEST_F(Secciones, CalcularOfASectionFormNeedsTheResultScreen) {
     EXPECT_EQ(resultados, conResultados ? QStringList({kA}) : QStringList());
     formulario.reset();
   }
-  GanchosEntradaDatos().precalculo = nullptr;
 }
 
 }  // namespace

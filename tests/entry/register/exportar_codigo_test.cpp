@@ -296,7 +296,7 @@ TEST_F(ExportarCodigoPrueba, RefusalsSendNoneOfTheData) {
   SoloElFichero("A1");
 }
 
-// Through the taxpayer form's hook: the code exchange's export file and the notes dialog.
+// As the taxpayer form's port opens it: the code exchange's export file and the notes dialog.
 class ExportarCodigoInstalado : public prueba::ConBasesIntercambio {
  protected:
   void SetUp() override {
@@ -304,13 +304,6 @@ class ExportarCodigoInstalado : public prueba::ConBasesIntercambio {
     agencia.ApuntarAjustes(entorno.Ini());
     ASSERT_TRUE(perfil::Escribir(entorno.Ini(), kSeccionProveedor, "HostWeb", agencia.Host()));
     prueba::AltaContribuyente("A1");
-    // Only the taxpayer form's hooks are wanted, not the main window's actions.
-    AccionesPrincipal acciones;
-    InstalarGestionCodigos(acciones);
-  }
-  void TearDown() override {
-    GanchosEntradaDatos() = {};
-    prueba::ConBasesIntercambio::TearDown();
   }
   AgenciaSimulada agencia;
   QWidget formulario;
@@ -318,7 +311,6 @@ class ExportarCodigoInstalado : public prueba::ConBasesIntercambio {
 
 TEST_F(ExportarCodigoInstalado, TheExportFileWithTheContactDataOrNothingWhenTheDialogIsLeft) {
   agencia.ScriptExportar("OK");
-  ASSERT_TRUE(GanchosEntradaDatos().exportarCodigo);
   {
     prueba::Guion g;
     g.Formulario("Notas", [](QDialog& d) {
@@ -330,7 +322,7 @@ TEST_F(ExportarCodigoInstalado, TheExportFileWithTheContactDataOrNothingWhenTheD
       d.findChild<QPushButton*>("CmOp_1")->click();
     });
     g.Mensaje(kExito);
-    GanchosEntradaDatos().exportarCodigo(formulario, "A1");
+    ExportarCodigoSoporte(formulario, "A1");
     EXPECT_FALSE(g.Pendiente());
   }
   const auto envios = agencia.Exportaciones();
@@ -346,7 +338,7 @@ TEST_F(ExportarCodigoInstalado, TheExportFileWithTheContactDataOrNothingWhenTheD
 
   prueba::Guion g;
   g.Formulario("Notas", [](QDialog& d) { d.findChild<QPushButton*>("CmOp_0")->click(); });
-  GanchosEntradaDatos().exportarCodigo(formulario, "A1");
+  ExportarCodigoSoporte(formulario, "A1");
   EXPECT_FALSE(g.Pendiente());
   // The dialog, and no message after it.
   ASSERT_EQ(g.Vistas().size(), 1u);

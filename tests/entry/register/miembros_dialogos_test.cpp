@@ -10,6 +10,7 @@
 #include "entry/register/entrada_datos.h"
 #include "entry/register/mas_datos.h"
 #include "entry/register/miembros_uf.h"
+#include "entry/register/puerto_entrada_registro.h"
 #include "shell/colores.h"
 #include "platform/ui/controles.h"
 #include "tests/entry/register/miembros_prueba.h"
@@ -364,8 +365,8 @@ TEST_F(FamiliaNumerosa, TheRegisterFormsSpouseDisability) {
 }
 
 TEST_F(Dialogos, TheRegisterFormsDetailButtonsOpenTheirDialogs) {
-  InstalarMiembrosUF(falso);
-  ASSERT_TRUE(GanchosEntradaDatos().masDatos);
+  // The register's own port of the taxpayer form, over the family form's windows.
+  PuertoEntradaRegistro registro(falso);
   QStringList abiertos, cotizaciones;
   falso.abrirCotizaciones = [&](QWidget& d) { cotizaciones << d.objectName(); };
   Guion g;
@@ -379,11 +380,11 @@ TEST_F(Dialogos, TheRegisterFormsDetailButtonsOpenTheirDialogs) {
     Pulsar(d, 2);  // Cotizaciones ...
     Pulsar(d, 0);  // Cancelar
   });
-  GanchosEntradaDatos().masDatos("MasDatosFamiliaNum", {});
-  GanchosEntradaDatos().masDatos("MasDatosGradoMinConyuge", "Declarante");
+  registro.MasDatos("MasDatosFamiliaNum", {});
+  registro.MasDatos("MasDatosGradoMinConyuge", "Declarante");
   EXPECT_FALSE(g.Pendiente());
   EXPECT_EQ(abiertos, QStringList({"MasDatosFamiliaNum", "MasDatosGradoMinConyuge"}));
-  EXPECT_EQ(cotizaciones, abiertos) << "their contributions button reaches the windows installed";
+  EXPECT_EQ(cotizaciones, abiertos) << "their contributions button reaches the family form's windows";
 }
 
 }  // namespace

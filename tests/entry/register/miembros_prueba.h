@@ -89,7 +89,6 @@ class BaseMiembros : public ConEntorno {
     formulario.reset();
     // What was installed reaches the fixture's windows, which go with it.
     RegistrarFormularioSeccion(0, nullptr);
-    GanchosEntradaDatos().masDatos = nullptr;
     DescargarMenuConIconos();
     CerrarBDs();
     FijarEspacioBD(nullptr);

@@ -169,7 +169,7 @@ TEST_F(Selector, OneClickOnAHolderChoosesItAndTheListCloses) {
 }
 
 TEST_F(Selector, TheTaxpayerFormsCodeSearchShowsTheChosenTaxpayer) {
-  InstalarSelecUnCodigo();
+  puerto.selecUnCodigo = [] { return ElegirUnCodigo(); };
   Recientes({"C3        APELLIDOC3 LOPEZ, CARMEN"});
   prueba::Guion guion;
   Abrir();

@@ -47,6 +47,8 @@ class Selectores : public prueba::BaseEntrada {
   void SetUp() override {
     BaseEntrada::SetUp();
     InstalarSelectores();
+    // The taxpayer form's pickers, as the register's port of that form opens them.
+    puerto.selector = [](const QString& selector, const QString& argumento) { SelectorEntradaDatos(selector, argumento); };
     for (const char* f : {"PROVINCIAS.TAB"})
       ASSERT_TRUE(QFile::copy(QStringLiteral(VEX_BUILD_DIR "/2023/") + f, entorno.Edicion() + f));
     Tabla(entorno, "MUNICIPIOS.TAB",

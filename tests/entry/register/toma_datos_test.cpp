@@ -90,7 +90,6 @@ class Toma : public BaseEntrada {
     dialogo.reset();
     prueba::ImprimirEnPdf(QString());
     for (int i = 0; i <= 13; ++i) RegistrarFormularioSeccion(i, nullptr);
-    GanchosEntradaDatos().masDatos = nullptr;  // it reaches sinVentanas
     BaseEntrada::TearDown();
   }
   PuertoMiembrosUF sinVentanas;
@@ -264,7 +263,7 @@ TEST_F(Toma, TwoCopiesOfTheTaxpayerAndFamilySheetsAreFourOneLandscapePageJobsInO
   EXPECT_EQ(FormularioAbierto("MiembrosUF"), nullptr);
   EXPECT_EQ(ImpresoraPrograma().pageLayout().orientation(), QPageLayout::Portrait);
 
-  EntradaDatos entrada;
+  EntradaDatos entrada(puerto);
   entrada.Cargar();
   auto familia = Formulario(0);
   const std::pair<QWidget*, QString> formularios[] = {{&entrada, rutas[0]}, {&entrada, rutas[1]},
@@ -416,7 +415,7 @@ TEST_F(Toma, AControlMarkedOutOfTheSheetsDoesNotPrint) {
 TEST_F(Toma, TheRegionalSheetPrintsTheChosenCommunitysFrameOnly) {
   const DocumentoPdf d = Hoja(12, "9");
   EXPECT_EQ(trabajos, QStringList({"DedAuto"}));
-  EntradaDatos entrada;
+  EntradaDatos entrada(puerto);
   entrada.Cargar();
   FijarTexto(*entrada.Cmp(29), "09");
   auto f = Formulario(11);

@@ -30,7 +30,6 @@ class Vista : public prueba::BaseBusquedas {
     Fila("Capital Mobiliario", "Z9");
     AtacharFichero("Contribuyentes", {}, RutaBDGeneral(), BDRenta);
     InstalarBrwMnt();
-    InstalarVistaGeneral();
   }
   void TearDown() override {
     vista.reset();
@@ -143,8 +142,7 @@ TEST_F(Vista, EnterOnATaxpayerShowsItInTheTaxpayerForm) {
   prueba::Guion guion;
   EntradaDatos& f = Abrir();
   QString respuesta;
-  const auto vistaGeneral = GanchosEntradaDatos().vistaGeneral;
-  GanchosEntradaDatos().vistaGeneral = [&](const QString& codigo) { return respuesta = vistaGeneral(codigo); };
+  puerto.vistaGeneral = [&](const QString& codigo) { return respuesta = AbrirVistaGeneral(codigo); };
   guion.Formulario("VistaGeneral", [&](QDialog& d) {
     auto& v = static_cast<VistaGeneral&>(d);
     EXPECT_EQ(v.FilaActual(), 0) << "on the form's taxpayer";
@@ -170,8 +168,7 @@ TEST_F(Vista, F4OnACountOpensThatSectionsRecordAndTheLoopOpensItsForm) {
   prueba::Guion guion;
   EntradaDatos& f = Abrir();
   QString respuesta;
-  const auto vistaGeneral = GanchosEntradaDatos().vistaGeneral;
-  GanchosEntradaDatos().vistaGeneral = [&](const QString& codigo) { return respuesta = vistaGeneral(codigo); };
+  puerto.vistaGeneral = [&](const QString& codigo) { return respuesta = AbrirVistaGeneral(codigo); };
   QStringList filasRejilla;
   guion.Formulario("VistaGeneral", [&](QDialog& d) {
     auto& v = static_cast<VistaGeneral&>(d);

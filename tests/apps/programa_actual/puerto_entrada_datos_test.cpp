@@ -1,0 +1,56 @@
+// The taxpayer form's windows in the program: what its port offers follows the edition's
+// descriptor, as the filled hooks of each installer did.
+#include <gtest/gtest.h>
+
+#include "app/puerto_declaraciones.h"
+#include "app/puerto_entrada_datos.h"
+#include "editions/edicion.h"
+#include "entry/register/miembros_uf.h"
+#include "results/impresion_resultados.h"
+#include "results/puerto_calculo.h"
+
+namespace vex {
+namespace {
+
+class PuertoEntrada : public ::testing::Test {
+ protected:
+  PuertoMiembrosUF miembros;
+  CalculoDelPrograma calculo;
+  VentanasResultados resultados;
+  DeclaracionesConAgencia declaraciones;
+};
+
+TEST_F(PuertoEntrada, TheNewestEditionOffersEveryWindowOfTheForm) {
+  const VentanasEdicion& ventanas = EdicionActual().ventanas;
+  ASSERT_TRUE(ventanas.calculo);
+  PuertoEntradaDatosPrograma entrada(ventanas, miembros, calculo, resultados, declaraciones);
+  EXPECT_TRUE(entrada.VistaGeneralDisponible());
+  EXPECT_TRUE(entrada.SelectorDisponible());
+  EXPECT_TRUE(entrada.PrecalculoDisponible());
+  EXPECT_TRUE(entrada.ImprimirDisponible());
+  EXPECT_TRUE(entrada.ResumenDatosDisponible());
+  EXPECT_TRUE(entrada.ExportarCodigoDisponible());
+  EXPECT_TRUE(entrada.NotasDisponible());
+  EXPECT_TRUE(entrada.RefBorradorDisponible());
+}
+
+TEST_F(PuertoEntrada, WithoutTheCalculationOnlyTheRegistersAndTheCodeExchangesWindowsAreOffered) {
+  const VentanasEdicion ventanas;
+  ASSERT_FALSE(ventanas.calculo);
+  PuertoEntradaDatosPrograma entrada(ventanas, miembros, calculo, resultados, declaraciones);
+  EXPECT_TRUE(entrada.VistaGeneralDisponible());
+  EXPECT_TRUE(entrada.SelectorDisponible());
+  EXPECT_TRUE(entrada.ExportarCodigoDisponible());
+  EXPECT_TRUE(entrada.NotasDisponible());
+  EXPECT_FALSE(entrada.PrecalculoDisponible());
+  EXPECT_FALSE(entrada.ImprimirDisponible());
+  EXPECT_FALSE(entrada.ResumenDatosDisponible());
+  EXPECT_FALSE(entrada.RefBorradorDisponible());
+  // The agency's dialog is not there to answer.
+  QString declarante = "R1", conyuge;
+  EXPECT_EQ(entrada.RefBorrador(declarante, conyuge, false), std::nullopt);
+  EXPECT_EQ(declarante, "R1");
+}
+
+}  // namespace
+}  // namespace vex
