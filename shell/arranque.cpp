@@ -19,7 +19,6 @@
 #include "shell/crear_datos.h"
 #include "shell/errores.h"
 #include "shell/globales.h"
-#include "shell/menu_iconos.h"
 #include "shell/principal.h"
 
 namespace vex {
@@ -138,6 +137,8 @@ bool ArranqueDatos(Principal& ventana, VentanasArranque& ventanas) {
   return AbrirConReintentos(ventana, ventanas);
 }
 
+void AbrirManualAgencia() { AbrirManual(99); }
+
 void SalirPrograma() {
   if (Principal* w = VentanaPrincipal()) w->close();
 }
@@ -151,13 +152,10 @@ void InstalarArranque(AccionesPrincipal& principal, VentanasArranque& ventanas) 
     BDTemporal = jet::Database();
     LiberarBDTemporal();
   };
-  // The register's check before every entry that needs a taxpayer, in the main menu and in the
-  // forms' icon popup: it tells the user when the register is empty.
+  // The register's check before every entry that needs a taxpayer: it tells the user when the
+  // register is empty.
   g.HayContribuyentes = [] { return HayContribuyentes(); };
-  MenuConIconos::Ganchos().hayContribuyentes = g.HayContribuyentes;
-  // The agency's manual of the edition folder, from the menu and from the icon popup.
-  g.Entradas[19] = [] { AbrirManual(99); };
-  MenuConIconos::Ganchos().abrirManual = [] { AbrirManual(99); };
+  g.Entradas[19] = AbrirManualAgencia;
   // The earlier editions and the office's other applications: the open window, else the
   // program, else the user is told it is missing.
   g.ActivarOLanzar = [](const QString& titulo, const QString& programa, const QStringList& argumentos) {

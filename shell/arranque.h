@@ -43,10 +43,13 @@ bool ArranqueDatos(Principal& ventana, VentanasArranque& ventanas);
 // (the earlier editions' exit; the fiscal-year 2019 edition binds it to its "&Salir" label).
 void SalirPrograma();
 
+// The agency's manual of the edition folder: the main menu's entry 19 and the icon popup's item.
+void AbrirManualAgencia();
+
 // Fills the main window's start-up and closing hooks with this start-up over those windows (they
 // must outlive the main window), and what every program's menu reaches in the shell itself: the
 // register's check of the taxpayer entries (HayContribuyentes), the agency's manual (entry 19)
-// and the start of other programs (ActivarOLanzar), for the main menu and the icon popup.
+// and the start of other programs (ActivarOLanzar).
 void InstalarArranque(AccionesPrincipal& principal, VentanasArranque& ventanas = VentanasArranquePrograma());
 
 }  // namespace vex

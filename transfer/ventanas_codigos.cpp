@@ -31,7 +31,6 @@
 #include "shell/ficheros.h"
 #include "shell/form_inicializar.h"
 #include "shell/globales.h"
-#include "shell/menu_iconos.h"
 #include "shell/principal.h"
 #include "shell/procesos.h"
 #include "shell/selec_dir.h"
@@ -645,6 +644,12 @@ static bool FicheroExportacionSoporte(const QString& codigo, const QString& carp
   return TraspasoMdbAsc(x, codigo, carpeta, 0, false);
 }
 
+void DuplicarCodigoDesdeMenu(const QString& codigo) {
+  if (!HayContribuyentes()) return;
+  CambiarDuplicarCodigo f('D', codigo);
+  MostrarModal(f);
+}
+
 void InstalarGestionCodigos(AccionesPrincipal& principal) {
   AccionesPrincipal& g = principal;
   for (auto [item, modo] : {std::pair{0, 'D'}, {5, 'C'}}) {
@@ -661,11 +666,6 @@ void InstalarGestionCodigos(AccionesPrincipal& principal) {
       MostrarModal(f);
     };
   }
-  MenuConIconos::Ganchos().duplicarCodigo = [](const QString& codigo) {
-    if (!HayContribuyentes()) return;
-    CambiarDuplicarCodigo f('D', codigo);
-    MostrarModal(f);
-  };
   GanchosEntradaDatos().notas = [](const QString& codigo, QString& nota) { return EditarNota(codigo, nota); };
   GanchosEntradaDatos().exportarCodigo = [](QWidget& f, const QString& codigo) {
     ExportarCodigo(f, codigo, {&FicheroExportacionSoporte, &PedirContactoExportacion});

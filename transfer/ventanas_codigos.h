@@ -179,8 +179,10 @@ bool EditarNota(const QString& codigo, QString& nota);
 // The support export's contact answer for the code (also in FormResult); empty when left.
 QString PedirContactoExportacion(const QString& codigo);
 
-// Fills the main menu's "Gestión de Códigos", the pop-up's "  Duplicar el Código" and the
-// taxpayer form's notes.
+// The icon popup's "  Duplicar el Código": the duplicate window with that code preset, when the
+// register has taxpayers.
+void DuplicarCodigoDesdeMenu(const QString& codigo);
+// Fills the main menu's "Gestión de Códigos" and the taxpayer form's notes.
 void InstalarGestionCodigos(AccionesPrincipal& principal);
 
 }  // namespace vex

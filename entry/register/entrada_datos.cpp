@@ -32,7 +32,6 @@
 #include "shell/errores.h"
 #include "shell/ficheros.h"
 #include "shell/globales.h"
-#include "shell/menu_iconos.h"
 #include "shell/nif_banco.h"
 #include "shell/principal.h"
 #include "shell/procesos.h"
@@ -957,22 +956,22 @@ namespace {
 EntradaDatos* Abierta() { return qobject_cast<EntradaDatos*>(FormEntradaDatos()); }
 }  // namespace
 
+void VistaPreviaEntradaAbierta() {
+  if (EntradaDatos* e = Abierta()) e->OpVistaPrevia();
+}
+void VistaGeneralEntradaAbierta() {
+  if (EntradaDatos* e = Abierta()) e->ImVistaGen_Click();
+}
+void BuscarCodigoEntradaAbierta() {
+  if (EntradaDatos* e = Abierta()) e->BuscarUnCodigo();
+}
+
 void InstalarEntradaDatos(AccionesPrincipal& principal) {
   RegistrarReglasEntradaDatos();
   principal.EntradaDatos = [](std::optional<int> seccion) { AbrirEntradaDatos(seccion); };
   // The section forms' "Calcular" asks this form's loop for the result screen, which only a
   // program with the calculation installs.
   GanchosMantenimiento().hayResultados = [] { return bool(GanchosEntradaDatos().precalculo); };
-  auto& menu = MenuConIconos::Ganchos();
-  menu.vistaPreviaEntrada = [] {
-    if (EntradaDatos* e = Abierta()) e->OpVistaPrevia();
-  };
-  menu.vistaGeneralEntrada = [] {
-    if (EntradaDatos* e = Abierta()) e->ImVistaGen_Click();
-  };
-  menu.buscarUnCodigo = [] {
-    if (EntradaDatos* e = Abierta()) e->BuscarUnCodigo();
-  };
 }
 
 }  // namespace vex

@@ -159,9 +159,13 @@ inline constexpr char kPropTributacionPorElegir[] = "TributacionPorElegir";
 
 // The form opened modally from the main window, at that section when there is one.
 void AbrirEntradaDatos(std::optional<int> seccion);
-// Wires the form into the program: the validation rules of the register, the main window's
-// "Entrada de datos" (and the command line "ED" + section) and the taxpayer form's items of
-// the shared popup menu.
+// The shared popup's items of the open taxpayer form: its preview, its general view and its
+// code search; nothing when it is closed.
+void VistaPreviaEntradaAbierta();
+void VistaGeneralEntradaAbierta();
+void BuscarCodigoEntradaAbierta();
+// Wires the form into the program: the validation rules of the register and the main window's
+// "Entrada de datos" (and the command line "ED" + section).
 void InstalarEntradaDatos(AccionesPrincipal& principal);
 // The register's validation rules (installed by InstalarEntradaDatos).
 void RegistrarReglasEntradaDatos();

@@ -90,9 +90,10 @@ class SelectorLista : public QDialog {
 std::optional<QString> AbrirSelector(const QString& nombre, QWidget* llamador, const QString& tag,
                                      const QString& argumento = {});
 
-// The pickers and the calculator behind the hooks of the taxpayer form, the section forms
-// (GanchosMantenimiento().selector) and the shared popup menu. The family form's are handed to
-// it with its port (cotizaciones.h).
+// The pickers and the calculator behind the hooks of the taxpayer form and the section forms
+// (GanchosMantenimiento().selector). The family form's are handed to it with its port
+// (cotizaciones.h); the shared popup's plain calculator is MostrarCalculadora, which the wiring
+// gives it.
 void InstalarSelectores();
 
 }  // namespace vex
