@@ -67,7 +67,9 @@ AccionesPrincipal CablearPrograma() {
   const Edicion& edicion = EdicionActual();
   const VentanasEdicion& v = edicion.ventanas;
   CargarTraduccionesQt();
-  InstalarArranque(principal);
+  // The temporary database holds the result tables in every edition (their images are blobs of
+  // any box count): the next edition's year transfer reads them.
+  InstalarArranque(principal, CrearTablasCalculo);
   InstalarErroresPrograma();
   InstalarUtilidadesBD(principal);
   InstalarAcercaDe(principal);
@@ -78,9 +80,6 @@ AccionesPrincipal CablearPrograma() {
       return c ? c->text() : QString();
     });
   }
-  // The temporary database holds the result tables in every edition (their images are blobs of
-  // any box count): the next edition's year transfer reads them.
-  CrearTablasResultados = CrearTablasCalculo;
   // The print dialog's calculation, writers and declaration-files window.
   static DeclaracionesConAgencia declaraciones;
   if (v.calculo) InstalarDeclaraciones(principal, declaraciones);

@@ -94,7 +94,7 @@ VentanasArranque& VentanasArranquePrograma() {
   return propias;
 }
 
-bool ArranqueDatos(Principal& ventana, VentanasArranque& ventanas) {
+bool ArranqueDatos(Principal& ventana, VentanasArranque& ventanas, const CreadorTablas& crearTablas) {
   const Edicion& ed = EdicionActual();
   const QString general = QStringLiteral("General");
   Sentencia([&] {
@@ -128,9 +128,9 @@ bool ArranqueDatos(Principal& ventana, VentanasArranque& ventanas) {
   Sentencia([&] { seguir = CrearPathDatos(RutaDatos); });
   if (!seguir) return false;
 
-  // AbrirBDTemp creates the result tables through CrearTablasResultados once it is open. The file
-  // is this program's own: another program of the edition may be running (ReservarBDTemporal).
-  Sentencia([&] { seguir = AbrirBDTemp(ReservarBDTemporal(), BDTemporal); });
+  // AbrirBDTemp creates the result tables once it is open. The file is this program's own:
+  // another program of the edition may be running (ReservarBDTemporal).
+  Sentencia([&] { seguir = AbrirBDTemp(ReservarBDTemporal(), BDTemporal, crearTablas); });
   if (!seguir) return false;
 
   Sentencia([&] { ventanas.CopiaSeguridad(); });
@@ -143,9 +143,11 @@ void SalirPrograma() {
   if (Principal* w = VentanaPrincipal()) w->close();
 }
 
-void InstalarArranque(AccionesPrincipal& principal, VentanasArranque& ventanas) {
+void InstalarArranque(AccionesPrincipal& principal, CreadorTablas crearTablas, VentanasArranque& ventanas) {
   AccionesPrincipal& g = principal;
-  g.ArranqueDatos = [&ventanas](Principal& ventana) { return ArranqueDatos(ventana, ventanas); };
+  g.ArranqueDatos = [&ventanas, crearTablas = std::move(crearTablas)](Principal& ventana) {
+    return ArranqueDatos(ventana, ventanas, crearTablas);
+  };
   g.CerrarBDs = CerrarBDs;
   g.CerrarBDTemporal = [] {
     BDTemporal.Close();

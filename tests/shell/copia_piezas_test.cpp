@@ -739,8 +739,7 @@ TEST(CopiaPiezasArranque, TheStartFinishesARestoreStoppedHalfWay) {
     ASSERT_TRUE(QFile::copy(plantillas + f, entorno.Edicion() + f)) << f;
   GrabarIni(FicheroIniGeneral, "General", "PathAplicacion", entorno.Programa());
   GrabarIni(FicheroIniGeneral, "General", "PathDatos", entorno.Datos());
-  InstalarArranque(acciones);
-  CrearTablasResultados = CrearTablasCalculo;
+  InstalarArranque(acciones, CrearTablasCalculo);
   // The restored pair: the register with one taxpayer more.
   const QString t = CarpetaRestauracion(entorno.Datos());
   QDir().mkpath(t + "restauradas/");
@@ -769,7 +768,6 @@ TEST(CopiaPiezasArranque, TheStartFinishesARestoreStoppedHalfWay) {
   CerrarBDs();
   BDTemporal.Close();
   BDTemporal = jet::Database();
-  CrearTablasResultados = nullptr;
   FijarEspacioBD(nullptr);
 }
 
