@@ -64,17 +64,13 @@ class VentanasPropias : public VentanasArranque {
  public:
   std::optional<QString> ElegirCarpetaPrograma(const QString& titulo, const QString& inicio,
                                                const QString& patron) override {
-    FormResult.clear();
-    {
-      SelecDir ventana;
-      ventana.Tag = inicio;
-      ventana.setWindowTitle(titulo);
-      ventana.FijarPatron(patron);
-      MostrarModal(ventana);
-    }
-    QString carpeta = std::exchange(FormResult, QString());
-    if (carpeta.isEmpty()) return std::nullopt;
-    return carpeta;
+    SelecDir ventana;
+    ventana.Tag = inicio;
+    ventana.setWindowTitle(titulo);
+    ventana.FijarPatron(patron);
+    MostrarModal(ventana);
+    if (ventana.Elegida().isEmpty()) return std::nullopt;
+    return ventana.Elegida();
   }
   void CopiaSeguridad() override { CopiaSeguridadBD(); }
   void Reformatear() override {

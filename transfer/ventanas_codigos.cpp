@@ -172,13 +172,11 @@ void TraspasarCodigos::keyPressEvent(QKeyEvent* e) {
 
 void TraspasarCodigos::SeleccionarDirectorio(int campo) {
   PunteroEspera();
-  FormResult.clear();
   SelecDir s(this);
   s.Tag = Cmp(campo)->text().trimmed().isEmpty() ? QStringLiteral("/") : Cmp(campo)->text();
   MostrarModal(s);
   PunteroNormal();
-  if (!FormResult.isEmpty()) Cmp(campo)->setText(FormResult);
-  FormResult.clear();
+  if (!s.Elegida().isEmpty()) Cmp(campo)->setText(s.Elegida());
   Cmp(campo)->setFocus();
 }
 

@@ -5,6 +5,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -781,13 +783,19 @@ TEST_F(CopiaPiezasTest, TheFolderChooserSetsTheFolderItLeaves) {
   {
     // Cancelled: the folder stays.
     prueba::Guion guion;
-    guion.Formulario("SelecDir", [](QDialog&) { FormResult.clear(); });
+    guion.Formulario("SelecDir", [](QDialog& d) { d.reject(); });
     f.BuscarDestinoCopia();
     EXPECT_EQ(f.Destino(), inicial);
   }
   prueba::Guion guion;
-  guion.Formulario("SelecDir", [this](QDialog&) { FormResult = destino + "sub"; });
-  guion.Formulario("SelecDir", [this](QDialog&) { FormResult = destino; });
+  const auto elegir = [](const QString& carpeta) {
+    return [carpeta](QDialog& d) {
+      d.findChild<QLineEdit*>("Cmp")->setText(carpeta);
+      d.findChild<QPushButton*>("CmOp_1")->click();
+    };
+  };
+  guion.Formulario("SelecDir", elegir(destino + "sub"));
+  guion.Formulario("SelecDir", elegir(destino));
   f.BuscarDestinoCopia();
   j.BuscarOrigenCopia();
   EXPECT_EQ(f.Destino(), destino + "sub/");
