@@ -21,8 +21,10 @@
 #include "declfiles/imprimir.h"
 #include "editions/edicion.h"
 #include "entry/engine/campos.h"
+#include "entry/engine/formulario_mnt.h"
 #include "entry/engine/secciones.h"
 #include "entry/register/brw_mnt.h"
+#include "entry/register/calculadora.h"
 #include "entry/register/cotizaciones.h"
 #include "entry/register/entrada_datos.h"
 #include "entry/register/miembros_uf.h"
@@ -49,6 +51,7 @@
 #include "shell/copia_piezas.h"
 #include "shell/errores.h"
 #include "shell/etiqueta_pulsable.h"
+#include "shell/menu_iconos.h"
 #include "shell/principal.h"
 #include "shell/tel_email.h"
 #include "shell/utilidades_bd.h"
@@ -64,7 +67,9 @@ AccionesPrincipal CablearPrograma() {
   const Edicion& edicion = EdicionActual();
   const VentanasEdicion& v = edicion.ventanas;
   CargarTraduccionesQt();
-  InstalarArranque(principal);
+  // The temporary database holds the result tables in every edition (their images are blobs of
+  // any box count): the next edition's year transfer reads them.
+  InstalarArranque(principal, CrearTablasCalculo);
   InstalarErroresPrograma();
   InstalarUtilidadesBD(principal);
   InstalarAcercaDe(principal);
@@ -75,9 +80,6 @@ AccionesPrincipal CablearPrograma() {
       return c ? c->text() : QString();
     });
   }
-  // The temporary database holds the result tables in every edition (their images are blobs of
-  // any box count): the next edition's year transfer reads them.
-  CrearTablasResultados = CrearTablasCalculo;
   // The print dialog's calculation, writers and declaration-files window.
   static DeclaracionesConAgencia declaraciones;
   if (v.calculo) InstalarDeclaraciones(principal, declaraciones);
@@ -110,6 +112,16 @@ AccionesPrincipal CablearPrograma() {
   // outside the system (fiscal year 2019's, 2018) has none.
   if (EdicionDeEjercicio(edicion.ejercicio - 1)) InstalarTraspasoEjer(principal);
   InstalarGestionCodigos(principal);
+  // The forms' icon popup, which the main window gives the icon form.
+  MenuConIconos::Acciones& ojo = principal.MenuOjo;
+  ojo.vistaPreviaEntrada = VistaPreviaEntradaAbierta;
+  ojo.vistaGeneralEntrada = VistaGeneralEntradaAbierta;
+  ojo.vistaPreviaSeccion = VistaPreviaSeccionConMenu;
+  ojo.abrirManual = AbrirManualAgencia;
+  ojo.calculadora = [] { MostrarCalculadora({}); };
+  ojo.buscarUnCodigo = BuscarCodigoEntradaAbierta;
+  ojo.hayContribuyentes = principal.HayContribuyentes;
+  ojo.duplicarCodigo = DuplicarCodigoDesdeMenu;
   if (v.telefonoModem) MarcadorTelefono() = LlamarTelefono;
   if (v.utilidades2019) CablearUtilidades2019(principal);
   return principal;

@@ -49,8 +49,7 @@ struct Instalacion {
     }
     lista = GrabarIni(FicheroIniGeneral, "General", "PathAplicacion", programa) && lista;
     lista = GrabarIni(FicheroIniGeneral, "General", "PathDatos", datos) && lista;
-    InstalarArranque(acciones);
-    CrearTablasResultados = CrearTablasCalculo;
+    InstalarArranque(acciones, CrearTablasCalculo);
     InstalarServicioMensajes(std::make_unique<bench::SinMensajes>());
   }
   AccionesPrincipal acciones;

@@ -262,12 +262,8 @@ void Imprimir::ElegirCarpeta() {
   SelecDir selector;
   selector.Tag = Recortar(cmp_[0]->text()).isEmpty() ? DirectorioTemporal() : cmp_[0]->text();
   PunteroNormal();
-  FormResult.clear();
   MostrarModal(selector);
-  if (!FormResult.isEmpty()) {
-    cmp_[0]->setText(FormResult);
-    FormResult.clear();
-  }
+  if (!selector.Elegida().isEmpty()) cmp_[0]->setText(selector.Elegida());
   cmp_[0]->setFocus();
 }
 

@@ -19,7 +19,6 @@
 #include "shell/crear_datos.h"
 #include "shell/errores.h"
 #include "shell/globales.h"
-#include "shell/menu_iconos.h"
 #include "shell/principal.h"
 
 namespace vex {
@@ -65,17 +64,13 @@ class VentanasPropias : public VentanasArranque {
  public:
   std::optional<QString> ElegirCarpetaPrograma(const QString& titulo, const QString& inicio,
                                                const QString& patron) override {
-    FormResult.clear();
-    {
-      SelecDir ventana;
-      ventana.Tag = inicio;
-      ventana.setWindowTitle(titulo);
-      ventana.FijarPatron(patron);
-      MostrarModal(ventana);
-    }
-    QString carpeta = std::exchange(FormResult, QString());
-    if (carpeta.isEmpty()) return std::nullopt;
-    return carpeta;
+    SelecDir ventana;
+    ventana.Tag = inicio;
+    ventana.setWindowTitle(titulo);
+    ventana.FijarPatron(patron);
+    MostrarModal(ventana);
+    if (ventana.Elegida().isEmpty()) return std::nullopt;
+    return ventana.Elegida();
   }
   void CopiaSeguridad() override { CopiaSeguridadBD(); }
   void Reformatear() override {
@@ -95,7 +90,7 @@ VentanasArranque& VentanasArranquePrograma() {
   return propias;
 }
 
-bool ArranqueDatos(Principal& ventana, VentanasArranque& ventanas) {
+bool ArranqueDatos(Principal& ventana, VentanasArranque& ventanas, const CreadorTablas& crearTablas) {
   const Edicion& ed = EdicionActual();
   const QString general = QStringLiteral("General");
   Sentencia([&] {
@@ -129,35 +124,36 @@ bool ArranqueDatos(Principal& ventana, VentanasArranque& ventanas) {
   Sentencia([&] { seguir = CrearPathDatos(RutaDatos); });
   if (!seguir) return false;
 
-  // AbrirBDTemp creates the result tables through CrearTablasResultados once it is open. The file
-  // is this program's own: another program of the edition may be running (ReservarBDTemporal).
-  Sentencia([&] { seguir = AbrirBDTemp(ReservarBDTemporal(), BDTemporal); });
+  // AbrirBDTemp creates the result tables once it is open. The file is this program's own:
+  // another program of the edition may be running (ReservarBDTemporal).
+  Sentencia([&] { seguir = AbrirBDTemp(ReservarBDTemporal(), BDTemporal, crearTablas); });
   if (!seguir) return false;
 
   Sentencia([&] { ventanas.CopiaSeguridad(); });
   return AbrirConReintentos(ventana, ventanas);
 }
 
+void AbrirManualAgencia() { AbrirManual(99); }
+
 void SalirPrograma() {
   if (Principal* w = VentanaPrincipal()) w->close();
 }
 
-void InstalarArranque(AccionesPrincipal& principal, VentanasArranque& ventanas) {
+void InstalarArranque(AccionesPrincipal& principal, CreadorTablas crearTablas, VentanasArranque& ventanas) {
   AccionesPrincipal& g = principal;
-  g.ArranqueDatos = [&ventanas](Principal& ventana) { return ArranqueDatos(ventana, ventanas); };
+  g.ArranqueDatos = [&ventanas, crearTablas = std::move(crearTablas)](Principal& ventana) {
+    return ArranqueDatos(ventana, ventanas, crearTablas);
+  };
   g.CerrarBDs = CerrarBDs;
   g.CerrarBDTemporal = [] {
     BDTemporal.Close();
     BDTemporal = jet::Database();
     LiberarBDTemporal();
   };
-  // The register's check before every entry that needs a taxpayer, in the main menu and in the
-  // forms' icon popup: it tells the user when the register is empty.
+  // The register's check before every entry that needs a taxpayer: it tells the user when the
+  // register is empty.
   g.HayContribuyentes = [] { return HayContribuyentes(); };
-  MenuConIconos::Ganchos().hayContribuyentes = g.HayContribuyentes;
-  // The agency's manual of the edition folder, from the menu and from the icon popup.
-  g.Entradas[19] = [] { AbrirManual(99); };
-  MenuConIconos::Ganchos().abrirManual = [] { AbrirManual(99); };
+  g.Entradas[19] = AbrirManualAgencia;
   // The earlier editions and the office's other applications: the open window, else the
   // program, else the user is told it is missing.
   g.ActivarOLanzar = [](const QString& titulo, const QString& programa, const QStringList& argumentos) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+#include "shell/bases_datos.h"
+
 namespace vex {
 
 struct AccionesPrincipal;
@@ -37,16 +39,21 @@ VentanasArranque& VentanasArranquePrograma();
 
 // The start-up steps from the program folder to the opened databases; false: the program is
 // to close without asking (the failing step has told the user).
-bool ArranqueDatos(Principal& ventana, VentanasArranque& ventanas);
+// crearTablas makes the result tables of the temporary database once it is open.
+bool ArranqueDatos(Principal& ventana, VentanasArranque& ventanas, const CreadorTablas& crearTablas = {});
 
 // Unloads the main window, as its closing does: the databases are closed and the program ends
 // (the earlier editions' exit; the fiscal-year 2019 edition binds it to its "&Salir" label).
 void SalirPrograma();
 
+// The agency's manual of the edition folder: the main menu's entry 19 and the icon popup's item.
+void AbrirManualAgencia();
+
 // Fills the main window's start-up and closing hooks with this start-up over those windows (they
-// must outlive the main window), and what every program's menu reaches in the shell itself: the
+// must outlive the main window) and that creator of the result tables, and what every program's menu reaches in the shell itself: the
 // register's check of the taxpayer entries (HayContribuyentes), the agency's manual (entry 19)
-// and the start of other programs (ActivarOLanzar), for the main menu and the icon popup.
-void InstalarArranque(AccionesPrincipal& principal, VentanasArranque& ventanas = VentanasArranquePrograma());
+// and the start of other programs (ActivarOLanzar).
+void InstalarArranque(AccionesPrincipal& principal, CreadorTablas crearTablas = {},
+                      VentanasArranque& ventanas = VentanasArranquePrograma());
 
 }  // namespace vex

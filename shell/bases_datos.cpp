@@ -193,7 +193,7 @@ int NumCasillasAnterior() {
 
 jet::Database AbrirBDAnterior(const QString& ruta) { return EspacioBD().OpenDatabase(ruta, false, true, ConexionBD()); }
 
-bool AbrirBDTemp(const QString& ruta, jet::Database& db) {
+bool AbrirBDTemp(const QString& ruta, jet::Database& db, const CreadorTablas& crearTablas) {
   const QString rutina = QStringLiteral("AbrirBDTemp%()");
   // Each step runs until it goes through; an answer other than a retry ends the opening, but a
   // damaged file is deleted and the whole opening starts again.
@@ -224,7 +224,7 @@ bool AbrirBDTemp(const QString& ruta, jet::Database& db) {
              mb::Informacion, QStringLiteral("Información"));
     return false;
   }
-  if (CrearTablasResultados) CrearTablasResultados(db);
+  if (crearTablas) crearTablas(db);
   return true;
 }
 

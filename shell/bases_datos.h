@@ -25,12 +25,12 @@ extern jet::Recordset RsContribuyentes;
 jet::Workspace& EspacioBD();
 void FijarEspacioBD(jet::Workspace* espacio);
 
-// Hooks that later parts fill:
-//  - the release of the taxpayer file's reports, which CerrarBDs calls;
-//  - the creation of the result tables, which AbrirBDTemp calls once the temporary database is
-//    open (each creator adds only what is missing, so a recreated database gets them again).
+// The release of the taxpayer file's reports, which CerrarBDs calls.
 inline std::function<void()> CerrarInformesFicha;
-inline std::function<void(jet::Database&)> CrearTablasResultados;
+
+// The creation of the result tables in the opened temporary database: each creator adds only
+// what is missing, so a recreated database gets them again.
+using CreadorTablas = std::function<void(jet::Database&)>;
 
 // The database password, a protected setting (platform/profile/secretos.h, key
 // "ClaveBaseDatos"); empty when the office has none. Never shown or logged.
@@ -96,8 +96,9 @@ int NumCasillasAnterior();
 // edition is ever written. Errors reach the caller.
 jet::Database AbrirBDAnterior(const QString& ruta);
 
-// Creates the temporary database when missing and opens it into db.
-bool AbrirBDTemp(const QString& ruta, jet::Database& db);
+// Creates the temporary database when missing and opens it into db, then creates its tables
+// with crearTablas (none: it stays as it is).
+bool AbrirBDTemp(const QString& ruta, jet::Database& db, const CreadorTablas& crearTablas = {});
 // -1 when everything is open; else TratarError's answer for the failing step (2 damaged,
 // 1 a lock whose retry was cancelled, 0 anything else), what was open staying open.
 int AbrirBDs();

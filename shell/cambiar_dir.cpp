@@ -136,8 +136,7 @@ void CambiarDir::Examinar(int campo) {
   s.Tag = cmp_[campo]->text().isEmpty() ? kRaiz : cmp_[campo]->text();
   if (campo == 1) s.FijarPatron(QStringLiteral("*.EXE"));
   MostrarModal(s);
-  if (!FormResult.isEmpty()) cmp_[campo]->setText(FormResult);
-  FormResult.clear();
+  if (!s.Elegida().isEmpty()) cmp_[campo]->setText(s.Elegida());
 }
 
 bool CambiarDir::AceptarDirectorios() {

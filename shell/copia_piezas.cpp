@@ -189,8 +189,7 @@ QString ElegirCarpeta(QWidget* padre, const QString& actual) {
   s.Tag = QStringLiteral("/");
   MostrarModal(s);
   PunteroNormal();
-  QString elegida = FormResult;
-  FormResult.clear();
+  const QString elegida = s.Elegida();
   return elegida.isEmpty() ? actual : ConBarraFinal(elegida);
 }
 

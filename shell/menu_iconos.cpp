@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <memory>
+#include <utility>
 
 #include "platform/ui/controles.h"
 #include "shell/colores.h"
@@ -47,12 +48,7 @@ std::unique_ptr<MenuConIconos>& Cargado() {
 
 }  // namespace
 
-MenuConIconos::Acciones& MenuConIconos::Ganchos() {
-  static Acciones a;
-  return a;
-}
-
-MenuConIconos::MenuConIconos() {
+MenuConIconos::MenuConIconos(Acciones acciones) : acciones_(std::move(acciones)) {
   setObjectName(QStringLiteral("MenuConIconos"));
   ImApli = SerieDe(QStringLiteral("V"), 32, 1);
   ImNom = SerieDe(QStringLiteral("R"), 32, 3);
@@ -94,6 +90,8 @@ MenuConIconos::MenuConIconos() {
 
 MenuConIconos::~MenuConIconos() = default;
 
+void MenuConIconos::FijarAcciones(Acciones acciones) { acciones_ = std::move(acciones); }
+
 QAction* MenuConIconos::MnOp(int indice) const {
   const auto acciones = mnuOjo_->actions();
   for (int p = 0; p < 10 && p < acciones.size(); ++p)
@@ -102,7 +100,7 @@ QAction* MenuConIconos::MnOp(int indice) const {
 }
 
 void MenuConIconos::MnOp_Click(int indice) {
-  const Acciones& g = Ganchos();
+  const Acciones& g = acciones_;
   switch (indice) {
     case 0: OpVistaPrevia(); break;
     case 10: Diferir(QStringLiteral("VG")); break;
@@ -125,7 +123,7 @@ void MenuConIconos::OpVistaPrevia() {
       QStringLiteral("TransFis"),   QStringLiteral("DedCuota"),    QStringLiteral("DedAuto"),
       QStringLiteral("OtrosDatos"), QStringLiteral("Pendientes")};
   if (FrmName == QLatin1String("EntradaDatos")) Diferir(QStringLiteral("VP"));
-  else if (secciones.contains(FrmName) && Ganchos().vistaPreviaSeccion) Ganchos().vistaPreviaSeccion(FrmName);
+  else if (secciones.contains(FrmName) && acciones_.vistaPreviaSeccion) acciones_.vistaPreviaSeccion(FrmName);
 }
 
 // The popup must have closed before the form's own action runs.
@@ -138,7 +136,7 @@ void MenuConIconos::EjecutarPendiente() {
   temporizador_->stop();
   const QString accion = accion_;
   accion_.clear();
-  const Acciones& g = Ganchos();
+  const Acciones& g = acciones_;
   if (accion == QLatin1String("VP") && g.vistaPreviaEntrada) g.vistaPreviaEntrada();
   else if (accion == QLatin1String("VG") && g.vistaGeneralEntrada) g.vistaGeneralEntrada();
 }
@@ -165,7 +163,7 @@ void PrepararMenuVista(const QString& formulario, const QString& codigo) {
   m.FrmName = formulario;
   const bool entrada = formulario == QLatin1String("EntradaDatos");
   for (int i : {10, 70, 80, 90}) m.MnOp(i)->setVisible(entrada);
-  const MenuConIconos::Acciones& g = MenuConIconos::Ganchos();
+  const MenuConIconos::Acciones& g = m.AccionesMenu();
   const bool previa = entrada ? bool(g.vistaPreviaEntrada) : bool(g.vistaPreviaSeccion);
   // An item whose window this version lacks says so.
   auto disponer = [&](int item, bool hay, bool habilitado) {

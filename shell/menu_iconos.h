@@ -1,7 +1,7 @@
 #pragma once
 // The hidden form that holds the pictures of every colour theme and the popup of views that the
 // data-entry forms open from their eye picture. It is loaded once at start-up and every form
-// takes its pictures from it by theme number.
+// takes its pictures from it by theme number; the main window gives it the popup's actions.
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -16,8 +16,8 @@ namespace vex {
 
 class MenuConIconos : public QWidget {
  public:
-  // What the popup's items open. The forms behind them are wired by the subsystems that build
-  // them; an item whose action is missing stays disabled.
+  // What the popup's items open. The program's wiring takes them from the subsystems that build
+  // the forms behind them; an item whose action is missing stays disabled.
   struct Acciones {
     std::function<void()> vistaPreviaEntrada;                 // EntradaDatos.OpVistaPrevia
     std::function<void()> vistaGeneralEntrada;                // EntradaDatos.ImVistaGen_Click
@@ -28,9 +28,8 @@ class MenuConIconos : public QWidget {
     std::function<bool()> hayContribuyentes;                  // HayContribuyentes
     std::function<void(const QString& codigo)> duplicarCodigo;  // CambiarDuplicarCodigo, Tag "D"
   };
-  static Acciones& Ganchos();
 
-  MenuConIconos();
+  explicit MenuConIconos(Acciones acciones = {});
   ~MenuConIconos() override;
 
   using Serie = std::array<QPixmap, 4>;  // one picture per theme
@@ -38,6 +37,9 @@ class MenuConIconos : public QWidget {
       BotonDebajo;
   QPixmap VerDatosFis, ImporDatosFis, RegAEAT;
   std::array<QPixmap, 12> Imagen;
+
+  const Acciones& AccionesMenu() const { return acciones_; }
+  void FijarAcciones(Acciones acciones);
 
   // Set by whoever opens the popup.
   QString FrmName;
@@ -55,6 +57,7 @@ class MenuConIconos : public QWidget {
   void Diferir(const QString& accion);
   void EjecutarPendiente();
 
+  Acciones acciones_;
   QMenu* mnuOjo_;
   QTimer* temporizador_;
   QString accion_;

@@ -150,7 +150,7 @@ Principal::Principal(AccionesPrincipal acciones, const QString& lineaComandos, Q
                QStringLiteral("Utilice la opción de 'Configuración' del apartado ") +
                QStringLiteral("'Propiedades de la Pantalla'."),
            mb::Informacion, kInformacion);
-  MenuIconos();
+  MenuIconos().FijarAcciones(acciones_.MenuOjo);
 
   // Load.
   FormInicializar(*this, 0, 0, false, false);

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "shell/menu_iconos.h"
+
 class QFrame;
 class QLabel;
 class QMenu;
@@ -57,6 +59,8 @@ struct AccionesPrincipal {
   std::function<bool()> CopiaSeguridad;
   std::function<bool()> RestaurarCopia;
   std::map<int, std::function<void()>> MnDatosFiscales;  // 0 the taxpayer's, 1 the spouse's
+  // The items of the forms' icon popup, which the window gives the icon form it loads.
+  MenuConIconos::Acciones MenuOjo;
 };
 
 // Whether the seasonal pictures are shown on that day: 17 December of the campaign year to 5

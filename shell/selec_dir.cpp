@@ -61,7 +61,7 @@ SelecDir::SelecDir(QWidget* parent) : QDialog(parent) {
   aceptar->setObjectName(QStringLiteral("CmOp_1"));
   aceptar->setGeometry(Pixeles(4800), Pixeles(4800), Pixeles(1380), Pixeles(420));
   connect(aceptar, &QPushButton::clicked, this, [this] {
-    FormResult = cmp_->text();
+    elegida_ = cmp_->text();
     accept();
   });
   auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
@@ -90,7 +90,7 @@ void SelecDir::showEvent(QShowEvent* e) {
 
 void SelecDir::Activar() {
   PunteroNormal();
-  FormResult.clear();
+  elegida_.clear();
   if (!Tag.isEmpty() && QFileInfo(Tag).isDir()) {
     IrA(Tag);
     cmp_->setText(carpeta_);

@@ -1,6 +1,6 @@
 #pragma once
 // The modal folder chooser: a folder tree, the files of the folder that match a pattern, and
-// the chosen folder's text. Accepting leaves that text in FormResult; cancelling leaves it empty.
+// the chosen folder's text, which accepting gives back (Elegida); cancelling gives nothing.
 #include <QDialog>
 
 class QFileSystemModel;
@@ -22,6 +22,8 @@ class SelecDir : public QDialog {
 
   QString Carpeta() const;  // the folder the tree and the file list show
   QStringList Ficheros() const;
+  // The folder's text as accepted; empty until then and when cancelled.
+  const QString& Elegida() const { return elegida_; }
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -33,6 +35,7 @@ class SelecDir : public QDialog {
 
   QString patron_ = QStringLiteral("*.*");
   QString carpeta_;
+  QString elegida_;
   QFileSystemModel* modelo_;
   QTreeView* dir_;
   QListWidget* file_;

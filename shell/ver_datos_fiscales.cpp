@@ -8,18 +8,8 @@
 
 namespace vex {
 
-namespace {
-
-LectorFichaContribuyente& Lector() {
-  static LectorFichaContribuyente l;
-  return l;
-}
-
-QString Campo(int campo) { return Lector() ? Lector()(campo) : QString(); }
-
-}  // namespace
-
-void VerDatosFiscalesPersona(int persona, const QString&) {
+void VerDatosFiscalesPersona(int persona, const QString&, const LectorFichaContribuyente& lector) {
+  const auto Campo = [&lector](int campo) { return lector ? lector(campo) : QString(); };
   QString nif, apellido1, referencia, titular;
   try {
     if (persona == 0) {
@@ -42,8 +32,8 @@ void VerDatosFiscalesPersona(int persona, const QString&) {
 }
 
 void InstalarVerDatosFiscales(AccionesPrincipal& principal, LectorFichaContribuyente lector) {
-  Lector() = std::move(lector);
-  for (int item : {0, 1}) principal.MnDatosFiscales[item] = [item] { VerDatosFiscalesPersona(item, QStringLiteral("DF")); };
+  for (int item : {0, 1})
+    principal.MnDatosFiscales[item] = [item, lector] { VerDatosFiscalesPersona(item, QStringLiteral("DF"), lector); };
 }
 
 }  // namespace vex

@@ -15,10 +15,11 @@ using LectorFichaContribuyente = std::function<QString(int campo)>;
 
 // 0: the taxpayer (fields 19, 1, 67, holder "D"); 1: the spouse of the code in field 0
 // (DatosConyuge) with the reference in field 68, holder "C"; any other value passes empty
-// texts, which ends in the missing-data message. The tag ("DF", "RT") is not used.
-void VerDatosFiscalesPersona(int persona, const QString& etiqueta);
+// texts, which ends in the missing-data message. The fields are read with lector (none: all
+// empty). The tag ("DF", "RT") is not used.
+void VerDatosFiscalesPersona(int persona, const QString& etiqueta, const LectorFichaContribuyente& lector);
 
-// Keeps the reader and fills the popup's items 0 and 1.
+// Fills the popup's items 0 and 1, each reading the form with that reader.
 void InstalarVerDatosFiscales(AccionesPrincipal& principal, LectorFichaContribuyente lector);
 
 }  // namespace vex

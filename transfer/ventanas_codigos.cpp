@@ -30,7 +30,6 @@
 #include "shell/ficheros.h"
 #include "shell/form_inicializar.h"
 #include "shell/globales.h"
-#include "shell/menu_iconos.h"
 #include "shell/principal.h"
 #include "shell/procesos.h"
 #include "shell/selec_dir.h"
@@ -172,13 +171,11 @@ void TraspasarCodigos::keyPressEvent(QKeyEvent* e) {
 
 void TraspasarCodigos::SeleccionarDirectorio(int campo) {
   PunteroEspera();
-  FormResult.clear();
   SelecDir s(this);
   s.Tag = Cmp(campo)->text().trimmed().isEmpty() ? QStringLiteral("/") : Cmp(campo)->text();
   MostrarModal(s);
   PunteroNormal();
-  if (!FormResult.isEmpty()) Cmp(campo)->setText(FormResult);
-  FormResult.clear();
+  if (!s.Elegida().isEmpty()) Cmp(campo)->setText(s.Elegida());
   Cmp(campo)->setFocus();
 }
 
@@ -644,6 +641,12 @@ static bool FicheroExportacionSoporte(const QString& codigo, const QString& carp
   return TraspasoMdbAsc(x, codigo, carpeta, 0, false);
 }
 
+void DuplicarCodigoDesdeMenu(const QString& codigo) {
+  if (!HayContribuyentes()) return;
+  CambiarDuplicarCodigo f('D', codigo);
+  MostrarModal(f);
+}
+
 void InstalarGestionCodigos(AccionesPrincipal& principal) {
   AccionesPrincipal& g = principal;
   for (auto [item, modo] : {std::pair{0, 'D'}, {5, 'C'}}) {
@@ -660,11 +663,6 @@ void InstalarGestionCodigos(AccionesPrincipal& principal) {
       MostrarModal(f);
     };
   }
-  MenuConIconos::Ganchos().duplicarCodigo = [](const QString& codigo) {
-    if (!HayContribuyentes()) return;
-    CambiarDuplicarCodigo f('D', codigo);
-    MostrarModal(f);
-  };
 }
 
 void ExportarCodigoSoporte(QWidget& formulario, const QString& codigo) {

@@ -182,8 +182,11 @@ QString PedirContactoExportacion(const QString& codigo);
 // The taxpayer form's support export of the code (exportar_codigo.h), for its port (its
 // ExportarCodigo); its notes are EditarNota.
 void ExportarCodigoSoporte(QWidget& formulario, const QString& codigo);
+// The icon popup's "  Duplicar el Código": the duplicate window with that code preset, when the
+// register has taxpayers.
+void DuplicarCodigoDesdeMenu(const QString& codigo);
 
-// Fills the main menu's "Gestión de Códigos" and the pop-up's "  Duplicar el Código".
+// Fills the main menu's "Gestión de Códigos".
 void InstalarGestionCodigos(AccionesPrincipal& principal);
 
 }  // namespace vex

@@ -5,7 +5,7 @@
 namespace vex {
 
 // The result tables, created in the temporary database each time the program opens it
-// (the shell's CrearTablasResultados). Each creator reports its own failure; start-up goes on
+// (the creator the program gives the shell's start-up). Each creator reports its own failure; start-up goes on
 // with what could be made.
 void CrearTablasCalculo(jet::Database& temporal);
 

@@ -649,17 +649,16 @@ void FormularioMnt::Cmp_KeyPress(int indice, int& caracter) {
 void FormularioMnt::ImVista_Click() {
   // The popup's "  Vista Previa " is the preview of the form that opened it.
   FormularioConMenu() = this;
-  auto& ganchos = MenuConIconos::Ganchos();
-  if (!ganchos.vistaPreviaSeccion)
-    ganchos.vistaPreviaSeccion = [](const QString& nombre) {
-      if (FormularioMnt* f = FormularioConMenu(); f && f->objectName() == nombre) f->OpVistaPrevia();
-    };
   PrepararMenuVista(objectName(), CodigoEntradaDatos());
   const QWidget* vista = ControlDe(*this, QStringLiteral("ImVista"));
   MenuIconos().MnuOjo()->popup(mapToGlobal(vista ? vista->geometry().bottomLeft() : QPoint()));
 }
 
 void FormularioMnt::OpVistaPrevia() { RegVistaPrevia(); }
+
+void VistaPreviaSeccionConMenu(const QString& formulario) {
+  if (FormularioMnt* f = FormularioConMenu(); f && f->objectName() == formulario) f->OpVistaPrevia();
+}
 
 bool FormularioMnt::eventFilter(QObject* objeto, QEvent* evento) {
   if (auto* campo = qobject_cast<QLineEdit*>(objeto)) {

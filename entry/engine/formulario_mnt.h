@@ -151,4 +151,8 @@ class FormularioMnt : public QDialog {
 // search window of that browse kind, 3 next (the last at the end), 4 last.
 void RegSituar(int movimiento, jet::Recordset& rs, const QString& texto);
 
+// The icon popup's "  Vista Previa " of a section form: the preview of the form of that name that
+// opened the popup, if it still is open.
+void VistaPreviaSeccionConMenu(const QString& formulario);
+
 }  // namespace vex

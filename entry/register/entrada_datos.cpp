@@ -32,7 +32,6 @@
 #include "shell/errores.h"
 #include "shell/ficheros.h"
 #include "shell/globales.h"
-#include "shell/menu_iconos.h"
 #include "shell/nif_banco.h"
 #include "shell/principal.h"
 #include "shell/procesos.h"
@@ -949,6 +948,16 @@ namespace {
 EntradaDatos* Abierta() { return qobject_cast<EntradaDatos*>(FormEntradaDatos()); }
 }  // namespace
 
+void VistaPreviaEntradaAbierta() {
+  if (EntradaDatos* e = Abierta()) e->OpVistaPrevia();
+}
+void VistaGeneralEntradaAbierta() {
+  if (EntradaDatos* e = Abierta()) e->ImVistaGen_Click();
+}
+void BuscarCodigoEntradaAbierta() {
+  if (EntradaDatos* e = Abierta()) e->BuscarUnCodigo();
+}
+
 void InstalarEntradaDatos(AccionesPrincipal& principal, PuertoEntradaDatos& puerto) {
   RegistrarReglasEntradaDatos();
   principal.EntradaDatos = [&puerto](std::optional<int> seccion) { AbrirEntradaDatos(puerto, seccion); };
@@ -957,16 +966,6 @@ void InstalarEntradaDatos(AccionesPrincipal& principal, PuertoEntradaDatos& puer
   GanchosMantenimiento().hayResultados = [] {
     const EntradaDatos* e = Abierta();
     return e && e->Puerto().PrecalculoDisponible();
-  };
-  auto& menu = MenuConIconos::Ganchos();
-  menu.vistaPreviaEntrada = [] {
-    if (EntradaDatos* e = Abierta()) e->OpVistaPrevia();
-  };
-  menu.vistaGeneralEntrada = [] {
-    if (EntradaDatos* e = Abierta()) e->ImVistaGen_Click();
-  };
-  menu.buscarUnCodigo = [] {
-    if (EntradaDatos* e = Abierta()) e->BuscarUnCodigo();
   };
 }
 

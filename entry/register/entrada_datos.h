@@ -174,9 +174,14 @@ inline constexpr char kPropTributacionPorElegir[] = "TributacionPorElegir";
 
 // The form opened modally from the main window over the port, at that section when there is one.
 void AbrirEntradaDatos(PuertoEntradaDatos& puerto, std::optional<int> seccion);
-// Wires the form into the program: the validation rules of the register, the main window's
-// "Entrada de datos" (and the command line "ED" + section) and the taxpayer form's items of
-// the shared popup menu. The forms it opens are made with the port, which must outlive them.
+// The shared popup's items of the open taxpayer form: its preview, its general view and its
+// code search; nothing when it is closed.
+void VistaPreviaEntradaAbierta();
+void VistaGeneralEntradaAbierta();
+void BuscarCodigoEntradaAbierta();
+// Wires the form into the program: the validation rules of the register and the main window's
+// "Entrada de datos" (and the command line "ED" + section). The forms it opens are made with the
+// port, which must outlive them.
 void InstalarEntradaDatos(AccionesPrincipal& principal, PuertoEntradaDatos& puerto);
 // The register's validation rules (installed by InstalarEntradaDatos).
 void RegistrarReglasEntradaDatos();

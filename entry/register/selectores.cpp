@@ -26,7 +26,6 @@
 #include "shell/colores.h"
 #include "shell/ficheros.h"
 #include "shell/globales.h"
-#include "shell/menu_iconos.h"
 
 namespace vex {
 
@@ -371,7 +370,6 @@ void InstalarSelectores() {
   GanchosMantenimiento().selector = [](QWidget& f, const QString& selector, const QString& tag,
                                        const QString& argumento) { AbrirSelector(selector, &f, tag, argumento); };
   GanchosMantenimiento().calculadora = [](const QString& inicial) { MostrarCalculadora(inicial); };
-  MenuConIconos::Ganchos().calculadora = [] { MostrarCalculadora({}); };
 }
 
 }  // namespace vex

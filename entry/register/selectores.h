@@ -94,8 +94,9 @@ std::optional<QString> AbrirSelector(const QString& nombre, QWidget* llamador, c
 void SelectorEntradaDatos(const QString& selector, const QString& argumento);
 
 // The pickers and the calculator behind the hooks of the section forms
-// (GanchosMantenimiento().selector) and the shared popup menu. The family form's are handed to
-// it with its port (cotizaciones.h), the taxpayer form's with its own.
+// (GanchosMantenimiento().selector). The family form's are handed to it with its port
+// (cotizaciones.h), the taxpayer form's with its own; the shared popup's plain calculator is
+// MostrarCalculadora, which the wiring gives it.
 void InstalarSelectores();
 
 }  // namespace vex

@@ -238,7 +238,8 @@ TEST_F(Dialogos, TheFolderChooserAndThePrinterSetUp) {
   QDir().mkpath(elegida);
   guion.Formulario("SelecDir", [&](QDialog& f) {
     inicio = static_cast<SelecDir&>(f).Tag;
-    FormResult = elegida;
+    f.findChild<QLineEdit*>("Cmp")->setText(elegida);
+    f.findChild<QPushButton*>("CmOp_1")->click();
   });
   QTest::keyClick(&d, Qt::Key_B, Qt::ControlModifier);
   EXPECT_EQ(inicio, DirectorioTemporal());

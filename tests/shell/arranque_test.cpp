@@ -54,15 +54,13 @@ class Arranque : public prueba::ConEntorno {
     for (const char* f : {"_GEN23.MDB", "_KWO23.MDB", "_LEGAL23.MDB"})
       ASSERT_TRUE(QFile::copy(kPlantillas + f, entorno.Edicion() + f)) << f;
     GrabarIni(FicheroIniGeneral, "General", "PathAplicacion", entorno.Programa());
-    InstalarArranque(acciones, ventanas);
-    CrearTablasResultados = CrearTablasCalculo;
+    InstalarArranque(acciones, CrearTablasCalculo, ventanas);
   }
   void TearDown() override {
     CerrarBDs();
     BDTemporal.Close();
     BDTemporal = jet::Database();
     LiberarBDTemporal();
-    CrearTablasResultados = nullptr;
     FijarEspacioBD(nullptr);
   }
   static QString Ini(const char* clave) { return LeerIni(FicheroIniGeneral, "General", clave); }
@@ -181,7 +179,7 @@ TEST_F(Arranque, WithoutTheProgramFolderSetting) {
 
 TEST_F(Arranque, TheRealFolderChooserComesFirstAndCancellingEndsQuietly) {
   GrabarIni(FicheroIniGeneral, "General", "PathAplicacion", "");
-  InstalarArranque(acciones);  // the program's own chooser
+  InstalarArranque(acciones, CrearTablasCalculo);  // the program's own chooser
   prueba::Guion guion;
   QString titulo;
   guion.Formulario("SelecDir", [&](QDialog& d) {
@@ -199,7 +197,7 @@ TEST_F(Arranque, TheRealFolderChooserComesFirstAndCancellingEndsQuietly) {
 // left behind for another window.
 TEST_F(Arranque, TheRealFolderChoosersAnswerIsKept) {
   GrabarIni(FicheroIniGeneral, "General", "PathAplicacion", "");
-  InstalarArranque(acciones);
+  InstalarArranque(acciones, CrearTablasCalculo);
   prueba::Guion guion;
   guion.Formulario("SelecDir", [&](QDialog& d) {
     auto* campo = d.findChild<QLineEdit*>("Cmp");

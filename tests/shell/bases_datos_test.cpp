@@ -39,7 +39,6 @@ class BasesDatos : public prueba::ConEntorno {
   void TearDown() override {
     // The hooks first: a test's own reach into its locals, gone by now.
     CerrarInformesFicha = nullptr;
-    CrearTablasResultados = nullptr;
     CerrarBDs();
     BDTemporal.Close();
     BDTemporal = jet::Database();
@@ -135,13 +134,13 @@ TEST_F(BasesDatos, AbrirBDsOpensTheFilesAndASecondStartFindsThem) {
     throw Error(91, "sin informes");  // errors of the reports are ignored
   };
   int resultados = 0;
-  CrearTablasResultados = [&](jet::Database& db) {
+  const CreadorTablas crearTablas = [&](jet::Database& db) {
     ++resultados;
     if (!ExisteTabla(db, "Resultados")) db.Execute("CREATE TABLE Resultados (Codigo TEXT(9))");
   };
   ASSERT_TRUE(CrearPathDatos(Datos()));
   ASSERT_FALSE(QFileInfo::exists(RutaBDTemporal()));
-  ASSERT_TRUE(AbrirBDTemp(RutaBDTemporal(), BDTemporal));
+  ASSERT_TRUE(AbrirBDTemp(RutaBDTemporal(), BDTemporal, crearTablas));
   EXPECT_EQ(RutaBDTemporal(), entorno.Temporal() + "vex-" + QString::number(getuid()) + "/VEXTemp23.Mdb");
   ASSERT_EQ(AbrirBDs(), -1);
   EXPECT_EQ(BDGeneral.Name(), Datos() + "GEN23.MDB");
@@ -165,7 +164,7 @@ TEST_F(BasesDatos, AbrirBDsOpensTheFilesAndASecondStartFindsThem) {
 
   // Second start: the same files, with what the first one wrote.
   ASSERT_TRUE(CrearPathDatos(Datos()));
-  ASSERT_TRUE(AbrirBDTemp(RutaBDTemporal(), BDTemporal));
+  ASSERT_TRUE(AbrirBDTemp(RutaBDTemporal(), BDTemporal, crearTablas));
   EXPECT_EQ(resultados, 2);
   EXPECT_EQ(BDTemporal.OpenRecordset("Resultados").RecordCount(), 1);
   ASSERT_EQ(AbrirBDs(), -1);
@@ -209,7 +208,7 @@ TEST_F(BasesDatos, ALockedTemporaryDatabaseWhoseRetryIsCancelled) {
 // edition's year transfer reads by its name), the second works on a file of its own and removes
 // it when it ends; results are never shared.
 TEST_F(BasesDatos, ASecondProgramOfTheEditionKeepsItsResultsInATemporaryDatabaseOfItsOwn) {
-  CrearTablasResultados = [](jet::Database& db) {
+  const CreadorTablas crearTablas = [](jet::Database& db) {
     if (!ExisteTabla(db, "Resultados")) db.Execute("CREATE TABLE Resultados (Codigo TEXT(9))");
   };
   const QString edicion = RutaBDTemporalEdicion();
@@ -221,9 +220,9 @@ TEST_F(BasesDatos, ASecondProgramOfTheEditionKeepsItsResultsInATemporaryDatabase
   EXPECT_EQ(segundo.Ruta(), propia);
   EXPECT_TRUE(segundo.Propia());
 
-  ASSERT_TRUE(AbrirBDTemp(primero.Ruta(), BDTemporal));
+  ASSERT_TRUE(AbrirBDTemp(primero.Ruta(), BDTemporal, crearTablas));
   jet::Database otra;
-  ASSERT_TRUE(AbrirBDTemp(segundo.Ruta(), otra));
+  ASSERT_TRUE(AbrirBDTemp(segundo.Ruta(), otra, crearTablas));
   otra.Execute("INSERT INTO Resultados (Codigo) VALUES ('C2')");
   EXPECT_EQ(BDTemporal.OpenRecordset("Resultados").RecordCount(), 0) << "the second program's results are its own";
   EXPECT_EQ(otra.OpenRecordset("Resultados").RecordCount(), 1);

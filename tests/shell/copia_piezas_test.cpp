@@ -5,6 +5,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -739,8 +741,7 @@ TEST(CopiaPiezasArranque, TheStartFinishesARestoreStoppedHalfWay) {
     ASSERT_TRUE(QFile::copy(plantillas + f, entorno.Edicion() + f)) << f;
   GrabarIni(FicheroIniGeneral, "General", "PathAplicacion", entorno.Programa());
   GrabarIni(FicheroIniGeneral, "General", "PathDatos", entorno.Datos());
-  InstalarArranque(acciones);
-  CrearTablasResultados = CrearTablasCalculo;
+  InstalarArranque(acciones, CrearTablasCalculo);
   // The restored pair: the register with one taxpayer more.
   const QString t = CarpetaRestauracion(entorno.Datos());
   QDir().mkpath(t + "restauradas/");
@@ -769,7 +770,6 @@ TEST(CopiaPiezasArranque, TheStartFinishesARestoreStoppedHalfWay) {
   CerrarBDs();
   BDTemporal.Close();
   BDTemporal = jet::Database();
-  CrearTablasResultados = nullptr;
   FijarEspacioBD(nullptr);
 }
 
@@ -783,13 +783,19 @@ TEST_F(CopiaPiezasTest, TheFolderChooserSetsTheFolderItLeaves) {
   {
     // Cancelled: the folder stays.
     prueba::Guion guion;
-    guion.Formulario("SelecDir", [](QDialog&) { FormResult.clear(); });
+    guion.Formulario("SelecDir", [](QDialog& d) { d.reject(); });
     f.BuscarDestinoCopia();
     EXPECT_EQ(f.Destino(), inicial);
   }
   prueba::Guion guion;
-  guion.Formulario("SelecDir", [this](QDialog&) { FormResult = destino + "sub"; });
-  guion.Formulario("SelecDir", [this](QDialog&) { FormResult = destino; });
+  const auto elegir = [](const QString& carpeta) {
+    return [carpeta](QDialog& d) {
+      d.findChild<QLineEdit*>("Cmp")->setText(carpeta);
+      d.findChild<QPushButton*>("CmOp_1")->click();
+    };
+  };
+  guion.Formulario("SelecDir", elegir(destino + "sub"));
+  guion.Formulario("SelecDir", elegir(destino));
   f.BuscarDestinoCopia();
   j.BuscarOrigenCopia();
   EXPECT_EQ(f.Destino(), destino + "sub/");

@@ -21,11 +21,8 @@ bool Esperar(const std::function<bool()>& hecho) {
 
 class MenuIconosTest : public ::testing::Test {
  protected:
-  void SetUp() override { MenuConIconos::Ganchos() = {}; }
-  void TearDown() override {
-    MenuConIconos::Ganchos() = {};
-    DescargarMenuConIconos();
-  }
+  void SetUp() override { DescargarMenuConIconos(); }
+  void TearDown() override { DescargarMenuConIconos(); }
 };
 
 TEST_F(MenuIconosTest, SectionFormsSeeNeitherTheGeneralViewNorTheCodeItems) {
@@ -46,9 +43,11 @@ TEST_F(MenuIconosTest, SectionFormsSeeNeitherTheGeneralViewNorTheCodeItems) {
 
 TEST_F(MenuIconosTest, DataEntryViewsRunOnlyAfterThePopupHandlerReturned) {
   std::vector<QString> hechas;
-  MenuConIconos::Ganchos().vistaPreviaEntrada = [&] { hechas.push_back("VP"); };
-  MenuConIconos::Ganchos().vistaGeneralEntrada = [&] { hechas.push_back("VG"); };
+  MenuConIconos::Acciones acciones;
+  acciones.vistaPreviaEntrada = [&] { hechas.push_back("VP"); };
+  acciones.vistaGeneralEntrada = [&] { hechas.push_back("VG"); };
   MenuConIconos& m = MenuIconos();
+  m.FijarAcciones(acciones);
   PrepararMenuVista("EntradaDatos", "00001");
   EXPECT_NE(m.MnOp(10)->toolTip(), kFuncionNoDisponible);
   EXPECT_FALSE(m.MnOp(60)->isEnabled()) << "no calculator in this build";
@@ -66,8 +65,10 @@ TEST_F(MenuIconosTest, DataEntryViewsRunOnlyAfterThePopupHandlerReturned) {
 
 TEST_F(MenuIconosTest, PreviewGoesToTheSectionFormThatOpenedThePopup) {
   QStringList previas;
-  MenuConIconos::Ganchos().vistaPreviaSeccion = [&](const QString& f) { previas << f; };
+  MenuConIconos::Acciones acciones;
+  acciones.vistaPreviaSeccion = [&](const QString& f) { previas << f; };
   MenuConIconos& m = MenuIconos();
+  m.FijarAcciones(acciones);
   for (const char* f : {"Inmobiliario", "Otro", "MiembrosUF"}) {
     PrepararMenuVista(f, {});
     m.MnOp_Click(0);
@@ -79,9 +80,11 @@ TEST_F(MenuIconosTest, PreviewGoesToTheSectionFormThatOpenedThePopup) {
 TEST_F(MenuIconosTest, DuplicateNeedsTaxpayers) {
   bool hay = false;
   QStringList duplicados;
-  MenuConIconos::Ganchos().hayContribuyentes = [&] { return hay; };
-  MenuConIconos::Ganchos().duplicarCodigo = [&](const QString& c) { duplicados << c; };
+  MenuConIconos::Acciones acciones;
+  acciones.hayContribuyentes = [&] { return hay; };
+  acciones.duplicarCodigo = [&](const QString& c) { duplicados << c; };
   MenuConIconos& m = MenuIconos();
+  m.FijarAcciones(acciones);
   PrepararMenuVista("EntradaDatos", "00007");
   EXPECT_TRUE(m.MnOp(90)->isEnabled());
   m.MnOp_Click(90);

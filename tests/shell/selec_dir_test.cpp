@@ -70,7 +70,7 @@ TEST_F(SelecDirTest, StartsInTheTagsFolderListsThePatternAndAcceptsTheField) {
   prueba::Guion g;
   g.Formulario("SelecDir", [&](QDialog& d) {
     EXPECT_EQ(d.windowTitle(), "Seleccionar un directorio");
-    EXPECT_EQ(FormResult, "") << "cleared at activation";
+    EXPECT_EQ(s.Elegida(), "") << "nothing chosen before accepting";
     EXPECT_EQ(Campo(d, "Cmp")->text(), carpeta);
     EXPECT_EQ(s.Ficheros(), QStringList({"a.exe", "B.EXE", "Kwo2023"}));
     EXPECT_EQ(d.findChild<QAbstractButton*>("CmOp_1")->text(), "&Aceptar");
@@ -78,7 +78,8 @@ TEST_F(SelecDirTest, StartsInTheTagsFolderListsThePatternAndAcceptsTheField) {
     Pulsar(d, "CmOp_1");
   });
   EXPECT_EQ(MostrarModal(s), QDialog::Accepted);
-  EXPECT_EQ(FormResult, carpeta);
+  EXPECT_EQ(s.Elegida(), carpeta);
+  EXPECT_EQ(FormResult, "anterior") << "the answer is the chooser's own";
 }
 
 TEST_F(SelecDirTest, TypingAFolderMovesTheListsAndCancelLeavesNoAnswer) {
@@ -101,6 +102,7 @@ TEST_F(SelecDirTest, TypingAFolderMovesTheListsAndCancelLeavesNoAnswer) {
     Pulsar(d, "CmOp_0");
   });
   EXPECT_EQ(MostrarModal(s), QDialog::Rejected);
+  EXPECT_EQ(s.Elegida(), "");
   EXPECT_EQ(FormResult, "");
 }
 

@@ -31,7 +31,6 @@ class DatosFiscalesPersona : public prueba::ConEntorno {
     InstalarVerDatosFiscales(acciones, [this](int campo) { return ficha.count(campo) ? ficha.at(campo) : QString(); });
   }
   void TearDown() override {
-    InstalarVerDatosFiscales(acciones, {});  // the reader is program-wide
     CerrarBDs();
     FijarEspacioBD(nullptr);
   }
@@ -72,10 +71,10 @@ TEST_F(DatosFiscalesPersona, MissingDataEndInTheMessage) {
     auto datos = ficha;
     datos[0] = c.codigo;
     if (c.campo >= 0) datos[c.campo] = "";
-    InstalarVerDatosFiscales(acciones, [datos](int campo) { return datos.count(campo) ? datos.at(campo) : QString(); });
+    const LectorFichaContribuyente lector = [datos](int campo) { return datos.count(campo) ? datos.at(campo) : QString(); };
     prueba::Guion g;
     g.Mensaje(falta);
-    VerDatosFiscalesPersona(c.persona, "DF");
+    VerDatosFiscalesPersona(c.persona, "DF", lector);
     EXPECT_FALSE(g.Pendiente());
   }
   EsperarSegundos(0.2);

@@ -297,9 +297,16 @@ TEST_F(VentanasCodigos, TheMenuEntriesOpenTheirWindows) {
   prueba::Guion g;
   QString preset;
   g.Formulario("CambiarDuplicarCodigo", [&](QDialog& d) { preset = d.findChild<QLineEdit*>("Cmp_0")->text(); });
-  MenuConIconos::Ganchos().duplicarCodigo("X");
+  // The icon popup's "  Duplicar el Código" of the taxpayer form showing X.
+  MenuConIconos& m = MenuIconos();
+  MenuConIconos::Acciones menu;
+  menu.hayContribuyentes = [] { return HayContribuyentes(); };
+  menu.duplicarCodigo = DuplicarCodigoDesdeMenu;
+  m.FijarAcciones(menu);
+  PrepararMenuVista("EntradaDatos", "X");
+  m.MnOp_Click(90);
   EXPECT_EQ(preset, "X");
-  MenuConIconos::Ganchos().duplicarCodigo = nullptr;
+  DescargarMenuConIconos();
 }
 
 }  // namespace

@@ -336,6 +336,10 @@ TEST_F(Registros, VPreviaSavesAndOpensThePopupOfViews) {
   FormularioTrabajo& f = Abrir();
   f.FijarIndiceSeccion("1");
   Campo(0).setText("VISTA");
+  // The popup's preview item as the wiring gives it.
+  MenuConIconos::Acciones acciones;
+  acciones.vistaPreviaSeccion = VistaPreviaSeccionConMenu;
+  MenuIconos().FijarAcciones(acciones);
   f.LbOp_Click(6);
   EXPECT_EQ(Columna(contadores[0], "EntidadPagadora"), "VISTA");
   MenuConIconos& m = MenuIconos();

@@ -13,6 +13,7 @@
 #include "entry/register/brw_mnt.h"
 #include "shell/configuracion.h"
 #include "shell/globales.h"
+#include "shell/menu_iconos.h"
 #include "tests/entry/register/busquedas_prueba.h"
 
 namespace vex {
@@ -187,15 +188,20 @@ TEST_F(Selector, TheTaxpayerFormsCodeSearchShowsTheChosenTaxpayer) {
     s.Cmp(0)->setText("B2");
     QTest::keyClick(s.Cmp(0), Qt::Key_Escape);
   });
-  ASSERT_TRUE(MenuConIconos::Ganchos().buscarUnCodigo);
-  MenuConIconos::Ganchos().buscarUnCodigo();
+  MenuConIconos& m = MenuIconos();
+  MenuConIconos::Acciones acciones;
+  acciones.buscarUnCodigo = BuscarCodigoEntradaAbierta;
+  m.FijarAcciones(acciones);
+  PrepararMenuVista("EntradaDatos", "C3");
+  ASSERT_TRUE(m.MnOp(70)->isEnabled());
+  m.MnOp_Click(70);
   EXPECT_EQ(Mostrado(), "C3");
   guion.Formulario("SelecUnCodigo", [](QDialog& d) {
     auto& s = static_cast<SelecUnCodigo&>(d);
     s.Cmp(0)->setText("B2");
     QTest::keyClick(s.Cmp(0), Qt::Key_Return);
   });
-  MenuConIconos::Ganchos().buscarUnCodigo();
+  m.MnOp_Click(70);
   EXPECT_EQ(Mostrado(), "B2");
   EXPECT_FALSE(guion.Pendiente());
 }

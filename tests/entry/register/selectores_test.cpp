@@ -63,7 +63,6 @@ class Selectores : public prueba::BaseEntrada {
   void TearDown() override {
     GanchosMantenimiento().selector = nullptr;
     GanchosMantenimiento().calculadora = nullptr;
-    MenuConIconos::Ganchos().calculadora = nullptr;
     BaseEntrada::TearDown();
   }
   // The picker button beside the field, clicked.
@@ -331,7 +330,6 @@ class SelectoresMiembros : public prueba::BaseMiembros {
   void TearDown() override {
     GanchosMantenimiento().selector = nullptr;
     GanchosMantenimiento().calculadora = nullptr;
-    MenuConIconos::Ganchos().calculadora = nullptr;
     BaseMiembros::TearDown();
   }
   // The family form opens the register's pickers.

@@ -22,7 +22,7 @@ class Calculo : public prueba::BaseSeccion {
   void TearDown() override {
     GanchosMantenimiento().calculadora = nullptr;
     GanchosMantenimiento().selector = nullptr;
-    MenuConIconos::Ganchos().calculadora = nullptr;
+    DescargarMenuConIconos();
     BaseSeccion::TearDown();
   }
 };
@@ -114,7 +114,14 @@ TEST_F(Calculo, ThePlainCalculatorOfThePopupIgnoresVAndInsert) {
     aceptar = c.Boton("CmOp_0")->isEnabled();
     visible = d.isVisible();
   });
-  MenuConIconos::Ganchos().calculadora();
+  // The popup's item as the wiring gives it.
+  MenuConIconos& m = MenuIconos();
+  MenuConIconos::Acciones acciones;
+  acciones.calculadora = [] { MostrarCalculadora({}); };
+  m.FijarAcciones(acciones);
+  PrepararMenuVista("Trabajo", {});
+  ASSERT_TRUE(m.MnOp(60)->isEnabled());
+  m.MnOp_Click(60);
   EXPECT_FALSE(guion.Pendiente());
   EXPECT_EQ(lectura, "4,");
   EXPECT_FALSE(importar);

@@ -175,6 +175,10 @@ TEST_F(Marco, PreviewAndCardThroughTheirInterfaces) {
                                               const QString&) {
     partes << QString::number(parte) + ":" + codigo + ":" + titulo;
   };
+  // The popup's preview item as the wiring gives it.
+  MenuConIconos::Acciones acciones;
+  acciones.vistaPreviaSeccion = VistaPreviaSeccionConMenu;
+  MenuIconos().FijarAcciones(acciones);
   FormularioMnt& f = AbrirSeccion(1);
   Pulsar("LbOp_6");
   MenuConIconos& m = MenuIconos();
