@@ -15,6 +15,7 @@
 #include "entry/engine/edicion_campo.h"
 #include "platform/base/error.h"
 #include "platform/base/informe_errores.h"
+#include "platform/base/sin_puerto.h"
 #include "platform/base/textos.h"
 #include "platform/net/ajustes_red.h"
 #include "platform/net/https.h"
@@ -32,12 +33,6 @@
 namespace vex {
 
 namespace {
-
-// The window opened without a filing: the "Directa" route does nothing.
-PuertoValidarPat& SinPresentacion() {
-  static PuertoValidarPat ninguna;
-  return ninguna;
-}
 
 const QString kSeccion = QStringLiteral("General");
 const QString kClaveIdioma = QStringLiteral("LenguajePDF");
@@ -89,7 +84,8 @@ void MostrarRespuesta(const QString& nombre, const QByteArray& respuesta) {
 
 }  // namespace
 
-ValidarPat::ValidarPat(QWidget* padre) : ValidarPat(SinPresentacion(), padre) {}
+// Without a filing the "Directa" route does nothing.
+ValidarPat::ValidarPat(QWidget* padre) : ValidarPat(SinPuerto<PuertoValidarPat>(), padre) {}
 
 ValidarPat::ValidarPat(PuertoValidarPat& puerto, QWidget* padre) : QDialog(padre), puerto_(puerto) {
   setObjectName(QStringLiteral("ValidarPat"));

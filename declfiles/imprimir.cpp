@@ -23,6 +23,7 @@
 #include "declfiles/codigos714.h"
 #include "entry/engine/edicion_campo.h"
 #include "platform/base/error.h"
+#include "platform/base/sin_puerto.h"
 #include "platform/base/texto_es.h"
 #include "platform/base/textos.h"
 #include "platform/ui/mensajes.h"
@@ -93,15 +94,10 @@ QString HallazgosDeclaraciones(const QString& codigos) {
   return lineas;
 }
 
-// The dialog opened without services: its calculation fails.
-PuertoDeclaraciones& SinServicios() {
-  static PuertoDeclaraciones ninguno;
-  return ninguno;
-}
-
 }  // namespace
 
-Imprimir::Imprimir(QWidget* parent) : Imprimir(SinServicios(), parent) {}
+// Without services its calculation fails.
+Imprimir::Imprimir(QWidget* parent) : Imprimir(SinPuerto<PuertoDeclaraciones>(), parent) {}
 
 Imprimir::Imprimir(PuertoDeclaraciones& servicios, QWidget* parent) : QDialog(parent), servicios_(servicios) {
   setObjectName(QStringLiteral("Imprimir"));

@@ -16,6 +16,7 @@
 #include "entry/engine/edicion_campo.h"
 #include "entry/register/selec_codigo.h"
 #include "platform/base/informe_errores.h"
+#include "platform/base/sin_puerto.h"
 #include "platform/base/texto_es.h"
 #include "platform/base/textos.h"
 #include "platform/ui/controles.h"
@@ -32,12 +33,6 @@
 namespace vex {
 
 namespace {
-
-// The window opened without printing or import: both entries stay disabled.
-PuertoFormularios& SinAcciones() {
-  static PuertoFormularios ninguna;
-  return ninguna;
-}
 
 constexpr int kUltimoSlot = kSlotsHoja - 1;
 constexpr int kAnchoHoja = 8985, kAltoHoja = 20700;  // twips
@@ -88,7 +83,8 @@ class HojaImpreso : public QWidget {
   ImpresosPan& v_;
 };
 
-ImpresosPan::ImpresosPan(QWidget* padre) : ImpresosPan(SinAcciones(), padre) {}
+// Without printing or import both entries stay disabled.
+ImpresosPan::ImpresosPan(QWidget* padre) : ImpresosPan(SinPuerto<PuertoFormularios>(), padre) {}
 
 ImpresosPan::ImpresosPan(PuertoFormularios& acciones, QWidget* padre) : QDialog(padre), acciones_(acciones) {
   setObjectName(QStringLiteral("ImpresosPan"));

@@ -24,6 +24,7 @@
 #include "entry/engine/formulario_mnt.h"
 #include "entry/engine/rueda.h"
 #include "entry/engine/secciones.h"
+#include "platform/base/sin_puerto.h"
 #include "platform/base/texto_es.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
@@ -123,23 +124,14 @@ void Colorear(QWidget* w, const QColor& texto, const QColor& fondo = QColor()) {
   w->setPalette(p);
 }
 
-// The screen opened without a calculation: every run fails.
-PuertoCalculo& SinCalculo() {
-  static PuertoCalculo ninguno;
-  return ninguno;
-}
-
-// Nor printing nor the summary: their buttons stay disabled.
-PuertoResultados& SinVentanas() {
-  static PuertoResultados ninguna;
-  return ninguna;
-}
-
 }  // namespace
 
 // ---- Set-up ----
 
-Precalculo::Precalculo(QWidget* padre) : Precalculo(SinCalculo(), SinVentanas(), padre) {}
+// Without a calculation every run fails; without printing or the summary their buttons stay
+// disabled.
+Precalculo::Precalculo(QWidget* padre)
+    : Precalculo(SinPuerto<PuertoCalculo>(), SinPuerto<PuertoResultados>(), padre) {}
 
 Precalculo::Precalculo(PuertoCalculo& calculo, PuertoResultados& ventanas, QWidget* padre)
     : QDialog(padre), calculo_(calculo), ventanas_(ventanas) {

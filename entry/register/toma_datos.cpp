@@ -19,6 +19,7 @@
 #include "entry/register/entrada_datos.h"
 #include "platform/base/error.h"
 #include "platform/base/informe_errores.h"
+#include "platform/base/sin_puerto.h"
 #include "platform/base/textos.h"
 #include "platform/print/impresora.h"
 #include "platform/print/pagina_twips.h"
@@ -405,8 +406,7 @@ void TomaDeDatos::ImprimirSeleccion(int copias, int region) {
   auto cargarEntrada = [&entrada] {
     if (entrada) return;
     // Only its controls print: it opens no window.
-    static PuertoEntradaDatos sinVentanas;
-    entrada = std::make_unique<EntradaDatos>(sinVentanas);
+    entrada = std::make_unique<EntradaDatos>(SinPuerto<PuertoEntradaDatos>());
     entrada->Cargar();
   };
   for (int i = 0; i < kCasillas; ++i) {
