@@ -18,7 +18,6 @@
 #include "shell/colores.h"
 #include "shell/errores.h"
 #include "shell/form_inicializar.h"
-#include "shell/globales.h"
 
 namespace vex {
 
@@ -35,7 +34,6 @@ QString LimiteRelleno(const QString& limite) { return limite.left(9).leftJustifi
 
 LimitesCod::LimitesCod(QWidget* padre)
     : SelectorCodigo(QStringLiteral("LimitesCod"), QString(), QStringLiteral("&Salir"), padre) {
-  FormResult.clear();
   setWindowTitle(QStringLiteral("Seleccionar Contribuyentes ..."));
   CrearCampo(0, QRect(70, 14, 110, 22), QStringLiteral("Desde"));
   CrearCampo(1, QRect(70, 44, 110, 22), QStringLiteral("Hasta"));
@@ -123,7 +121,7 @@ void LimitesCod::Responder() {
       if (Op(i)->isChecked()) orden = i;
     r += u',' + QLatin1String(kOrden[orden]);
   }
-  FormResult = r;
+  respuesta_ = r;
 }
 
 QString BuscarLimites(const QString& limites) {

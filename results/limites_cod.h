@@ -3,12 +3,13 @@
 // ..."): "Desde" (Cmp_0) and "Hasta" (Cmp_1), the order under "Clasificado por :" (Fr_0: Op_0
 // "N.I.F.", Op_1 "Apellidos y nombre", Op_2 "Código", the last one chosen), "&Aceptar" (CmOp_1)
 // and "&Salir" (CmOp_0). Its "Tag" property "T" chooses the codes-only mode of the code export.
-// The answer goes into FormResult (shell/globales.h): the two limits blank-padded (cut) to 9
-// characters joined by ",", in listing mode followed by "," and the order column ("Nif",
-// "Apellido1", "Codigo"); empty when the dialog was left.
+// Its answer, Respuesta(): the two limits blank-padded (cut) to 9 characters joined by ",", in
+// listing mode followed by "," and the order column ("Nif", "Apellido1", "Codigo"); none when
+// the dialog was left.
 //
 // BuscarLimites turns a range into the codes of this application's taxpayers.
 #include <QString>
+#include <optional>
 
 #include "entry/register/selec_codigo.h"
 
@@ -28,6 +29,7 @@ class LimitesCod : public SelectorCodigo {
   void ModoSoloCodigos();
   bool SoloCodigos() const { return modo_ == u"T"; }
   bool Validaciones() override;
+  const std::optional<QString>& Respuesta() const { return respuesta_; }
 
  protected:
   void AlActivar() override;
@@ -41,6 +43,7 @@ class LimitesCod : public SelectorCodigo {
   QGroupBox* marco_;
   QString modo_;
   int campoBusqueda_ = 0;
+  std::optional<QString> respuesta_;
 };
 
 // The search picture shown 45 twips right of a code field, for that field.

@@ -1,6 +1,7 @@
 #include "results/listados.h"
 
 #include <QSet>
+#include <optional>
 
 #include "calc/core/resultados.h"
 #include "editions/edicion.h"
@@ -17,7 +18,6 @@
 #include "shell/bases_datos.h"
 #include "shell/consultas.h"
 #include "shell/errores.h"
-#include "shell/globales.h"
 #include "shell/principal.h"
 #include "platform/base/textos.h"
 
@@ -28,19 +28,13 @@ namespace {
 const QString kImpreso = QStringLiteral("Rutinas Impreso");
 const QString kSinRegistros = QStringLiteral("No existen registros entre los límites seleccionados.");
 
-// The answer of LimitesCod in listing mode; empty when the user left.
-QString PedirLimites() {
-  FormResult.clear();
+// The answer of LimitesCod in listing mode; none when the user left.
+std::optional<QString> PedirLimites() {
   // The menu's hourglass is not for the dialog.
   PunteroNormal();
-  QString respuesta;
-  {
-    LimitesCod dialogo;
-    MostrarModal(dialogo);
-    respuesta = FormResult;
-  }
-  FormResult.clear();
-  return respuesta;
+  LimitesCod dialogo;
+  MostrarModal(dialogo);
+  return dialogo.Respuesta();
 }
 
 // The order text of the answer mapped onto the fixed columns; anything else is refused rather
@@ -91,11 +85,11 @@ Informe InformeContribuyentes() {
 
 void ListadoContribuyentes() {
   const QString rutina = QStringLiteral("ListadoContribuyentes()");
-  const QString respuesta = PedirLimites();
-  if (respuesta.isEmpty()) return;
+  const std::optional<QString> respuesta = PedirLimites();
+  if (!respuesta) return;
   PunteroEspera();
   try {
-    const TablaInforme datos = DatosContribuyentes(respuesta);
+    const TablaInforme datos = DatosContribuyentes(*respuesta);
     Informe informe = InformeContribuyentes();
     MostrarListado(informe, datos, rutina);
   } catch (const Error& e) {
@@ -111,14 +105,14 @@ void ListadoResultadoDeclaraciones(PuertoCalculo& calculo) {
   const QString rutina = QStringLiteral("ListadoResultadoDeclaraciones()");
   TablaListado tabla(rutina);
   try {
-    QString respuesta;
     QStringList fallidos;
     jet::Recordset resultados;
     Limites l;
     QString orden;
     for (;;) {
-      respuesta = PedirLimites();
-      if (respuesta.isEmpty()) return;
+      const std::optional<QString> elegidos = PedirLimites();
+      if (!elegidos) return;
+      const QString& respuesta = *elegidos;
       PunteroEspera();
       const QString codigos = BuscarLimites(respuesta.left(19));
       if (codigos.isEmpty()) {

@@ -224,14 +224,11 @@ void TraspasarCodigos::Importar() {
 void TraspasarCodigos::Exportar() {
   Carpetas(true);
   if (!Validaciones(x_) || !UnidadPreparada(x_, x_.destino)) return;
-  FormResult.clear();
   LimitesCod limites(this);
   limites.ModoSoloCodigos();
   MostrarModal(limites);
-  const QString texto = FormResult;
-  FormResult.clear();
-  if (texto.isEmpty()) return;
-  const QString codigos = BuscarLimites(texto);
+  if (!limites.Respuesta()) return;
+  const QString codigos = BuscarLimites(*limites.Respuesta());
   if (codigos.isEmpty()) {
     MsgBox(QStringLiteral("No existen códigos entre los límites seleccionados."), mb::Informacion, kInformacion);
   } else {

@@ -23,7 +23,6 @@
 #include "results/listados.h"
 #include "shell/bases_datos.h"
 #include "shell/configuracion.h"
-#include "shell/globales.h"
 #include "shell/principal.h"
 #include "tests/results/listados_base.h"
 #include "tests/support/pdf.h"
@@ -35,7 +34,6 @@ namespace {
 
 class Limites : public ::testing::Test {
  protected:
-  void SetUp() override { FormResult = "viejo"; }
   void Abrir(bool soloCodigos = false) {
     d = std::make_unique<LimitesCod>();
     if (soloCodigos) d->ModoSoloCodigos();
@@ -49,7 +47,7 @@ class Limites : public ::testing::Test {
 
 TEST_F(Limites, OpensWithTheWholeRangeOrderedByCode) {
   Abrir();
-  EXPECT_TRUE(FormResult.isEmpty());
+  EXPECT_FALSE(d->Respuesta()) << "nothing answered before accepting";
   EXPECT_EQ(d->windowTitle(), "Seleccionar Contribuyentes ...");
   EXPECT_EQ(Cmp(0).text(), "");
   EXPECT_EQ(Cmp(1).text(), "ZZZZZZZZZ");
@@ -69,7 +67,7 @@ TEST_F(Limites, BothLimitsBlankIsRefusedAndTheDialogStays) {
     EXPECT_EQ(g.Vistas().at(0).estilo, mb::Informacion);
   }
   EXPECT_TRUE(d->isVisible());
-  EXPECT_TRUE(FormResult.isEmpty());
+  EXPECT_FALSE(d->Respuesta());
 }
 
 TEST_F(Limites, EnterInDesdeFillsABlankHastaAndEnterInHastaAccepts) {
@@ -86,7 +84,7 @@ TEST_F(Limites, EnterInDesdeFillsABlankHastaAndEnterInHastaAccepts) {
   EXPECT_EQ(Cmp(1).text(), "B200");
   Tecla(1, Qt::Key_Return);
   EXPECT_FALSE(d->isVisible());
-  EXPECT_EQ(FormResult, "A100     ,B200     ,Codigo");
+  EXPECT_EQ(d->Respuesta(), "A100     ,B200     ,Codigo");
 }
 
 TEST_F(Limites, TheAnswerPadsTheLimitsToNineAndNamesTheOrderColumn) {
@@ -101,8 +99,7 @@ TEST_F(Limites, TheAnswerPadsTheLimitsToNineAndNamesTheOrderColumn) {
     Cmp(1).setText(hasta);
     d->Op(opcion)->setChecked(true);
     d->CmOp_Click(1);
-    EXPECT_EQ(FormResult, respuesta);
-    FormResult.clear();
+    EXPECT_EQ(d->Respuesta(), respuesta);
   }
 }
 
@@ -115,8 +112,9 @@ TEST_F(Limites, CodesOnlyModeAnswersTheTwoLimitsAlone) {
   Cmp(0).setText("A");
   Cmp(1).setText("B");
   d->CmOp_Click(1);
-  EXPECT_EQ(FormResult, "A        ,B        ");
-  EXPECT_EQ(FormResult.size(), 19);
+  ASSERT_TRUE(d->Respuesta());
+  EXPECT_EQ(*d->Respuesta(), "A        ,B        ");
+  EXPECT_EQ(d->Respuesta()->size(), 19);
 }
 
 TEST_F(Limites, LeavingGivesAnEmptyAnswer) {
@@ -126,7 +124,7 @@ TEST_F(Limites, LeavingGivesAnEmptyAnswer) {
     if (esc) Tecla(0, Qt::Key_Escape);
     else d->CmOp_Click(0);
     EXPECT_FALSE(d->isVisible());
-    EXPECT_TRUE(FormResult.isEmpty());
+    EXPECT_FALSE(d->Respuesta());
   }
 }
 

@@ -53,6 +53,15 @@ TEST_F(VentanasCodigos, TheExportAsksForLimitsAndWritesTheirCodes) {
   EXPECT_EQ(f.Cmp(0)->text(), RutaDatos);
   EXPECT_EQ(f.CmOp(1)->text(), "Sele&ccionar...");
   f.Cmp(1)->setText("  " + carpeta.chopped(1) + " ");
+  {
+    // Leaving the limits exports nothing and tells nothing.
+    prueba::Guion g;
+    g.Formulario("LimitesCod", [](QDialog& d) { d.findChild<QPushButton*>("CmOp_0")->click(); });
+    f.Seleccionar();
+    EXPECT_FALSE(g.Pendiente());
+    EXPECT_EQ(g.Vistas().size(), 1u);
+    EXPECT_TRUE(QDir(carpeta).entryList(QDir::Files).isEmpty());
+  }
   prueba::Guion g;
   g.Formulario("LimitesCod", [](QDialog& d) {
     d.findChild<QLineEdit*>("Cmp_0")->setText("Z");
