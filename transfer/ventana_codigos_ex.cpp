@@ -56,15 +56,13 @@ void TraspasarCodigosEx::SeleccionarFicherosEx() {
   Cmp(0)->setFocus();
   if (!Validaciones(x) || !UnidadPreparada(x, x.destino)) return;
   PunteroEspera();
-  FormResult.clear();
   SelecCodigosEx picker(this);
   picker.origen = x.origen;
   picker.Tag = x.destino;
   MostrarModal(picker);
   PunteroNormal();
   QApplication::processEvents();
-  const QString ficheros = FormResult;
-  FormResult.clear();
+  const QString ficheros = picker.Respuesta().value_or(QString());
   if (!ficheros.isEmpty()) {
     CmOp(1)->setEnabled(false);
     ChAviso()->setEnabled(false);

@@ -201,15 +201,13 @@ void TraspasarCodigos::Importar() {
   Carpetas(false);
   if (!Validaciones(x_) || !UnidadPreparada(x_, x_.destino)) return;
   PunteroEspera();
-  FormResult.clear();
   SelecCodigosASCII picker(this);
   picker.origen = x_.origen;
   picker.Tag = x_.destino;
   MostrarModal(picker);
   PunteroNormal();
   QApplication::processEvents();
-  const QString codigos = FormResult;
-  FormResult.clear();
+  const QString codigos = picker.Respuesta().value_or(QString());
   if (!codigos.isEmpty()) {
     CmOp(1)->setEnabled(false);
     aviso_->hide();
@@ -263,7 +261,7 @@ SelectorFicheros::SelectorFicheros(const QString& nombre, const QString& titulo,
   cmOp_[0] = Boton(this, 0, QStringLiteral("&Salir"), {ancho - 1740, 4860, 1500, 420});
   connect(CmOp(0), &QPushButton::clicked, this, &QDialog::reject);
   connect(CmOp(1), &QPushButton::clicked, this, [this] {
-    Aceptar();
+    respuesta_ = Aceptar();
     accept();
   });
   connect(CmOp(2), &QPushButton::clicked, this, [this] { Eliminar(); });
@@ -337,10 +335,10 @@ bool SelecCodigosASCII::Cargar() {
   return true;
 }
 
-void SelecCodigosASCII::Aceptar() {
+QString SelecCodigosASCII::Aceptar() {
   QStringList entradas;
   for (int i = 0; i < lista_->count(); ++i) entradas << lista_->item(i)->text();
-  FormResult = CodigosDeEntradas(entradas);
+  return CodigosDeEntradas(entradas);
 }
 
 void SelecCodigosASCII::Eliminar() {
@@ -396,11 +394,11 @@ bool SelecCodigosEx::Cargar() {
   return true;
 }
 
-void SelecCodigosEx::Aceptar() {
+QString SelecCodigosEx::Aceptar() {
   QStringList nombres;
   for (int i = 0; i < lista_->count(); ++i)
     if (lista_->item(i)->isSelected()) nombres << Recortar(lista_->item(i)->text().mid(94));
-  FormResult = nombres.join(u'|');
+  return nombres.join(u'|');
 }
 
 void SelecCodigosEx::Eliminar() {
@@ -414,7 +412,6 @@ CambiarDuplicarCodigo::CambiarDuplicarCodigo(char modo, const QString& codigo, Q
     : SelectorCodigo(QStringLiteral("CambiarDuplicarCodigo"), QString(), QStringLiteral("&Salir"), padre),
       preset_(codigo) {
   c_.modo = modo;
-  FormResult.clear();
   setWindowTitle(modo == 'C' ? QStringLiteral("Cambiar de Código") : QStringLiteral("Duplicar un Código"));
   CrearCampo(0, QRect(110, 14, 110, 22), QStringLiteral("Código Actual"))->setMaxLength(9);
   CrearCampo(1, QRect(110, 44, 110, 22), QStringLiteral("Código Nuevo"))->setMaxLength(9);
@@ -562,7 +559,6 @@ bool Notas::Aceptar() {
     return false;
   }
   respuesta_ = RespuestaContacto(c);
-  FormResult = respuesta_;
   accept();
   return true;
 }
@@ -618,16 +614,15 @@ bool EditarNota(const QString& codigo, QString& nota) {
   Notas n(QStringLiteral("NOTA"), codigo);
   n.Texto()->setPlainText(nota);
   MostrarModal(n);
-  if (n.result() != QDialog::Accepted) return false;
-  nota = n.Respuesta();
+  if (!n.Respuesta()) return false;
+  nota = *n.Respuesta();
   return true;
 }
 
-QString PedirContactoExportacion(const QString& codigo) {
-  FormResult.clear();
+std::optional<QString> PedirContactoExportacion(const QString& codigo) {
   Notas n(QStringLiteral("EXPO"), codigo);
   MostrarModal(n);
-  return n.result() == QDialog::Accepted ? n.Respuesta() : QString();
+  return n.Respuesta();
 }
 
 // The support export's file of the code: no question before replacing it, no closing message.
@@ -663,7 +658,10 @@ void InstalarGestionCodigos(AccionesPrincipal& principal) {
 }
 
 void ExportarCodigoSoporte(QWidget& formulario, const QString& codigo) {
-  ExportarCodigo(formulario, codigo, {&FicheroExportacionSoporte, &PedirContactoExportacion});
+  // The export sends nothing for an empty answer, which is what leaving gives it.
+  ExportarCodigo(formulario, codigo,
+                 {&FicheroExportacionSoporte,
+                  [](const QString& c) { return PedirContactoExportacion(c).value_or(QString()); }});
 }
 
 }  // namespace vex

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 #include <array>
+#include <optional>
 
 #include "entry/register/selec_codigo.h"
 #include "transfer/gestion_codigos.h"
@@ -67,7 +68,8 @@ class TraspasarCodigos : public QDialog {
 
 // What both file pickers share: the list, its count and the three buttons; the origin folder
 // is the opener's, its tag kept unused. The list is filled at the first showing; with nothing
-// to offer the picker tells so and closes.
+// to offer the picker tells so and closes. Its answer, Respuesta(), is what "&Aceptar" chose;
+// none when the picker was left or closed itself.
 class SelectorFicheros : public QDialog {
  public:
   QString origen;  // ending in "/"
@@ -78,11 +80,13 @@ class SelectorFicheros : public QDialog {
   QLabel* LbNumCod() const { return numero_; }
   // The first showing's filling; false when the picker is to close.
   bool Activar();
+  const std::optional<QString>& Respuesta() const { return respuesta_; }
 
  protected:
   SelectorFicheros(const QString& nombre, const QString& titulo, int ancho, QWidget* padre);
   virtual bool Cargar() = 0;
-  virtual void Aceptar() = 0;
+  // The answer of "&Aceptar" from the list as it stands.
+  virtual QString Aceptar() = 0;
   virtual void Eliminar() = 0;
   // The list's entries told, the buttons enabled while there are some.
   void Contar();
@@ -95,30 +99,31 @@ class SelectorFicheros : public QDialog {
   QLabel* numero_;
   std::array<QPushButton*, 3> cmOp_{};
   bool activado_ = false;
+  std::optional<QString> respuesta_;
 };
 
 // This edition's export files of the origin folder; "Aceptar" answers the codes of every entry
-// left in the list, selected or not, "|"-joined in FormResult.
+// left in the list, selected or not, "|"-joined.
 class SelecCodigosASCII : public SelectorFicheros {
  public:
   explicit SelecCodigosASCII(QWidget* padre = nullptr);
 
  protected:
   bool Cargar() override;
-  void Aceptar() override;
+  QString Aceptar() override;
   void Eliminar() override;
   bool eventFilter(QObject* o, QEvent* e) override;
 };
 
 // The model-100 files of the year before the edition's in the origin folder, all selected;
-// "Aceptar" answers the selected entries' file names, "|"-joined in FormResult.
+// "Aceptar" answers the selected entries' file names, "|"-joined (empty when none is selected).
 class SelecCodigosEx : public SelectorFicheros {
  public:
   explicit SelecCodigosEx(QWidget* padre = nullptr);
 
  protected:
   bool Cargar() override;
-  void Aceptar() override;
+  QString Aceptar() override;
   void Eliminar() override;
 };
 
@@ -159,7 +164,8 @@ class Notas : public QDialog {
   QPushButton* CmOp(int i) const { return cmOp_[std::size_t(i)]; }
   // "&Aceptar": true when the dialog closes accepted.
   bool Aceptar();
-  const QString& Respuesta() const { return respuesta_; }
+  // The accepted text: the notes ("NOTA") or the contact answer ("EXPO"); none when left.
+  const std::optional<QString>& Respuesta() const { return respuesta_; }
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
@@ -171,13 +177,13 @@ class Notas : public QDialog {
   std::array<QLineEdit*, 3> cmp_{};
   std::array<QPushButton*, 2> cmOp_{};
   Shape* shCmp_;
-  QString respuesta_;
+  std::optional<QString> respuesta_;
 };
 
 // The taxpayer's notes in the dialog: true when accepted, the text then replaced.
 bool EditarNota(const QString& codigo, QString& nota);
-// The support export's contact answer for the code (also in FormResult); empty when left.
-QString PedirContactoExportacion(const QString& codigo);
+// The support export's contact answer for the code; none when left.
+std::optional<QString> PedirContactoExportacion(const QString& codigo);
 
 // The taxpayer form's support export of the code (exportar_codigo.h), for its port (its
 // ExportarCodigo); its notes are EditarNota.

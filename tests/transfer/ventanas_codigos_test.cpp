@@ -123,6 +123,15 @@ TEST_F(VentanasCodigos, TheImportTakesEveryCodeThePickerKeeps) {
   EXPECT_EQ(f.windowTitle(), "Importar Códigos ");
   EXPECT_EQ(f.Cmp(1)->text(), RutaDatos);
   f.Cmp(0)->setText(carpeta.chopped(1));
+  {
+    // Leaving the picker imports nothing.
+    prueba::Guion g;
+    g.Formulario("SelecCodigosASCII", [](QDialog& d) { d.findChild<QPushButton*>("CmOp_0")->click(); });
+    f.Seleccionar();
+    EXPECT_FALSE(g.Pendiente());
+    EXPECT_EQ(g.Vistas().size(), 1u);
+    EXPECT_EQ(prueba::FilasContribuyente("A").count("Rendimientos Trabajo"), 0u) << "nothing was stored";
+  }
   prueba::Guion g;
   g.Formulario("SelecCodigosASCII", [](QDialog& d) {
     auto* lista = d.findChild<QListWidget*>("LsLimites");
@@ -150,9 +159,9 @@ TEST_F(VentanasCodigos, TheExportFilePickerAnswersAndPrunes) {
     s.LsLimites()->item(1)->setSelected(true);
     s.CmOp(2)->click();
     EXPECT_EQ(s.LbNumCod()->text(), "3");
-    FormResult.clear();
+    EXPECT_FALSE(s.Respuesta()) << "nothing answered before accepting";
     s.CmOp(1)->click();
-    EXPECT_EQ(FormResult, "C|D|E");
+    EXPECT_EQ(s.Respuesta(), "C|D|E");
   }
   // An empty folder has nothing to offer: told, and the picker closes.
   SelecCodigosASCII s;
@@ -209,16 +218,14 @@ TEST_F(VentanasCodigos, TheModel100PickerAnswersTheSelectedFiles) {
   s.origen = carpeta;
   ASSERT_TRUE(s.Activar());
   ASSERT_EQ(s.LsLimites()->count(), 2);
-  FormResult.clear();
   s.CmOp(1)->click();
-  EXPECT_EQ(FormResult, "dos.txt|uno.txt");
+  EXPECT_EQ(s.Respuesta(), "dos.txt|uno.txt");
   s.LsLimites()->setCurrentRow(0);
   s.CmOp(2)->click();
   EXPECT_EQ(s.LsLimites()->count(), 1);
   s.LsLimites()->clearSelection();
-  FormResult.clear();
   s.CmOp(1)->click();
-  EXPECT_EQ(FormResult, "");
+  EXPECT_EQ(s.Respuesta(), "") << "accepted with nothing selected";
 }
 
 TEST_F(VentanasCodigos, TheDuplicateFromTheTaxpayerStaysOpenForAnother) {
@@ -256,10 +263,10 @@ TEST_F(VentanasCodigos, TheNotesDialogInBothUses) {
     EXPECT_FALSE(n.Aceptar());
     EXPECT_EQ(g.Vistas()[0].titulo, "Exportar un código");
     EXPECT_TRUE(n.isVisible());
+    EXPECT_FALSE(n.Respuesta()) << "a refused accept answers nothing";
     n.Cmp(2)->setText("E");
-    FormResult.clear();
     EXPECT_TRUE(n.Aceptar());
-    EXPECT_EQ(FormResult, "PERSONA:  P\r\nTELEFONO: T\r\nEMAIL:    E\r\n\r\nNOTES");
+    EXPECT_EQ(n.Respuesta(), "PERSONA:  P\r\nTELEFONO: T\r\nEMAIL:    E\r\n\r\nNOTES");
   }
   {
     Notas n("NOTA", "A1");
@@ -282,6 +289,18 @@ TEST_F(VentanasCodigos, TheNotesDialogInBothUses) {
   EXPECT_EQ(nota, "  después\n");
   EXPECT_FALSE(EditarNota("A1", nota));
   EXPECT_EQ(nota, "  después\n");
+  // As the support export asks: the contact answer when accepted, none when left.
+  g.Formulario("Notas", [](QDialog& d) {
+    d.findChild<QLineEdit*>("Cmp_3")->setText("P");
+    d.findChild<QLineEdit*>("Cmp_1")->setText("T");
+    d.findChild<QLineEdit*>("Cmp_2")->setText("E");
+    d.findChild<QPlainTextEdit*>("Cmp_0")->setPlainText("N");
+    d.findChild<QPushButton*>("CmOp_1")->click();
+  });
+  g.Formulario("Notas", [](QDialog& d) { d.findChild<QPushButton*>("CmOp_0")->click(); });
+  EXPECT_EQ(PedirContactoExportacion("A1"), "PERSONA:  P\r\nTELEFONO: T\r\nEMAIL:    E\r\n\r\nN");
+  EXPECT_FALSE(PedirContactoExportacion("A1"));
+  EXPECT_FALSE(g.Pendiente());
 }
 
 TEST_F(VentanasCodigos, TheMenuEntriesOpenTheirWindows) {
