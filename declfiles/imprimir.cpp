@@ -159,7 +159,6 @@ bool Imprimir::Activar() {
   if (!primera_) return true;
   primera_ = false;
   repaint();
-  FormResult.clear();
   codigos_ = Tag;
   PunteroEspera();
   const bool ok = servicios_.CalcularRentas(codigos_);
@@ -315,7 +314,6 @@ void Mostrar(const QString& codigos, const QString& origen, PuertoDeclaraciones&
 }  // namespace
 
 void ImprimirDesdeEntradaDatos(const QString& codigo, PuertoDeclaraciones& servicios) {
-  ResultadoDialogo.clear();
   Mostrar(codigo, QStringLiteral("E"), servicios);
 }
 

@@ -602,7 +602,6 @@ void EntradaDatos::ImImprimir_Click() {
     return;
   }
   if (!RegGrabarM()) return;
-  ResultadoDialogo.clear();
   if (!puerto_.ImprimirDisponible()) return;
   puerto_.Imprimir(Codigo());
   // The dialog and the windows it opens write the register (the declaration's state). A

@@ -96,10 +96,8 @@ TEST_F(Dialogos, PrintDialogStartsWithTheLastFolderAsTypedAndToday) {
 TEST_F(Dialogos, OpeningRecalculatesTheCodesAndClosesWhenThatFails) {
   Imprimir d(servicios);
   d.Tag = "C1|C2";
-  FormResult = "x";
   EXPECT_TRUE(d.Activar());
   EXPECT_EQ(calculados, QStringList{"C1|C2"});
-  EXPECT_TRUE(FormResult.isEmpty());
   EXPECT_TRUE(d.Activar());  // later activations do nothing
   EXPECT_EQ(calculados.size(), 1);
   calculoCorrecto = false;
@@ -215,11 +213,9 @@ TEST_F(Dialogos, OpenersSetTheOriginAndTheCodes) {
   Guion guion;
   QString tag;
   guion.Formulario("Imprimir", [&](QDialog& f) { tag = static_cast<Imprimir&>(f).Tag; });
-  ResultadoDialogo = "x";
   ImprimirDesdeEntradaDatos("000123", servicios);
   EXPECT_EQ(OrigenImpresion, "E");
   EXPECT_EQ(tag, "000123");
-  EXPECT_TRUE(ResultadoDialogo.isEmpty());
   guion.Formulario("Imprimir", [&](QDialog& f) { tag = static_cast<Imprimir&>(f).Tag; });
   acciones.Imprimir("A|B");
   EXPECT_EQ(OrigenImpresion, "");
