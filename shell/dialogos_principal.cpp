@@ -8,7 +8,6 @@
 #include "platform/ui/mensajes.h"
 #include "shell/colores.h"
 #include "shell/form_inicializar.h"
-#include "shell/globales.h"
 #include "shell/menu_iconos.h"
 
 namespace vex {
@@ -35,7 +34,7 @@ VexSalir::VexSalir(QWidget* parent) : QDialog(parent) {
 }
 
 void VexSalir::CmdOp_Click(int indice) {
-  ResultadoDialogo = indice == 1 ? QStringLiteral("No") : QString();
+  no_ = indice == 1;
   if (indice == 1) reject();
   else accept();
 }

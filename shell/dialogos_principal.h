@@ -6,11 +6,17 @@ class QLabel;
 
 namespace vex {
 
-// "¿ Desea salir de la aplicación ?": "Sí" leaves ResultadoDialogo empty, "No" sets it to "No".
+// "¿ Desea salir de la aplicación ?": only "No" keeps the program; "Sí", Esc and closing the box
+// let it close.
 class VexSalir : public QDialog {
  public:
   explicit VexSalir(QWidget* parent = nullptr);
   void CmdOp_Click(int indice);
+  // True once "No" was pressed.
+  bool DijoNo() const { return no_; }
+
+ private:
+  bool no_ = false;
 };
 
 // A small modeless window saying what the program is busy with.

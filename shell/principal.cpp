@@ -678,10 +678,9 @@ void Principal::ActualizarVersion(const QString& programa) {
 void Principal::closeEvent(QCloseEvent* evento) {
   if (descargado_) return;
   if (!pendienteArranque_) {
-    ResultadoDialogo.clear();
     VexSalir salir(this);
     MostrarModal(salir);
-    if (ResultadoDialogo == QLatin1String("No")) {
+    if (salir.DijoNo()) {
       evento->ignore();
       return;
     }

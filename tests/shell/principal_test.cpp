@@ -13,6 +13,7 @@
 #include "platform/base/texto_es.h"
 #include "platform/ui/controles.h"
 #include "shell/configuracion.h"
+#include "shell/dialogos_principal.h"
 #include "shell/etiqueta_pulsable.h"
 #include "shell/globales.h"
 #include "tests/support/entorno.h"
@@ -75,7 +76,7 @@ TEST_F(PrincipalTest, EscAsksAndOnlyYesCloses) {
       ASSERT_NE(lb, nullptr);
       EXPECT_EQ(lb->text(), "¿ Desea salir de la aplicación ?");
       Pulsar(d, "CmdOp_1");
-      EXPECT_EQ(ResultadoDialogo, "No");
+      EXPECT_TRUE(static_cast<VexSalir&>(d).DijoNo());
     });
     Tecla(w.get(), Qt::Key_Escape);
   }
@@ -90,6 +91,27 @@ TEST_F(PrincipalTest, EscAsksAndOnlyYesCloses) {
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(cierres, (std::vector<QString>{"BDs", "temporal"}));
   EXPECT_EQ(Ini("Actualizaciones", "EjecutarEXE"), "");
+}
+
+// Only "No" keeps the program: the box left by Esc or its close button answers as "Sí" does.
+TEST_F(PrincipalTest, TheExitBoxLeftWithoutAnAnswerLetsTheProgramClose) {
+  for (const bool esc : {true, false}) {
+    int cierres = 0;
+    acciones.CerrarBDs = [&] { ++cierres; };
+    auto w = ArrancarPrograma(acciones);
+    prueba::Guion guion;
+    guion.Formulario("VexSalir", [esc](QDialog& d) {
+      if (esc)
+        Tecla(&d, Qt::Key_Escape);
+      else
+        d.close();
+      EXPECT_FALSE(static_cast<VexSalir&>(d).DijoNo());
+    });
+    Tecla(w.get(), Qt::Key_Escape);
+    EXPECT_FALSE(guion.Pendiente());
+    EXPECT_FALSE(w->isVisible()) << (esc ? "Esc" : "close");
+    EXPECT_EQ(cierres, 1);
+  }
 }
 
 TEST_F(PrincipalTest, PendingUpdateClosesWithoutAskingAndKeepsTheProgramToRun) {

@@ -1,4 +1,5 @@
 // The fiscal-year 2019 program's own main-window entries over the program's databases.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -158,10 +159,7 @@ TEST_F(MenuEdicion2019, TheExitLabelClosesTheWindowAsItsClosingDoes) {
     };
     {
       prueba::Guion guion;
-      guion.Formulario("VexSalir", [](QDialog& d) {
-        ResultadoDialogo = "No";
-        d.reject();
-      });
+      guion.Formulario("VexSalir", [](QDialog& d) { d.findChild<QAbstractButton*>("CmdOp_1")->click(); });
       salir();
       EXPECT_FALSE(guion.Pendiente());
       EXPECT_TRUE(w->isVisible());
