@@ -14,7 +14,8 @@ inline QString RutaAplicacion;
 inline QString RutaDatos;
 // The edition's help-text file.
 inline QString FicheroIniAplicacion;
-// The outcome a modal dialog leaves for its opener, and the exit and the pickers' answers.
+// The calculator's readout, which the field editor reads once it closes. ResultadoDialogo is
+// answered by no window any more: dialogs give their answers back to their openers.
 inline QString FormResult;
 inline QString ResultadoDialogo;
 
