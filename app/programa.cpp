@@ -160,7 +160,7 @@ void ColocarSalir(Principal& ventana) {
 }
 
 int Programa(int argc, char** argv) {
-  Aplicacion app(argc, argv);
+  Aplicacion app(argc, argv, PresentarErrorNoAtrapado);
   // The program's command line as one text, its arguments joined by blanks.
   const QStringList argumentos = app.arguments().mid(1);
   auto ventana = ArrancarPrograma(CablearPrograma(), argumentos.join(u' '));
