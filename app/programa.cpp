@@ -35,6 +35,7 @@
 #include "entry/sections/inmobiliario.h"
 #include "entry/sections/inmobiliario_detalle.h"
 #include "entry/sections/instalar_secciones.h"
+#include "platform/base/sin_puerto.h"
 #include "platform/ui/aplicacion.h"
 #include "platform/ui/mensajes.h"
 #include "platform/ui/traducciones_qt.h"
@@ -71,7 +72,10 @@ AccionesPrincipal CablearPrograma() {
   // any box count): the next edition's year transfer reads them.
   InstalarArranque(principal, CrearTablasCalculo);
   InstalarErroresPrograma();
-  InstalarUtilidadesBD(principal);
+  // The telephone list's dialer; the forms' F4 dial through their ports.
+  static MarcadorModem modem;
+  MarcadorTelefono& marcador = v.telefonoModem ? modem : SinPuerto<MarcadorTelefono>();
+  InstalarUtilidadesBD(principal, marcador);
   InstalarAcercaDe(principal);
   if (v.calculo) {
     InstalarVerDatosFiscales(principal, [](int campo) {
@@ -122,7 +126,6 @@ AccionesPrincipal CablearPrograma() {
   ojo.buscarUnCodigo = BuscarCodigoEntradaAbierta;
   ojo.hayContribuyentes = principal.HayContribuyentes;
   ojo.duplicarCodigo = DuplicarCodigoDesdeMenu;
-  if (v.telefonoModem) MarcadorTelefono() = LlamarTelefono;
   if (v.utilidades2019) CablearUtilidades2019(principal);
   return principal;
 }
@@ -157,7 +160,7 @@ void ColocarSalir(Principal& ventana) {
 }
 
 int Programa(int argc, char** argv) {
-  Aplicacion app(argc, argv);
+  Aplicacion app(argc, argv, PresentarErrorNoAtrapado);
   // The program's command line as one text, its arguments joined by blanks.
   const QStringList argumentos = app.arguments().mid(1);
   auto ventana = ArrancarPrograma(CablearPrograma(), argumentos.join(u' '));

@@ -2,6 +2,7 @@
 
 #include "agency/ref_borrador.h"
 #include "app/anteriores/notas_edicion2019.h"
+#include "app/anteriores/telefono.h"
 #include "declfiles/imprimir.h"
 #include "editions/edicion.h"
 #include "results/instalar.h"
@@ -46,6 +47,10 @@ std::optional<bool> PuertoEntradaDatosPrograma::RefBorrador(QString& declarante,
 
 void PuertoEntradaDatosPrograma::DatosFiscales() {
   if (ventanas_.calculo) DatosFiscalesEntradaDatos();
+}
+
+void PuertoEntradaDatosPrograma::MarcarTelefono(const QString& numero) {
+  if (ventanas_.telefonoModem) LlamarTelefono(numero);
 }
 
 }  // namespace vex

@@ -2,7 +2,8 @@
 // The taxpayer form's windows in a program: the register's own, and for an edition with the
 // calculation the result screen, the data summary, the print dialog and the agency's reference
 // dialog and fiscal-data import; the code exchange's notes (the fiscal-year 2019 notes dialog in
-// an edition with those utilities) and support export in every edition.
+// an edition with those utilities) and support export in every edition; the modem dialer in an
+// edition with one.
 #include "entry/register/puerto_entrada_registro.h"
 
 namespace vex {
@@ -37,6 +38,8 @@ class PuertoEntradaDatosPrograma : public PuertoEntradaRegistro {
   bool RefBorradorDisponible() const override;
   std::optional<bool> RefBorrador(QString& declarante, QString& conyuge, bool conConyuge) override;
   void DatosFiscales() override;
+  // The modem of an edition that has one (app/anteriores/telefono.h).
+  void MarcarTelefono(const QString& numero) override;
 
  private:
   const VentanasEdicion& ventanas_;

@@ -1,6 +1,7 @@
 #pragma once
-// The family form's windows in a program: the register's pickers and contribution forms, and the
-// contributions button of an edition whose form has it (app/anteriores/cotizaciones_miembros.h).
+// The family form's windows in a program: the register's pickers and contribution forms, the
+// contributions button of an edition whose form has it (app/anteriores/cotizaciones_miembros.h)
+// and the modem dialer of an edition with one.
 #include "entry/register/cotizaciones.h"
 
 namespace vex {
@@ -14,6 +15,8 @@ class PuertoMiembrosPrograma : public PuertoMiembrosRegistro {
 
   bool CotizacionesMiembroDisponible() const override;
   void CotizacionesMiembro(MiembrosUF& formulario) override;
+  // The modem of an edition that has one (app/anteriores/telefono.h).
+  void MarcarTelefono(const QString& numero) override;
 
  private:
   const VentanasEdicion& ventanas_;

@@ -142,8 +142,7 @@ void Ficha::keyPressEvent(QKeyEvent* e) {
 
 void Ficha::done(int resultado) {
   QDialog::done(resultado);
-  if (CerrarInformesFicha) CerrarInformesFicha();
-  else LiberarInformesFicha();
+  LiberarInformesFicha();
 }
 
 void Ficha::CmOp_Click(int indice) {
@@ -216,6 +215,14 @@ void Ficha::OpImprimir() {
 
 SalidaParte ListarSubFicha(int indice, const QString& codigo, const QString& lineaCodigo, bool conDialogo,
                            bool enPantalla, const QString& comunidad) {
+  // On screen the part is a section form's card, the one use of the file's reports then: they go
+  // as it ends, however it ends.
+  struct AlAcabar {
+    bool liberar;
+    ~AlAcabar() {
+      if (liberar) LiberarInformesFicha();
+    }
+  } alAcabar{enPantalla};
   if (indice < 0 || indice > 14) return SalidaParte::Omitida;
   const ParteFicha& parte = PartesFicha()[std::size_t(indice)];
   QString nombre = QLatin1String(parte.informe), clave = QStringLiteral("##");
@@ -270,8 +277,7 @@ SalidaParte ListarSubFicha(int indice, const QString& codigo, const QString& lin
   } catch (const Error& e) {
     TratarError(kImpreso, kRutina, e);
   }
-  if (CerrarInformesFicha) CerrarInformesFicha();
-  else LiberarInformesFicha();
+  LiberarInformesFicha();
   return SalidaParte::Fallida;
 }
 
@@ -290,14 +296,7 @@ void CerrarInformesAutonomicas() {
 
 void LiberarInformesFicha() {
   Abiertos().clear();
-  for (const ParteFicha& p : PartesFicha()) {
-    if (p.indice == 12) continue;
-    try {
-      deKwo().Comando(QLatin1String(p.comando)).Cerrar();
-    } catch (const std::exception&) {
-    }
-  }
-  CerrarInformesAutonomicas();
+  deKwo().CerrarTodos();
 }
 
 // ---- Entry 9 and the card operations ----
@@ -335,17 +334,6 @@ void InstalarFicha(AccionesPrincipal& principal) {
   g.ficha = MostrarFicha;
   g.listarSubFicha = [](int parte, const QString& codigo, const QString& titulo, const QString& region) {
     ListarSubFicha(parte, codigo, titulo, true, true, region);
-  };
-  // Added to the release already there (the other listings' record sets), not in its place.
-  std::function<void()> anterior = CerrarInformesFicha;
-  CerrarInformesFicha = [anterior] {
-    LiberarInformesFicha();
-    if (anterior) {
-      try {
-        anterior();
-      } catch (...) {
-      }
-    }
   };
 }
 

@@ -39,7 +39,7 @@ class Ficha : public QDialog {
   void CmOp_Click(int indice);
   void OpImprimir();
 
-  // Closing runs CerrarInformesFicha.
+  // Closing releases the file's reports (LiberarInformesFicha).
   void done(int resultado) override;
 
  protected:
@@ -61,15 +61,17 @@ enum class SalidaParte { Impresa, Omitida, Fallida };
 // in the page header of every part but the taxpayer's; comunidad ("01" to "19") chooses the
 // regional report of part 12. With enPantalla the part is shown in the preview window with
 // the export formats; otherwise it prints on the program's printer, after the print dialog
-// when conDialogo. A failing statement goes to TratarError ("Rutinas Impreso",
-// "ListarSubFicha()"); its retry repeats it, any other answer releases the file's reports.
+// when conDialogo; a part shown on screen releases the file's reports once it ends (it is a
+// section form's card, the one use of them). A failing statement goes to TratarError ("Rutinas
+// Impreso", "ListarSubFicha()"); its retry repeats it, any other answer releases the file's reports.
 SalidaParte ListarSubFicha(int indice, const QString& codigo, const QString& lineaCodigo, bool conDialogo,
                            bool enPantalla, const QString& comunidad);
 
 // The reports of the file made since the last release (those printed stay until then), by name.
 const std::map<QString, Informe>& InformesFichaAbiertos();
-// Releases the file's reports and closes the record sets of their commands (Contribuyentes to
-// Pendientes and the regional ones); every failure ignored.
+// Releases the file's reports and closes the record sets of the report data environment: its
+// parts' commands (Contribuyentes to Pendientes and the regional ones) and the listings'; every
+// failure ignored.
 void LiberarInformesFicha();
 // Closes the record sets of DedAuto01 to DedAuto19 that are open; failures ignored.
 void CerrarInformesAutonomicas();
@@ -82,9 +84,8 @@ inline double SegundosEntreApartados = 2;
 // is in the register, one after the other.
 void OpFichaContribuyentes();
 
-// Entry 9 of the main menu, the card operations of the data-entry forms (the taxpayer form's
-// window and the section forms' parts on screen), and the file's release added to what
-// CerrarInformesFicha already does.
+// Entry 9 of the main menu and the card operations of the data-entry forms (the taxpayer form's
+// window and the section forms' parts on screen).
 void InstalarFicha(AccionesPrincipal& principal);
 
 }  // namespace vex

@@ -13,7 +13,8 @@
 namespace vex {
 
 // A command of deKwo: a table of one of the program's databases; opened for a taxpayer code
-// (the parameter pCod, bound) or with a listing's own statement.
+// (the parameter pCod, bound) or with a listing's own statement. Its record set closes with its
+// database (CerrarBDs), after which it is opened again as after its own Cerrar.
 class ComandoInforme {
  public:
   ComandoInforme(QString nombre, QString conexion, QString tabla, QStringList calculadas);

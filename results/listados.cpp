@@ -206,7 +206,6 @@ void InstalarListados(AccionesPrincipal& principal, PuertoCalculo& calculo) {
     RevisionRentas ventana(calculo);
     MostrarModal(ventana);
   };
-  CerrarInformesFicha = [] { deKwo().CerrarTodos(); };
 }
 
 }  // namespace vex

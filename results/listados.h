@@ -24,9 +24,8 @@ void ListadoResultadoDeclaraciones(PuertoCalculo& calculo);
 // other numbers run nothing. Entries 12 and 13 calculate through calculo.
 void LanzarListado(int entrada, PuertoCalculo& calculo);
 
-// Entries 7, 10, 12 and 13 of the main menu, entry 26 (the re-check of presented returns,
-// RevisionRentas), all of them calculating through calculo, which must outlive the entries, and
-// the release of the report record sets when the databases close.
+// Entries 7, 10, 12 and 13 of the main menu and entry 26 (the re-check of presented returns,
+// RevisionRentas), all of them calculating through calculo, which must outlive the entries.
 void InstalarListados(AccionesPrincipal& principal, PuertoCalculo& calculo);
 
 }  // namespace vex

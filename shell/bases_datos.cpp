@@ -265,7 +265,6 @@ void CerrarBDs() {
     sinFallos([db] { db->Close(); });
     *db = jet::Database();
   }
-  if (CerrarInformesFicha) sinFallos(CerrarInformesFicha);
 }
 
 bool BDAccesible(const QString& ruta) {

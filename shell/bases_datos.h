@@ -25,9 +25,6 @@ extern jet::Recordset RsContribuyentes;
 jet::Workspace& EspacioBD();
 void FijarEspacioBD(jet::Workspace* espacio);
 
-// The release of the taxpayer file's reports, which CerrarBDs calls.
-inline std::function<void()> CerrarInformesFicha;
-
 // The creation of the result tables in the opened temporary database: each creator adds only
 // what is missing, so a recreated database gets them again.
 using CreadorTablas = std::function<void(jet::Database&)>;
@@ -102,7 +99,8 @@ bool AbrirBDTemp(const QString& ruta, jet::Database& db, const CreadorTablas& cr
 // -1 when everything is open; else TratarError's answer for the failing step (2 damaged,
 // 1 a lock whose retry was cancelled, 0 anything else), what was open staying open.
 int AbrirBDs();
-// Closes what AbrirBDs opened (not the temporary database); never fails.
+// Closes what AbrirBDs opened (not the temporary database); never fails. The record sets opened
+// on those databases (the reports' and the listings' among them) are closed with them.
 void CerrarBDs();
 
 // The file exists and opens as a database with the database password.

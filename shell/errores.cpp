@@ -56,7 +56,6 @@ void PresentarErrorNoAtrapado(const QString& modulo, const QString& rutina, cons
 void InstalarErroresPrograma() {
   static ErroresPrograma programa;
   InstalarInformeErrores(&programa);
-  InstalarInformeNoAtrapado(PresentarErrorNoAtrapado);
 }
 
 }  // namespace vex

@@ -14,13 +14,12 @@ class ErroresPrograma : public InformeErrores {
              const std::optional<QString>& fichero) override;
 };
 
-// Makes the program's answer the process's report, and its error-report window the report of
-// the errors that no routine trapped and reached the application object (platform/ui/aplicacion.h);
-// the programs with windows call it at start.
+// Makes the program's answer the process's report; the programs with windows call it at start.
 void InstalarErroresPrograma();
 
 // An error that reached the application object: the error-report window, whatever its class (a
-// lock cannot be retried there: the statement is gone), and the program goes on.
+// lock cannot be retried there: the statement is gone), and the program goes on. The programs
+// with windows build their application object with it (platform/ui/aplicacion.h).
 void PresentarErrorNoAtrapado(const QString& modulo, const QString& rutina, const Error& error);
 
 // The contents of the error-report window.

@@ -68,16 +68,7 @@ void ModeloTelEmail::UnboundDeleteRows(const QString& filas) {
   }
 }
 
-std::function<void(const QString&)>& MarcadorTelefono() {
-  static std::function<void(const QString&)> marcador;
-  return marcador;
-}
-
-void LlamarPorTelefono(const QString& numero) {
-  if (const auto& marcar = MarcadorTelefono()) marcar(numero);
-}
-
-TelEmail::TelEmail(QWidget* parent) : QDialog(parent), modelo_(this) {
+TelEmail::TelEmail(MarcadorTelefono& marcador, QWidget* parent) : QDialog(parent), marcador_(marcador), modelo_(this) {
   setObjectName(QStringLiteral("TelEmail"));
   setWindowTitle(QStringLiteral("Lista de Teléfonos y Email"));
   setFixedSize(Pixeles(11400), Pixeles(7200));
@@ -101,7 +92,7 @@ TelEmail::TelEmail(QWidget* parent) : QDialog(parent), modelo_(this) {
   llamar_ = new QPushButton(QStringLiteral("Llamar por &Teléfono"), this);
   llamar_->setObjectName(QStringLiteral("CmOp_2"));
   llamar_->setGeometry(Pixeles(4200), Pixeles(6500), Pixeles(2300), Pixeles(450));
-  if (MarcadorTelefono()) connect(llamar_, &QPushButton::clicked, this, &TelEmail::LlamarTelefono);
+  if (marcador_.Disponible()) connect(llamar_, &QPushButton::clicked, this, &TelEmail::LlamarTelefono);
   else MarcarNoDisponible(*llamar_);
   email_ = new QPushButton(QStringLiteral("Enviar un &Email"), this);
   email_->setObjectName(QStringLiteral("CmOp_1"));
@@ -179,7 +170,7 @@ bool TelEmail::Preparar() {
 void TelEmail::LlamarTelefono() {
   const QModelIndex actual = grid_->currentIndex();
   if (!actual.isValid()) return;
-  LlamarPorTelefono(modelo_.Fila(actual.row()).value(2));
+  marcador_.Marcar(modelo_.Fila(actual.row()).value(2));
 }
 
 void TelEmail::EnviarEmail() {

@@ -4,7 +4,6 @@
 #include <QAbstractTableModel>
 #include <QDialog>
 #include <QStringList>
-#include <functional>
 #include <vector>
 
 class QItemSelectionModel;
@@ -36,16 +35,21 @@ class ModeloTelEmail : public QAbstractTableModel {
   std::vector<QStringList> filas_;
 };
 
-// The dialer of the telephone fields (F4) and of this list's "Llamar por &Teléfono", given the
-// number as it stands. The earlier editions' programs fill it; this edition has no dialer, so the
-// keys do nothing and the button is not available.
-std::function<void(const QString& numero)>& MarcadorTelefono();
-// F4 in a telephone field: the dialer with the field's text, when there is one.
-void LlamarPorTelefono(const QString& numero);
+// The dialer of this list's "Llamar por &Teléfono": the earlier editions' modem. The class itself
+// is no dialer (this edition has none), and the button is then not available. The telephone
+// fields' F4 dial through their forms' ports.
+class MarcadorTelefono {
+ public:
+  virtual ~MarcadorTelefono() = default;
+  virtual bool Disponible() const { return false; }
+  // The number as it stands; the dialer cleans it.
+  virtual void Marcar(const QString& numero) {}
+};
 
 class TelEmail : public QDialog {
  public:
-  explicit TelEmail(QWidget* parent = nullptr);
+  // The dialer outlives the window.
+  explicit TelEmail(MarcadorTelefono& marcador, QWidget* parent = nullptr);
 
   // The row texts of both tables ("name|NIF|telephone|e-mail|table"); true when both were read.
   bool BuscarRegistros();
@@ -67,6 +71,7 @@ class TelEmail : public QDialog {
   QPushButton* BotonLlamar() const { return llamar_; }
 
  private:
+  MarcadorTelefono& marcador_;
   QStringList ls_;
   ModeloTelEmail modelo_;
   QTableView* grid_;

@@ -9,7 +9,7 @@
 
 namespace vex {
 
-void InstalarUtilidadesBD(AccionesPrincipal& principal, LectorEspacioLibre espacioLibre) {
+void InstalarUtilidadesBD(AccionesPrincipal& principal, MarcadorTelefono& marcador, LectorEspacioLibre espacioLibre) {
   AccionesPrincipal& g = principal;
   g.BuscarValor = [] {
     Buscar ventana;
@@ -25,8 +25,8 @@ void InstalarUtilidadesBD(AccionesPrincipal& principal, LectorEspacioLibre espac
     return AbrirBDs() == -1;
   };
   // The list is read before the window shows: a register with nobody to list shows nothing.
-  g.Entradas[16] = [] {
-    TelEmail ventana;
+  g.Entradas[16] = [&marcador] {
+    TelEmail ventana(marcador);
     if (ventana.Preparar()) MostrarModal(ventana);
   };
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "platform/serial/modem.h"
+#include "shell/tel_email.h"
 
 class QLabel;
 class QLineEdit;
@@ -52,6 +53,13 @@ class Telefono : public QDialog {
 
 // The hourglass, the trimmed number into the dialog's Tag and the dialog shown modally.
 void LlamarTelefono(const QString& numero);
+
+// The telephone list's dialer in an edition with the modem: LlamarTelefono.
+class MarcadorModem : public MarcadorTelefono {
+ public:
+  bool Disponible() const override { return true; }
+  void Marcar(const QString& numero) override { LlamarTelefono(numero); }
+};
 
 // Asks for the port of the modem after the given one failed: 1 to 16, or 0 when the user gives up.
 int SelectPuerto(const QString& fallido);

@@ -513,7 +513,6 @@ void FormularioMnt::RegFicha(const QString& codigo, const QString& titulo) {
                                : QString();
     if (g.listarSubFicha) g.listarSubFicha(s->parteFicha, c, titulo, region);
   }
-  if (CerrarInformesFicha) CerrarInformesFicha();
   EnfocarUltimoCampo(*this);
   PunteroNormal();
 }

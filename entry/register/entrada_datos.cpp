@@ -35,7 +35,6 @@
 #include "shell/nif_banco.h"
 #include "shell/principal.h"
 #include "shell/procesos.h"
-#include "shell/tel_email.h"
 
 namespace vex {
 
@@ -812,7 +811,7 @@ void EntradaDatos::Cmp_KeyDown(int i, int& tecla, Qt::KeyboardModifiers estado) 
     }
   }
   if (tecla == Qt::Key_F4) {
-    if (i == 4) LlamarPorTelefono(Texto(4));
+    if (i == 4) puerto_.MarcarTelefono(Texto(4));
     else if (i == 5) AbrirCorreo(Texto(5));
   }
   if (tecla == Qt::Key_Escape && !(estado & Qt::ShiftModifier)) {

@@ -62,6 +62,9 @@ class PuertoEntradaDatos {
   }
   // The fiscal-data import of the shown taxpayer, modally.
   virtual void DatosFiscales() {}
+  // F4 in the telephone (field 4): the program's dialer with the number as the field holds it;
+  // without one nothing.
+  virtual void MarcarTelefono(const QString& numero) {}
 };
 
 // The name of a community code ("01" Andalucía) in the edition folder's AUTONOMIAS.TAB; empty

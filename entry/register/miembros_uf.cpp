@@ -24,7 +24,6 @@
 #include "shell/menu_iconos.h"
 #include "shell/colores.h"
 #include "shell/nif_banco.h"
-#include "shell/tel_email.h"
 
 namespace vex {
 
@@ -403,7 +402,7 @@ void MiembrosUF::AbrirContribucion(Contribucion forma, const QString& deduccion)
 }
 
 void MiembrosUF::Cmp_KeyDown(int indice, int& tecla, Qt::KeyboardModifiers estado) {
-  if (tecla == Qt::Key_F4 && indice == 10) LlamarPorTelefono(Texto(*this, 10));
+  if (tecla == Qt::Key_F4 && indice == 10) puerto_.MarcarTelefono(Texto(*this, 10));
   FormularioMnt::Cmp_KeyDown(indice, tecla, estado);
 }
 

@@ -38,6 +38,9 @@ class PuertoMiembrosUF : public PuertoCotizaciones {
   // maternity form there.
   virtual bool CotizacionesMiembroDisponible() const { return false; }
   virtual void CotizacionesMiembro(MiembrosUF& formulario) {}
+  // F4 in the telephone (field 10): the program's dialer with the number as the field holds it;
+  // without one nothing.
+  virtual void MarcarTelefono(const QString& numero) {}
 };
 
 class MiembrosUF : public FormularioMnt {
@@ -50,7 +53,7 @@ class MiembrosUF : public FormularioMnt {
 
   void Cmp_Change(int indice) override;
   void Cmp_KeyPress(int indice, int& caracter) override;
-  // F4 in the telephone (field 10) dials it when the program has a dialer.
+  // F4 in the telephone (field 10) dials it through the port.
   void Cmp_KeyDown(int indice, int& tecla, Qt::KeyboardModifiers estado) override;
 
   void ImBrw_Click() override;

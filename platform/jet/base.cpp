@@ -161,6 +161,7 @@ void BaseImpl::ComprobarEscritura() const {
 void BaseImpl::Cerrar() {
   if (!abierta) return;
   abierta = false;
+  CerrarRegistros();
   auto soltar = [&](Uso& u) {
     if (ws->nivel > 0) ws->pendientes.push_back(std::move(u));
     else u = Uso();

@@ -289,6 +289,7 @@ class Database {
   bool IsOpen() const;
   QString Name() const;  // the file's path
   bool Updatable() const;
+  // Closes its record sets (and their clones) first; an edit under way in one is lost.
   void Close();
 
   // An action query in the engine's SQL; "?" marks the parameters, bound in order.

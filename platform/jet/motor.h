@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/jet/cerrojo.h"
 #include "platform/jet/dao.h"
@@ -154,6 +155,10 @@ struct BaseImpl : std::enable_shared_from_this<BaseImpl>, sql::Contexto {
   // Translations by their source text; emptied whenever the links change.
   QHash<QString, std::shared_ptr<Traduccion>> traducciones;
   static constexpr int kMaxTraducciones = 256;
+  // The record sets opened on it and their clones, which its closing closes as the engine's did.
+  std::vector<std::weak_ptr<RecordsetImpl>> registros;
+  static constexpr std::size_t kMinRegistros = 64;
+  std::size_t limpiarRegistros = kMinRegistros;
 
   ~BaseImpl() override;
   void Comprobar() const;  // 3420 once closed
@@ -167,7 +172,10 @@ struct BaseImpl : std::enable_shared_from_this<BaseImpl>, sql::Contexto {
   std::shared_ptr<DefTabla> Definicion(const sql::Tabla& t) { return ws->Definicion(t.esquema, t.nombre); }
   const Vinculo* BuscarVinculo(const QString& nombre) const;
   void CargarVinculos();
+  // Its record sets first: none is left open on a closed database.
   void Cerrar();
+  void Registrar(const std::shared_ptr<RecordsetImpl>& r);
+  void CerrarRegistros();
 
   // The translation of a statement, from the cache while every schema it read is unchanged.
   std::shared_ptr<Traduccion> Traducida(const QString& jet);

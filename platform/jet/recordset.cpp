@@ -426,6 +426,22 @@ struct RecordsetImpl {
     else eof = true, bof = false;
   }
 
+  // Closed by its own Close or with its database: a pending edit is lost, and the rows and the
+  // database are let go (a workspace or a file is never held by a record set kept after them).
+  void Cerrar() {
+    if (cerrado) return;
+    cerrado = true;
+    Descartar();
+    filas.clear();
+    datos.clear();
+    actual.clear();
+    clave.clear();
+    hayActual = hayClave = primeraPendiente = false;
+    bof = eof = true;
+    // The last holder of a closed database may be this record set: it goes after the flag.
+    std::shared_ptr<BaseImpl> soltada = std::move(base);
+  }
+
   // ---- Editing ----
 
   void Descartar() {
@@ -558,6 +574,23 @@ struct RecordsetImpl {
   }
 };
 
+void BaseImpl::Registrar(const std::shared_ptr<RecordsetImpl>& r) {
+  // The list drops the record sets already gone whenever it has doubled since it last did.
+  if (registros.size() >= limpiarRegistros) {
+    std::erase_if(registros, [](const std::weak_ptr<RecordsetImpl>& w) { return w.expired(); });
+    limpiarRegistros = std::max<std::size_t>(kMinRegistros, 2 * registros.size());
+  }
+  registros.push_back(r);
+}
+
+void BaseImpl::CerrarRegistros() {
+  std::vector<std::weak_ptr<RecordsetImpl>> abiertos;
+  abiertos.swap(registros);
+  limpiarRegistros = kMinRegistros;
+  for (const std::weak_ptr<RecordsetImpl>& w : abiertos)
+    if (std::shared_ptr<RecordsetImpl> r = w.lock()) r->Cerrar();
+}
+
 }  // namespace detail
 
 using detail::RecordsetImpl;
@@ -590,6 +623,7 @@ Recordset detail::BaseImpl::Abrir(const QString& fuente, int tipo, int opciones,
     if (!c || !c->seleccion) throw ErrorJet(err::OperacionNoValida);
     r->AbrirConsulta(*c, lectura, *traduccion);
   }
+  Registrar(r);
   return Recordset(r);
 }
 
@@ -613,7 +647,7 @@ RecordsetImpl& Recordset::ImplSinPosicion() const {
   return *impl_;
 }
 
-bool Recordset::IsOpen() const { return impl_ && !impl_->cerrado && impl_->base->abierta; }
+bool Recordset::IsOpen() const { return impl_ && !impl_->cerrado; }
 int Recordset::Type() const { return Impl().tipo; }
 bool Recordset::Updatable() const { return Impl().actualizable; }
 bool Recordset::Bof() const { return Impl().bof; }
@@ -926,11 +960,12 @@ Recordset Recordset::Clone() const {
   c->bof = c->eof = false;
   c->pos = -1;
   c->ultimo.clear();
+  r.base->Registrar(c);
   return Recordset(c);
 }
 
 void Recordset::Close() {
-  if (impl_) impl_->cerrado = true;
+  if (impl_) impl_->Cerrar();
 }
 
 const jet::Fields& Recordset::Fields() const { return Impl().campos; }

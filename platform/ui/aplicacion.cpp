@@ -18,11 +18,6 @@ namespace vex {
 
 namespace {
 
-InformeNoAtrapado& Instalado() {
-  static InformeNoAtrapado informe;
-  return informe;
-}
-
 QString Modulo(const QObject* receptor) {
   for (const QObject* o = receptor; o; o = o->parent())
     if (o->isWidgetType()) {
@@ -60,7 +55,8 @@ extern "C" void AlRecibirSenal(int numero) {
 
 }  // namespace
 
-Aplicacion::Aplicacion(int& argc, char** argv, Senales senales) : QApplication(argc, argv) {
+Aplicacion::Aplicacion(int& argc, char** argv, InformeNoAtrapado informe, Senales senales)
+    : QApplication(argc, argv), informe_(std::move(informe)) {
   if (senales == Senales::SinAtender) return;
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, tubo) != 0) return;
   aviso_ = new QSocketNotifier(tubo[0], QSocketNotifier::Read, this);
@@ -112,19 +108,18 @@ bool Aplicacion::notify(QObject* receptor, QEvent* evento) {
   } catch (...) {
     escapado = Error(err::DefinidoPorAplicacion, {});
   }
-  TratarErrorNoAtrapado(receptor, evento, *escapado);
+  TratarErrorNoAtrapado(receptor, evento, *escapado, informe_);
   return false;
 }
 
-void InstalarInformeNoAtrapado(InformeNoAtrapado informe) { Instalado() = std::move(informe); }
-
-void TratarErrorNoAtrapado(const QObject* receptor, const QEvent* evento, const Error& error) {
+void TratarErrorNoAtrapado(const QObject* receptor, const QEvent* evento, const Error& error,
+                           const InformeNoAtrapado& informe) {
   const QString modulo = Modulo(receptor), rutina = Rutina(receptor, evento);
   qWarning("Error no atrapado en %s, %s: %d %s", qUtf8Printable(modulo), qUtf8Printable(rutina), error.numero(),
            qUtf8Printable(error.descripcion()));
   // A failure of the report itself must not reach Qt either.
   try {
-    if (const InformeNoAtrapado& informe = Instalado()) informe(modulo, rutina, error);
+    if (informe) informe(modulo, rutina, error);
     else TratarError(modulo, rutina, error);
   } catch (...) {
   }

@@ -1,8 +1,8 @@
 #pragma once
 // The application object of every program with windows. Qt ends a program when an exception
 // leaves an event handler or a slot; every routine traps its own errors, and what one lets
-// through is caught here, handed to the report of untrapped errors, and the program goes on
-// with the next event.
+// through is caught here, handed to the report of untrapped errors the program built it with,
+// and the program goes on with the next event.
 //
 // SIGTERM, SIGINT and SIGHUP end the event loops instead of the process, so that the program
 // ends as it does when the user leaves it: its windows and databases close and the working files
@@ -16,11 +16,17 @@ class QSocketNotifier;
 
 namespace vex {
 
+// Where an error that reached the application object goes: modulo is the caption of the window
+// the event was for, rutina names the object and the event ("CmOp_1_MouseButtonRelease()").
+// Nothing can be repeated there, so a retry is never offered. The program gives its error-report
+// window (shell/errores.h); without one the common report (TratarError) gets it.
+using InformeNoAtrapado = std::function<void(const QString& modulo, const QString& rutina, const Error& error)>;
+
 class Aplicacion : public QApplication {
  public:
   // A test runner leaves the signals alone: they end it as they end any console program.
   enum class Senales { TerminanLosBucles, SinAtender };
-  Aplicacion(int& argc, char** argv, Senales senales = Senales::TerminanLosBucles);
+  Aplicacion(int& argc, char** argv, InformeNoAtrapado informe = {}, Senales senales = Senales::TerminanLosBucles);
   ~Aplicacion() override;
   bool notify(QObject* receptor, QEvent* evento) override;
 
@@ -34,18 +40,14 @@ class Aplicacion : public QApplication {
 
  private:
   void AtenderSenal();
+  InformeNoAtrapado informe_;
   QSocketNotifier* aviso_ = nullptr;
 };
 
-// Where an error that reached the application object goes: modulo is the caption of the window
-// the event was for, rutina names the object and the event ("CmOp_1_MouseButtonRelease()").
-// Nothing can be repeated there, so a retry is never offered. The program installs its
-// error-report window (shell/errores.h); without one the common report (TratarError) gets it.
-using InformeNoAtrapado = std::function<void(const QString& modulo, const QString& rutina, const Error& error)>;
-void InstalarInformeNoAtrapado(InformeNoAtrapado informe);
-
 // What the application object does with an error that escaped while delivering that event
-// (the module and routine as above); for an object without a window the module is its name.
-void TratarErrorNoAtrapado(const QObject* receptor, const QEvent* evento, const Error& error);
+// (the module and routine as above; for an object without a window the module is its name):
+// the report given, else the common report.
+void TratarErrorNoAtrapado(const QObject* receptor, const QEvent* evento, const Error& error,
+                           const InformeNoAtrapado& informe);
 
 }  // namespace vex

@@ -50,12 +50,13 @@ class FichaContribuyente : public ConEntorno {
   void TearDown() override {
     ImprimirEnPdf(QString());
     LiberarInformesFicha();
-    CerrarInformesFicha = {};
     GanchosMantenimiento() = {};
     SegundosEntreApartados = 2;
     deKwo().CerrarTodos();
     DescargarMenuConIconos();
     CerrarBDs();
+    BDTemporal.Close();  // opened by the tests that need a listing's record set
+    BDTemporal = jet::Database();
     FijarEspacioBD(nullptr);
   }
   void Comunidad(const QString& codigo, const QString& comunidad) {
@@ -211,6 +212,24 @@ TEST_F(FichaContribuyente, OnScreenThePartIsShownWithTheExportFormats) {
   EXPECT_EQ(titulo, "Ficha - Rendimientos del Trabajo");
   EXPECT_EQ(tag, titulo);
   EXPECT_EQ(formatos, 2u);
+}
+
+// The record sets a printed part keeps until the file's release close with the databases; the
+// part prints again, afresh, once they are open again.
+TEST_F(FichaContribuyente, TheDatabasesClosingClosesThePartsRecordSetsAndThePartPrintsAgain) {
+  Trabajo("T1", "EMPRESA UNO", 100);
+  Parte(0, "T1", "00", SalidaParte::Impresa);
+  Parte(2, "T1", "00", SalidaParte::Impresa);
+  ASSERT_TRUE(deKwo().Comando("Trabajo").Abierto());
+  ASSERT_TRUE(deKwo().Comando("Contribuyentes").Abierto());
+  CerrarBDs();
+  EXPECT_TRUE(Cerrados());
+  ASSERT_EQ(AbrirBDs(), -1);
+  Trabajo("T1", "EMPRESA DOS", 200);
+  const QString t = Parte(2, "T1", "00", SalidaParte::Impresa).Compacto();
+  EXPECT_TRUE(t.contains("EMPRESA UNO")) << t.toStdString();
+  EXPECT_TRUE(t.contains("EMPRESA DOS")) << t.toStdString();
+  EXPECT_TRUE(deKwo().Comando("Trabajo").Abierto());
 }
 
 TEST_F(FichaContribuyente, AFailingStatementIsReportedAndReleasesTheFile) {
@@ -472,8 +491,12 @@ TEST_F(FichaContribuyente, TheTaxpayerFormsCardOpensTheWindowWithTheNameItGives)
 }
 
 TEST_F(FichaContribuyente, TheWorkFormsCardShowsItsPartOfTheCurrentTaxpayer) {
-  bool anterior = false;
-  CerrarInformesFicha = [&] { anterior = true; };
+  // A listing's record set, on the temporary database, which the file's release lets go too.
+  ASSERT_TRUE(AbrirBDTemp(RutaBDTemporal(), BDTemporal));
+  ASSERT_TRUE(CrearResultadosDeclaraciones(BDTemporal));
+  ComandoInforme& listado = deKwo().Comando("ResDecla");
+  listado.Abrir();
+  ASSERT_TRUE(listado.Abierto());
   InstalarFicha(acciones);
   InstalarSeccionesSimples();
   QWidget entrada;
@@ -506,10 +529,10 @@ TEST_F(FichaContribuyente, TheWorkFormsCardShowsItsPartOfTheCurrentTaxpayer) {
   EXPECT_TRUE(cabecera.startsWith("Código  ")) << cabecera.toStdString();
   EXPECT_TRUE(cabecera.contains("GARCIA LOPEZ, JUAN")) << cabecera.toStdString();
   EXPECT_TRUE(abierto);
-  // Closing it released the reports through the shell's hook, the earlier release kept.
+  // Closing it released the reports, the listings' record sets with them.
   EXPECT_TRUE(InformesFichaAbiertos().empty());
   EXPECT_TRUE(Cerrados());
-  EXPECT_TRUE(anterior);
+  EXPECT_FALSE(listado.Abierto());
   f.reset();
   for (int i : {1, 7, 9}) RegistrarFormularioSeccion(i, nullptr);
 }

@@ -7,10 +7,8 @@
 #include "platform/jet/dao.h"
 #include "platform/print/informe.h"
 #include "results/informes.h"
-#include "results/listados.h"
 #include "shell/bases_datos.h"
 #include "shell/colores.h"
-#include "shell/principal.h"
 #include "tests/support/bases_programa.h"
 #include "tests/support/entorno.h"
 
@@ -158,7 +156,6 @@ class EntornoDatos : public ConEntorno {
   }
   void TearDown() override {
     deKwo().CerrarTodos();
-    CerrarInformesFicha = {};
     BDTemporal = jet::Database();
     CerrarBDs();
     FijarEspacioBD(nullptr);
@@ -231,18 +228,31 @@ TEST_F(EntornoDatos, ACodeOpensItsRowsWithTheComputedColumns) {
   EXPECT_EQ(trabajo.Datos().Filas(), 0);
 }
 
-TEST_F(EntornoDatos, TheDatabasesClosingReleasesTheRecordSets) {
-  AccionesPrincipal acciones;  // its entries are not used here
-  PuertoCalculo calculo;       // nor their calculation
-  InstalarListados(acciones, calculo);
-  ComandoInforme& c = deKwo().Comando("MiembrosUF");
-  c.Abrir("000001");
-  ASSERT_TRUE(c.Abierto());
-  ASSERT_TRUE(CerrarInformesFicha);
+// Every command's record set closes with its database: the general and detail ones with
+// CerrarBDs, the results' with the temporary database. Opened again, the reports read afresh.
+TEST_F(EntornoDatos, TheDatabasesClosingClosesTheRecordSetsAndTheReportsRunAgain) {
+  ASSERT_TRUE(CrearResultadosDeclaraciones(BDTemporal));
+  BDRenta.Execute("INSERT INTO [Rendimientos Trabajo] (Codigo, Contador, AEAT) VALUES ('000001', 1, 1)");
+  for (ComandoInforme& c : deKwo().Comandos()) c.Abrir("000001");
   CerrarBDs();
-  EXPECT_FALSE(c.Abierto());
-  c.Cerrar();  // closing a closed one is skipped
-  EXPECT_FALSE(c.Abierto());
+  for (ComandoInforme& c : deKwo().Comandos())
+    EXPECT_EQ(c.Abierto(), c.Nombre() == "ResDecla") << c.Nombre().toStdString();
+  ComandoInforme& resultados = deKwo().Comando("ResDecla");
+  BDTemporal.Close();
+  EXPECT_FALSE(resultados.Abierto());
+  ComandoInforme& trabajo = deKwo().Comando("Trabajo");
+  trabajo.Cerrar();  // closing a closed one is skipped
+  EXPECT_FALSE(trabajo.Abierto());
+
+  ASSERT_EQ(AbrirBDs(), -1);
+  ASSERT_TRUE(AbrirBDTemp(RutaBDTemporal(), BDTemporal));
+  for (ComandoInforme& c : deKwo().Comandos()) {
+    EXPECT_NO_THROW(c.Abrir("000001")) << c.Nombre().toStdString();
+    EXPECT_TRUE(c.Abierto()) << c.Nombre().toStdString();
+  }
+  const TablaInforme t = trabajo.Datos();
+  ASSERT_EQ(t.Filas(), 1);
+  EXPECT_EQ(std::get<QString>(t.Valor(0, "vAEAT")), "Sí");
 }
 
 }  // namespace

@@ -31,7 +31,6 @@ class BaseListados : public BaseResultados {
   }
   void TearDown() override {
     ImprimirEnPdf(QString());
-    CerrarInformesFicha = {};
     deKwo().CerrarTodos();
     BaseResultados::TearDown();
   }

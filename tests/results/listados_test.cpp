@@ -254,6 +254,22 @@ TEST_F(Listados, AnOrderOtherThanTheFixedColumnsIsRefused) {
   EXPECT_EQ(BuscarLimites(LimiteRelleno("'") + "," + LimiteRelleno("0' OR '1'='1")), "");
 }
 
+// A listing's record set left open (its statement, before the listing ends) closes with the
+// databases, and the listing reads afresh once they are open again.
+TEST_F(Listados, TheDatabasesClosingClosesAListingsRecordSetAndItRunsAgain) {
+  Contribuyente("000001", "GARCIA", "LOPEZ", "JUAN", "11111111A");
+  const QString respuesta = LimiteRelleno("") + "," + LimiteRelleno("ZZZZZZZZZ") + ",Codigo";
+  ASSERT_EQ(DatosContribuyentes(respuesta).Filas(), 1);
+  ComandoInforme& comando = deKwo().Comando("Contribuyentes");
+  ASSERT_TRUE(comando.Abierto());
+  CerrarBDs();
+  EXPECT_FALSE(comando.Abierto());
+  ASSERT_EQ(AbrirBDs(), -1);
+  Contribuyente("000002", "RUIZ", "GIL", "ANA", "22222222B");
+  EXPECT_EQ(DatosContribuyentes(respuesta).Filas(), 2);
+  EXPECT_TRUE(comando.Abierto());
+}
+
 TEST_F(Listados, TheListingsWindowIsSizedAndCentredAsAReportWindow) {
   Contribuyente("000001", "GARCIA", "LOPEZ", "JUAN", "11111111A");
   QSize tamano;

@@ -65,7 +65,7 @@ class Analizar : public prueba::ConEntorno {
   QStringList Ejecutar(prueba::Guion& g, const QStringList& cajas = {kFinal},
                        LectorEspacioLibre espacioLibre = EspacioLibreEnDisco) {
     AccionesPrincipal acciones;
-    InstalarUtilidadesBD(acciones, std::move(espacioLibre));
+    InstalarUtilidadesBD(acciones, SinPuerto<MarcadorTelefono>(), std::move(espacioLibre));
     QStringList lineas;
     g.Formulario("AnalizarBD", [&lineas](QDialog& d) {
       d.findChild<QPushButton*>("CmOp_1")->click();

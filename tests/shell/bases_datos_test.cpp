@@ -37,8 +37,6 @@ class BasesDatos : public prueba::ConEntorno {
       ASSERT_TRUE(QFile::copy(kPlantillas + f, entorno.Edicion() + f)) << f;
   }
   void TearDown() override {
-    // The hooks first: a test's own reach into its locals, gone by now.
-    CerrarInformesFicha = nullptr;
     CerrarBDs();
     BDTemporal.Close();
     BDTemporal = jet::Database();
@@ -128,11 +126,6 @@ TEST_F(BasesDatos, CopiesOfTheTemplatesTakeTheOfficePassword) {
 }
 
 TEST_F(BasesDatos, AbrirBDsOpensTheFilesAndASecondStartFindsThem) {
-  int informes = 0;
-  CerrarInformesFicha = [&] {
-    ++informes;
-    throw Error(91, "sin informes");  // errors of the reports are ignored
-  };
   int resultados = 0;
   const CreadorTablas crearTablas = [&](jet::Database& db) {
     ++resultados;
@@ -154,13 +147,18 @@ TEST_F(BasesDatos, AbrirBDsOpensTheFilesAndASecondStartFindsThem) {
   RsContribuyentes.SetField("Nombre", "Ana");
   RsContribuyentes.Update();
   BDTemporal.Execute("INSERT INTO Resultados (Codigo) VALUES ('C1')");
+  // What the reports keep open on the databases closes with them; the temporary one stays.
+  jet::Recordset informe = BDRenta.OpenRecordset("SELECT * FROM MiembrosUF", jet::dbOpenSnapshot);
+  jet::Recordset listado = BDTemporal.OpenRecordset("SELECT * FROM Resultados", jet::dbOpenSnapshot);
 
   CerrarBDs();
-  EXPECT_EQ(informes, 1);
+  EXPECT_FALSE(informe.IsOpen());
+  EXPECT_TRUE(listado.IsOpen());
   EXPECT_FALSE(BDGeneral.IsOpen());
   EXPECT_FALSE(RsContribuyentes.IsOpen());
   EXPECT_TRUE(BDTemporal.IsOpen()) << "the temporary database stays open";
   BDTemporal.Close();
+  EXPECT_FALSE(listado.IsOpen());
 
   // Second start: the same files, with what the first one wrote.
   ASSERT_TRUE(CrearPathDatos(Datos()));

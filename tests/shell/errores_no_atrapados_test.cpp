@@ -95,16 +95,31 @@ TEST_F(ErroresNoAtrapados, AnErrorThatEscapesATimerIsReported) {
 TEST_F(ErroresNoAtrapados, WithoutTheProgramsReportTheCommonReportRecordsIt) {
   RegistroErrores registro;
   InformeEnCurso enCurso(&registro);
-  InstalarInformeNoAtrapado(nullptr);
   QObject objeto;
   objeto.setObjectName("Temporizador");
   QEvent evento(QEvent::Timer);
-  TratarErrorNoAtrapado(&objeto, &evento, Error(err::DiscoLleno, {}));
-  InstalarInformeNoAtrapado(PresentarErrorNoAtrapado);
+  TratarErrorNoAtrapado(&objeto, &evento, Error(err::DiscoLleno, {}), {});
   ASSERT_EQ(registro.Entradas().size(), 1u);
   EXPECT_EQ(registro.Entradas()[0].modulo, "Temporizador");
   EXPECT_EQ(registro.Entradas()[0].rutina, "Temporizador_Timer()");
   EXPECT_EQ(registro.Entradas()[0].numero, err::DiscoLleno);
+}
+
+TEST_F(ErroresNoAtrapados, TheReportGivenGetsItAndTheCommonReportNothing) {
+  RegistroErrores registro;
+  InformeEnCurso enCurso(&registro);
+  QStringList vistos;
+  const InformeNoAtrapado informe = [&](const QString& modulo, const QString& rutina, const Error& e) {
+    vistos << modulo + "/" + rutina + "/" + QString::number(e.numero());
+  };
+  QDialog ventana;
+  ventana.setWindowTitle("Cambiar de Código");
+  QObject* boton = new QPushButton(&ventana);
+  boton->setObjectName("CmOp_1");
+  QEvent evento(QEvent::MouseButtonRelease);
+  TratarErrorNoAtrapado(boton, &evento, Error(err::DiscoLleno, {}), informe);
+  EXPECT_EQ(vistos, QStringList{"Cambiar de Código/CmOp_1_MouseButtonRelease()/61"});
+  EXPECT_TRUE(registro.Entradas().empty());
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // the register with nobody to list, the mail button and the grid's row helpers.
 #include "shell/tel_email.h"
 
+#include <QDialog>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTableView>
 
+#include "platform/base/sin_puerto.h"
 #include "platform/jet/dao.h"
 #include "shell/bases_datos.h"
 #include "shell/principal.h"
@@ -17,6 +19,14 @@
 
 namespace vex {
 namespace {
+
+// A dialer that keeps the numbers it was given.
+class MarcadorFalso : public MarcadorTelefono {
+ public:
+  bool Disponible() const override { return true; }
+  void Marcar(const QString& numero) override { marcados << numero; }
+  QStringList marcados;
+};
 
 class ListaTelEmail : public prueba::ConEntorno {
  protected:
@@ -48,7 +58,7 @@ TEST_F(ListaTelEmail, TaxpayersThenRepresentativesWithTheirTelephonesAsDigits) {
   Contribuyente("000003", "YUSTE", "MORA", "LUIS", " 91 555 ", "");
   BDRenta.Execute("INSERT INTO Representantes (Nif, Apellido1, Apellido2, Nombre, Telefono, EMail) "
                   "VALUES ('A1', 'ABAD', 'SOLER', 'EVA', '600-000-000', 'eva@ejemplo.es')");
-  TelEmail w;
+  TelEmail w(SinPuerto<MarcadorTelefono>());
   ASSERT_TRUE(w.Preparar());
   const ModeloTelEmail& m = w.Modelo();
   ASSERT_EQ(m.rowCount(), 3) << w.Ls().join("\n").toStdString();
@@ -92,10 +102,9 @@ TEST_F(ListaTelEmail, TheMailButtonAddressesTheCurrentRow) {
 TEST_F(ListaTelEmail, WithADialerTheCallButtonDialsTheCurrentRowsTelephone) {
   Contribuyente("000001", "ZURITA", "PAZ", "ANA", "(91) 555-12.34");
   Contribuyente("000002", "YUSTE", "MORA", "LUIS", "600 11 22 33");
-  QStringList marcados;
-  MarcadorTelefono() = [&marcados](const QString& n) { marcados << n; };
+  MarcadorFalso marcador;
   {
-    TelEmail w;
+    TelEmail w(marcador);
     ASSERT_TRUE(w.Preparar());
     ASSERT_TRUE(w.BotonLlamar()->isEnabled());
     w.BotonLlamar()->click();
@@ -104,8 +113,31 @@ TEST_F(ListaTelEmail, WithADialerTheCallButtonDialsTheCurrentRowsTelephone) {
     w.DbGrid()->setCurrentIndex({});
     w.BotonLlamar()->click();  // no current row: nothing
   }
-  MarcadorTelefono() = nullptr;
-  EXPECT_EQ(marcados, (QStringList{"915551234", "600112233"}));
+  EXPECT_EQ(marcador.marcados, (QStringList{"915551234", "600112233"}));
+}
+
+// The main menu's entry opens the list with the dialer it was installed with.
+TEST_F(ListaTelEmail, TheMenuEntryDialsWithTheDialerItWasGiven) {
+  Contribuyente("000001", "ZURITA", "PAZ", "ANA", "(91) 555-12.34");
+  MarcadorFalso marcador;
+  AccionesPrincipal conMarcador;
+  InstalarUtilidadesBD(conMarcador, marcador);
+  bool habilitado = false, sinMarcador = true;
+  {
+    prueba::Guion g;
+    g.Formulario("TelEmail", [&](QDialog& d) {
+      auto& w = static_cast<TelEmail&>(d);
+      habilitado = w.BotonLlamar()->isEnabled();
+      w.BotonLlamar()->click();
+    });
+    g.Formulario("TelEmail", [&](QDialog& d) { sinMarcador = !static_cast<TelEmail&>(d).BotonLlamar()->isEnabled(); });
+    conMarcador.Entradas.at(16)();
+    acciones.Entradas.at(16)();  // installed without one
+    EXPECT_FALSE(g.Pendiente());
+  }
+  EXPECT_TRUE(habilitado);
+  EXPECT_TRUE(sinMarcador);
+  EXPECT_EQ(marcador.marcados, QStringList{"915551234"});
 }
 
 TEST(ModeloTelEmail, SelectedRowsAreListedAndDeletedFromTheLast) {

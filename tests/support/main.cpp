@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   QTemporaryDir base;
   vex::prueba::PrepararEjecucion(base);
   // Errors that escape a test's slots reach the error report as in the programs.
-  vex::Aplicacion app(argc, argv, vex::Aplicacion::Senales::SinAtender);
+  vex::Aplicacion app(argc, argv, vex::PresentarErrorNoAtrapado, vex::Aplicacion::Senales::SinAtender);
   vex::InstalarServicioMensajes(std::make_unique<SinGuion>());
   // Errors are answered as the program answers them, through the scripted boxes.
   vex::InstalarErroresPrograma();

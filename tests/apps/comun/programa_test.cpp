@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QPushButton>
@@ -14,6 +15,8 @@
 #include <set>
 
 #include "editions/edicion.h"
+#include "entry/engine/campos.h"
+#include "entry/engine/formulario_mnt.h"
 #include "platform/jet/dao.h"
 #include "shell/bases_datos.h"
 #include "shell/etiqueta_pulsable.h"
@@ -181,6 +184,58 @@ TEST_F(Programa, EarlierEditionsAreTheOnesBelowTheRunningCampaign) {
   ventana->MnExes()->actions().front()->trigger();
   EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(iniciado) && !Entorno::Leer(iniciado).isEmpty(); }, 20000));
   EXPECT_EQ(Entorno::Leer(iniciado).trimmed(), programas.front().toUtf8());
+}
+
+// The telephones dial through the modem exactly in the editions that have one: the list's
+// "Llamar por Teléfono" and F4 in the taxpayer's telephone open "Llamada por Teléfono" with the
+// number; elsewhere the button is not available and the key opens nothing.
+TEST_F(Programa, TheTelephonesDialThroughTheModemExactlyInTheEditionsThatHaveOne) {
+  const bool modem = EdicionActual().ventanas.telefonoModem;
+  ASSERT_TRUE(Arrancar());
+  AnadirContribuyente("000001");
+  BDGeneral.Execute("UPDATE Contribuyentes SET Telefono = '91 555 12 34' WHERE Codigo = '000001'");
+  RsContribuyentes.Requery();
+  QStringList marcados;
+  const auto esperarLlamada = [&](Guion& guion) {
+    if (modem)
+      guion.Formulario("Telefono", [&](QDialog& t) {
+        marcados << t.findChild<QLineEdit*>("Status")->text();
+        t.reject();
+      });
+  };
+  bool llamar = false;
+  {
+    Guion guion;
+    guion.Formulario("TelEmail", [&](QDialog& d) {
+      auto* boton = d.findChild<QPushButton*>("CmOp_2");
+      ASSERT_NE(boton, nullptr);
+      llamar = boton->isEnabled();
+      boton->click();
+      d.reject();
+    });
+    esperarLlamada(guion);
+    QTest::mouseClick(ventana->LbOp(16), Qt::LeftButton);
+    EXPECT_FALSE(guion.Pendiente());
+  }
+  EXPECT_EQ(llamar, modem);
+  QString telefono;
+  {
+    Guion guion;
+    guion.Formulario("EntradaDatos", [&](QDialog& d) {
+      static_cast<FormularioMnt&>(d).Form_Activate();  // the taxpayer shown, as its activation does
+      QLineEdit* campo = Cmp(d, 4);
+      ASSERT_NE(campo, nullptr);
+      telefono = campo->text();
+      QTest::keyClick(campo, Qt::Key_F4);
+      d.reject();
+    });
+    esperarLlamada(guion);
+    QTest::mouseClick(ventana->LbOp(0), Qt::LeftButton);
+    EXPECT_FALSE(guion.Pendiente());
+  }
+  EXPECT_EQ(telefono.trimmed(), "91 555 12 34");
+  const QStringList esperados = modem ? QStringList{"915551234", "91 555 12 34"} : QStringList();
+  EXPECT_EQ(marcados, esperados) << "the list's number is cleaned already, the field's as it stands";
 }
 
 // Start-up makes the temporary database's result tables, as every edition's: their images are

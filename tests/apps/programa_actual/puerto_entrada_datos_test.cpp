@@ -2,12 +2,18 @@
 // descriptor, as the filled hooks of each installer did.
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QLineEdit>
+
 #include "app/puerto_declaraciones.h"
 #include "app/puerto_entrada_datos.h"
+#include "app/puerto_miembros.h"
 #include "editions/edicion.h"
 #include "entry/register/miembros_uf.h"
 #include "results/impresion_resultados.h"
 #include "results/puerto_calculo.h"
+#include "tests/support/entorno.h"
+#include "tests/support/guion.h"
 
 namespace vex {
 namespace {
@@ -50,6 +56,35 @@ TEST_F(PuertoEntrada, WithoutTheCalculationOnlyTheRegistersAndTheCodeExchangesWi
   QString declarante = "R1", conyuge;
   EXPECT_EQ(entrada.RefBorrador(declarante, conyuge, false), std::nullopt);
   EXPECT_EQ(declarante, "R1");
+}
+
+// F4 in the telephone fields of the taxpayer and family forms reaches the modem's window, with
+// the number as the field holds it, in an edition that has the modem, and nothing otherwise.
+class Telefonos : public prueba::ConEntorno {
+ protected:
+  CalculoDelPrograma calculo;
+  VentanasResultados resultados;
+  DeclaracionesConAgencia declaraciones;
+};
+
+TEST_F(Telefonos, TheFormsPortsDialThroughTheModemOnlyInAnEditionWithIt) {
+  for (const bool modem : {true, false}) {
+    SCOPED_TRACE(modem ? "modem" : "no modem");
+    VentanasEdicion ventanas;
+    ventanas.telefonoModem = modem;
+    PuertoMiembrosPrograma miembros(ventanas);
+    PuertoEntradaDatosPrograma entrada(ventanas, miembros, calculo, resultados, declaraciones);
+    QStringList marcados;
+    {
+      prueba::Guion guion;
+      for (int i = 0; modem && i < 2; ++i)
+        guion.Formulario("Telefono", [&](QDialog& t) { marcados << t.findChild<QLineEdit*>("Status")->text(); });
+      entrada.MarcarTelefono(" 91 555 ");
+      miembros.MarcarTelefono("600-11");
+      EXPECT_FALSE(guion.Pendiente());
+    }
+    EXPECT_EQ(marcados, modem ? QStringList({"91 555", "600-11"}) : QStringList());
+  }
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "shell/configuracion.h"
 #include "shell/ficheros_aeat.h"
 #include "shell/globales.h"
-#include "shell/tel_email.h"
 
 namespace vex {
 namespace {
@@ -157,10 +156,10 @@ TEST_F(Registro, F4DialsTheTelephoneFieldOnlyWhenTheProgramHasADialer) {
   Campo(4).setText(" 91 555 12 34 ");
   QStringList marcados;
   QTest::keyClick(&Campo(4), Qt::Key_F4);  // no dialer: nothing
-  MarcadorTelefono() = [&marcados](const QString& n) { marcados << n; };
+  puerto.marcarTelefono = [&marcados](const QString& n) { marcados << n; };
   QTest::keyClick(&Campo(4), Qt::Key_F4);
   QTest::keyClick(&Campo(3), Qt::Key_F4);
-  MarcadorTelefono() = nullptr;
+  puerto.marcarTelefono = nullptr;
   EXPECT_EQ(marcados, QStringList{" 91 555 12 34 "}) << "as the field holds it: the dialer cleans it";
 }
 

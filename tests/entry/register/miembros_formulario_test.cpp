@@ -8,7 +8,6 @@
 #include "entry/engine/secciones.h"
 #include "entry/engine/validacion.h"
 #include "shell/globales.h"
-#include "shell/tel_email.h"
 #include "tests/entry/register/miembros_prueba.h"
 
 namespace vex {
@@ -19,10 +18,6 @@ using prueba::Guion;
 
 class Miembros : public BaseMiembros {
  protected:
-  void TearDown() override {
-    MarcadorTelefono() = nullptr;
-    BaseMiembros::TearDown();
-  }
   // The contribution forms opened, with the Tag they got.
   QStringList AbiertasContribuciones() {
     abiertas.clear();
@@ -236,7 +231,7 @@ TEST_F(Miembros, F4DialsTheTelephoneFieldOnlyWhenTheProgramHasADialer) {
   QStringList marcados;
   // Without a dialer the key does nothing.
   QTest::keyClick(&Campo(10), Qt::Key_F4);
-  MarcadorTelefono() = [&marcados](const QString& n) { marcados << n; };
+  falso.marcarTelefono = [&marcados](const QString& n) { marcados << n; };
   QTest::keyClick(&Campo(10), Qt::Key_F4);
   QTest::keyClick(&Campo(3), Qt::Key_F4);
   QTest::keyClick(&Campo(10), Qt::Key_F3);

@@ -36,6 +36,7 @@ class PuertoMiembrosFalso : public PuertoMiembrosUF {
   std::function<std::optional<QString>(const QString& argumento)> tipoMuni;
   std::function<void(MiembrosUF& formulario)> cotizaciones;
   std::function<void(QWidget& dialogo)> abrirCotizaciones;
+  std::function<void(const QString& numero)> marcarTelefono;
 
   void AbrirCotizaciones(QWidget& d) override {
     if (abrirCotizaciones) abrirCotizaciones(d);
@@ -58,6 +59,9 @@ class PuertoMiembrosFalso : public PuertoMiembrosUF {
   bool CotizacionesMiembroDisponible() const override { return bool(cotizaciones); }
   void CotizacionesMiembro(MiembrosUF& f) override {
     if (cotizaciones) cotizaciones(f);
+  }
+  void MarcarTelefono(const QString& numero) override {
+    if (marcarTelefono) marcarTelefono(numero);
   }
 };
 

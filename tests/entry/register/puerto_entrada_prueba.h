@@ -24,6 +24,7 @@ class PuertoEntradaPrueba : public PuertoEntradaDatos {
   std::function<void(const QString& dialogo, const QString& tag)> masDatos;
   std::function<std::optional<bool>(QString& declarante, QString& conyuge, bool conConyuge)> refBorrador;
   std::function<void()> datosFiscales;
+  std::function<void(const QString& numero)> marcarTelefono;
 
   QString SelecUnCodigo() override { return selecUnCodigo ? selecUnCodigo() : QString(); }
   bool VistaGeneralDisponible() const override { return bool(vistaGeneral); }
@@ -59,6 +60,9 @@ class PuertoEntradaPrueba : public PuertoEntradaDatos {
   }
   void DatosFiscales() override {
     if (datosFiscales) datosFiscales();
+  }
+  void MarcarTelefono(const QString& numero) override {
+    if (marcarTelefono) marcarTelefono(numero);
   }
 };
 

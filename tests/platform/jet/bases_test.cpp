@@ -275,6 +275,26 @@ TEST_F(DosFicheros, TheMainFileLiesBesideTheFilesItSpansAndKilledProgramsLeftove
   EXPECT_EQ(Principales(sub), QStringList{".vexjet-BBBBBB-mj0123456789"}) << "its child journal is still there";
 }
 
+// A record set kept after its database closed holds neither the database nor its workspace:
+// the workspace's connection and main file go with the workspace.
+TEST_F(JetTest, ARecordSetKeptAfterItsDatabaseHoldsNeitherItNorItsWorkspace) {
+  const QString sub = entorno.Raiz() + "otra/";
+  QDir().mkpath(sub);
+  Recordset guardado, cerrado;
+  {
+    Workspace w;
+    Database d = w.CreateDatabase(sub + "X.MDB");
+    d.Execute("CREATE TABLE T (A LONG)");
+    guardado = d.OpenRecordset("SELECT * FROM T", dbOpenSnapshot);
+    cerrado = d.OpenRecordset("T", dbOpenTable);
+    cerrado.Close();
+    ASSERT_EQ(Principales(sub).size(), 1u);
+    d.Close();
+  }
+  EXPECT_FALSE(guardado.IsOpen());
+  EXPECT_TRUE(Principales(sub).isEmpty());
+}
+
 // The main file follows the data to another folder once nothing of its folder is written.
 TEST_F(JetTest, TheMainFileFollowsTheData) {
   const QString a = entorno.Raiz() + "a/", b = entorno.Raiz() + "b/";

@@ -274,5 +274,45 @@ TEST_F(Registros, DynasetDeletionAndEmptySets) {
   EXPECT_EQ(Numero([&] { rs.MoveFirst(); }), err::ObjetoNoValido);
 }
 
+// As the engine's, a database closes its record sets and their clones, an edit under way lost;
+// another database's stay open, and the file is free while the closed ones are still held.
+TEST_F(Registros, ClosingADatabaseClosesItsRecordSets) {
+  Database otra = Crear("GEN23.MDB");
+  otra.Execute("CREATE TABLE T (A LONG)");
+  otra.Execute("INSERT INTO T (A) VALUES (7)");
+  Recordset ajeno = otra.OpenRecordset("T", dbOpenTable);
+  Recordset tabla = db.OpenRecordset("OtrosResultados", dbOpenTable);
+  Recordset dinamico = db.OpenRecordset("SELECT * FROM OtrosResultados", dbOpenDynaset);
+  Recordset copia = db.OpenRecordset("SELECT * FROM OtrosResultados", dbOpenSnapshot);
+  Recordset clon = dinamico.Clone();
+  Recordset mismo = tabla;  // a copy of the handle is the same record set
+  tabla.Edit();
+  tabla.SetField("Cantidad1", 999);
+  db.Close();
+  const std::pair<const char*, Recordset*> cerrados[] = {
+      {"table", &tabla}, {"dynaset", &dinamico}, {"snapshot", &copia}, {"clone", &clon}, {"copy", &mismo}};
+  for (const auto& [nombre, rs] : cerrados) {
+    SCOPED_TRACE(nombre);
+    EXPECT_FALSE(rs->IsOpen());
+    EXPECT_EQ(Numero([&] { rs->MoveFirst(); }), err::ObjetoNoValido);
+    EXPECT_EQ(Numero([&] { (void)rs->RecordCount(); }), err::ObjetoNoValido);
+  }
+  EXPECT_EQ(Numero([&] { tabla.Update(); }), err::ObjetoNoValido);
+  tabla.Close();  // closing it again is nothing
+  EXPECT_TRUE(ajeno.IsOpen());
+  EXPECT_EQ(ajeno["A"].AsLong(), 7);
+  {
+    Workspace otro;
+    Database d = otro.OpenDatabase(Ruta("KWO23.MDB"), true);
+    Recordset n = d.OpenRecordset("SELECT Count(*) AS n FROM OtrosResultados WHERE Cantidad1 = 999", dbOpenSnapshot);
+    EXPECT_EQ(n["n"].AsLong(), 0) << "the edit was never written";
+  }
+  // Opened again, the file's new record sets work; the old ones stay closed.
+  db = ws.OpenDatabase(Ruta("KWO23.MDB"));
+  Recordset nuevo = db.OpenRecordset("OtrosResultados", dbOpenTable);
+  EXPECT_EQ(nuevo.RecordCount(), 5);
+  EXPECT_FALSE(tabla.IsOpen());
+}
+
 }  // namespace
 }  // namespace vex::jet::prueba
