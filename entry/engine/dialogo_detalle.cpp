@@ -13,6 +13,7 @@
 #include "entry/engine/edicion_campo.h"
 #include "entry/engine/estado_mnt.h"
 #include "entry/engine/pantalla_mnt.h"
+#include "entry/engine/secciones.h"
 #include "entry/engine/validacion.h"
 #include "platform/ui/ajuste.h"
 #include "platform/ui/controles.h"
@@ -218,8 +219,9 @@ void DialogoDetalle::Cmp_KeyDown(int indice, int& tecla, Qt::KeyboardModifiers e
   if (!c) return;
   if (tecla == Qt::Key_F4) {
     const QChar t = LetraTipo(*c);
-    if (t == QLatin1Char('n') || t == QLatin1Char('N')) AbrirCalculadora(*c, false);
-    else if (t == QLatin1Char('D') || t == QLatin1Char('S')) AbrirCalculadora(*c, true);
+    const VentanaCalculadora& calculadora = GanchosMantenimiento().calculadora;
+    if (t == QLatin1Char('n') || t == QLatin1Char('N')) AbrirCalculadora(*c, false, calculadora);
+    else if (t == QLatin1Char('D') || t == QLatin1Char('S')) AbrirCalculadora(*c, true, calculadora);
     tecla = 0;
     return;
   }

@@ -7,6 +7,8 @@
 // setting either to 0 drops the key.
 #include <QString>
 #include <Qt>
+#include <functional>
+#include <optional>
 
 class QKeyEvent;
 class QLineEdit;
@@ -60,9 +62,13 @@ void MoverMarcoAContenedor(QWidget& formulario, int indice);
 // The field's help text from the edition's help file (section the form's name, key the index),
 // seven blanks before it for the icon, "|" as a line break; empty (icon hidden) when none.
 QString AyudaCampo(QWidget& formulario, const QString& indice);
-// The calculator over the field's value; a negative result where negatives are not allowed
-// is refused with a message.
-void AbrirCalculadora(QLineEdit& campo, bool negativos);
+// A calculator shown modally with a start value: the accepted readout, nothing when the user
+// cancelled it.
+using VentanaCalculadora = std::function<std::optional<QString>(const QString& inicial)>;
+// The calculator over the field's value (its text when numeric, else "0"), the field in the
+// highlight colour meanwhile; the answer goes into the field, a negative one where negatives are
+// not allowed is refused with a message. An empty calculator opens nothing.
+void AbrirCalculadora(QLineEdit& campo, bool negativos, const VentanaCalculadora& calculadora);
 void SeleccionarTexto(QLineEdit& campo);
 // Entering a field selects its text, also when a click gave the focus (the click would place
 // the caret and drop the selection: the text is selected again once the button is up, unless

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -48,9 +49,9 @@ int SeccionPendiente();  // -1 without the form
 
 // Windows of other subsystems; a hook left empty does nothing.
 struct GanchosMnt {
-  // The calculator, shown modally with that start value; leaves its readout in FormResult, or
-  // "*" when cancelled.
-  std::function<void(const QString& inicial)> calculadora;
+  // The calculator, shown modally with that start value: its accepted readout, nothing when
+  // cancelled.
+  std::function<std::optional<QString>(const QString& inicial)> calculadora;
   // A list picker of the edition's lookup files ("TipoPAIS", "TipoEPIGRAFE", "TipoMUNI_Rioja"...)
   // over the form, with its mode and argument; an accepted line fills the form's fields. The
   // section forms reach the pickers of entry/register through it, which they do not link.

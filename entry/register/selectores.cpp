@@ -369,7 +369,7 @@ void SelectorEntradaDatos(const QString& selector, const QString& argumento) {
 void InstalarSelectores() {
   GanchosMantenimiento().selector = [](QWidget& f, const QString& selector, const QString& tag,
                                        const QString& argumento) { AbrirSelector(selector, &f, tag, argumento); };
-  GanchosMantenimiento().calculadora = [](const QString& inicial) { MostrarCalculadora(inicial); };
+  GanchosMantenimiento().calculadora = MostrarCalculadora;
 }
 
 }  // namespace vex

@@ -455,9 +455,10 @@ TEST_F(EdicionCampos, TheCalculatorKeyOnNumericFields) {
   DefinirCampo(f, 30, 30, "Ninguna", "n04  ", "@");
   QStringList inicios;
   QString respuesta;
-  GanchosMantenimiento().calculadora = [&](const QString& inicial) {
+  GanchosMantenimiento().calculadora = [&](const QString& inicial) -> std::optional<QString> {
     inicios << inicial;
-    FormResult = respuesta;
+    if (respuesta == "*") return std::nullopt;
+    return respuesta;
   };
 
   Campo(5).setFocus();

@@ -522,9 +522,9 @@ TEST_F(DetalleInmuebles, F4OpensTheCalculatorOnNumberFields) {
     ConFila();
     Poner({{3, kLocalArrendado}});
     QStringList inicios;
-    GanchosMantenimiento().calculadora = [&](const QString& inicial) {
+    GanchosMantenimiento().calculadora = [&](const QString& inicial) -> std::optional<QString> {
       inicios << inicial;
-      FormResult = "12";
+      return "12";
     };
     EnDialogo(c.imagen, c.nombre, [&](DialogoDetalle& d, prueba::Guion&) {
       QLineEdit* campo = d.Cmp(c.campo);
