@@ -302,16 +302,12 @@ void LiberarInformesFicha() {
 
 // ---- Entry 9 and the card operations ----
 
-namespace {
-
 void MostrarFicha(const QString& codigo, const QString& nombre) {
   Ficha ficha;
   ficha.FijarContribuyente(codigo, nombre);
   PunteroNormal();
   MostrarModal(ficha);
 }
-
-}  // namespace
 
 void OpFichaContribuyentes() {
   const QString respuesta = RegBuscar(QStringLiteral("EntradaDatos"), QString(), QString(), QString(), QString());
@@ -330,11 +326,6 @@ void InstalarFicha(AccionesPrincipal& principal) {
     PunteroEspera();
     OpFichaContribuyentes();
     PunteroNormal();
-  };
-  GanchosMnt& g = GanchosMantenimiento();
-  g.ficha = MostrarFicha;
-  g.listarSubFicha = [](int parte, const QString& codigo, const QString& titulo, const QString& region) {
-    ListarSubFicha(parte, codigo, titulo, true, true, region);
   };
   // Added to the release already there (the other listings' record sets), not in its place.
   std::function<void()> anterior = CerrarInformesFicha;

@@ -78,13 +78,15 @@ void CerrarInformesAutonomicas();
 // events run meanwhile. Tests set it to 0.
 inline double SegundosEntreApartados = 2;
 
+// The window of a taxpayer with the name it shows, modally: the taxpayer form's card.
+void MostrarFicha(const QString& codigo, const QString& nombre);
+
 // Main-menu entry 9: the register's search window; the window for each code of the answer that
 // is in the register, one after the other.
 void OpFichaContribuyentes();
 
-// Entry 9 of the main menu, the card operations of the data-entry forms (the taxpayer form's
-// window and the section forms' parts on screen), and the file's release added to what
-// CerrarInformesFicha already does.
+// Entry 9 of the main menu, and the file's release added to what CerrarInformesFicha already
+// does.
 void InstalarFicha(AccionesPrincipal& principal);
 
 }  // namespace vex

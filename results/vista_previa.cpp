@@ -293,13 +293,11 @@ bool VistaPrevia::eventFilter(QObject* objeto, QEvent* evento) {
   return QDialog::eventFilter(objeto, evento);
 }
 
-void InstalarVistaPrevia() {
-  GanchosMantenimiento().vistaPrevia = [](const QString& indiceSeccion, const QString& codigo) {
-    VistaPrevia ventana;
-    ventana.Tag = codigo;
-    ventana.IndiceSeccion = indiceSeccion;
-    MostrarModal(ventana);
-  };
+void MostrarVistaPrevia(const QString& indiceSeccion, const QString& codigo) {
+  VistaPrevia ventana;
+  ventana.Tag = codigo;
+  ventana.IndiceSeccion = indiceSeccion;
+  MostrarModal(ventana);
 }
 
 }  // namespace vex

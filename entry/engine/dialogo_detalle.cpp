@@ -12,14 +12,15 @@
 #include "entry/engine/campos.h"
 #include "entry/engine/edicion_campo.h"
 #include "entry/engine/estado_mnt.h"
+#include "entry/engine/formulario_mnt.h"
 #include "entry/engine/pantalla_mnt.h"
-#include "entry/engine/secciones.h"
 #include "entry/engine/validacion.h"
 #include "platform/ui/ajuste.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
 #include "shell/colores.h"
 #include "shell/form_inicializar.h"
+#include "platform/base/sin_puerto.h"
 #include "shell/nif_banco.h"
 
 namespace vex {
@@ -85,6 +86,12 @@ QLineEdit* DialogoDetalle::CrearCampo(int indice, const QRect& g, const QString&
 }
 
 QLineEdit* DialogoDetalle::Cmp(int indice) const { return vex::Cmp(*this, indice); }
+
+PuertoMnt& DialogoDetalle::Mnt() const {
+  if (const auto* f = qobject_cast<const FormularioMnt*>(&padre_)) return f->Mnt();
+  if (const auto* d = qobject_cast<const DialogoDetalle*>(&padre_)) return d->Mnt();
+  return SinPuerto<PuertoMnt>();
+}
 QPushButton* DialogoDetalle::CmOp(int indice) const {
   return qobject_cast<QPushButton*>(ControlDe(*this, QStringLiteral("CmOp"), indice));
 }
@@ -219,7 +226,7 @@ void DialogoDetalle::Cmp_KeyDown(int indice, int& tecla, Qt::KeyboardModifiers e
   if (!c) return;
   if (tecla == Qt::Key_F4) {
     const QChar t = LetraTipo(*c);
-    const VentanaCalculadora& calculadora = GanchosMantenimiento().calculadora;
+    const VentanaCalculadora calculadora = [this](const QString& inicial) { return Mnt().Calculadora(inicial); };
     if (t == QLatin1Char('n') || t == QLatin1Char('N')) AbrirCalculadora(*c, false, calculadora);
     else if (t == QLatin1Char('D') || t == QLatin1Char('S')) AbrirCalculadora(*c, true, calculadora);
     tecla = 0;

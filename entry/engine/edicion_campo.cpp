@@ -398,7 +398,8 @@ void CampoSalir(QWidget& f, int i) {
   if (ColorFondoDe(*c) == ColorTema2) FijarColorFondo(*c, ColorTema5);
 }
 
-void CampoTecla(QWidget& f, int i, int& tecla, Qt::KeyboardModifiers estado, jet::Recordset& rs) {
+void CampoTecla(QWidget& f, int i, int& tecla, Qt::KeyboardModifiers estado, jet::Recordset& rs,
+                const VentanaCalculadora& calculadora) {
   if (tecla == 0) return;
   QLineEdit* c = vex::Cmp(f, i);
   if (tecla == Qt::Key_Down) {
@@ -409,7 +410,6 @@ void CampoTecla(QWidget& f, int i, int& tecla, Qt::KeyboardModifiers estado, jet
   }
   if (tecla == Qt::Key_F4 && c) {
     const QChar t = LetraDe(*c);
-    const VentanaCalculadora& calculadora = GanchosMantenimiento().calculadora;
     if (t == QLatin1Char('n') || t == QLatin1Char('N')) AbrirCalculadora(*c, false, calculadora);
     else if (t == QLatin1Char('D') || t == QLatin1Char('S')) AbrirCalculadora(*c, true, calculadora);
   }

@@ -109,8 +109,9 @@ QPointer<FormularioMnt>& FormularioConMenu() {
 
 }  // namespace
 
-FormularioMnt::FormularioMnt(const QString& nombre, const QString& tabla, const QString& titulo, QWidget* padre)
-    : QDialog(padre), tabla_(tabla) {
+FormularioMnt::FormularioMnt(PuertoMnt& puerto, const QString& nombre, const QString& tabla, const QString& titulo,
+                             QWidget* padre)
+    : QDialog(padre), mnt_(puerto), tabla_(tabla) {
   setObjectName(nombre);
   setWindowTitle(titulo);
   setModal(true);
@@ -256,11 +257,11 @@ void FormularioMnt::OperacionDisponible(int indice, bool disponible) {
 
 void FormularioMnt::ActualizarDisponibles() {
   for (int i = 0; i <= 13; ++i)
-    if (QWidget* lb = ControlDe(*this, QStringLiteral("LbMnt"), i)) MarcarNoDisponible(*lb, !HayFormularioSeccion(i));
-  const GanchosMnt& g = GanchosMantenimiento();
-  if (QWidget* lb = ControlDe(*this, QStringLiteral("LbMnt"), 14)) MarcarNoDisponible(*lb, !g.menuDatosFiscales);
-  OperacionDisponible(4, bool(g.listarSubFicha));
-  OperacionDisponible(5, g.hayResultados && g.hayResultados());
+    if (QWidget* lb = ControlDe(*this, QStringLiteral("LbMnt"), i)) MarcarNoDisponible(*lb, !mnt_.SeccionDisponible(i));
+  if (QWidget* lb = ControlDe(*this, QStringLiteral("LbMnt"), 14))
+    MarcarNoDisponible(*lb, !mnt_.MenuDatosFiscalesDisponible());
+  OperacionDisponible(4, mnt_.FichaDisponible());
+  OperacionDisponible(5, mnt_.ResultadosDisponible());
 }
 
 bool FormularioMnt::AbrirTablas() {
@@ -488,13 +489,11 @@ void FormularioMnt::RegCalcular() {
 }
 
 void FormularioMnt::RegVistaPrevia() {
-  if (!RegGrabar(*this, rs_)) return;
-  const auto& vista = GanchosMantenimiento().vistaPrevia;
-  if (!vista) return;
+  if (!RegGrabar(*this, rs_) || !mnt_.VistaPreviaDisponible()) return;
   const QPoint antes = pos();
   move(x(), Pixeles(-20000));
   PunteroEspera();
-  vista(IndiceSeccion(), CodigoEntradaDatos());
+  mnt_.VistaPrevia(IndiceSeccion(), CodigoEntradaDatos());
   if (SeccionPendiente() == -1) move(antes);
   else Descargar();
   PunteroNormal();
@@ -503,15 +502,14 @@ void FormularioMnt::RegVistaPrevia() {
 void FormularioMnt::RegFicha(const QString& codigo, const QString& titulo) {
   const QString c = codigo.trimmed();
   if (c.isEmpty()) return;
-  const GanchosMnt& g = GanchosMantenimiento();
   if (objectName() == QLatin1String("EntradaDatos")) {
     auto texto = [this](int i) { return Cmp(i) ? Cmp(i)->text() : QString(); };
-    if (g.ficha) g.ficha(c, texto(1) + QLatin1Char(' ') + texto(2) + QStringLiteral(", ") + texto(3));
+    mnt_.Ficha(c, texto(1) + QLatin1Char(' ') + texto(2) + QStringLiteral(", ") + texto(3));
   } else if (const Seccion* s = SeccionDeFormulario(objectName())) {
     const QString region = objectName() == QLatin1String("DedAuto")
                                ? (QStringLiteral("00") + property("Autonomia").toString()).right(2)
                                : QString();
-    if (g.listarSubFicha) g.listarSubFicha(s->parteFicha, c, titulo, region);
+    mnt_.ListarSubFicha(s->parteFicha, c, titulo, region);
   }
   if (CerrarInformesFicha) CerrarInformesFicha();
   EnfocarUltimoCampo(*this);
@@ -546,7 +544,7 @@ void FormularioMnt::IrASeccion(int pestana, Qt::MouseButton boton) {
   QString contador;
   if (boton == Qt::LeftButton) {
     if (pestana == 14) {
-      if (GanchosMantenimiento().menuDatosFiscales) GanchosMantenimiento().menuDatosFiscales();
+      mnt_.MenuDatosFiscales();
       return;
     }
   } else if (boton == Qt::RightButton) {
@@ -640,7 +638,8 @@ void FormularioMnt::Cmp_KeyDown(int indice, int& tecla, Qt::KeyboardModifiers es
   const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
   if (enter && !mods && camposNif_.count(indice))
     if (QLineEdit* c = Cmp(indice)) ComprobarNifCampo(*c, false);
-  CampoTecla(*this, indice, tecla, estado, rs_);
+  CampoTecla(*this, indice, tecla, estado, rs_,
+             [this](const QString& inicial) { return mnt_.Calculadora(inicial); });
 }
 void FormularioMnt::Cmp_KeyPress(int indice, int& caracter) {
   if (QLineEdit* c = Cmp(indice)) FiltrarTeclaCampo(*c, caracter);

@@ -134,7 +134,7 @@ QString NombreAutonomia(const QString& codigo) {
 }
 
 EntradaDatos::EntradaDatos(PuertoEntradaDatos& puerto, QWidget* padre)
-    : FormularioMnt(kNombre, QStringLiteral("Contribuyentes"), QStringLiteral("Entrada de Datos"), padre),
+    : FormularioMnt(puerto.Mnt(), kNombre, QStringLiteral("Contribuyentes"), QStringLiteral("Entrada de Datos"), padre),
       puerto_(puerto) {
   setProperty("HelpContextID", -1);
   setProperty("Tag", QString());
@@ -510,10 +510,9 @@ void EntradaDatos::BuscarUnCodigo() {
 
 void EntradaDatos::OpVistaPrevia() {
   const QString codigo = Codigo();
-  const auto& vista = GanchosMantenimiento().vistaPrevia;
-  if (!vista || !SituarContribuyente(codigo)) return;
+  if (!Mnt().VistaPreviaDisponible() || !SituarContribuyente(codigo)) return;
   PunteroEspera();
-  vista(QStringLiteral("-1"), codigo);
+  Mnt().VistaPrevia(QStringLiteral("-1"), codigo);
   PunteroNormal();
   if (SeccionPendiente() != -1) LlamarPantalla1();
 }
@@ -961,12 +960,6 @@ void BuscarCodigoEntradaAbierta() {
 void InstalarEntradaDatos(AccionesPrincipal& principal, PuertoEntradaDatos& puerto) {
   RegistrarReglasEntradaDatos();
   principal.EntradaDatos = [&puerto](std::optional<int> seccion) { AbrirEntradaDatos(puerto, seccion); };
-  // The section forms' "Calcular" asks this form's loop for the result screen, which only a
-  // program with the calculation offers: the open form's port tells.
-  GanchosMantenimiento().hayResultados = [] {
-    const EntradaDatos* e = Abierta();
-    return e && e->Puerto().PrecalculoDisponible();
-  };
 }
 
 }  // namespace vex

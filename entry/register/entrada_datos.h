@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "entry/engine/formulario_mnt.h"
+#include "entry/engine/puerto_mnt.h"
+#include "platform/base/sin_puerto.h"
 
 class QCheckBox;
 class QLabel;
@@ -62,6 +64,9 @@ class PuertoEntradaDatos {
   }
   // The fiscal-data import of the shown taxpayer, modally.
   virtual void DatosFiscales() {}
+  // The windows of the data-entry forms: the form's own (its preview, card, calculator, search),
+  // and the section forms its loop opens, which are made with them too.
+  virtual PuertoMnt& Mnt() { return SinPuerto<PuertoMnt>(); }
 };
 
 // The name of a community code ("01" Andalucía) in the edition folder's AUTONOMIAS.TAB; empty
@@ -181,7 +186,7 @@ void VistaGeneralEntradaAbierta();
 void BuscarCodigoEntradaAbierta();
 // Wires the form into the program: the validation rules of the register and the main window's
 // "Entrada de datos" (and the command line "ED" + section). The forms it opens are made with the
-// port, which must outlive them.
+// port and its forms' port (PuertoEntradaDatos::Mnt), which must outlive them.
 void InstalarEntradaDatos(AccionesPrincipal& principal, PuertoEntradaDatos& puerto);
 // The register's validation rules (installed by InstalarEntradaDatos).
 void RegistrarReglasEntradaDatos();

@@ -119,8 +119,8 @@ ResultadoAmortizacion AmortizacionAccesorio(const DatosAccesorio& d, double tipo
   return r;
 }
 
-Inmobiliario::Inmobiliario(PuertoInmobiliario* puerto, QWidget* padre)
-    : FormularioSeccionMnt(2, QStringLiteral("Rendimientos del Capital Inmobiliario"), padre), puerto_(puerto) {
+Inmobiliario::Inmobiliario(PuertoMnt& mnt, PuertoInmobiliario* puerto, QWidget* padre)
+    : FormularioSeccionMnt(mnt, 2, QStringLiteral("Rendimientos del Capital Inmobiliario"), padre), puerto_(puerto) {
   // Not "showing a record" from the start, before the table is opened.
   FijarTagDe(*this, QStringLiteral("LbVEX"), QStringLiteral("1"));
   const int ano = EdicionActual().ejercicio;
@@ -579,8 +579,7 @@ void ReglasInmobiliario() {
 
 }  // namespace
 
-void InstalarSeccionInmobiliario(PuertoInmobiliario* puerto) {
-  RegistrarFormularioSeccion(2, [puerto] { return std::make_unique<Inmobiliario>(puerto); });
+void RegistrarReglasInmobiliario() {
   InstalarCatalogoCamposInmobiliario([](QWidget& f) {
     f.setProperty("KeyPreview", true);
     f.setProperty("AutoRedraw", true);

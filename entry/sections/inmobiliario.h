@@ -53,7 +53,7 @@ class Inmobiliario : public FormularioSeccionMnt {
   Q_OBJECT
  public:
   // puerto: the edition's additions, which outlive the form; none, the common form.
-  explicit Inmobiliario(PuertoInmobiliario* puerto = nullptr, QWidget* padre = nullptr);
+  explicit Inmobiliario(PuertoMnt& mnt, PuertoInmobiliario* puerto = nullptr, QWidget* padre = nullptr);
 
   // The edition's additions the form was made with, nothing without them.
   PuertoInmobiliario* Puerto() const { return puerto_; }
@@ -92,8 +92,7 @@ class Inmobiliario : public FormularioSeccionMnt {
 using AperturaDetalle = std::function<void(Inmobiliario&)>;
 AperturaDetalle InstalarDialogoDetalleInmobiliario(int indice, AperturaDetalle dialogo);
 
-// Registers the form for section 2, made with the edition's additions (none: the common form),
-// its catalogue routine, checks and display extras.
-void InstalarSeccionInmobiliario(PuertoInmobiliario* puerto = nullptr);
+// Registers the form's catalogue routine, checks and display extras.
+void RegistrarReglasInmobiliario();
 
 }  // namespace vex

@@ -51,7 +51,6 @@ class FichaContribuyente : public ConEntorno {
     ImprimirEnPdf(QString());
     LiberarInformesFicha();
     CerrarInformesFicha = {};
-    GanchosMantenimiento() = {};
     SegundosEntreApartados = 2;
     deKwo().CerrarTodos();
     DescargarMenuConIconos();
@@ -459,15 +458,13 @@ TEST_F(FichaContribuyente, EntryNineOpensTheWindowForEachCodeOfTheAnswerInTheReg
 }
 
 TEST_F(FichaContribuyente, TheTaxpayerFormsCardOpensTheWindowWithTheNameItGives) {
-  InstalarFicha(acciones);
-  ASSERT_TRUE(GanchosMantenimiento().ficha);
   QString nombre;
   Guion g;
   g.Formulario("Ficha", [&](QDialog& d) {
     nombre = static_cast<Ficha&>(d).Nombre();
     d.reject();
   });
-  GanchosMantenimiento().ficha("T1", "GARCIA LOPEZ, JUAN");
+  MostrarFicha("T1", "GARCIA LOPEZ, JUAN");
   EXPECT_EQ(nombre, "GARCIA LOPEZ, JUAN");
 }
 
@@ -475,7 +472,13 @@ TEST_F(FichaContribuyente, TheWorkFormsCardShowsItsPartOfTheCurrentTaxpayer) {
   bool anterior = false;
   CerrarInformesFicha = [&] { anterior = true; };
   InstalarFicha(acciones);
-  InstalarSeccionesSimples();
+  RegistrarReglasSeccionesSimples();
+  // The work form with its card's part on screen and the designer's print dialog offered.
+  PuertoMntPrueba formularios;
+  formularios.secciones[1] = [](PuertoMnt& p) { return std::make_unique<vex::Trabajo>(p); };
+  formularios.listarSubFicha = [](int parte, const QString& codigo, const QString& titulo, const QString& region) {
+    ListarSubFicha(parte, codigo, titulo, true, true, region);
+  };
   QWidget entrada;
   entrada.setObjectName("EntradaDatos");
   const char* textos[] = {"T1", "GARCIA", "LOPEZ", "JUAN"};
@@ -485,7 +488,7 @@ TEST_F(FichaContribuyente, TheWorkFormsCardShowsItsPartOfTheCurrentTaxpayer) {
   }
   entrada.setProperty("HelpContextID", -1);
   Trabajo("T1", "EMPRESA UNO", 100);
-  std::unique_ptr<FormularioMnt> f = FormularioSeccion(1);
+  std::unique_ptr<FormularioMnt> f = formularios.FormularioSeccion(1);
   ASSERT_NE(f, nullptr);
   f->show();
   f->Form_Activate();
@@ -511,7 +514,6 @@ TEST_F(FichaContribuyente, TheWorkFormsCardShowsItsPartOfTheCurrentTaxpayer) {
   EXPECT_TRUE(Cerrados());
   EXPECT_TRUE(anterior);
   f.reset();
-  for (int i : {1, 7, 9}) RegistrarFormularioSeccion(i, nullptr);
 }
 
 }  // namespace

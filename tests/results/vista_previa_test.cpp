@@ -21,10 +21,6 @@ namespace {
 
 class Previa : public BaseResultados {
  protected:
-  void TearDown() override {
-    GanchosMantenimiento().vistaPrevia = nullptr;
-    BaseResultados::TearDown();
-  }
   long Fila(const QString& tabla, const QString& columna, const QString& descripcion, const QString& calcular = "Sí") {
     BDRenta.Execute("INSERT INTO [" + tabla + "] (Codigo, " + columna + ", Calcular) VALUES (?, ?, ?)",
                     {QString(kCodigo), descripcion.isEmpty() ? jet::Valor(jet::Null) : jet::Valor(descripcion), calcular});
@@ -113,7 +109,6 @@ TEST_F(Previa, EverySectionListsItsRecordsMarked) {
 TEST_F(Previa, ADoubleClickAsksTheRegisterFormForTheRecord) {
   Fila("Capital Inmobiliario", "Domicilio", "PISO A");
   const long segundo = Fila("Capital Inmobiliario", "Domicilio", "PISO B");
-  InstalarVistaPrevia();
   Guion guion;
   guion.Formulario("VistaPrevia", [](QDialog& d) {
     auto* ls = d.findChild<QListWidget*>("Ls_2");
@@ -124,7 +119,7 @@ TEST_F(Previa, ADoubleClickAsksTheRegisterFormForTheRecord) {
     emit ls->itemDoubleClicked(ls->item(1));
     QTest::qWait(20);
   });
-  GanchosMantenimiento().vistaPrevia("-1", kCodigo);
+  MostrarVistaPrevia("-1", kCodigo);
   EXPECT_FALSE(guion.Pendiente());
   EXPECT_EQ(Pendiente(), 2);
   EXPECT_EQ(entrada.property("Tag").toString(), QString::number(segundo));
@@ -235,15 +230,10 @@ class PreviaEntrada : public BaseEntrada {
  protected:
   void SetUp() override {
     BaseEntrada::SetUp();
-    RegistrarFormularioSeccion(2, [] {
-      return std::make_unique<FormularioMnt>("Inmobiliario", "Capital Inmobiliario", "Inmobiliario");
-    });
-    InstalarVistaPrevia();
-  }
-  void TearDown() override {
-    RegistrarFormularioSeccion(2, nullptr);
-    GanchosMantenimiento().vistaPrevia = nullptr;
-    BaseEntrada::TearDown();
+    puerto.formularios.secciones[2] = [](PuertoMnt& p) {
+      return std::make_unique<FormularioMnt>(p, "Inmobiliario", "Capital Inmobiliario", "Inmobiliario");
+    };
+    puerto.formularios.vistaPrevia = MostrarVistaPrevia;
   }
 };
 

@@ -9,6 +9,7 @@
 #include "entry/engine/busqueda.h"
 #include "entry/engine/estado_mnt.h"
 #include "entry/engine/pantalla_mnt.h"
+#include "platform/base/sin_puerto.h"
 #include "tests/entry/engine/formulario_prueba.h"
 
 namespace vex {
@@ -24,12 +25,9 @@ class BarrasImagen : public prueba::BaseFormulario {
  protected:
   void SetUp() override {
     prueba::BaseFormulario::SetUp();
-    InstalarBarrasImagen();
-  }
-  void TearDown() override {
-    GanchosMantenimiento().pantalla = {};
-    GanchosMantenimiento().operaciones = {};
-    prueba::BaseFormulario::TearDown();
+    // The edition's look as the program's forms' port lays it.
+    puerto.pantalla = PonerBarrasImagen;
+    puerto.operaciones = HabilitarBarrasImagen;
   }
 
   // Every picture of the bars at its place with the picture it should show, its label on it.
@@ -113,7 +111,7 @@ TEST(BarrasImagenSueltas, AFormWithFewerOperationPicturesIsLaidOutUpToItsLast) {
 // The search picture: which forms have it, and which of their pictures searches.
 class FormularioQueBusca : public FormularioMnt {
  public:
-  explicit FormularioQueBusca(const QString& nombre) : FormularioMnt(nombre, "T", nombre) {}
+  explicit FormularioQueBusca(const QString& nombre) : FormularioMnt(SinPuerto<PuertoMnt>(), nombre, "T", nombre) {}
   void LbMov_Click(int i) override { movimientos.push_back(i); }
   std::vector<int> movimientos;
 };

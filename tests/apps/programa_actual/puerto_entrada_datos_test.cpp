@@ -4,8 +4,10 @@
 
 #include "app/puerto_declaraciones.h"
 #include "app/puerto_entrada_datos.h"
+#include "app/puerto_mnt.h"
 #include "editions/edicion.h"
 #include "entry/register/miembros_uf.h"
+#include "entry/sections/inmobiliario.h"
 #include "results/impresion_resultados.h"
 #include "results/puerto_calculo.h"
 
@@ -15,6 +17,7 @@ namespace {
 class PuertoEntrada : public ::testing::Test {
  protected:
   PuertoMiembrosUF miembros;
+  PuertoInmobiliario inmobiliario;
   CalculoDelPrograma calculo;
   VentanasResultados resultados;
   DeclaracionesConAgencia declaraciones;
@@ -23,7 +26,9 @@ class PuertoEntrada : public ::testing::Test {
 TEST_F(PuertoEntrada, TheNewestEditionOffersEveryWindowOfTheForm) {
   const VentanasEdicion& ventanas = EdicionActual().ventanas;
   ASSERT_TRUE(ventanas.calculo);
-  PuertoEntradaDatosPrograma entrada(ventanas, miembros, calculo, resultados, declaraciones);
+  PuertoMntPrograma formularios(ventanas, miembros, inmobiliario);
+  PuertoEntradaDatosPrograma entrada(ventanas, formularios, miembros, calculo, resultados, declaraciones);
+  EXPECT_EQ(&entrada.Mnt(), &formularios) << "its section forms are the program's";
   EXPECT_TRUE(entrada.VistaGeneralDisponible());
   EXPECT_TRUE(entrada.SelectorDisponible());
   EXPECT_TRUE(entrada.PrecalculoDisponible());
@@ -37,7 +42,9 @@ TEST_F(PuertoEntrada, TheNewestEditionOffersEveryWindowOfTheForm) {
 TEST_F(PuertoEntrada, WithoutTheCalculationOnlyTheRegistersAndTheCodeExchangesWindowsAreOffered) {
   const VentanasEdicion ventanas;
   ASSERT_FALSE(ventanas.calculo);
-  PuertoEntradaDatosPrograma entrada(ventanas, miembros, calculo, resultados, declaraciones);
+  PuertoMntPrograma formularios(ventanas, miembros, inmobiliario);
+  PuertoEntradaDatosPrograma entrada(ventanas, formularios, miembros, calculo, resultados, declaraciones);
+  EXPECT_EQ(&entrada.Mnt(), &formularios);
   EXPECT_TRUE(entrada.VistaGeneralDisponible());
   EXPECT_TRUE(entrada.SelectorDisponible());
   EXPECT_TRUE(entrada.ExportarCodigoDisponible());

@@ -141,7 +141,7 @@ TEST_F(Dialogos, TheSpouseDisabilityChecks) {
 
 TEST_F(Dialogos, ListFieldsAndTheCalculatorInADialog) {
   QStringList iniciales;
-  GanchosMantenimiento().calculadora = [&](const QString& inicial) -> std::optional<QString> {
+  formularios.calculadora = [&](const QString& inicial) -> std::optional<QString> {
     iniciales << inicial;
     return "-3";
   };
@@ -177,7 +177,6 @@ TEST_F(Dialogos, ListFieldsAndTheCalculatorInADialog) {
   formulario->ImSel_Click();
   EXPECT_FALSE(g.Pendiente());
   EXPECT_EQ(iniciales, (QStringList{"0,00", "0"}));
-  GanchosMantenimiento().calculadora = nullptr;
 }
 
 TEST_F(Dialogos, AcceptMarksTheParentChangedAndCancelLeavesItClean) {

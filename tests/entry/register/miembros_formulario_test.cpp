@@ -35,8 +35,8 @@ class Miembros : public BaseMiembros {
 
 TEST_F(Miembros, IsSectionZeroOfTheSectionLoop) {
   Miembro("Cónyuge");
-  std::unique_ptr<FormularioMnt> f = FormularioSeccion(0);
-  ASSERT_NE(f, nullptr);
+  auto f = std::make_unique<MiembrosUF>(Puerto(), formularios);
+  f->Cargar();
   EXPECT_EQ(f->objectName(), "MiembrosUF");
   EXPECT_EQ(f->Tabla(), "MiembrosUF");
   EXPECT_EQ(f->IndiceSeccion(), "0");

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "entry/register/entrada_datos.h"
+#include "tests/entry/engine/puerto_mnt_prueba.h"
 
 namespace vex::prueba {
 
@@ -24,6 +25,8 @@ class PuertoEntradaPrueba : public PuertoEntradaDatos {
   std::function<void(const QString& dialogo, const QString& tag)> masDatos;
   std::function<std::optional<bool>(QString& declarante, QString& conyuge, bool conConyuge)> refBorrador;
   std::function<void()> datosFiscales;
+  // The data-entry forms' windows of the form and its loop, as the test scripts them.
+  PuertoMntPrueba formularios;
 
   QString SelecUnCodigo() override { return selecUnCodigo ? selecUnCodigo() : QString(); }
   bool VistaGeneralDisponible() const override { return bool(vistaGeneral); }
@@ -60,6 +63,7 @@ class PuertoEntradaPrueba : public PuertoEntradaDatos {
   void DatosFiscales() override {
     if (datosFiscales) datosFiscales();
   }
+  PuertoMnt& Mnt() override { return formularios; }
 };
 
 }  // namespace vex::prueba

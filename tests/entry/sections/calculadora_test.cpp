@@ -4,7 +4,6 @@
 #include <QTest>
 
 #include "entry/register/calculadora.h"
-#include "entry/register/selectores.h"
 #include "shell/globales.h"
 #include "shell/menu_iconos.h"
 #include "tests/entry/sections/seccion_prueba.h"
@@ -17,11 +16,10 @@ class Calculo : public prueba::BaseSeccion {
  protected:
   void SetUp() override {
     BaseSeccion::SetUp();
-    InstalarSelectores();
+    // The register's calculator, as the program's forms open it.
+    puerto.calculadora = MostrarCalculadora;
   }
   void TearDown() override {
-    GanchosMantenimiento().calculadora = nullptr;
-    GanchosMantenimiento().selector = nullptr;
     DescargarMenuConIconos();
     BaseSeccion::TearDown();
   }

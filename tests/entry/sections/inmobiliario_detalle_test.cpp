@@ -44,13 +44,12 @@ class DetalleInmuebles : public prueba::BaseSeccion {
   };
   void SetUp() override {
     BaseSeccion::SetUp();
-    InstalarSeccionInmobiliario(&adiciones);
+    RegistrarReglasInmobiliario();
+    adicionesInmobiliario = &adiciones;
   }
   void TearDown() override {
     InstalarVentanaBusqueda(nullptr);
-    GanchosMantenimiento().calculadora = nullptr;
-    // The forms made later do not reach this fixture's additions.
-    RegistrarFormularioSeccion(2, [] { return std::make_unique<Inmobiliario>(); });
+    puerto.calculadora = nullptr;
     BaseSeccion::TearDown();
   }
   Adiciones adiciones;
@@ -522,7 +521,7 @@ TEST_F(DetalleInmuebles, F4OpensTheCalculatorOnNumberFields) {
     ConFila();
     Poner({{3, kLocalArrendado}});
     QStringList inicios;
-    GanchosMantenimiento().calculadora = [&](const QString& inicial) -> std::optional<QString> {
+    puerto.calculadora = [&](const QString& inicial) -> std::optional<QString> {
       inicios << inicial;
       return "12";
     };

@@ -87,13 +87,12 @@ class FormularioInmuebles : public prueba::BaseSeccion {
   };
   void SetUp() override {
     BaseSeccion::SetUp();
-    InstalarSeccionInmobiliario(&adiciones);
+    RegistrarReglasInmobiliario();
+    adicionesInmobiliario = &adiciones;
   }
   void TearDown() override {
     InstalarVentanaBusqueda(nullptr);
     for (int i = 0; i < 6; ++i) InstalarDialogoDetalleInmobiliario(i, nullptr);
-    // The forms made later do not reach this fixture's additions.
-    RegistrarFormularioSeccion(2, [] { return std::make_unique<Inmobiliario>(); });
     BaseSeccion::TearDown();
   }
   Adiciones adiciones;

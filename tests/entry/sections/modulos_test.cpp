@@ -30,7 +30,7 @@ class ModulosPrueba : public prueba::BaseSeccion {
  protected:
   void SetUp() override {
     BaseSeccion::SetUp();
-    InstalarSeccionModulos();
+    RegistrarReglasModulos();
   }
   void TearDown() override {
     InstalarVentanaBusqueda(nullptr);
@@ -171,7 +171,7 @@ TEST_F(ModulosPrueba, ALegalTableThatCannotBeOpenedClosesTheForm) {
     for (QObject* o : d.findChildren<QObject*>())
       if (o->objectName().startsWith("LbMsg")) textos << o->property("text").toString();
   });
-  std::unique_ptr<FormularioMnt> f = FormularioSeccion(5);
+  std::unique_ptr<FormularioMnt> f = puerto.FormularioSeccion(5);
   ASSERT_NE(f, nullptr);
   f->show();
   f->Form_Activate();
