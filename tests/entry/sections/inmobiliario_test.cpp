@@ -75,6 +75,24 @@ TEST(AmortizacionDeAccesorio, FollowsItsOwnRule) {
   EXPECT_EQ(r.normal, Currency());
 }
 
+// The property form whose detail dialogs a test may stand in for: the function given, when there
+// is one, opens in their place.
+class InmobiliarioAbierto : public Inmobiliario {
+ public:
+  using Detalle = std::function<void(int indice, Inmobiliario& formulario)>;
+  InmobiliarioAbierto(PuertoMnt& mnt, PuertoInmobiliario* puerto, const Detalle& detalle)
+      : Inmobiliario(mnt, puerto), detalle_(detalle) {}
+
+ protected:
+  void AbrirDetalle(int indice) override {
+    if (detalle_) detalle_(indice, *this);
+    else Inmobiliario::AbrirDetalle(indice);
+  }
+
+ private:
+  const Detalle& detalle_;
+};
+
 class FormularioInmuebles : public prueba::BaseSeccion {
  protected:
   // An edition's additions as a test sets them: the COVID expenses while gastosCovid is set.
@@ -89,13 +107,15 @@ class FormularioInmuebles : public prueba::BaseSeccion {
     BaseSeccion::SetUp();
     RegistrarReglasInmobiliario();
     adicionesInmobiliario = &adiciones;
+    puerto.secciones[2] = [this](PuertoMnt& p) { return std::make_unique<InmobiliarioAbierto>(p, &adiciones, detalle); };
   }
   void TearDown() override {
     InstalarVentanaBusqueda(nullptr);
-    for (int i = 0; i < 6; ++i) InstalarDialogoDetalleInmobiliario(i, nullptr);
     BaseSeccion::TearDown();
   }
   Adiciones adiciones;
+  // The detail dialogs' stand-in; none, the form's own dialogs.
+  InmobiliarioAbierto::Detalle detalle;
   Inmobiliario& ConFila(const std::vector<std::pair<QString, QString>>& columnas = {}) {
     jet::Recordset rs = BDRenta.OpenRecordset("Capital Inmobiliario", jet::dbOpenTable);
     rs.AddNew();
@@ -338,7 +358,7 @@ TEST_F(FormularioInmuebles, AnAccessoryItemNamesItsPropertyAndHasNoExpenses) {
   EXPECT_TRUE(Control("Im_0").isVisible());
   EXPECT_EQ(T(61), "REF1");
   std::vector<int> abiertos;
-  for (int i = 0; i < 6; ++i) InstalarDialogoDetalleInmobiliario(i, [&abiertos, i](Inmobiliario&) { abiertos.push_back(i); });
+  detalle = [&abiertos](int i, Inmobiliario&) { abiertos.push_back(i); };
   for (int i = 0; i < 6; ++i) {
     prueba::Guion g;
     g.Mensaje("En un inmueble accesorio los gastos se deben informar en el inmueble principal.");
@@ -353,10 +373,10 @@ TEST_F(FormularioInmuebles, AnAccessoryItemNamesItsPropertyAndHasNoExpenses) {
   EXPECT_FALSE(Control("Im_0").isVisible());
   // Not an accessory: each picture opens its dialog with its field highlighted meanwhile.
   QColor durante;
-  InstalarDialogoDetalleInmobiliario(1, [&](Inmobiliario& f) {
-    abiertos.push_back(1);
+  detalle = [&](int i, Inmobiliario& f) {
+    abiertos.push_back(i);
     durante = ColorFondoDe(*f.Cmp(33));
-  });
+  };
   const QColor antes = ColorFondoDe(C(33));
   Pulsar("ImSel_1");
   EXPECT_EQ(abiertos, std::vector<int>{1});
@@ -367,7 +387,7 @@ TEST_F(FormularioInmuebles, AnAccessoryItemNamesItsPropertyAndHasNoExpenses) {
 TEST_F(FormularioInmuebles, TheDepreciationPictureWarnsOnTypesThatAreNotLet) {
   ConFila();
   int abierto = 0;
-  InstalarDialogoDetalleInmobiliario(3, [&](Inmobiliario&) { ++abierto; });
+  detalle = [&](int i, Inmobiliario&) { abierto += i == 3; };
   FijarTexto(C(3), "Vivienda habitual");
   {
     prueba::Guion g;
