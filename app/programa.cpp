@@ -23,7 +23,6 @@
 #include "entry/engine/campos.h"
 #include "entry/engine/formulario_mnt.h"
 #include "entry/engine/secciones.h"
-#include "entry/register/brw_mnt.h"
 #include "entry/register/calculadora.h"
 #include "entry/register/cotizaciones.h"
 #include "entry/register/entrada_datos.h"
@@ -100,7 +99,6 @@ AccionesPrincipal CablearPrograma() {
     InstalarSolicitudesAEAT(principal);
     InstalarPresentacionDirecta(principal);
   }
-  InstalarBrwMnt();
   InstalarTomaDeDatos(principal, formularios);
   if (v.calculo) {
     static ImpresionFormularios impresionFormularios;

@@ -5,6 +5,7 @@
 
 #include "app/anteriores/barras_imagen.h"
 #include "editions/edicion.h"
+#include "entry/register/brw_mnt.h"
 #include "entry/register/calculadora.h"
 #include "entry/register/miembros_uf.h"
 #include "entry/register/selectores.h"
@@ -27,6 +28,10 @@ std::optional<QString> PuertoMntPrograma::Calculadora(const QString& inicial) { 
 void PuertoMntPrograma::Selector(QWidget& formulario, const QString& selector, const QString& tag,
                                  const QString& argumento) {
   AbrirSelector(selector, &formulario, tag, argumento);
+}
+
+QString PuertoMntPrograma::Buscar(const Busqueda& busqueda, jet::Recordset& filas) {
+  return MostrarBrwMnt(busqueda, filas);
 }
 
 bool PuertoMntPrograma::VistaPreviaDisponible() const { return ventanas_.calculo; }

@@ -1,7 +1,7 @@
 #pragma once
 // The data-entry forms' windows in a program, built once from the edition's descriptor: the
 // section forms (the family form for section 0, entry/sections' for 1 to 13), the register's list
-// pickers and calculator; with the calculation the record preview, the taxpayer-file report, the
+// pickers, calculator and search grid; with the calculation the record preview, the taxpayer-file report, the
 // main window's fiscal-data popup and the result screen; and the picture bars of an edition with
 // the fiscal-year 2019 utilities.
 #include "entry/engine/puerto_mnt.h"
@@ -22,6 +22,7 @@ class PuertoMntPrograma : public PuertoMnt {
   bool SeccionDisponible(int indice) const override;
   std::optional<QString> Calculadora(const QString& inicial) override;
   void Selector(QWidget& formulario, const QString& selector, const QString& tag, const QString& argumento) override;
+  QString Buscar(const Busqueda& busqueda, jet::Recordset& filas) override;
   bool VistaPreviaDisponible() const override;
   void VistaPrevia(const QString& indiceSeccion, const QString& codigo) override;
   bool FichaDisponible() const override;

@@ -8,6 +8,7 @@
 #include "entry/engine/busqueda.h"
 #include "entry/engine/pantalla_mnt.h"
 #include "entry/engine/secciones.h"
+#include "entry/register/brw_mnt.h"
 #include "platform/base/error.h"
 #include "platform/base/informe_errores.h"
 #include "platform/jet/dao.h"
@@ -310,8 +311,10 @@ void MostrarFicha(const QString& codigo, const QString& nombre) {
 }
 
 void OpFichaContribuyentes() {
-  const QString respuesta = RegBuscar(QStringLiteral("EntradaDatos"), QString(), QString(), QString(), QString());
-  if (respuesta.isEmpty()) return;
+  AbrirFichas(RegBuscar(MostrarBrwMnt, QStringLiteral("EntradaDatos"), QString(), QString(), QString(), QString()));
+}
+
+void AbrirFichas(const QString& respuesta) {
   for (const QString& parte : respuesta.split(u'|', Qt::SkipEmptyParts)) {
     const QString codigo = parte.trimmed();
     if (codigo.isEmpty() || !SituarContribuyente(codigo)) continue;

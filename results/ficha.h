@@ -84,6 +84,9 @@ void MostrarFicha(const QString& codigo, const QString& nombre);
 // Main-menu entry 9: the register's search window; the window for each code of the answer that
 // is in the register, one after the other.
 void OpFichaContribuyentes();
+// The window for each code of an answer (codes between "|") that is in the register, one after
+// the other; an empty answer opens nothing.
+void AbrirFichas(const QString& respuesta);
 
 // Entry 9 of the main menu, and the file's release added to what CerrarInformesFicha already
 // does.

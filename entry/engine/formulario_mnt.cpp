@@ -250,6 +250,11 @@ void FormularioMnt::Cargar() {
   AjustarAnchosATextos(*this);
 }
 
+VentanaBusqueda FormularioMnt::VentanaDeBusqueda() const {
+  PuertoMnt& mnt = mnt_;
+  return [&mnt](const Busqueda& busqueda, jet::Recordset& filas) { return mnt.Buscar(busqueda, filas); };
+}
+
 void FormularioMnt::OperacionDisponible(int indice, bool disponible) {
   for (const char* n : {"LbOp", "ImOp"})
     if (QWidget* c = ControlDe(*this, QString::fromLatin1(n), indice)) MarcarNoDisponible(*c, !disponible);
@@ -408,7 +413,7 @@ bool FormularioMnt::RegEliminar() {
       MsgBox(QStringLiteral("Se han eliminado todos los registros."), mb::Informacion, QStringLiteral("Información"));
       return false;
     }
-    if (estado == EstadoFila::Igual) RegSituar(3, rs_, objectName());
+    if (estado == EstadoFila::Igual) RegSituar(3, rs_, objectName(), {});
     RegMostrar(*this, rs_);
     Enfocar(Cmp(EsAgrarias(*this) ? 2 : 0));
     return true;
@@ -418,7 +423,7 @@ bool FormularioMnt::RegEliminar() {
   }
 }
 
-void RegSituar(int movimiento, jet::Recordset& rs, const QString& texto) {
+void RegSituar(int movimiento, jet::Recordset& rs, const QString& texto, const VentanaBusqueda& ventana) {
   try {
     switch (movimiento) {
       case 0: rs.MoveFirst(); break;
@@ -426,7 +431,7 @@ void RegSituar(int movimiento, jet::Recordset& rs, const QString& texto) {
         rs.MovePrevious();
         if (rs.Bof() && rs.RecordCount() > 0) rs.MoveFirst();
         break;
-      case 2: RegSituarBusqueda(rs, texto); break;
+      case 2: RegSituarBusqueda(ventana, rs, texto); break;
       case 3:
         rs.MoveNext();
         if (rs.Eof() && rs.RecordCount() > 0) rs.MoveLast();
@@ -444,7 +449,7 @@ void FormularioMnt::RegMover(int movimiento) {
   if (!lb || !lb->isEnabled()) return;
   PunteroEspera();
   if (RegGrabar(*this, rs_)) {
-    RegSituar(movimiento, rs_, objectName());
+    RegSituar(movimiento, rs_, objectName(), VentanaDeBusqueda());
     RegMostrar(*this, rs_);
     EnfocarUltimoCampo(*this, true);
   }
@@ -552,7 +557,7 @@ void FormularioMnt::IrASeccion(int pestana, Qt::MouseButton boton) {
     SinErrores([&] {
       if (rs_.IsOpen()) codigo = rs_.Field(QStringLiteral("Codigo")).Texto();
     });
-    contador = BuscarEnSeccion(pestana, codigo);
+    contador = BuscarEnSeccion(VentanaDeBusqueda(), pestana, codigo);
     if (contador.isEmpty()) return;
     update();
   } else {

@@ -18,6 +18,7 @@
 #include <initializer_list>
 #include <set>
 
+#include "entry/engine/busqueda.h"
 #include "entry/engine/puerto_mnt.h"
 #include "platform/jet/dao.h"
 
@@ -39,6 +40,8 @@ class FormularioMnt : public QDialog {
 
   // The windows the form was made with; the section forms it asks for are made with them too.
   PuertoMnt& Mnt() const { return mnt_; }
+  // The search window of that port (its Buscar), for the searches the form and its dialogs open.
+  VentanaBusqueda VentanaDeBusqueda() const;
 
   // A field control of the layout, at that place (pixels) of the form or of a container.
   QLineEdit* CrearCampo(int indice, const QRect& geometria, QWidget* contenedor = nullptr);
@@ -157,7 +160,7 @@ class FormularioMnt : public QDialog {
 
 // Moves the record set: 0 first, 1 previous (the first at the start), 2 the row chosen in the
 // search window of that browse kind, 3 next (the last at the end), 4 last.
-void RegSituar(int movimiento, jet::Recordset& rs, const QString& texto);
+void RegSituar(int movimiento, jet::Recordset& rs, const QString& texto, const VentanaBusqueda& ventana);
 
 // The icon popup's "  Vista Previa " of a section form: the preview of the form of that name that
 // opened the popup, if it still is open.

@@ -97,7 +97,7 @@ void EntradaDatos::LbMnt_MouseDown(int indice, Qt::MouseButton boton) {
     } catch (const std::exception&) {
       return;
     }
-    contador = BuscarEnSeccion(indice, codigo);
+    contador = BuscarEnSeccion(VentanaDeBusqueda(), indice, codigo);
     if (contador.isEmpty()) return;
     update();
   } else {

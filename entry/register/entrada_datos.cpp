@@ -368,7 +368,7 @@ void EntradaDatos::RegSituarM(int indice, jet::Recordset& rs, const QString& tex
           if (!Apl2Cero(rs)) break;
         }
         break;
-      case 2: RegSituarBusqueda(rs, texto); break;
+      case 2: RegSituarBusqueda(VentanaDeBusqueda(), rs, texto); break;
       default: break;
     }
   } catch (const std::exception& e) {
@@ -851,7 +851,7 @@ void EntradaDatos::ImBrw_Click() {
   const bool selector = puerto_.SelectorDisponible();
   switch (i) {
     case 38: {
-      const QString nif = RegBuscar(QStringLiteral("Representantes"), {}, {}, {}, {});
+      const QString nif = RegBuscar(VentanaDeBusqueda(), QStringLiteral("Representantes"), {}, {}, {}, {});
       if (nif.isEmpty()) return;
       if (QLineEdit* c = Cmp(38)) FijarTexto(*c, nif);
       PresentarRepre(nif, false);

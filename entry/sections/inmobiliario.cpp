@@ -332,7 +332,7 @@ void Inmobiliario::ImSel_Click(int indice) {
 }
 
 void Inmobiliario::Im_Click() {
-  const QString referencia = RegBuscar(QStringLiteral("InmobiliarioAcN"), CodigoContribuyente(), {}, {}, {});
+  const QString referencia = RegBuscar(VentanaDeBusqueda(), QStringLiteral("InmobiliarioAcN"), CodigoContribuyente(), {}, {}, {});
   if (!referencia.isEmpty())
     if (QLineEdit* c = Cmp(61)) FijarTexto(*c, referencia);
 }

@@ -346,7 +346,7 @@ void Modulos::ImBrw_Click() {
   QLineEdit* c = Cmp(0);
   if (!c) return;
   const QString elegido =
-      RegBuscar(QStringLiteral("Legal"), QStringLiteral("R"), QStringLiteral("E"), QStringLiteral("P"), c->text());
+      RegBuscar(VentanaDeBusqueda(), QStringLiteral("Legal"), QStringLiteral("R"), QStringLiteral("E"), QStringLiteral("P"), c->text());
   if (elegido.isEmpty()) return;
   FijarTexto(*c, elegido);
   if (ValidarEpigrafe(c->text().trimmed()))

@@ -378,7 +378,6 @@ TEST_F(Ventanas, TheYearTransferAndItsSearchGrid) {
                     "VALUES ('000001', '12345678Z', 'FERNANDEZ DE LA FUENTE', 'GUTIERREZ', 'MARIA JOSEFA', 1)");
     general.Close();
   }
-  InstalarBrwMnt();
   TraspasoEjer v;
   v.show();
   v.Form_Activate();
@@ -391,11 +390,10 @@ TEST_F(Ventanas, TheYearTransferAndItsSearchGrid) {
 
 TEST_F(Ventanas, TheRegisterWindows) {
   Entrada();
-  InstalarBrwMnt();
   {
     prueba::Guion g;
     g.Formulario("BrwMnt", [](QDialog& d) { Comprobar(d); });
-    RegBuscar("EntradaDatos", kCodigo, {}, {}, {});
+    RegBuscar(MostrarBrwMnt, "EntradaDatos", kCodigo, {}, {}, {});
     EXPECT_FALSE(g.Pendiente());
   }
   VistaGeneral v(kCodigo);

@@ -26,6 +26,7 @@
 #include "shell/configuracion.h"
 #include "shell/menu_iconos.h"
 #include "shell/principal.h"
+#include "tests/entry/register/eleccion_busqueda.h"
 #include "tests/support/bases_programa.h"
 #include "tests/support/entorno.h"
 #include "tests/support/guion.h"
@@ -426,14 +427,41 @@ TEST_F(VentanaFicha, APartThatFailsIsNamedBesideThoseThatPrinted) {
 
 // ---- Entry 9 and the card operations ----
 
-TEST_F(FichaContribuyente, EntryNineOpensTheWindowForEachCodeOfTheAnswerInTheRegister) {
+TEST_F(FichaContribuyente, EntryNineOpensTheWindowOfTheTaxpayerChosenInTheRegistersGrid) {
   InstalarFicha(acciones);
   ASSERT_TRUE(acciones.Entradas.count(9));
   QStringList busquedas;
-  const VentanaBusqueda antes = InstalarVentanaBusqueda([&](const Busqueda&, jet::Recordset&) {
-    busquedas << "x";
-    return QString("T1|T9|T2");
+  QString respuesta = "T2";
+  const auto elegir = ElegirEnBusqueda([&](const Busqueda& b, jet::Recordset&) {
+    busquedas << b.tipo;
+    return respuesta;
   });
+  QStringList abiertas;
+  const auto ver = [&](QDialog& d) {
+    auto& f = static_cast<Ficha&>(d);
+    abiertas << f.Codigo() + "/" + f.Nombre() + "/" + f.LbCod()->text();
+    f.CmOp_Click(0);
+  };
+  {
+    Guion g;
+    g.Formulario("BrwMnt", elegir).Formulario("Ficha", ver);
+    acciones.Entradas.at(9)();
+    EXPECT_FALSE(g.Pendiente());
+  }
+  EXPECT_EQ(busquedas, QStringList{"EntradaDatos"});
+  EXPECT_EQ(abiertas, QStringList({"T2/RUIZ GIL ANA/Código  T2  "}));
+  // A cancelled search opens nothing.
+  respuesta.clear();
+  {
+    Guion g;
+    g.Formulario("BrwMnt", elegir);
+    OpFichaContribuyentes();
+    EXPECT_FALSE(g.Pendiente());
+  }
+  EXPECT_EQ(abiertas.size(), 1);
+}
+
+TEST_F(FichaContribuyente, AnAnswerOfSeveralCodesOpensTheWindowForEachOneInTheRegister) {
   QStringList abiertas;
   {
     Guion g;
@@ -443,18 +471,12 @@ TEST_F(FichaContribuyente, EntryNineOpensTheWindowForEachCodeOfTheAnswerInTheReg
         abiertas << f.Codigo() + "/" + f.Nombre() + "/" + f.LbCod()->text();
         f.CmOp_Click(0);
       });
-    acciones.Entradas.at(9)();
+    AbrirFichas("T1|T9|T2");
     EXPECT_FALSE(g.Pendiente());
   }
-  EXPECT_EQ(busquedas.size(), 1);
   EXPECT_EQ(abiertas, QStringList({"T1/GARCIA LOPEZ JUAN/Código  T1  ", "T2/RUIZ GIL ANA/Código  T2  "}));
-  // A cancelled search opens nothing.
-  InstalarVentanaBusqueda([](const Busqueda&, jet::Recordset&) { return QString(); });
-  {
-    Guion g;
-    OpFichaContribuyentes();
-  }
-  InstalarVentanaBusqueda(antes);
+  Guion g;
+  AbrirFichas({});
 }
 
 TEST_F(FichaContribuyente, TheTaxpayerFormsCardOpensTheWindowWithTheNameItGives) {

@@ -167,10 +167,10 @@ TEST_F(BarrasImagen, TheSearchPictureOpensTheFormsLookUp) {
   Fila("UNO");
   const long dos = Fila("DOS");
   QStringList tipos;
-  auto anterior = InstalarVentanaBusqueda([&](const Busqueda& b, jet::Recordset&) {
+  puerto.buscar = [&](const Busqueda& b, jet::Recordset&) {
     tipos << b.tipo;
     return QString::number(dos);
-  });
+  };
   prueba::FormularioTrabajo& f = Abrir();
   auto* im = qobject_cast<QLabel*>(ControlDe(f, "Im_0"));
   ASSERT_NE(im, nullptr);
@@ -178,7 +178,6 @@ TEST_F(BarrasImagen, TheSearchPictureOpensTheFormsLookUp) {
   QTest::mouseClick(im, Qt::LeftButton);
   EXPECT_EQ(tipos, QStringList{"Trabajo"});
   EXPECT_EQ(Campo(0).text(), "DOS");
-  InstalarVentanaBusqueda(anterior);
 }
 
 }  // namespace

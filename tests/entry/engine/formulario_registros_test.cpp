@@ -239,10 +239,10 @@ TEST_F(Registros, SearchingThroughTheSearchWindow) {
   BDRenta.Execute("INSERT INTO [Capital Mobiliario] (Codigo) VALUES (?)", {kCodigo});
   QString respuesta;
   QStringList tipos;
-  auto anterior = InstalarVentanaBusqueda([&](const Busqueda& b, jet::Recordset&) {
+  puerto.buscar = [&](const Busqueda& b, jet::Recordset&) {
     tipos << b.tipo;
     return respuesta;
-  });
+  };
   FormularioTrabajo& f = Abrir();
   f.FijarIndiceSeccion("1");
   respuesta = QString::number(contadores[2]);
@@ -263,7 +263,6 @@ TEST_F(Registros, SearchingThroughTheSearchWindow) {
   EXPECT_EQ(entrada.property("Tag").toString(), "42");
   EXPECT_EQ(Columna(contadores[2], "EntidadPagadora"), "SIN GRABAR");
   EXPECT_EQ(tipos, QStringList({"Trabajo", "Trabajo", "Mobiliario", "Mobiliario"}));
-  InstalarVentanaBusqueda(anterior);
 }
 
 // A form's change handler sees whether the change comes from showing a record.

@@ -74,12 +74,11 @@ TEST_F(Secciones, CalcularHandsTheCodeToTheResultScreenAndASectionItRequestsOpen
 
 TEST_F(Secciones, ARightClickCancelledOpensNothing) {
   prueba::Guion guion;
-  const VentanaBusqueda antes = InstalarVentanaBusqueda([](const Busqueda&, jet::Recordset&) { return QString(); });
+  puerto.formularios.buscar = [](const Busqueda&, jet::Recordset&) { return QString(); };
   Fila("Capital Mobiliario", kA);
   EntradaDatos& f = Abrir();
   f.LbMnt_MouseDown(3, Qt::RightButton);
   EXPECT_TRUE(vistos.isEmpty());
-  InstalarVentanaBusqueda(antes);
 }
 
 TEST_F(Secciones, TheMainWindowsDataEntryOpensTheRequestedSectionAtTheFirstActivation) {

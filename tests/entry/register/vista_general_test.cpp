@@ -29,7 +29,6 @@ class Vista : public prueba::BaseBusquedas {
     Fila("Autonomicas09", "B2");
     Fila("Capital Mobiliario", "Z9");
     AtacharFichero("Contribuyentes", {}, RutaBDGeneral(), BDRenta);
-    InstalarBrwMnt();
   }
   void TearDown() override {
     vista.reset();

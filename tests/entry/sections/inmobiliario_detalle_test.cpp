@@ -48,7 +48,6 @@ class DetalleInmuebles : public prueba::BaseSeccion {
     adicionesInmobiliario = &adiciones;
   }
   void TearDown() override {
-    InstalarVentanaBusqueda(nullptr);
     puerto.calculadora = nullptr;
     BaseSeccion::TearDown();
   }
@@ -397,12 +396,12 @@ TEST_F(DetalleInmuebles, AnImportedAccessoryItemIsWorkedOut) {
       {kCodigo});
   int busquedas = 0;
   QString respuesta;
-  InstalarVentanaBusqueda([&](const Busqueda&, jet::Recordset& filas) {
+  puerto.buscar = [&](const Busqueda&, jet::Recordset& filas) {
     ++busquedas;
     if (busquedas == 2) return QString();  // cancelled
     respuesta = ClaveBusqueda("InmobiliarioAc", filas);
     return respuesta;
-  });
+  };
   EnDialogo(3, "MasDatosInm_Amortizacion", [&](DialogoDetalle& d, prueba::Guion& g) {
     FijarTexto(*d.Cmp(15), "73");
     QTest::mouseClick(d.findChild<QWidget*>("CmImAcc_0"), Qt::LeftButton);

@@ -109,10 +109,6 @@ class FormularioInmuebles : public prueba::BaseSeccion {
     adicionesInmobiliario = &adiciones;
     puerto.secciones[2] = [this](PuertoMnt& p) { return std::make_unique<InmobiliarioAbierto>(p, &adiciones, detalle); };
   }
-  void TearDown() override {
-    InstalarVentanaBusqueda(nullptr);
-    BaseSeccion::TearDown();
-  }
   Adiciones adiciones;
   // The detail dialogs' stand-in; none, the form's own dialogs.
   InmobiliarioAbierto::Detalle detalle;
@@ -410,12 +406,12 @@ TEST_F(FormularioInmuebles, TheLinkedPropertyComesFromTheSearch) {
            {"TipoInmueble", "LA-Local / Vivienda arrendada sin reducción"}});
   QString titulo;
   QStringList filas;
-  InstalarVentanaBusqueda([&](const Busqueda& b, jet::Recordset& rs) {
+  puerto.buscar = [&](const Busqueda& b, jet::Recordset& rs) {
     titulo = b.titulo;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) filas << rs.Field("ReferenciaCatastral").AsString().trimmed();
     rs.MoveFirst();
     return ClaveBusqueda("InmobiliarioAcN", rs);
-  });
+  };
   Pulsar("Im_0");
   EXPECT_EQ(titulo, "Búsqueda de Inmuebles vinculados");
   EXPECT_EQ(filas, QStringList{"REFPRINCIPAL"}) << "the let rows that are no accessory items";

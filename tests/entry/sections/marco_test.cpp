@@ -142,10 +142,10 @@ TEST_F(Marco, BuscarAndARightClickOnATabGoThroughTheSearchWindow) {
   const long reduccion = FilaEn("Reducciones Base", "DescripcionEntidad", "PLAN");
   QStringList tipos;
   QString respuesta;
-  auto anterior = InstalarVentanaBusqueda([&](const Busqueda& b, jet::Recordset&) {
+  puerto.buscar = [&](const Busqueda& b, jet::Recordset&) {
     tipos << b.tipo;
     return respuesta;
-  });
+  };
   FormularioMnt& f = AbrirSeccion(1);
   respuesta = QString::number(dos);
   Pulsar("LbMov_2");
@@ -158,7 +158,6 @@ TEST_F(Marco, BuscarAndARightClickOnATabGoThroughTheSearchWindow) {
   EXPECT_TRUE(f.Descargado());
   EXPECT_EQ(SeccionPendiente(), 9);
   EXPECT_EQ(tipos, QStringList({"Trabajo", "Reducciones", "Reducciones"}));
-  InstalarVentanaBusqueda(anterior);
 
   FormularioMnt& otra = AbrirSeccion(SeccionPendiente(), entrada.property("Tag").toString());
   EXPECT_EQ(otra.objectName(), "Reducciones");
