@@ -15,12 +15,12 @@
 #include "entry/engine/formulario_mnt.h"
 #include "entry/engine/pantalla_mnt.h"
 #include "entry/engine/validacion.h"
+#include "platform/base/sin_puerto.h"
 #include "platform/ui/ajuste.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
 #include "shell/colores.h"
 #include "shell/form_inicializar.h"
-#include "platform/base/sin_puerto.h"
 #include "shell/nif_banco.h"
 
 namespace vex {
@@ -92,6 +92,7 @@ PuertoMnt& DialogoDetalle::Mnt() const {
   if (const auto* d = qobject_cast<const DialogoDetalle*>(&padre_)) return d->Mnt();
   return SinPuerto<PuertoMnt>();
 }
+
 QPushButton* DialogoDetalle::CmOp(int indice) const {
   return qobject_cast<QPushButton*>(ControlDe(*this, QStringLiteral("CmOp"), indice));
 }

@@ -21,9 +21,9 @@
 #include "shell/bases_datos.h"
 #include "shell/crear_datos.h"
 #include "shell/menu_iconos.h"
+#include "tests/entry/engine/puerto_mnt_prueba.h"
 #include "tests/support/bases_programa.h"
 #include "tests/support/entorno.h"
-#include "tests/entry/engine/puerto_mnt_prueba.h"
 #include "tests/support/guion.h"
 #include "entry/engine/valores_nuevo.h"
 
