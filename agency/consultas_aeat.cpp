@@ -11,6 +11,7 @@
 #include "entry/engine/campos.h"
 #include "entry/engine/estado_mnt.h"
 #include "entry/engine/validacion.h"
+#include "entry/register/brw_mnt.h"
 #include "platform/base/error.h"
 #include "platform/base/informe_errores.h"
 #include "platform/base/textos.h"
@@ -91,7 +92,7 @@ void ConsultasAEAT::Form_Activate() {
 }
 
 void ConsultasAEAT::ImBuscar_Click() {
-  const QString respuesta = RegBuscar(QStringLiteral("EntradaDatos"), {}, {}, {}, {});
+  const QString respuesta = RegBuscar(MostrarBrwMnt, QStringLiteral("EntradaDatos"), {}, {}, {}, {});
   const QString codigo = Recortar(respuesta.section(u'|', 0, 0));
   if (codigo.isEmpty() || !SituarContribuyente(codigo)) return;
   try {

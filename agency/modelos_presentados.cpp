@@ -17,6 +17,7 @@
 #include "agency/presentacion_directa.h"
 #include "agency/validar_pat.h"
 #include "entry/engine/busqueda.h"
+#include "entry/register/brw_mnt.h"
 #include "platform/base/informe_errores.h"
 #include "platform/base/texto_es.h"
 #include "platform/base/textos.h"
@@ -302,7 +303,7 @@ void ModelosPresentados::PcDg_Click() {
 
 void ModelosPresentados::ImBrw_Click() {
   if (!HayContribuyentes()) return;
-  const QString codigo = RegBuscar(QStringLiteral("EntradaDatos"), cmp_[0]->text(), {}, {}, {});
+  const QString codigo = RegBuscar(MostrarBrwMnt, QStringLiteral("EntradaDatos"), cmp_[0]->text(), {}, {}, {});
   if (!codigo.isEmpty()) cmp_[0]->setText(codigo);
   cmp_[0]->setFocus();
 }

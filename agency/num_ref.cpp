@@ -16,6 +16,7 @@
 #include "entry/engine/edicion_campo.h"
 #include "entry/engine/estado_mnt.h"
 #include "entry/engine/validacion.h"
+#include "entry/register/brw_mnt.h"
 #include "platform/base/error.h"
 #include "platform/base/informe_errores.h"
 #include "platform/base/texto_es.h"
@@ -503,7 +504,7 @@ void NumRefAEAT::CmOp_Click(int h) {
 }
 
 void NumRefAEAT::ImBuscar_Click() {
-  const QString respuesta = RegBuscar(QStringLiteral("EntradaDatos"), Cmp(kCodigo).text(), {}, {}, {});
+  const QString respuesta = RegBuscar(MostrarBrwMnt, QStringLiteral("EntradaDatos"), Cmp(kCodigo).text(), {}, {}, {});
   if (respuesta.isEmpty()) return;
   const QString codigo = Recortar(respuesta.section(u'|', 0, 0));
   FijarTexto(Cmp(kCodigo), codigo);

@@ -10,6 +10,7 @@
 #include "entry/engine/campos.h"
 #include "entry/engine/edicion_campo.h"
 #include "entry/engine/secciones.h"
+#include "entry/register/brw_mnt.h"
 #include "entry/register/entrada_datos.h"
 #include "platform/base/error.h"
 #include "platform/base/informe_errores.h"
@@ -200,7 +201,8 @@ RefBorrador2::RefBorrador2(QWidget* padre)
   NuevoCampo(0, 160, 14, 110);
   auto* imSel = Boton(*this, QStringLiteral("ImSel"), QStringLiteral("..."), 276, 12, 30);
   imSel->setToolTip(QStringLiteral("Ver los códigos existentes ..."));
-  connect(imSel, &QPushButton::clicked, this, [] { RegBuscar(QStringLiteral("EntradaDatos"), {}, {}, {}, {}); });
+  connect(imSel, &QPushButton::clicked, this,
+          [] { RegBuscar(MostrarBrwMnt, QStringLiteral("EntradaDatos"), {}, {}, {}, {}); });
   const char* grupos[] = {"Datos del declarante", "Datos del cónyuge"};
   for (int g = 0; g < 2; ++g) {
     const int x = 12 + 274 * g;

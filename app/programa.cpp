@@ -11,30 +11,27 @@
 #include "agency/num_ref.h"
 #include "agency/ref_borrador.h"
 #include "agency/validar_pat.h"
-#include "app/anteriores/barras_imagen.h"
 #include "app/anteriores/telefono.h"
 #include "app/puerto_declaraciones.h"
 #include "app/puerto_entrada_datos.h"
 #include "app/puerto_inmobiliario.h"
 #include "app/puerto_miembros.h"
+#include "app/puerto_mnt.h"
 #include "calc/core/instalar.h"
 #include "declfiles/imprimir.h"
 #include "editions/edicion.h"
 #include "entry/engine/campos.h"
 #include "entry/engine/formulario_mnt.h"
 #include "entry/engine/secciones.h"
-#include "entry/register/brw_mnt.h"
 #include "entry/register/calculadora.h"
 #include "entry/register/cotizaciones.h"
 #include "entry/register/entrada_datos.h"
 #include "entry/register/miembros_uf.h"
 #include "entry/register/selec_codigo.h"
-#include "entry/register/selectores.h"
 #include "entry/register/toma_datos.h"
 #include "entry/register/vista_general.h"
 #include "entry/sections/inmobiliario.h"
-#include "entry/sections/inmobiliario_detalle.h"
-#include "entry/sections/instalar_secciones.h"
+#include "entry/sections/secciones_entrada.h"
 #include "platform/base/sin_puerto.h"
 #include "platform/ui/aplicacion.h"
 #include "platform/ui/mensajes.h"
@@ -87,25 +84,26 @@ AccionesPrincipal CablearPrograma() {
   // The print dialog's calculation, writers and declaration-files window.
   static DeclaracionesConAgencia declaraciones;
   if (v.calculo) InstalarDeclaraciones(principal, declaraciones);
+  // The data-entry forms' rules, registered before any form is used.
+  RegistrarReglasMiembrosUF();
+  RegistrarReglasSecciones();
   static PuertoInmobiliarioPrograma inmobiliario(v);
-  InstalarSeccionesEntrada(&inmobiliario);
   // The family form's pickers and contribution forms, and the register form's detail dialogs.
   static PuertoMiembrosPrograma miembros(v);
+  // The data-entry forms' windows: their section forms, pickers, calculator, preview and card.
+  static PuertoMntPrograma formularios(v, miembros, inmobiliario);
   // The result screen's and the listings' runs: the whole calculation.
   static CalculoDelPrograma calculo;
   static VentanasResultados ventanasResultados;
   // The taxpayer form's windows, the register's and the higher subsystems' the edition offers.
-  static PuertoEntradaDatosPrograma entrada(v, miembros, calculo, ventanasResultados, declaraciones);
+  static PuertoEntradaDatosPrograma entrada(v, formularios, miembros, calculo, ventanasResultados, declaraciones);
   InstalarEntradaDatos(principal, entrada);
   if (v.calculo) {
     InstalarAgencia(principal);
     InstalarSolicitudesAEAT(principal);
     InstalarPresentacionDirecta(principal);
   }
-  InstalarMiembrosUF(miembros);
-  InstalarBrwMnt();
-  InstalarSelectores();
-  InstalarTomaDeDatos(principal);
+  InstalarTomaDeDatos(principal, formularios);
   if (v.calculo) {
     static ImpresionFormularios impresionFormularios;
     InstalarPrecalculo(principal, entrada, impresionFormularios);
@@ -138,7 +136,6 @@ void CablearUtilidades2019(AccionesPrincipal& principal) {
     if (Principal* p = VentanaPrincipal()) ActualizarManual(*p);
   };
   g.Entradas[25] = [] { AbrirImportacionExterna(); };
-  InstalarBarrasImagen();
 }
 
 void ColocarSalir(Principal& ventana) {

@@ -14,7 +14,7 @@ namespace vex {
 bool PuertoEntradaDatosPrograma::PrecalculoDisponible() const { return ventanas_.calculo; }
 
 void PuertoEntradaDatosPrograma::Precalculo(const QString& codigo) {
-  if (ventanas_.calculo) AbrirPrecalculo(codigo, calculo_, resultados_);
+  if (ventanas_.calculo) AbrirPrecalculo(codigo, calculo_, resultados_, mnt_);
 }
 
 bool PuertoEntradaDatosPrograma::ImprimirDisponible() const { return ventanas_.calculo; }

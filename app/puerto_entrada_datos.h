@@ -1,6 +1,6 @@
 #pragma once
-// The taxpayer form's windows in a program: the register's own, and for an edition with the
-// calculation the result screen, the data summary, the print dialog and the agency's reference
+// The taxpayer form's windows in a program: the data-entry forms' port, the register's own, and
+// for an edition with the calculation the result screen, the data summary, the print dialog and the agency's reference
 // dialog and fiscal-data import; the code exchange's notes (the fiscal-year 2019 notes dialog in
 // an edition with those utilities) and support export in every edition; the modem dialer in an
 // edition with one.
@@ -15,15 +15,19 @@ class PuertoResultados;
 
 class PuertoEntradaDatosPrograma : public PuertoEntradaRegistro {
  public:
-  // What the higher windows work with: the result screen's calculation and its windows, the
+  // What the higher windows work with: the data-entry forms' port (of the form, its section
+  // loop and the result screen's jumps), the result screen's calculation and its windows, the
   // print dialog's declaration services. All, with the edition's descriptor, outlive the program.
-  PuertoEntradaDatosPrograma(const VentanasEdicion& ventanas, PuertoMiembrosUF& miembros, PuertoCalculo& calculo,
-                             PuertoResultados& resultados, PuertoDeclaraciones& declaraciones)
+  PuertoEntradaDatosPrograma(const VentanasEdicion& ventanas, PuertoMnt& mnt, PuertoMiembrosUF& miembros,
+                             PuertoCalculo& calculo, PuertoResultados& resultados, PuertoDeclaraciones& declaraciones)
       : PuertoEntradaRegistro(miembros),
         ventanas_(ventanas),
+        mnt_(mnt),
         calculo_(calculo),
         resultados_(resultados),
         declaraciones_(declaraciones) {}
+
+  PuertoMnt& Mnt() override { return mnt_; }
 
   bool PrecalculoDisponible() const override;
   void Precalculo(const QString& codigo) override;
@@ -43,6 +47,7 @@ class PuertoEntradaDatosPrograma : public PuertoEntradaRegistro {
 
  private:
   const VentanasEdicion& ventanas_;
+  PuertoMnt& mnt_;
   PuertoCalculo& calculo_;
   PuertoResultados& resultados_;
   PuertoDeclaraciones& declaraciones_;

@@ -8,6 +8,7 @@
 #include "entry/engine/busqueda.h"
 #include "entry/engine/pantalla_mnt.h"
 #include "entry/engine/secciones.h"
+#include "entry/register/brw_mnt.h"
 #include "platform/base/error.h"
 #include "platform/base/informe_errores.h"
 #include "platform/jet/dao.h"
@@ -301,8 +302,6 @@ void LiberarInformesFicha() {
 
 // ---- Entry 9 and the card operations ----
 
-namespace {
-
 void MostrarFicha(const QString& codigo, const QString& nombre) {
   Ficha ficha;
   ficha.FijarContribuyente(codigo, nombre);
@@ -310,11 +309,11 @@ void MostrarFicha(const QString& codigo, const QString& nombre) {
   MostrarModal(ficha);
 }
 
-}  // namespace
-
 void OpFichaContribuyentes() {
-  const QString respuesta = RegBuscar(QStringLiteral("EntradaDatos"), QString(), QString(), QString(), QString());
-  if (respuesta.isEmpty()) return;
+  AbrirFichas(RegBuscar(MostrarBrwMnt, QStringLiteral("EntradaDatos"), QString(), QString(), QString(), QString()));
+}
+
+void AbrirFichas(const QString& respuesta) {
   for (const QString& parte : respuesta.split(u'|', Qt::SkipEmptyParts)) {
     const QString codigo = parte.trimmed();
     if (codigo.isEmpty() || !SituarContribuyente(codigo)) continue;
@@ -329,11 +328,6 @@ void InstalarFicha(AccionesPrincipal& principal) {
     PunteroEspera();
     OpFichaContribuyentes();
     PunteroNormal();
-  };
-  GanchosMnt& g = GanchosMantenimiento();
-  g.ficha = MostrarFicha;
-  g.listarSubFicha = [](int parte, const QString& codigo, const QString& titulo, const QString& region) {
-    ListarSubFicha(parte, codigo, titulo, true, true, region);
   };
 }
 

@@ -80,12 +80,17 @@ void CerrarInformesAutonomicas();
 // events run meanwhile. Tests set it to 0.
 inline double SegundosEntreApartados = 2;
 
+// The window of a taxpayer with the name it shows, modally: the taxpayer form's card.
+void MostrarFicha(const QString& codigo, const QString& nombre);
+
 // Main-menu entry 9: the register's search window; the window for each code of the answer that
 // is in the register, one after the other.
 void OpFichaContribuyentes();
+// The window for each code of an answer (codes between "|") that is in the register, one after
+// the other; an empty answer opens nothing.
+void AbrirFichas(const QString& respuesta);
 
-// Entry 9 of the main menu and the card operations of the data-entry forms (the taxpayer form's
-// window and the section forms' parts on screen).
+// Entry 9 of the main menu.
 void InstalarFicha(AccionesPrincipal& principal);
 
 }  // namespace vex

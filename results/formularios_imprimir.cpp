@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "entry/register/calculadora.h"
 #include "platform/base/error.h"
 #include "platform/base/informe_errores.h"
 #include "platform/print/impresora.h"
@@ -182,5 +183,7 @@ void ImpresionFormularios::Imprimir(ImpresosPan& v) {
 }
 
 void ImpresionFormularios::Importar(ImpresosPan& v) { OpImportar(v); }
+
+std::optional<QString> ImpresionFormularios::Calculadora(const QString& inicial) { return MostrarCalculadora(inicial); }
 
 }  // namespace vex

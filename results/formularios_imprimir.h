@@ -60,6 +60,7 @@ class ImpresionFormularios final : public PuertoFormularios {
   void Imprimir(ImpresosPan& ventana) override;
   bool ImportarDisponible() const override { return true; }
   void Importar(ImpresosPan& ventana) override;
+  std::optional<QString> Calculadora(const QString& inicial) override;
 };
 
 }  // namespace vex

@@ -638,7 +638,8 @@ void ImpresosPan::NavegarCamposTeclado(int tecla, Qt::KeyboardModifiers estado) 
     AbrirAyuda();
   } else if (tecla == Qt::Key_F4 && campo_ >= 0) {
     const QString tipo = imp_.Campo(hoja_, campo_).TipoCampo;
-    if (tipo == "P" || tipo == "N") AbrirCalculadora(*caja, tipo == "N");
+    if (tipo == "P" || tipo == "N")
+      AbrirCalculadora(*caja, tipo == "N", [this](const QString& inicial) { return acciones_.Calculadora(inicial); });
   }
 }
 

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "results/formularios.h"
 
@@ -38,6 +39,9 @@ class PuertoFormularios {
   virtual bool ImportarDisponible() const { return false; }
   // The taxpayer's stored values brought into the open form.
   virtual void Importar(ImpresosPan& ventana) {}
+  // The calculator over an amount box's value (F4): the accepted readout, nothing when the user
+  // cancelled it or there is no calculator.
+  virtual std::optional<QString> Calculadora(const QString& inicial) { return std::nullopt; }
 };
 
 class HojaImpreso;

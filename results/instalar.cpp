@@ -9,15 +9,15 @@
 
 namespace vex {
 
-void AbrirPrecalculo(const QString& codigo, PuertoCalculo& calculo, PuertoResultados& ventanas) {
-  Precalculo ventana(calculo, ventanas);
+void AbrirPrecalculo(const QString& codigo, PuertoCalculo& calculo, PuertoResultados& ventanas,
+                     PuertoMnt& secciones) {
+  Precalculo ventana(calculo, ventanas, secciones);
   ventana.FijarTag(codigo.trimmed());
   MostrarModal(ventana);
 }
 
 void InstalarPrecalculo(AccionesPrincipal& principal, PuertoEntradaDatos& entrada, PuertoFormularios& formularios) {
   InstalarResumenDatos(principal, entrada);
-  InstalarVistaPrevia();
   InstalarFormularios(principal, formularios);
 }
 

@@ -131,10 +131,10 @@ void Colorear(QWidget* w, const QColor& texto, const QColor& fondo = QColor()) {
 // Without a calculation every run fails; without printing or the summary their buttons stay
 // disabled.
 Precalculo::Precalculo(QWidget* padre)
-    : Precalculo(SinPuerto<PuertoCalculo>(), SinPuerto<PuertoResultados>(), padre) {}
+    : Precalculo(SinPuerto<PuertoCalculo>(), SinPuerto<PuertoResultados>(), SinPuerto<PuertoMnt>(), padre) {}
 
-Precalculo::Precalculo(PuertoCalculo& calculo, PuertoResultados& ventanas, QWidget* padre)
-    : QDialog(padre), calculo_(calculo), ventanas_(ventanas) {
+Precalculo::Precalculo(PuertoCalculo& calculo, PuertoResultados& ventanas, PuertoMnt& secciones, QWidget* padre)
+    : QDialog(padre), calculo_(calculo), ventanas_(ventanas), secciones_(secciones) {
   setObjectName(kVentana);
   primeraActivacion_ = true;
   listaPreparada_ = true;
@@ -786,7 +786,7 @@ void Precalculo::IrAPantalla(int item) {
   if (seccion < 0) return;
   PunteroEspera();
   {
-    std::unique_ptr<FormularioMnt> f = FormularioSeccion(seccion);
+    std::unique_ptr<FormularioMnt> f = secciones_.FormularioSeccion(seccion);
     if (!f) {
       PunteroNormal();
       return;

@@ -33,6 +33,7 @@ class QScrollBar;
 namespace vex {
 
 class CasillasFila;
+class PuertoMnt;
 
 class Precalculo;
 
@@ -69,9 +70,10 @@ class Precalculo : public QDialog {
   static constexpr int kImportesResumen = 18, kImportesComparacion = 40;
 
   // calculo: the run of the code (PuertoCalculo::Calcular), started on the first activation and
-  // after every section jump; ventanas: what "&Imprimir" and "&Resumen" open. Both must outlive
-  // the screen. Without them every run fails and both buttons stay disabled.
-  Precalculo(PuertoCalculo& calculo, PuertoResultados& ventanas, QWidget* padre = nullptr);
+  // after every section jump; ventanas: what "&Imprimir" and "&Resumen" open; secciones: the
+  // data-entry forms' port, whose section forms the jumps open. All must outlive the screen.
+  // Without them every run fails, both buttons stay disabled and no jump opens a form.
+  Precalculo(PuertoCalculo& calculo, PuertoResultados& ventanas, PuertoMnt& secciones, QWidget* padre = nullptr);
   explicit Precalculo(QWidget* padre = nullptr);
   ~Precalculo() override;
 
@@ -140,6 +142,7 @@ class Precalculo : public QDialog {
 
   PuertoCalculo& calculo_;
   PuertoResultados& ventanas_;
+  PuertoMnt& secciones_;
   QString tag_;
   QString codigo_;
   QString avisoCalculo_;  // the warnings of the last run

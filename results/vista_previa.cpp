@@ -14,6 +14,7 @@
 #include "entry/engine/busqueda.h"
 #include "entry/engine/pantalla_mnt.h"
 #include "entry/engine/secciones.h"
+#include "entry/register/brw_mnt.h"
 #include "platform/base/error.h"
 #include "platform/base/informe_errores.h"
 #include "platform/jet/dao.h"
@@ -270,7 +271,7 @@ void VistaPrevia::ElegirRegistro(int lista) {
 
 void VistaPrevia::Lb_Click(int seccion) {
   if (seccion < 0 || seccion > 13 || !Lb(seccion)->isEnabled()) return;
-  const QString contador = BuscarEnSeccion(seccion, Tag);
+  const QString contador = BuscarEnSeccion(MostrarBrwMnt, seccion, Tag);
   if (contador.isEmpty()) return;
   PedirSeccion(seccion, contador);
   done(QDialog::Accepted);
@@ -293,13 +294,11 @@ bool VistaPrevia::eventFilter(QObject* objeto, QEvent* evento) {
   return QDialog::eventFilter(objeto, evento);
 }
 
-void InstalarVistaPrevia() {
-  GanchosMantenimiento().vistaPrevia = [](const QString& indiceSeccion, const QString& codigo) {
-    VistaPrevia ventana;
-    ventana.Tag = codigo;
-    ventana.IndiceSeccion = indiceSeccion;
-    MostrarModal(ventana);
-  };
+void MostrarVistaPrevia(const QString& indiceSeccion, const QString& codigo) {
+  VistaPrevia ventana;
+  ventana.Tag = codigo;
+  ventana.IndiceSeccion = indiceSeccion;
+  MostrarModal(ventana);
 }
 
 }  // namespace vex

@@ -62,8 +62,8 @@ class VistaPrevia : public QDialog {
   bool deseleccionar_ = true;
 };
 
-// The preview behind GanchosMantenimiento().vistaPrevia (the register form's "V.Previa" and
-// every section form's popup).
-void InstalarVistaPrevia();
+// The preview of a section of the taxpayer ("-1" all of them), modally: the register form's
+// "V.Previa" and every section form's popup, through the forms' port.
+void MostrarVistaPrevia(const QString& indiceSeccion, const QString& codigo);
 
 }  // namespace vex

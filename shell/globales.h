@@ -14,10 +14,6 @@ inline QString RutaAplicacion;
 inline QString RutaDatos;
 // The edition's help-text file.
 inline QString FicheroIniAplicacion;
-// The calculator's readout, which the field editor reads once it closes. ResultadoDialogo is
-// answered by no window any more: dialogs give their answers back to their openers.
-inline QString FormResult;
-inline QString ResultadoDialogo;
 
 // The main window's designed caption; the window shows it followed by the fiscal year.
 inline constexpr const char* kTituloPrograma = "VEX Renta y Patrimonio";

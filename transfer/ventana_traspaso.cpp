@@ -16,6 +16,7 @@
 #include "entry/engine/busqueda.h"
 #include "entry/engine/campos.h"
 #include "entry/engine/edicion_campo.h"
+#include "entry/register/brw_mnt.h"
 #include "platform/base/error.h"
 #include "platform/base/informe_errores.h"
 #include "platform/base/texto_es.h"
@@ -492,7 +493,7 @@ QString TraspasoEjer::BrwLlamadaTE(const QString& llamador) {
   }
   b.filasVisibles = std::clamp(int(filas.RecordCount()), 5, 23);
   PunteroNormal();
-  const QString elegido = MostrarBusqueda(b, filas);
+  const QString elegido = MostrarBrwMnt(b, filas);
   PunteroNormal();
   return elegido;
 }

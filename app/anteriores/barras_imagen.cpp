@@ -138,7 +138,7 @@ constexpr FormularioBusqueda kBusqueda[] = {
     {"DedAuto", false, false},    {"OtrosDatos", false, false}, {"Pendientes", false, false},
 };
 
-const FormularioBusqueda* Busqueda(const QWidget& f) {
+const FormularioBusqueda* BusquedaDe(const QWidget& f) {
   for (const FormularioBusqueda& b : kBusqueda)
     if (f.objectName() == QLatin1String(b.formulario)) return &b;
   return nullptr;
@@ -174,7 +174,7 @@ void DesactivarBotonesImagen(QWidget& f) {
 }
 
 void ColocarImagenBusqueda(QWidget& f) {
-  const FormularioBusqueda* b = Busqueda(f);
+  const FormularioBusqueda* b = BusquedaDe(f);
   if (!b) return;
   const QString nombre = b->unica ? QStringLiteral("Im") : QStringLiteral("Im_0");
   if (ControlDe(f, nombre)) return;
@@ -196,26 +196,24 @@ void ColocarImagenBusqueda(QWidget& f) {
   im->raise();
 }
 
+void PonerBarrasImagen(QWidget& f) {
+  ColocarBotonesImagen(f);
+  ColocarImagenBusqueda(f);
+}
+
+void HabilitarBarrasImagen(QWidget& f, bool habilitar) {
+  if (habilitar)
+    ColocarBotonesImagen(f);
+  else
+    DesactivarBotonesImagen(f);
+}
+
 void Im_Click(QWidget& f, int indice) {
-  const FormularioBusqueda* b = Busqueda(f);
+  const FormularioBusqueda* b = BusquedaDe(f);
   auto* mnt = qobject_cast<FormularioMnt*>(&f);
   if (!b || !mnt) return;
   const bool actua = b->unica ? indice == -1 : (b->cualquiera ? indice >= 0 : indice == 0);
   if (actua) mnt->LbMov_Click(2);
-}
-
-void InstalarBarrasImagen() {
-  GanchosMnt& g = GanchosMantenimiento();
-  g.pantalla = [](QWidget& f) {
-    ColocarBotonesImagen(f);
-    ColocarImagenBusqueda(f);
-  };
-  g.operaciones = [](QWidget& f, bool habilitar) {
-    if (habilitar)
-      ColocarBotonesImagen(f);
-    else
-      DesactivarBotonesImagen(f);
-  };
 }
 
 }  // namespace vex

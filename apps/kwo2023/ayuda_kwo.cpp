@@ -23,11 +23,12 @@
 #include "entry/sections/directa.h"
 #include "entry/sections/increpat.h"
 #include "entry/sections/inmobiliario.h"
-#include "entry/sections/instalar_secciones.h"
 #include "entry/sections/mobiliario_patrimonio.h"
 #include "entry/sections/modulos.h"
 #include "entry/sections/pendientes.h"
+#include "entry/sections/secciones_entrada.h"
 #include "entry/sections/secciones_simples.h"
+#include "platform/base/sin_puerto.h"
 #include "platform/ui/mensajes.h"
 #include "shell/menu_iconos.h"
 
@@ -67,28 +68,29 @@ int main(int argc, char** argv) {
     return 2;
   }
   vex::InstalarServicioMensajes(std::make_unique<SinVentanas>());
-  vex::InstalarSeccionesEntrada();
+  vex::RegistrarReglasSecciones();
 
-  // The register form and the family form open nothing here.
+  // The forms open nothing here.
   vex::PuertoEntradaDatos sinVentanasEntrada;
   vex::PuertoMiembrosUF sinVentanas;
+  vex::PuertoMnt& sinFormularios = vex::SinPuerto<vex::PuertoMnt>();
   // The register form and the section forms in the order of their tabs; the regional
   // deductions form has the fields of each community and is left to its help line.
   std::vector<std::unique_ptr<QWidget>> formularios;
   formularios.push_back(std::make_unique<vex::EntradaDatos>(sinVentanasEntrada));
-  formularios.push_back(std::make_unique<vex::MiembrosUF>(sinVentanas));
-  formularios.push_back(std::make_unique<vex::Trabajo>());
-  formularios.push_back(std::make_unique<vex::Inmobiliario>());
-  formularios.push_back(std::make_unique<vex::Mobiliario>());
-  formularios.push_back(std::make_unique<vex::Directa>());
-  formularios.push_back(std::make_unique<vex::Modulos>());
-  formularios.push_back(std::make_unique<vex::Agrarias>());
-  formularios.push_back(std::make_unique<vex::TransFis>());
-  formularios.push_back(std::make_unique<vex::IncrePat>());
-  formularios.push_back(std::make_unique<vex::Reducciones>());
-  formularios.push_back(std::make_unique<vex::DedCuota>());
-  formularios.push_back(std::make_unique<vex::OtrosDatos>());
-  formularios.push_back(std::make_unique<vex::Pendientes>());
+  formularios.push_back(std::make_unique<vex::MiembrosUF>(sinVentanas, sinFormularios));
+  formularios.push_back(std::make_unique<vex::Trabajo>(sinFormularios));
+  formularios.push_back(std::make_unique<vex::Inmobiliario>(sinFormularios));
+  formularios.push_back(std::make_unique<vex::Mobiliario>(sinFormularios));
+  formularios.push_back(std::make_unique<vex::Directa>(sinFormularios));
+  formularios.push_back(std::make_unique<vex::Modulos>(sinFormularios));
+  formularios.push_back(std::make_unique<vex::Agrarias>(sinFormularios));
+  formularios.push_back(std::make_unique<vex::TransFis>(sinFormularios));
+  formularios.push_back(std::make_unique<vex::IncrePat>(sinFormularios));
+  formularios.push_back(std::make_unique<vex::Reducciones>(sinFormularios));
+  formularios.push_back(std::make_unique<vex::DedCuota>(sinFormularios));
+  formularios.push_back(std::make_unique<vex::OtrosDatos>(sinFormularios));
+  formularios.push_back(std::make_unique<vex::Pendientes>(sinFormularios));
   QList<const QWidget*> lista;
   for (const auto& f : formularios) {
     vex::CatalogoCampos(*f);

@@ -22,11 +22,6 @@ using A = ColumnaBusqueda::Alineacion;
 const QString kImporte = QStringLiteral("#,##0.00");
 const QString kPorcentaje = QStringLiteral("#0.00");
 
-VentanaBusqueda& Ventana() {
-  static VentanaBusqueda v;
-  return v;
-}
-
 // Builds one kind's select list and grid columns together, so that each alias knows the
 // expression it sorts by.
 class Constructor {
@@ -359,12 +354,6 @@ std::optional<Busqueda> DefinirBusqueda(const QString& tipo, const QString& codi
   return Construir(tipo, codigo, tipoLegal, moneda, comunidad);
 }
 
-VentanaBusqueda InstalarVentanaBusqueda(VentanaBusqueda ventana) { return std::exchange(Ventana(), std::move(ventana)); }
-
-QString MostrarBusqueda(const Busqueda& busqueda, jet::Recordset& filas) {
-  return Ventana() ? Ventana()(busqueda, filas) : QString();
-}
-
 QString ClaveBusqueda(const QString& tipo, const jet::Recordset& fila) {
   const auto texto = [&](const char* columna) { return Recortar(fila.Field(QString::fromUtf8(columna)).Texto()); };
   if (tipo == QLatin1String("EntradaDatos") || tipo == QLatin1String("EntradaDatosT")) return texto("Codigo");
@@ -405,8 +394,8 @@ bool ContieneTexto(const QString& texto, const QString& buscado) {
   return TextoComparable(texto).contains(TextoComparable(buscado));
 }
 
-QString RegBuscar(const QString& tipo, const QString& codigo, const QString& tipoLegal, const QString& moneda,
-                  const QString& valorInicial) {
+QString RegBuscar(const VentanaBusqueda& ventana, const QString& tipo, const QString& codigo, const QString& tipoLegal,
+                  const QString& moneda, const QString& valorInicial) {
   PunteroDeEspera puntero;
   QString comunidad;
   if (tipo == QLatin1String("DedAuto")) {
@@ -459,25 +448,25 @@ QString RegBuscar(const QString& tipo, const QString& codigo, const QString& tip
   } catch (const std::exception&) {
   }
 
-  return MostrarBusqueda(busqueda, filas);
+  return ventana ? ventana(busqueda, filas) : QString();
 }
 
-QString BuscarEnSeccion(int seccion, const QString& codigo) {
+QString BuscarEnSeccion(const VentanaBusqueda& ventana, int seccion, const QString& codigo) {
   static const char* const kSecciones[] = {"MiembrosUF", "Trabajo",     "Inmobiliario", "Mobiliario", "Directa",
                                            "Modulos",    "Agrarias",    "TransFis",     "IncrePat",   "Reducciones",
                                            "DedCuota",   "DedAuto",     "OtrosDatos",   "Pendientes"};
   if (seccion < 0 || seccion >= int(std::size(kSecciones))) return {};
-  return RegBuscar(QString::fromLatin1(kSecciones[seccion]), codigo, {}, {}, {});
+  return RegBuscar(ventana, QString::fromLatin1(kSecciones[seccion]), codigo, {}, {}, {});
 }
 
-void RegSituarBusqueda(jet::Recordset& registro, const QString& formulario) {
+void RegSituarBusqueda(const VentanaBusqueda& ventana, jet::Recordset& registro, const QString& formulario) {
   if (registro.RecordCount() == 0) {
     MsgBox(QStringLiteral("No existen registros para seleccionar."), mb::Informacion, QStringLiteral("Información"));
     return;
   }
   PunteroEspera();
   const QString codigo = registro.Field(kCodigo).Texto();
-  const QString elegido = RegBuscar(formulario, codigo, {}, {}, {});
+  const QString elegido = RegBuscar(ventana, formulario, codigo, {}, {}, {});
   if (elegido.isEmpty()) return;
   const QByteArray marca = registro.Bookmark();
   if (formulario == QLatin1String("EntradaDatos") || formulario == QLatin1String("EntradaDatosT"))

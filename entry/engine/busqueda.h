@@ -1,7 +1,8 @@
 #pragma once
 // The record search of the data-entry forms: a read-only query per browse kind (the calling
 // form's name or a picker's), shown in the search window's grid, which gives back the key of the
-// chosen row. The grid window itself is installed by its module (InstalarVentanaBusqueda).
+// chosen row. The window is handed to each search by its caller: the register's grid
+// (MostrarBrwMnt, entry/register/brw_mnt.h), which a form reaches through its port.
 #include <QList>
 #include <QString>
 #include <functional>
@@ -53,14 +54,9 @@ struct Busqueda {
 std::optional<Busqueda> DefinirBusqueda(const QString& tipo, const QString& codigo, const QString& tipoLegal = {},
                                         const QString& moneda = {}, const QString& comunidad = {});
 
-// The search window: shows the rows (positioned on the first row to show) modally and returns
-// the chosen row's key, empty when cancelled.
+// A search window: shows the open rows (positioned on the first row to show) modally and returns
+// the chosen row's key, empty when cancelled. An empty one chooses nothing.
 using VentanaBusqueda = std::function<QString(const Busqueda&, jet::Recordset&)>;
-VentanaBusqueda InstalarVentanaBusqueda(VentanaBusqueda ventana);
-
-// Shows the open rows in the installed search window and returns the chosen row's key, empty
-// when cancelled or when no window is installed.
-QString MostrarBusqueda(const Busqueda& busqueda, jet::Recordset& filas);
 
 // The key of the current row by browse kind: the trimmed code for the taxpayer kinds, the
 // epigraph, the NIF, the cadastral reference, the accessory property's values joined by "|",
@@ -74,13 +70,14 @@ QString TextoComparable(const QString& texto);
 // True when texto holds buscado, both compared in that form.
 bool ContieneTexto(const QString& texto, const QString& buscado);
 
-// Opens the search of that kind and returns the chosen key, or an empty text (cancelled, no
-// rows, unknown kind: each told to the user).
-QString RegBuscar(const QString& tipo, const QString& codigo, const QString& tipoLegal, const QString& moneda,
-                  const QString& valorInicial);
+// Opens the search of that kind in the window and returns the chosen key, or an empty text
+// (cancelled, no rows, unknown kind: each told to the user).
+QString RegBuscar(const VentanaBusqueda& ventana, const QString& tipo, const QString& codigo, const QString& tipoLegal,
+                  const QString& moneda, const QString& valorInicial);
 // Section index 0 to 13 to its form's search; any other index gives an empty text.
-QString BuscarEnSeccion(int seccion, const QString& codigo);
-// The "Buscar" of record navigation: leaves the record set on the chosen row, or where it was.
-void RegSituarBusqueda(jet::Recordset& registro, const QString& formulario);
+QString BuscarEnSeccion(const VentanaBusqueda& ventana, int seccion, const QString& codigo);
+// The "Buscar" of record navigation: leaves the record set on the row chosen in the window, or
+// where it was.
+void RegSituarBusqueda(const VentanaBusqueda& ventana, jet::Recordset& registro, const QString& formulario);
 
 }  // namespace vex

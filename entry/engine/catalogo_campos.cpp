@@ -1,7 +1,6 @@
 #include "entry/engine/catalogo_campos.h"
 
 #include <QWidget>
-#include <utility>
 
 #include "editions/catalogo/catalogo.h"
 #include "entry/engine/campos.h"
@@ -11,26 +10,22 @@ namespace vex {
 
 namespace {
 
-RutinaCatalogo& Inmobiliario() {
-  static RutinaCatalogo r;
-  return r;
-}
+constexpr char kInmobiliario[] = "Inmobiliario";
 
 }  // namespace
 
-RutinaCatalogo InstalarCatalogoCamposInmobiliario(RutinaCatalogo rutina) {
-  return std::exchange(Inmobiliario(), std::move(rutina));
-}
-
 void CatalogoCamposInmobiliario(QWidget& formulario) {
-  if (Inmobiliario()) Inmobiliario()(formulario);
+  formulario.setProperty("KeyPreview", true);
+  formulario.setProperty("AutoRedraw", true);
+  if (formulario.objectName() != QLatin1String(kInmobiliario)) return;
+  DefinirCamposCatalogo(formulario, QString::fromLatin1(kInmobiliario));
 }
 
 void CatalogoCampos(QWidget& formulario) {
   formulario.setProperty("KeyPreview", true);
   formulario.setProperty("AutoRedraw", true);
   const QString nombre = formulario.objectName();
-  if (nombre == QLatin1String("Inmobiliario")) {
+  if (nombre == QLatin1String(kInmobiliario)) {
     CatalogoCamposInmobiliario(formulario);
     return;
   }

@@ -1,7 +1,7 @@
 #pragma once
 // Binding a data-entry form's field controls to their columns from the edition's field
 // catalogue, chosen by the form's name.
-#include <functional>
+#include <QString>
 
 class QWidget;
 
@@ -15,10 +15,8 @@ void CatalogoCampos(QWidget& formulario);
 // The definitions of the catalogue's rows of that form name, on the given form.
 void DefinirCamposCatalogo(QWidget& formulario, const QString& nombre);
 
-// The property form binds its fields in a routine of its own, installed by that form's module;
-// until one is installed it does nothing. Returns the previous routine.
-using RutinaCatalogo = std::function<void(QWidget&)>;
-RutinaCatalogo InstalarCatalogoCamposInmobiliario(RutinaCatalogo rutina);
+// The property form's routine of its own: the same two properties, then, only on a form named
+// "Inmobiliario", the catalogue's rows of that name.
 void CatalogoCamposInmobiliario(QWidget& formulario);
 
 }  // namespace vex

@@ -12,8 +12,10 @@
 #include "entry/engine/campos.h"
 #include "entry/engine/edicion_campo.h"
 #include "entry/engine/estado_mnt.h"
+#include "entry/engine/formulario_mnt.h"
 #include "entry/engine/pantalla_mnt.h"
 #include "entry/engine/validacion.h"
+#include "platform/base/sin_puerto.h"
 #include "platform/ui/ajuste.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
@@ -84,6 +86,13 @@ QLineEdit* DialogoDetalle::CrearCampo(int indice, const QRect& g, const QString&
 }
 
 QLineEdit* DialogoDetalle::Cmp(int indice) const { return vex::Cmp(*this, indice); }
+
+PuertoMnt& DialogoDetalle::Mnt() const {
+  if (const auto* f = qobject_cast<const FormularioMnt*>(&padre_)) return f->Mnt();
+  if (const auto* d = qobject_cast<const DialogoDetalle*>(&padre_)) return d->Mnt();
+  return SinPuerto<PuertoMnt>();
+}
+
 QPushButton* DialogoDetalle::CmOp(int indice) const {
   return qobject_cast<QPushButton*>(ControlDe(*this, QStringLiteral("CmOp"), indice));
 }
@@ -218,8 +227,9 @@ void DialogoDetalle::Cmp_KeyDown(int indice, int& tecla, Qt::KeyboardModifiers e
   if (!c) return;
   if (tecla == Qt::Key_F4) {
     const QChar t = LetraTipo(*c);
-    if (t == QLatin1Char('n') || t == QLatin1Char('N')) AbrirCalculadora(*c, false);
-    else if (t == QLatin1Char('D') || t == QLatin1Char('S')) AbrirCalculadora(*c, true);
+    const VentanaCalculadora calculadora = [this](const QString& inicial) { return Mnt().Calculadora(inicial); };
+    if (t == QLatin1Char('n') || t == QLatin1Char('N')) AbrirCalculadora(*c, false, calculadora);
+    else if (t == QLatin1Char('D') || t == QLatin1Char('S')) AbrirCalculadora(*c, true, calculadora);
     tecla = 0;
     return;
   }

@@ -25,6 +25,7 @@ class QPushButton;
 
 namespace vex {
 
+class PuertoMnt;
 class Validacion;
 
 class DialogoDetalle : public QDialog {
@@ -35,6 +36,9 @@ class DialogoDetalle : public QDialog {
   ~DialogoDetalle() override;
 
   QWidget& Padre() const { return padre_; }
+  // The windows of the form the dialog stands over (through the dialogs between): its calculator
+  // serves the dialog's F4. A parent that is no form offers none.
+  PuertoMnt& Mnt() const;
   QLineEdit* Cmp(int indice) const;
   QPushButton* CmOp(int indice) const;
 

@@ -398,7 +398,8 @@ void CampoSalir(QWidget& f, int i) {
   if (ColorFondoDe(*c) == ColorTema2) FijarColorFondo(*c, ColorTema5);
 }
 
-void CampoTecla(QWidget& f, int i, int& tecla, Qt::KeyboardModifiers estado, jet::Recordset& rs) {
+void CampoTecla(QWidget& f, int i, int& tecla, Qt::KeyboardModifiers estado, jet::Recordset& rs,
+                const VentanaCalculadora& calculadora) {
   if (tecla == 0) return;
   QLineEdit* c = vex::Cmp(f, i);
   if (tecla == Qt::Key_Down) {
@@ -409,8 +410,8 @@ void CampoTecla(QWidget& f, int i, int& tecla, Qt::KeyboardModifiers estado, jet
   }
   if (tecla == Qt::Key_F4 && c) {
     const QChar t = LetraDe(*c);
-    if (t == QLatin1Char('n') || t == QLatin1Char('N')) AbrirCalculadora(*c, false);
-    else if (t == QLatin1Char('D') || t == QLatin1Char('S')) AbrirCalculadora(*c, true);
+    if (t == QLatin1Char('n') || t == QLatin1Char('N')) AbrirCalculadora(*c, false, calculadora);
+    else if (t == QLatin1Char('D') || t == QLatin1Char('S')) AbrirCalculadora(*c, true, calculadora);
   }
   if (tecla == Qt::Key_Escape && !(estado & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
     if (!GrabarAntesDeSalir(f, rs)) {
@@ -616,18 +617,16 @@ QString AyudaCampo(QWidget& f, const QString& indice) {
   return QStringLiteral("       ") + texto;
 }
 
-void AbrirCalculadora(QLineEdit& campo, bool negativos) {
-  if (campo.isReadOnly()) return;
-  const auto& calculadora = GanchosMantenimiento().calculadora;
-  if (!calculadora) return;
-  FormResult = EsNumerico(campo.text()) ? campo.text() : QStringLiteral("0");
+void AbrirCalculadora(QLineEdit& campo, bool negativos, const VentanaCalculadora& calculadora) {
+  if (campo.isReadOnly() || !calculadora) return;
+  const QString inicial = EsNumerico(campo.text()) ? campo.text() : QStringLiteral("0");
   const QColor fondo = ColorFondoDe(campo);
   FijarColorFondo(campo, ColorTema1);
-  calculadora(FormResult);
+  const std::optional<QString> respuesta = calculadora(inicial);
   FijarColorFondo(campo, fondo);
-  if (FormResult == QLatin1String("*")) return;
-  if (negativos || NumeroDesdeTexto(FormResult).value_or(0) >= 0) {
-    FijarTexto(campo, FormResult);
+  if (!respuesta) return;
+  if (negativos || NumeroDesdeTexto(*respuesta).value_or(0) >= 0) {
+    FijarTexto(campo, *respuesta);
   } else {
     MsgBox(QStringLiteral("Este campo no acepta números negativos."), mb::Informacion, QStringLiteral("Información"));
   }

@@ -7,6 +7,8 @@
 // setting either to 0 drops the key.
 #include <QString>
 #include <Qt>
+#include <functional>
+#include <optional>
 
 class QKeyEvent;
 class QLineEdit;
@@ -24,8 +26,14 @@ class Recordset;
 
 void CampoEntrar(QWidget& formulario, int indice);
 void CampoSalir(QWidget& formulario, int indice);
-// The key-down of a field; Esc may close the form (after GrabarAntesDeSalir).
-void CampoTecla(QWidget& formulario, int indice, int& tecla, Qt::KeyboardModifiers estado, jet::Recordset& rs);
+// A calculator shown modally with a start value: the accepted readout, nothing when the user
+// cancelled it.
+using VentanaCalculadora = std::function<std::optional<QString>(const QString& inicial)>;
+
+// The key-down of a field; Esc may close the form (after GrabarAntesDeSalir), F4 opens the
+// calculator on a numeric field.
+void CampoTecla(QWidget& formulario, int indice, int& tecla, Qt::KeyboardModifiers estado, jet::Recordset& rs,
+                const VentanaCalculadora& calculadora);
 // Enter and Down move to the next field, Up to the previous one (as Tab and Shift+Tab pressed
 // on the form would), without Shift, Ctrl or Alt held; F1 opens the help page.
 void TeclaMoverFoco(QWidget& formulario, int& tecla, Qt::KeyboardModifiers estado);
@@ -60,9 +68,10 @@ void MoverMarcoAContenedor(QWidget& formulario, int indice);
 // The field's help text from the edition's help file (section the form's name, key the index),
 // seven blanks before it for the icon, "|" as a line break; empty (icon hidden) when none.
 QString AyudaCampo(QWidget& formulario, const QString& indice);
-// The calculator over the field's value; a negative result where negatives are not allowed
-// is refused with a message.
-void AbrirCalculadora(QLineEdit& campo, bool negativos);
+// The calculator over the field's value (its text when numeric, else "0"), the field in the
+// highlight colour meanwhile; the answer goes into the field, a negative one where negatives are
+// not allowed is refused with a message. An empty calculator opens nothing.
+void AbrirCalculadora(QLineEdit& campo, bool negativos, const VentanaCalculadora& calculadora);
 void SeleccionarTexto(QLineEdit& campo);
 // Entering a field selects its text, also when a click gave the focus (the click would place
 // the caret and drop the selection: the text is selected again once the button is up, unless

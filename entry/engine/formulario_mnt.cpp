@@ -109,8 +109,9 @@ QPointer<FormularioMnt>& FormularioConMenu() {
 
 }  // namespace
 
-FormularioMnt::FormularioMnt(const QString& nombre, const QString& tabla, const QString& titulo, QWidget* padre)
-    : QDialog(padre), tabla_(tabla) {
+FormularioMnt::FormularioMnt(PuertoMnt& puerto, const QString& nombre, const QString& tabla, const QString& titulo,
+                             QWidget* padre)
+    : QDialog(padre), mnt_(puerto), tabla_(tabla) {
   setObjectName(nombre);
   setWindowTitle(titulo);
   setModal(true);
@@ -249,6 +250,11 @@ void FormularioMnt::Cargar() {
   AjustarAnchosATextos(*this);
 }
 
+VentanaBusqueda FormularioMnt::VentanaDeBusqueda() const {
+  PuertoMnt& mnt = mnt_;
+  return [&mnt](const Busqueda& busqueda, jet::Recordset& filas) { return mnt.Buscar(busqueda, filas); };
+}
+
 void FormularioMnt::OperacionDisponible(int indice, bool disponible) {
   for (const char* n : {"LbOp", "ImOp"})
     if (QWidget* c = ControlDe(*this, QString::fromLatin1(n), indice)) MarcarNoDisponible(*c, !disponible);
@@ -256,11 +262,11 @@ void FormularioMnt::OperacionDisponible(int indice, bool disponible) {
 
 void FormularioMnt::ActualizarDisponibles() {
   for (int i = 0; i <= 13; ++i)
-    if (QWidget* lb = ControlDe(*this, QStringLiteral("LbMnt"), i)) MarcarNoDisponible(*lb, !HayFormularioSeccion(i));
-  const GanchosMnt& g = GanchosMantenimiento();
-  if (QWidget* lb = ControlDe(*this, QStringLiteral("LbMnt"), 14)) MarcarNoDisponible(*lb, !g.menuDatosFiscales);
-  OperacionDisponible(4, bool(g.listarSubFicha));
-  OperacionDisponible(5, g.hayResultados && g.hayResultados());
+    if (QWidget* lb = ControlDe(*this, QStringLiteral("LbMnt"), i)) MarcarNoDisponible(*lb, !mnt_.SeccionDisponible(i));
+  if (QWidget* lb = ControlDe(*this, QStringLiteral("LbMnt"), 14))
+    MarcarNoDisponible(*lb, !mnt_.MenuDatosFiscalesDisponible());
+  OperacionDisponible(4, mnt_.FichaDisponible());
+  OperacionDisponible(5, mnt_.ResultadosDisponible());
 }
 
 bool FormularioMnt::AbrirTablas() {
@@ -407,7 +413,7 @@ bool FormularioMnt::RegEliminar() {
       MsgBox(QStringLiteral("Se han eliminado todos los registros."), mb::Informacion, QStringLiteral("Información"));
       return false;
     }
-    if (estado == EstadoFila::Igual) RegSituar(3, rs_, objectName());
+    if (estado == EstadoFila::Igual) RegSituar(3, rs_, objectName(), {});
     RegMostrar(*this, rs_);
     Enfocar(Cmp(EsAgrarias(*this) ? 2 : 0));
     return true;
@@ -417,7 +423,7 @@ bool FormularioMnt::RegEliminar() {
   }
 }
 
-void RegSituar(int movimiento, jet::Recordset& rs, const QString& texto) {
+void RegSituar(int movimiento, jet::Recordset& rs, const QString& texto, const VentanaBusqueda& ventana) {
   try {
     switch (movimiento) {
       case 0: rs.MoveFirst(); break;
@@ -425,7 +431,7 @@ void RegSituar(int movimiento, jet::Recordset& rs, const QString& texto) {
         rs.MovePrevious();
         if (rs.Bof() && rs.RecordCount() > 0) rs.MoveFirst();
         break;
-      case 2: RegSituarBusqueda(rs, texto); break;
+      case 2: RegSituarBusqueda(ventana, rs, texto); break;
       case 3:
         rs.MoveNext();
         if (rs.Eof() && rs.RecordCount() > 0) rs.MoveLast();
@@ -443,7 +449,7 @@ void FormularioMnt::RegMover(int movimiento) {
   if (!lb || !lb->isEnabled()) return;
   PunteroEspera();
   if (RegGrabar(*this, rs_)) {
-    RegSituar(movimiento, rs_, objectName());
+    RegSituar(movimiento, rs_, objectName(), VentanaDeBusqueda());
     RegMostrar(*this, rs_);
     EnfocarUltimoCampo(*this, true);
   }
@@ -488,13 +494,11 @@ void FormularioMnt::RegCalcular() {
 }
 
 void FormularioMnt::RegVistaPrevia() {
-  if (!RegGrabar(*this, rs_)) return;
-  const auto& vista = GanchosMantenimiento().vistaPrevia;
-  if (!vista) return;
+  if (!RegGrabar(*this, rs_) || !mnt_.VistaPreviaDisponible()) return;
   const QPoint antes = pos();
   move(x(), Pixeles(-20000));
   PunteroEspera();
-  vista(IndiceSeccion(), CodigoEntradaDatos());
+  mnt_.VistaPrevia(IndiceSeccion(), CodigoEntradaDatos());
   if (SeccionPendiente() == -1) move(antes);
   else Descargar();
   PunteroNormal();
@@ -503,15 +507,14 @@ void FormularioMnt::RegVistaPrevia() {
 void FormularioMnt::RegFicha(const QString& codigo, const QString& titulo) {
   const QString c = codigo.trimmed();
   if (c.isEmpty()) return;
-  const GanchosMnt& g = GanchosMantenimiento();
   if (objectName() == QLatin1String("EntradaDatos")) {
     auto texto = [this](int i) { return Cmp(i) ? Cmp(i)->text() : QString(); };
-    if (g.ficha) g.ficha(c, texto(1) + QLatin1Char(' ') + texto(2) + QStringLiteral(", ") + texto(3));
+    mnt_.Ficha(c, texto(1) + QLatin1Char(' ') + texto(2) + QStringLiteral(", ") + texto(3));
   } else if (const Seccion* s = SeccionDeFormulario(objectName())) {
     const QString region = objectName() == QLatin1String("DedAuto")
                                ? (QStringLiteral("00") + property("Autonomia").toString()).right(2)
                                : QString();
-    if (g.listarSubFicha) g.listarSubFicha(s->parteFicha, c, titulo, region);
+    mnt_.ListarSubFicha(s->parteFicha, c, titulo, region);
   }
   EnfocarUltimoCampo(*this);
   PunteroNormal();
@@ -545,7 +548,7 @@ void FormularioMnt::IrASeccion(int pestana, Qt::MouseButton boton) {
   QString contador;
   if (boton == Qt::LeftButton) {
     if (pestana == 14) {
-      if (GanchosMantenimiento().menuDatosFiscales) GanchosMantenimiento().menuDatosFiscales();
+      mnt_.MenuDatosFiscales();
       return;
     }
   } else if (boton == Qt::RightButton) {
@@ -553,7 +556,7 @@ void FormularioMnt::IrASeccion(int pestana, Qt::MouseButton boton) {
     SinErrores([&] {
       if (rs_.IsOpen()) codigo = rs_.Field(QStringLiteral("Codigo")).Texto();
     });
-    contador = BuscarEnSeccion(pestana, codigo);
+    contador = BuscarEnSeccion(VentanaDeBusqueda(), pestana, codigo);
     if (contador.isEmpty()) return;
     update();
   } else {
@@ -639,7 +642,8 @@ void FormularioMnt::Cmp_KeyDown(int indice, int& tecla, Qt::KeyboardModifiers es
   const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
   if (enter && !mods && camposNif_.count(indice))
     if (QLineEdit* c = Cmp(indice)) ComprobarNifCampo(*c, false);
-  CampoTecla(*this, indice, tecla, estado, rs_);
+  CampoTecla(*this, indice, tecla, estado, rs_,
+             [this](const QString& inicial) { return mnt_.Calculadora(inicial); });
 }
 void FormularioMnt::Cmp_KeyPress(int indice, int& caracter) {
   if (QLineEdit* c = Cmp(indice)) FiltrarTeclaCampo(*c, caracter);

@@ -9,7 +9,8 @@
 //
 // A form is its name (objectName: it keys the field catalogue, the new-record defaults, the
 // validation rules, the derived columns and the display extras), its table, its caption and
-// the field controls its layout creates; it overrides a handler only to add its own work.
+// the field controls its layout creates; it overrides a handler only to add its own work. It
+// reaches the windows above the engine through the port it is made with (puerto_mnt.h).
 // The opener sets IndiceSeccion, Tag and LbDesde, calls Cargar and shows it modally; the first
 // activation shows the first record (or asks to create one).
 #include <QDialog>
@@ -17,6 +18,8 @@
 #include <initializer_list>
 #include <set>
 
+#include "entry/engine/busqueda.h"
+#include "entry/engine/puerto_mnt.h"
 #include "platform/jet/dao.h"
 
 class QLineEdit;
@@ -30,8 +33,15 @@ class FormularioMnt : public QDialog {
   // The size of the frame, in twips.
   static constexpr int kAncho = 12600, kAlto = 8700;
 
-  FormularioMnt(const QString& nombre, const QString& tabla, const QString& titulo, QWidget* padre = nullptr);
+  // puerto: the windows the form opens, which outlive it.
+  FormularioMnt(PuertoMnt& puerto, const QString& nombre, const QString& tabla, const QString& titulo,
+                QWidget* padre = nullptr);
   ~FormularioMnt() override;
+
+  // The windows the form was made with; the section forms it asks for are made with them too.
+  PuertoMnt& Mnt() const { return mnt_; }
+  // The search window of that port (its Buscar), for the searches the form and its dialogs open.
+  VentanaBusqueda VentanaDeBusqueda() const;
 
   // A field control of the layout, at that place (pixels) of the form or of a container.
   QLineEdit* CrearCampo(int indice, const QRect& geometria, QWidget* contenedor = nullptr);
@@ -72,8 +82,8 @@ class FormularioMnt : public QDialog {
   virtual void ImBrw_Click() {}
   virtual void OpVistaPrevia();
 
-  // Marks the tabs and operations whose windows this version lacks (their forms or hooks are
-  // missing) as not available; run at loading and again before a tab or operation is obeyed.
+  // Marks the tabs and operations whose windows the port lacks as not available; run at loading
+  // and again before a tab or operation is obeyed.
   virtual void ActualizarDisponibles();
 
   // The record cycle.
@@ -130,6 +140,7 @@ class FormularioMnt : public QDialog {
   bool FiltrarLista(QListWidget& lista, QEvent* evento);
   void TeclaEnCampo(QLineEdit& campo, int indice, QKeyEvent& tecla);
 
+  PuertoMnt& mnt_;
   QString tabla_;
   QString codigo_;
   QString indiceSeccion_;
@@ -149,7 +160,7 @@ class FormularioMnt : public QDialog {
 
 // Moves the record set: 0 first, 1 previous (the first at the start), 2 the row chosen in the
 // search window of that browse kind, 3 next (the last at the end), 4 last.
-void RegSituar(int movimiento, jet::Recordset& rs, const QString& texto);
+void RegSituar(int movimiento, jet::Recordset& rs, const QString& texto, const VentanaBusqueda& ventana);
 
 // The icon popup's "  Vista Previa " of a section form: the preview of the form of that name that
 // opened the popup, if it still is open.

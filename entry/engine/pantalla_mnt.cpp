@@ -9,6 +9,7 @@
 #include "editions/edicion.h"
 #include "entry/engine/campos.h"
 #include "entry/engine/estado_mnt.h"
+#include "entry/engine/formulario_mnt.h"
 #include "entry/engine/secciones.h"
 #include "platform/jet/dao.h"
 #include "platform/ui/controles.h"
@@ -164,7 +165,7 @@ void IniPantallaMnt(QWidget& f) {
     vista->setCursor(kPunteroAyuda);
     vista->setToolTip(QStringLiteral(" Ver más opciones..."));
   }
-  if (const auto& propia = GanchosMantenimiento().pantalla) propia(f);
+  if (auto* mnt = qobject_cast<FormularioMnt*>(&f)) mnt->Mnt().Pantalla(f);
 }
 
 void HabilitarOperaciones(QWidget& f, bool h) {
@@ -174,7 +175,7 @@ void HabilitarOperaciones(QWidget& f, bool h) {
   Habilitar(ControlDe(f, QStringLiteral("LbOp"), 3), true);
   for (const char* n : {"ImImprimir", "ImSel", "ImSel2"})
     if (QWidget* c = ControlDe(f, QString::fromLatin1(n))) c->setVisible(h);
-  if (const auto& propia = GanchosMantenimiento().operaciones) propia(f, h);
+  if (auto* mnt = qobject_cast<FormularioMnt*>(&f)) mnt->Mnt().Operaciones(f, h);
 }
 
 void HabilitarCampos(QWidget& f, bool h) {

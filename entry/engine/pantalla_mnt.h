@@ -13,7 +13,8 @@ class Recordset;
 }
 
 // Look of a data-entry form; called when it loads, before its field catalogue. An edition's own
-// look follows (GanchosMantenimiento().pantalla), as after HabilitarOperaciones (.operaciones).
+// look follows, from the form's port (PuertoMnt::Pantalla), as after HabilitarOperaciones
+// (PuertoMnt::Operaciones).
 void IniPantallaMnt(QWidget& formulario);
 // The help line "LbAyuda" and its icon "ImInfo".
 void IniAyudaPantalla(QWidget& formulario);

@@ -4,11 +4,9 @@
 #include <QLineEdit>
 #include <QVariant>
 #include <QWidget>
-#include <map>
 
 #include "entry/engine/campos.h"
 #include "entry/engine/estado_mnt.h"
-#include "entry/engine/formulario_mnt.h"
 #include "platform/jet/dao.h"
 #include "shell/bases_datos.h"
 #include "shell/consultas.h"
@@ -33,10 +31,6 @@ constexpr Seccion kSecciones[] = {
     {13, "Pendientes", "Importes Pendientes", 14},
 };
 
-std::map<int, FabricaFormulario>& Fabricas() {
-  static std::map<int, FabricaFormulario> f;
-  return f;
-}
 }  // namespace
 
 const Seccion* SeccionDe(int indice) {
@@ -61,21 +55,6 @@ QString TablaDeSeccion(int indice, const QString& codigo) {
   const QString digitos = (QStringLiteral("00") + comunidad).right(2);
   if (!digitos.at(0).isDigit() || !digitos.at(1).isDigit() || digitos.toInt() < 1 || digitos.toInt() > 20) return {};
   return QStringLiteral("Autonomicas") + digitos;
-}
-
-void RegistrarFormularioSeccion(int indice, FabricaFormulario fabrica) { Fabricas()[indice] = std::move(fabrica); }
-
-bool HayFormularioSeccion(int indice) {
-  const auto it = Fabricas().find(indice);
-  return it != Fabricas().end() && it->second;
-}
-
-std::unique_ptr<FormularioMnt> FormularioSeccion(int indice) {
-  const auto it = Fabricas().find(indice);
-  if (it == Fabricas().end() || !it->second) return nullptr;
-  std::unique_ptr<FormularioMnt> f = it->second();
-  if (f) f->Cargar();
-  return f;
 }
 
 QWidget* FormEntradaDatos() {
@@ -103,11 +82,6 @@ int SeccionPendiente() {
   if (!e) return -1;
   const QVariant v = e->property("HelpContextID");
   return v.isValid() ? v.toInt() : -1;
-}
-
-GanchosMnt& GanchosMantenimiento() {
-  static GanchosMnt g;
-  return g;
 }
 
 }  // namespace vex

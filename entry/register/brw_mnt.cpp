@@ -303,12 +303,10 @@ void BrwMnt::Form_Unload() {
   RuedaRatonDesactivar(*texto_);
 }
 
-void InstalarBrwMnt() {
-  InstalarVentanaBusqueda([](const Busqueda& b, jet::Recordset& filas) {
-    BrwMnt ventana(b, filas);
-    MostrarModal(ventana);
-    return ventana.Respuesta();
-  });
+QString MostrarBrwMnt(const Busqueda& busqueda, jet::Recordset& filas) {
+  BrwMnt ventana(busqueda, filas);
+  MostrarModal(ventana);
+  return ventana.Respuesta();
 }
 
 }  // namespace vex

@@ -46,6 +46,9 @@ class BrwMnt : public QDialog {
   int ColumnaOrden() const { return columnaOrden_; }
   // The ordering clause now in force ("Codigo" as opened, "Nombre DESC" after sorting).
   const QString& Orden() const { return busqueda_.orden; }
+  // The browse it shows (its order as now sorted) and the rows it was handed.
+  const Busqueda& Definicion() const { return busqueda_; }
+  jet::Recordset& Filas() const { return filas_; }
   int FilaActual() const;
   QTableView* Grid() const { return grid_; }
   QLineEdit* Texto1() const { return texto_; }
@@ -77,7 +80,8 @@ class BrwMnt : public QDialog {
   bool buscando_ = false;
 };
 
-// Makes BrwMnt the search window of RegBuscar (shown modally, its answer the chosen row's key).
-void InstalarBrwMnt();
+// The register's search window (a VentanaBusqueda): BrwMnt over the rows, shown modally; the
+// chosen row's key, empty when it was left.
+QString MostrarBrwMnt(const Busqueda& busqueda, jet::Recordset& filas);
 
 }  // namespace vex

@@ -51,7 +51,7 @@ void EntradaDatos::LlamarPantalla1() {
           PunteroNormal();
           puerto_.Precalculo(codigo);
         }
-      } else if (std::unique_ptr<FormularioMnt> f = FormularioSeccion(seccion)) {
+      } else if (std::unique_ptr<FormularioMnt> f = Mnt().FormularioSeccion(seccion)) {
         PestanaActiva(*f, seccion);
         f->FijarIndiceSeccion(QString::number(seccion));
         f->FijarDesde(QStringLiteral("ED"));
@@ -97,7 +97,7 @@ void EntradaDatos::LbMnt_MouseDown(int indice, Qt::MouseButton boton) {
     } catch (const std::exception&) {
       return;
     }
-    contador = BuscarEnSeccion(indice, codigo);
+    contador = BuscarEnSeccion(VentanaDeBusqueda(), indice, codigo);
     if (contador.isEmpty()) return;
     update();
   } else {

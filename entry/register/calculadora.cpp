@@ -15,7 +15,6 @@
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
 #include "shell/colores.h"
-#include "shell/globales.h"
 
 namespace vex {
 
@@ -202,10 +201,10 @@ void Calculadora::CmOp_Click(int i) {
   if (i == 0) {
     if (!Boton(QStringLiteral("CmOp_0"))->isEnabled()) return;
     Operator_Click(4);
-    FormResult = Readout();
+    respuesta_ = Readout();
     accept();
   } else {
-    FormResult = QStringLiteral("*");
+    respuesta_.reset();
     reject();
   }
 }
@@ -251,9 +250,10 @@ void Calculadora::keyPressEvent(QKeyEvent* e) {
   QDialog::keyPressEvent(e);
 }
 
-void MostrarCalculadora(const QString& inicial) {
+std::optional<QString> MostrarCalculadora(const QString& inicial) {
   Calculadora c(inicial, QApplication::activeWindow());
   MostrarModal(c);
+  return c.Respuesta();
 }
 
 }  // namespace vex

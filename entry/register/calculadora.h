@@ -9,6 +9,7 @@
 // "CmOp_0" "Aceptar", "CmOp_1" "Cancelar" and the readout "Readout".
 #include <QDialog>
 #include <QString>
+#include <optional>
 #include <variant>
 
 class QLabel;
@@ -33,8 +34,10 @@ class Calculadora : public QDialog {
   void Cancel_Click();
   void CancelEntry_Click();
   void Importar_Click();
-  // 0 "Aceptar": "=" and the readout into FormResult; 1 "Cancelar": "*".
+  // 0 "Aceptar": "=", then the readout is the answer; 1 "Cancelar": no answer.
   void CmOp_Click(int indice);
+  // The readout accepted with "Aceptar"; nothing until then, and when cancelled or closed.
+  const std::optional<QString>& Respuesta() const { return respuesta_; }
 
  protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -59,9 +62,11 @@ class Calculadora : public QDialog {
   int numOperaciones_ = 0;
   Entrada ultimaEntrada_ = Entrada::Ninguna;
   QString operadorPendiente_ = QStringLiteral(" ");
+  std::optional<QString> respuesta_;
 };
 
-// The calculator shown modally with that start value; FormResult gets the readout or "*".
-void MostrarCalculadora(const QString& inicial);
+// The calculator shown modally with that start value: the accepted readout, nothing when the
+// user cancelled or closed it.
+std::optional<QString> MostrarCalculadora(const QString& inicial);
 
 }  // namespace vex

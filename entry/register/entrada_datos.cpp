@@ -133,7 +133,7 @@ QString NombreAutonomia(const QString& codigo) {
 }
 
 EntradaDatos::EntradaDatos(PuertoEntradaDatos& puerto, QWidget* padre)
-    : FormularioMnt(kNombre, QStringLiteral("Contribuyentes"), QStringLiteral("Entrada de Datos"), padre),
+    : FormularioMnt(puerto.Mnt(), kNombre, QStringLiteral("Contribuyentes"), QStringLiteral("Entrada de Datos"), padre),
       puerto_(puerto) {
   setProperty("HelpContextID", -1);
   setProperty("Tag", QString());
@@ -367,7 +367,7 @@ void EntradaDatos::RegSituarM(int indice, jet::Recordset& rs, const QString& tex
           if (!Apl2Cero(rs)) break;
         }
         break;
-      case 2: RegSituarBusqueda(rs, texto); break;
+      case 2: RegSituarBusqueda(VentanaDeBusqueda(), rs, texto); break;
       default: break;
     }
   } catch (const std::exception& e) {
@@ -509,10 +509,9 @@ void EntradaDatos::BuscarUnCodigo() {
 
 void EntradaDatos::OpVistaPrevia() {
   const QString codigo = Codigo();
-  const auto& vista = GanchosMantenimiento().vistaPrevia;
-  if (!vista || !SituarContribuyente(codigo)) return;
+  if (!Mnt().VistaPreviaDisponible() || !SituarContribuyente(codigo)) return;
   PunteroEspera();
-  vista(QStringLiteral("-1"), codigo);
+  Mnt().VistaPrevia(QStringLiteral("-1"), codigo);
   PunteroNormal();
   if (SeccionPendiente() != -1) LlamarPantalla1();
 }
@@ -850,7 +849,7 @@ void EntradaDatos::ImBrw_Click() {
   const bool selector = puerto_.SelectorDisponible();
   switch (i) {
     case 38: {
-      const QString nif = RegBuscar(QStringLiteral("Representantes"), {}, {}, {}, {});
+      const QString nif = RegBuscar(VentanaDeBusqueda(), QStringLiteral("Representantes"), {}, {}, {}, {});
       if (nif.isEmpty()) return;
       if (QLineEdit* c = Cmp(38)) FijarTexto(*c, nif);
       PresentarRepre(nif, false);
@@ -959,12 +958,6 @@ void BuscarCodigoEntradaAbierta() {
 void InstalarEntradaDatos(AccionesPrincipal& principal, PuertoEntradaDatos& puerto) {
   RegistrarReglasEntradaDatos();
   principal.EntradaDatos = [&puerto](std::optional<int> seccion) { AbrirEntradaDatos(puerto, seccion); };
-  // The section forms' "Calcular" asks this form's loop for the result screen, which only a
-  // program with the calculation offers: the open form's port tells.
-  GanchosMantenimiento().hayResultados = [] {
-    const EntradaDatos* e = Abierta();
-    return e && e->Puerto().PrecalculoDisponible();
-  };
 }
 
 }  // namespace vex

@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "entry/engine/formulario_mnt.h"
+#include "entry/engine/puerto_mnt.h"
+#include "platform/base/sin_puerto.h"
 
 class QCheckBox;
 class QLabel;
@@ -65,6 +67,9 @@ class PuertoEntradaDatos {
   // F4 in the telephone (field 4): the program's dialer with the number as the field holds it;
   // without one nothing.
   virtual void MarcarTelefono(const QString& numero) {}
+  // The windows of the data-entry forms: the form's own (its preview, card, calculator, search),
+  // and the section forms its loop opens, which are made with them too.
+  virtual PuertoMnt& Mnt() { return SinPuerto<PuertoMnt>(); }
 };
 
 // The name of a community code ("01" Andalucía) in the edition folder's AUTONOMIAS.TAB; empty
@@ -184,7 +189,7 @@ void VistaGeneralEntradaAbierta();
 void BuscarCodigoEntradaAbierta();
 // Wires the form into the program: the validation rules of the register and the main window's
 // "Entrada de datos" (and the command line "ED" + section). The forms it opens are made with the
-// port, which must outlive them.
+// port and its forms' port (PuertoEntradaDatos::Mnt), which must outlive them.
 void InstalarEntradaDatos(AccionesPrincipal& principal, PuertoEntradaDatos& puerto);
 // The register's validation rules (installed by InstalarEntradaDatos).
 void RegistrarReglasEntradaDatos();

@@ -202,8 +202,8 @@ QList<ReglaValidacion> Reglas() {
 
 }  // namespace
 
-MiembrosUF::MiembrosUF(PuertoMiembrosUF& puerto)
-    : FormularioMnt(QStringLiteral("MiembrosUF"), QStringLiteral("MiembrosUF"),
+MiembrosUF::MiembrosUF(PuertoMiembrosUF& puerto, PuertoMnt& mnt)
+    : FormularioMnt(mnt, QStringLiteral("MiembrosUF"), QStringLiteral("MiembrosUF"),
                     QStringLiteral("Miembros de la Unidad Familiar")),
       puerto_(puerto) {
   FijarIndiceSeccion(QStringLiteral("0"));
@@ -452,8 +452,7 @@ void QuienAplicaMaternidad(QWidget& f) {
   else if (mujer(conyuge)) Escribir(f, 52, QStringLiteral("Cónyuge"));
 }
 
-void InstalarMiembrosUF(PuertoMiembrosUF& puerto) {
-  RegistrarFormularioSeccion(0, [&puerto] { return std::make_unique<MiembrosUF>(puerto); });
+void RegistrarReglasMiembrosUF() {
   RegistrarReglasValidacion(QStringLiteral("MiembrosUF"), Reglas());
   static bool mostrar = false;
   if (!mostrar) {

@@ -46,7 +46,9 @@ class PuertoMiembrosUF : public PuertoCotizaciones {
 class MiembrosUF : public FormularioMnt {
   Q_OBJECT
  public:
-  explicit MiembrosUF(PuertoMiembrosUF& puerto);
+  // puerto: the family form's own windows; mnt: those of every data-entry form (the calculator,
+  // the card, the other sections). Both outlive the form.
+  MiembrosUF(PuertoMiembrosUF& puerto, PuertoMnt& mnt);
 
   // The community of the taxpayer form's field 29 when the form was made.
   const QString& Comunidad() const { return comunidad_; }
@@ -80,9 +82,9 @@ class MiembrosUF : public FormularioMnt {
 // Default of who applies a child's maternity deduction (field 52), for the row shown.
 void QuienAplicaMaternidad(QWidget& formulario);
 
-// Section 0: the form's factory, its record checks and the work after a row is shown. The forms
-// it makes reach their windows through the port, which must outlive them.
-void InstalarMiembrosUF(PuertoMiembrosUF& puerto);
+// Section 0's record checks and the work after a row is shown; registering them again adds
+// nothing.
+void RegistrarReglasMiembrosUF();
 // The register form's two detail dialogs over the open taxpayer form, modally, reaching their
 // windows through the port (for the taxpayer form's port, its MasDatos).
 void MasDatosEntradaDatos(PuertoMiembrosUF& puerto, const QString& dialogo, const QString& tag);

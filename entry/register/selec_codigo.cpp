@@ -14,6 +14,7 @@
 #include "entry/engine/catalogo_campos.h"
 #include "entry/engine/edicion_campo.h"
 #include "entry/engine/estado_mnt.h"
+#include "entry/register/brw_mnt.h"
 #include "platform/base/textos.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
@@ -147,7 +148,7 @@ bool SelectorCodigo::Validaciones() {
 void SelectorCodigo::ImBrw_Click() {
   QLineEdit* c = CampoBusqueda();
   if (!c || !HayContribuyentes()) return;
-  const QString codigo = RegBuscar(QStringLiteral("EntradaDatos"), CodigoBusqueda(), {}, {}, {});
+  const QString codigo = RegBuscar(MostrarBrwMnt, QStringLiteral("EntradaDatos"), CodigoBusqueda(), {}, {}, {});
   if (!codigo.isEmpty()) FijarTexto(*c, codigo);
   if (c->isEnabled()) c->setFocus();
 }

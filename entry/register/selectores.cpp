@@ -15,7 +15,6 @@
 #include "entry/engine/campos.h"
 #include "shell/form_inicializar.h"
 #include "entry/engine/secciones.h"
-#include "entry/register/calculadora.h"
 #include "entry/register/entrada_datos.h"
 #include "entry/engine/edicion_campo.h"
 #include "platform/base/texto_es.h"
@@ -364,12 +363,6 @@ void SelectorEntradaDatos(const QString& selector, const QString& argumento) {
     // The register form's fields 26, 13 and 14, as the other pickers write theirs.
     PonerMunicipio(QStringLiteral("ENT"), *municipio);
   }
-}
-
-void InstalarSelectores() {
-  GanchosMantenimiento().selector = [](QWidget& f, const QString& selector, const QString& tag,
-                                       const QString& argumento) { AbrirSelector(selector, &f, tag, argumento); };
-  GanchosMantenimiento().calculadora = [](const QString& inicial) { MostrarCalculadora(inicial); };
 }
 
 }  // namespace vex

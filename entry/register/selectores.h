@@ -93,10 +93,4 @@ std::optional<QString> AbrirSelector(const QString& nombre, QWidget* llamador, c
 // The taxpayer form's pickers, for its port (its Selector), over the open form.
 void SelectorEntradaDatos(const QString& selector, const QString& argumento);
 
-// The pickers and the calculator behind the hooks of the section forms
-// (GanchosMantenimiento().selector). The family form's are handed to it with its port
-// (cotizaciones.h), the taxpayer form's with its own; the shared popup's plain calculator is
-// MostrarCalculadora, which the wiring gives it.
-void InstalarSelectores();
-
 }  // namespace vex

@@ -19,7 +19,6 @@
 #include "entry/register/entrada_datos.h"
 #include "platform/base/error.h"
 #include "platform/base/informe_errores.h"
-#include "platform/base/sin_puerto.h"
 #include "platform/base/textos.h"
 #include "platform/print/impresora.h"
 #include "platform/print/pagina_twips.h"
@@ -285,7 +284,8 @@ void ImprimirPantallaDedCuota(QWidget& formulario, const AntesDeHoja& antes) {
   hoja.Terminar();
 }
 
-TomaDeDatos::TomaDeDatos(QWidget* padre, AntesDeHoja antes) : QDialog(padre), antes_(std::move(antes)) {
+TomaDeDatos::TomaDeDatos(PuertoMnt& formularios, QWidget* padre, AntesDeHoja antes)
+    : QDialog(padre), formularios_(formularios), antes_(std::move(antes)) {
   setObjectName(QLatin1String(kNombre));
   setWindowTitle(QStringLiteral("Toma Previa de Datos"));
   auto rotulo = [this](int i, const QString& texto, const QRect& g) {
@@ -402,11 +402,17 @@ void TomaDeDatos::ImprimirSeleccion(int copias, int region) {
   PunteroEspera();
   // The taxpayer form, loaded hidden for its own sheet and for the regional form, which takes
   // its community from it: the chosen one, so that the form loads with that community's fields.
+  // Only its controls print: it is never shown, so it needs none of its own windows, only the
+  // forms' port that gives it the edition's look.
+  struct SoloAspecto : PuertoEntradaDatos {
+    explicit SoloAspecto(PuertoMnt& m) : mnt(m) {}
+    PuertoMnt& Mnt() override { return mnt; }
+    PuertoMnt& mnt;
+  } sinVentanas(formularios_);
   std::unique_ptr<EntradaDatos> entrada;
-  auto cargarEntrada = [&entrada] {
+  auto cargarEntrada = [&entrada, &sinVentanas] {
     if (entrada) return;
-    // Only its controls print: it opens no window.
-    entrada = std::make_unique<EntradaDatos>(SinPuerto<PuertoEntradaDatos>());
+    entrada = std::make_unique<EntradaDatos>(sinVentanas);
     entrada->Cargar();
   };
   for (int i = 0; i < kCasillas; ++i) {
@@ -422,7 +428,7 @@ void TomaDeDatos::ImprimirSeleccion(int copias, int region) {
       if (QLineEdit* comunidad = entrada->Cmp(29))
         FijarTexto(*comunidad, QString::number(region).rightJustified(2, QLatin1Char('0')));
     }
-    std::unique_ptr<FormularioMnt> formulario = FormularioSeccion(seccion);
+    std::unique_ptr<FormularioMnt> formulario = formularios_.FormularioSeccion(seccion);
     if (!formulario) continue;
     const QString nombre = formulario->objectName();
     for (int c = 0; c < copias; ++c) {
@@ -440,9 +446,9 @@ void TomaDeDatos::ImprimirSeleccion(int copias, int region) {
          QStringLiteral("Información"));
 }
 
-void InstalarTomaDeDatos(AccionesPrincipal& principal) {
-  principal.Entradas[14] = [] {
-    TomaDeDatos dialogo;
+void InstalarTomaDeDatos(AccionesPrincipal& principal, PuertoMnt& formularios) {
+  principal.Entradas[14] = [&formularios] {
+    TomaDeDatos dialogo(formularios);
     MostrarModal(dialogo);
   };
 }

@@ -19,6 +19,7 @@ namespace vex {
 struct AccionesPrincipal;
 
 class PaginaTwips;
+class PuertoMnt;
 
 // The value lists of one sheet, numbered from 0 in the order their fields are met.
 class LeyendaToma {
@@ -64,8 +65,9 @@ class TomaDeDatos : public QDialog {
   static constexpr int kCasillas = 15;
   static constexpr int kCasillaAuto = 12;
 
-  // antes: run before each sheet's job.
-  explicit TomaDeDatos(QWidget* padre = nullptr, AntesDeHoja antes = {});
+  // formularios: the data-entry forms' windows, of which the sheets take the section forms and
+  // the edition's look; it outlives the dialog. antes: run before each sheet's job.
+  explicit TomaDeDatos(PuertoMnt& formularios, QWidget* padre = nullptr, AntesDeHoja antes = {});
 
   QCheckBox* ChOp(int indice) const;
   QLineEdit* Cmp(int indice) const;
@@ -80,10 +82,11 @@ class TomaDeDatos : public QDialog {
  private:
   void ImprimirSeleccion(int copias, int region);
 
+  PuertoMnt& formularios_;
   AntesDeHoja antes_;
 };
 
-// Main-menu entry 14 opens the dialog modally.
-void InstalarTomaDeDatos(AccionesPrincipal& principal);
+// Main-menu entry 14 opens the dialog modally, over the forms' windows (which outlive it).
+void InstalarTomaDeDatos(AccionesPrincipal& principal, PuertoMnt& formularios);
 
 }  // namespace vex

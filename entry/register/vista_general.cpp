@@ -11,6 +11,7 @@
 
 #include "entry/engine/busqueda.h"
 #include "entry/engine/secciones.h"
+#include "entry/register/brw_mnt.h"
 #include "entry/register/modelo_filas.h"
 #include "platform/base/textos.h"
 #include "platform/ui/controles.h"
@@ -322,7 +323,7 @@ void VistaGeneral::RetornarSeleccion(int seccion) {
   const int fila = FilaActual();
   if (seccion < 0 || fila < 0) return;
   const QString codigo = CodigoFila(fila);
-  const QString contador = BuscarEnSeccion(seccion, codigo);
+  const QString contador = BuscarEnSeccion(MostrarBrwMnt, seccion, codigo);
   if (contador.isEmpty()) return;
   Responder(seccion, codigo, contador);
 }

@@ -95,8 +95,8 @@ void ReglasAgrarias() {
 
 }  // namespace
 
-Agrarias::Agrarias(QWidget* padre)
-    : FormularioSeccionMnt(6, QStringLiteral(" Actividad Agraria-Ganadera en Estimación Objetiva "), padre) {
+Agrarias::Agrarias(PuertoMnt& puerto, QWidget* padre)
+    : FormularioSeccionMnt(puerto, 6, QStringLiteral(" Actividad Agraria-Ganadera en Estimación Objetiva "), padre) {
   // Not "showing a record" from the start, before the table is opened.
   FijarTagDe(*this, QStringLiteral("LbVEX"), QStringLiteral("1"));
   const CampoRotulado columnas[2][18] = {
@@ -421,8 +421,7 @@ void DerivadosAgrarias(QWidget&, jet::Recordset& rs, PasosGrabar& pasos) {
   if (const Ley* ley = LeyDeEjercicio(EdicionActual().ejercicio)) Derivacion(ley->derivadosAgrarios, rs, pasos).Ejecutar();
 }
 
-void InstalarSeccionAgrarias() {
-  RegistrarSeccion<Agrarias>(6);
+void RegistrarReglasAgrarias() {
   ReglasAgrarias();
   // The extras add up: once, however often the form is installed again.
   static const bool extra = [] {

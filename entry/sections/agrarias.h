@@ -22,7 +22,7 @@ const LineaProducto (&LineasProducto())[21];
 class Agrarias : public FormularioSeccionMnt {
   Q_OBJECT
  public:
-  explicit Agrarias(QWidget* padre = nullptr);
+  explicit Agrarias(PuertoMnt& puerto, QWidget* padre = nullptr);
 
   // The yield of the line of a changed income or index field (line 16: of any of its fields).
   void CalRdtoModulo(int indice);
@@ -39,7 +39,7 @@ class Agrarias : public FormularioSeccionMnt {
 // The derived columns of a row being saved (in edit mode), from its columns.
 void DerivadosAgrarias(QWidget& formulario, jet::Recordset& rs, PasosGrabar& pasos);
 
-// Registers the form for its section, its checks, its derived columns and its lines on display.
-void InstalarSeccionAgrarias();
+// Registers the form's checks, its derived columns and its lines on display.
+void RegistrarReglasAgrarias();
 
 }  // namespace vex

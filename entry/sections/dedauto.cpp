@@ -420,7 +420,7 @@ QString ComunidadDeTabla(const QString& texto) {
 
 }  // namespace
 
-DedAuto::DedAuto(QWidget* padre) : FormularioSeccionMnt(11, QStringLiteral("Deducciones Autonómicas"), padre) {
+DedAuto::DedAuto(PuertoMnt& puerto, QWidget* padre) : FormularioSeccionMnt(puerto, 11, QStringLiteral("Deducciones Autonómicas"), padre) {
   // The common fields, in their tab order.
   const int kFila2 = kArriba + kEntreFilas;
   const struct {
@@ -624,8 +624,7 @@ void DedAuto::PresentarLista(QListWidget& lista, QLineEdit& campo) {
 void DedAuto::ImBrw_Click() {
   if (TagDe(*this, QStringLiteral("ImBrw")) != QLatin1String("152")) return;
   PunteroEspera();
-  if (const auto& selector = GanchosMantenimiento().selector)
-    selector(*this, QStringLiteral("TipoMUNI_Rioja"), objectName().toUpper(), Cmp(152)->text());
+  Mnt().Selector(*this, QStringLiteral("TipoMUNI_Rioja"), objectName().toUpper(), Cmp(152)->text());
   PunteroNormal();
 }
 

@@ -20,7 +20,7 @@ class DedAuto : public FormularioSeccionMnt {
   // From this code on a community shows no frame: its table holds the common fields only.
   static constexpr int kPrimeraSinMarco = 20;
 
-  explicit DedAuto(QWidget* padre = nullptr);
+  explicit DedAuto(PuertoMnt& puerto, QWidget* padre = nullptr);
 
   // The community's code in two digits; "00" until the form has read it.
   QString Autonomia() const { return autonomia_; }

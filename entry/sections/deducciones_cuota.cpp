@@ -131,8 +131,8 @@ void ReglasDedCuota() {
 
 }  // namespace
 
-DedCuota::DedCuota(QWidget* padre)
-    : FormularioSeccionMnt(10, QStringLiteral("Deducciones Generales de la Cuota"), padre) {
+DedCuota::DedCuota(PuertoMnt& puerto, QWidget* padre)
+    : FormularioSeccionMnt(puerto, 10, QStringLiteral("Deducciones Generales de la Cuota"), padre) {
   ColumnaCampos(kIzquierda, kArriba, kRotulo, kCampo,
                 {{0, "Descripción"},
                  {1, "Perceptor"},
@@ -414,9 +414,7 @@ void DedCuota::CamposComunidad() {
   }
 }
 
-void InstalarSeccionesDeducciones() {
-  RegistrarSeccion<DedCuota>(10);
-  RegistrarSeccion<DedAuto>(11);
+void RegistrarReglasDeducciones() {
   ReglasDedCuota();
   ReglasDedAuto();
 }

@@ -14,7 +14,7 @@ class DedCuota : public FormularioSeccionMnt {
  public:
   static constexpr int kPaneles = 7;
 
-  explicit DedCuota(QWidget* padre = nullptr);
+  explicit DedCuota(PuertoMnt& puerto, QWidget* padre = nullptr);
   void Cmp_Change(int indice) override;
   void Cmp_GotFocus(int indice) override;
   // Hides every panel; with recolocar also puts them all at the one place they share.
@@ -36,7 +36,7 @@ class DedCuota : public FormularioSeccionMnt {
 // The checks of the regional-deductions rows.
 void ReglasDedAuto();
 
-// Registers the form for its section and its checks.
-void InstalarSeccionesDeducciones();
+// Registers both forms' checks.
+void RegistrarReglasDeducciones();
 
 }  // namespace vex

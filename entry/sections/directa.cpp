@@ -130,8 +130,8 @@ void ReglasDirecta() {
 
 }  // namespace
 
-Directa::Directa(QWidget* padre)
-    : FormularioSeccionMnt(4, QStringLiteral("Actividades en Estimación Directa"), padre) {
+Directa::Directa(PuertoMnt& puerto, QWidget* padre)
+    : FormularioSeccionMnt(puerto, 4, QStringLiteral("Actividades en Estimación Directa"), padre) {
   const CampoRotulado columnas[3][16] = {
       {{0, "Tipo de actividad"},
        {1, "Perceptor"},
@@ -257,8 +257,7 @@ void Directa::ImBrw_Click() {
   PunteroEspera();
   const QLineEdit* tipo = Cmp(0);
   const QString familia = QString::number(TipoActividad(tipo ? tipo->text() : QString()));
-  if (const auto& selector = GanchosMantenimiento().selector)
-    selector(*this, QStringLiteral("TipoEPIGRAFE"), QStringLiteral("Directa"), familia);
+  Mnt().Selector(*this, QStringLiteral("TipoEPIGRAFE"), QStringLiteral("Directa"), familia);
   PunteroNormal();
 }
 
@@ -299,8 +298,7 @@ void MasDatosDirecta::TotalesPadre() {
   else d.Total_OtrosGastos();
 }
 
-void InstalarSeccionDirecta() {
-  RegistrarSeccion<Directa>(4);
+void RegistrarReglasDirecta() {
   ReglasDirecta();
   // The extras add up: once, however often the form is installed again.
   static const bool extra = [] {

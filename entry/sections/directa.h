@@ -17,7 +17,7 @@ class Directa : public FormularioSeccionMnt {
   // The display totals and the detail fields behind each.
   static constexpr int kTotalIngresos = 11, kTotalGastos = 45, kTotalPersonal = 46;
 
-  explicit Directa(QWidget* padre = nullptr);
+  explicit Directa(PuertoMnt& puerto, QWidget* padre = nullptr);
 
   // The heading family of an activity kind ("A01" 6, "A02" 7, "A03" 1, "A05" 2, "A04" 3, else 0).
   static int TipoActividad(const QString& texto);
@@ -51,7 +51,7 @@ class MasDatosDirecta : public DialogoDetalle {
   int cual_;
 };
 
-// Registers the form for its section, its checks and its totals on display.
-void InstalarSeccionDirecta();
+// Registers the form's checks and its totals on display.
+void RegistrarReglasDirecta();
 
 }  // namespace vex

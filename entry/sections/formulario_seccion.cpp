@@ -44,9 +44,9 @@ EtiquetaPulsable* CrearPulsable(const QString& nombre, const QString& texto, QWi
   return e;
 }
 
-FormularioSeccionMnt::FormularioSeccionMnt(int indice, const QString& titulo, QWidget* padre)
-    : FormularioMnt(QString::fromUtf8(SeccionValida(indice).formulario), QString::fromUtf8(SeccionValida(indice).tabla),
-                    titulo, padre) {
+FormularioSeccionMnt::FormularioSeccionMnt(PuertoMnt& puerto, int indice, const QString& titulo, QWidget* padre)
+    : FormularioMnt(puerto, QString::fromUtf8(SeccionValida(indice).formulario),
+                    QString::fromUtf8(SeccionValida(indice).tabla), titulo, padre) {
   FijarIndiceSeccion(QString::number(indice));
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // The frame every section form shares, on top of the engine's dialog: the form takes its name
 // and table from the section table, knows its own section index, and lays its fields out with
-// their captions. A section form is then its layout plus what it adds, and one registration.
+// their captions. A section form is then its layout plus what it adds; the forms' table
+// (secciones_entrada.h) makes it by its index.
 #include <QString>
 #include <functional>
 #include <initializer_list>
-#include <memory>
 
 #include "entry/engine/formulario_mnt.h"
 #include "entry/engine/secciones.h"
@@ -28,9 +28,9 @@ EtiquetaPulsable* CrearPulsable(const QString& nombre, const QString& texto, QWi
 class FormularioSeccionMnt : public FormularioMnt {
   Q_OBJECT
  public:
-  // The form of section `indice` (0 to 13) with that caption; its own index is its
-  // IndiceSeccion until the opener sets another.
-  FormularioSeccionMnt(int indice, const QString& titulo, QWidget* padre = nullptr);
+  // The form of section `indice` (0 to 13) with that caption, reaching its windows through the
+  // port; its own index is its IndiceSeccion until the opener sets another.
+  FormularioSeccionMnt(PuertoMnt& puerto, int indice, const QString& titulo, QWidget* padre = nullptr);
 
  protected:
   static constexpr int kAltoFila = 30;
@@ -46,11 +46,5 @@ class FormularioSeccionMnt : public FormularioMnt {
   // the help line lose their click and hover handlers (the bar labels still take the clicks).
   void SinManejadoresImagenes(bool operaciones, bool navegacion, bool ayuda);
 };
-
-// Registers the form class F (default-constructible) for its section.
-template <typename F>
-void RegistrarSeccion(int indice) {
-  RegistrarFormularioSeccion(indice, [] { return std::make_unique<F>(); });
-}
 
 }  // namespace vex

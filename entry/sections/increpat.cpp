@@ -189,8 +189,8 @@ const std::vector<CodigoComparado>& CodigosComparadosIncrePat() {
   return codigos;
 }
 
-IncrePat::IncrePat(Informe alInforme, QWidget* padre)
-    : FormularioSeccionMnt(8, QStringLiteral("Ganancias y Pérdidas Patrimoniales"), padre),
+IncrePat::IncrePat(PuertoMnt& puerto, Informe alInforme, QWidget* padre)
+    : FormularioSeccionMnt(puerto, 8, QStringLiteral("Ganancias y Pérdidas Patrimoniales"), padre),
       informe_(std::move(alInforme)) {
   // Not "showing a record" from the start, before the table is opened.
   FijarTagDe(*this, QStringLiteral("LbVEX"), QStringLiteral("1"));
@@ -536,8 +536,7 @@ void MasDatosGPPendientes::TotalesPadre() {
   if (auto* f = qobject_cast<IncrePat*>(&Padre())) f->Total_PendienteCobro();
 }
 
-void InstalarSeccionIncrePat(IncrePat::Informe informe) {
-  RegistrarFormularioSeccion(8, [informe = std::move(informe)] { return std::make_unique<IncrePat>(informe); });
+void RegistrarReglasIncrePat() {
   ReglasIncrePat();
   // The extras add up: once, however often the form is installed again.
   static const bool extra = [] {

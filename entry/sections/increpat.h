@@ -23,7 +23,7 @@ class IncrePat : public FormularioSeccionMnt {
   // What "Informe" runs on the form: the calculation report unless a test hands another; empty,
   // nothing.
   using Informe = std::function<void(IncrePat&)>;
-  explicit IncrePat(Informe informe = InformeCalculoGanancia, QWidget* padre = nullptr);
+  explicit IncrePat(PuertoMnt& puerto, Informe informe = InformeCalculoGanancia, QWidget* padre = nullptr);
 
   void Cmp_KeyPress(int indice, int& caracter) override;
   void Cmp_Change(int indice) override;
@@ -89,8 +89,7 @@ struct CodigoComparado {
 };
 const std::vector<CodigoComparado>& CodigosComparadosIncrePat();
 
-// Registers the form for its section, made with that "Informe" (the calculation report unless a
-// test hands another), its checks and what runs after every display.
-void InstalarSeccionIncrePat(IncrePat::Informe informe = InformeCalculoGanancia);
+// Registers the form's checks and what runs after every display.
+void RegistrarReglasIncrePat();
 
 }  // namespace vex

@@ -10,7 +10,6 @@
 #include "editions/edicion.h"
 #include "entry/engine/busqueda.h"
 #include "entry/engine/campos.h"
-#include "entry/engine/catalogo_campos.h"
 #include "entry/engine/estado_mnt.h"
 #include "entry/engine/registro_mnt.h"
 #include "entry/engine/validacion.h"
@@ -50,12 +49,8 @@ constexpr int kPendienteEjercicio = 46;
 // and stores them with the row.
 bool EditadoEnDialogo(int i) { return i >= 62 && i != 97 && i != 137 && i != 138 && i != 140; }
 
-// The detail dialogs by picture index, and the form field that stands for each.
+// The form field that stands for each detail dialog, by picture index.
 constexpr int kCampoDeDialogo[6] = {27, 33, 40, 22, 50, 51};
-std::array<AperturaDetalle, 6>& Dialogos() {
-  static std::array<AperturaDetalle, 6> d;
-  return d;
-}
 
 // The let types, whose depreciation is asked for.
 constexpr const char* kTiposArrendados[4] = {"Local / Vivienda arrendada sin reducción",
@@ -119,8 +114,8 @@ ResultadoAmortizacion AmortizacionAccesorio(const DatosAccesorio& d, double tipo
   return r;
 }
 
-Inmobiliario::Inmobiliario(PuertoInmobiliario* puerto, QWidget* padre)
-    : FormularioSeccionMnt(2, QStringLiteral("Rendimientos del Capital Inmobiliario"), padre), puerto_(puerto) {
+Inmobiliario::Inmobiliario(PuertoMnt& mnt, PuertoInmobiliario* puerto, QWidget* padre)
+    : FormularioSeccionMnt(mnt, 2, QStringLiteral("Rendimientos del Capital Inmobiliario"), padre), puerto_(puerto) {
   // Not "showing a record" from the start, before the table is opened.
   FijarTagDe(*this, QStringLiteral("LbVEX"), QStringLiteral("1"));
   const int ano = EdicionActual().ejercicio;
@@ -330,14 +325,14 @@ void Inmobiliario::ImSel_Click(int indice) {
   PunteroEspera();
   const QColor fondo = ColorFondoDe(*campo);
   FijarColorFondo(*campo, ColorCampoMarcado);
-  if (const AperturaDetalle& dialogo = Dialogos()[std::size_t(indice)]) dialogo(*this);
+  AbrirDetalle(indice);
   PunteroNormal();
   FijarColorFondo(*campo, fondo);
   if (campo->isEnabled()) campo->setFocus();
 }
 
 void Inmobiliario::Im_Click() {
-  const QString referencia = RegBuscar(QStringLiteral("InmobiliarioAcN"), CodigoContribuyente(), {}, {}, {});
+  const QString referencia = RegBuscar(VentanaDeBusqueda(), QStringLiteral("InmobiliarioAcN"), CodigoContribuyente(), {}, {}, {});
   if (!referencia.isEmpty())
     if (QLineEdit* c = Cmp(61)) FijarTexto(*c, referencia);
 }
@@ -449,11 +444,6 @@ Currency Inmobiliario::Amortizacion(int item) {
   Escribir(b->base, r.base);
   Escribir(b->normal, r.normal);
   return r.normal;
-}
-
-AperturaDetalle InstalarDialogoDetalleInmobiliario(int indice, AperturaDetalle dialogo) {
-  if (indice < 0 || indice >= 6) return {};
-  return std::exchange(Dialogos()[std::size_t(indice)], std::move(dialogo));
 }
 
 namespace {
@@ -579,16 +569,8 @@ void ReglasInmobiliario() {
 
 }  // namespace
 
-void InstalarSeccionInmobiliario(PuertoInmobiliario* puerto) {
-  RegistrarFormularioSeccion(2, [puerto] { return std::make_unique<Inmobiliario>(puerto); });
-  InstalarCatalogoCamposInmobiliario([](QWidget& f) {
-    f.setProperty("KeyPreview", true);
-    f.setProperty("AutoRedraw", true);
-    if (f.objectName() != QLatin1String(kNombre)) return;
-    DefinirCamposCatalogo(f, f.objectName());
-  });
+void RegistrarReglasInmobiliario() {
   ReglasInmobiliario();
-  InstalarDialogosInmobiliario();
   // The extras add up: once, however often the form is installed again.
   static const bool extra = [] {
     RegistrarExtraMostrar(QString::fromLatin1(kNombre), [](QWidget& f, jet::Recordset&) {

@@ -3,7 +3,6 @@
 // and use, values, rent and expenses, the four-year carry-forward of the interest and repairs
 // above the rent, and the depreciation of a let property and of its accessory items.
 #include <array>
-#include <functional>
 
 #include "calc/core/amortizacion.h"
 #include "entry/sections/formulario_seccion.h"
@@ -53,13 +52,14 @@ class Inmobiliario : public FormularioSeccionMnt {
   Q_OBJECT
  public:
   // puerto: the edition's additions, which outlive the form; none, the common form.
-  explicit Inmobiliario(PuertoInmobiliario* puerto = nullptr, QWidget* padre = nullptr);
+  explicit Inmobiliario(PuertoMnt& mnt, PuertoInmobiliario* puerto = nullptr, QWidget* padre = nullptr);
 
   // The edition's additions the form was made with, nothing without them.
   PuertoInmobiliario* Puerto() const { return puerto_; }
 
   void Cmp_Change(int indice) override;
-  // The detail dialogs by picture index 0 to 5; an index without a dialog opens nothing.
+  // The detail dialogs by picture index 0 to 5, each with its field highlighted meanwhile; an
+  // accessory item has none.
   void ImSel_Click(int indice);
   // The property an accessory item belongs to, from the taxpayer's let properties.
   void Im_Click();
@@ -78,6 +78,9 @@ class Inmobiliario : public FormularioSeccionMnt {
 
  protected:
   void changeEvent(QEvent* evento) override;
+  // The detail dialog of a picture index 0 to 5 over the form, modally: the tenants, the expenses
+  // "R" and "P", the depreciation, the expenses "C" and "J" (inmobiliario_detalle.h).
+  virtual void AbrirDetalle(int indice);
 
  private:
   Currency Importe(int campo) const;
@@ -88,12 +91,7 @@ class Inmobiliario : public FormularioSeccionMnt {
   PuertoInmobiliario* puerto_;
 };
 
-// Opens the detail dialog of a picture index over the form (filled by the dialogs' module).
-using AperturaDetalle = std::function<void(Inmobiliario&)>;
-AperturaDetalle InstalarDialogoDetalleInmobiliario(int indice, AperturaDetalle dialogo);
-
-// Registers the form for section 2, made with the edition's additions (none: the common form),
-// its catalogue routine, checks and display extras.
-void InstalarSeccionInmobiliario(PuertoInmobiliario* puerto = nullptr);
+// Registers the form's checks and display extras.
+void RegistrarReglasInmobiliario();
 
 }  // namespace vex

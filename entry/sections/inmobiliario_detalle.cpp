@@ -143,26 +143,18 @@ void MasDatosInmArrendatarios::DefinirCampos() {
   for (int i : {3, 4}) DefinirComoInmobiliario(*this, i, 62 + i);
 }
 
-void InstalarDialogosInmobiliario() {
-  const auto gastos = [](const char* clase) {
-    const QString c = QString::fromLatin1(clase);
-    return [c](Inmobiliario& f) {
-      MasDatosInmGastos d(f, c);
-      MostrarDetalle(d);
-    };
-  };
-  InstalarDialogoDetalleInmobiliario(0, [](Inmobiliario& f) {
-    MasDatosInmArrendatarios d(f);
+void Inmobiliario::AbrirDetalle(int indice) {
+  static constexpr const char* kGastos[6] = {nullptr, "R", "P", nullptr, "C", "J"};
+  if (indice == 0) {
+    MasDatosInmArrendatarios d(*this);
     MostrarDetalle(d);
-  });
-  InstalarDialogoDetalleInmobiliario(1, gastos("R"));
-  InstalarDialogoDetalleInmobiliario(2, gastos("P"));
-  InstalarDialogoDetalleInmobiliario(3, [](Inmobiliario& f) {
-    MasDatosInmAmortizacion d(f);
+  } else if (indice == 3) {
+    MasDatosInmAmortizacion d(*this);
     MostrarDetalle(d);
-  });
-  InstalarDialogoDetalleInmobiliario(4, gastos("C"));
-  InstalarDialogoDetalleInmobiliario(5, gastos("J"));
+  } else if (indice > 0 && indice < 6) {
+    MasDatosInmGastos d(*this, QString::fromLatin1(kGastos[indice]));
+    MostrarDetalle(d);
+  }
 }
 
 }  // namespace vex

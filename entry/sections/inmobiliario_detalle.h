@@ -6,7 +6,6 @@
 // "&Aceptar"; the form stores them with its row.
 #include <QMap>
 #include <QString>
-#include <functional>
 
 #include "entry/engine/dialogo_detalle.h"
 
@@ -106,8 +105,5 @@ class MasDatosInmMejoras : public DialogoDetalle {
 // Defines a dialog's field as the property form's field it stands for is catalogued (its
 // column, type and list); tipo, when given, replaces the type and drops the list.
 void DefinirComoInmobiliario(QWidget& dialogo, int campo, int campoFormulario, const QString& tipo = {});
-
-// Installs the dialogs on the property form's pictures.
-void InstalarDialogosInmobiliario();
 
 }  // namespace vex

@@ -476,7 +476,7 @@ void MasDatosInmAmortizacion::ImSel_Click(int indice) {
 void MasDatosInmAmortizacion::CmImAcc_Click(int indice) {
   if (indice < 0 || indice > 2) return;
   const QString respuesta =
-      RegBuscar(QStringLiteral("InmobiliarioAc"), Formulario().CodigoContribuyente(), {}, {}, {});
+      RegBuscar(Formulario().VentanaDeBusqueda(), QStringLiteral("InmobiliarioAc"), Formulario().CodigoContribuyente(), {}, {}, {});
   QStringList partes;
   if (respuesta.isEmpty() || TrocearTexto(respuesta, QLatin1Char('|'), partes) == 0) return;
   while (partes.size() < 8) partes << QString();

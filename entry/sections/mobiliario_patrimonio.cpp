@@ -182,18 +182,19 @@ const std::vector<TextoComparado>& TextosComparados() {
   return textos;
 }
 
-SeccionConPais::SeccionConPais(int indice, const QString& titulo, const QString& modoPais, QWidget* padre)
-    : FormularioSeccionMnt(indice, titulo, padre), modoPais_(modoPais) {}
+SeccionConPais::SeccionConPais(PuertoMnt& puerto, int indice, const QString& titulo, const QString& modoPais,
+                               QWidget* padre)
+    : FormularioSeccionMnt(puerto, indice, titulo, padre), modoPais_(modoPais) {}
 
 void SeccionConPais::ImBrw_Click() {
   if (TagDe(*this, QStringLiteral("ImBrw")) != QString::number(kPais)) return;
   PunteroEspera();
-  if (const auto& selector = GanchosMantenimiento().selector) selector(*this, QStringLiteral("TipoPAIS"), modoPais_, {});
+  Mnt().Selector(*this, QStringLiteral("TipoPAIS"), modoPais_, {});
   PunteroNormal();
 }
 
-Mobiliario::Mobiliario(QWidget* padre)
-    : SeccionConPais(3, QStringLiteral("Rendimientos del Capital Mobiliario"), QStringLiteral("M"), padre) {
+Mobiliario::Mobiliario(PuertoMnt& puerto, QWidget* padre)
+    : SeccionConPais(puerto, 3, QStringLiteral("Rendimientos del Capital Mobiliario"), QStringLiteral("M"), padre) {
   // Not "showing a record" from the start, before the table is opened.
   FijarTagDe(*this, QStringLiteral("LbVEX"), QStringLiteral("1"));
   ColumnaCampos(kIzquierda, kArriba, kRotulo3, kCampo3,
@@ -259,8 +260,8 @@ void SegundoTitularAtribucion(FormularioMnt& f, int porcentaje, int nif) {
   if (QWidget* rotulo = ControlDe(f, QStringLiteral("Lb_24"))) rotulo->setEnabled(!bloquear);
 }
 
-OtrosDatos::OtrosDatos(QWidget* padre)
-    : SeccionConPais(12, QStringLiteral("Otros Datos del Patrimonio"), QStringLiteral("O"), padre) {
+OtrosDatos::OtrosDatos(PuertoMnt& puerto, QWidget* padre)
+    : SeccionConPais(puerto, 12, QStringLiteral("Otros Datos del Patrimonio"), QStringLiteral("O"), padre) {
   ColumnaCampos(kIzquierda, kArriba, kRotulo2, kCampo2,
                 {{0, "Descripción"},
                  {1, "Apartado del patrimonio"},
@@ -291,9 +292,7 @@ OtrosDatos::OtrosDatos(QWidget* padre)
   CamposConSelector({kPais}, {kPais}, 45);
 }
 
-void InstalarSeccionesPatrimonio() {
-  RegistrarSeccion<Mobiliario>(3);
-  RegistrarSeccion<OtrosDatos>(12);
+void RegistrarReglasPatrimonio() {
   ReglasMobiliario();
   ReglasOtrosDatos();
   // The extras add up: once, however often the forms are installed again.

@@ -13,7 +13,8 @@ namespace vex {
 class SeccionConPais : public FormularioSeccionMnt {
   Q_OBJECT
  public:
-  SeccionConPais(int indice, const QString& titulo, const QString& modoPais, QWidget* padre = nullptr);
+  SeccionConPais(PuertoMnt& puerto, int indice, const QString& titulo, const QString& modoPais,
+                 QWidget* padre = nullptr);
   void ImBrw_Click() override;
 
  private:
@@ -24,7 +25,7 @@ class SeccionConPais : public FormularioSeccionMnt {
 class Mobiliario : public SeccionConPais {
   Q_OBJECT
  public:
-  explicit Mobiliario(QWidget* padre = nullptr);
+  explicit Mobiliario(PuertoMnt& puerto, QWidget* padre = nullptr);
   void Cmp_Change(int indice) override;
 
  private:
@@ -35,7 +36,7 @@ class Mobiliario : public SeccionConPais {
 class OtrosDatos : public SeccionConPais {
   Q_OBJECT
  public:
-  explicit OtrosDatos(QWidget* padre = nullptr);
+  explicit OtrosDatos(PuertoMnt& puerto, QWidget* padre = nullptr);
 };
 
 // The display texts the rules of both forms compare a list field with, and the list each belongs
@@ -50,7 +51,7 @@ const std::vector<TextoComparado>& TextosComparados();
 // and its caption "Lb_24" are locked and the field blanked; otherwise both are enabled.
 void SegundoTitularAtribucion(FormularioMnt& f, int porcentaje, int nif);
 
-// Registers both forms for their sections, their checks and the second-holder rule on display.
-void InstalarSeccionesPatrimonio();
+// Registers both forms' checks and the second-holder rule on display.
+void RegistrarReglasPatrimonio();
 
 }  // namespace vex

@@ -78,7 +78,7 @@ void ReglasModulos() {
 
 }  // namespace
 
-Modulos::Modulos(QWidget* padre) : FormularioSeccionMnt(5, QStringLiteral("Módulos Empresariales"), padre) {
+Modulos::Modulos(PuertoMnt& puerto, QWidget* padre) : FormularioSeccionMnt(puerto, 5, QStringLiteral("Módulos Empresariales"), padre) {
   // Not "showing a record" from the start, before the tables are opened.
   FijarTagDe(*this, QStringLiteral("LbVEX"), QStringLiteral("1"));
   const auto rotulo = [this](int campo, const char* texto, const QRect& g) {
@@ -346,7 +346,7 @@ void Modulos::ImBrw_Click() {
   QLineEdit* c = Cmp(0);
   if (!c) return;
   const QString elegido =
-      RegBuscar(QStringLiteral("Legal"), QStringLiteral("R"), QStringLiteral("E"), QStringLiteral("P"), c->text());
+      RegBuscar(VentanaDeBusqueda(), QStringLiteral("Legal"), QStringLiteral("R"), QStringLiteral("E"), QStringLiteral("P"), c->text());
   if (elegido.isEmpty()) return;
   FijarTexto(*c, elegido);
   if (ValidarEpigrafe(c->text().trimmed()))
@@ -444,8 +444,7 @@ void Modulos::Mesas_Click() {
   if (QLineEdit* c = Cmp(17); c && c->isEnabled()) c->setFocus();
 }
 
-void InstalarSeccionModulos() {
-  RegistrarSeccion<Modulos>(5);
+void RegistrarReglasModulos() {
   ReglasModulos();
   // The extras add up: once, however often the form is installed again.
   static const bool extra = [] {

@@ -22,7 +22,7 @@ struct LeyEntradaModulos;
 class Modulos : public FormularioSeccionMnt {
   Q_OBJECT
  public:
-  explicit Modulos(QWidget* padre = nullptr);
+  explicit Modulos(PuertoMnt& puerto, QWidget* padre = nullptr);
   ~Modulos() override;
 
   // The two fixed heading lists.
@@ -136,7 +136,7 @@ Currency AnualizarUnidades(Currency valor, int base, Currency unidades, int dias
 // the season, then the activity flags and corrector-index codes.
 void DerivadosModulos(QWidget& formulario, jet::Recordset& rs, PasosGrabar& pasos);
 
-// Registers the form for its section, its checks, its derived columns and its display extra.
-void InstalarSeccionModulos();
+// Registers the form's checks, its derived columns and its display extra.
+void RegistrarReglasModulos();
 
 }  // namespace vex

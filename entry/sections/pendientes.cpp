@@ -135,8 +135,8 @@ void ReglasPendientes() {
 
 }  // namespace
 
-Pendientes::Pendientes(QWidget* padre)
-    : FormularioSeccionMnt(13, QStringLiteral("Importes a Compensar de Ejercicios Anteriores"), padre) {
+Pendientes::Pendientes(PuertoMnt& puerto, QWidget* padre)
+    : FormularioSeccionMnt(puerto, 13, QStringLiteral("Importes a Compensar de Ejercicios Anteriores"), padre) {
   // The columns hold every field the dialog does not: the catalogue binds them all.
   const CampoRotulado columnas[3][12] = {
       {{0, "Descripción"},
@@ -327,8 +327,7 @@ void MasDatosPendientes::DefinirCampos() {
     DefinirCampo(*this, c.indice, c.indice, QString::fromLatin1(c.columna), QStringLiteral("D1102"), QStringLiteral("@"));
 }
 
-void InstalarSeccionPendientes() {
-  RegistrarSeccion<Pendientes>(13);
+void RegistrarReglasPendientes() {
   ReglasPendientes();
   // The extras add up: once, however often the form is installed again.
   static const bool extra = [] {

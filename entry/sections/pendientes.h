@@ -10,7 +10,7 @@ namespace vex {
 class Pendientes : public FormularioSeccionMnt {
   Q_OBJECT
  public:
-  explicit Pendientes(QWidget* padre = nullptr);
+  explicit Pendientes(PuertoMnt& puerto, QWidget* padre = nullptr);
 
   // Shows "LbHayImportes" when any amount of the dialog is not zero.
   void MarcaDe_HayMasImportes();
@@ -41,7 +41,7 @@ class MasDatosPendientes : public DialogoDetalle {
 // The fields of the form the dialog's fields 0 to 7 stand for.
 extern const int kCamposMasDatosPendientes[8];
 
-// Registers the form for its section, its checks and the mark on display.
-void InstalarSeccionPendientes();
+// Registers the form's checks and the mark on display.
+void RegistrarReglasPendientes();
 
 }  // namespace vex

@@ -54,7 +54,7 @@ void ReglasReducciones() {
 
 }  // namespace
 
-Trabajo::Trabajo(QWidget* padre) : FormularioSeccionMnt(1, QStringLiteral("Rendimientos del Trabajo"), padre) {
+Trabajo::Trabajo(PuertoMnt& puerto, QWidget* padre) : FormularioSeccionMnt(puerto, 1, QStringLiteral("Rendimientos del Trabajo"), padre) {
   ColumnaCampos(kIzquierda, kArriba, kRotulo, kCampo,
                 {{0, "Entidad pagadora"},
                  {1, "Perceptor"},
@@ -85,7 +85,7 @@ Trabajo::Trabajo(QWidget* padre) : FormularioSeccionMnt(1, QStringLiteral("Rendi
                  {25, "Aportaciones por decisión del trabajador"}});
 }
 
-TransFis::TransFis(QWidget* padre) : FormularioSeccionMnt(7, QStringLiteral("Imputaciones A.T.E y U.T.E."), padre) {
+TransFis::TransFis(PuertoMnt& puerto, QWidget* padre) : FormularioSeccionMnt(puerto, 7, QStringLiteral("Imputaciones A.T.E y U.T.E."), padre) {
   // Not "loading a record" from the start, before the table is opened.
   FijarTagDe(*this, QStringLiteral("LbVEX"), QStringLiteral("1"));
   ColumnaCampos(kIzquierda, kArriba, kRotulo, kCampo,
@@ -117,8 +117,8 @@ TransFis::TransFis(QWidget* padre) : FormularioSeccionMnt(7, QStringLiteral("Imp
   SinManejadoresImagenes(true, true, true);
 }
 
-Reducciones::Reducciones(QWidget* padre)
-    : FormularioSeccionMnt(9, QStringLiteral("Reducciones de la Base General"), padre) {
+Reducciones::Reducciones(PuertoMnt& puerto, QWidget* padre)
+    : FormularioSeccionMnt(puerto, 9, QStringLiteral("Reducciones de la Base General"), padre) {
   ColumnaCampos(kIzquierda, kArriba, kRotulo, kCampo,
                 {{0, "Entidad"},
                  {1, "Perceptor"},
@@ -144,10 +144,7 @@ Reducciones::Reducciones(QWidget* padre)
   CamposNif({3, 7, 18});
 }
 
-void InstalarSeccionesSimples() {
-  RegistrarSeccion<Trabajo>(1);
-  RegistrarSeccion<TransFis>(7);
-  RegistrarSeccion<Reducciones>(9);
+void RegistrarReglasSeccionesSimples() {
   ReglasTrabajo();
   ReglasTransFis();
   ReglasReducciones();

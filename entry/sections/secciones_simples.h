@@ -9,7 +9,7 @@ namespace vex {
 class Trabajo : public FormularioSeccionMnt {
   Q_OBJECT
  public:
-  explicit Trabajo(QWidget* padre = nullptr);
+  explicit Trabajo(PuertoMnt& puerto, QWidget* padre = nullptr);
 };
 
 // Section 7, one row per entity whose income is imputed to the taxpayer. Its pictures react to
@@ -17,17 +17,17 @@ class Trabajo : public FormularioSeccionMnt {
 class TransFis : public FormularioSeccionMnt {
   Q_OBJECT
  public:
-  explicit TransFis(QWidget* padre = nullptr);
+  explicit TransFis(PuertoMnt& puerto, QWidget* padre = nullptr);
 };
 
 // Section 9, one row per reduction of the general base. Enter checks the letter of its NIFs.
 class Reducciones : public FormularioSeccionMnt {
   Q_OBJECT
  public:
-  explicit Reducciones(QWidget* padre = nullptr);
+  explicit Reducciones(PuertoMnt& puerto, QWidget* padre = nullptr);
 };
 
-// Registers the three forms for their sections and their validation rules.
-void InstalarSeccionesSimples();
+// Registers the three forms' validation rules.
+void RegistrarReglasSeccionesSimples();
 
 }  // namespace vex

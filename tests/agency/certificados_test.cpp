@@ -113,9 +113,7 @@ TEST_F(ElegirCertificadoTest, CancellingAfterMovingTheSelectionChoosesNothing) {
       }
       EXPECT_FALSE(d.isVisible()) << como;
     });
-    FormResult = "left over";  // a stale answer of another dialog is never taken as the choice
     EXPECT_FALSE(ElegirCertificado().has_value()) << como;
-    EXPECT_EQ(FormResult, "left over") << como;
   }
 }
 

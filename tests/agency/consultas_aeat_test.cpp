@@ -7,6 +7,7 @@
 
 #include "entry/engine/busqueda.h"
 #include "tests/agency/solicitudes_prueba.h"
+#include "tests/entry/register/eleccion_busqueda.h"
 #include "tests/support/guion.h"
 
 namespace vex {
@@ -14,23 +15,18 @@ namespace {
 
 class Consultas : public prueba::Solicitudes {
  protected:
-  void SetUp() override {
-    prueba::Solicitudes::SetUp();
-    antes = InstalarVentanaBusqueda([](const Busqueda&, jet::Recordset&) { return QString("T1|GARCIA"); });
-  }
-  void TearDown() override {
-    InstalarVentanaBusqueda(antes);
-    prueba::Solicitudes::TearDown();
-  }
   ConsultasAEAT& Abrir(const QString& tag) {
     w = std::make_unique<ConsultasAEAT>();
     w->FijarTitulo("Estado de la declaración");
     w->FijarTag(tag);
     w->show();
+    // The taxpayer T1 chosen in the register's grid.
+    prueba::Guion g;
+    g.Formulario("BrwMnt", prueba::ElegirEnBusqueda([](const Busqueda&, jet::Recordset&) { return QString("T1"); }));
     w->ImBuscar_Click();
+    EXPECT_FALSE(g.Pendiente());
     return *w;
   }
-  VentanaBusqueda antes;
   std::unique_ptr<ConsultasAEAT> w;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/net/ajustes_red.h"
 #include "shell/principal.h"
 #include "tests/agency/solicitudes_prueba.h"
+#include "tests/entry/register/eleccion_busqueda.h"
 #include "tests/support/guion.h"
 #include "tests/support/lanzador_grabado.h"
 
@@ -206,10 +207,13 @@ TEST_F(NumRef, TheCodeFieldChoosesTheTaxpayerAndEnteringItEmptiesTheHolders) {
     EXPECT_FALSE(g.Pendiente());
   }
   EXPECT_FALSE(v.CmOp(0).isEnabled());
-  // The search's answer before its first "|" is the code.
-  const VentanaBusqueda antes = InstalarVentanaBusqueda([](const Busqueda&, jet::Recordset&) { return QString("T1"); });
-  v.ImBuscar_Click();
-  InstalarVentanaBusqueda(antes);
+  // The taxpayer chosen in the register's grid.
+  {
+    prueba::Guion g;
+    g.Formulario("BrwMnt", prueba::ElegirEnBusqueda([](const Busqueda&, jet::Recordset&) { return QString("T1"); }));
+    v.ImBuscar_Click();
+    EXPECT_FALSE(g.Pendiente());
+  }
   EXPECT_EQ(v.Cmp(10).text(), "T1");
   EXPECT_EQ(v.Cmp(0).text(), "12345678Z");
   v.ChOp(0).setChecked(true);

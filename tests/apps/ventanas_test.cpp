@@ -19,7 +19,6 @@
 #include "entry/engine/estado_mnt.h"
 #include "entry/engine/formulario_mnt.h"
 #include "entry/engine/secciones.h"
-#include "entry/sections/instalar_secciones.h"
 #include "entry/register/brw_mnt.h"
 #include "entry/register/entrada_datos.h"
 #include "entry/register/mas_datos.h"
@@ -39,6 +38,7 @@
 #include "entry/sections/intereses_demora.h"
 #include "entry/sections/increpat.h"
 #include "entry/sections/pendientes.h"
+#include "entry/sections/secciones_entrada.h"
 #include "entry/sections/secciones_simples.h"
 #include "platform/jet/dao.h"
 #include "results/ficha.h"
@@ -79,7 +79,8 @@ class Ventanas : public prueba::ConEntorno {
  protected:
   // The register's windows of the family form; installed, they outlive the fixture.
   static inline PuertoMiembrosRegistro registro;
-  // The taxpayer form's windows: only its detail dialogs, over the family form's.
+  // The taxpayer form's windows: only its detail dialogs, over the family form's, and the
+  // program's section forms.
   static inline prueba::PuertoEntradaPrueba ventanasEntrada;
 
   void SetUp() override {
@@ -95,15 +96,20 @@ class Ventanas : public prueba::ConEntorno {
     rs.SetField("Apl2", 1);
     rs.Update();
     RsContribuyentes.Requery();
-    InstalarSeccionesEntrada();
+    RegistrarReglasMiembrosUF();
+    RegistrarReglasSecciones();
+    ventanasEntrada.formularios.secciones[0] = [](PuertoMnt& p) { return std::make_unique<MiembrosUF>(registro, p); };
+    for (int i = 1; i <= 13; ++i)
+      ventanasEntrada.formularios.secciones[i] = [i](PuertoMnt& p) { return CrearSeccionEntrada(i, p); };
     ventanasEntrada.masDatos = [](const QString& dialogo, const QString& tag) {
       MasDatosEntradaDatos(registro, dialogo, tag);
     };
     InstalarEntradaDatos(acciones, ventanasEntrada);
-    InstalarMiembrosUF(registro);
   }
   void TearDown() override {
     entrada.reset();
+    ventanasEntrada.formularios.pantalla = {};
+    ventanasEntrada.formularios.operaciones = {};
     DescargarMenuConIconos();
     CerrarBDs();
     FijarEspacioBD(nullptr);
@@ -127,14 +133,19 @@ class Ventanas : public prueba::ConEntorno {
     return *entrada;
   }
 
+  // The loaded form of a section, as the register form's loop makes it.
+  static std::unique_ptr<FormularioMnt> Seccion(int indice) {
+    return ventanasEntrada.formularios.FormularioSeccion(indice);
+  }
+
   // Every section form that has one, opened on a row of the taxpayer's from the register form
   // as its loop opens it, checked, then handed to ver; how many were opened.
   int CadaSeccion(const std::function<void(FormularioMnt&)>& ver) {
     int vistas = 0;
     for (int i = 0; i <= 13; ++i) {
-      if (!HayFormularioSeccion(i)) continue;
+      if (!ventanasEntrada.formularios.SeccionDisponible(i)) continue;
       Fila(TablaDeSeccion(i, kCodigo));
-      std::unique_ptr<FormularioMnt> f = FormularioSeccion(i);
+      std::unique_ptr<FormularioMnt> f = Seccion(i);
       EXPECT_NE(f, nullptr) << i;
       if (!f) continue;
       f->FijarIndiceSeccion(QString::number(i));
@@ -215,7 +226,7 @@ TEST_F(Ventanas, TheDetailDialogs) {
     Comprobar(d);
   }
   Fila("MiembrosUF");
-  std::unique_ptr<FormularioMnt> miembros = FormularioSeccion(0);
+  std::unique_ptr<FormularioMnt> miembros = Seccion(0);
   ASSERT_NE(miembros, nullptr);
   miembros->show();
   miembros->Form_Activate();
@@ -238,7 +249,7 @@ TEST_F(Ventanas, TheDetailDialogs) {
     Comprobar(*d);
   }
   Fila("Importes Pendientes");
-  std::unique_ptr<FormularioMnt> pendientes = FormularioSeccion(13);
+  std::unique_ptr<FormularioMnt> pendientes = Seccion(13);
   ASSERT_NE(pendientes, nullptr);
   pendientes->show();
   pendientes->Form_Activate();
@@ -255,7 +266,7 @@ TEST_F(Ventanas, TheDetailDialogs) {
     Comprobar(d);
   }
   Fila("Actividades Directas");
-  std::unique_ptr<FormularioMnt> directa = FormularioSeccion(4);
+  std::unique_ptr<FormularioMnt> directa = Seccion(4);
   ASSERT_NE(directa, nullptr);
   directa->show();
   directa->Form_Activate();
@@ -266,7 +277,7 @@ TEST_F(Ventanas, TheDetailDialogs) {
     Comprobar(d);
   }
   Fila("Capital Inmobiliario");
-  std::unique_ptr<FormularioMnt> inmuebles = FormularioSeccion(2);
+  std::unique_ptr<FormularioMnt> inmuebles = Seccion(2);
   ASSERT_NE(inmuebles, nullptr);
   inmuebles->show();
   inmuebles->Form_Activate();
@@ -367,7 +378,6 @@ TEST_F(Ventanas, TheYearTransferAndItsSearchGrid) {
                     "VALUES ('000001', '12345678Z', 'FERNANDEZ DE LA FUENTE', 'GUTIERREZ', 'MARIA JOSEFA', 1)");
     general.Close();
   }
-  InstalarBrwMnt();
   TraspasoEjer v;
   v.show();
   v.Form_Activate();
@@ -380,11 +390,10 @@ TEST_F(Ventanas, TheYearTransferAndItsSearchGrid) {
 
 TEST_F(Ventanas, TheRegisterWindows) {
   Entrada();
-  InstalarBrwMnt();
   {
     prueba::Guion g;
     g.Formulario("BrwMnt", [](QDialog& d) { Comprobar(d); });
-    RegBuscar("EntradaDatos", kCodigo, {}, {}, {});
+    RegBuscar(MostrarBrwMnt, "EntradaDatos", kCodigo, {}, {}, {});
     EXPECT_FALSE(g.Pendiente());
   }
   VistaGeneral v(kCodigo);
@@ -393,7 +402,7 @@ TEST_F(Ventanas, TheRegisterWindows) {
   Comprobar(u);
   SelecSocio s;
   Comprobar(s);
-  TomaDeDatos t;
+  TomaDeDatos t(ventanasEntrada.formularios);
   Comprobar(t);
 }
 
@@ -530,7 +539,8 @@ TEST_F(Ventanas, TheFiscalYear2019NotesAndPictureBars) {
   NotasEdicion2019 n("nota");
   n.show();
   Comprobar(n);
-  InstalarBarrasImagen();
+  ventanasEntrada.formularios.pantalla = PonerBarrasImagen;
+  ventanasEntrada.formularios.operaciones = HabilitarBarrasImagen;
   {
     prueba::Guion g;
     g.Formulario("EntradaDatos", [](QDialog& d) { Comprobar(d); });
@@ -543,8 +553,6 @@ TEST_F(Ventanas, TheFiscalYear2019NotesAndPictureBars) {
     if (ControlDe(f, "Im_0") || ControlDe(f, "Im")) ++conBusqueda;
   });
   EXPECT_GE(conBusqueda, 4);
-  GanchosMantenimiento().pantalla = {};
-  GanchosMantenimiento().operaciones = {};
 }
 
 }  // namespace

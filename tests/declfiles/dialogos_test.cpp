@@ -240,7 +240,6 @@ TEST_F(Dialogos, TheFolderChooserAndThePrinterSetUp) {
   QTest::keyClick(&d, Qt::Key_B, Qt::ControlModifier);
   EXPECT_EQ(inicio, DirectorioTemporal());
   EXPECT_EQ(d.Cmp(0)->text(), elegida);  // as chosen, not upper-cased
-  EXPECT_TRUE(FormResult.isEmpty());
   guion.Formulario("SelecDir", [&](QDialog& f) { inicio = static_cast<SelecDir&>(f).Tag; });
   d.ElegirCarpeta();
   EXPECT_EQ(inicio, elegida);

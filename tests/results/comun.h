@@ -24,6 +24,7 @@
 #include "shell/configuracion.h"
 #include "shell/crear_datos.h"
 #include "shell/menu_iconos.h"
+#include "tests/entry/engine/puerto_mnt_prueba.h"
 #include "tests/support/bases_programa.h"
 #include "tests/support/entorno.h"
 #include "tests/support/guion.h"
@@ -49,7 +50,8 @@ inline QByteArray Imagen(const Cajas& cajas, int numCasillas = 3301) {
 // A section form standing in for the real ones: it only records how it was opened.
 class SeccionPrueba : public FormularioMnt {
  public:
-  SeccionPrueba(const QString& nombre, const QString& tabla) : FormularioMnt(nombre, tabla, nombre) {}
+  SeccionPrueba(PuertoMnt& puerto, const QString& nombre, const QString& tabla)
+      : FormularioMnt(puerto, nombre, tabla, nombre) {}
 };
 
 // A scripted calculation: each kind of run does what the test gave it, and fails when not given.
@@ -156,7 +158,7 @@ class BaseResultados : public ConEntorno {
   // Builds, shows and activates the result screen for the taxpayer (any box it shows must be
   // scripted by the caller).
   Precalculo& Abrir() {
-    ventana = std::make_unique<Precalculo>(*calculoPantalla, *ventanas);
+    ventana = std::make_unique<Precalculo>(*calculoPantalla, *ventanas, secciones);
     ventana->FijarTag(kCodigo);
     ventana->show();
     ventana->Form_Activate();
@@ -193,6 +195,8 @@ class BaseResultados : public ConEntorno {
   PuertoCalculo* calculoPantalla = &calculo;
   VentanasGuionadas guionVentanas;
   PuertoResultados* ventanas = &guionVentanas;
+  // The section forms the screens' jumps open: none unless a test gives them.
+  PuertoMntPrueba secciones;
   std::unique_ptr<Precalculo> ventana;
   int ejecuciones = 0;
   QStringList codigosCalculados;

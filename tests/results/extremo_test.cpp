@@ -28,8 +28,8 @@
 #include "entry/sections/modulos.h"
 #include "entry/sections/intereses_demora.h"
 #include "entry/sections/increpat.h"
-#include "entry/sections/instalar_secciones.h"
 #include "entry/sections/pendientes.h"
+#include "entry/sections/secciones_entrada.h"
 #include "entry/sections/secciones_simples.h"
 #include "platform/base/importes.h"
 #include "platform/base/texto_es.h"
@@ -60,10 +60,15 @@ class Extremo : public ConEntorno {
     ASSERT_TRUE(CrearResultados(BDTemporal));
     ASSERT_TRUE(CrearOtrosResultados(BDTemporal));
     InstalarEntradaDatos(acciones, puerto);
-    InstalarSeccionesEntrada();
+    RegistrarReglasSecciones();
     InstalarPrecalculo(acciones, puerto, impresionFormularios);
-    // The program's result screen and data summary behind the taxpayer form's.
-    puerto.precalculo = [this](const QString& codigo) { AbrirPrecalculo(codigo, calculo, ventanasResultados); };
+    // The program's section forms, result screen and data summary behind the taxpayer form's.
+    for (int i = 1; i <= 13; ++i)
+      puerto.formularios.secciones[i] = [i](PuertoMnt& p) { return CrearSeccionEntrada(i, p); };
+    puerto.formularios.resultados = true;
+    puerto.precalculo = [this](const QString& codigo) {
+      AbrirPrecalculo(codigo, calculo, ventanasResultados, puerto.formularios);
+    };
     puerto.resumenDatos = [](const QString& codigo) { MostrarResumenDatos(codigo.trimmed()); };
   }
   void TearDown() override {

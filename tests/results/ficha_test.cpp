@@ -26,6 +26,7 @@
 #include "shell/configuracion.h"
 #include "shell/menu_iconos.h"
 #include "shell/principal.h"
+#include "tests/entry/register/eleccion_busqueda.h"
 #include "tests/support/bases_programa.h"
 #include "tests/support/entorno.h"
 #include "tests/support/guion.h"
@@ -50,7 +51,6 @@ class FichaContribuyente : public ConEntorno {
   void TearDown() override {
     ImprimirEnPdf(QString());
     LiberarInformesFicha();
-    GanchosMantenimiento() = {};
     SegundosEntreApartados = 2;
     deKwo().CerrarTodos();
     DescargarMenuConIconos();
@@ -446,14 +446,41 @@ TEST_F(VentanaFicha, APartThatFailsIsNamedBesideThoseThatPrinted) {
 
 // ---- Entry 9 and the card operations ----
 
-TEST_F(FichaContribuyente, EntryNineOpensTheWindowForEachCodeOfTheAnswerInTheRegister) {
+TEST_F(FichaContribuyente, EntryNineOpensTheWindowOfTheTaxpayerChosenInTheRegistersGrid) {
   InstalarFicha(acciones);
   ASSERT_TRUE(acciones.Entradas.count(9));
   QStringList busquedas;
-  const VentanaBusqueda antes = InstalarVentanaBusqueda([&](const Busqueda&, jet::Recordset&) {
-    busquedas << "x";
-    return QString("T1|T9|T2");
+  QString respuesta = "T2";
+  const auto elegir = ElegirEnBusqueda([&](const Busqueda& b, jet::Recordset&) {
+    busquedas << b.tipo;
+    return respuesta;
   });
+  QStringList abiertas;
+  const auto ver = [&](QDialog& d) {
+    auto& f = static_cast<Ficha&>(d);
+    abiertas << f.Codigo() + "/" + f.Nombre() + "/" + f.LbCod()->text();
+    f.CmOp_Click(0);
+  };
+  {
+    Guion g;
+    g.Formulario("BrwMnt", elegir).Formulario("Ficha", ver);
+    acciones.Entradas.at(9)();
+    EXPECT_FALSE(g.Pendiente());
+  }
+  EXPECT_EQ(busquedas, QStringList{"EntradaDatos"});
+  EXPECT_EQ(abiertas, QStringList({"T2/RUIZ GIL ANA/Código  T2  "}));
+  // A cancelled search opens nothing.
+  respuesta.clear();
+  {
+    Guion g;
+    g.Formulario("BrwMnt", elegir);
+    OpFichaContribuyentes();
+    EXPECT_FALSE(g.Pendiente());
+  }
+  EXPECT_EQ(abiertas.size(), 1);
+}
+
+TEST_F(FichaContribuyente, AnAnswerOfSeveralCodesOpensTheWindowForEachOneInTheRegister) {
   QStringList abiertas;
   {
     Guion g;
@@ -463,30 +490,22 @@ TEST_F(FichaContribuyente, EntryNineOpensTheWindowForEachCodeOfTheAnswerInTheReg
         abiertas << f.Codigo() + "/" + f.Nombre() + "/" + f.LbCod()->text();
         f.CmOp_Click(0);
       });
-    acciones.Entradas.at(9)();
+    AbrirFichas("T1|T9|T2");
     EXPECT_FALSE(g.Pendiente());
   }
-  EXPECT_EQ(busquedas.size(), 1);
   EXPECT_EQ(abiertas, QStringList({"T1/GARCIA LOPEZ JUAN/Código  T1  ", "T2/RUIZ GIL ANA/Código  T2  "}));
-  // A cancelled search opens nothing.
-  InstalarVentanaBusqueda([](const Busqueda&, jet::Recordset&) { return QString(); });
-  {
-    Guion g;
-    OpFichaContribuyentes();
-  }
-  InstalarVentanaBusqueda(antes);
+  Guion g;
+  AbrirFichas({});
 }
 
 TEST_F(FichaContribuyente, TheTaxpayerFormsCardOpensTheWindowWithTheNameItGives) {
-  InstalarFicha(acciones);
-  ASSERT_TRUE(GanchosMantenimiento().ficha);
   QString nombre;
   Guion g;
   g.Formulario("Ficha", [&](QDialog& d) {
     nombre = static_cast<Ficha&>(d).Nombre();
     d.reject();
   });
-  GanchosMantenimiento().ficha("T1", "GARCIA LOPEZ, JUAN");
+  MostrarFicha("T1", "GARCIA LOPEZ, JUAN");
   EXPECT_EQ(nombre, "GARCIA LOPEZ, JUAN");
 }
 
@@ -498,7 +517,13 @@ TEST_F(FichaContribuyente, TheWorkFormsCardShowsItsPartOfTheCurrentTaxpayer) {
   listado.Abrir();
   ASSERT_TRUE(listado.Abierto());
   InstalarFicha(acciones);
-  InstalarSeccionesSimples();
+  RegistrarReglasSeccionesSimples();
+  // The work form with its card's part on screen and the designer's print dialog offered.
+  PuertoMntPrueba formularios;
+  formularios.secciones[1] = [](PuertoMnt& p) { return std::make_unique<vex::Trabajo>(p); };
+  formularios.listarSubFicha = [](int parte, const QString& codigo, const QString& titulo, const QString& region) {
+    ListarSubFicha(parte, codigo, titulo, true, true, region);
+  };
   QWidget entrada;
   entrada.setObjectName("EntradaDatos");
   const char* textos[] = {"T1", "GARCIA", "LOPEZ", "JUAN"};
@@ -508,7 +533,7 @@ TEST_F(FichaContribuyente, TheWorkFormsCardShowsItsPartOfTheCurrentTaxpayer) {
   }
   entrada.setProperty("HelpContextID", -1);
   Trabajo("T1", "EMPRESA UNO", 100);
-  std::unique_ptr<FormularioMnt> f = FormularioSeccion(1);
+  std::unique_ptr<FormularioMnt> f = formularios.FormularioSeccion(1);
   ASSERT_NE(f, nullptr);
   f->show();
   f->Form_Activate();
@@ -534,7 +559,6 @@ TEST_F(FichaContribuyente, TheWorkFormsCardShowsItsPartOfTheCurrentTaxpayer) {
   EXPECT_TRUE(Cerrados());
   EXPECT_FALSE(listado.Abierto());
   f.reset();
-  for (int i : {1, 7, 9}) RegistrarFormularioSeccion(i, nullptr);
 }
 
 }  // namespace

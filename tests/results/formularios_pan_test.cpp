@@ -22,6 +22,15 @@
 namespace vex::prueba {
 namespace {
 
+// The window's services with a calculator the test sets: none, no calculator.
+class ConCalculadora : public PuertoFormularios {
+ public:
+  std::function<std::optional<QString>(const QString& inicial)> calculadora;
+  std::optional<QString> Calculadora(const QString& inicial) override {
+    return calculadora ? calculadora(inicial) : std::nullopt;
+  }
+};
+
 class VentanaFormularios : public BaseFormularios {
  protected:
   void TearDown() override {
@@ -44,7 +53,7 @@ class VentanaFormularios : public BaseFormularios {
     });
   }
   ImpresosPan& Abrir(const QString& tag, const QString& titulo = "Modelo 102") {
-    ventana = std::make_unique<ImpresosPan>();
+    ventana = std::make_unique<ImpresosPan>(servicios);
     ventana->Parametro = titulo;
     ventana->FijarTag(tag);
     ventana->show();
@@ -78,6 +87,7 @@ class VentanaFormularios : public BaseFormularios {
     ventana->ClickCampoHoja(Qt::LeftButton, Qt::NoModifier, QPoint(Pixeles(c.PCurrX) + 5, Pixeles(c.PCurrY) + 5));
   }
 
+  ConCalculadora servicios;
   std::unique_ptr<ImpresosPan> ventana;
 };
 
@@ -333,12 +343,15 @@ TEST_F(VentanaFormularios, TheCalculatorServesAmountsAndThePageKeysScroll) {
   Socio("T1", "Declarante");
   ImpresosPan& v = Abrir("T102");
   std::vector<QString> abiertas;
-  GanchosMantenimiento().calculadora = [&](const QString& inicial) { abiertas.push_back(inicial); };
+  servicios.calculadora = [&](const QString& inicial) -> std::optional<QString> {
+    abiertas.push_back(inicial);
+    return std::nullopt;
+  };
   Tecla(Qt::Key_F4);   // "N"
   Tecla(Qt::Key_Down);
   Tecla(Qt::Key_F4);   // "A": no calculator
   EXPECT_EQ(abiertas.size(), 1u);
-  GanchosMantenimiento().calculadora = {};
+  servicios.calculadora = {};
   Tecla(Qt::Key_F4);
   EXPECT_EQ(abiertas.size(), 1u);
 

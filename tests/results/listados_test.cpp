@@ -24,6 +24,7 @@
 #include "shell/bases_datos.h"
 #include "shell/configuracion.h"
 #include "shell/principal.h"
+#include "tests/entry/register/eleccion_busqueda.h"
 #include "tests/results/listados_base.h"
 #include "tests/support/pdf.h"
 
@@ -224,10 +225,11 @@ TEST_F(Listados, LeavingTheDialogEndsTheListingsWithoutAReport) {
 TEST_F(Listados, CtrlLSearchesTheRegisterFromTheFieldWithTheFocus) {
   Contribuyente("000001", "GARCIA", "LOPEZ", "JUAN", "11111111A");
   QStringList abiertaEn;
-  const VentanaBusqueda antes = InstalarVentanaBusqueda([&](const Busqueda&, jet::Recordset& rs) {
+  Guion guion;
+  guion.Formulario("BrwMnt", ElegirEnBusqueda([&](const Busqueda&, jet::Recordset& rs) {
     abiertaEn << rs.Field("Codigo").Texto();
     return QString("000001");
-  });
+  }));
   LimitesCod d;
   d.show();
   d.Form_Activate();
@@ -239,7 +241,7 @@ TEST_F(Listados, CtrlLSearchesTheRegisterFromTheFieldWithTheFocus) {
   QTest::keyClick(d.Cmp(1), Qt::Key_L, Qt::ControlModifier);
   EXPECT_EQ(d.Cmp(1)->text(), "000001");
   EXPECT_EQ(d.Cmp(0)->text(), "");
-  InstalarVentanaBusqueda(antes);
+  EXPECT_FALSE(guion.Pendiente());
   EXPECT_EQ(abiertaEn.size(), 1);
 }
 

@@ -21,19 +21,13 @@ namespace {
 
 class Pantalla : public BaseResultados {
  protected:
-  void TearDown() override {
-    for (int s = 0; s <= 13; ++s) RegistrarFormularioSeccion(s, nullptr);
-    BaseResultados::TearDown();
-  }
   // Stand-in forms for the sections; each opening is recorded as "index:LbDesde:Tag".
-  void SeccionesDePrueba(std::initializer_list<int> secciones) {
-    for (int s : secciones)
-      RegistrarFormularioSeccion(s, [s] {
+  void SeccionesDePrueba(std::initializer_list<int> indices) {
+    for (int s : indices)
+      secciones.secciones[s] = [s](PuertoMnt& p) {
         const Seccion* d = SeccionDe(s);
-        auto f = std::make_unique<SeccionPrueba>(d->formulario, TablaDeSeccion(s, kCodigo));
-        f->Cargar();
-        return std::unique_ptr<FormularioMnt>(std::move(f));
-      });
+        return std::make_unique<SeccionPrueba>(p, d->formulario, TablaDeSeccion(s, kCodigo));
+      };
   }
   std::function<void(QDialog&)> Apertura() {
     return [this](QDialog& d) {
@@ -147,7 +141,7 @@ TEST_F(Pantalla, ItemsOfTheJumpMenuAndTheirSections) {
     EXPECT_EQ(aperturas, QStringList{QString::number(seccion) + ":PC:"}) << item;
   }
   // An item of no section, or a section without a form, opens nothing and runs nothing.
-  RegistrarFormularioSeccion(1, nullptr);
+  secciones.secciones.erase(1);
   const int antes = ejecuciones;
   ventana->IrAPantalla(3);
   ventana->IrAPantalla(29);
@@ -397,7 +391,7 @@ TEST_F(Pantalla, CalcularOfTheFormsReachesTheResultScreen) {
     visto = p.findChild<QLabel*>("LbImp_9")->text();
   });
   // As the taxpayer form's port opens it, with the code as the form has it.
-  AbrirPrecalculo(QString(kCodigo) + "  ", calculo, ventanasResultados);
+  AbrirPrecalculo(QString(kCodigo) + "  ", calculo, ventanasResultados, secciones);
   EXPECT_FALSE(guion.Pendiente());
   EXPECT_EQ(codigosCalculados, QStringList{kCodigo});
   EXPECT_EQ(visto, "4,00");

@@ -261,7 +261,9 @@ TEST_F(EleccionTributacion, TheSummaryRecommendsOnlyWhatTheCalculationCompared) 
         "ClasesPasivas, Calcular) VALUES (?, ?, ?, ?, ?, '1-No aplica', 'Sí')",
         {QString(kCodigo), QString::fromUtf8(perceptor), Currency(ingresos), Currency(ss), Currency(retencion)});
   InstalarPrecalculo(acciones, puertoEntrada, impresionFormularios);
-  puertoEntrada.precalculo = [this](const QString& codigo) { AbrirPrecalculo(codigo, completo, ventanasResultados); };
+  puertoEntrada.precalculo = [this](const QString& codigo) {
+    AbrirPrecalculo(codigo, completo, ventanasResultados, puertoEntrada.formularios);
+  };
   calculoPantalla = &completo;  // the whole calculation
 
   struct Vista {

@@ -13,6 +13,7 @@
 #include "entry/engine/pantalla_mnt.h"
 #include "entry/engine/secciones.h"
 #include "platform/base/informe_errores.h"
+#include "tests/entry/register/eleccion_busqueda.h"
 #include "tests/entry/register/entrada_datos_prueba.h"
 #include "tests/results/comun.h"
 
@@ -21,10 +22,6 @@ namespace {
 
 class Previa : public BaseResultados {
  protected:
-  void TearDown() override {
-    GanchosMantenimiento().vistaPrevia = nullptr;
-    BaseResultados::TearDown();
-  }
   long Fila(const QString& tabla, const QString& columna, const QString& descripcion, const QString& calcular = "Sí") {
     BDRenta.Execute("INSERT INTO [" + tabla + "] (Codigo, " + columna + ", Calcular) VALUES (?, ?, ?)",
                     {QString(kCodigo), descripcion.isEmpty() ? jet::Valor(jet::Null) : jet::Valor(descripcion), calcular});
@@ -113,7 +110,6 @@ TEST_F(Previa, EverySectionListsItsRecordsMarked) {
 TEST_F(Previa, ADoubleClickAsksTheRegisterFormForTheRecord) {
   Fila("Capital Inmobiliario", "Domicilio", "PISO A");
   const long segundo = Fila("Capital Inmobiliario", "Domicilio", "PISO B");
-  InstalarVistaPrevia();
   Guion guion;
   guion.Formulario("VistaPrevia", [](QDialog& d) {
     auto* ls = d.findChild<QListWidget*>("Ls_2");
@@ -124,7 +120,7 @@ TEST_F(Previa, ADoubleClickAsksTheRegisterFormForTheRecord) {
     emit ls->itemDoubleClicked(ls->item(1));
     QTest::qWait(20);
   });
-  GanchosMantenimiento().vistaPrevia("-1", kCodigo);
+  MostrarVistaPrevia("-1", kCodigo);
   EXPECT_FALSE(guion.Pendiente());
   EXPECT_EQ(Pendiente(), 2);
   EXPECT_EQ(entrada.property("Tag").toString(), QString::number(segundo));
@@ -163,26 +159,39 @@ TEST_F(Previa, LeavingAListDeselectsItsLineUntilARecordIsChosen) {
 }
 
 TEST_F(Previa, AHeadingOpensTheSectionsSearch) {
-  Fila("Capital Mobiliario", "Entidad", "BANCO");
+  const long contador = Fila("Capital Mobiliario", "Entidad", "BANCO");
   QString respuesta;
   QStringList buscadas;
-  const VentanaBusqueda antes = InstalarVentanaBusqueda([&](const Busqueda&, jet::Recordset&) {
-    buscadas << "busqueda";
+  // The register's grid, where the user chooses the answer's row (none: leaves it).
+  const auto elegir = ElegirEnBusqueda([&](const Busqueda& b, jet::Recordset&) {
+    buscadas << b.tipo;
     return respuesta;
   });
   auto v = Abrir();
-  v->Lb_Click(4);
+  {
+    Guion guion;
+    v->Lb_Click(4);
+  }
   EXPECT_TRUE(buscadas.isEmpty()) << "a heading without records does nothing";
-  v->Lb_Click(3);
-  EXPECT_EQ(buscadas.size(), 1);
+  {
+    Guion guion;
+    guion.Formulario("BrwMnt", elegir);
+    v->Lb_Click(3);
+    EXPECT_FALSE(guion.Pendiente());
+  }
+  EXPECT_EQ(buscadas, QStringList{"Mobiliario"});
   EXPECT_EQ(Pendiente(), -1) << "nothing chosen in the search";
-  respuesta = "41";
+  respuesta = QString::number(contador);
   v->show();
-  QTest::mouseClick(v->Lb(3), Qt::LeftButton);
+  {
+    Guion guion;
+    guion.Formulario("BrwMnt", elegir);
+    QTest::mouseClick(v->Lb(3), Qt::LeftButton);
+    EXPECT_FALSE(guion.Pendiente());
+  }
   EXPECT_EQ(Pendiente(), 3);
-  EXPECT_EQ(entrada.property("Tag").toString(), "41");
+  EXPECT_EQ(entrada.property("Tag").toString(), QString::number(contador));
   EXPECT_EQ(v->result(), QDialog::Accepted);
-  InstalarVentanaBusqueda(antes);
 }
 
 TEST_F(Previa, OnlyACommunityCodeNamesTheRegionalTable) {
@@ -235,15 +244,10 @@ class PreviaEntrada : public BaseEntrada {
  protected:
   void SetUp() override {
     BaseEntrada::SetUp();
-    RegistrarFormularioSeccion(2, [] {
-      return std::make_unique<FormularioMnt>("Inmobiliario", "Capital Inmobiliario", "Inmobiliario");
-    });
-    InstalarVistaPrevia();
-  }
-  void TearDown() override {
-    RegistrarFormularioSeccion(2, nullptr);
-    GanchosMantenimiento().vistaPrevia = nullptr;
-    BaseEntrada::TearDown();
+    puerto.formularios.secciones[2] = [](PuertoMnt& p) {
+      return std::make_unique<FormularioMnt>(p, "Inmobiliario", "Capital Inmobiliario", "Inmobiliario");
+    };
+    puerto.formularios.vistaPrevia = MostrarVistaPrevia;
   }
 };
 

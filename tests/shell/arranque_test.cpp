@@ -212,7 +212,6 @@ TEST_F(Arranque, TheRealFolderChoosersAnswerIsKept) {
   ASSERT_TRUE(w->isVisible());
   EXPECT_EQ(RutaAplicacion, entorno.Programa());
   EXPECT_EQ(Ini("PathAplicacion"), entorno.Programa());
-  EXPECT_EQ(FormResult, "");
   w->CerrarSinPreguntar();
 }
 

@@ -800,7 +800,6 @@ TEST_F(CopiaPiezasTest, TheFolderChooserSetsTheFolderItLeaves) {
   j.BuscarOrigenCopia();
   EXPECT_EQ(f.Destino(), destino + "sub/");
   EXPECT_EQ(j.Origen(), destino);
-  EXPECT_EQ(FormResult, "");
   EXPECT_EQ(f.Origen(), RutaDatos);
   EXPECT_EQ(j.Destino(), RutaDatos);
 }

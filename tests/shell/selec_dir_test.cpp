@@ -50,7 +50,6 @@ QLineEdit* Campo(QDialog& d, const char* nombre) {
 class SelecDirTest : public prueba::ConEntorno {
  protected:
   void SetUp() override {
-    FormResult.clear();
     carpeta = entorno.Raiz() + "progs";
     QDir().mkpath(carpeta + "/sub");
     for (const char* f : {"a.exe", "B.EXE", "notas.txt"}) prueba::Entorno::Escribir(carpeta + "/" + f, "x");
@@ -58,7 +57,6 @@ class SelecDirTest : public prueba::ConEntorno {
     prueba::Entorno::Escribir(carpeta + "/Kwo2023", "#!/bin/sh\n");
     QFile::setPermissions(carpeta + "/Kwo2023", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
-  void TearDown() override { FormResult.clear(); }
   QString carpeta;
 };
 
@@ -66,7 +64,6 @@ TEST_F(SelecDirTest, StartsInTheTagsFolderListsThePatternAndAcceptsTheField) {
   SelecDir s;
   s.Tag = carpeta + "/";
   s.FijarPatron("*.EXE");
-  FormResult = "anterior";
   prueba::Guion g;
   g.Formulario("SelecDir", [&](QDialog& d) {
     EXPECT_EQ(d.windowTitle(), "Seleccionar un directorio");
@@ -79,7 +76,6 @@ TEST_F(SelecDirTest, StartsInTheTagsFolderListsThePatternAndAcceptsTheField) {
   });
   EXPECT_EQ(MostrarModal(s), QDialog::Accepted);
   EXPECT_EQ(s.Elegida(), carpeta);
-  EXPECT_EQ(FormResult, "anterior") << "the answer is the chooser's own";
 }
 
 TEST_F(SelecDirTest, TypingAFolderMovesTheListsAndCancelLeavesNoAnswer) {
@@ -103,21 +99,18 @@ TEST_F(SelecDirTest, TypingAFolderMovesTheListsAndCancelLeavesNoAnswer) {
   });
   EXPECT_EQ(MostrarModal(s), QDialog::Rejected);
   EXPECT_EQ(s.Elegida(), "");
-  EXPECT_EQ(FormResult, "");
 }
 
 class CambiarDirTest : public prueba::ConEntorno {
  protected:
   void SetUp() override {
     FijarEspacioBD(&ws);
-    FormResult.clear();
     for (const char* f : {"_GEN23.MDB", "_KWO23.MDB", "_LEGAL23.MDB"})
       ASSERT_TRUE(QFile::copy(kPlantillas + f, entorno.Edicion() + f)) << f;
   }
   void TearDown() override {
     CerrarBDs();
     FijarEspacioBD(nullptr);
-    FormResult.clear();
   }
   jet::Workspace ws;
 };
@@ -221,7 +214,6 @@ TEST_F(CambiarDirTest, BrowsingReplacesTheFieldOnlyWithAnAnswer) {
   g.Formulario("CambiarDir", [&](QDialog& d) {
     PulsarImagen(d, "Image1");
     EXPECT_EQ(Campo(d, "Cmp_0")->text(), otra);
-    EXPECT_EQ(FormResult, "") << "the chooser's answer is not this window's";
     PulsarImagen(d, "Image2");
     EXPECT_EQ(Campo(d, "Cmp_1")->text(), entorno.Programa());
     Pulsar(d, "CmOp_0");

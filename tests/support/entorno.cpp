@@ -17,8 +17,6 @@ Entorno::Entorno() {
 Entorno::~Entorno() {
   RutaAplicacion = rutaAplicacion_;
   RutaDatos = rutaDatos_;
-  FormResult.clear();
-  ResultadoDialogo.clear();
 }
 
 }  // namespace vex::prueba

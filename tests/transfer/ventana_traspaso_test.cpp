@@ -352,7 +352,6 @@ TEST_F(VentanaTraspaso, EnterInHastaRunsAndInDesdeMovesOn) {
 }
 
 TEST_F(VentanaTraspaso, EnterInTheOptionListMovesOnAndCtrlLSearches) {
-  InstalarBrwMnt();
   TraspasoEjer& v = Abrir();
   QApplication::setActiveWindow(&v);
   v.CbTras()->setFocus();
@@ -525,7 +524,6 @@ TEST_F(VentanaTraspaso, LastYearsFilesAreFoundWhateverTheCaseOfTheirNames) {
 }
 
 TEST_F(VentanaTraspaso, TheSearchGridShowsLastYearsCodesOfThisApplication) {
-  InstalarBrwMnt();
   TraspasoEjer& v = Abrir();
   QString titulo;
   QStringList codigos, ordenados;
@@ -555,7 +553,6 @@ TEST_F(VentanaTraspaso, TheSearchGridShowsLastYearsCodesOfThisApplication) {
 }
 
 TEST_F(VentanaTraspaso, TheSearchGridWithNoCodeToShow) {
-  InstalarBrwMnt();
   {
     jet::Database general = ws.OpenDatabase(RutaDatos + "GEN22.MDB", false, false, ConexionBD());
     general.Execute("UPDATE Contribuyentes SET Apl2 = 0");

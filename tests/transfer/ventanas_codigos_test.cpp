@@ -189,7 +189,6 @@ TEST_F(VentanasCodigos, TheFolderChooserAndTheFileViewerOfThePicker) {
   EXPECT_FALSE(g.Pendiente());
   EXPECT_EQ(inicio, entorno.Raiz());
   EXPECT_EQ(f.Cmp(0)->text(), carpeta);
-  EXPECT_TRUE(FormResult.isEmpty());
 
   prueba::AltaContribuyente("A", 0);
   Exportar("A");

@@ -2,6 +2,7 @@
 // the edition's own table of roads (CaminosEdicion); built into every edition's test program.
 #include <QAction>
 #include <QDialog>
+#include <QDate>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -14,9 +15,12 @@
 #include <gtest/gtest.h>
 #include <set>
 
+#include "app/puerto_mnt.h"
 #include "editions/edicion.h"
 #include "entry/engine/campos.h"
 #include "entry/engine/formulario_mnt.h"
+#include "entry/register/calculadora.h"
+#include "entry/register/entrada_datos.h"
 #include "platform/jet/dao.h"
 #include "shell/bases_datos.h"
 #include "shell/etiqueta_pulsable.h"
@@ -27,6 +31,7 @@
 #include "tests/apps/comun/oficina_programa.h"
 #include "tests/support/guion.h"
 #include "tests/support/lanzador_grabado.h"
+#include "tests/support/usuario.h"
 
 namespace vex::prueba {
 namespace {
@@ -142,6 +147,73 @@ TEST_F(Programa, TheIconPopupOfTheRegisterFormOffersEveryItem) {
   Guion guion;
   guion.Formulario("CambiarDuplicarCodigo", [](QDialog& d) { d.reject(); });
   m.MnOp(90)->trigger();
+}
+
+// The section forms the taxpayer form opens are made with the program's forms' port, as the
+// taxpayer form is: a tab opens its form; "Calcular" and tab 14 (the main window's fiscal-data
+// popup) are offered exactly in an edition with the calculation; F4 in an amount field opens the
+// calculator, whose answer the field takes; the picture bars are there exactly in an edition
+// with the fiscal-year 2019 utilities.
+TEST_F(Programa, TheSectionFormsOfTheTaxpayerFormReachTheProgramsWindows) {
+  ASSERT_TRUE(Arrancar());
+  AnadirContribuyente("000001");
+  // What the taxpayer form checks before it opens a section.
+  BDGeneral.Execute("UPDATE Contribuyentes SET EstadoCivil = 'S-Soltero', FechaNacimiento = ?, TipoVia = 'CALLE', "
+                    "Domicilio = 'MAYOR', TipoNumeracion = 'NUM', ComunidadAutonoma = '07' WHERE Codigo = '000001'",
+                    {QDate(1980, 5, 1)});
+  RsContribuyentes.Requery();
+  const VentanasEdicion& v = EdicionActual().ventanas;
+  Guion guion;
+  bool vista = false;
+  guion.Formulario("EntradaDatos", [&](QDialog& d) {
+    auto& e = static_cast<EntradaDatos&>(d);
+    e.Form_Activate();
+    EXPECT_NE(dynamic_cast<PuertoMntPrograma*>(&e.Mnt()), nullptr) << "the taxpayer form's port is the program's";
+    guion.Formulario("Trabajo", [&](QDialog& d) {
+      vista = true;
+      auto& f = static_cast<FormularioMnt&>(d);
+      QApplication::setActiveWindow(&f);
+      f.Form_Activate();
+      EXPECT_EQ(&f.Mnt(), &e.Mnt()) << "the section form has the taxpayer form's port";
+      for (const char* op : {"LbOp_5", "ImOp_5"}) {
+        const QWidget* w = f.findChild<QWidget*>(op);
+        ASSERT_NE(w, nullptr) << op;
+        EXPECT_EQ(w->isEnabled(), v.calculo) << op;
+      }
+      const auto* fiscales = f.findChild<QWidget*>("LbMnt_14");
+      ASSERT_NE(fiscales, nullptr);
+      EXPECT_EQ(fiscales->isEnabled(), v.calculo);
+      // The edition's look: the operation bar's captions on pictures, the search picture.
+      EXPECT_EQ(f.findChild<QLabel*>("LbOp_0")->text().isEmpty(), v.utilidades2019);
+      EXPECT_EQ(f.findChild<QWidget*>("Im_0") != nullptr, v.utilidades2019);
+      QLineEdit* importe = f.Cmp(5);
+      ASSERT_NE(importe, nullptr);
+      importe->setFocus();
+      guion.Formulario("Calculadora", [](QDialog& c) {
+        QTest::keyClicks(&c, "12+3");
+        static_cast<Calculadora&>(c).Boton("CmOp_0")->click();
+      });
+      QTest::keyClick(importe, Qt::Key_F4);
+      EXPECT_EQ(importe->text(), "15") << "the calculator's answer";
+      if (v.calculo) {
+        QMenu* menu = ventana->findChild<QMenu*>("MnDatosFiscales");
+        ASSERT_NE(menu, nullptr);
+        QTest::mousePress(f.findChild<QWidget*>("LbMnt_14"), Qt::LeftButton);
+        EXPECT_TRUE(menu->isVisible()) << "tab 14 pops up the main window's fiscal-data popup";
+        menu->hide();
+        EXPECT_TRUE(f.isVisible()) << "and the form stays";
+      }
+      guion.Mensaje("¿ Grabar antes de Salir ?", rb::No);
+      Pulsar(f, "LbOp_0");
+      EXPECT_FALSE(f.isVisible());
+    });
+    guion.Mensaje("No existen registros. ¿Crear un registro ahora?", rb::Si);
+    Pulsar(e, "LbMnt_1");
+    if (e.isVisible()) Pulsar(e, "LbOp_0");
+  });
+  QTest::mouseClick(ventana->LbOp(0), Qt::LeftButton);
+  EXPECT_TRUE(vista) << "the work-income tab opened no form";
+  EXPECT_FALSE(guion.Pendiente());
 }
 
 // "Ejercicios anteriores" lists the earlier editions below the running one's campaign, newest

@@ -9,6 +9,7 @@
 #include "entry/engine/busqueda.h"
 #include "entry/engine/estado_mnt.h"
 #include "entry/engine/pantalla_mnt.h"
+#include "platform/base/sin_puerto.h"
 #include "tests/entry/engine/formulario_prueba.h"
 
 namespace vex {
@@ -24,12 +25,9 @@ class BarrasImagen : public prueba::BaseFormulario {
  protected:
   void SetUp() override {
     prueba::BaseFormulario::SetUp();
-    InstalarBarrasImagen();
-  }
-  void TearDown() override {
-    GanchosMantenimiento().pantalla = {};
-    GanchosMantenimiento().operaciones = {};
-    prueba::BaseFormulario::TearDown();
+    // The edition's look as the program's forms' port lays it.
+    puerto.pantalla = PonerBarrasImagen;
+    puerto.operaciones = HabilitarBarrasImagen;
   }
 
   // Every picture of the bars at its place with the picture it should show, its label on it.
@@ -113,7 +111,7 @@ TEST(BarrasImagenSueltas, AFormWithFewerOperationPicturesIsLaidOutUpToItsLast) {
 // The search picture: which forms have it, and which of their pictures searches.
 class FormularioQueBusca : public FormularioMnt {
  public:
-  explicit FormularioQueBusca(const QString& nombre) : FormularioMnt(nombre, "T", nombre) {}
+  explicit FormularioQueBusca(const QString& nombre) : FormularioMnt(SinPuerto<PuertoMnt>(), nombre, "T", nombre) {}
   void LbMov_Click(int i) override { movimientos.push_back(i); }
   std::vector<int> movimientos;
 };
@@ -169,10 +167,10 @@ TEST_F(BarrasImagen, TheSearchPictureOpensTheFormsLookUp) {
   Fila("UNO");
   const long dos = Fila("DOS");
   QStringList tipos;
-  auto anterior = InstalarVentanaBusqueda([&](const Busqueda& b, jet::Recordset&) {
+  puerto.buscar = [&](const Busqueda& b, jet::Recordset&) {
     tipos << b.tipo;
     return QString::number(dos);
-  });
+  };
   prueba::FormularioTrabajo& f = Abrir();
   auto* im = qobject_cast<QLabel*>(ControlDe(f, "Im_0"));
   ASSERT_NE(im, nullptr);
@@ -180,7 +178,6 @@ TEST_F(BarrasImagen, TheSearchPictureOpensTheFormsLookUp) {
   QTest::mouseClick(im, Qt::LeftButton);
   EXPECT_EQ(tipos, QStringList{"Trabajo"});
   EXPECT_EQ(Campo(0).text(), "DOS");
-  InstalarVentanaBusqueda(anterior);
 }
 
 }  // namespace

@@ -17,8 +17,9 @@
 #include "entry/register/miembros_uf.h"
 #include "results/impresion_resultados.h"
 #include "results/puerto_calculo.h"
-#include "entry/engine/secciones.h"
+#include "entry/engine/puerto_mnt.h"
 #include "entry/register/entrada_datos.h"
+#include "platform/base/sin_puerto.h"
 #include "platform/jet/dao.h"
 #include "shell/bases_datos.h"
 #include "shell/configuracion.h"
@@ -41,8 +42,6 @@ class MenuEdicion2019 : public prueba::ConEntorno {
     CablearUtilidades2019(acciones);
   }
   void TearDown() override {
-    GanchosMantenimiento().pantalla = {};
-    GanchosMantenimiento().operaciones = {};
     CerrarBDs();
     FijarEspacioBD(nullptr);
   }
@@ -117,7 +116,7 @@ TEST_F(MenuEdicion2019, TheTaxpayerFormsNotesAreTheEditionsDialog) {
   CalculoDelPrograma calculo;
   VentanasResultados resultados;
   DeclaracionesConAgencia declaraciones;
-  PuertoEntradaDatosPrograma entrada(ventanas, miembros, calculo, resultados, declaraciones);
+  PuertoEntradaDatosPrograma entrada(ventanas, SinPuerto<PuertoMnt>(), miembros, calculo, resultados, declaraciones);
   ASSERT_TRUE(entrada.NotasDisponible());
   QString nota = "antes";
   prueba::Guion guion;

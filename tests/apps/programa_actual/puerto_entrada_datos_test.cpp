@@ -8,8 +8,11 @@
 #include "app/puerto_declaraciones.h"
 #include "app/puerto_entrada_datos.h"
 #include "app/puerto_miembros.h"
+#include "app/puerto_mnt.h"
 #include "editions/edicion.h"
 #include "entry/register/miembros_uf.h"
+#include "entry/sections/inmobiliario.h"
+#include "platform/base/sin_puerto.h"
 #include "results/impresion_resultados.h"
 #include "results/puerto_calculo.h"
 #include "tests/support/entorno.h"
@@ -21,6 +24,7 @@ namespace {
 class PuertoEntrada : public ::testing::Test {
  protected:
   PuertoMiembrosUF miembros;
+  PuertoInmobiliario inmobiliario;
   CalculoDelPrograma calculo;
   VentanasResultados resultados;
   DeclaracionesConAgencia declaraciones;
@@ -29,7 +33,9 @@ class PuertoEntrada : public ::testing::Test {
 TEST_F(PuertoEntrada, TheNewestEditionOffersEveryWindowOfTheForm) {
   const VentanasEdicion& ventanas = EdicionActual().ventanas;
   ASSERT_TRUE(ventanas.calculo);
-  PuertoEntradaDatosPrograma entrada(ventanas, miembros, calculo, resultados, declaraciones);
+  PuertoMntPrograma formularios(ventanas, miembros, inmobiliario);
+  PuertoEntradaDatosPrograma entrada(ventanas, formularios, miembros, calculo, resultados, declaraciones);
+  EXPECT_EQ(&entrada.Mnt(), &formularios) << "its section forms are the program's";
   EXPECT_TRUE(entrada.VistaGeneralDisponible());
   EXPECT_TRUE(entrada.SelectorDisponible());
   EXPECT_TRUE(entrada.PrecalculoDisponible());
@@ -43,7 +49,9 @@ TEST_F(PuertoEntrada, TheNewestEditionOffersEveryWindowOfTheForm) {
 TEST_F(PuertoEntrada, WithoutTheCalculationOnlyTheRegistersAndTheCodeExchangesWindowsAreOffered) {
   const VentanasEdicion ventanas;
   ASSERT_FALSE(ventanas.calculo);
-  PuertoEntradaDatosPrograma entrada(ventanas, miembros, calculo, resultados, declaraciones);
+  PuertoMntPrograma formularios(ventanas, miembros, inmobiliario);
+  PuertoEntradaDatosPrograma entrada(ventanas, formularios, miembros, calculo, resultados, declaraciones);
+  EXPECT_EQ(&entrada.Mnt(), &formularios);
   EXPECT_TRUE(entrada.VistaGeneralDisponible());
   EXPECT_TRUE(entrada.SelectorDisponible());
   EXPECT_TRUE(entrada.ExportarCodigoDisponible());
@@ -73,7 +81,7 @@ TEST_F(Telefonos, TheFormsPortsDialThroughTheModemOnlyInAnEditionWithIt) {
     VentanasEdicion ventanas;
     ventanas.telefonoModem = modem;
     PuertoMiembrosPrograma miembros(ventanas);
-    PuertoEntradaDatosPrograma entrada(ventanas, miembros, calculo, resultados, declaraciones);
+    PuertoEntradaDatosPrograma entrada(ventanas, SinPuerto<PuertoMnt>(), miembros, calculo, resultados, declaraciones);
     QStringList marcados;
     {
       prueba::Guion guion;

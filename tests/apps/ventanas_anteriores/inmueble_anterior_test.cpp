@@ -23,13 +23,9 @@ class InmuebleAnterior : public prueba::BaseSeccion {
  protected:
   void SetUp() override {
     BaseSeccion::SetUp();
+    RegistrarReglasInmobiliario();
     ventanas.gastosCovid = ventanas.selectorInmuebles = true;
-    InstalarSeccionInmobiliario(&adiciones);
-  }
-  void TearDown() override {
-    // The forms made later do not reach this fixture's additions.
-    RegistrarFormularioSeccion(2, [] { return std::make_unique<Inmobiliario>(); });
-    BaseSeccion::TearDown();
+    adicionesInmobiliario = &adiciones;
   }
   // The fiscal-year 2021 program's additions.
   VentanasEdicion ventanas;

@@ -26,7 +26,7 @@ class Buscar : public prueba::ConEntorno {
     BDGeneral = Crear("GEN23.MDB", BaseDatos::General);
     BDRenta = Crear("KWO23.MDB", BaseDatos::Detalle);
     BDLegal = Crear("_LEGAL23.MDB", BaseDatos::Legal);
-    previa = InstalarVentanaBusqueda([this](const Busqueda& b, jet::Recordset& rs) -> QString {
+    ventana = [this](const Busqueda& b, jet::Recordset& rs) -> QString {
       Apertura a{b, {}, {}};
       const QString primera = b.columnas.isEmpty() ? QString() : b.columnas.front().campo;
       const QString columna = b.tipo.startsWith("EntradaDatos") || b.tipo == "Legal" ? primera : "Contador";
@@ -37,10 +37,9 @@ class Buscar : public prueba::ConEntorno {
       const QString clave = eleccion ? ClaveBusqueda(b.tipo, rs) : QString();
       aperturas.push_back(a);
       return clave;
-    });
+    };
   }
   ~Buscar() override {
-    InstalarVentanaBusqueda(std::move(previa));
     RsContribuyentes = jet::Recordset();
     for (jet::Database* db : {&BDGeneral, &BDRenta, &BDLegal}) {
       db->Close();
@@ -66,7 +65,9 @@ class Buscar : public prueba::ConEntorno {
                     {QString::fromUtf8(codigo), QString::fromUtf8(entidad)});
   }
   jet::Workspace ws;
-  VentanaBusqueda previa;
+  // The scripted grid each search is shown in: it records what it was given and chooses the row it
+  // opened on (nothing while eleccion is off).
+  VentanaBusqueda ventana;
   std::vector<Apertura> aperturas;
   bool eleccion = true;
   prueba::Guion guion;
@@ -91,7 +92,7 @@ TEST_F(Buscar, WorkIncomeGridAndItsKey) {
   Trabajo("1", "Banco");
   Trabajo("1", "Aceros");
   Trabajo("2", "Otro");
-  EXPECT_EQ(RegBuscar("Trabajo", "1", {}, {}, {}), "1");
+  EXPECT_EQ(RegBuscar(ventana, "Trabajo", "1", {}, {}, {}), "1");
   ASSERT_EQ(aperturas.size(), 1u);
   const Busqueda& b = aperturas[0].busqueda;
   EXPECT_EQ(b.titulo, "Búsqueda de Rendimientos del Trabajo");
@@ -121,18 +122,18 @@ TEST_F(Buscar, TaxpayersOrderAndFirstRow) {
   Contribuyente("150", "Otro", 0);
   eleccion = false;
   // Without a code: by first surname, not positioned.
-  EXPECT_EQ(RegBuscar("EntradaDatos", "", {}, {}, {}), "");
+  EXPECT_EQ(RegBuscar(ventana, "EntradaDatos", "", {}, {}, {}), "");
   EXPECT_EQ(aperturas.back().filas, (QStringList{"200", "100", "300"}));
   EXPECT_EQ(aperturas.back().actual, "200");
   EXPECT_EQ(aperturas.back().busqueda.titulo, "Búsqueda de Contribuyentes (Sólo de la aplicación KWO)");
   // With a code: by code, on the first not smaller; on the last when all are smaller.
-  RegBuscar("EntradaDatos", "120", {}, {}, {});
+  RegBuscar(ventana, "EntradaDatos", "120", {}, {}, {});
   EXPECT_EQ(aperturas.back().filas, (QStringList{"100", "200", "300"}));
   EXPECT_EQ(aperturas.back().actual, "200");
-  RegBuscar("EntradaDatos", "9", {}, {}, {});
+  RegBuscar(ventana, "EntradaDatos", "9", {}, {}, {});
   EXPECT_EQ(aperturas.back().actual, "300");
   // Every named taxpayer with the application flags.
-  RegBuscar("EntradaDatosT", "1", {}, {}, {});
+  RegBuscar(ventana, "EntradaDatosT", "1", {}, {}, {});
   EXPECT_EQ(aperturas.back().filas, (QStringList{"100", "150", "200", "300"}));
   EXPECT_EQ(aperturas.back().actual, "100");
   EXPECT_EQ(aperturas.back().busqueda.columnas.size(), 9);
@@ -145,10 +146,10 @@ TEST_F(Buscar, ValuesNeverBecomeQueryText) {
   Contribuyente("O'1", "Pérez", 1);
   Contribuyente("' OR ''='", "Otro", 0);
   Trabajo("O'1", "Banco");
-  EXPECT_EQ(RegBuscar("EntradaDatos", "O'1", {}, {}, {}), "O'1");
+  EXPECT_EQ(RegBuscar(ventana, "EntradaDatos", "O'1", {}, {}, {}), "O'1");
   EXPECT_EQ(aperturas.back().filas, (QStringList{"O'1"}));
   guion.Mensaje("No existe información a presentar.");
-  EXPECT_EQ(RegBuscar("Trabajo", "' OR ''='", {}, {}, {}), "");
+  EXPECT_EQ(RegBuscar(ventana, "Trabajo", "' OR ''='", {}, {}, {}), "");
 }
 
 TEST_F(Buscar, EpigraphsFromTheStartValue) {
@@ -156,7 +157,7 @@ TEST_F(Buscar, EpigraphsFromTheStartValue) {
     BDLegal.Execute("INSERT INTO LegalRenta (Moneda, Registro, Tipo, Epigrafe, Descripcion) VALUES ('P', 'R', 'E', ?, 'd')",
                     {QString::fromUtf8(e)});
   BDLegal.Execute("INSERT INTO LegalRenta (Moneda, Registro, Tipo, Epigrafe, Descripcion) VALUES ('P', 'R', 'X', '6443', 'd')");
-  EXPECT_EQ(RegBuscar("Legal", "R", "E", "P", "6441"), "6441");
+  EXPECT_EQ(RegBuscar(ventana, "Legal", "R", "E", "P", "6441"), "6441");
   EXPECT_EQ(aperturas.back().filas, (QStringList{"6411", "6441", "6442", "9999"}));
   EXPECT_EQ(aperturas.back().busqueda.titulo, "Búsqueda de Epígrafes");
 }
@@ -166,19 +167,19 @@ TEST_F(Buscar, GridHeightFollowsTheRows) {
   for (int i = 0; i < 23; ++i) Trabajo("2", "E");
   for (int i = 0; i < 3; ++i) Trabajo("3", "E");
   for (const auto& [codigo, filas] : {std::pair{"1", 23}, {"2", 23}, {"3", 5}}) {
-    RegBuscar("Trabajo", codigo, {}, {}, {});
+    RegBuscar(ventana, "Trabajo", codigo, {}, {}, {});
     EXPECT_EQ(aperturas.back().busqueda.filasVisibles, filas) << codigo;
   }
 }
 
 TEST_F(Buscar, NothingToShowAndUnknownKinds) {
   guion.Mensaje("No existe información a presentar.").Mensaje("Precalculo no tiene definido el Brw");
-  EXPECT_EQ(RegBuscar("Mobiliario", "1", {}, {}, {}), "");
+  EXPECT_EQ(RegBuscar(ventana, "Mobiliario", "1", {}, {}, {}), "");
   EXPECT_EQ(guion.Vistas().at(0).titulo, "Buscar");
-  EXPECT_EQ(RegBuscar("Precalculo", "1", {}, {}, {}), "");
-  EXPECT_EQ(BuscarEnSeccion(14, "1"), "");
-  EXPECT_EQ(BuscarEnSeccion(99, "1"), "");
-  EXPECT_EQ(BuscarEnSeccion(-1, "1"), "");
+  EXPECT_EQ(RegBuscar(ventana, "Precalculo", "1", {}, {}, {}), "");
+  EXPECT_EQ(BuscarEnSeccion(ventana, 14, "1"), "");
+  EXPECT_EQ(BuscarEnSeccion(ventana, 99, "1"), "");
+  EXPECT_EQ(BuscarEnSeccion(ventana, -1, "1"), "");
   EXPECT_TRUE(aperturas.empty());
   EXPECT_EQ(guion.Vistas().size(), 2u);
 }
@@ -189,13 +190,13 @@ TEST_F(Buscar, RegionalDeductionsByTheTaxpayersCommunity) {
   Contribuyente("1", "Pérez", 1, "09");
   Contribuyente("2", "Ruiz", 1, "7");  // no two-digit code: it cannot name a table
   BDRenta.Execute("INSERT INTO Autonomicas09 (Codigo, Perceptor1, Perceptor2, Descripcion) VALUES ('1', 'D-Declarante', '.', 'x')");
-  EXPECT_EQ(BuscarEnSeccion(11, "1"), "1");
+  EXPECT_EQ(BuscarEnSeccion(ventana, 11, "1"), "1");
   EXPECT_EQ(aperturas.back().busqueda.titulo, "Búsqueda de Deducciones Autonómicas");
   EXPECT_TRUE(aperturas.back().busqueda.consulta.contains("[Autonomicas09]"));
   guion.Mensaje("No se ha seleccionado ninguna Autonomía en la pantalla del Contribuyente.")
       .Mensaje("No se ha seleccionado ninguna Autonomía en la pantalla del Contribuyente.");
-  EXPECT_EQ(BuscarEnSeccion(11, "7"), "");
-  EXPECT_EQ(BuscarEnSeccion(11, "2"), "");
+  EXPECT_EQ(BuscarEnSeccion(ventana, 11, "7"), "");
+  EXPECT_EQ(BuscarEnSeccion(ventana, 11, "2"), "");
   EXPECT_EQ(aperturas.size(), 1u);
 }
 
@@ -206,27 +207,34 @@ TEST_F(Buscar, SituarOnTheChosenRow) {
   jet::Recordset rs = BDRenta.OpenRecordset("SELECT * FROM [Rendimientos Trabajo] WHERE Codigo = ?", jet::dbOpenDynaset, 0,
                                             {QString("1")});
   // The scripted grid chooses the row it opens on: move it to the third.
-  InstalarVentanaBusqueda([](const Busqueda& b, jet::Recordset& filas) {
+  ventana = [](const Busqueda& b, jet::Recordset& filas) {
     filas.MoveLast();
     return ClaveBusqueda(b.tipo, filas);
-  });
-  RegSituarBusqueda(rs, "Trabajo");
+  };
+  RegSituarBusqueda(ventana, rs, "Trabajo");
   EXPECT_EQ(rs["EntidadPagadora"].Texto(), "C");
   // A chosen row deleted meanwhile leaves the set where it was.
   rs.MoveFirst();
-  InstalarVentanaBusqueda([](const Busqueda&, jet::Recordset&) { return QString("99"); });
-  RegSituarBusqueda(rs, "Trabajo");
+  ventana = [](const Busqueda&, jet::Recordset&) { return QString("99"); };
+  RegSituarBusqueda(ventana, rs, "Trabajo");
   EXPECT_EQ(rs["EntidadPagadora"].Texto(), "A");
   // Cancelled: nothing moves.
   rs.MoveLast();
-  InstalarVentanaBusqueda([](const Busqueda&, jet::Recordset&) { return QString(); });
-  RegSituarBusqueda(rs, "Trabajo");
+  ventana = [](const Busqueda&, jet::Recordset&) { return QString(); };
+  RegSituarBusqueda(ventana, rs, "Trabajo");
   EXPECT_EQ(rs["EntidadPagadora"].Texto(), "C");
 
   jet::Recordset vacio = BDRenta.OpenRecordset("SELECT * FROM [Rendimientos Trabajo] WHERE Codigo = ?", jet::dbOpenDynaset,
                                                0, {QString("9")});
   guion.Mensaje("No existen registros para seleccionar.");
-  RegSituarBusqueda(vacio, "Trabajo");
+  RegSituarBusqueda(ventana, vacio, "Trabajo");
+}
+
+TEST_F(Buscar, WithoutAWindowNothingIsChosen) {
+  Trabajo("1", "Banco");
+  EXPECT_EQ(RegBuscar({}, "Trabajo", "1", {}, {}, {}), "");
+  EXPECT_EQ(BuscarEnSeccion({}, 1, "1"), "");
+  EXPECT_TRUE(aperturas.empty());
 }
 
 TEST_F(Buscar, SituarOnTheRegister) {
@@ -235,12 +243,12 @@ TEST_F(Buscar, SituarOnTheRegister) {
   jet::Recordset rs = BDGeneral.OpenRecordset("Contribuyentes", jet::dbOpenTable);
   rs.SetIndex("Principal");
   rs.MoveFirst();
-  InstalarVentanaBusqueda([](const Busqueda& b, jet::Recordset& filas) {
+  ventana = [](const Busqueda& b, jet::Recordset& filas) {
     EXPECT_EQ(b.tipo, "EntradaDatosT");
     filas.MoveLast();
     return ClaveBusqueda(b.tipo, filas);
-  });
-  RegSituarBusqueda(rs, "EntradaDatosT");
+  };
+  RegSituarBusqueda(ventana, rs, "EntradaDatosT");
   EXPECT_EQ(rs["Codigo"].Texto(), "200");
 }
 
@@ -255,11 +263,11 @@ TEST_F(Buscar, PropertiesToLinkAndAccessories) {
   inmueble("OV-Otros inmuebles", "No", "ROV");
   inmueble("LA-Local / Vivienda arrendada sin reducción", "Sí", "RLA");
   inmueble("AI-Afecto actividades económicas arrendado", "No", "RAI");
-  EXPECT_EQ(RegBuscar("InmobiliarioAcN", "1", {}, {}, {}), "RVA");
+  EXPECT_EQ(RegBuscar(ventana, "InmobiliarioAcN", "1", {}, {}, {}), "RVA");
   EXPECT_EQ(aperturas.back().filas.size(), 2);
   EXPECT_EQ(aperturas.back().busqueda.titulo, "Búsqueda de Inmuebles vinculados");
   // Columns left Null give empty parts.
-  EXPECT_EQ(RegBuscar("InmobiliarioAc", "1", {}, {}, {}), "En España|RLA|MAYOR 1 SORIA SORIA|100|||50|");
+  EXPECT_EQ(RegBuscar(ventana, "InmobiliarioAc", "1", {}, {}, {}), "En España|RLA|MAYOR 1 SORIA SORIA|100|||50|");
   EXPECT_EQ(aperturas.back().filas.size(), 1);
   EXPECT_EQ(aperturas.back().busqueda.columnas.back().ancho, 3400);
 }

@@ -38,7 +38,6 @@ TEST(CatalogoCampos, RegisterFormFields) {
 
 TEST(CatalogoCampos, EveryFormOfTheCatalogueIsBoundWhole) {
   for (const QString& nombre : CatalogoActual()->Formularios()) {
-    if (nombre == "Inmobiliario") continue;
     auto f = Formulario("", 331);
     f->setObjectName(nombre);
     CatalogoCampos(*f);
@@ -50,26 +49,29 @@ TEST(CatalogoCampos, EveryFormOfTheCatalogueIsBoundWhole) {
   }
 }
 
-TEST(CatalogoCampos, UnknownNamesAndThePropertyForm) {
+TEST(CatalogoCampos, UnknownNamesAndThePropertyFormsOwnRoutine) {
   for (const char* nombre : {"Precalculo", "entradadatos", ""}) {
     auto f = Formulario(nombre, 5);
     CatalogoCampos(*f);
     EXPECT_TRUE(f->property("KeyPreview").toBool()) << nombre;
     EXPECT_TRUE(TagCampo(*Cmp(*f, 0)).isEmpty()) << nombre;
   }
-  auto inm = Formulario("Inmobiliario", 5);
-  CatalogoCampos(*inm);  // nothing installed: nothing bound
-  EXPECT_TRUE(DataFieldCampo(*Cmp(*inm, 0)).isEmpty());
-  int llamadas = 0;
-  auto previa = InstalarCatalogoCamposInmobiliario([&](QWidget& w) {
-    ++llamadas;
-    DefinirCampo(w, 0, 0, "Domicilio", "A40  ", "@");
-  });
+  // The property form's own routine binds its rows, help number and index alike.
+  auto inm = Formulario("Inmobiliario", 203);
   CatalogoCampos(*inm);
-  InstalarCatalogoCamposInmobiliario(std::move(previa));
-  EXPECT_EQ(llamadas, 1);
+  EXPECT_TRUE(inm->property("KeyPreview").toBool());
   EXPECT_EQ(DataFieldCampo(*Cmp(*inm, 0)), "Domicilio");
-  EXPECT_TRUE(DataFieldCampo(*Cmp(*inm, 1)).isEmpty()) << "the general rows are not applied to it";
+  EXPECT_EQ(TagCampo(*Cmp(*inm, 0)), "A40  @");
+  EXPECT_EQ(Cmp(*inm, 32)->property(kPropAyuda).toInt(), 32);
+  int definidos = 0;
+  for (QLineEdit* e : CamposFormulario(*inm)) definidos += !DataFieldCampo(*e).isEmpty();
+  EXPECT_EQ(definidos, CatalogoActual()->Campos("Inmobiliario").size());
+  // On a form of another name the routine sets the properties and binds nothing.
+  auto otro = Formulario("Trabajo", 5);
+  CatalogoCamposInmobiliario(*otro);
+  EXPECT_TRUE(otro->property("KeyPreview").toBool());
+  EXPECT_TRUE(otro->property("AutoRedraw").toBool());
+  EXPECT_TRUE(DataFieldCampo(*Cmp(*otro, 0)).isEmpty());
 }
 
 }  // namespace

@@ -422,7 +422,7 @@ TEST_F(EdicionCampos, DisplayOnlyFieldsArePassedOver) {
 
   // Entering such a field sends the focus straight on.
   Fila("ACME");
-  auto modulos = std::make_unique<prueba::FormularioTrabajo>("Modulos");
+  auto modulos = std::make_unique<prueba::FormularioTrabajo>(puerto, "Modulos");
   prueba::FormularioTrabajo* m = modulos.get();
   Abrir(std::move(modulos));
   vex::Cmp(*m, 6)->setFocus();
@@ -449,15 +449,16 @@ TEST_F(EdicionCampos, TheHelpLineComesFromTheEditionsHelpFile) {
 
 TEST_F(EdicionCampos, TheCalculatorKeyOnNumericFields) {
   Fila("ACME", 3);
-  auto t = std::make_unique<prueba::FormularioTrabajo>();
+  auto t = std::make_unique<prueba::FormularioTrabajo>(puerto);
   t->CrearCampo(30, QRect(500, 450, 60, 22));
   FormularioTrabajo& f = Abrir(std::move(t));
   DefinirCampo(f, 30, 30, "Ninguna", "n04  ", "@");
   QStringList inicios;
   QString respuesta;
-  GanchosMantenimiento().calculadora = [&](const QString& inicial) {
+  puerto.calculadora = [&](const QString& inicial) -> std::optional<QString> {
     inicios << inicial;
-    FormResult = respuesta;
+    if (respuesta == "*") return std::nullopt;
+    return respuesta;
   };
 
   Campo(5).setFocus();
@@ -480,7 +481,7 @@ TEST_F(EdicionCampos, TheCalculatorKeyOnNumericFields) {
   Campo(0).setFocus();
   QTest::keyClick(&Campo(0), Qt::Key_F4);
   EXPECT_EQ(inicios, QStringList({"3,00", "-8,5", "12"})) << "a text field opens no calculator";
-  GanchosMantenimiento().calculadora = nullptr;
+  puerto.calculadora = nullptr;
 }
 
 TEST_F(EdicionCampos, LeavingATextFieldCleansItAndTheErrorColour) {
@@ -502,7 +503,7 @@ namespace vex {
 namespace {
 
 TEST_F(EdicionCampos, TheFrameAndTheListMoveIntoTheFieldsContainer) {
-  auto t = std::make_unique<prueba::FormularioTrabajo>();
+  auto t = std::make_unique<prueba::FormularioTrabajo>(puerto);
   auto* marco = new QWidget(t.get());
   marco->setGeometry(300, 300, 200, 100);
   t->CrearCampo(40, QRect(10, 10, 80, 22), marco);

@@ -62,7 +62,7 @@ class DosProgramas : public BaseFormulario {
   }
   FormularioTrabajo& AbrirDos() {
     Como(dos);
-    segundo = std::make_unique<FormularioTrabajo>();
+    segundo = std::make_unique<FormularioTrabajo>(puerto);
     segundo->Cargar();
     segundo->show();
     QApplication::setActiveWindow(segundo.get());

@@ -200,7 +200,7 @@ TEST_F(Grabar, DerivedColumnsOfThePropertyForm) {
         "INSERT INTO [Capital Inmobiliario] (Codigo, ValorAdquisicion, ValorComprobado, ValorCatastral, TipoInmueble, "
         "GastosReparacion, GastosReparacionImporte1) VALUES (?, ?, ?, ?, ?, ?, ?)",
         {kCodigo, c.adquisicion, c.comprobado, c.catastral, c.tipo, c.reparacion, c.primera});
-    auto f = std::make_unique<FormularioTrabajo>("Inmobiliario", "Capital Inmobiliario");
+    auto f = std::make_unique<FormularioTrabajo>(puerto, "Inmobiliario", "Capital Inmobiliario");
     FormularioTrabajo& form = Abrir(std::move(f));
     ASSERT_TRUE(RegGrabar(form, form.Rs()));
     jet::Recordset rs = BDRenta.OpenRecordset("Capital Inmobiliario", jet::dbOpenTable);
@@ -212,7 +212,7 @@ TEST_F(Grabar, DerivedColumnsOfThePropertyForm) {
 // The reasons for a supplementary return, one check box each, stored as "Sí" or "No".
 TEST_F(Grabar, TheCheckBoxesOfThePendingAmountsForm) {
   BDRenta.Execute("INSERT INTO [Importes Pendientes] (Codigo) VALUES (?)", {kCodigo});
-  auto f = std::make_unique<FormularioTrabajo>("Pendientes", "Importes Pendientes");
+  auto f = std::make_unique<FormularioTrabajo>(puerto, "Pendientes", "Importes Pendientes");
   for (int i = 0; i <= 16; ++i) (new QCheckBox(f.get()))->setObjectName("ChComple_" + QString::number(i));
   FormularioTrabajo& form = Abrir(std::move(f));
   form.findChild<QAbstractButton*>("ChComple_3")->setChecked(true);
@@ -235,7 +235,7 @@ TEST_F(Grabar, DerivedColumnsOfAFormComeFromItsTable) {
     pasos.Asignar(rs, "NoExiste", 1);
     pasos.Asignar(rs, "ConceptoEspecie", "derivado");
   });
-  auto f = std::make_unique<FormularioTrabajo>("Derivados");
+  auto f = std::make_unique<FormularioTrabajo>(puerto, "Derivados");
   FormularioTrabajo& form = Abrir(std::move(f));
   ASSERT_TRUE(RegGrabar(form, form.Rs()));
   EXPECT_EQ(Columna(fila, "Retencion"), "7");

@@ -47,12 +47,12 @@ TEST_F(Pantalla, TheLookOfASectionForm) {
   EXPECT_FALSE(Etiqueta("LbMnt_14")->isEnabled());
   EXPECT_FALSE(Etiqueta("LbOp_4")->isEnabled()) << "no card report either";
   EXPECT_EQ(Etiqueta("ImOp_4")->toolTip(), kFuncionNoDisponible);
-  GanchosMantenimiento().menuDatosFiscales = [] {};
+  puerto.menuDatosFiscales = [] {};
   f.ActualizarDisponibles();
-  GanchosMantenimiento().menuDatosFiscales = nullptr;
+  puerto.menuDatosFiscales = nullptr;
   EXPECT_EQ(Etiqueta("LbMnt_14")->toolTip(), " Ver los datos fiscales en la AEAT ");
   EXPECT_TRUE(Etiqueta("LbMnt_14")->isEnabled());
-  RegistrarFormularioSeccion(3, nullptr);
+  puerto.secciones.erase(3);
   f.ActualizarDisponibles();
   EXPECT_FALSE(Etiqueta("LbMnt_3")->isEnabled()) << "a section without its form";
   EXPECT_EQ(Etiqueta("LbMnt_3")->toolTip(), kFuncionNoDisponible);

@@ -14,6 +14,7 @@
 #include "entry/engine/formulario_mnt.h"
 #include "entry/engine/secciones.h"
 #include "platform/jet/dao.h"
+#include "tests/entry/engine/puerto_mnt_prueba.h"
 #include "platform/ui/mensajes.h"
 #include "shell/bases_datos.h"
 #include "shell/crear_datos.h"
@@ -27,9 +28,9 @@ namespace vex::prueba {
 // The work-income form's layout: fields 0 to 25, in index order (which is the tab order).
 class FormularioTrabajo : public FormularioMnt {
  public:
-  explicit FormularioTrabajo(const QString& nombre = QStringLiteral("Trabajo"),
+  explicit FormularioTrabajo(PuertoMnt& puerto, const QString& nombre = QStringLiteral("Trabajo"),
                              const QString& tabla = QStringLiteral("Rendimientos Trabajo"))
-      : FormularioMnt(nombre, tabla, QStringLiteral("Rendimientos del Trabajo")) {
+      : FormularioMnt(puerto, nombre, tabla, QStringLiteral("Rendimientos del Trabajo")) {
     for (int i = 0; i <= 25; ++i) CrearCampo(i, QRect(10 + (i / 13) * 410, 76 + (i % 13) * 30, 180, 22));
   }
 };
@@ -79,21 +80,12 @@ class BaseFormulario : public ConEntorno {
     }
     entrada.setProperty("HelpContextID", -1);
     // The program's result screen, which "Calcular" asks the register form's loop for.
-    GanchosMantenimiento().hayResultados = [] { return true; };
-    // Every tab leads to a form, as in the program once its sections are built.
-    for (int i = 0; i <= 13; ++i)
-      if (!HayFormularioSeccion(i)) {
-        RegistrarFormularioSeccion(i, [i] {
-          const Seccion* s = SeccionDe(i);
-          return std::make_unique<FormularioMnt>(s->formulario, s->tabla, s->formulario);
-        });
-        sustitutas.push_back(i);
-      }
+    puerto.resultados = true;
+    // Every tab leads to a form, as in the program.
+    puerto.SeccionesSustitutas();
   }
   void TearDown() override {
-    for (int i : sustitutas) RegistrarFormularioSeccion(i, nullptr);
     formulario.reset();
-    GanchosMantenimiento().hayResultados = nullptr;
     // The forms take their pictures from the hidden picture form: it must go before the application.
     DescargarMenuConIconos();
     CerrarBDs();
@@ -128,7 +120,7 @@ class BaseFormulario : public ConEntorno {
   // Loads, shows and activates the form; its first activation runs (any box it asks must be
   // scripted by the caller).
   FormularioTrabajo& Abrir(std::unique_ptr<FormularioTrabajo> f = nullptr) {
-    formulario = f ? std::move(f) : std::make_unique<FormularioTrabajo>();
+    formulario = f ? std::move(f) : std::make_unique<FormularioTrabajo>(puerto);
     formulario->Cargar();
     formulario->show();
     QApplication::setActiveWindow(formulario.get());
@@ -145,7 +137,8 @@ class BaseFormulario : public ConEntorno {
   static void Eventos() { QCoreApplication::processEvents(); }
 
   jet::Workspace ws;
-  std::vector<int> sustitutas;
+  // The windows the forms are made with; a fixture of the sections gives its own forms first.
+  PuertoMntPrueba puerto;
   QWidget entrada;
   std::unique_ptr<FormularioTrabajo> formulario;
 };

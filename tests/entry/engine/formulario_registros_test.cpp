@@ -118,12 +118,12 @@ TEST_F(Registros, ShortcutsOfTheBars) {
 TEST_F(Registros, TheFormsTagNamesTheRowToShowFirst) {
   Tres();
   {
-    auto t = std::make_unique<FormularioTrabajo>();
+    auto t = std::make_unique<FormularioTrabajo>(puerto);
     t->FijarTag(QString::number(contadores[1]));
     Abrir(std::move(t));
     EXPECT_EQ(Entidad(), "DOS");
   }
-  auto t = std::make_unique<FormularioTrabajo>();
+  auto t = std::make_unique<FormularioTrabajo>(puerto);
   t->FijarTag("99999");
   Abrir(std::move(t));
   EXPECT_EQ(Entidad(), "UNO") << "a Contador that is gone shows the first row";
@@ -220,11 +220,11 @@ TEST_F(Registros, SectionTabsSaveAndHandTheSectionToTheRegisterForm) {
   f.LbMnt_MouseDown(1, Qt::RightButton);
   EXPECT_FALSE(f.Descargado());
   bool menu = false;
-  GanchosMantenimiento().menuDatosFiscales = [&] { menu = true; };
+  puerto.menuDatosFiscales = [&] { menu = true; };
   f.LbMnt_MouseDown(14, Qt::LeftButton);
   EXPECT_TRUE(menu);
   EXPECT_FALSE(f.Descargado());
-  GanchosMantenimiento().menuDatosFiscales = nullptr;
+  puerto.menuDatosFiscales = nullptr;
 
   Campo(0).setText("SALTO");
   f.LbMnt_MouseDown(3, Qt::LeftButton);
@@ -239,10 +239,10 @@ TEST_F(Registros, SearchingThroughTheSearchWindow) {
   BDRenta.Execute("INSERT INTO [Capital Mobiliario] (Codigo) VALUES (?)", {kCodigo});
   QString respuesta;
   QStringList tipos;
-  auto anterior = InstalarVentanaBusqueda([&](const Busqueda& b, jet::Recordset&) {
+  puerto.buscar = [&](const Busqueda& b, jet::Recordset&) {
     tipos << b.tipo;
     return respuesta;
-  });
+  };
   FormularioTrabajo& f = Abrir();
   f.FijarIndiceSeccion("1");
   respuesta = QString::number(contadores[2]);
@@ -263,12 +263,12 @@ TEST_F(Registros, SearchingThroughTheSearchWindow) {
   EXPECT_EQ(entrada.property("Tag").toString(), "42");
   EXPECT_EQ(Columna(contadores[2], "EntidadPagadora"), "SIN GRABAR");
   EXPECT_EQ(tipos, QStringList({"Trabajo", "Trabajo", "Mobiliario", "Mobiliario"}));
-  InstalarVentanaBusqueda(anterior);
 }
 
 // A form's change handler sees whether the change comes from showing a record.
 class ConCambios : public FormularioTrabajo {
  public:
+  using FormularioTrabajo::FormularioTrabajo;
   void Cmp_Change(int i) override {
     if (i == 0) cambios << TagDe(*this, "LbVEX") + ":" + Cmp(0)->text();
   }
@@ -277,7 +277,7 @@ class ConCambios : public FormularioTrabajo {
 
 TEST_F(Registros, ChangeHandlersKnowWhenARecordIsBeingShown) {
   Tres();
-  auto t = std::make_unique<ConCambios>();
+  auto t = std::make_unique<ConCambios>(puerto);
   ConCambios* c = t.get();
   Abrir(std::move(t));
   c->LbMov_Click(3);
@@ -303,22 +303,22 @@ TEST_F(Registros, TheFormsOfTheSections) {
   EXPECT_EQ(TablaDeSeccion(14, kCodigo), "");
   EXPECT_EQ(SeccionDeFormulario("Pendientes")->indice, 13);
   EXPECT_EQ(SeccionDeFormulario("EntradaDatos"), nullptr);
-  RegistrarFormularioSeccion(1, nullptr);  // the fixture's stand-in
-  EXPECT_EQ(FormularioSeccion(1), nullptr) << "no form registered yet";
-  RegistrarFormularioSeccion(1, [] { return std::make_unique<FormularioTrabajo>(); });
+  puerto.secciones.erase(1);  // the fixture's stand-in
+  EXPECT_EQ(puerto.FormularioSeccion(1), nullptr) << "no form for the section";
+  puerto.secciones[1] = [](PuertoMnt& p) { return std::make_unique<FormularioTrabajo>(p); };
   Fila("UNO");
-  std::unique_ptr<FormularioMnt> f = FormularioSeccion(1);
+  std::unique_ptr<FormularioMnt> f = puerto.FormularioSeccion(1);
   ASSERT_NE(f, nullptr);
+  EXPECT_EQ(&f->Mnt(), &puerto) << "made with the port that made it";
   EXPECT_EQ(f->CodigoContribuyente(), kCodigo);
   EXPECT_EQ(f->Rs().RecordCount(), 1) << "loaded: its table is open";
   EXPECT_EQ(TagCampo(*f->Cmp(5)).left(5), "D1102") << "and its fields defined";
-  EXPECT_EQ(FormularioSeccion(99), nullptr);
-  RegistrarFormularioSeccion(1, nullptr);
+  EXPECT_EQ(puerto.FormularioSeccion(99), nullptr);
 }
 
 TEST_F(Registros, FromTheResultScreenNoTabsCalculationOrPreview) {
   Tres();
-  auto t = std::make_unique<FormularioTrabajo>();
+  auto t = std::make_unique<FormularioTrabajo>(puerto);
   t->FijarDesde("PC");
   FormularioTrabajo& f = Abrir(std::move(t));
   for (int i = 0; i <= 14; ++i) EXPECT_FALSE(f.findChild<QWidget*>("LbMnt_" + QString::number(i))->isEnabled()) << i;
@@ -350,17 +350,17 @@ TEST_F(Registros, VPreviaSavesAndOpensThePopupOfViews) {
   EXPECT_FALSE(m.MnOp(90)->isVisible()) << "the register form's items are not offered";
   m.MnuOjo()->hide();
   QStringList vistas;
-  GanchosMantenimiento().vistaPrevia = [&](const QString& seccion, const QString&) { vistas << seccion; };
+  puerto.vistaPrevia = [&](const QString& seccion, const QString&) { vistas << seccion; };
   m.MnOp_Click(0);
   EXPECT_EQ(vistas, QStringList{"1"}) << "its first item is this form's preview";
-  GanchosMantenimiento().vistaPrevia = nullptr;
+  puerto.vistaPrevia = nullptr;
 }
 
 TEST_F(Registros, FichaSavesAndListsTheSectionsPartOfTheCard) {
   Tres();
   Abrir();
   QStringList partes;
-  GanchosMantenimiento().listarSubFicha = [&](int parte, const QString& codigo, const QString& titulo,
+  puerto.listarSubFicha = [&](int parte, const QString& codigo, const QString& titulo,
                                               const QString& region) {
     partes << QString::number(parte) + "|" + codigo + "|" + titulo + "|" + region;
   };
@@ -368,7 +368,7 @@ TEST_F(Registros, FichaSavesAndListsTheSectionsPartOfTheCard) {
   QTest::keyClick(&Campo(0), Qt::Key_F, Qt::ControlModifier);
   EXPECT_EQ(partes, QStringList{"2|000001|  000001 - GARCIA LOPEZ, ANA|"});
   EXPECT_EQ(Columna(contadores[0], "EntidadPagadora"), "FICHA");
-  GanchosMantenimiento().listarSubFicha = nullptr;
+  puerto.listarSubFicha = nullptr;
 }
 
 TEST_F(Registros, CalcularSavesAndAsksForTheResultScreen) {
@@ -382,7 +382,7 @@ TEST_F(Registros, CalcularSavesAndAsksForTheResultScreen) {
 // A program without the calculation (the earlier editions) has no result screen to open.
 TEST_F(Registros, WithoutAResultScreenCalcularIsNotAvailable) {
   Tres();
-  GanchosMantenimiento().hayResultados = [] { return false; };
+  puerto.resultados = false;
   FormularioTrabajo& f = Abrir();
   for (const char* c : {"LbOp_5", "ImOp_5"}) {
     const QWidget* w = f.findChild<QWidget*>(c);
@@ -404,18 +404,18 @@ TEST_F(Registros, ThePreviewHidesTheFormAndClosesItWhenASectionWasChosen) {
   f.FijarIndiceSeccion("1");
   const QPoint sitio = f.pos();
   QStringList vistas;
-  GanchosMantenimiento().vistaPrevia = [&](const QString& seccion, const QString& codigo) {
+  puerto.vistaPrevia = [&](const QString& seccion, const QString& codigo) {
     vistas << seccion + ":" + codigo;
     EXPECT_LT(f.y(), 0) << "out of sight meanwhile";
   };
   f.OpVistaPrevia();
   EXPECT_EQ(f.pos(), sitio);
   EXPECT_FALSE(f.Descargado());
-  GanchosMantenimiento().vistaPrevia = [&](const QString&, const QString&) { PedirSeccion(4, "7"); };
+  puerto.vistaPrevia = [&](const QString&, const QString&) { PedirSeccion(4, "7"); };
   f.OpVistaPrevia();
   EXPECT_TRUE(f.Descargado());
   EXPECT_EQ(vistas, QStringList{"1:000001"});
-  GanchosMantenimiento().vistaPrevia = nullptr;
+  puerto.vistaPrevia = nullptr;
 }
 
 }  // namespace

@@ -148,23 +148,21 @@ TEST_F(Rejilla, KeysWheelAndAnswer) {
 }
 
 TEST_F(Rejilla, EscAnswersNothingAndDoubleClickChooses) {
-  InstalarBrwMnt();
   prueba::Guion guion;
   guion.Formulario("BrwMnt", [](QDialog& d) { QTest::keyClick(d.findChild<QLineEdit*>("Text1"), Qt::Key_Escape); });
-  EXPECT_EQ(RegBuscar("EntradaDatos", "B2", {}, {}, {}), "");
-  EXPECT_TRUE(FormResult.isEmpty());
+  EXPECT_EQ(RegBuscar(MostrarBrwMnt, "EntradaDatos", "B2", {}, {}, {}), "");
   guion.Formulario("BrwMnt", [](QDialog& d) {
     auto* g = d.findChild<QTableView*>("DbGrid");
     QTest::keyClick(g, Qt::Key_Escape);
   });
-  EXPECT_EQ(RegBuscar("EntradaDatos", "B2", {}, {}, {}), "");
+  EXPECT_EQ(RegBuscar(MostrarBrwMnt, "EntradaDatos", "B2", {}, {}, {}), "");
   guion.Formulario("BrwMnt", [](QDialog& d) {
     auto* g = d.findChild<QTableView*>("DbGrid");
     const QRect celda = g->visualRect(g->model()->index(2, 1));
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, celda.center());  // a double click begins with a click
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, celda.center());
   });
-  EXPECT_EQ(RegBuscar("EntradaDatos", "B2", {}, {}, {}), "C3");
+  EXPECT_EQ(RegBuscar(MostrarBrwMnt, "EntradaDatos", "B2", {}, {}, {}), "C3");
   EXPECT_FALSE(guion.Pendiente());
 }
 
@@ -226,7 +224,8 @@ TEST_F(Rejilla, AnActivitysExpensesSortByTheirSumAndAFailedSortLeavesTheGrid) {
 }
 
 TEST_F(Rejilla, TheTaxpayerFormsBuscarOpensTheGridAndShowsTheChosenTaxpayer) {
-  InstalarBrwMnt();
+  // The form's port shows the register's grid, as the program's does.
+  puerto.formularios.buscar = MostrarBrwMnt;
   prueba::Guion guion;
   EntradaDatos& f = Abrir();
   ASSERT_EQ(Mostrado(), "A1");

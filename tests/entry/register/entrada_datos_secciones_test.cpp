@@ -22,14 +22,10 @@ class Secciones : public BaseEntrada {
   void SetUp() override {
     BaseEntrada::SetUp();
     for (int i : {2, 3, 8})
-      RegistrarFormularioSeccion(i, [i] {
+      puerto.formularios.secciones[i] = [i](PuertoMnt& p) {
         const Seccion* s = SeccionDe(i);
-        return std::make_unique<FormularioMnt>(s->formulario, s->tabla, s->formulario);
-      });
-  }
-  void TearDown() override {
-    for (int i : {2, 3, 8}) RegistrarFormularioSeccion(i, nullptr);
-    BaseEntrada::TearDown();
+        return std::make_unique<FormularioMnt>(p, s->formulario, s->tabla, s->formulario);
+      };
   }
   // A section form shown by the loop: what it was handed, then the request it leaves.
   std::function<void(QDialog&)> Abierto(const QString& contador, int siguiente = -1) {
@@ -78,12 +74,11 @@ TEST_F(Secciones, CalcularHandsTheCodeToTheResultScreenAndASectionItRequestsOpen
 
 TEST_F(Secciones, ARightClickCancelledOpensNothing) {
   prueba::Guion guion;
-  const VentanaBusqueda antes = InstalarVentanaBusqueda([](const Busqueda&, jet::Recordset&) { return QString(); });
+  puerto.formularios.buscar = [](const Busqueda&, jet::Recordset&) { return QString(); };
   Fila("Capital Mobiliario", kA);
   EntradaDatos& f = Abrir();
   f.LbMnt_MouseDown(3, Qt::RightButton);
   EXPECT_TRUE(vistos.isEmpty());
-  InstalarVentanaBusqueda(antes);
 }
 
 TEST_F(Secciones, TheMainWindowsDataEntryOpensTheRequestedSectionAtTheFirstActivation) {
@@ -138,7 +133,7 @@ TEST_F(Secciones, ASecondImportAsksFirst) {
 TEST_F(Secciones, ThePreviewAndTheGeneralViewHandTheirChoiceToTheLoop) {
   prueba::Guion guion;
   QStringList previas;
-  GanchosMantenimiento().vistaPrevia = [&](const QString& indice, const QString& codigo) {
+  puerto.formularios.vistaPrevia = [&](const QString& indice, const QString& codigo) {
     previas << indice + "/" + codigo;
     PedirSeccion(3, "5");
   };
@@ -165,7 +160,6 @@ TEST_F(Secciones, ThePreviewAndTheGeneralViewHandTheirChoiceToTheLoop) {
   EXPECT_EQ(vistos, QStringList({"IncrePat/8/ED/12/A0001"}));
   EXPECT_EQ(desde, QStringList({kA, kC})) << "opened for the shown taxpayer";
   EXPECT_FALSE(guion.Pendiente());
-  GanchosMantenimiento().vistaPrevia = nullptr;
 }
 
 TEST_F(Secciones, CtrlLOpensTheFieldsPicker) {
@@ -272,6 +266,7 @@ TEST_F(Secciones, CalcularOfASectionFormNeedsTheResultScreen) {
     QStringList resultados;
     if (conResultados) puerto.precalculo = [&](const QString& codigo) { resultados << codigo; };
     else puerto.precalculo = nullptr;
+    puerto.formularios.resultados = conResultados;
     prueba::Guion guion;
     EntradaDatos& f = Abrir();
     EXPECT_EQ(f.findChild<QWidget*>("LbOp_5")->isEnabled(), conResultados) << "the taxpayer form's own";

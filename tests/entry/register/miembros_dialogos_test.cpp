@@ -141,9 +141,9 @@ TEST_F(Dialogos, TheSpouseDisabilityChecks) {
 
 TEST_F(Dialogos, ListFieldsAndTheCalculatorInADialog) {
   QStringList iniciales;
-  GanchosMantenimiento().calculadora = [&](const QString& inicial) {
+  formularios.calculadora = [&](const QString& inicial) -> std::optional<QString> {
     iniciales << inicial;
-    FormResult = "-3";
+    return "-3";
   };
   const long conyuge = Miembro("Cónyuge", {{"FechaInicioDiscapacidad", QDate(2022, 3, 1)}});
   Abrir(conyuge);
@@ -177,7 +177,6 @@ TEST_F(Dialogos, ListFieldsAndTheCalculatorInADialog) {
   formulario->ImSel_Click();
   EXPECT_FALSE(g.Pendiente());
   EXPECT_EQ(iniciales, (QStringList{"0,00", "0"}));
-  GanchosMantenimiento().calculadora = nullptr;
 }
 
 TEST_F(Dialogos, AcceptMarksTheParentChangedAndCancelLeavesItClean) {

@@ -21,6 +21,7 @@
 #include "shell/bases_datos.h"
 #include "shell/crear_datos.h"
 #include "shell/menu_iconos.h"
+#include "tests/entry/engine/puerto_mnt_prueba.h"
 #include "tests/support/bases_programa.h"
 #include "tests/support/entorno.h"
 #include "tests/support/guion.h"
@@ -85,14 +86,12 @@ class BaseMiembros : public ConEntorno {
       c->setObjectName("Cmp_" + QString::number(i));
     }
     entrada.setProperty("HelpContextID", -1);
-    InstalarMiembrosUF(Puerto());
+    RegistrarReglasMiembrosUF();
   }
   // The windows the form is made with: the test's fake unless a fixture hands the real ones.
   virtual PuertoMiembrosUF& Puerto() { return falso; }
   void TearDown() override {
     formulario.reset();
-    // What was installed reaches the fixture's windows, which go with it.
-    RegistrarFormularioSeccion(0, nullptr);
     DescargarMenuConIconos();
     CerrarBDs();
     FijarEspacioBD(nullptr);
@@ -125,7 +124,7 @@ class BaseMiembros : public ConEntorno {
 
   // Loads, shows and activates the form on the row of that Contador (0: the first).
   MiembrosUF& Abrir(long contador = 0) {
-    formulario = std::make_unique<MiembrosUF>(Puerto());
+    formulario = std::make_unique<MiembrosUF>(Puerto(), formularios);
     if (contador) formulario->FijarTag(QString::number(contador));
     formulario->Cargar();
     formulario->show();
@@ -148,6 +147,8 @@ class BaseMiembros : public ConEntorno {
   }
 
   PuertoMiembrosFalso falso;
+  // The windows of every data-entry form the family form is made with.
+  PuertoMntPrueba formularios;
   jet::Workspace ws;
   QWidget entrada;
   std::unique_ptr<MiembrosUF> formulario;

@@ -16,7 +16,6 @@ class BuscarMunicipio : public prueba::BaseEntrada {
  protected:
   void SetUp() override {
     BaseEntrada::SetUp();
-    InstalarSelectores();
     // The taxpayer form's pickers, as the register's port of that form opens them.
     puerto.selector = [](const QString& selector, const QString& argumento) { SelectorEntradaDatos(selector, argumento); };
     for (const char* f : {"MUNICIPIOS.TAB", "PROVINCIAS.TAB"})

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "entry/register/entrada_datos.h"
+#include "tests/entry/engine/puerto_mnt_prueba.h"
 
 namespace vex::prueba {
 
@@ -25,6 +26,8 @@ class PuertoEntradaPrueba : public PuertoEntradaDatos {
   std::function<std::optional<bool>(QString& declarante, QString& conyuge, bool conConyuge)> refBorrador;
   std::function<void()> datosFiscales;
   std::function<void(const QString& numero)> marcarTelefono;
+  // The data-entry forms' windows of the form and its loop, as the test scripts them.
+  PuertoMntPrueba formularios;
 
   QString SelecUnCodigo() override { return selecUnCodigo ? selecUnCodigo() : QString(); }
   bool VistaGeneralDisponible() const override { return bool(vistaGeneral); }
@@ -64,6 +67,7 @@ class PuertoEntradaPrueba : public PuertoEntradaDatos {
   void MarcarTelefono(const QString& numero) override {
     if (marcarTelefono) marcarTelefono(numero);
   }
+  PuertoMnt& Mnt() override { return formularios; }
 };
 
 }  // namespace vex::prueba

@@ -21,10 +21,6 @@ namespace {
 
 class Selector : public prueba::BaseBusquedas {
  protected:
-  void SetUp() override {
-    BaseBusquedas::SetUp();
-    InstalarBrwMnt();
-  }
   static void Recientes(const QStringList& lineas) {
     for (int i = 0; i < lineas.size(); ++i)
       GrabarIni(FicheroIniGeneral, "UltimosCodigosKWO", QString::number(i), lineas[i]);

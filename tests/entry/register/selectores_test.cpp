@@ -46,7 +46,6 @@ class Selectores : public prueba::BaseEntrada {
  protected:
   void SetUp() override {
     BaseEntrada::SetUp();
-    InstalarSelectores();
     // The taxpayer form's pickers, as the register's port of that form opens them.
     puerto.selector = [](const QString& selector, const QString& argumento) { SelectorEntradaDatos(selector, argumento); };
     for (const char* f : {"PROVINCIAS.TAB"})
@@ -59,11 +58,6 @@ class Selectores : public prueba::BaseEntrada {
           {"28   DELEGACIÓN ESPECIAL DE MADRID", "28600 ADMINISTRACIÓN DE MADRID-CENTRO", "2A   NO ES NÚMERO",
            "29600 ADMINISTRACIÓN SIN DELEGACIÓN"});
     Tabla(entorno, "AUTONOMIAS.TAB", {"01 ANDALUCÍA", "12 MADRID"});
-  }
-  void TearDown() override {
-    GanchosMantenimiento().selector = nullptr;
-    GanchosMantenimiento().calculadora = nullptr;
-    BaseEntrada::TearDown();
   }
   // The picker button beside the field, clicked.
   void Boton(int campo) {
@@ -113,7 +107,6 @@ TEST_F(Selectores, TheMunicipalityPickerSearchesOnAndFillsCodeNameAndProvince) {
   EXPECT_EQ(filas, QStringList({"28079 MADRID", "45087 MADRIDEJOS", "49999 VILLANUEVA DE MADRID",
                                 "49999 VILLANUEVA DE MADRID", "28079 MADRID"}));
   EXPECT_EQ(Campos({26, 13, 14}), QStringList({"28079", "MADRID", "MADRID"}));
-  EXPECT_TRUE(ResultadoDialogo.isEmpty());
 }
 
 TEST_F(Selectores, AProvinceOutsideTheFileGivesAnEmptyProvincePart) {
@@ -209,7 +202,6 @@ TEST_F(Selectores, EscLeavesEveryFieldAsItWas) {
     EXPECT_FALSE(guion.Pendiente()) << nombre;
     EXPECT_EQ(Campos(todos), antes) << nombre;
   }
-  EXPECT_TRUE(ResultadoDialogo.isEmpty());
 }
 
 TEST_F(Selectores, AMissingFileIsToldAndThePickerDoesNotOpen) {
@@ -234,8 +226,8 @@ TEST_F(Selectores, AMissingFileIsToldAndThePickerDoesNotOpen) {
   EXPECT_EQ(Campos({26, 13, 14}), QStringList({"28079", "MADRID", ""}));
 }
 
-// A section form's fields through the engine's hook.
-TEST_F(Selectores, TheSectionFormsPickersThroughTheEnginesHook) {
+// A section form's fields, as the program's forms' port opens the pickers over the form.
+TEST_F(Selectores, TheSectionFormsPickers) {
   Tabla(entorno, "PAISES.TXT", {"DE ALEMANIA", "FR FRANCIA"});
   Tabla(entorno, "MUNICIPIOS_RIOJA.TAB", {"0089  Logroño", "0036  Calahorra"});
   Tabla(entorno, "EPIGRAFE.TAB", {"16521 FARMACIAS", "20731 ABOGADOS", "2 732 PROCURADORES"});
@@ -269,7 +261,7 @@ TEST_F(Selectores, TheSectionFormsPickersThroughTheEnginesHook) {
       QTest::keyClick(s.Cmp(), Qt::Key_Return);
       QTest::keyClick(s.List1(), Qt::Key_Return);
     });
-    GanchosMantenimiento().selector(llamador, c.selector, c.tag, c.argumento);
+    AbrirSelector(c.selector, &llamador, c.tag, c.argumento);
     EXPECT_FALSE(guion.Pendiente()) << c.selector;
     EXPECT_EQ(lineas, c.lineas) << c.selector;
     for (const auto& [i, texto] : c.campos) EXPECT_EQ(vex::Cmp(llamador, i)->text(), texto) << c.selector << " " << i;
@@ -280,8 +272,8 @@ TEST_F(Selectores, TheSectionFormsPickersThroughTheEnginesHook) {
     EXPECT_EQ(Selector(d).Cmp()->text(), "LOGRO");
     EXPECT_EQ(Selector(d).List1()->currentRow(), 0);
   });
-  GanchosMantenimiento().selector(llamador, "TipoMUNI_Rioja", "DEDAUTO", "  LOGRO ");
-  GanchosMantenimiento().selector(llamador, "TipoEPIGRAFE", "DIRECTA", "9");
+  AbrirSelector("TipoMUNI_Rioja", &llamador, "DEDAUTO", "  LOGRO ");
+  AbrirSelector("TipoEPIGRAFE", &llamador, "DIRECTA", "9");
   EXPECT_FALSE(guion.Pendiente());
   EXPECT_EQ(vex::Cmp(llamador, 3)->text(), "732");
 }
@@ -322,17 +314,12 @@ class SelectoresMiembros : public prueba::BaseMiembros {
  protected:
   void SetUp() override {
     BaseMiembros::SetUp();
-    InstalarSelectores();
     Tabla(entorno, "TIPOVIA.TAB", {"CALLE CALLE", "PLAZA PLAZA"});
     Tabla(entorno, "MUNICIPIOS.TAB", {"28079 MADRID"});
     Tabla(entorno, "PROVINCIAS.TAB", {"01;ARABA", "02\tALBACETE"});
+    formularios.calculadora = MostrarCalculadora;
   }
-  void TearDown() override {
-    GanchosMantenimiento().selector = nullptr;
-    GanchosMantenimiento().calculadora = nullptr;
-    BaseMiembros::TearDown();
-  }
-  // The family form opens the register's pickers.
+  // The family form opens the register's pickers and calculator.
   PuertoMiembrosUF& Puerto() override { return registro; }
   PuertoMiembrosRegistro registro;
 };

@@ -20,10 +20,10 @@
 #include "entry/sections/directa.h"
 #include "entry/sections/increpat.h"
 #include "entry/sections/inmobiliario.h"
-#include "entry/sections/instalar_secciones.h"
 #include "entry/sections/mobiliario_patrimonio.h"
 #include "entry/sections/modulos.h"
 #include "entry/sections/pendientes.h"
+#include "entry/sections/secciones_entrada.h"
 #include "entry/sections/secciones_simples.h"
 #include "platform/print/impresora.h"
 #include "shell/principal.h"
@@ -72,8 +72,12 @@ class Toma : public BaseEntrada {
  protected:
   void SetUp() override {
     BaseEntrada::SetUp();
-    InstalarMiembrosUF(sinVentanas);
-    InstalarSeccionesEntrada();
+    RegistrarReglasMiembrosUF();
+    RegistrarReglasSecciones();
+    // The program's forms: the family form and the thirteen section forms.
+    puerto.formularios.secciones[0] = [this](PuertoMnt& p) { return std::make_unique<MiembrosUF>(sinVentanas, p); };
+    for (int i = 1; i <= 13; ++i)
+      puerto.formularios.secciones[i] = [i](PuertoMnt& p) { return CrearSeccionEntrada(i, p); };
     // Every job into a file of its own, named by its order and form; the form is seen loaded.
     antes = [this](const QString& formulario) {
       const QString ruta = entorno.Temporal() + QString::number(trabajos.size()) + "-" + formulario + ".pdf";
@@ -82,14 +86,13 @@ class Toma : public BaseEntrada {
       if (auto* f = qobject_cast<FormularioMnt*>(FormularioAbierto(formulario))) cargados << f->objectName();
       prueba::ImprimirEnPdf(ruta);
     };
-    dialogo = std::make_unique<TomaDeDatos>(nullptr, [this](const QString& f) {
+    dialogo = std::make_unique<TomaDeDatos>(puerto.formularios, nullptr, [this](const QString& f) {
       if (antes) antes(f);
     });
   }
   void TearDown() override {
     dialogo.reset();
     prueba::ImprimirEnPdf(QString());
-    for (int i = 0; i <= 13; ++i) RegistrarFormularioSeccion(i, nullptr);
     BaseEntrada::TearDown();
   }
   PuertoMiembrosUF sinVentanas;
@@ -120,7 +123,7 @@ class Toma : public BaseEntrada {
     return rutas.isEmpty() ? DocumentoPdf{} : LeerPdf(rutas.last());
   }
   // A form of the section loaded as the dialog loads it, to read what its sheet must show.
-  std::unique_ptr<FormularioMnt> Formulario(int seccion) { return FormularioSeccion(seccion); }
+  std::unique_ptr<FormularioMnt> Formulario(int seccion) { return puerto.formularios.FormularioSeccion(seccion); }
 
   std::unique_ptr<TomaDeDatos> dialogo;
   QStringList trabajos, rutas, cargados, intentos;
@@ -486,7 +489,7 @@ TEST_F(Toma, EverySectionPrintsItsSheet) {
 }
 
 TEST_F(Toma, MainMenuEntry14OpensTheDialog) {
-  InstalarTomaDeDatos(acciones);
+  InstalarTomaDeDatos(acciones, puerto.formularios);
   ASSERT_TRUE(acciones.Entradas[14]);
   Guion guion;
   bool visto = false;

@@ -29,11 +29,9 @@ class Vista : public prueba::BaseBusquedas {
     Fila("Autonomicas09", "B2");
     Fila("Capital Mobiliario", "Z9");
     AtacharFichero("Contribuyentes", {}, RutaBDGeneral(), BDRenta);
-    InstalarBrwMnt();
   }
   void TearDown() override {
     vista.reset();
-    RegistrarFormularioSeccion(1, nullptr);
     BaseBusquedas::TearDown();
   }
   VistaGeneral& AbrirVista(const QString& codigo) {
@@ -157,10 +155,10 @@ TEST_F(Vista, EnterOnATaxpayerShowsItInTheTaxpayerForm) {
 
 TEST_F(Vista, F4OnACountOpensThatSectionsRecordAndTheLoopOpensItsForm) {
   QStringList abiertos;
-  RegistrarFormularioSeccion(1, [] {
+  puerto.formularios.secciones[1] = [](PuertoMnt& p) {
     const Seccion* s = SeccionDe(1);
-    return std::make_unique<FormularioMnt>(s->formulario, s->tabla, s->formulario);
-  });
+    return std::make_unique<FormularioMnt>(p, s->formulario, s->tabla, s->formulario);
+  };
   const QString segundo =
       BDRenta.OpenRecordset("SELECT Contador FROM [Rendimientos Trabajo] WHERE EntidadPagadora = 'SEGUNDA'", jet::dbOpenSnapshot)
           .Field("Contador")

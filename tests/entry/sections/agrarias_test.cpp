@@ -20,7 +20,7 @@ class AgrariasPrueba : public prueba::BaseSeccion {
  protected:
   void SetUp() override {
     BaseSeccion::SetUp();
-    InstalarSeccionAgrarias();
+    RegistrarReglasAgrarias();
   }
   FormularioMnt& ConFila(const Columnas& columnas = {}) {
     BDRenta.Execute("DELETE FROM [Actividades Agrarias]");

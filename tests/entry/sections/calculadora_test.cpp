@@ -4,7 +4,6 @@
 #include <QTest>
 
 #include "entry/register/calculadora.h"
-#include "entry/register/selectores.h"
 #include "shell/globales.h"
 #include "shell/menu_iconos.h"
 #include "tests/entry/sections/seccion_prueba.h"
@@ -17,11 +16,10 @@ class Calculo : public prueba::BaseSeccion {
  protected:
   void SetUp() override {
     BaseSeccion::SetUp();
-    InstalarSelectores();
+    // The register's calculator, as the program's forms open it.
+    puerto.calculadora = MostrarCalculadora;
   }
   void TearDown() override {
-    GanchosMantenimiento().calculadora = nullptr;
-    GanchosMantenimiento().selector = nullptr;
     DescargarMenuConIconos();
     BaseSeccion::TearDown();
   }
@@ -101,7 +99,6 @@ TEST_F(Calculo, F4InAnAmountFieldOfTheWorkIncomeForm) {
 }
 
 TEST_F(Calculo, ThePlainCalculatorOfThePopupIgnoresVAndInsert) {
-  FormResult = "sin tocar";
   prueba::Guion guion;
   QString lectura;
   bool importar = true, aceptar = true, visible = false;
@@ -127,7 +124,6 @@ TEST_F(Calculo, ThePlainCalculatorOfThePopupIgnoresVAndInsert) {
   EXPECT_FALSE(importar);
   EXPECT_FALSE(aceptar);
   EXPECT_TRUE(visible) << "Insert did not accept";
-  EXPECT_EQ(FormResult, "sin tocar");
 }
 
 }  // namespace

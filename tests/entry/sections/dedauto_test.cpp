@@ -28,12 +28,12 @@ class Autonomicas : public prueba::BaseSeccion {
  protected:
   void SetUp() override {
     BaseSeccion::SetUp();
-    InstalarSeccionesDeducciones();
+    RegistrarReglasDeducciones();
     comunidad = new QLineEdit("12", &entrada);
     comunidad->setObjectName("Cmp_29");
   }
   void TearDown() override {
-    GanchosMantenimiento().selector = nullptr;
+    puerto.selector = nullptr;
     BaseSeccion::TearDown();
   }
   static QString Tabla(int n) { return "Autonomicas" + QString::number(n).rightJustified(2, '0'); }
@@ -73,7 +73,7 @@ TEST_F(Autonomicas, WithoutACommunityTheFormClosesWithoutATable) {
     comunidad->setText(codigo);
     prueba::Guion g;
     g.Mensaje(QString::fromUtf8(kSinAutonomia));
-    std::unique_ptr<FormularioMnt> f = FormularioSeccion(11);
+    std::unique_ptr<FormularioMnt> f = puerto.FormularioSeccion(11);
     ASSERT_NE(f, nullptr);
     EXPECT_FALSE(g.Pendiente()) << "told at loading";
     ASSERT_EQ(g.Vistas().size(), 1u);
@@ -91,7 +91,7 @@ TEST_F(Autonomicas, WithoutACommunityTheFormClosesWithoutATable) {
 TEST_F(Autonomicas, TheTableIsOpenedAtTheFirstActivation) {
   comunidad->setText("7");
   FilaEn(Tabla(7), "Descripcion", "IDIOMAS");
-  std::unique_ptr<FormularioMnt> f = FormularioSeccion(11);
+  std::unique_ptr<FormularioMnt> f = puerto.FormularioSeccion(11);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->property("Autonomia").toString(), "07") << "padded to two digits";
   EXPECT_EQ(f->Tabla(), "Autonomicas07");
@@ -107,7 +107,7 @@ TEST_F(Autonomicas, TheTableIsOpenedAtTheFirstActivation) {
 TEST_F(Autonomicas, ATableThatCannotBeOpenedClosesTheForm) {
   comunidad->setText("5");
   BDRenta.Execute("DROP TABLE Autonomicas05");
-  std::unique_ptr<FormularioMnt> f = FormularioSeccion(11);
+  std::unique_ptr<FormularioMnt> f = puerto.FormularioSeccion(11);
   ASSERT_NE(f, nullptr);
   prueba::Guion g;
   QString rutina;
@@ -306,7 +306,7 @@ TEST_F(Autonomicas, AListNearTheRightEdgeOpensLeftwards) {
 }
 
 TEST_F(Autonomicas, CtrlLInTheMunicipalityFieldOpensThePicker) {
-  InstalarSelectores();
+  ConSelectoresDelRegistro();
   prueba::Entorno::Escribir(entorno.Edicion() + "MUNICIPIOS_RIOJA.TAB",
                             AAnsi("0001  ÁBALOS\r\n0011  ALFARO\r\n0018  ARNEDO\r\n"));
   ConFila(16, {{"CodigoMunicipioRioja", "11"}});
@@ -330,7 +330,7 @@ TEST_F(Autonomicas, CtrlLInTheMunicipalityFieldOpensThePicker) {
   EXPECT_EQ(C(152).text(), "0018");
   // The picker gets the form's name and the field's text; other fields hide the button.
   std::vector<QString> abiertos;
-  GanchosMantenimiento().selector = [&](QWidget&, const QString& s, const QString& t, const QString& a) {
+  puerto.selector = [&](QWidget&, const QString& s, const QString& t, const QString& a) {
     abiertos.push_back(s + ":" + t + ":" + a);
   };
   FijarTexto(C(152), "11");
@@ -344,7 +344,7 @@ TEST_F(Autonomicas, CtrlLInTheMunicipalityFieldOpensThePicker) {
 
 TEST_F(Autonomicas, TheCardPrintsTheCommunitysPart) {
   std::vector<QString> partes;
-  GanchosMantenimiento().listarSubFicha = [&](int parte, const QString& codigo, const QString&, const QString& region) {
+  puerto.listarSubFicha = [&](int parte, const QString& codigo, const QString&, const QString& region) {
     partes.push_back(QString::number(parte) + ":" + codigo + ":" + region);
   };
   for (int n : {4, 16}) {
@@ -353,7 +353,7 @@ TEST_F(Autonomicas, TheCardPrintsTheCommunitysPart) {
     seccion->LbOp_Click(4);
     seccion.reset();
   }
-  GanchosMantenimiento().listarSubFicha = nullptr;
+  puerto.listarSubFicha = nullptr;
   EXPECT_EQ(partes, (std::vector<QString>{"12:000001:04", "12:000001:16"}));
 }
 

@@ -26,7 +26,7 @@ class Deducciones : public prueba::BaseSeccion {
  protected:
   void SetUp() override {
     BaseSeccion::SetUp();
-    InstalarSeccionesDeducciones();
+    RegistrarReglasDeducciones();
     comunidad = new QLineEdit("01", &entrada);
     comunidad->setObjectName("Cmp_29");
   }

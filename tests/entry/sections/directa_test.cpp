@@ -21,10 +21,10 @@ class DirectaPrueba : public prueba::BaseSeccion {
  protected:
   void SetUp() override {
     BaseSeccion::SetUp();
-    InstalarSeccionDirecta();
+    RegistrarReglasDirecta();
   }
   void TearDown() override {
-    GanchosMantenimiento().selector = nullptr;
+    puerto.selector = nullptr;
     BaseSeccion::TearDown();
   }
   FormularioMnt& ConFila(const std::vector<std::pair<QString, jet::Valor>>& columnas = {}) {
@@ -167,7 +167,7 @@ TEST_F(DirectaPrueba, TheKindOfActivityGivesTheHeadingFamily) {
 }
 
 TEST_F(DirectaPrueba, CtrlLOnTheHeadingListsTheHeadingsOfTheKind) {
-  InstalarSelectores();
+  ConSelectoresDelRegistro();
   prueba::Entorno::Escribir(entorno.Edicion() + "EPIGRAFE.TAB",
                             AAnsi("00001 AGRICULTURA\r\n00002 PESCA\r\n16521 FARMACIA\r\n"));
   ConFila();

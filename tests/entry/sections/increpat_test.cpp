@@ -21,7 +21,7 @@ class IncrePatPrueba : public prueba::BaseSeccion {
  protected:
   void SetUp() override {
     BaseSeccion::SetUp();
-    InstalarSeccionIncrePat();
+    RegistrarReglasIncrePat();
   }
   IncrePat& ConFila(const std::vector<std::pair<QString, QString>>& columnas = {}) {
     jet::Recordset rs = BDRenta.OpenRecordset("Ganancias Patrimoniales", jet::dbOpenTable);
@@ -369,19 +369,21 @@ TEST_F(IncrePatPrueba, AMinusTypedIntoOtherGainsReachesItsCheck) {
   EXPECT_FALSE(g.Pendiente());
 }
 
-TEST_F(IncrePatPrueba, TheReportLabelRunsTheInstalledReport) {
+TEST_F(IncrePatPrueba, TheReportLabelRunsTheFormsReport) {
   int veces = 0;
-  InstalarSeccionIncrePat([&veces, this](IncrePat& g) {
+  const auto conInforme = [this](IncrePat::Informe informe) {
+    puerto.secciones[8] = [informe](PuertoMnt& p) { return std::make_unique<IncrePat>(p, informe); };
+  };
+  conInforme([&veces, this](IncrePat& g) {
     EXPECT_EQ(&g, seccion.get());
     ++veces;
   });
   ConFila();
   Pulsar("ImCalculo");
   // A form made without a report does nothing.
-  InstalarSeccionIncrePat(nullptr);
+  conInforme(nullptr);
   ConFila();
   Pulsar("ImCalculo");
-  InstalarSeccionIncrePat();
   EXPECT_EQ(veces, 1);
 }
 

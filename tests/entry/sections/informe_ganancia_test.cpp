@@ -99,7 +99,7 @@ class InformeGananciaPrueba : public prueba::BaseSeccion {
  protected:
   void SetUp() override {
     BaseSeccion::SetUp();
-    InstalarSeccionIncrePat();
+    RegistrarReglasIncrePat();
   }
   // The edition's template of that name, as the build laid it out.
   static void ConPlantilla(const QString& nombre) {

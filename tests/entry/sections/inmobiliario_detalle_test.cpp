@@ -44,13 +44,11 @@ class DetalleInmuebles : public prueba::BaseSeccion {
   };
   void SetUp() override {
     BaseSeccion::SetUp();
-    InstalarSeccionInmobiliario(&adiciones);
+    RegistrarReglasInmobiliario();
+    adicionesInmobiliario = &adiciones;
   }
   void TearDown() override {
-    InstalarVentanaBusqueda(nullptr);
-    GanchosMantenimiento().calculadora = nullptr;
-    // The forms made later do not reach this fixture's additions.
-    RegistrarFormularioSeccion(2, [] { return std::make_unique<Inmobiliario>(); });
+    puerto.calculadora = nullptr;
     BaseSeccion::TearDown();
   }
   Adiciones adiciones;
@@ -398,12 +396,12 @@ TEST_F(DetalleInmuebles, AnImportedAccessoryItemIsWorkedOut) {
       {kCodigo});
   int busquedas = 0;
   QString respuesta;
-  InstalarVentanaBusqueda([&](const Busqueda&, jet::Recordset& filas) {
+  puerto.buscar = [&](const Busqueda&, jet::Recordset& filas) {
     ++busquedas;
     if (busquedas == 2) return QString();  // cancelled
     respuesta = ClaveBusqueda("InmobiliarioAc", filas);
     return respuesta;
-  });
+  };
   EnDialogo(3, "MasDatosInm_Amortizacion", [&](DialogoDetalle& d, prueba::Guion& g) {
     FijarTexto(*d.Cmp(15), "73");
     QTest::mouseClick(d.findChild<QWidget*>("CmImAcc_0"), Qt::LeftButton);
@@ -522,9 +520,9 @@ TEST_F(DetalleInmuebles, F4OpensTheCalculatorOnNumberFields) {
     ConFila();
     Poner({{3, kLocalArrendado}});
     QStringList inicios;
-    GanchosMantenimiento().calculadora = [&](const QString& inicial) {
+    puerto.calculadora = [&](const QString& inicial) -> std::optional<QString> {
       inicios << inicial;
-      FormResult = "12";
+      return "12";
     };
     EnDialogo(c.imagen, c.nombre, [&](DialogoDetalle& d, prueba::Guion&) {
       QLineEdit* campo = d.Cmp(c.campo);

@@ -75,6 +75,24 @@ TEST(AmortizacionDeAccesorio, FollowsItsOwnRule) {
   EXPECT_EQ(r.normal, Currency());
 }
 
+// The property form whose detail dialogs a test may stand in for: the function given, when there
+// is one, opens in their place.
+class InmobiliarioAbierto : public Inmobiliario {
+ public:
+  using Detalle = std::function<void(int indice, Inmobiliario& formulario)>;
+  InmobiliarioAbierto(PuertoMnt& mnt, PuertoInmobiliario* puerto, const Detalle& detalle)
+      : Inmobiliario(mnt, puerto), detalle_(detalle) {}
+
+ protected:
+  void AbrirDetalle(int indice) override {
+    if (detalle_) detalle_(indice, *this);
+    else Inmobiliario::AbrirDetalle(indice);
+  }
+
+ private:
+  const Detalle& detalle_;
+};
+
 class FormularioInmuebles : public prueba::BaseSeccion {
  protected:
   // An edition's additions as a test sets them: the COVID expenses while gastosCovid is set.
@@ -87,16 +105,13 @@ class FormularioInmuebles : public prueba::BaseSeccion {
   };
   void SetUp() override {
     BaseSeccion::SetUp();
-    InstalarSeccionInmobiliario(&adiciones);
-  }
-  void TearDown() override {
-    InstalarVentanaBusqueda(nullptr);
-    for (int i = 0; i < 6; ++i) InstalarDialogoDetalleInmobiliario(i, nullptr);
-    // The forms made later do not reach this fixture's additions.
-    RegistrarFormularioSeccion(2, [] { return std::make_unique<Inmobiliario>(); });
-    BaseSeccion::TearDown();
+    RegistrarReglasInmobiliario();
+    adicionesInmobiliario = &adiciones;
+    puerto.secciones[2] = [this](PuertoMnt& p) { return std::make_unique<InmobiliarioAbierto>(p, &adiciones, detalle); };
   }
   Adiciones adiciones;
+  // The detail dialogs' stand-in; none, the form's own dialogs.
+  InmobiliarioAbierto::Detalle detalle;
   Inmobiliario& ConFila(const std::vector<std::pair<QString, QString>>& columnas = {}) {
     jet::Recordset rs = BDRenta.OpenRecordset("Capital Inmobiliario", jet::dbOpenTable);
     rs.AddNew();
@@ -339,7 +354,7 @@ TEST_F(FormularioInmuebles, AnAccessoryItemNamesItsPropertyAndHasNoExpenses) {
   EXPECT_TRUE(Control("Im_0").isVisible());
   EXPECT_EQ(T(61), "REF1");
   std::vector<int> abiertos;
-  for (int i = 0; i < 6; ++i) InstalarDialogoDetalleInmobiliario(i, [&abiertos, i](Inmobiliario&) { abiertos.push_back(i); });
+  detalle = [&abiertos](int i, Inmobiliario&) { abiertos.push_back(i); };
   for (int i = 0; i < 6; ++i) {
     prueba::Guion g;
     g.Mensaje("En un inmueble accesorio los gastos se deben informar en el inmueble principal.");
@@ -354,10 +369,10 @@ TEST_F(FormularioInmuebles, AnAccessoryItemNamesItsPropertyAndHasNoExpenses) {
   EXPECT_FALSE(Control("Im_0").isVisible());
   // Not an accessory: each picture opens its dialog with its field highlighted meanwhile.
   QColor durante;
-  InstalarDialogoDetalleInmobiliario(1, [&](Inmobiliario& f) {
-    abiertos.push_back(1);
+  detalle = [&](int i, Inmobiliario& f) {
+    abiertos.push_back(i);
     durante = ColorFondoDe(*f.Cmp(33));
-  });
+  };
   const QColor antes = ColorFondoDe(C(33));
   Pulsar("ImSel_1");
   EXPECT_EQ(abiertos, std::vector<int>{1});
@@ -368,7 +383,7 @@ TEST_F(FormularioInmuebles, AnAccessoryItemNamesItsPropertyAndHasNoExpenses) {
 TEST_F(FormularioInmuebles, TheDepreciationPictureWarnsOnTypesThatAreNotLet) {
   ConFila();
   int abierto = 0;
-  InstalarDialogoDetalleInmobiliario(3, [&](Inmobiliario&) { ++abierto; });
+  detalle = [&](int i, Inmobiliario&) { abierto += i == 3; };
   FijarTexto(C(3), "Vivienda habitual");
   {
     prueba::Guion g;
@@ -391,12 +406,12 @@ TEST_F(FormularioInmuebles, TheLinkedPropertyComesFromTheSearch) {
            {"TipoInmueble", "LA-Local / Vivienda arrendada sin reducción"}});
   QString titulo;
   QStringList filas;
-  InstalarVentanaBusqueda([&](const Busqueda& b, jet::Recordset& rs) {
+  puerto.buscar = [&](const Busqueda& b, jet::Recordset& rs) {
     titulo = b.titulo;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) filas << rs.Field("ReferenciaCatastral").AsString().trimmed();
     rs.MoveFirst();
     return ClaveBusqueda("InmobiliarioAcN", rs);
-  });
+  };
   Pulsar("Im_0");
   EXPECT_EQ(titulo, "Búsqueda de Inmuebles vinculados");
   EXPECT_EQ(filas, QStringList{"REFPRINCIPAL"}) << "the let rows that are no accessory items";

@@ -142,10 +142,10 @@ TEST_F(Marco, BuscarAndARightClickOnATabGoThroughTheSearchWindow) {
   const long reduccion = FilaEn("Reducciones Base", "DescripcionEntidad", "PLAN");
   QStringList tipos;
   QString respuesta;
-  auto anterior = InstalarVentanaBusqueda([&](const Busqueda& b, jet::Recordset&) {
+  puerto.buscar = [&](const Busqueda& b, jet::Recordset&) {
     tipos << b.tipo;
     return respuesta;
-  });
+  };
   FormularioMnt& f = AbrirSeccion(1);
   respuesta = QString::number(dos);
   Pulsar("LbMov_2");
@@ -158,7 +158,6 @@ TEST_F(Marco, BuscarAndARightClickOnATabGoThroughTheSearchWindow) {
   EXPECT_TRUE(f.Descargado());
   EXPECT_EQ(SeccionPendiente(), 9);
   EXPECT_EQ(tipos, QStringList({"Trabajo", "Reducciones", "Reducciones"}));
-  InstalarVentanaBusqueda(anterior);
 
   FormularioMnt& otra = AbrirSeccion(SeccionPendiente(), entrada.property("Tag").toString());
   EXPECT_EQ(otra.objectName(), "Reducciones");
@@ -168,10 +167,10 @@ TEST_F(Marco, BuscarAndARightClickOnATabGoThroughTheSearchWindow) {
 TEST_F(Marco, PreviewAndCardThroughTheirInterfaces) {
   Fila("UNO");
   QStringList vistas, partes;
-  GanchosMantenimiento().vistaPrevia = [&](const QString& seccion, const QString& codigo) {
+  puerto.vistaPrevia = [&](const QString& seccion, const QString& codigo) {
     vistas << seccion + ":" + codigo;
   };
-  GanchosMantenimiento().listarSubFicha = [&](int parte, const QString& codigo, const QString& titulo,
+  puerto.listarSubFicha = [&](int parte, const QString& codigo, const QString& titulo,
                                               const QString&) {
     partes << QString::number(parte) + ":" + codigo + ":" + titulo;
   };
@@ -190,14 +189,14 @@ TEST_F(Marco, PreviewAndCardThroughTheirInterfaces) {
   EXPECT_FALSE(f.Descargado()) << "no section was asked for in the preview";
   Pulsar("LbOp_4");
   EXPECT_EQ(partes, QStringList{"2:000001:  000001 - GARCIA LOPEZ, ANA"});
-  GanchosMantenimiento().vistaPrevia = nullptr;
-  GanchosMantenimiento().listarSubFicha = nullptr;
+  puerto.vistaPrevia = nullptr;
+  puerto.listarSubFicha = nullptr;
 }
 
 TEST_F(Marco, FromTheResultScreenNoTabsCalculationOrPreview) {
   Fila("UNO");
   bool vista = false;
-  GanchosMantenimiento().vistaPrevia = [&](const QString&, const QString&) { vista = true; };
+  puerto.vistaPrevia = [&](const QString&, const QString&) { vista = true; };
   FormularioMnt& f = AbrirSeccion(1, {}, "PC");
   for (int i = 0; i <= 14; ++i) EXPECT_FALSE(Control("LbMnt_" + QString::number(i)).isEnabled()) << i;
   for (const char* c : {"LbOp_5", "ImOp_5", "LbOp_6", "ImOp_6"}) EXPECT_FALSE(Control(c).isEnabled()) << c;
@@ -210,13 +209,13 @@ TEST_F(Marco, FromTheResultScreenNoTabsCalculationOrPreview) {
   EXPECT_FALSE(MenuIconos().MnuOjo()->isVisible());
   EXPECT_FALSE(vista);
   EXPECT_EQ(SeccionPendiente(), -1);
-  GanchosMantenimiento().vistaPrevia = nullptr;
+  puerto.vistaPrevia = nullptr;
 }
 
 // A section form with a picker beside one of its fields, as the wealth-data form has.
 class ConSelector : public FormularioSeccionMnt {
  public:
-  ConSelector() : FormularioSeccionMnt(12, "Otros Datos del Patrimonio") {
+  explicit ConSelector(PuertoMnt& puerto) : FormularioSeccionMnt(puerto, 12, "Otros Datos del Patrimonio") {
     ColumnaCampos(8, kArriba, 200, 160, {{0, "Descripción"}, {34, "País"}, {18, "ISIN"}});
     CamposConSelector({34, 18}, {34}, 45);
   }
@@ -225,7 +224,7 @@ class ConSelector : public FormularioSeccionMnt {
 };
 
 TEST_F(Marco, ThePickerButtonBesideItsFields) {
-  RegistrarSeccion<ConSelector>(12);
+  puerto.secciones[12] = [](PuertoMnt& p) { return std::make_unique<ConSelector>(p); };
   BDRenta.Execute("INSERT INTO [Datos Patrimoniales] (Codigo) VALUES (?)", {kCodigo});
   ConSelector::pulsados.clear();
   FormularioMnt& f = AbrirSeccion(12);
@@ -250,7 +249,6 @@ TEST_F(Marco, ThePickerButtonBesideItsFields) {
   EXPECT_EQ(ConSelector::pulsados, QStringList({"34", "18"}));
   C(0).setFocus();
   EXPECT_FALSE(boton.isVisible()) << "other fields hide it";
-  RegistrarFormularioSeccion(12, nullptr);
 }
 
 }  // namespace

@@ -30,11 +30,7 @@ class ModulosPrueba : public prueba::BaseSeccion {
  protected:
   void SetUp() override {
     BaseSeccion::SetUp();
-    InstalarSeccionModulos();
-  }
-  void TearDown() override {
-    InstalarVentanaBusqueda(nullptr);
-    BaseSeccion::TearDown();
+    RegistrarReglasModulos();
   }
   // The form on one row of the table with these columns (none: asked to create one).
   FormularioMnt& ConFila(const Columnas& columnas, bool fila = true) {
@@ -171,7 +167,7 @@ TEST_F(ModulosPrueba, ALegalTableThatCannotBeOpenedClosesTheForm) {
     for (QObject* o : d.findChildren<QObject*>())
       if (o->objectName().startsWith("LbMsg")) textos << o->property("text").toString();
   });
-  std::unique_ptr<FormularioMnt> f = FormularioSeccion(5);
+  std::unique_ptr<FormularioMnt> f = puerto.FormularioSeccion(5);
   ASSERT_NE(f, nullptr);
   f->show();
   f->Form_Activate();
@@ -184,12 +180,12 @@ TEST_F(ModulosPrueba, TheHeadingSearchListsTheLegalHeadings) {
   Nueva();
   QString titulo;
   int filas = 0;
-  InstalarVentanaBusqueda([&](const Busqueda& b, jet::Recordset& rs) {
+  puerto.buscar = [&](const Busqueda& b, jet::Recordset& rs) {
     titulo = b.titulo;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) ++filas;
     rs.FindFirst("Epigrafe = ?", {QString("7212")});
     return ClaveBusqueda("Legal", rs);
-  });
+  };
   prueba::Guion g;
   g.Mensaje(kCambio, rb::Si);
   C(0).setFocus();
@@ -232,10 +228,10 @@ TEST_F(ModulosPrueba, EveryHeadingOfTheLegalRowsIsAccepted) {
       seccion.reset();
     }
     Nueva();
-    InstalarVentanaBusqueda([&](const Busqueda&, jet::Recordset& rs) {
+    puerto.buscar = [&](const Busqueda&, jet::Recordset& rs) {
       rs.FindFirst("Epigrafe = ?", {epigrafe});
       return rs.NoMatch() ? QString() : ClaveBusqueda("Legal", rs);
-    });
+    };
     prueba::Guion g;
     g.Mensaje(kCambio, rb::Si);
     C(0).setFocus();
@@ -243,7 +239,6 @@ TEST_F(ModulosPrueba, EveryHeadingOfTheLegalRowsIsAccepted) {
     EXPECT_FALSE(g.Pendiente());
     EXPECT_EQ(T(0), epigrafe);
     EXPECT_EQ(T(4).trimmed(), descripcion);
-    InstalarVentanaBusqueda(nullptr);
     seccion.reset();
   }
 }

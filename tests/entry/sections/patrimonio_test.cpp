@@ -20,10 +20,10 @@ class Patrimonio : public prueba::BaseSeccion {
  protected:
   void SetUp() override {
     BaseSeccion::SetUp();
-    InstalarSeccionesPatrimonio();
+    RegistrarReglasPatrimonio();
   }
   void TearDown() override {
-    GanchosMantenimiento().selector = nullptr;
+    puerto.selector = nullptr;
     BaseSeccion::TearDown();
   }
   // Opens the form of the section on a new row of the taxpayer's (with those columns).
@@ -95,7 +95,7 @@ TEST_F(Patrimonio, EveryFieldOfTheCatalogueAndNoOther) {
 }
 
 TEST_F(Patrimonio, TheLoadedFormIsNotShowingARecord) {
-  Mobiliario f;
+  Mobiliario f(puerto);
   EXPECT_EQ(TagDe(f, "LbVEX"), "1");
   EXPECT_EQ(static_cast<QLabel&>(*ControlDe(f, "Lb_24")).text(), "2º Titular");
 }
@@ -146,7 +146,7 @@ TEST_F(Patrimonio, AStoredRowOpensWithTheRuleApplied) {
 }
 
 TEST_F(Patrimonio, CtrlLInTheCountryFieldOpensTheCountryPicker) {
-  InstalarSelectores();
+  ConSelectoresDelRegistro();
   prueba::Entorno::Escribir(entorno.Edicion() + "PAISES.TXT", AAnsi("DE ALEMANIA\r\nFR FRANCIA\r\n"));
   for (const int indice : {3, 12}) {
     SCOPED_TRACE(indice);
@@ -170,7 +170,7 @@ TEST_F(Patrimonio, CtrlLInTheCountryFieldOpensTheCountryPicker) {
   }
   // Elsewhere Ctrl+L opens nothing (an unexpected picker would fail the script).
   std::vector<QString> abiertos;
-  GanchosMantenimiento().selector = [&](QWidget&, const QString& s, const QString& t, const QString&) {
+  puerto.selector = [&](QWidget&, const QString& s, const QString& t, const QString&) {
     abiertos.push_back(s + ":" + t);
   };
   ConFila(3);

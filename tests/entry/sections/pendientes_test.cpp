@@ -23,7 +23,7 @@ class PendientesPrueba : public prueba::BaseSeccion {
  protected:
   void SetUp() override {
     BaseSeccion::SetUp();
-    InstalarSeccionPendientes();
+    RegistrarReglasPendientes();
   }
   FormularioMnt& ConFila(const std::vector<std::pair<QString, QString>>& columnas = {}) {
     jet::Recordset rs = BDRenta.OpenRecordset("Importes Pendientes", jet::dbOpenTable);

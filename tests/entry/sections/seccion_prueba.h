@@ -1,5 +1,5 @@
 #pragma once
-// The section forms opened as the register form's section loop opens them: from the registry,
+// The section forms opened as the register form's section loop opens them: from the forms' port,
 // with their section index, the row to show first and where they were opened from, over the
 // databases and stand-in register form of the engine's form fixture.
 #include <QApplication>
@@ -12,6 +12,8 @@
 #include "entry/engine/formulario_mnt.h"
 #include "entry/engine/secciones.h"
 #include "entry/engine/validacion.h"
+#include "entry/register/selectores.h"
+#include "entry/sections/secciones_entrada.h"
 #include "entry/sections/secciones_simples.h"
 #include "tests/entry/engine/formulario_prueba.h"
 #include "tests/support/guion.h"
@@ -20,16 +22,30 @@ namespace vex::prueba {
 
 class BaseSeccion : public BaseFormulario {
  protected:
-  static void SetUpTestSuite() { InstalarSeccionesSimples(); }
+  static void SetUpTestSuite() { RegistrarReglasSeccionesSimples(); }
+  void SetUp() override {
+    BaseFormulario::SetUp();
+    // The sections' own forms, as the program makes them; the property form with the fixture's
+    // additions of the moment.
+    for (int i = 1; i <= 13; ++i)
+      puerto.secciones[i] = [this, i](PuertoMnt& p) { return CrearSeccionEntrada(i, p, adicionesInmobiliario); };
+  }
   void TearDown() override {
     seccion.reset();
     BaseFormulario::TearDown();
   }
 
+  // The register's list pickers, as the program's forms open them.
+  void ConSelectoresDelRegistro() {
+    puerto.selector = [](QWidget& f, const QString& selector, const QString& tag, const QString& argumento) {
+      AbrirSelector(selector, &f, tag, argumento);
+    };
+  }
+
   // What the loop does: takes the request off the register form, then opens the form.
   FormularioMnt& AbrirSeccion(int indice, const QString& tag = {}, const QString& desde = "ED") {
     PedirSeccion(-1, QString());
-    seccion = FormularioSeccion(indice);
+    seccion = puerto.FormularioSeccion(indice);
     EXPECT_NE(seccion, nullptr) << indice;
     seccion->FijarIndiceSeccion(QString::number(indice));
     seccion->FijarTag(tag);
@@ -97,6 +113,8 @@ class BaseSeccion : public BaseFormulario {
   }
 
   std::unique_ptr<FormularioMnt> seccion;
+  // What an edition adds to the property form the port makes (none: the common form).
+  PuertoInmobiliario* adicionesInmobiliario = nullptr;
 };
 
 }  // namespace vex::prueba

@@ -148,7 +148,7 @@ TEST_F(Simples, ThePicturesOfTheImputedIncomeFormReactToNothing) {
     Pulsar("ImOp_2");
     EXPECT_EQ(f.Rs().Field("EntidadPagadora").Texto(), "CAMBIO") << "and clicked";
   }
-  TransFis sinAbrir;
+  TransFis sinAbrir(puerto);
   EXPECT_EQ(TagDe(sinAbrir, "LbVEX"), "1") << "from its loading on";
   FormularioMnt& f = ConFila(7);
   for (const char* imagen : {"ImOp_2", "ImOp_6", "ImMov_0", "ImMov_4"}) EXPECT_FALSE(EnmarcaAlPasar(imagen)) << imagen;
