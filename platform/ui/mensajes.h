@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QDialog;
 class QWidget;
@@ -47,6 +48,12 @@ std::optional<QString> InputClave(const QString& texto, const QString& titulo = 
 void Beep();
 // Shows a form modally through the service; what exec() returns.
 int MostrarModal(QDialog& formulario);
+// The form built with those arguments and shown modally, for an opener that wants nothing back.
+template <typename Formulario, typename... Argumentos>
+void Modal(Argumentos&&... argumentos) {
+  Formulario formulario(std::forward<Argumentos>(argumentos)...);
+  MostrarModal(formulario);
+}
 
 // The hourglass and the normal pointer.
 void PunteroEspera();
