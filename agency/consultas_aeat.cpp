@@ -28,6 +28,7 @@
 #include "shell/etiqueta_pulsable.h"
 #include "shell/form_inicializar.h"
 #include "shell/globales.h"
+#include "shell/sistema.h"
 
 namespace vex {
 
@@ -162,6 +163,18 @@ void ConsultasAEAT::ModoReferencia() {
     Apagar(Cmp(campos_[size_t(h)].fecha), false);
     permanente_[size_t(h)]->setEnabled(true);
   }
+}
+
+void AbrirEstadoDeclaracion() {
+  // Without the browser engine (version 0) the outside viewer works as well.
+  if (const int version = VersionIE(); version > 0 && version <= 10) {
+    AvisoVersionIE(version);
+    return;
+  }
+  ConsultasAEAT ventana;
+  ventana.FijarTitulo(QStringLiteral("Estado de la declaración"));
+  ventana.FijarTag(QStringLiteral("D"));
+  MostrarModal(ventana);
 }
 
 }  // namespace vex

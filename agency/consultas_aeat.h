@@ -39,4 +39,8 @@ class ConsultasAEAT : public VentanaTitularesAEAT {
   bool primeraActivacion_ = true;
 };
 
+// Main-menu entry 3: the window in mode "D" with the entry's caption, or, with a browser engine
+// of version 10 or earlier, the notice about it instead.
+void AbrirEstadoDeclaracion();
+
 }  // namespace vex

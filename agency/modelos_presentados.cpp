@@ -33,7 +33,6 @@
 #include "shell/form_inicializar.h"
 #include "shell/globales.h"
 #include "shell/menu_iconos.h"
-#include "shell/principal.h"
 
 namespace vex {
 
@@ -308,11 +307,9 @@ void ModelosPresentados::ImBrw_Click() {
   cmp_[0]->setFocus();
 }
 
-void InstalarPresentacionDirecta(AccionesPrincipal& principal) {
-  principal.Entradas[51] = [] {
-    ModelosPresentados ventana;
-    MostrarModal(ventana);
-  };
+void ModelosPresentadosPD() {
+  ModelosPresentados ventana;
+  MostrarModal(ventana);
 }
 
 }  // namespace vex

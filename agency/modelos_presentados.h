@@ -15,8 +15,6 @@ class QToolButton;
 
 namespace vex {
 
-struct AccionesPrincipal;
-
 // The rest of the first line of the answer that holds the key (with its "=", anywhere in the
 // line, in any letter case); empty when none does.
 QString ValorIdRespuesta(const QString& clave, const QString& respuesta);
@@ -61,7 +59,7 @@ class ModelosPresentados : public QDialog {
   bool activado_ = false;
 };
 
-// Main-menu entry 51 ("Modelos enviados (presentación directa)"), this window.
-void InstalarPresentacionDirecta(AccionesPrincipal& principal);
+// Main-menu entry 51 ("Modelos enviados (presentación directa)"): this window, modally.
+void ModelosPresentadosPD();
 
 }  // namespace vex

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "agency/consultas_aeat.h"
 #include "calc/core/resultados.h"
 #include "entry/engine/busqueda.h"
 #include "entry/engine/campos.h"
@@ -36,9 +35,7 @@
 #include "shell/form_inicializar.h"
 #include "shell/globales.h"
 #include "shell/menu_iconos.h"
-#include "shell/principal.h"
 #include "shell/procesos.h"
-#include "shell/sistema.h"
 
 namespace vex {
 
@@ -523,24 +520,6 @@ bool NumRefAEAT::TeclaCampo(int indice, int tecla) {
   else
     MsgBox(QStringLiteral("El código de declaración no existe."), mb::Informacion, QStringLiteral("Información"));
   return true;
-}
-
-void InstalarSolicitudesAEAT(AccionesPrincipal& principal) {
-  principal.Entradas[1] = [] {
-    NumRefAEAT ventana;
-    MostrarModal(ventana);
-  };
-  principal.Entradas[3] = [] {
-    // Without the browser engine (version 0) the outside viewer works as well.
-    if (const int version = VersionIE(); version > 0 && version <= 10) {
-      AvisoVersionIE(version);
-      return;
-    }
-    ConsultasAEAT ventana;
-    ventana.FijarTitulo(QStringLiteral("Estado de la declaración"));
-    ventana.FijarTag(QStringLiteral("D"));
-    MostrarModal(ventana);
-  };
 }
 
 }  // namespace vex

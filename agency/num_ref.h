@@ -17,8 +17,6 @@ class QPushButton;
 
 namespace vex {
 
-struct AccionesPrincipal;
-
 class EtiquetaPulsable;
 class Shape;
 class Validacion;
@@ -132,7 +130,5 @@ class NumRefAEAT : public VentanaTitularesAEAT {
 
   bool primeraActivacion_ = true;
 };
-
-void InstalarSolicitudesAEAT(AccionesPrincipal& principal);
 
 }  // namespace vex

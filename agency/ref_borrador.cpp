@@ -20,7 +20,6 @@
 #include "shell/consultas.h"
 #include "shell/globales.h"
 #include "shell/nif_banco.h"
-#include "shell/principal.h"
 
 namespace vex {
 
@@ -329,13 +328,6 @@ std::optional<bool> RefBorradorEntradaDatos(QString& declarante, QString& conyug
 void DatosFiscalesEntradaDatos() {
   DatosFiscales ventana(QString(), CampoFichaAbierta);
   MostrarModal(ventana);
-}
-
-void InstalarAgencia(AccionesPrincipal& principal) {
-  principal.Entradas[2] = [] {
-    RefBorrador2 ventana;
-    MostrarModal(ventana);
-  };
 }
 
 }  // namespace vex

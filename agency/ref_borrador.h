@@ -18,8 +18,6 @@ class QPushButton;
 
 namespace vex {
 
-struct AccionesPrincipal;
-
 class Shape;
 
 // What both windows share: their fields, the "Ratificar" of each holder, the box that F1 shows
@@ -97,8 +95,5 @@ class RefBorrador2 : public VentanaReferencias {
 // its port (its RefBorrador and DatosFiscales).
 std::optional<bool> RefBorradorEntradaDatos(QString& declarante, QString& conyuge, bool conConyuge);
 void DatosFiscalesEntradaDatos();
-
-// Main-menu entry 2.
-void InstalarAgencia(AccionesPrincipal& principal);
 
 }  // namespace vex

@@ -8,21 +8,20 @@ namespace vex {
 class Principal;
 struct AccionesPrincipal;
 
-// Fills the hooks of every subsystem the edition has: start-up, error report, database
-// utilities, data entry and its sections, the register, the code exchange, the year transfer
-// when the previous edition is in the system; the newest edition's calculation and result
-// screens, declaration files, agency exchanges and listings; the earlier editions' own windows;
-// Qt's own texts in Spanish. What an edition lacks stays unfilled, so its menu entries stay
+// Builds once what the windows reach (the ports of every subsystem the edition has, the forms'
+// rules, the declaration files' codes, the process's error report, Qt's own texts in Spanish)
+// and returns the main window's actions over them, the program's menu (app/menu_programa.h):
+// start-up, the database utilities, data entry and its sections, the register, the code
+// exchange, the year transfer when the previous edition is in the system; the newest edition's
+// calculation and result screens, declaration files, agency exchanges and listings; the earlier
+// editions' own windows. What an edition lacks stays unfilled, so its menu entries stay
 // disabled. What the main window reaches is returned, for `ArrancarPrograma`.
 AccionesPrincipal CablearPrograma();
 
-// The fiscal-year 2019 main window's own: "Utilidades para Base de Datos" items 5 and 6 (the
-// databases closed while the backup in pieces or its restore works, opened again afterwards; the
-// program closes when they cannot be), entry 21 (the manual updater) and entry 25 (the import of
-// the agency's model-100 files); the data-entry forms' picture bars and search pictures. The
-// taxpayer form's notes dialog of that edition is its port's (puerto_entrada_datos.h).
-void CablearUtilidades2019(AccionesPrincipal& principal);
-// That main window's "&Salir" label (LbSalir, Alt+S): SalirPrograma.
+// The fiscal-year 2019 main window's "&Salir" label (LbSalir, Alt+S): SalirPrograma. Its other
+// entries are its menu's (MenuUtilidades2019); the data-entry forms' picture bars and search
+// pictures are the forms' port's, and the taxpayer form's notes dialog of that edition its
+// port's (puerto_entrada_datos.h).
 void ColocarSalir(Principal& ventana);
 
 // The whole program: the application, the wiring, start-up and the event loop.

@@ -5,7 +5,7 @@
 #include "app/anteriores/telefono.h"
 #include "declfiles/imprimir.h"
 #include "editions/edicion.h"
-#include "results/instalar.h"
+#include "results/precalculo.h"
 #include "results/resumen_datos.h"
 #include "transfer/ventanas_codigos.h"
 

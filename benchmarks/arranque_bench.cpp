@@ -49,7 +49,12 @@ struct Instalacion {
     }
     lista = GrabarIni(FicheroIniGeneral, "General", "PathAplicacion", programa) && lista;
     lista = GrabarIni(FicheroIniGeneral, "General", "PathDatos", datos) && lista;
-    InstalarArranque(acciones, CrearTablasCalculo);
+    // Start-up and closing as the program's menu fills them.
+    acciones.ArranqueDatos = [](Principal& w) {
+      return ArranqueDatos(w, VentanasArranquePrograma(), CrearTablasCalculo);
+    };
+    acciones.CerrarBDs = [] { CerrarBDs(); };
+    acciones.CerrarBDTemporal = [] { CerrarBDTemporal(); };
     InstalarServicioMensajes(std::make_unique<bench::SinMensajes>());
   }
   AccionesPrincipal acciones;

@@ -16,11 +16,9 @@
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
 #include "calc/core/rentas.h"
-#include "declfiles/codigos_item100.h"
 #include "declfiles/entrada_limites.h"
 #include "declfiles/modelo100.h"
 #include "declfiles/modelo714.h"
-#include "declfiles/codigos714.h"
 #include "entry/engine/edicion_campo.h"
 #include "platform/base/error.h"
 #include "platform/base/sin_puerto.h"
@@ -34,7 +32,6 @@
 #include "shell/form_inicializar.h"
 #include "shell/globales.h"
 #include "shell/nif_banco.h"
-#include "shell/principal.h"
 #include "shell/procesos.h"
 #include "shell/selec_dir.h"
 
@@ -347,13 +344,5 @@ bool DeclaracionesDelPrograma::CalcularRentas(const QString& codigos) {
 }
 
 Calculo* DeclaracionesDelPrograma::TablasCalculo() { return actual_ ? &actual_->calculo : nullptr; }
-
-void InstalarDeclaraciones(AccionesPrincipal& principal, PuertoDeclaraciones& servicios) {
-  AccionesPrincipal& g = principal;
-  g.EntradaLimites = MostrarEntradaLimites;
-  g.Imprimir = [&servicios](const QString& codigos) { ImprimirDesdeMenu(codigos, servicios); };
-  InstalarCodigos100();
-  InstalarCodigos714();
-}
 
 }  // namespace vex

@@ -16,8 +16,6 @@ class QFrame;
 
 namespace vex {
 
-struct AccionesPrincipal;
-
 struct Calculo;
 class EtiquetaPulsable;
 
@@ -116,9 +114,5 @@ class Imprimir : public QDialog {
 void ImprimirDesdeEntradaDatos(const QString& codigo, PuertoDeclaraciones& servicios);
 // The main menu's opening, with the codes the range dialog returned.
 void ImprimirDesdeMenu(const QString& codigos, PuertoDeclaraciones& servicios);
-
-// Main-menu entry 4: the range dialog, then the print dialog over servicios, which must outlive
-// the entry.
-void InstalarDeclaraciones(AccionesPrincipal& principal, PuertoDeclaraciones& servicios);
 
 }  // namespace vex

@@ -310,7 +310,9 @@ void MostrarFicha(const QString& codigo, const QString& nombre) {
 }
 
 void OpFichaContribuyentes() {
+  PunteroEspera();
   AbrirFichas(RegBuscar(MostrarBrwMnt, QStringLiteral("EntradaDatos"), QString(), QString(), QString(), QString()));
+  PunteroNormal();
 }
 
 void AbrirFichas(const QString& respuesta) {
@@ -321,14 +323,6 @@ void AbrirFichas(const QString& respuesta) {
                            u' ' + RsContribuyentes.Field("Nombre").Texto();
     MostrarFicha(codigo, nombre);
   }
-}
-
-void InstalarFicha(AccionesPrincipal& principal) {
-  principal.Entradas[9] = [] {
-    PunteroEspera();
-    OpFichaContribuyentes();
-    PunteroNormal();
-  };
 }
 
 }  // namespace vex

@@ -17,8 +17,6 @@ class QPushButton;
 
 namespace vex {
 
-struct AccionesPrincipal;
-
 class Ficha : public QDialog {
   Q_OBJECT
  public:
@@ -84,13 +82,11 @@ inline double SegundosEntreApartados = 2;
 void MostrarFicha(const QString& codigo, const QString& nombre);
 
 // Main-menu entry 9: the register's search window; the window for each code of the answer that
-// is in the register, one after the other.
+// is in the register, one after the other; the hourglass meanwhile (the register's check before
+// the entry restored the pointer).
 void OpFichaContribuyentes();
 // The window for each code of an answer (codes between "|") that is in the register, one after
 // the other; an empty answer opens nothing.
 void AbrirFichas(const QString& respuesta);
-
-// Entry 9 of the main menu.
-void InstalarFicha(AccionesPrincipal& principal);
 
 }  // namespace vex

@@ -26,7 +26,6 @@
 #include "shell/colores.h"
 #include "shell/consultas.h"
 #include "shell/globales.h"
-#include "shell/principal.h"
 #include "shell/procesos.h"
 #include "editions/edicion.h"
 
@@ -774,19 +773,13 @@ void ImpresosPan::closeEvent(QCloseEvent* e) {
   QDialog::closeEvent(e);
 }
 
-// ---- Installation ----
+// ---- Opening ----
 
-void InstalarFormularios(AccionesPrincipal& principal, PuertoFormularios& acciones) {
-  const std::pair<int, const char*> entradas[] = {{5, "102"}, {24, "108"}};
-  for (const auto& entrada : entradas) {
-    const QString modelo = QString::fromLatin1(entrada.second);
-    principal.Entradas[entrada.first] = [modelo, &acciones] {
-      ImpresosPan v(acciones);
-      v.Parametro = QStringLiteral("Modelo ") + modelo;
-      v.FijarTag("T" + modelo);
-      MostrarModal(v);
-    };
-  }
+void AbrirImpresosPan(const QString& modelo, PuertoFormularios& acciones) {
+  ImpresosPan v(acciones);
+  v.Parametro = QStringLiteral("Modelo ") + modelo;
+  v.FijarTag("T" + modelo);
+  MostrarModal(v);
 }
 
 }  // namespace vex

@@ -22,8 +22,6 @@ class QScrollBar;
 
 namespace vex {
 
-struct AccionesPrincipal;
-
 class ImpresosPan;
 
 // The window's "I&mprimir" and "Imp&ortar"; an entry whose action is not available stays
@@ -141,8 +139,8 @@ class ImpresosPan : public QDialog {
   std::vector<QAction*> movimientos_;
 };
 
-// Main-menu entries 5 (model 102) and 24 (model 108), their windows printing and importing
-// through acciones, which must outlive the entries.
-void InstalarFormularios(AccionesPrincipal& principal, PuertoFormularios& acciones);
+// Main-menu entries 5 (model "102") and 24 (model "108"): the window of that model modally, its
+// title "Modelo " + the model, printing and importing through acciones.
+void AbrirImpresosPan(const QString& modelo, PuertoFormularios& acciones);
 
 }  // namespace vex

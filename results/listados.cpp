@@ -18,7 +18,6 @@
 #include "shell/bases_datos.h"
 #include "shell/consultas.h"
 #include "shell/errores.h"
-#include "shell/principal.h"
 #include "platform/base/textos.h"
 
 namespace vex {
@@ -185,7 +184,7 @@ void ListadoResultadoDeclaraciones(PuertoCalculo& calculo) {
   }
 }
 
-// ---- Installation ----
+// ---- Menu ----
 
 void LanzarListado(int entrada, PuertoCalculo& calculo) {
   PunteroEspera();
@@ -197,15 +196,6 @@ void LanzarListado(int entrada, PuertoCalculo& calculo) {
     default: break;
   }
   PunteroNormal();
-}
-
-void InstalarListados(AccionesPrincipal& principal, PuertoCalculo& calculo) {
-  for (int entrada : {7, 10, 12, 13})
-    principal.Entradas[entrada] = [entrada, &calculo] { LanzarListado(entrada, calculo); };
-  principal.Entradas[26] = [&calculo] {
-    RevisionRentas ventana(calculo);
-    MostrarModal(ventana);
-  };
 }
 
 }  // namespace vex

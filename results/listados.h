@@ -10,8 +10,6 @@
 
 namespace vex {
 
-struct AccionesPrincipal;
-
 void ListadoContribuyentes();
 // Its parts: the rows for an answer of LimitesCod, read through deKwo's command
 // "Contribuyentes" (left open), and its report coloured for the theme.
@@ -23,9 +21,5 @@ void ListadoResultadoDeclaraciones(PuertoCalculo& calculo);
 // The main menu's listings by entry number (7, 10, 12 and 13 so far), with the hourglass meanwhile;
 // other numbers run nothing. Entries 12 and 13 calculate through calculo.
 void LanzarListado(int entrada, PuertoCalculo& calculo);
-
-// Entries 7, 10, 12 and 13 of the main menu and entry 26 (the re-check of presented returns,
-// RevisionRentas), all of them calculating through calculo, which must outlive the entries.
-void InstalarListados(AccionesPrincipal& principal, PuertoCalculo& calculo);
 
 }  // namespace vex

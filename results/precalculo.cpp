@@ -1056,4 +1056,11 @@ void Precalculo::CargaImportesAnt(const QString& codigo, const QString& persona,
   Paso(rutina, [&] { rs.Close(); });
 }
 
+void AbrirPrecalculo(const QString& codigo, PuertoCalculo& calculo, PuertoResultados& ventanas,
+                     PuertoMnt& secciones) {
+  Precalculo ventana(calculo, ventanas, secciones);
+  ventana.FijarTag(codigo.trimmed());
+  MostrarModal(ventana);
+}
+
 }  // namespace vex

@@ -179,4 +179,11 @@ class Precalculo : public QDialog {
   QMenu* mnAct_ = nullptr;
 };
 
+// The result screen of the code, modally: section 99 of the data-entry forms ("Calcular" of the
+// taxpayer form and of the section forms reaches it through the taxpayer form's port). Its run
+// is calculo's (the wiring gives the whole calculation); its "&Imprimir" and "&Resumen" are
+// ventanas' (VentanasResultados prints the pages and opens the summary); the section forms of
+// its jumps are secciones' (the taxpayer form's forms' port).
+void AbrirPrecalculo(const QString& codigo, PuertoCalculo& calculo, PuertoResultados& ventanas, PuertoMnt& secciones);
+
 }  // namespace vex

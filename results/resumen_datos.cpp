@@ -13,7 +13,6 @@
 #include "shell/configuracion.h"
 #include "shell/consultas.h"
 #include "shell/ficheros.h"
-#include "shell/principal.h"
 #include "shell/procesos.h"
 
 namespace vex {
@@ -379,10 +378,6 @@ void OpResumenDatos(PuertoEntradaDatos& entrada) {
   const QString codigo = entrada.SelecUnCodigo();
   PunteroNormal();
   if (!codigo.trimmed().isEmpty()) MostrarResumenDatos(codigo.trimmed());
-}
-
-void InstalarResumenDatos(AccionesPrincipal& principal, PuertoEntradaDatos& entrada) {
-  principal.Entradas[11] = [&entrada] { OpResumenDatos(entrada); };
 }
 
 }  // namespace vex

@@ -13,7 +13,6 @@
 
 namespace vex {
 
-struct AccionesPrincipal;
 class PuertoEntradaDatos;
 namespace jet {
 class Recordset;
@@ -52,11 +51,8 @@ std::optional<QString> ListadoMaestro(const QString& codigo, const QDateTime& ah
 // The page written and opened; false when the code is not in the register or the page could
 // not be made or written (no file then).
 bool MostrarResumenDatos(const QString& codigo);
-// Main-menu entry 11: the code asked through the code picker of the taxpayer form's port.
+// Main-menu entry 11: the code asked through the code picker of the taxpayer form's port. The
+// taxpayer form's summary is MostrarResumenDatos, which the program's port of that form opens.
 void OpResumenDatos(PuertoEntradaDatos& entrada);
-
-// Main-menu entry 11, its code picker entrada's, which must outlive it. The taxpayer form's
-// summary is MostrarResumenDatos, which the program's port of that form opens.
-void InstalarResumenDatos(AccionesPrincipal& principal, PuertoEntradaDatos& entrada);
 
 }  // namespace vex

@@ -228,11 +228,9 @@ void RunTimeInfo::Enlace_Click(int indice) {
   accept();
 }
 
-void InstalarAcercaDe(AccionesPrincipal& principal) {
-  principal.Entradas[23] = [] {
-    AcercaDe w(VentanaPrincipal());
-    MostrarModal(w);
-  };
+void MostrarAcercaDe() {
+  AcercaDe w(VentanaPrincipal());
+  MostrarModal(w);
 }
 
 }  // namespace vex

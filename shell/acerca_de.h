@@ -16,8 +16,6 @@ class QPushButton;
 
 namespace vex {
 
-struct AccionesPrincipal;
-
 class AcercaDe : public QDialog {
  public:
   explicit AcercaDe(QWidget* padre = nullptr);
@@ -60,7 +58,7 @@ class RunTimeInfo : public QDialog {
   void Enlace_Click(int indice);
 };
 
-// Entry 23 of the main window.
-void InstalarAcercaDe(AccionesPrincipal& principal);
+// Entry 23 of the main window: the box modally over the main window.
+void MostrarAcercaDe();
 
 }  // namespace vex

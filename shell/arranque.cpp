@@ -1,6 +1,5 @@
 #include "shell/arranque.h"
 
-#include "shell/cambiar_dir.h"
 #include "shell/consultas.h"
 #include "shell/copia_piezas.h"
 #include "shell/copia_seguridad.h"
@@ -139,46 +138,24 @@ void SalirPrograma() {
   if (Principal* w = VentanaPrincipal()) w->close();
 }
 
-void InstalarArranque(AccionesPrincipal& principal, CreadorTablas crearTablas, VentanasArranque& ventanas) {
-  AccionesPrincipal& g = principal;
-  g.ArranqueDatos = [&ventanas, crearTablas = std::move(crearTablas)](Principal& ventana) {
-    return ArranqueDatos(ventana, ventanas, crearTablas);
-  };
-  g.CerrarBDs = CerrarBDs;
-  g.CerrarBDTemporal = [] {
-    BDTemporal.Close();
-    BDTemporal = jet::Database();
-    LiberarBDTemporal();
-  };
-  // The register's check before every entry that needs a taxpayer: it tells the user when the
-  // register is empty.
-  g.HayContribuyentes = [] { return HayContribuyentes(); };
-  g.Entradas[19] = AbrirManualAgencia;
-  // The earlier editions and the office's other applications: the open window, else the
-  // program, else the user is told it is missing.
-  g.ActivarOLanzar = [](const QString& titulo, const QString& programa, const QStringList& argumentos) {
-    ActivarOLanzar(titulo, programa, argumentos);
-  };
-  g.CambiarDir = [] {
-    CambiarDir ventana;
-    MostrarModal(ventana);
-    return ventana.CarpetaNueva();
-  };
-  // After CambiarDir: still open means the user left without accepting; otherwise the new
-  // folder's databases are opened and upgraded.
-  g.ReabrirTrasCambiarDir = [] {
-    if (BDGeneral.IsOpen()) return true;
-    if (AbrirBDs() != -1) return false;
-    // This path has no handler of its own: a failed upgrade is reported as at start-up, and the
-    // program goes on with the register it has (its record set open again).
-    try {
-      if (ReformatearBD()) ReformatearDbApl();
-    } catch (const std::exception& e) {
-      const Principal* w = VentanaPrincipal();
-      TratarError(w ? w->windowTitle() : QString(), QStringLiteral("CambiarDirectorioDatos()"), ErrorDesde(e));
-    }
-    return true;
-  };
+void CerrarBDTemporal() {
+  BDTemporal.Close();
+  BDTemporal = jet::Database();
+  LiberarBDTemporal();
+}
+
+bool ReabrirTrasCambiarDir() {
+  if (BDGeneral.IsOpen()) return true;
+  if (AbrirBDs() != -1) return false;
+  // This path has no handler of its own: a failed upgrade is reported as at start-up, and the
+  // program goes on with the register it has (its record set open again).
+  try {
+    if (ReformatearBD()) ReformatearDbApl();
+  } catch (const std::exception& e) {
+    const Principal* w = VentanaPrincipal();
+    TratarError(w ? w->windowTitle() : QString(), QStringLiteral("CambiarDirectorioDatos()"), ErrorDesde(e));
+  }
+  return true;
 }
 
 }  // namespace vex

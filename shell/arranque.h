@@ -8,8 +8,6 @@
 
 namespace vex {
 
-struct AccionesPrincipal;
-
 class Principal;
 
 // The windows start-up shows. Each member's default is what start-up does without that window,
@@ -49,11 +47,12 @@ void SalirPrograma();
 // The agency's manual of the edition folder: the main menu's entry 19 and the icon popup's item.
 void AbrirManualAgencia();
 
-// Fills the main window's start-up and closing hooks with this start-up over those windows (they
-// must outlive the main window) and that creator of the result tables, and what every program's menu reaches in the shell itself: the
-// register's check of the taxpayer entries (HayContribuyentes), the agency's manual (entry 19)
-// and the start of other programs (ActivarOLanzar).
-void InstalarArranque(AccionesPrincipal& principal, CreadorTablas crearTablas = {},
-                      VentanasArranque& ventanas = VentanasArranquePrograma());
+// Closes and releases the temporary database, which stays open until exit.
+void CerrarBDTemporal();
+
+// After CambiarDir: true when the general database is still open (the user left without
+// accepting) or the new folder's databases opened and were upgraded; false when they could not
+// be opened, and the program is to close without asking.
+bool ReabrirTrasCambiarDir();
 
 }  // namespace vex

@@ -170,4 +170,10 @@ bool CambiarDir::AceptarDirectorios() {
   return true;
 }
 
+std::optional<QString> MostrarCambiarDir() {
+  CambiarDir ventana;
+  MostrarModal(ventana);
+  return ventana.CarpetaNueva();
+}
+
 }  // namespace vex

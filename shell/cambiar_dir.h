@@ -39,4 +39,8 @@ class CambiarDir : public QDialog {
   std::optional<QString> carpetaNueva_;
 };
 
+// The window shown modally (menu entry 110, F3, the data-folder label, a failed start-up): the
+// new data folder when accepted, nothing when the user left.
+std::optional<QString> MostrarCambiarDir();
+
 }  // namespace vex

@@ -19,9 +19,9 @@ namespace vex {
 class EtiquetaPulsable;
 class Principal;
 
-// What the main window reaches in the subsystems built on top of the shell: the program's wiring
-// fills them, each from the subsystem that owns the window or the routine, and hands them to the
-// window; a menu entry whose action is missing stays disabled.
+// What the main window reaches in the subsystems built on top of the shell: the program's menu
+// (app/menu_programa.h) fills them, each with a window or routine of the subsystem that owns it,
+// and the wiring hands them to the window; a menu entry whose action is missing stays disabled.
 struct AccionesPrincipal {
   // The start-up steps that find the folders and prepare and open the databases (folders, data
   // folder, temporary database and its result tables, weekly backup, opening loop with repair or

@@ -8,11 +8,14 @@
 
 namespace vex {
 
-struct AccionesPrincipal;
-
-// Fills the main window's hooks of those windows; the telephone list dials with marcador (which
-// outlives the entries), the analysis reads the disks' free bytes with espacioLibre.
-void InstalarUtilidadesBD(AccionesPrincipal& principal, MarcadorTelefono& marcador = SinPuerto<MarcadorTelefono>(),
-                          LectorEspacioLibre espacioLibre = EspacioLibreEnDisco);
+// "Buscar un Valor": the search window, modally.
+void BuscarUnValor();
+// "Analizar la Base de Datos": the databases are held exclusively while the window works on
+// them, so they are closed before it and opened again after it; false when they cannot be. The
+// window reads the disks' free bytes with espacioLibre.
+bool AnalizarBasesDatos(LectorEspacioLibre espacioLibre = EspacioLibreEnDisco);
+// Entry 16: the list, dialling with marcador. It is read before the window shows: a register
+// with nobody to list shows nothing.
+void MostrarTelEmail(MarcadorTelefono& marcador = SinPuerto<MarcadorTelefono>());
 
 }  // namespace vex

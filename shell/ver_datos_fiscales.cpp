@@ -4,7 +4,6 @@
 #include "platform/base/informe_errores.h"
 #include "platform/ui/mensajes.h"
 #include "shell/consultas.h"
-#include "shell/principal.h"
 
 namespace vex {
 
@@ -29,11 +28,6 @@ void VerDatosFiscalesPersona(int persona, const QString&, const LectorFichaContr
     return;
   }
   AbrirVisorDatosFiscales(nif, apellido1, referencia, titular);
-}
-
-void InstalarVerDatosFiscales(AccionesPrincipal& principal, LectorFichaContribuyente lector) {
-  for (int item : {0, 1})
-    principal.MnDatosFiscales[item] = [item, lector] { VerDatosFiscalesPersona(item, QStringLiteral("DF"), lector); };
 }
 
 }  // namespace vex

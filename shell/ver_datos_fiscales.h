@@ -1,13 +1,11 @@
 #pragma once
 // The main window's popup "ver datos fiscales": the fiscal-data viewer for the taxpayer or the
-// spouse of the open taxpayer form. The shell does not know that form: the register installs
-// how its fields are read.
+// spouse of the open taxpayer form. The shell does not know that form: the caller hands how its
+// fields are read.
 #include <QString>
 #include <functional>
 
 namespace vex {
-
-struct AccionesPrincipal;
 
 // A field of the open taxpayer form as text (0 code, 1 first surname, 19 NIF, 67 and 68 the
 // taxpayer's and the spouse's draft references); empty without the form.
@@ -18,8 +16,5 @@ using LectorFichaContribuyente = std::function<QString(int campo)>;
 // texts, which ends in the missing-data message. The fields are read with lector (none: all
 // empty). The tag ("DF", "RT") is not used.
 void VerDatosFiscalesPersona(int persona, const QString& etiqueta, const LectorFichaContribuyente& lector);
-
-// Fills the popup's items 0 and 1, each reading the form with that reader.
-void InstalarVerDatosFiscales(AccionesPrincipal& principal, LectorFichaContribuyente lector);
 
 }  // namespace vex

@@ -33,7 +33,6 @@
 #include "shell/globales.h"
 #include "shell/menu_iconos.h"
 #include "shell/menu_principal.h"
-#include "shell/principal.h"
 
 namespace vex {
 
@@ -571,13 +570,6 @@ void TraspasoEjer::reject() {
   }
   CerrarBDTras();
   QDialog::reject();
-}
-
-void InstalarTraspasoEjer(AccionesPrincipal& principal) {
-  principal.TraspasoEjer = [] {
-    TraspasoEjer ventana;
-    MostrarModal(ventana);
-  };
 }
 
 }  // namespace vex

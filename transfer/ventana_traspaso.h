@@ -29,8 +29,6 @@ class QPushButton;
 
 namespace vex {
 
-struct AccionesPrincipal;
-
 class EtiquetaPulsable;
 class Shape;
 
@@ -110,8 +108,5 @@ class TraspasoEjer : public QDialog {
 // The DiaHora logged for a code: the Spanish long date, " a las " and the time as hh:mm on the
 // 24-hour clock ("jueves, 15 de diciembre de 2022 a las 09:05"), whatever the machine's locale.
 QString DiaHoraTraspaso(const QDateTime& momento);
-
-// Fills AccionesPrincipal::TraspasoEjer: the window shown modally.
-void InstalarTraspasoEjer(AccionesPrincipal& principal);
 
 }  // namespace vex

@@ -30,7 +30,6 @@
 #include "shell/ficheros.h"
 #include "shell/form_inicializar.h"
 #include "shell/globales.h"
-#include "shell/principal.h"
 #include "shell/procesos.h"
 #include "shell/selec_dir.h"
 #include "transfer/exportar.h"
@@ -637,24 +636,6 @@ void DuplicarCodigoDesdeMenu(const QString& codigo) {
   if (!HayContribuyentes()) return;
   CambiarDuplicarCodigo f('D', codigo);
   MostrarModal(f);
-}
-
-void InstalarGestionCodigos(AccionesPrincipal& principal) {
-  AccionesPrincipal& g = principal;
-  for (auto [item, modo] : {std::pair{0, 'D'}, {5, 'C'}}) {
-    const char m = modo;
-    g.MnCod[item] = [m] {
-      CambiarDuplicarCodigo f(m, {});
-      MostrarModal(f);
-    };
-  }
-  for (auto [item, modo] : {std::pair{10, 'I'}, {15, 'E'}}) {
-    const char m = modo;
-    g.MnCod[item] = [m] {
-      TraspasarCodigos f(m);
-      MostrarModal(f);
-    };
-  }
 }
 
 void ExportarCodigoSoporte(QWidget& formulario, const QString& codigo) {

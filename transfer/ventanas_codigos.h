@@ -21,8 +21,6 @@ class QPushButton;
 
 namespace vex {
 
-struct AccionesPrincipal;
-
 class Shape;
 
 // The settings of the exchange, [General] of "VEX.INI": "CarpetaIntercambio", the exchange
@@ -191,8 +189,5 @@ void ExportarCodigoSoporte(QWidget& formulario, const QString& codigo);
 // The icon popup's "  Duplicar el Código": the duplicate window with that code preset, when the
 // register has taxpayers.
 void DuplicarCodigoDesdeMenu(const QString& codigo);
-
-// Fills the main menu's "Gestión de Códigos".
-void InstalarGestionCodigos(AccionesPrincipal& principal);
 
 }  // namespace vex

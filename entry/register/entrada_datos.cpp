@@ -33,7 +33,6 @@
 #include "shell/ficheros.h"
 #include "shell/globales.h"
 #include "shell/nif_banco.h"
-#include "shell/principal.h"
 #include "shell/procesos.h"
 
 namespace vex {
@@ -953,11 +952,6 @@ void VistaGeneralEntradaAbierta() {
 }
 void BuscarCodigoEntradaAbierta() {
   if (EntradaDatos* e = Abierta()) e->BuscarUnCodigo();
-}
-
-void InstalarEntradaDatos(AccionesPrincipal& principal, PuertoEntradaDatos& puerto) {
-  RegistrarReglasEntradaDatos();
-  principal.EntradaDatos = [&puerto](std::optional<int> seccion) { AbrirEntradaDatos(puerto, seccion); };
 }
 
 }  // namespace vex

@@ -17,8 +17,6 @@ class QLabel;
 
 namespace vex {
 
-struct AccionesPrincipal;
-
 // The windows the taxpayer form opens, the register's and those of the subsystems above it; it
 // is made with its port, which must outlive it. A window the port does not offer does nothing,
 // and its button or operation shows as not available.
@@ -180,18 +178,16 @@ class EntradaDatos : public FormularioMnt {
 // Set on the form while a taxpayer just created has not been through a save's checks.
 inline constexpr char kPropTributacionPorElegir[] = "TributacionPorElegir";
 
-// The form opened modally from the main window over the port, at that section when there is one.
+// The form opened modally from the main window over the port, at that section when there is one:
+// "Entrada de datos" and the command line "ED" + section. The forms it opens are made with the
+// port and its forms' port (PuertoEntradaDatos::Mnt), which must outlive them.
 void AbrirEntradaDatos(PuertoEntradaDatos& puerto, std::optional<int> seccion);
 // The shared popup's items of the open taxpayer form: its preview, its general view and its
 // code search; nothing when it is closed.
 void VistaPreviaEntradaAbierta();
 void VistaGeneralEntradaAbierta();
 void BuscarCodigoEntradaAbierta();
-// Wires the form into the program: the validation rules of the register and the main window's
-// "Entrada de datos" (and the command line "ED" + section). The forms it opens are made with the
-// port and its forms' port (PuertoEntradaDatos::Mnt), which must outlive them.
-void InstalarEntradaDatos(AccionesPrincipal& principal, PuertoEntradaDatos& puerto);
-// The register's validation rules (installed by InstalarEntradaDatos).
+// The register's validation rules, registered once before the form is used.
 void RegistrarReglasEntradaDatos();
 
 }  // namespace vex

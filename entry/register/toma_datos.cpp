@@ -23,7 +23,6 @@
 #include "platform/print/impresora.h"
 #include "platform/print/pagina_twips.h"
 #include "platform/ui/mensajes.h"
-#include "shell/principal.h"
 
 namespace vex {
 
@@ -446,11 +445,9 @@ void TomaDeDatos::ImprimirSeleccion(int copias, int region) {
          QStringLiteral("Información"));
 }
 
-void InstalarTomaDeDatos(AccionesPrincipal& principal, PuertoMnt& formularios) {
-  principal.Entradas[14] = [&formularios] {
-    TomaDeDatos dialogo(formularios);
-    MostrarModal(dialogo);
-  };
+void AbrirTomaDeDatos(PuertoMnt& formularios) {
+  TomaDeDatos dialogo(formularios);
+  MostrarModal(dialogo);
 }
 
 }  // namespace vex

@@ -16,8 +16,6 @@ class QLineEdit;
 
 namespace vex {
 
-struct AccionesPrincipal;
-
 class PaginaTwips;
 class PuertoMnt;
 
@@ -86,7 +84,7 @@ class TomaDeDatos : public QDialog {
   AntesDeHoja antes_;
 };
 
-// Main-menu entry 14 opens the dialog modally, over the forms' windows (which outlive it).
-void InstalarTomaDeDatos(AccionesPrincipal& principal, PuertoMnt& formularios);
+// Main-menu entry 14: the dialog modally, over the forms' windows (which outlive it).
+void AbrirTomaDeDatos(PuertoMnt& formularios);
 
 }  // namespace vex

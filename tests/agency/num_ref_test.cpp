@@ -7,9 +7,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "agency/consultas_aeat.h"
 #include "entry/engine/busqueda.h"
 #include "platform/net/ajustes_red.h"
-#include "shell/principal.h"
+#include "platform/ui/mensajes.h"
 #include "tests/agency/solicitudes_prueba.h"
 #include "tests/entry/register/eleccion_busqueda.h"
 #include "tests/support/guion.h"
@@ -275,16 +276,14 @@ TEST_F(NumRef, TheAddressIsShownAndEditedAndThePictureOpensTheHomePage) {
 }
 
 TEST_F(NumRef, TheMenuEntriesOpenBothWindows) {
-  AccionesPrincipal acciones;
-  InstalarSolicitudesAEAT(acciones);
   prueba::Guion g;
   g.Formulario("NumRefAEAT", [](QDialog& d) { EXPECT_EQ(d.windowTitle(), "Solicitar Número de Referencia"); });
   g.Formulario("ConsultasAEAT", [](QDialog& d) {
     EXPECT_EQ(d.windowTitle(), "Estado de la declaración");
     EXPECT_FALSE(d.findChild<QLineEdit*>("Cmp_3")->isEnabled());
   });
-  acciones.Entradas.at(1)();
-  acciones.Entradas.at(3)();
+  Modal<NumRefAEAT>();
+  AbrirEstadoDeclaracion();
   EXPECT_FALSE(g.Pendiente());
 }
 

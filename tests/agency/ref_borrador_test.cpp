@@ -13,7 +13,7 @@
 
 #include "entry/register/entrada_datos.h"
 #include "platform/ui/controles.h"
-#include "shell/principal.h"
+#include "platform/ui/mensajes.h"
 #include "tests/agency/importacion_prueba.h"
 #include "tests/support/guion.h"
 
@@ -191,12 +191,12 @@ TEST_F(Referencias, TheWindowsFitTheScreen) {
   }
 }
 
-// The main-menu entry is installed; the taxpayer form's reference dialog is what its port opens.
-TEST_F(Referencias, TheEntryIsFilledAndTheTaxpayerFormsDialogAnswersTheReferences) {
-  AccionesPrincipal acciones;
-  InstalarAgencia(acciones);
-  EXPECT_TRUE(acciones.Entradas.count(2));
+// The main-menu entry's window opens; the taxpayer form's reference dialog is what its port
+// opens.
+TEST_F(Referencias, TheEntrysWindowOpensAndTheTaxpayerFormsDialogAnswersTheReferences) {
   prueba::Guion g;
+  g.Formulario("RefBorrador2", [](QDialog& d) { d.reject(); });
+  Modal<RefBorrador2>();
   g.Formulario("RefBorrador", [](QDialog& d) {
     auto& r = static_cast<RefBorrador&>(d);
     EXPECT_EQ(r.Cmp(0).text(), "R1");

@@ -104,7 +104,8 @@ class Ventanas : public prueba::ConEntorno {
     ventanasEntrada.masDatos = [](const QString& dialogo, const QString& tag) {
       MasDatosEntradaDatos(registro, dialogo, tag);
     };
-    InstalarEntradaDatos(acciones, ventanasEntrada);
+    RegistrarReglasEntradaDatos();
+    acciones.EntradaDatos = [this](std::optional<int> seccion) { AbrirEntradaDatos(ventanasEntrada, seccion); };
   }
   void TearDown() override {
     entrada.reset();

@@ -14,7 +14,6 @@
 #include "shell/bases_datos.h"
 #include "shell/configuracion.h"
 #include "shell/globales.h"
-#include "shell/principal.h"
 #include "shell/selec_dir.h"
 #include "tests/declfiles/generacion_prueba.h"
 #include "tests/support/guion.h"
@@ -206,9 +205,6 @@ TEST_F(Dialogos, AWrongNifIsListedAndNoFileIsWrittenWithoutTheUsersYes) {
 }
 
 TEST_F(Dialogos, OpenersSetTheOriginAndTheCodes) {
-  AccionesPrincipal acciones;
-  InstalarDeclaraciones(acciones, servicios);
-  EXPECT_TRUE(acciones.EntradaLimites && acciones.Imprimir);
   calculoCorrecto = false;
   Guion guion;
   QString tag;
@@ -217,7 +213,7 @@ TEST_F(Dialogos, OpenersSetTheOriginAndTheCodes) {
   EXPECT_EQ(OrigenImpresion, "E");
   EXPECT_EQ(tag, "000123");
   guion.Formulario("Imprimir", [&](QDialog& f) { tag = static_cast<Imprimir&>(f).Tag; });
-  acciones.Imprimir("A|B");
+  ImprimirDesdeMenu("A|B", servicios);
   EXPECT_EQ(OrigenImpresion, "");
   EXPECT_EQ(tag, "A|B");
   EXPECT_EQ(calculados, (QStringList{"000123", "A|B"}));

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "declfiles/codigos100.h"
+#include "declfiles/codigos714.h"
+#include "declfiles/codigos_item100.h"
 #include "declfiles/imprimir.h"
 #include "declfiles/modelo100.h"
 #include "platform/base/informe_errores.h"
 #include "platform/base/textos.h"
 #include "shell/configuracion.h"
 #include "shell/globales.h"
-#include "shell/principal.h"
 #include "tests/declfiles/modelo100_prueba.h"
 #include "tests/support/guion.h"
 
@@ -351,10 +352,10 @@ TEST_F(Modelo100, AKeyAnItemDropsInOneFileOfARunFailsThatFileOnly) {
 }
 
 TEST_F(Modelo100, OneFileThroughTheRun) {
-  // The program's services carry the writer.
-  AccionesPrincipal acciones;  // its entries are not used here
+  // The program's services carry the writer; the program installs the codes.
   DeclaracionesDelPrograma declaraciones;
-  InstalarDeclaraciones(acciones, declaraciones);
+  InstalarCodigos100();
+  InstalarCodigos714();
   EXPECT_TRUE(declaraciones.Generacion().GenerarXMLRenta);
   Contribuyente("C1", "N12345678", "12");
   FilaColumnas("C1", "A ", {{"Cantidad", {{199, 2}, {135, 1}}}});

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "declfiles/codigos714.h"
+#include "declfiles/codigos_item100.h"
 #include "declfiles/imprimir.h"
 #include "declfiles/lineas_patrimonio.h"
 #include "declfiles/modelo714.h"
 #include "platform/base/ansi.h"
 #include "shell/configuracion.h"
 #include "shell/globales.h"
-#include "shell/principal.h"
 #include "tests/declfiles/modelo714_prueba.h"
 #include "tests/support/guion.h"
 
@@ -285,10 +285,10 @@ TEST_F(Modelo714, AMissingPersonWritesNoFile) {
 }
 
 TEST_F(Modelo714, TheRunListsTheWealthTaxFileOfADueRow) {
-  // The program's services carry the writer.
-  AccionesPrincipal acciones;  // its entries are not used here
+  // The program's services carry the writer; the program installs the codes.
   DeclaracionesDelPrograma declaraciones;
-  InstalarDeclaraciones(acciones, declaraciones);
+  InstalarCodigos100();
+  InstalarCodigos714();
   EXPECT_TRUE(declaraciones.Generacion().GenerarFichero714);
   Contribuyente("C1", "12345678Z");
   FilaColumnas("C1", "A ", {{"Cantidad", {{136, 1}}}});

@@ -9,13 +9,14 @@
 
 #include "calc/core/calculo.h"
 #include "calc/core/resultados.h"
+#include "declfiles/codigos714.h"
+#include "declfiles/codigos_item100.h"
 #include "declfiles/generacion.h"
 #include "declfiles/imprimir.h"
 #include "platform/base/ansi.h"
 #include "platform/base/importes.h"
 #include "platform/jet/dao.h"
 #include "shell/bases_datos.h"
-#include "shell/principal.h"
 #include "tests/support/entorno.h"
 #include "tests/support/guion.h"
 
@@ -65,7 +66,9 @@ class ProgramaPatrimonio : public ConEntorno {
         {QString::fromLatin1(kAhorrador)});
     carpeta = entorno.Raiz() + "Declaraciones/";
     ASSERT_TRUE(QDir().mkpath(carpeta));
-    InstalarDeclaraciones(acciones, declaraciones);
+    // The declaration files' codes, as the program installs them.
+    InstalarCodigos100();
+    InstalarCodigos714();
   }
   void TearDown() override {
     for (jet::Database* db : {&BDGeneral, &BDRenta, &BDLegal, &BDTemporal}) *db = jet::Database();
@@ -97,7 +100,6 @@ class ProgramaPatrimonio : public ConEntorno {
 
   static constexpr const char* kAhorrador = "000001";
   static constexpr const char* kEmpleado = "000002";
-  AccionesPrincipal acciones;  // the installer's main-menu actions, unused here
   jet::Workspace ws;
   DeclaracionesDelPrograma declaraciones;  // the print dialog's services as the program has them
   QString carpeta;

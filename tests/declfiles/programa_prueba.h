@@ -10,11 +10,12 @@
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
 #include "calc/core/resultados.h"
+#include "declfiles/codigos714.h"
+#include "declfiles/codigos_item100.h"
 #include "declfiles/generacion.h"
 #include "declfiles/imprimir.h"
 #include "platform/jet/dao.h"
 #include "shell/bases_datos.h"
-#include "shell/principal.h"
 #include "tests/support/entorno.h"
 #include "tests/support/guion.h"
 
@@ -35,7 +36,9 @@ class BasePrograma : public ConEntorno {
     BDTemporal = ws.CreateDatabase(entorno.Raiz() + "TEMP.MDB");
     ASSERT_TRUE(CrearResultados(BDTemporal));
     ASSERT_TRUE(CrearOtrosResultados(BDTemporal));
-    InstalarDeclaraciones(acciones, declaraciones);
+    // The declaration files' codes, as the program installs them.
+    InstalarCodigos100();
+    InstalarCodigos714();
   }
   void TearDown() override {
     for (jet::Database* db : {&BDGeneral, &BDRenta, &BDLegal, &BDTemporal}) *db = jet::Database();
@@ -74,7 +77,6 @@ class BasePrograma : public ConEntorno {
     xml = f.readAll();
   }
 
-  AccionesPrincipal acciones;
   jet::Workspace ws;
   // The print dialog's services as the program has them (the wiring adds only the window).
   DeclaracionesDelPrograma declaraciones;

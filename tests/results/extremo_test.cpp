@@ -14,6 +14,8 @@
 #include "calc/core/calculo.h"
 #include "calc/core/ley.h"
 #include "calc/core/resultados.h"
+#include "declfiles/codigos714.h"
+#include "declfiles/codigos_item100.h"
 #include "declfiles/generacion.h"
 #include "declfiles/imprimir.h"
 #include "entry/engine/campos.h"
@@ -34,15 +36,12 @@
 #include "platform/base/importes.h"
 #include "platform/base/texto_es.h"
 #include "platform/jet/dao.h"
-#include "results/formularios_imprimir.h"
 #include "results/impresion_resultados.h"
-#include "results/instalar.h"
 #include "results/precalculo.h"
 #include "results/resumen_datos.h"
 #include "shell/bases_datos.h"
 #include "shell/crear_datos.h"
 #include "shell/menu_iconos.h"
-#include "shell/principal.h"
 #include "tests/entry/register/puerto_entrada_prueba.h"
 #include "tests/support/bases_programa.h"
 #include "tests/support/entorno.h"
@@ -59,9 +58,8 @@ class Extremo : public ConEntorno {
     ASSERT_TRUE(AbrirBDTemp(RutaBDTemporal(), BDTemporal));
     ASSERT_TRUE(CrearResultados(BDTemporal));
     ASSERT_TRUE(CrearOtrosResultados(BDTemporal));
-    InstalarEntradaDatos(acciones, puerto);
+    RegistrarReglasEntradaDatos();
     RegistrarReglasSecciones();
-    InstalarPrecalculo(acciones, puerto, impresionFormularios);
     // The program's section forms, result screen and data summary behind the taxpayer form's.
     for (int i = 1; i <= 13; ++i)
       puerto.formularios.secciones[i] = [i](PuertoMnt& p) { return CrearSeccionEntrada(i, p); };
@@ -173,7 +171,8 @@ class Extremo : public ConEntorno {
   // The taxpayer's return recalculated and written by the print dialog's services as the
   // declarant's individual model-100 file (no wealth-tax file); its text, empty on failure.
   QString Fichero100(Guion& guion, const QString& codigo) {
-    InstalarDeclaraciones(acciones, declaraciones);
+    InstalarCodigos100();
+    InstalarCodigos714();
     PuertoDeclaraciones& s = declaraciones;
     EXPECT_TRUE(s.Generacion().GenerarXMLRenta);
     if (!s.CalcularRentas(codigo)) return {};
@@ -192,12 +191,9 @@ class Extremo : public ConEntorno {
     return QString::fromLatin1(f.readAll());
   }
 
-  AccionesPrincipal acciones;  // the installers' main-menu entries, unused here
-  // The result screen's run, printing and summary, and the official forms' actions: the
-  // program's own.
+  // The result screen's run, printing and summary: the program's own.
   CalculoDelPrograma calculo;
   VentanasResultados ventanasResultados;
-  ImpresionFormularios impresionFormularios;
   // The taxpayer form's windows.
   prueba::PuertoEntradaPrueba puerto;
   jet::Workspace ws;
@@ -646,8 +642,10 @@ TEST_F(Extremo, ADonationAndAMadridEducationalExpenseReachTheirBoxes) {
 // A Catalan taxpayer's bank deposit typed into the savings form, "Calcular", and the print dialog
 // opened from the taxpayer form: the wealth-tax file holds the deposit's line and the quota.
 TEST_F(Extremo, ACatalanDepositReachesTheWealthTaxFileFromThePrintDialog) {
-  // The program's print dialog behind the taxpayer form's print button.
-  InstalarDeclaraciones(acciones, declaraciones);
+  // The program's print dialog behind the taxpayer form's print button, with the declaration
+  // files' codes the program installs.
+  InstalarCodigos100();
+  InstalarCodigos714();
   puerto.imprimir = [this](const QString& codigo) { ImprimirDesdeEntradaDatos(codigo, declaraciones); };
   Guion guion;
   ASSERT_NO_FATAL_FAILURE(Alta(guion, "P9", "09"));

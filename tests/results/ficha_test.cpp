@@ -104,7 +104,6 @@ class FichaContribuyente : public ConEntorno {
     return true;
   }
 
-  AccionesPrincipal acciones;
   jet::Workspace ws;
   int partes = 0;
 };
@@ -447,8 +446,6 @@ TEST_F(VentanaFicha, APartThatFailsIsNamedBesideThoseThatPrinted) {
 // ---- Entry 9 and the card operations ----
 
 TEST_F(FichaContribuyente, EntryNineOpensTheWindowOfTheTaxpayerChosenInTheRegistersGrid) {
-  InstalarFicha(acciones);
-  ASSERT_TRUE(acciones.Entradas.count(9));
   QStringList busquedas;
   QString respuesta = "T2";
   const auto elegir = ElegirEnBusqueda([&](const Busqueda& b, jet::Recordset&) {
@@ -464,7 +461,7 @@ TEST_F(FichaContribuyente, EntryNineOpensTheWindowOfTheTaxpayerChosenInTheRegist
   {
     Guion g;
     g.Formulario("BrwMnt", elegir).Formulario("Ficha", ver);
-    acciones.Entradas.at(9)();
+    OpFichaContribuyentes();
     EXPECT_FALSE(g.Pendiente());
   }
   EXPECT_EQ(busquedas, QStringList{"EntradaDatos"});
@@ -516,7 +513,6 @@ TEST_F(FichaContribuyente, TheWorkFormsCardShowsItsPartOfTheCurrentTaxpayer) {
   ComandoInforme& listado = deKwo().Comando("ResDecla");
   listado.Abrir();
   ASSERT_TRUE(listado.Abierto());
-  InstalarFicha(acciones);
   RegistrarReglasSeccionesSimples();
   // The work form with its card's part on screen and the designer's print dialog offered.
   PuertoMntPrueba formularios;

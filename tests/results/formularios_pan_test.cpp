@@ -371,9 +371,7 @@ TEST_F(VentanaFormularios, TheCalculatorServesAmountsAndThePageKeysScroll) {
 }
 
 TEST_F(VentanaFormularios, TheMainMenuEntriesOpenTheWindowForTheirModels) {
-  AccionesPrincipal acciones;
   ImpresionFormularios impresion;
-  InstalarFormularios(acciones, impresion);
   Pos("1", 1, 0, 1, "N", {}, true, "108E");
   Hoja("108E101.JPG");
   guion.Formulario("ImpresosPan", [this](QDialog& d) {
@@ -390,9 +388,8 @@ TEST_F(VentanaFormularios, TheMainMenuEntriesOpenTheWindowForTheirModels) {
     s.Cmp(1)->setText("3");
     s.CmOp_Click(1);
   });
-  ASSERT_TRUE(acciones.Entradas.count(24));
-  acciones.Entradas[24]();
-  ASSERT_TRUE(acciones.Entradas.count(5));
+  AbrirImpresosPan("108", impresion);
+  EXPECT_FALSE(guion.Pendiente());
 }
 
 }  // namespace

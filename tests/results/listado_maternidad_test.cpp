@@ -149,7 +149,7 @@ TEST_F(Maternidad, MembersBornOrAdoptedFromTheYearOnUnderTheirTaxpayersHeading) 
     Guion g;
     g.Formulario("LimitesMat", Limites("", "000099", "2014"));
     Imprimir(g, "maternidad.pdf", d);
-    acciones.Entradas.at(7)();
+    LanzarListado(7, calculo);
     EXPECT_FALSE(g.Pendiente());
   }
   const auto relleno = [](const char* t) { return QString(t).leftJustified(50); };

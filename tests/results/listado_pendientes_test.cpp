@@ -85,7 +85,7 @@ class Pendientes : public BaseListados {
       Guion g;
       for (const QString& m : mensajes) g.Mensaje(m);
       Imprimir(g, "pendientes.pdf", d);
-      acciones.Entradas.at(13)();
+      LanzarListado(13, calculo);
       EXPECT_FALSE(g.Pendiente());
     }
     texto = d.Compacto();

@@ -7,6 +7,7 @@
 #include <QListWidget>
 
 #include "calc/core/resultados.h"
+#include "platform/ui/mensajes.h"
 #include "results/listado_revision.h"
 #include "results/precalculo.h"
 #include "tests/results/listados_base.h"
@@ -72,7 +73,7 @@ class Revision : public BaseListados {
     });
     for (const QString& m : mensajes) g.Mensaje(m);
     if (informe) Imprimir(g, "revision.pdf", d);
-    acciones.Entradas.at(26)();
+    Modal<RevisionRentas>(calculo);
     EXPECT_FALSE(g.Pendiente());
     EXPECT_EQ(FilasResultadosDeclaraciones(), 0);
     return d;

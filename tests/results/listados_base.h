@@ -10,7 +10,6 @@
 #include "platform/print/impresora.h"
 #include "shell/bases_datos.h"
 #include "shell/configuracion.h"
-#include "shell/principal.h"
 #include "tests/results/comun.h"
 #include "tests/support/pdf.h"
 
@@ -22,7 +21,6 @@ class BaseListados : public BaseResultados {
   void SetUp() override {
     BaseResultados::SetUp();
     BDGeneral.Execute("DELETE * FROM Contribuyentes");
-    InstalarListados(acciones, calculo);
     GrabarIni("VEX.INI", "General", "NombreDespacho", kDespacho);
     calculo.lote = [this](const QString& codigo) {
       calculados << codigo;
@@ -107,7 +105,6 @@ class BaseListados : public BaseResultados {
     return BDTemporal.OpenRecordset("ResultadosDeclaraciones", jet::dbOpenSnapshot).RecordCount();
   }
 
-  AccionesPrincipal acciones;
   QStringList calculados;
   QStringList fallan;
   QString caption;

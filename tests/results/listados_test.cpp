@@ -169,7 +169,7 @@ TEST_F(Listados, TheTaxpayerListingInSurnameOrderWithTheListingsOwnName) {
     Guion g;
     g.Formulario("LimitesCod", Rango("", "ZZZZZZZZZ", 1));
     Imprimir(g, "contribuyentes.pdf", d);
-    acciones.Entradas.at(10)();
+    LanzarListado(10, calculo);
   }
   EXPECT_EQ(caption, "Contribuyentes");
   ASSERT_EQ(d.paginas, 1);
@@ -327,7 +327,7 @@ TEST_F(Listados, TheResultsListingPrintsALinePerReturnWithItsFigures) {
     Guion g;
     g.Formulario("LimitesCod", Rango("000010", "000030", 1));
     Imprimir(g, "resultados.pdf", d);
-    acciones.Entradas.at(12)();
+    LanzarListado(12, calculo);
   }
   EXPECT_EQ(calculados, QStringList({"000010", "000020", "000030"}));
   EXPECT_EQ(caption, "Resultado Declaraciones");

@@ -11,8 +11,8 @@
 #include "entry/register/entrada_datos.h"
 #include "results/formularios_imprimir.h"
 #include "results/impresion_resultados.h"
-#include "results/instalar.h"
 #include "results/pre_cal_ded_auto.h"
+#include "results/precalculo.h"
 #include "shell/principal.h"
 #include "tests/results/comun.h"
 

@@ -136,8 +136,6 @@ class ResumenDatos : public BaseResultados {
     return p.value_or(QString());
   }
   QString Fichero(const QString& codigo) const { return DirectorioTemporal() + codigo + ".Htm"; }
-
-  AccionesPrincipal acciones;
 };
 
 TEST_F(ResumenDatos, ASectionListsItsRowsWithTheirTotal) {
@@ -308,15 +306,13 @@ TEST_F(ResumenDatos, TheMenuEntryAndTheTaxpayerFormOpenTheSummary) {
   Trabajo(kCodigo, "ACME", 100);
   Filas({Trabajo()});
   prueba::PuertoEntradaPrueba entrada;
-  InstalarResumenDatos(acciones, entrada);
   LanzadorGrabado lanzador;
   QString elegido;
   entrada.selecUnCodigo = [&] { return elegido; };
-  ASSERT_TRUE(acciones.Entradas[11]);
-  acciones.Entradas[11]();
+  OpResumenDatos(entrada);
   EXPECT_TRUE(lanzador.Llamadas().empty()) << "nothing chosen";
   elegido = QString(kCodigo) + "  ";
-  acciones.Entradas[11]();
+  OpResumenDatos(entrada);
   EXPECT_EQ(lanzador.Llamadas().size(), 1u);
   // The taxpayer form's summary, as the program's port of that form opens it.
   MostrarResumenDatos(kCodigo);

@@ -13,12 +13,10 @@
 #include "entry/register/entrada_datos.h"
 #include "platform/base/texto_es.h"
 #include "platform/print/impresora.h"
-#include "results/formularios_imprimir.h"
 #include "results/impresion_resultados.h"
-#include "results/instalar.h"
+#include "results/precalculo.h"
 #include "results/resumen.h"
 #include "shell/configuracion.h"
-#include "shell/principal.h"
 #include "tests/entry/register/puerto_entrada_prueba.h"
 #include "tests/results/comun.h"
 #include "tests/support/pdf.h"
@@ -157,7 +155,7 @@ class EleccionTributacion : public ResumenDeclaraciones {
     IniCamposRegistro(rs);
     rs.Update();
     RsContribuyentes.Requery();
-    InstalarEntradaDatos(acciones, puertoEntrada);
+    RegistrarReglasEntradaDatos();
     formulario = std::make_unique<EntradaDatos>(puertoEntrada);
     formulario->Cargar();
     formulario->show();
@@ -176,9 +174,7 @@ class EleccionTributacion : public ResumenDeclaraciones {
                                                 0, {QString(kCodigo)});
     return rs.Field(columna).Texto();
   }
-  AccionesPrincipal acciones;  // the installers' main-menu entries, unused here
   CalculoDelPrograma completo;  // the whole calculation, for the tests that run it
-  ImpresionFormularios impresionFormularios;
   // The taxpayer form's windows, the result screen's when a test offers it.
   prueba::PuertoEntradaPrueba puertoEntrada;
   std::unique_ptr<EntradaDatos> formulario;
@@ -260,7 +256,6 @@ TEST_F(EleccionTributacion, TheSummaryRecommendsOnlyWhatTheCalculationCompared) 
         "INSERT INTO [Rendimientos Trabajo] (Codigo, Perceptor, Ingresos, SeguridadSocial, Retencion, "
         "ClasesPasivas, Calcular) VALUES (?, ?, ?, ?, ?, '1-No aplica', 'Sí')",
         {QString(kCodigo), QString::fromUtf8(perceptor), Currency(ingresos), Currency(ss), Currency(retencion)});
-  InstalarPrecalculo(acciones, puertoEntrada, impresionFormularios);
   puertoEntrada.precalculo = [this](const QString& codigo) {
     AbrirPrecalculo(codigo, completo, ventanasResultados, puertoEntrada.formularios);
   };

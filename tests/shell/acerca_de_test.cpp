@@ -9,7 +9,6 @@
 
 #include "platform/profile/perfil.h"
 #include "shell/internet.h"
-#include "shell/principal.h"
 #include "shell/sistema.h"
 #include "tests/support/pdf.h"
 #include "tests/support/entorno.h"
@@ -100,9 +99,6 @@ TEST_F(Acerca, ImprimirPrintsTheWindowUnderItsCaption) {
 }
 
 TEST_F(Acerca, EntryTwentyThreeOpensItAndThePictureTheSystemInformation) {
-  AccionesPrincipal acciones;
-  InstalarAcercaDe(acciones);
-  ASSERT_TRUE(acciones.Entradas.count(23));
   prueba::Guion guion;
   QStringList informacion;
   guion.Formulario("AcercaDe", [&](QDialog& d) {
@@ -113,7 +109,7 @@ TEST_F(Acerca, EntryTwentyThreeOpensItAndThePictureTheSystemInformation) {
     informacion = Control<QLabel>(d, "LbInformacion")->text().split('\n');
     d.accept();
   });
-  acciones.Entradas.at(23)();
+  MostrarAcercaDe();
   EXPECT_FALSE(guion.Pendiente());
   EXPECT_EQ(informacion, LineasInformacionSistema());
   EXPECT_TRUE(informacion.contains("Equipo: " + NombreEquipo()));

@@ -15,7 +15,6 @@
 #include "shell/crear_datos.h"
 #include "shell/ficheros.h"
 #include "shell/globales.h"
-#include "shell/principal.h"
 #include "shell/utilidades_bd.h"
 #include "tests/support/bases_programa.h"
 #include "tests/support/entorno.h"
@@ -59,13 +58,11 @@ class Analizar : public prueba::ConEntorno {
     return l;
   }
   QString PlantillaRenta() const { return entorno.Edicion() + "_KWO23.MDB"; }
-  // The analysis from the menu's hook, started with "&Inicio", the boxes after the warning
+  // The analysis as the menu opens it, started with "&Inicio", the boxes after the warning
   // answered (by a part of their text); its list as it ended. espacioLibre: the disks' free
   // bytes as the analysis reads them.
   QStringList Ejecutar(prueba::Guion& g, const QStringList& cajas = {kFinal},
                        LectorEspacioLibre espacioLibre = EspacioLibreEnDisco) {
-    AccionesPrincipal acciones;
-    InstalarUtilidadesBD(acciones, SinPuerto<MarcadorTelefono>(), std::move(espacioLibre));
     QStringList lineas;
     g.Formulario("AnalizarBD", [&lineas](QDialog& d) {
       d.findChild<QPushButton*>("CmOp_1")->click();
@@ -75,7 +72,7 @@ class Analizar : public prueba::ConEntorno {
     });
     g.MensajeQueContiene("IMPORTANTE !!!");
     for (const QString& c : cajas) g.MensajeQueContiene(c);
-    EXPECT_TRUE(acciones.AnalizarBaseDatos()) << "the databases open again";
+    EXPECT_TRUE(AnalizarBasesDatos(std::move(espacioLibre))) << "the databases open again";
     return lineas;
   }
   QString TituloDe(const prueba::Guion& g, const QString& texto) const {

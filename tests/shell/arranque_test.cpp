@@ -1,5 +1,5 @@
-// The program's start-up as the program wires it: the data folder, the temporary database with
-// the calculation's result tables and the opening of the databases.
+// The program's start-up as the program's menu fills it: the data folder, the temporary database
+// with the calculation's result tables and the opening of the databases.
 #include "shell/arranque.h"
 
 #include <QAbstractButton>
@@ -14,6 +14,7 @@
 
 #include "calc/core/instalar.h"
 #include "shell/bases_datos.h"
+#include "shell/cambiar_dir.h"
 #include "shell/configuracion.h"
 #include "shell/globales.h"
 #include "shell/principal.h"
@@ -47,6 +48,18 @@ class VentanasPrueba : public VentanasArranque {
   void RepararBD() override { reparar(); }
 };
 
+// The main window's start-up and closing steps over those windows, as the program's menu fills
+// them.
+AccionesPrincipal AccionesArranque(VentanasArranque& ventanas) {
+  AccionesPrincipal a;
+  a.ArranqueDatos = [&ventanas](Principal& w) { return ArranqueDatos(w, ventanas, CrearTablasCalculo); };
+  a.CerrarBDs = [] { CerrarBDs(); };
+  a.CerrarBDTemporal = [] { CerrarBDTemporal(); };
+  a.CambiarDir = [] { return MostrarCambiarDir(); };
+  a.ReabrirTrasCambiarDir = [] { return ReabrirTrasCambiarDir(); };
+  return a;
+}
+
 class Arranque : public prueba::ConEntorno {
  protected:
   void SetUp() override {
@@ -54,13 +67,11 @@ class Arranque : public prueba::ConEntorno {
     for (const char* f : {"_GEN23.MDB", "_KWO23.MDB", "_LEGAL23.MDB"})
       ASSERT_TRUE(QFile::copy(kPlantillas + f, entorno.Edicion() + f)) << f;
     GrabarIni(FicheroIniGeneral, "General", "PathAplicacion", entorno.Programa());
-    InstalarArranque(acciones, CrearTablasCalculo, ventanas);
+    acciones = AccionesArranque(ventanas);
   }
   void TearDown() override {
     CerrarBDs();
-    BDTemporal.Close();
-    BDTemporal = jet::Database();
-    LiberarBDTemporal();
+    CerrarBDTemporal();
     FijarEspacioBD(nullptr);
   }
   static QString Ini(const char* clave) { return LeerIni(FicheroIniGeneral, "General", clave); }
@@ -179,7 +190,7 @@ TEST_F(Arranque, WithoutTheProgramFolderSetting) {
 
 TEST_F(Arranque, TheRealFolderChooserComesFirstAndCancellingEndsQuietly) {
   GrabarIni(FicheroIniGeneral, "General", "PathAplicacion", "");
-  InstalarArranque(acciones, CrearTablasCalculo);  // the program's own chooser
+  acciones = AccionesArranque(VentanasArranquePrograma());  // the program's own chooser
   prueba::Guion guion;
   QString titulo;
   guion.Formulario("SelecDir", [&](QDialog& d) {
@@ -197,7 +208,7 @@ TEST_F(Arranque, TheRealFolderChooserComesFirstAndCancellingEndsQuietly) {
 // left behind for another window.
 TEST_F(Arranque, TheRealFolderChoosersAnswerIsKept) {
   GrabarIni(FicheroIniGeneral, "General", "PathAplicacion", "");
-  InstalarArranque(acciones, CrearTablasCalculo);
+  acciones = AccionesArranque(VentanasArranquePrograma());
   prueba::Guion guion;
   guion.Formulario("SelecDir", [&](QDialog& d) {
     auto* campo = d.findChild<QLineEdit*>("Cmp");

@@ -11,7 +11,6 @@
 
 #include "platform/jet/dao.h"
 #include "shell/bases_datos.h"
-#include "shell/principal.h"
 #include "shell/utilidades_bd.h"
 #include "tests/support/bases_programa.h"
 #include "tests/support/entorno.h"
@@ -37,12 +36,10 @@ class BuscarValor : public prueba::ConEntorno {
     CerrarBDs();
     FijarEspacioBD(nullptr);
   }
-  // Opens the window through the menu's hook; accion works on it while it is shown.
+  // Opens the window as the menu does; accion works on it while it is shown.
   void Abrir(prueba::Guion& g, std::function<void(Buscar&)> accion) {
-    AccionesPrincipal acciones;
-    InstalarUtilidadesBD(acciones);
     g.Formulario("Buscar", [accion](QDialog& d) { accion(static_cast<Buscar&>(d)); });
-    acciones.BuscarValor();
+    BuscarUnValor();
   }
   static void Buscar_(Buscar& w, const QString& valor) {
     w.findChild<QLineEdit*>("Cmp_0")->setText(valor);

@@ -741,7 +741,12 @@ TEST(CopiaPiezasArranque, TheStartFinishesARestoreStoppedHalfWay) {
     ASSERT_TRUE(QFile::copy(plantillas + f, entorno.Edicion() + f)) << f;
   GrabarIni(FicheroIniGeneral, "General", "PathAplicacion", entorno.Programa());
   GrabarIni(FicheroIniGeneral, "General", "PathDatos", entorno.Datos());
-  InstalarArranque(acciones, CrearTablasCalculo);
+  // Start-up and closing as the program's menu fills them.
+  acciones.ArranqueDatos = [](Principal& w) {
+    return ArranqueDatos(w, VentanasArranquePrograma(), CrearTablasCalculo);
+  };
+  acciones.CerrarBDs = [] { CerrarBDs(); };
+  acciones.CerrarBDTemporal = [] { CerrarBDTemporal(); };
   // The restored pair: the register with one taxpayer more.
   const QString t = CarpetaRestauracion(entorno.Datos());
   QDir().mkpath(t + "restauradas/");

@@ -10,7 +10,6 @@
 #include "platform/base/sin_puerto.h"
 #include "platform/jet/dao.h"
 #include "shell/bases_datos.h"
-#include "shell/principal.h"
 #include "shell/utilidades_bd.h"
 #include "tests/support/bases_programa.h"
 #include "tests/support/entorno.h"
@@ -33,7 +32,6 @@ class ListaTelEmail : public prueba::ConEntorno {
   void SetUp() override {
     FijarEspacioBD(&ws);
     ASSERT_TRUE(prueba::AbrirBasesPrograma(entorno));
-    InstalarUtilidadesBD(acciones);
   }
   void TearDown() override {
     CerrarBDs();
@@ -48,7 +46,6 @@ class ListaTelEmail : public prueba::ConEntorno {
   static jet::Valor Valor(const QVariant& v) { return v.isNull() ? jet::Valor() : jet::Valor(v.toString()); }
   // The register keeps no empty texts: an empty one goes in as Null.
   static jet::Valor Texto(const QString& s) { return s.isEmpty() ? jet::Valor() : jet::Valor(s); }
-  AccionesPrincipal acciones;
   jet::Workspace ws;
 };
 
@@ -76,7 +73,7 @@ TEST_F(ListaTelEmail, ARegisterWithOnlyBlankNamesShowsNoWindow) {
   Contribuyente("000001", " ", QVariant(), " ");
   Contribuyente("000002", QVariant(), QVariant(), QVariant());
   prueba::Guion g;
-  acciones.Entradas.at(16)();
+  MostrarTelEmail();
   EXPECT_TRUE(g.Vistas().empty()) << "neither the window nor a message";
 }
 
@@ -92,7 +89,7 @@ TEST_F(ListaTelEmail, TheMailButtonAddressesTheCurrentRow) {
     w.DbGrid()->setCurrentIndex(w.Modelo().index(1, 0));
     email->click();
   });
-  acciones.Entradas.at(16)();
+  MostrarTelEmail();
   EXPECT_FALSE(g.Pendiente());
   ASSERT_EQ(lanzador.Llamadas().size(), 2u);
   EXPECT_EQ(lanzador.Llamadas()[0].url.toString(), "mailto:ana@ejemplo.es");
@@ -116,12 +113,10 @@ TEST_F(ListaTelEmail, WithADialerTheCallButtonDialsTheCurrentRowsTelephone) {
   EXPECT_EQ(marcador.marcados, (QStringList{"915551234", "600112233"}));
 }
 
-// The main menu's entry opens the list with the dialer it was installed with.
-TEST_F(ListaTelEmail, TheMenuEntryDialsWithTheDialerItWasGiven) {
+// The main menu's entry opens the list with the dialer it is given.
+TEST_F(ListaTelEmail, TheMenuEntryDialsWithTheDialerItIsGiven) {
   Contribuyente("000001", "ZURITA", "PAZ", "ANA", "(91) 555-12.34");
   MarcadorFalso marcador;
-  AccionesPrincipal conMarcador;
-  InstalarUtilidadesBD(conMarcador, marcador);
   bool habilitado = false, sinMarcador = true;
   {
     prueba::Guion g;
@@ -131,8 +126,8 @@ TEST_F(ListaTelEmail, TheMenuEntryDialsWithTheDialerItWasGiven) {
       w.BotonLlamar()->click();
     });
     g.Formulario("TelEmail", [&](QDialog& d) { sinMarcador = !static_cast<TelEmail&>(d).BotonLlamar()->isEnabled(); });
-    conMarcador.Entradas.at(16)();
-    acciones.Entradas.at(16)();  // installed without one
+    MostrarTelEmail(marcador);
+    MostrarTelEmail();  // opened without one
     EXPECT_FALSE(g.Pendiente());
   }
   EXPECT_TRUE(habilitado);

@@ -28,7 +28,6 @@ class DatosFiscalesPersona : public prueba::ConEntorno {
     visor = RutaAplicacion + "Zandrel2023.Exe";
     prueba::Entorno::Escribir(visor, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$0.args\"\n");
     QFile::setPermissions(visor, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    InstalarVerDatosFiscales(acciones, [this](int campo) { return ficha.count(campo) ? ficha.at(campo) : QString(); });
   }
   void TearDown() override {
     CerrarBDs();
@@ -40,18 +39,19 @@ class DatosFiscalesPersona : public prueba::ConEntorno {
     EsperarSegundos(0.05);
     return prueba::Entorno::Leer(visor + ".args");
   }
-  AccionesPrincipal acciones;
   jet::Workspace ws;
   std::map<int, QString> ficha{{0, "000007"}, {1, "GARCIA"}, {19, "12345678Z"}, {67, "REF111"}, {68, "REF222"}};
   QString visor;
 };
 
 TEST_F(DatosFiscalesPersona, ThePopupItemsStartTheViewerForTheTaxpayerAndTheSpouse) {
+  const LectorFichaContribuyente lector = [this](int campo) {
+    return ficha.count(campo) ? ficha.at(campo) : QString();
+  };
   for (const auto& [item, esperado] :
        {std::pair{0, "/Z=1,/E=22,/N=12345678Z,/R=REF111,/C=D\n"}, std::pair{1, "/Z=1,/E=22,/N=87654321X,/R=REF222,/C=C\n"}}) {
     QFile::remove(visor + ".args");
-    ASSERT_TRUE(acciones.MnDatosFiscales.count(item));
-    acciones.MnDatosFiscales.at(item)();
+    VerDatosFiscalesPersona(item, "DF", lector);
     EXPECT_EQ(Recibido(), esperado) << item;
   }
 }
@@ -82,6 +82,8 @@ TEST_F(DatosFiscalesPersona, MissingDataEndInTheMessage) {
 }
 
 TEST_F(DatosFiscalesPersona, WithTheHookFilledTheMainWindowsItemsAreEnabled) {
+  AccionesPrincipal acciones;
+  for (int item : {0, 1}) acciones.MnDatosFiscales[item] = [] {};
   auto w = ArrancarPrograma(acciones);
   for (int item : {0, 1}) {
     QAction* a = w->findChild<QAction*>(QString("MnDatosFiscales_%1").arg(item));

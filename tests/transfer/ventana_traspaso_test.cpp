@@ -22,6 +22,7 @@
 #include "platform/base/texto_es.h"
 #include "platform/jet/dao.h"
 #include "platform/profile/secretos.h"
+#include "platform/ui/mensajes.h"
 #include "shell/bases_datos.h"
 #include "shell/configuracion.h"
 #include "shell/consultas.h"
@@ -566,7 +567,7 @@ TEST_F(VentanaTraspaso, TheSearchGridWithNoCodeToShow) {
 }
 
 TEST_F(VentanaTraspaso, TheMainMenuOpensItWhenLastYearsDetailDatabaseIsThere) {
-  InstalarTraspasoEjer(acciones);
+  acciones.TraspasoEjer = [] { Modal<TraspasoEjer>(); };
   auto w = ArrancarPrograma(acciones);
   w->ActualizarTraspaso();
   ASSERT_TRUE(w->LbOp(111)->isEnabled());

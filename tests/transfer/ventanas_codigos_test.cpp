@@ -13,14 +13,15 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <functional>
 
 #include "entry/register/entrada_datos.h"
 #include "platform/base/ansi.h"
+#include "platform/ui/mensajes.h"
 #include "shell/configuracion.h"
 #include "shell/consultas.h"
 #include "shell/globales.h"
 #include "shell/menu_iconos.h"
-#include "shell/principal.h"
 #include "shell/procesos.h"
 #include "shell/selec_dir.h"
 #include "tests/support/guion.h"
@@ -302,23 +303,23 @@ TEST_F(VentanasCodigos, TheNotesDialogInBothUses) {
   EXPECT_FALSE(g.Pendiente());
 }
 
-TEST_F(VentanasCodigos, TheMenuEntriesOpenTheirWindows) {
+// The windows of the menu's "Gestión de Códigos" items, each in its mode.
+TEST_F(VentanasCodigos, TheMenuItemsWindowsTakeTheirModesTitles) {
   prueba::AltaContribuyente("X", 0);
-  AccionesPrincipal acciones;
-  InstalarGestionCodigos(acciones);
   struct Caso {
-    int item;
+    std::function<void()> abrir;
     const char *formulario, *titulo;
   };
-  for (const Caso& c : std::initializer_list<Caso>{{0, "CambiarDuplicarCodigo", "Duplicar un Código"},
-                                                  {5, "CambiarDuplicarCodigo", "Cambiar de Código"},
-                                                  {10, "TraspasarCodigos", "Importar Códigos "},
-                                                  {15, "TraspasarCodigos", "Exportar Códigos "}}) {
+  for (const Caso& c : std::initializer_list<Caso>{
+           {[] { Modal<CambiarDuplicarCodigo>('D', QString()); }, "CambiarDuplicarCodigo", "Duplicar un Código"},
+           {[] { Modal<CambiarDuplicarCodigo>('C', QString()); }, "CambiarDuplicarCodigo", "Cambiar de Código"},
+           {[] { Modal<TraspasarCodigos>('I'); }, "TraspasarCodigos", "Importar Códigos "},
+           {[] { Modal<TraspasarCodigos>('E'); }, "TraspasarCodigos", "Exportar Códigos "}}) {
+    SCOPED_TRACE(c.titulo);
     prueba::Guion g;
     QString visto;
     g.Formulario(c.formulario, [&](QDialog& d) { visto = d.windowTitle(); });
-    ASSERT_TRUE(acciones.MnCod.count(c.item));
-    acciones.MnCod[c.item]();
+    c.abrir();
     EXPECT_EQ(visto, c.titulo);
   }
   prueba::Guion g;

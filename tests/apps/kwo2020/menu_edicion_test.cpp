@@ -10,6 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/menu_programa.h"
 #include "app/programa.h"
 #include "app/puerto_declaraciones.h"
 #include "app/puerto_entrada_datos.h"
@@ -39,7 +40,7 @@ class MenuEdicion2019 : public prueba::ConEntorno {
   void SetUp() override {
     FijarEspacioBD(&ws);
     ASSERT_TRUE(prueba::AbrirBasesPrograma(entorno));
-    CablearUtilidades2019(acciones);
+    MenuUtilidades2019(acciones);
   }
   void TearDown() override {
     CerrarBDs();

@@ -37,7 +37,7 @@ class BaseEntrada : public ConEntorno {
     Contribuyente(kB, "PEREZ", 0);
     Contribuyente(kC, "RUIZ", 1);
     RsContribuyentes.Requery();
-    InstalarEntradaDatos(acciones, puerto);
+    RegistrarReglasEntradaDatos();
   }
   void TearDown() override {
     formulario.reset();
@@ -121,8 +121,6 @@ class BaseEntrada : public ConEntorno {
   jet::Workspace ws;
   // The windows the form opens, none unless a test scripts them.
   PuertoEntradaPrueba puerto;
-  // The main window's actions that InstalarEntradaDatos fills.
-  AccionesPrincipal acciones;
   std::unique_ptr<EntradaDatos> formulario;
 };
 

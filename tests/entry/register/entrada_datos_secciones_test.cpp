@@ -90,8 +90,7 @@ TEST_F(Secciones, TheMainWindowsDataEntryOpensTheRequestedSectionAtTheFirstActiv
     e.Descargar();
   });
   guion.Formulario("Inmobiliario", Abierto({}));
-  ASSERT_TRUE(acciones.EntradaDatos);
-  acciones.EntradaDatos(2);
+  AbrirEntradaDatos(puerto, 2);
   EXPECT_EQ(vistos, QStringList({"Inmobiliario/2/ED//A0001"}));
   EXPECT_FALSE(guion.Pendiente());
 }

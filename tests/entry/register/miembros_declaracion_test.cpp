@@ -5,6 +5,8 @@
 #include <QFile>
 
 #include "calc/core/resultados.h"
+#include "declfiles/codigos714.h"
+#include "declfiles/codigos_item100.h"
 #include "declfiles/generacion.h"
 #include "declfiles/imprimir.h"
 #include "declfiles/plantillas.h"
@@ -40,9 +42,9 @@ class Declaracion : public BaseMiembros {
     BDTemporal = ws.CreateDatabase(entorno.Raiz() + "TEMP.MDB");
     ASSERT_TRUE(CrearResultados(BDTemporal));
     ASSERT_TRUE(CrearOtrosResultados(BDTemporal));
-    // Only the print dialog's services are wanted, not the main window's actions.
-    AccionesPrincipal acciones;
-    InstalarDeclaraciones(acciones, declaraciones);
+    // The print dialog's services, with the declaration files' codes the program installs.
+    InstalarCodigos100();
+    InstalarCodigos714();
   }
   void TearDown() override {
     // The results database is not among the register's: closed here, or the next test would

@@ -489,15 +489,13 @@ TEST_F(Toma, EverySectionPrintsItsSheet) {
 }
 
 TEST_F(Toma, MainMenuEntry14OpensTheDialog) {
-  InstalarTomaDeDatos(acciones, puerto.formularios);
-  ASSERT_TRUE(acciones.Entradas[14]);
   Guion guion;
   bool visto = false;
   guion.Formulario("TomaDeDatos", [&](QDialog& d) {
     visto = true;
     EXPECT_EQ(d.windowTitle(), "Toma Previa de Datos");
   });
-  acciones.Entradas[14]();
+  AbrirTomaDeDatos(puerto.formularios);
   EXPECT_TRUE(visto);
 }
 
