@@ -44,12 +44,6 @@ void PedirVisible(const QCheckBox& ver) {
   if (ver.isChecked()) GrabarIni(FicheroIniGeneral, QStringLiteral("DatosFiscales"), QStringLiteral("Visible"), QStringLiteral("S"));
 }
 
-QString CampoFichaAbierta(int campo) {
-  const QWidget* ficha = FormEntradaDatos();
-  const QLineEdit* c = ficha ? vex::Cmp(*ficha, campo) : nullptr;
-  return c ? c->text() : QString();
-}
-
 }  // namespace
 
 VentanaReferencias::VentanaReferencias(const QString& nombre, const QString& titulo, int campos, QWidget* padre)
@@ -316,7 +310,7 @@ bool RefBorrador2::TeclaPropia(int campo, QKeyEvent& k) {
 }
 
 std::optional<bool> RefBorradorEntradaDatos(QString& declarante, QString& conyuge, bool conConyuge) {
-  RefBorrador ventana(declarante, conyuge, conConyuge, CampoFichaAbierta);
+  RefBorrador ventana(declarante, conyuge, conConyuge, CampoEntradaDatos);
   MostrarModal(ventana);
   if (ventana.Respuesta()) {
     declarante = ventana.Declarante();
@@ -326,7 +320,7 @@ std::optional<bool> RefBorradorEntradaDatos(QString& declarante, QString& conyug
 }
 
 void DatosFiscalesEntradaDatos() {
-  DatosFiscales ventana(QString(), CampoFichaAbierta);
+  DatosFiscales ventana(QString(), CampoEntradaDatos);
   MostrarModal(ventana);
 }
 

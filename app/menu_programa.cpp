@@ -1,6 +1,5 @@
 #include "app/menu_programa.h"
 
-#include <QLineEdit>
 #include <QStringList>
 #include <optional>
 
@@ -12,7 +11,6 @@
 #include "declfiles/entrada_limites.h"
 #include "declfiles/imprimir.h"
 #include "editions/edicion.h"
-#include "entry/engine/campos.h"
 #include "entry/engine/formulario_mnt.h"
 #include "entry/engine/secciones.h"
 #include "entry/register/calculadora.h"
@@ -39,18 +37,6 @@
 #include "transfer/ventanas_codigos.h"
 
 namespace vex {
-
-namespace {
-
-// A field of the open taxpayer form as text, empty without the form: what the fiscal-data popup
-// reads.
-QString CampoFichaAbierta(int campo) {
-  const QWidget* ficha = FormEntradaDatos();
-  const QLineEdit* c = ficha ? Cmp(*ficha, campo) : nullptr;
-  return c ? c->text() : QString();
-}
-
-}  // namespace
 
 AccionesPrincipal MenuPrograma(const Edicion& edicion, const PuertosMenu& p) {
   const VentanasEdicion& v = edicion.ventanas;
@@ -123,7 +109,7 @@ AccionesPrincipal MenuPrograma(const Edicion& edicion, const PuertosMenu& p) {
   if (v.calculo) {
     for (int persona : {0, 1})
       m.MnDatosFiscales[persona] = [persona] {
-        VerDatosFiscalesPersona(persona, QStringLiteral("DF"), CampoFichaAbierta);
+        VerDatosFiscalesPersona(persona, QStringLiteral("DF"), CampoEntradaDatos);
       };
   }
 

@@ -86,14 +86,6 @@ QString TextoImporte(Currency importe, const QString& moneda) {
   return t;
 }
 
-// A field of the register form, empty without it.
-QString CampoEntradaDatos(int indice) {
-  QWidget* f = FormEntradaDatos();
-  if (!f) return {};
-  auto* c = f->findChild<QLineEdit*>(QStringLiteral("Cmp_") + QString::number(indice));
-  return c ? c->text() : QString();
-}
-
 QString NombreDeclarante() {
   return CampoEntradaDatos(1) + QStringLiteral("  ") + CampoEntradaDatos(2) + QStringLiteral("  ") +
          CampoEntradaDatos(3);

@@ -241,14 +241,10 @@ void TituloConRegistros(QWidget& f, const jet::Recordset& rs) {
 }
 
 QString TituloContribuyente() {
-  const QWidget* e = FormEntradaDatos();
-  auto texto = [e](int i) {
-    const QLineEdit* c = e ? vex::Cmp(*e, i) : nullptr;
-    return c ? c->text() : QString();
-  };
-  const QString nombre = texto(1) + QLatin1Char(' ') + texto(2) + QStringLiteral(", ") + texto(3);
-  if (nombre.trimmed() == QLatin1String(",")) return QStringLiteral("  ") + texto(0);
-  return QStringLiteral("  ") + texto(0) + QStringLiteral(" - ") + nombre;
+  const QString nombre =
+      CampoEntradaDatos(1) + QLatin1Char(' ') + CampoEntradaDatos(2) + QStringLiteral(", ") + CampoEntradaDatos(3);
+  if (nombre.trimmed() == QLatin1String(",")) return QStringLiteral("  ") + CodigoEntradaDatos();
+  return QStringLiteral("  ") + CodigoEntradaDatos() + QStringLiteral(" - ") + nombre;
 }
 
 QString NombreOperacion(int indice) {

@@ -64,11 +64,13 @@ QWidget* FormEntradaDatos() {
   return nullptr;
 }
 
-QString CodigoEntradaDatos() {
+QString CampoEntradaDatos(int indice) {
   const QWidget* e = FormEntradaDatos();
-  const QLineEdit* c = e ? vex::Cmp(*e, 0) : nullptr;
+  const QLineEdit* c = e ? vex::Cmp(*e, indice) : nullptr;
   return c ? c->text() : QString();
 }
+
+QString CodigoEntradaDatos() { return CampoEntradaDatos(0); }
 
 void PedirSeccion(int seccion, const QString& contador) {
   if (QWidget* e = FormEntradaDatos()) {

@@ -29,7 +29,9 @@ QString TablaDeSeccion(int indice, const QString& codigo);
 // through two dynamic properties: "HelpContextID" (the pending section, -1 none, 99 the result
 // screen) and "Tag" (the Contador of the row to show first in it).
 QWidget* FormEntradaDatos();
-QString CodigoEntradaDatos();  // its field 0, empty without the form
+// A field of it as text (CodigoEntradaDatos its field 0), empty without the form or the field.
+QString CampoEntradaDatos(int indice);
+QString CodigoEntradaDatos();
 void PedirSeccion(int seccion, const QString& contador);
 int SeccionPendiente();  // -1 without the form
 

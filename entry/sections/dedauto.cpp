@@ -496,10 +496,8 @@ QGroupBox* DedAuto::Marco(int comunidad) const {
 
 bool DedAuto::AbrirTablas() {
   if (abrirTabla_) return FormularioSeccionMnt::AbrirTablas();
-  const QWidget* entrada = FormEntradaDatos();
-  const QLineEdit* c29 = entrada ? vex::Cmp(*entrada, 29) : nullptr;
   // Only a code from 1 to 20 names a community's table: anything else is no community.
-  const QString comunidad = ComunidadDeTabla(c29 ? c29->text() : QString());
+  const QString comunidad = ComunidadDeTabla(CampoEntradaDatos(29));
   if (comunidad.isEmpty()) {
     PunteroNormal();
     MsgBox(QStringLiteral("No se ha seleccionado ninguna Autonomía en la pantalla del Contribuyente."), mb::Informacion,

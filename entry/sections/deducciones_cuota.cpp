@@ -397,9 +397,7 @@ bool DedCuota::PrimeraPresentacion() {
 
 // Decided once per opening, from the community of the taxpayer form.
 void DedCuota::CamposComunidad() {
-  const QWidget* entrada = FormEntradaDatos();
-  const QLineEdit* c29 = entrada ? vex::Cmp(*entrada, 29) : nullptr;
-  const QString comunidad = (c29 ? c29->text().trimmed() : QString()).rightJustified(2, '0');
+  const QString comunidad = CampoEntradaDatos(29).trimmed().rightJustified(2, '0');
   const struct {
     const char* comunidad;
     int campo;
