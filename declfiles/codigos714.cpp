@@ -32,11 +32,6 @@ QString Evaluacion714::CampoTabla(int k, const QString& campo) const {
   return CampoTexto100(c.TablasCalculo[std::size_t(k)], campo);
 }
 
-RegistroCodigos714& CodigosItem714() {
-  static RegistroCodigos714 r;
-  return r;
-}
-
 void PonerCampo(QString& registro, int posicion, int longitud, const QString& valor) {
   if (posicion < 1) return;
   const int n = std::min<int>(valor.size(), longitud);
@@ -141,7 +136,7 @@ void Evaluar(Evaluacion714& e) {
   if (p.CodigoEspecial == QLatin1String("C+-")) {
     p.TipoValor = p.TipoValor == QLatin1String("A") ? QStringLiteral("N") : QStringLiteral("A");
   } else if (!p.CodigoEspecial.isEmpty()) {
-    const auto& especiales = CodigosItem714().especiales;
+    const auto& especiales = e.codigos.especiales;
     const auto it = especiales.find(p.CodigoEspecial);
     if (it == especiales.end()) return;
     e.restaurar.reset();
@@ -173,7 +168,7 @@ void EscribirCampo714(Evaluacion714& e) {
     }
   }
   if (!p.PostProceso.isEmpty()) {
-    const auto& post = CodigosItem714().postproceso;
+    const auto& post = e.codigos.postproceso;
     const auto it = post.find(p.PostProceso);
     if (it != post.end() && !it->second(e)) return;
   }

@@ -2,8 +2,9 @@
 // The evaluation of one ordinary item of a wealth-tax page record: its value from the person
 // records, the calculation tables, the result row's boxes or the declaration date, passed
 // through its post-processing code and written as a fixed-width field at its position. The
-// special codes (column 3) and post-processing codes (column 14) are entries of a registry
-// keyed by their exact text, which InstalarCodigos714 fills.
+// special codes (column 3) and post-processing codes (column 14) are entries of a table keyed
+// by their exact text: the file's own, complete from its first use, unless the evaluation is
+// handed another.
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -19,6 +20,22 @@ namespace vex {
 
 struct Calculo;
 struct PlantillaItem;
+struct Evaluacion714;
+
+enum class Paso714 {
+  Escribir,  // the write step follows with valor
+  Nada       // nothing is written
+};
+using Codigo714 = std::function<Paso714(Evaluacion714&)>;
+// A post-processing code: false writes nothing.
+using Postproceso714 = std::function<bool(Evaluacion714&)>;
+
+struct TablaCodigos714 {
+  std::map<QString, Codigo714> especiales;
+  std::map<QString, Postproceso714> postproceso;
+};
+// The model-714 file's codes (codigos_item714.cpp): built on first use, never changed.
+const TablaCodigos714& CodigosModelo714();
 
 struct Evaluacion714 {
   Calculo& c;               // TablasCalculo: 0 the taxpayer, 1 the spouse's MiembrosUF row, 18 the row
@@ -35,6 +52,7 @@ struct Evaluacion714 {
   int ejercicio = 0;
   QString persona;          // Persona of the result row, two characters
   QString codigo;           // ClaveRenta
+  const TablaCodigos714& codigos = CodigosModelo714();  // the item codes of columns 3 and 14
 
   QString valor;
   QString segundoTexto;     // the owner number that B012 writes
@@ -54,21 +72,6 @@ struct Evaluacion714 {
   // The field of slot k of TablasCalculo; empty without a current row or such a column.
   QString CampoTabla(int k, const QString& campo) const;
 };
-
-enum class Paso714 {
-  Escribir,  // the write step follows with valor
-  Nada       // nothing is written
-};
-using Codigo714 = std::function<Paso714(Evaluacion714&)>;
-// A post-processing code: false writes nothing.
-using Postproceso714 = std::function<bool(Evaluacion714&)>;
-
-struct RegistroCodigos714 {
-  std::map<QString, Codigo714> especiales;
-  std::map<QString, Postproceso714> postproceso;
-};
-RegistroCodigos714& CodigosItem714();
-void InstalarCodigos714();
 
 // Evaluates the item and writes it into the page record. An error other than a read without a
 // current row goes to the error report; unless retried, GeneracionAbortada is set.

@@ -555,10 +555,14 @@ void Postprocesos(std::map<QString, Postproceso714>& m) {
 
 }  // namespace
 
-void InstalarCodigos714() {
-  RegistroCodigos714& r = CodigosItem714();
-  Especiales(r.especiales);
-  Postprocesos(r.postproceso);
+const TablaCodigos714& CodigosModelo714() {
+  static const TablaCodigos714 tabla = [] {
+    TablaCodigos714 t;
+    Especiales(t.especiales);
+    Postprocesos(t.postproceso);
+    return t;
+  }();
+  return tabla;
 }
 
 }  // namespace vex

@@ -11,10 +11,7 @@ namespace {
 // One item evaluated into a page record of 200 blanks; the field read back.
 class Codigos714 : public BaseGeneracion {
  protected:
-  const RegistroCodigos714 antes = CodigosItem714();
   Codigos714() {
-    CodigosItem714() = {};
-    InstalarCodigos714();
     RegistroPersona r;
     r.existe = true;
     r.campos = {{"Nif", "12345678Z"}, {"Nombre", "Ana"}, {"Apellido1", "Pérez"}, {"Apellido2", ""},
@@ -24,7 +21,6 @@ class Codigos714 : public BaseGeneracion {
     o.campos = {{"Nombre", "Luis"}, {"Apellido2", "Gil"}};
     registros = {r, o};
   }
-  ~Codigos714() override { CodigosItem714() = antes; }
 
   // "c0;c1;...": the item's columns as the layout writes them.
   void Item(const QString& columnas) {
@@ -40,12 +36,14 @@ class Codigos714 : public BaseGeneracion {
     registro = QString(200, ' ');
     conDatos = false;
     Evaluacion714 e{c, pagina, numero, item, registros, casillas, "15/03/2023", registro, conDatos, 1, conyuge, 2022,
-                    persona, "C1"};
+                    persona, "C1", codigos};
     e.nacionalidadDeCasilla137 = nacionalidad137;
     GeneradorImpresion714(e);
     return registro.mid(item.Posicion - 1, item.Longitud);
   }
 
+  // The file's codes, to which a test may add its own.
+  TablaCodigos714 codigos = CodigosModelo714();
   PlantillaItem item;
   RegistrosPersona registros;
   std::vector<Currency> casillas = std::vector<Currency>(3300);
@@ -395,7 +393,7 @@ TEST_F(Codigos714, IdentificationData) {
 
 TEST_F(Codigos714, AnErrorNotRetriedStopsTheFile) {
   int llamadas = 0;
-  CodigosItem714().especiales["EXXX"] = [&](Evaluacion714& e) {
+  codigos.especiales["EXXX"] = [&](Evaluacion714& e) {
     if (++llamadas == 1) throw Error(5, "fallo");
     e.valor = "9";
     return Paso714::Escribir;

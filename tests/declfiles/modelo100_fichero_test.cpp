@@ -355,7 +355,6 @@ TEST_F(Modelo100, OneFileThroughTheRun) {
   // The program's services carry the writer; the program installs the codes.
   DeclaracionesDelPrograma declaraciones;
   InstalarCodigos100();
-  InstalarCodigos714();
   EXPECT_TRUE(declaraciones.Generacion().GenerarXMLRenta);
   Contribuyente("C1", "N12345678", "12");
   FilaColumnas("C1", "A ", {{"Cantidad", {{199, 2}, {135, 1}}}});

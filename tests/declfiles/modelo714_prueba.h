@@ -1,6 +1,5 @@
 #pragma once
-// The model-714 writer and its codes installed over the model-100 fixture, with the table of
-// bank deposits it values.
+// The model-714 writer over the model-100 fixture, with the table of bank deposits it values.
 #include <QFile>
 
 #include "declfiles/codigos714.h"
@@ -13,10 +12,7 @@ namespace vex::prueba {
 
 class BaseModelo714 : public BaseModelo100 {
  protected:
-  const RegistroCodigos714 codigos714Antes = CodigosItem714();
-
   BaseModelo714() {
-    InstalarCodigos714();
     InstalarModelo714(s);
     c.BDGeneral.Execute("ALTER TABLE Contribuyentes ADD COLUMN CambioDomicilio TEXT(2)");
     c.BDRenta.Execute(
@@ -25,7 +21,6 @@ class BaseModelo714 : public BaseModelo100 {
         "ValorNominal CURRENCY, Perceptor1 TEXT(20), Perceptor2 TEXT(20), NumeroCuenta TEXT(30), "
         "PorcentajePatrimonio CURRENCY)");
   }
-  ~BaseModelo714() override { CodigosItem714() = codigos714Antes; }
 
   void Cuenta(const QString& codigo, int contador, int saldo, int medio, const QString& perceptores = "D.") {
     c.BDRenta.Execute("INSERT INTO [Capital Mobiliario] VALUES (?, ?, 'E -CC.CC.,de ahorro,a plazo,...', 'P', 'Sí', "

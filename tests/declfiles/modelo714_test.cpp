@@ -2,8 +2,6 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
-#include "declfiles/codigos714.h"
-#include "declfiles/codigos_item100.h"
 #include "declfiles/imprimir.h"
 #include "declfiles/lineas_patrimonio.h"
 #include "declfiles/modelo714.h"
@@ -285,11 +283,11 @@ TEST_F(Modelo714, AMissingPersonWritesNoFile) {
 }
 
 TEST_F(Modelo714, TheRunListsTheWealthTaxFileOfADueRow) {
-  // The program's services carry the writer; the program installs the codes.
+  // The program's services carry the writer, and the writer the file's codes: nothing is
+  // installed first.
   DeclaracionesDelPrograma declaraciones;
-  InstalarCodigos100();
-  InstalarCodigos714();
-  EXPECT_TRUE(declaraciones.Generacion().GenerarFichero714);
+  ASSERT_TRUE(declaraciones.Generacion().GenerarFichero714);
+  s.GenerarFichero714 = declaraciones.Generacion().GenerarFichero714;
   Contribuyente("C1", "12345678Z");
   FilaColumnas("C1", "A ", {{"Cantidad", {{136, 1}}}});
   Guion guion;
@@ -298,6 +296,10 @@ TEST_F(Modelo714, TheRunListsTheWealthTaxFileOfADueRow) {
   ASSERT_EQ(r.ficheros.size(), 1u);
   EXPECT_EQ(r.ficheros[0].second, "12345678Z1");
   EXPECT_TRUE(Texto("12345678Z1").endsWith("</T714020220A0000>"));
+  // The zero-result mark is a special code's value (E016): a writer without its codes leaves it blank.
+  const Fichero714 f = Leer714(Texto("12345678Z1"));
+  ASSERT_TRUE(f.Pagina(11));
+  EXPECT_EQ(f.Pagina(11)->En(139, 1), "1");
 }
 
 }  // namespace

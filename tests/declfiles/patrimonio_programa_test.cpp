@@ -68,7 +68,6 @@ class ProgramaPatrimonio : public ConEntorno {
     ASSERT_TRUE(QDir().mkpath(carpeta));
     // The declaration files' codes, as the program installs them.
     InstalarCodigos100();
-    InstalarCodigos714();
   }
   void TearDown() override {
     for (jet::Database* db : {&BDGeneral, &BDRenta, &BDLegal, &BDTemporal}) *db = jet::Database();

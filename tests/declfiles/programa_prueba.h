@@ -38,7 +38,6 @@ class BasePrograma : public ConEntorno {
     ASSERT_TRUE(CrearOtrosResultados(BDTemporal));
     // The declaration files' codes, as the program installs them.
     InstalarCodigos100();
-    InstalarCodigos714();
   }
   void TearDown() override {
     for (jet::Database* db : {&BDGeneral, &BDRenta, &BDLegal, &BDTemporal}) *db = jet::Database();

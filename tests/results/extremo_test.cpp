@@ -172,7 +172,6 @@ class Extremo : public ConEntorno {
   // declarant's individual model-100 file (no wealth-tax file); its text, empty on failure.
   QString Fichero100(Guion& guion, const QString& codigo) {
     InstalarCodigos100();
-    InstalarCodigos714();
     PuertoDeclaraciones& s = declaraciones;
     EXPECT_TRUE(s.Generacion().GenerarXMLRenta);
     if (!s.CalcularRentas(codigo)) return {};
@@ -645,7 +644,6 @@ TEST_F(Extremo, ACatalanDepositReachesTheWealthTaxFileFromThePrintDialog) {
   // The program's print dialog behind the taxpayer form's print button, with the declaration
   // files' codes the program installs.
   InstalarCodigos100();
-  InstalarCodigos714();
   puerto.imprimir = [this](const QString& codigo) { ImprimirDesdeEntradaDatos(codigo, declaraciones); };
   Guion guion;
   ASSERT_NO_FATAL_FAILURE(Alta(guion, "P9", "09"));

@@ -44,7 +44,6 @@ class Declaracion : public BaseMiembros {
     ASSERT_TRUE(CrearOtrosResultados(BDTemporal));
     // The print dialog's services, with the declaration files' codes the program installs.
     InstalarCodigos100();
-    InstalarCodigos714();
   }
   void TearDown() override {
     // The results database is not among the register's: closed here, or the next test would
