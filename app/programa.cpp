@@ -13,7 +13,6 @@
 #include "app/puerto_inmobiliario.h"
 #include "app/puerto_miembros.h"
 #include "app/puerto_mnt.h"
-#include "declfiles/codigos_item100.h"
 #include "editions/edicion.h"
 #include "entry/register/entrada_datos.h"
 #include "entry/register/miembros_uf.h"
@@ -38,12 +37,10 @@ AccionesPrincipal CablearPrograma() {
   const VentanasEdicion& v = edicion.ventanas;
   CargarTraduccionesQt();
   InstalarErroresPrograma();
-  // The data-entry forms' rules, registered before any form is used; the model-100 file's codes,
-  // before any file is written.
+  // The data-entry forms' rules, registered before any form is used.
   RegistrarReglasEntradaDatos();
   RegistrarReglasMiembrosUF();
   RegistrarReglasSecciones();
-  if (v.calculo) InstalarCodigos100();
   // The telephone list's dialer; the forms' F4 dial through their ports.
   static MarcadorModem modem;
   MarcadorTelefono& marcador = v.telefonoModem ? modem : SinPuerto<MarcadorTelefono>();

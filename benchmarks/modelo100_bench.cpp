@@ -15,7 +15,6 @@
 #include "benchmarks/carpetas_bench.h"
 #include "benchmarks/mensajes_bench.h"
 #include "benchmarks/oficina_bench.h"
-#include "declfiles/codigos_item100.h"
 #include "declfiles/generacion.h"
 #include "declfiles/modelo100.h"
 #include "editions/edicion.h"
@@ -40,7 +39,6 @@ struct Ficheros {
       copiadas = QFile::copy(QStringLiteral(VEX_CARPETA_EDICION "/") + f, edicion + f) && copiadas;
     QDir().mkpath(carpeta);
     InstalarModelo100(servicios);
-    InstalarCodigos100();
     InstalarServicioMensajes(std::make_unique<SinMensajes>());
     bool ok = false;
     // The register rows as the data entry leaves them: the church assignment the file compares.

@@ -51,11 +51,6 @@ QString RegistroPersona::Texto(const QString& campo) const {
   return it->toString();
 }
 
-RegistroCodigos100& CodigosItem100() {
-  static RegistroCodigos100 registro;
-  return registro;
-}
-
 QString TextoImporte100(Currency importe) {
   // A zero amount is blank, as the format's zero section says.
   if (importe.EsCero()) return QString(13, u' ');

@@ -1,10 +1,10 @@
 #pragma once
 // What the evaluation of a model-100 page item hands to the item codes that live in other
 // files: the special codes of column 3 (E…, "Fech", …) and the post-processing codes of
-// column 14 (B…). Each code is one entry of a registry keyed by its exact text; a code with no
+// column 14 (B…). Each code is one entry of a table keyed by its exact text; a code with no
 // entry leaves the item untouched (a special code ends the evaluation without writing the line,
-// a post-processing code leaves the value as it is). The registry is empty by default: the
-// modules that implement codes fill it through their installer.
+// a post-processing code leaves the value as it is). The file's own table holds every code of
+// the code modules from its first use; nothing has to fill it first.
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -120,13 +120,14 @@ enum class PasoCodigo100 {
 // answer asks to retry, sets GeneracionAbortada.
 using CodigoItem100 = std::function<PasoCodigo100(EvaluacionItem100&)>;
 
-struct RegistroCodigos100 {
+struct TablaCodigos100 {
   std::map<QString, CodigoItem100> especiales;  // column 3, by exact text ("C+-" is the evaluation's own)
   std::map<QString, CodigoItem100> postproceso; // column 14, by exact text
 };
 
-// The registry the evaluation consults; empty until the code modules install their entries.
-RegistroCodigos100& CodigosItem100();
+// The model-100 file's codes (codigos_item100.cpp): built on first use, never changed. An
+// evaluation reads it unless it is handed a table of its own.
+const TablaCodigos100& CodigosModelo100();
 
 // Helpers the codes share with the evaluation.
 // The amount text: the right-most 13 characters of 13 blanks and the amount with two decimals

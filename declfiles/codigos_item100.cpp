@@ -671,16 +671,20 @@ PasoCodigo100 PostProceso(EvaluacionItem100& e) {
 
 }  // namespace
 
-void InstalarCodigos100() {
-  RegistroCodigos100& r = CodigosItem100();
-  for (const char* c :
-       {"E000", "E001", "E005", "E006", "E007", "E008", "E009", "E010", "E011", "E012", "E014", "E015", "E016",
-        "E018", "E019", "E020", "E021", "E022", "E023", "E024", "E025", "E026", "E027", "E028", "E029", "E030",
-        "E031", "E032", "E033", "E050", "E053", "E054", "E056", "E057", "E058", "E580", "E059", "E060", "E061",
-        "E063", "E064", "E065", "E066", "E067", "E068", "E069", "E070", "E071", "E072", "E073", "E074", "E075",
-        "E076", "E077", "E078", "Fech"})
-    r.especiales[QString::fromLatin1(c)] = Especial;
-  for (int n = 1; n <= 30; ++n) r.postproceso[QString("B%1").arg(n, 3, 10, QLatin1Char('0'))] = PostProceso;
+const TablaCodigos100& CodigosModelo100() {
+  static const TablaCodigos100 tabla = [] {
+    TablaCodigos100 t;
+    for (const char* c :
+         {"E000", "E001", "E005", "E006", "E007", "E008", "E009", "E010", "E011", "E012", "E014", "E015", "E016",
+          "E018", "E019", "E020", "E021", "E022", "E023", "E024", "E025", "E026", "E027", "E028", "E029", "E030",
+          "E031", "E032", "E033", "E050", "E053", "E054", "E056", "E057", "E058", "E580", "E059", "E060", "E061",
+          "E063", "E064", "E065", "E066", "E067", "E068", "E069", "E070", "E071", "E072", "E073", "E074", "E075",
+          "E076", "E077", "E078", "Fech"})
+      t.especiales[QString::fromLatin1(c)] = Especial;
+    for (int n = 1; n <= 30; ++n) t.postproceso[QString("B%1").arg(n, 3, 10, QLatin1Char('0'))] = PostProceso;
+    return t;
+  }();
+  return tabla;
 }
 
 }  // namespace vex

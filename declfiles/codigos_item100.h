@@ -2,8 +2,8 @@
 // The special codes of the model-100 page items (column 3): the value of an item that is not
 // evaluated by its kind. Each code reads what one item evaluation is handed and says whether
 // the common output steps follow with the value it found, or whether the item ends here
-// without touching its line. InstalarCodigos100 puts every code of the model-100 file (these,
-// the family, monthly, activity and post-processing codes) into the evaluation's registry.
+// without touching its line. CodigosModelo100 (codigos100.h) is the table of every code of the
+// model-100 file: these, the family, monthly, activity and post-processing codes.
 #include <QString>
 #include <optional>
 #include <utility>
@@ -15,8 +15,6 @@ namespace vex {
 
 struct EstadoCalculo;
 namespace jet { class Recordset; }
-
-void InstalarCodigos100();
 
 // The evaluation as the codes see it.
 class Item100 {

@@ -68,7 +68,7 @@ class Evaluacion {
     if (Igual(it_.CodigoEspecial, u"C+-")) {
       it_.TipoValor = Igual(it_.TipoValor, u"A") ? QStringLiteral("N") : QStringLiteral("A");
     } else if (!it_.CodigoEspecial.isEmpty()) {
-      const auto& especiales = CodigosItem100().especiales;
+      const auto& especiales = f_.codigos.especiales;
       const auto codigo = especiales.find(it_.CodigoEspecial);
       if (codigo == especiales.end() || !codigo->second) return Fin::SinTocar;
       return codigo->second(e) == PasoCodigo100::Salida ? Fin::Salida : Fin::SinTocar;
@@ -170,7 +170,7 @@ class Evaluacion {
         if (const auto fecha = FechaDesdeTexto(v.trimmed())) v = FormatoFecha(*fecha, u"dd/mm/yyyy");
     }
     if (!it_.PostProceso.isEmpty()) {
-      const auto& post = CodigosItem100().postproceso;
+      const auto& post = f_.codigos.postproceso;
       const auto codigo = post.find(it_.PostProceso);
       if (codigo != post.end() && codigo->second && codigo->second(e) == PasoCodigo100::SinTocarLinea) return;
     }

@@ -17,8 +17,10 @@ class HojasAuxiliares;
 
 // What one file holds while it is built.
 struct Fichero100 {
-  explicit Fichero100(Calculo& calculo) : c(calculo) {}
+  explicit Fichero100(Calculo& calculo, const TablaCodigos100& tabla = CodigosModelo100())
+      : c(calculo), codigos(tabla) {}
   Calculo& c;
+  const TablaCodigos100& codigos;  // the item codes of columns 3 and 14
   LineasDeclaracion lineas;
   RegistrosPersona registros;
   int conyugeComputa = 0;

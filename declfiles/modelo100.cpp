@@ -175,7 +175,7 @@ ClavesNombradas::ClavesNombradas(const TablaPlantilla& plantilla) {
 
 class Escritor {
  public:
-  explicit Escritor(DeclaracionDebida& d) : d_(d), c_(d.c), f_(d.c) {}
+  Escritor(DeclaracionDebida& d, const TablaCodigos100& codigos) : d_(d), c_(d.c), f_(d.c, codigos) {}
 
   std::optional<QString> Ejecutar() {
     // An error report answered "repeat" writes the file again from its start: every step reads
@@ -593,8 +593,12 @@ class Escritor {
 
 }  // namespace
 
-std::optional<QString> GenerarXMLRenta(DeclaracionDebida& d) { return Escritor(d).Ejecutar(); }
+std::optional<QString> GenerarXMLRenta(DeclaracionDebida& d, const TablaCodigos100& codigos) {
+  return Escritor(d, codigos).Ejecutar();
+}
 
-void InstalarModelo100(ServiciosGeneracion& s) { s.GenerarXMLRenta = GenerarXMLRenta; }
+void InstalarModelo100(ServiciosGeneracion& s, const TablaCodigos100& codigos) {
+  s.GenerarXMLRenta = [&codigos](DeclaracionDebida& d) { return GenerarXMLRenta(d, codigos); };
+}
 
 }  // namespace vex

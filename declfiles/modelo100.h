@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+#include "declfiles/codigos100.h"
+
 namespace vex {
 
 struct DeclaracionDebida;
@@ -14,10 +16,10 @@ inline QString NifDesarrollador = QStringLiteral("B00000000");
 
 // Writes the file of the row on which the run stands (TablasCalculo 18); the stem ("NIF0") of
 // the file written, nothing when no complete file could be written (a file stopped part-way
-// is removed).
-std::optional<QString> GenerarXMLRenta(DeclaracionDebida& d);
+// is removed). The items' codes are the file's own unless a table is given.
+std::optional<QString> GenerarXMLRenta(DeclaracionDebida& d, const TablaCodigos100& codigos = CodigosModelo100());
 
-// Plugs the writer into the generation run.
-void InstalarModelo100(ServiciosGeneracion& s);
+// Plugs the writer into the generation run, with those codes (which must outlive the run's services).
+void InstalarModelo100(ServiciosGeneracion& s, const TablaCodigos100& codigos = CodigosModelo100());
 
 }  // namespace vex

@@ -26,7 +26,6 @@
 #include "calc/core/rentas.h"
 #include "calc/core/resultados.h"
 #include "declfiles/codigos100.h"
-#include "declfiles/codigos_item100.h"
 #include "declfiles/generacion.h"
 #include "declfiles/modelo100.h"
 #include "platform/base/bloqueo.h"
@@ -56,7 +55,6 @@ struct Oficina {
     c.BDTemporal = ws.OpenDatabase(raiz + "TEMP.MDB");
     InstalarCalculo(c.pasos);
     InstalarModelo100(s);
-    InstalarCodigos100();
     s.Recalcular = [this](const QString& codigo) {
       bool ok = true;
       CalcularRentas(c, codigo, ok, QString());
@@ -267,7 +265,7 @@ TEST_F(ChoqueDeclaraciones, AKilledRunLeavesEveryFileWholeOfOneFigureOrTheOther)
 // The model-100 writer over a file already there, whose new contents cannot be written.
 class FicheroNoEscrito : public BaseModelo100 {
  protected:
-  FicheroNoEscrito() { CodigosItem100() = {}; }
+  FicheroNoEscrito() { codigos100 = {}; }
   void TearDown() override { EscrituraPrueba = nullptr; }
 
   // A report that records the numbers and gives up.

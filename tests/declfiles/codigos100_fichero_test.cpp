@@ -1,18 +1,16 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-#include "declfiles/codigos_item100.h"
 #include "tests/declfiles/modelo100_prueba.h"
 #include "tests/support/guion.h"
 
 namespace vex::prueba {
 namespace {
 
-// The model-100 file with every item code installed, as the program writes it.
+// The model-100 file with every item code, as the program writes it.
 class Fichero100Codigos : public BaseModelo100 {
  protected:
   Fichero100Codigos() {
-    InstalarCodigos100();
     c.BDRenta.Execute(
         "CREATE TABLE [Rendimientos Trabajo] (Codigo TEXT(9), Contador LONG, EntidadPagadora TEXT(40), "
         "Ingresos CURRENCY, Retencion CURRENCY, SeguridadSocial CURRENCY, Perceptor TEXT(20))");

@@ -21,7 +21,6 @@ namespace vex::prueba {
 class Codigos100 : public ConEntorno {
  protected:
   Codigos100() : f(c) {
-    InstalarCodigos100();
     bd = ws.CreateDatabase(entorno.Raiz() + "TABLAS.MDB");
     bd.Execute("CREATE TABLE Resultados (ClaveRenta TEXT(9), Persona TEXT(2))");
     bd.Execute("CREATE INDEX Principal ON Resultados (ClaveRenta, Persona) WITH PRIMARY");

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "declfiles/codigos_item100.h"
 #include "declfiles/generacion.h"
 #include "declfiles/plantillas.h"
 #include "platform/base/ansi.h"
@@ -100,7 +99,6 @@ void CambiarLinea(const QString& ruta, const QString& antes, const QString& desp
 class FicherosDeUnaEjecucion : public BaseModelo714 {
  protected:
   FicherosDeUnaEjecucion() {
-    InstalarCodigos100();
     CambiarLinea(entorno.Edicion() + "100_Mat", "Base imponible del ahorro=1;;0;;N;186;;;;;;;;13;;;;\r\n",
                  "Base imponible del ahorro=1;;0;;N;186;;;;;;;;13;;;;X\r\n");
     CambiarLinea(entorno.Edicion() + "100_Mat", "Cuota íntegra=1;;0;;N;43;;;;;;;;13;;;;\r\n",

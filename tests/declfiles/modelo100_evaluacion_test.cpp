@@ -43,7 +43,8 @@ class Evaluacion100 : public ::testing::Test {
 
   EstadoCalculo e;
   Calculo c{e};
-  Fichero100 f{c};
+  TablaCodigos100 codigos;  // none unless a test adds them
+  Fichero100 f{c, codigos};
   Bloque100 b;
 };
 
@@ -182,27 +183,27 @@ TEST_F(Evaluacion100, KindsChangedByTheEvaluationStay) {
   EXPECT_EQ(flip.TipoValor, "N");
 }
 
-TEST_F(Evaluacion100, CodesComeFromTheRegistry) {
+TEST_F(Evaluacion100, CodesComeFromTheFilesTable) {
   PlantillaItem& it = Item(10, "A", 0, "<C>#COD#</C>");
   it.ClaveXml = "COD";
   it.CodigoEspecial = "ZT01";
   EXPECT_EQ(Evaluar(10), "<C>#COD#</C>");  // no entry: untouched
-  CodigosItem100().especiales["ZT01"] = [](EvaluacionItem100& e) {
+  codigos.especiales["ZT01"] = [](EvaluacionItem100& e) {
     e.valor = "a";
     e.textoLateral = "lado";
     return PasoCodigo100::Salida;
   };
   it.PostProceso = "ZB01";
-  CodigosItem100().postproceso["ZB01"] = [](EvaluacionItem100& e) {
+  codigos.postproceso["ZB01"] = [](EvaluacionItem100& e) {
     e.valor += e.textoLateral;
     return PasoCodigo100::Salida;
   };
   EXPECT_EQ(Evaluar(10), "<C>ALADO</C>");
-  CodigosItem100().postproceso["ZB01"] = [](EvaluacionItem100&) { return PasoCodigo100::SinTocarLinea; };
+  codigos.postproceso["ZB01"] = [](EvaluacionItem100&) { return PasoCodigo100::SinTocarLinea; };
   f.lineas.Linea(10, 1, 1) = "<C>#COD#</C>";
   EXPECT_EQ(Evaluar(10), "<C>#COD#</C>");
   // A code that changes the kind for the output steps has it put back.
-  CodigosItem100().especiales["ZT01"] = [](EvaluacionItem100& e) {
+  codigos.especiales["ZT01"] = [](EvaluacionItem100& e) {
     e.restaurarTipo = true;
     e.tipoGuardado = e.item.TipoValor;
     e.anchoGuardado = e.item.Longitud;
@@ -213,8 +214,8 @@ TEST_F(Evaluacion100, CodesComeFromTheRegistry) {
   it.PostProceso.clear();
   EXPECT_EQ(Evaluar(10), "<C>13</C>");
   EXPECT_EQ(it.TipoValor, "A");
-  CodigosItem100().especiales.erase("ZT01");
-  CodigosItem100().postproceso.erase("ZB01");
+  codigos.especiales.erase("ZT01");
+  codigos.postproceso.erase("ZB01");
 }
 
 TEST_F(Evaluacion100, TheSectionTemplatesElementsFollowItsChanges) {

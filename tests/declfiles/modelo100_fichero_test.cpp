@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "declfiles/codigos100.h"
-#include "declfiles/codigos714.h"
-#include "declfiles/codigos_item100.h"
 #include "declfiles/imprimir.h"
 #include "declfiles/modelo100.h"
 #include "platform/base/informe_errores.h"
@@ -17,10 +15,10 @@
 namespace vex::prueba {
 namespace {
 
-// Starts from the bare registry: each test installs the codes it needs.
+// Starts from an empty table of codes: each test adds the codes it needs.
 class Modelo100 : public BaseModelo100 {
  protected:
-  Modelo100() { CodigosItem100() = {}; }
+  Modelo100() { codigos100 = {}; }
 };
 
 // The text's lines (the file ends with a line end).
@@ -146,12 +144,12 @@ TEST_F(Modelo100, AFileStoppedPartWayIsRemovedAndNotListed) {
   Contribuyente("C1", "N12345678", "12");
   FilaColumnas("C1", "A ", {{"Cantidad", {{199, 2}, {135, 1}}}});
   Entorno::Escribir(carpeta + "N123456780.xml", "anterior");
-  CodigosItem100().especiales["ZPRU"] = [](EvaluacionItem100&) {
+  codigos100.especiales["ZPRU"] = [](EvaluacionItem100&) {
     GeneracionAbortada = true;
     return PasoCodigo100::SinTocarLinea;
   };
   const auto stem = Escribir100("C1", "A ", [] { PlantillaImpresion.Item(0, 64).CodigoEspecial = "ZPRU"; });
-  CodigosItem100().especiales.erase("ZPRU");
+  codigos100.especiales.erase("ZPRU");
   EXPECT_FALSE(stem);
   EXPECT_FALSE(QFile::exists(carpeta + "N123456780.xml"));
   EXPECT_EQ(Estado("C1"), "1");
@@ -217,12 +215,12 @@ TEST_F(Modelo100, ACompleteFileFromTheTaxpayerFormShowsItAsListedThere) {
   const QString origen = OrigenImpresion;
   OrigenImpresion = "E";
   // A file stopped part-way leaves the form as it was.
-  CodigosItem100().especiales["ZPRU"] = [](EvaluacionItem100&) {
+  codigos100.especiales["ZPRU"] = [](EvaluacionItem100&) {
     GeneracionAbortada = true;
     return PasoCodigo100::SinTocarLinea;
   };
   EXPECT_FALSE(Escribir100("C1", "A ", [] { PlantillaImpresion.Item(0, 64).CodigoEspecial = "ZPRU"; }));
-  CodigosItem100().especiales.erase("ZPRU");
+  codigos100.especiales.erase("ZPRU");
   EXPECT_EQ(estado->text(), "");
   EXPECT_TRUE(Escribir100("C1", "A "));
   OrigenImpresion = origen;
@@ -238,17 +236,17 @@ TEST_F(Modelo100, ASpecialCodeHookFillsItsItemAndItsTextIsEscaped) {
   EXPECT_FALSE(Fichero("N123456780").contains("TIPODECLARACION"));
   // A code that hands a raw text (a property's address, say): the width cut comes first, so
   // the entity of an "&" in the last position is whole.
-  CodigosItem100().especiales["E018"] = [](EvaluacionItem100& e) {
+  codigos100.especiales["E018"] = [](EvaluacionItem100& e) {
     e.valor = e.casillas[90] > Currency() ? "I" : "N";
     return PasoCodigo100::Salida;
   };
-  CodigosItem100().especiales["ZDOM"] = [](EvaluacionItem100& e) {
+  codigos100.especiales["ZDOM"] = [](EvaluacionItem100& e) {
     e.valor = "Plaza \"Mayor\" <2> " + QString(21, u'x') + "&&";
     return PasoCodigo100::Salida;
   };
   ASSERT_TRUE(Escribir100("C1", "A ", [] { PlantillaImpresion.Item(3, 1).CodigoEspecial = "ZDOM"; }));
-  CodigosItem100().especiales.erase("E018");
-  CodigosItem100().especiales.erase("ZDOM");
+  codigos100.especiales.erase("E018");
+  codigos100.especiales.erase("ZDOM");
   const QString texto = Fichero("N123456780");
   EXPECT_TRUE(texto.contains("<TIPODECLARACION>I</TIPODECLARACION>"));
   EXPECT_TRUE(texto.contains("<DOMICILIO_D>PLAZA &quot;MAYOR&quot; &lt;2&gt; " + QString(21, u'X') + "&amp;</DOMICILIO_D>"))
@@ -256,12 +254,12 @@ TEST_F(Modelo100, ASpecialCodeHookFillsItsItemAndItsTextIsEscaped) {
   ComprobarForma(texto);
 
   // One byte per character: the agency's alphabet, with nothing left to guess.
-  CodigosItem100().especiales["ZDOM"] = [](EvaluacionItem100& e) {
+  codigos100.especiales["ZDOM"] = [](EvaluacionItem100& e) {
     e.valor = QString::fromUtf8("Ramón € Łukasz");
     return PasoCodigo100::Salida;
   };
   ASSERT_TRUE(Escribir100("C1", "A ", [] { PlantillaImpresion.Item(3, 1).CodigoEspecial = "ZDOM"; }));
-  CodigosItem100().especiales.erase("ZDOM");
+  codigos100.especiales.erase("ZDOM");
   const QByteArray bytes = Entorno::Leer(carpeta + "N123456780.xml");
   const QByteArray domicilio = bytes.mid(bytes.indexOf("<DOMICILIO_D>"), 40);
   EXPECT_TRUE(domicilio.startsWith("<DOMICILIO_D>RAMON ")) << domicilio.toStdString();
@@ -322,7 +320,7 @@ TEST_F(Modelo100, AMembersOwnReturn) {
 TEST_F(Modelo100, AKeyAnItemDropsInOneFileOfARunFailsThatFileOnly) {
   // The sex items keep their placeholders (their element goes as an empty value's would); for
   // C2 they also drop their keys, so that its placeholders name no item: a template fault.
-  CodigosItem100().especiales["E029"] = [](EvaluacionItem100& e) {
+  codigos100.especiales["E029"] = [](EvaluacionItem100& e) {
     if (Recortar(e.c.TablasCalculo[18].Field("ClaveRenta").Texto()) == QLatin1String("C2")) e.item.ClaveXml.clear();
     return PasoCodigo100::SinTocarLinea;
   };
@@ -352,10 +350,11 @@ TEST_F(Modelo100, AKeyAnItemDropsInOneFileOfARunFailsThatFileOnly) {
 }
 
 TEST_F(Modelo100, OneFileThroughTheRun) {
-  // The program's services carry the writer; the program installs the codes.
+  // The program's services carry the writer, and the writer the file's codes: nothing is
+  // installed first.
   DeclaracionesDelPrograma declaraciones;
-  InstalarCodigos100();
-  EXPECT_TRUE(declaraciones.Generacion().GenerarXMLRenta);
+  ASSERT_TRUE(declaraciones.Generacion().GenerarXMLRenta);
+  s.GenerarXMLRenta = declaraciones.Generacion().GenerarXMLRenta;
   Contribuyente("C1", "N12345678", "12");
   FilaColumnas("C1", "A ", {{"Cantidad", {{199, 2}, {135, 1}}}});
   Guion guion;
@@ -365,6 +364,8 @@ TEST_F(Modelo100, OneFileThroughTheRun) {
   EXPECT_TRUE(r.fallidos.isEmpty());
   const QString texto = Fichero("N123456780");
   EXPECT_TRUE(texto.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\""));
+  // The return's kind is a special code's value (E018): a writer without its codes leaves it out.
+  EXPECT_TRUE(texto.contains("<TIPODECLARACION>N</TIPODECLARACION>")) << texto.toStdString();
   ComprobarForma(texto);
 }
 

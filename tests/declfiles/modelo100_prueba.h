@@ -16,7 +16,9 @@ using Cajas = std::map<int, Currency>;
 
 class BaseModelo100 : public BaseGeneracion {
  protected:
-  const RegistroCodigos100 codigosAntes = CodigosItem100();
+  // The item codes the model-100 writer evaluates with, in Escribir100 and through the run: the
+  // file's own unless a test changes them.
+  TablaCodigos100 codigos100 = CodigosModelo100();
 
   BaseModelo100() {
     c.BDGeneral.Execute("ALTER TABLE Contribuyentes ADD COLUMN Domicilio TEXT(40)");
@@ -29,10 +31,8 @@ class BaseModelo100 : public BaseGeneracion {
     c.BDRenta.Execute("CREATE INDEX CodigoPar ON MiembrosUF (Codigo, Parentesco)");
     EXPECT_TRUE(CrearOtrosResultados(c.BDTemporal));
     QFile::copy(QStringLiteral(VEX_CARPETA_EDICION) + "Renta23.XML", entorno.Edicion() + "Renta23.XML");
-    InstalarModelo100(s);
+    InstalarModelo100(s, codigos100);
   }
-  // The code registry is process-wide: what a test installs is undone after it.
-  ~BaseModelo100() override { CodigosItem100() = codigosAntes; }
 
   void Domicilio(const QString& codigo, const QString& domicilio, const QString& estadoCivil = "Soltero") {
     c.BDGeneral.Execute("UPDATE Contribuyentes SET Domicilio = ?, EstadoCivil = ? WHERE Codigo = ?",
@@ -105,7 +105,7 @@ class BaseModelo100 : public BaseGeneracion {
     std::vector<Currency> casillas = CasillasDesdeBloque(c.TablasCalculo[18].Field("Cantidad").AsBytes());
     std::vector<Currency> casillas2(casillas.size());
     DeclaracionDebida d{c, casillas, casillas2, "15/06/2023", carpeta, ruta, 190, 0};
-    const std::optional<QString> stem = GenerarXMLRenta(d);
+    const std::optional<QString> stem = GenerarXMLRenta(d, codigos100);
     for (jet::Recordset& rs : c.TablasCalculo)
       if (rs.IsOpen()) rs.Close();
     return stem;

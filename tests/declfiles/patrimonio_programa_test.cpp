@@ -9,8 +9,6 @@
 
 #include "calc/core/calculo.h"
 #include "calc/core/resultados.h"
-#include "declfiles/codigos714.h"
-#include "declfiles/codigos_item100.h"
 #include "declfiles/generacion.h"
 #include "declfiles/imprimir.h"
 #include "platform/base/ansi.h"
@@ -66,8 +64,6 @@ class ProgramaPatrimonio : public ConEntorno {
         {QString::fromLatin1(kAhorrador)});
     carpeta = entorno.Raiz() + "Declaraciones/";
     ASSERT_TRUE(QDir().mkpath(carpeta));
-    // The declaration files' codes, as the program installs them.
-    InstalarCodigos100();
   }
   void TearDown() override {
     for (jet::Database* db : {&BDGeneral, &BDRenta, &BDLegal, &BDTemporal}) *db = jet::Database();

@@ -1,7 +1,7 @@
 #pragma once
 // The program's own databases copied from the edition's templates, with the declaration files
-// installed as the program installs them: a taxpayer entered as rows of the input tables, the
-// print dialog's calculation of it and the generation run that writes its model-100 file.
+// as the program writes them: a taxpayer entered as rows of the input tables, the print
+// dialog's calculation of it and the generation run that writes its model-100 file.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,8 +10,6 @@
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
 #include "calc/core/resultados.h"
-#include "declfiles/codigos714.h"
-#include "declfiles/codigos_item100.h"
 #include "declfiles/generacion.h"
 #include "declfiles/imprimir.h"
 #include "platform/jet/dao.h"
@@ -36,8 +34,6 @@ class BasePrograma : public ConEntorno {
     BDTemporal = ws.CreateDatabase(entorno.Raiz() + "TEMP.MDB");
     ASSERT_TRUE(CrearResultados(BDTemporal));
     ASSERT_TRUE(CrearOtrosResultados(BDTemporal));
-    // The declaration files' codes, as the program installs them.
-    InstalarCodigos100();
   }
   void TearDown() override {
     for (jet::Database* db : {&BDGeneral, &BDRenta, &BDLegal, &BDTemporal}) *db = jet::Database();

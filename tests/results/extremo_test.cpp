@@ -14,8 +14,6 @@
 #include "calc/core/calculo.h"
 #include "calc/core/ley.h"
 #include "calc/core/resultados.h"
-#include "declfiles/codigos714.h"
-#include "declfiles/codigos_item100.h"
 #include "declfiles/generacion.h"
 #include "declfiles/imprimir.h"
 #include "entry/engine/campos.h"
@@ -171,7 +169,6 @@ class Extremo : public ConEntorno {
   // The taxpayer's return recalculated and written by the print dialog's services as the
   // declarant's individual model-100 file (no wealth-tax file); its text, empty on failure.
   QString Fichero100(Guion& guion, const QString& codigo) {
-    InstalarCodigos100();
     PuertoDeclaraciones& s = declaraciones;
     EXPECT_TRUE(s.Generacion().GenerarXMLRenta);
     if (!s.CalcularRentas(codigo)) return {};
@@ -641,9 +638,7 @@ TEST_F(Extremo, ADonationAndAMadridEducationalExpenseReachTheirBoxes) {
 // A Catalan taxpayer's bank deposit typed into the savings form, "Calcular", and the print dialog
 // opened from the taxpayer form: the wealth-tax file holds the deposit's line and the quota.
 TEST_F(Extremo, ACatalanDepositReachesTheWealthTaxFileFromThePrintDialog) {
-  // The program's print dialog behind the taxpayer form's print button, with the declaration
-  // files' codes the program installs.
-  InstalarCodigos100();
+  // The program's print dialog behind the taxpayer form's print button.
   puerto.imprimir = [this](const QString& codigo) { ImprimirDesdeEntradaDatos(codigo, declaraciones); };
   Guion guion;
   ASSERT_NO_FATAL_FAILURE(Alta(guion, "P9", "09"));

@@ -5,8 +5,6 @@
 #include <QFile>
 
 #include "calc/core/resultados.h"
-#include "declfiles/codigos714.h"
-#include "declfiles/codigos_item100.h"
 #include "declfiles/generacion.h"
 #include "declfiles/imprimir.h"
 #include "declfiles/plantillas.h"
@@ -42,8 +40,6 @@ class Declaracion : public BaseMiembros {
     BDTemporal = ws.CreateDatabase(entorno.Raiz() + "TEMP.MDB");
     ASSERT_TRUE(CrearResultados(BDTemporal));
     ASSERT_TRUE(CrearOtrosResultados(BDTemporal));
-    // The print dialog's services, with the declaration files' codes the program installs.
-    InstalarCodigos100();
   }
   void TearDown() override {
     // The results database is not among the register's: closed here, or the next test would
