@@ -18,16 +18,7 @@
 #include "entry/engine/catalogo_campos.h"
 #include "entry/register/entrada_datos.h"
 #include "entry/register/miembros_uf.h"
-#include "entry/sections/agrarias.h"
-#include "entry/sections/deducciones_cuota.h"
-#include "entry/sections/directa.h"
-#include "entry/sections/increpat.h"
-#include "entry/sections/inmobiliario.h"
-#include "entry/sections/mobiliario_patrimonio.h"
-#include "entry/sections/modulos.h"
-#include "entry/sections/pendientes.h"
 #include "entry/sections/secciones_entrada.h"
-#include "entry/sections/secciones_simples.h"
 #include "platform/base/sin_puerto.h"
 #include "platform/ui/mensajes.h"
 #include "shell/menu_iconos.h"
@@ -79,18 +70,8 @@ int main(int argc, char** argv) {
   std::vector<std::unique_ptr<QWidget>> formularios;
   formularios.push_back(std::make_unique<vex::EntradaDatos>(sinVentanasEntrada));
   formularios.push_back(std::make_unique<vex::MiembrosUF>(sinVentanas, sinFormularios));
-  formularios.push_back(std::make_unique<vex::Trabajo>(sinFormularios));
-  formularios.push_back(std::make_unique<vex::Inmobiliario>(sinFormularios));
-  formularios.push_back(std::make_unique<vex::Mobiliario>(sinFormularios));
-  formularios.push_back(std::make_unique<vex::Directa>(sinFormularios));
-  formularios.push_back(std::make_unique<vex::Modulos>(sinFormularios));
-  formularios.push_back(std::make_unique<vex::Agrarias>(sinFormularios));
-  formularios.push_back(std::make_unique<vex::TransFis>(sinFormularios));
-  formularios.push_back(std::make_unique<vex::IncrePat>(sinFormularios));
-  formularios.push_back(std::make_unique<vex::Reducciones>(sinFormularios));
-  formularios.push_back(std::make_unique<vex::DedCuota>(sinFormularios));
-  formularios.push_back(std::make_unique<vex::OtrosDatos>(sinFormularios));
-  formularios.push_back(std::make_unique<vex::Pendientes>(sinFormularios));
+  for (int seccion = 1; seccion <= 13; ++seccion)
+    if (seccion != 11) formularios.push_back(vex::CrearSeccionEntrada(seccion, sinFormularios));
   QList<const QWidget*> lista;
   for (const auto& f : formularios) {
     vex::CatalogoCampos(*f);
