@@ -169,7 +169,7 @@ void Calcular(EstadoCalculo& e, int propia, const FilaTrabajo& r, int& marca) {
 
   C(89, propia) += r.ingresoCuenta + r.retencion;
 
-  const Currency otros = r.movilidad ? 4000 : 2000;
+  const Currency otros = ley.otrosGastos + (r.movilidad ? ley.otrosGastosMovilidad : Currency());
   if (t.OtrosGastosTrabajo.EsCero()) t.OtrosGastosTrabajo = incremento + otros;
 
   if (r.derechosAutor) C(1643, destino) = 1;
