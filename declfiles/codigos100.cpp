@@ -26,7 +26,11 @@ LineaDeclaracion& LineasDeclaracion::LineaDe(int pagina, int bloque, int linea) 
   Celda& c = CeldaDe(pagina, bloque);
   if (linea < 0 || linea >= kLineas)
     throw Error(err::IndiceFueraDeIntervalo, DescripcionError(err::IndiceFueraDeIntervalo));
-  if (c.lineas.empty()) c.lineas.resize(kLineas);
+  // A cell's lines are made up to the highest one written: most cells use a few of their lines.
+  // Its room is taken for all of them at once, so that a line in hand stays where it is while
+  // a later one is made.
+  if (c.lineas.empty()) c.lineas.reserve(kLineas);
+  if (std::size_t(linea) >= c.lineas.size()) c.lineas.resize(std::size_t(linea) + 1);
   return c.lineas[std::size_t(linea)];
 }
 
@@ -36,14 +40,14 @@ QString LineasDeclaracion::Linea(int pagina, int bloque, int linea) const {
   const Celda* c = CeldaDe(pagina, bloque);
   if (linea < 0 || linea >= kLineas)
     throw Error(err::IndiceFueraDeIntervalo, DescripcionError(err::IndiceFueraDeIntervalo));
-  return c->lineas.empty() ? QString() : c->lineas[std::size_t(linea)].Copia();
+  return std::size_t(linea) < c->lineas.size() ? c->lineas[std::size_t(linea)].Copia() : QString();
 }
 
 bool LineasDeclaracion::LineaVacia(int pagina, int bloque, int linea) const {
   const Celda* c = CeldaDe(pagina, bloque);
   if (linea < 0 || linea >= kLineas)
     throw Error(err::IndiceFueraDeIntervalo, DescripcionError(err::IndiceFueraDeIntervalo));
-  return c->lineas.empty() || c->lineas[std::size_t(linea)].Vacia();
+  return std::size_t(linea) >= c->lineas.size() || c->lineas[std::size_t(linea)].Vacia();
 }
 
 bool LineasDeclaracion::Usada(int pagina, int bloque) const { return CeldaDe(pagina, bloque)->usada; }

@@ -42,7 +42,8 @@ class LineasDeclaracion {
   QString Linea(int pagina, int bloque, int linea) const;
   LineaDeclaracion& LineaDe(int pagina, int bloque, int linea);
   bool LineaVacia(int pagina, int bloque, int linea) const;
-  // The cell's lines in index order; none until a line of the cell is written.
+  // The cell's lines in index order, up to the highest one written (none before); a line taken
+  // with LineaDe or Linea stays in place while the cell's other lines are written.
   const std::vector<LineaDeclaracion>& Lineas(int pagina, int bloque) const { return CeldaDe(pagina, bloque)->lineas; }
   bool Usada(int pagina, int bloque) const;
   void MarcarUsada(int pagina, int bloque, bool usada = true);

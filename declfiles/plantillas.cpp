@@ -270,6 +270,21 @@ std::shared_ptr<const ElementosXml> PlantillasDeLaEjecucion::Elementos(const QSt
   return nuevos;
 }
 
+QString SeccionesCon(const QString& texto, const QString& clave, const QString& valor) {
+  return ejecucionActiva ? ejecucionActiva->Con(texto, clave, valor) : QString(texto).replace(clave, valor);
+}
+
+QString PlantillasDeLaEjecucion::Con(const QString& texto, const QString& clave, const QString& valor) {
+  for (const Reemplazada& r : reemplazadas_)
+    if (r.origen.constData() == texto.constData() && r.origen.size() == texto.size() && r.clave == clave &&
+        r.valor == valor)
+      return r.texto;
+  constexpr std::size_t kTextos = 8;
+  if (reemplazadas_.size() == kTextos) reemplazadas_.erase(reemplazadas_.begin());
+  reemplazadas_.push_back({texto, clave, valor, QString(texto).replace(clave, valor)});
+  return reemplazadas_.back().texto;
+}
+
 struct PlantillasDeLaEjecucion::Leida {
   QString ruta, modelo;
   int paginas = 0;

@@ -123,7 +123,8 @@ class Recorrido {
       if (pagina > PlantillaImpresion.Paginas()) break;
       if (pagina == 1) {
         const bool sin = !f_.c.e.MarcaDeduccionX.isEmpty() || r_.tipoTributacion == 2 || Box(1101) > Currency();
-        f_.plantilla.replace(QStringLiteral("#INDIVI#"), sin ? QString() : QString::number(r_.tipoTributacion));
+        f_.plantilla = SeccionesCon(f_.plantilla, QStringLiteral("#INDIVI#"),
+                                    sin ? QString() : QString::number(r_.tipoTributacion));
       }
       if (pagina == 2 && (!f_.c.e.HayConyuge || Recortar(persona_).startsWith(u'H'))) continue;
       if (i_ == 0)
