@@ -47,7 +47,34 @@ PlantillaItem& TablaPlantilla::Item(int item, int pagina) {
 
 namespace {
 const PlantillaItem kItemVacio{};
+
+// The item as it was. Most items handed out come back unchanged, and a text still shares its
+// original's buffer until it is changed (the copies share it): only the texts changed are
+// copied back, sparing the others' reference counts.
+void Volver(PlantillaItem& item, const PlantillaItem& original) {
+  const auto texto = [](QString& t, const QString& o) {
+    if (!t.isSharedWith(o)) t = o;
+  };
+  texto(item.CodigoEspecial, original.CodigoEspecial);
+  texto(item.TipoValor, original.TipoValor);
+  texto(item.Campo, original.Campo);
+  texto(item.TextoSiIgual, original.TextoSiIgual);
+  texto(item.ValorComparado, original.ValorComparado);
+  texto(item.PostProceso, original.PostProceso);
+  texto(item.ClaveXml, original.ClaveXml);
+  texto(item.ReglaVacio, original.ReglaVacio);
+  item.Linea = original.Linea;
+  item.InicioDetalle = original.InicioDetalle;
+  item.Fuente = original.Fuente;
+  item.Casilla = original.Casilla;
+  item.Ancho = original.Ancho;
+  item.Grupo = original.Grupo;
+  item.FilasGrupo = original.FilasGrupo;
+  item.CasillaAux = original.CasillaAux;
+  item.Posicion = original.Posicion;
+  item.Longitud = original.Longitud;
 }
+}  // namespace
 
 const PlantillaItem& TablaPlantilla::Item(int item, int pagina) const {
   const std::uint32_t n = lugar_[Indice(item, pagina)];
@@ -65,7 +92,7 @@ void TablaPlantilla::Restaurar(const TablaPlantilla& original) {
   for (const std::uint32_t i : entregados_) {
     // Every place handed out has an item here; one empty in the original reads empty again.
     const std::uint32_t n = original.lugar_[i];
-    items_[lugar_[i] - 1] = n == 0 ? kItemVacio : original.items_[n - 1];
+    Volver(items_[lugar_[i] - 1], n == 0 ? kItemVacio : original.items_[n - 1]);
     entregado_[i] = false;
   }
   entregados_.clear();
