@@ -67,6 +67,10 @@ struct DefTabla {
   std::vector<Index> indices;
   std::vector<bool> contador;  // per field: an auto-increment long
   QString sql;
+  // The fields as a table record set opened read-only ([0]) or for writing ([1]) holds them,
+  // and their types, made once with the definition: some tables have hundreds of fields.
+  std::vector<Field> camposAbiertos[2];
+  std::vector<int> tipos;
 };
 
 struct WorkspaceImpl : std::enable_shared_from_this<WorkspaceImpl> {

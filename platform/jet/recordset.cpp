@@ -269,13 +269,10 @@ struct RecordsetImpl {
     def = base->Definicion(t);
     if (!def) throw ErrorJet(err::TablaNoEncontrada, t.nombre);
     actualizable = !soloLectura;
-    for (size_t k = 0; k < def->campos.size(); ++k) {
-      Field f = def->campos[k];
-      if (actualizable && !def->contador[k]) f.atributos_ |= dbUpdatableField;
-      campos.campos_.push_back(f);
-      columna.push_back(int(k));
-      lectura.push_back(f.Type());
-    }
+    const std::vector<Field>& abiertos = def->camposAbiertos[actualizable ? 1 : 0];
+    campos.campos_.insert(campos.campos_.end(), abiertos.begin(), abiertos.end());
+    for (size_t k = 0; k < def->campos.size(); ++k) columna.push_back(int(k));
+    lectura.insert(lectura.end(), def->tipos.begin(), def->tipos.end());
     primeraPendiente = true;
   }
 
