@@ -1,5 +1,6 @@
 #include "declfiles/evaluacion100.h"
 
+#include <QHash>
 #include <algorithm>
 #include <map>
 #include <string_view>
@@ -122,6 +123,15 @@ QString ClaveCasilla(int casilla) {
   QString& clave = claves[std::size_t(casilla)];
   if (clave.isNull()) clave = hacer(casilla);
   return clave;
+}
+
+// An item's own placeholder, "#KEY#": made once for each key, since every file's items ask for
+// theirs (the keys are the layout's, a few thousand at most).
+QString ClaveXml(const QString& nombre) {
+  thread_local QHash<QString, QString> claves;
+  auto it = claves.constFind(nombre);
+  if (it == claves.constEnd()) it = claves.insert(nombre, u'#' + nombre + u'#');
+  return *it;
 }
 
 bool HayRegistro(const jet::Recordset& rs) {
@@ -294,7 +304,7 @@ class Evaluacion {
 
     QString clave;
     if (!it_.ClaveXml.isEmpty()) {
-      clave = u'#' + it_.ClaveXml + u'#';
+      clave = ClaveXml(it_.ClaveXml);
       if (Igual(clave, u"#REDVIVI#") && Igual(v, u"2")) v.clear();
       if (Igual(clave, u"#NETOPOSI#") && Box(it_.Casilla) < Currency()) v.clear();
       if (Igual(clave, u"#NETONEGA#") && Box(it_.Casilla) > Currency()) v.clear();
