@@ -49,11 +49,12 @@ namespace {
 const PlantillaItem kItemVacio{};
 
 // The item as it was. Most items handed out come back unchanged, and a text still shares its
-// original's buffer until it is changed (the copies share it): only the texts changed are
-// copied back, sparing the others' reference counts.
+// original's buffer until it is changed (the copies share it), or is empty as it was: only the
+// texts changed are copied back, sparing the others' reference counts.
 void Volver(PlantillaItem& item, const PlantillaItem& original) {
   const auto texto = [](QString& t, const QString& o) {
-    if (!t.isSharedWith(o)) t = o;
+    const bool igual = t.isSharedWith(o) || (t.isEmpty() && o.isEmpty() && t.isNull() == o.isNull());
+    if (!igual) t = o;
   };
   texto(item.CodigoEspecial, original.CodigoEspecial);
   texto(item.TipoValor, original.TipoValor);
