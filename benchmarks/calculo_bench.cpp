@@ -9,6 +9,7 @@
 
 #include "benchmarks/carpetas_bench.h"
 #include "benchmarks/oficina_bench.h"
+#include "benchmarks/volcado_bench.h"
 #include "calc/core/rentas.h"
 #include "platform/jet/dao.h"
 
@@ -22,8 +23,11 @@ QString Carpeta() { return bench::Carpeta(); }
 
 using bench::Oficina;
 
+Oficina* hecha = nullptr;
+
 Oficina& LaOficina() {
   static Oficina oficina(kContribuyentes, Carpeta());  // made once, before the first timed run
+  hecha = &oficina;
   return oficina;
 }
 
@@ -73,6 +77,21 @@ void Calcular(benchmark::State& state, bool enUnaTransaccion, bool sinResultados
 void BM_CalculoDeUnaOficina(benchmark::State& state) { Calcular(state, false); }
 BENCHMARK(BM_CalculoDeUnaOficina)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
+// A later run that stores nothing: what the calculation itself costs, without the deletion and
+// storage of results and sheets.
+void BM_CalculoSinGuardar(benchmark::State& state) {
+  Oficina& oficina = LaOficina();
+  const QString codigos = oficina.Codigos(kContribuyentes);
+  if (!Ejecutar(state, oficina, codigos, false)) return;
+  oficina.c.sinGuardar = true;
+  for (auto _ : state)
+    if (!Ejecutar(state, oficina, codigos, false)) break;
+  oficina.c.sinGuardar = false;
+  state.counters["contribuyentes"] =
+      benchmark::Counter(kContribuyentes, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_CalculoSinGuardar)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+
 void BM_CalculoDeUnaOficinaEnUnaTransaccion(benchmark::State& state) { Calcular(state, true); }
 BENCHMARK(BM_CalculoDeUnaOficinaEnUnaTransaccion)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
@@ -103,6 +122,18 @@ void BM_CalculoPorTamano(benchmark::State& state) {
 }
 BENCHMARK(BM_CalculoPorTamano)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
+// VEX_BENCH_VOLCADO names a file that receives the office's stored results as the last run left
+// them (bench::VolcarResultados), so that two builds' results can be compared.
+void Volcar() {
+  const QString fichero = qEnvironmentVariable("VEX_BENCH_VOLCADO");
+  if (fichero.isEmpty() || !hecha) return;
+  // A later run over the results the benchmarks left, as an office's later runs store them.
+  bool ok = false;
+  CalcularRentas(hecha->c, hecha->Codigos(kContribuyentes), ok, QStringLiteral("E"));
+  if (!ok || !hecha->SinErrores()) std::fprintf(stderr, "the run before the results' copy failed\n");
+  if (!bench::VolcarResultados(hecha->c.BDTemporal, fichero)) std::fprintf(stderr, "cannot write %s\n", qPrintable(fichero));
+}
+
 }  // namespace
 
-int main(int argc, char** argv) { return bench::Ejecutar<QCoreApplication>(argc, argv); }
+int main(int argc, char** argv) { return bench::Ejecutar<QCoreApplication>(argc, argv, Volcar); }

@@ -19,8 +19,9 @@
 namespace vex::bench {
 
 struct Oficina {
-  // An office of n taxpayers in the folder (ending in "/"); with VEX_BENCH_SOLO_TRABAJO set, only
-  // their jobs, interest and spouses, as the first measures had it.
+  // An office of n taxpayers in the folder (ending in "/"), the grown one; with
+  // VEX_BENCH_SOLO_TRABAJO set, only their jobs, interest and spouses, as the first measures had
+  // it; with VEX_BENCH_RICA, the rich office (prueba::ClaseOficina::Rica).
   Oficina(int n, const QString& carpeta) {
     QDir().mkpath(carpeta);
     prueba::CopiarPlantillasOficina(QStringLiteral(VEX_CARPETA_EDICION "/"), carpeta);
@@ -32,8 +33,13 @@ struct Oficina {
     CrearOtrosResultados(c.BDTemporal);
     InstalarCalculo(c.pasos);
     c.errores = &errores;
-    codigos = prueba::LlenarOficina(ws, c.BDGeneral, c.BDRenta, n, qEnvironmentVariableIsSet("VEX_BENCH_SOLO_TRABAJO"))
-                  .split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    codigos = prueba::LlenarOficina(ws, c.BDGeneral, c.BDRenta, n, Clase()).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+  }
+
+  static prueba::ClaseOficina Clase() {
+    if (qEnvironmentVariableIsSet("VEX_BENCH_SOLO_TRABAJO")) return prueba::ClaseOficina::SoloTrabajo;
+    if (qEnvironmentVariableIsSet("VEX_BENCH_RICA")) return prueba::ClaseOficina::Rica;
+    return prueba::ClaseOficina::Crecida;
   }
 
   // The first n codes, as the run takes them.

@@ -1,8 +1,10 @@
 #include "declfiles/evaluacion100.h"
 
-#include <QRegularExpression>
 #include <algorithm>
+#include <map>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "calc/core/calculo.h"
 #include "declfiles/plantillas.h"
@@ -28,6 +30,46 @@ bool Igual(const QString& s, std::u16string_view t) {
 
 // How an evaluation ends before the output steps.
 enum class Fin { Salida, SinTocar };
+
+// Whether the text is an amount with two decimals ("-?digits,dd") that is not zero.
+bool ImporteNoNulo(QStringView t) {
+  qsizetype i = t.startsWith(u'-') ? 1 : 0;
+  const qsizetype inicio = i;
+  bool alguno = false;
+  for (; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i) alguno = alguno || t[i] != u'0';
+  if (i == inicio || t.size() != i + 3 || t[i] != u',') return false;
+  for (qsizetype k = i + 1; k < t.size(); ++k) {
+    if (t[k] < u'0' || t[k] > u'9') return false;
+    alguno = alguno || t[k] != u'0';
+  }
+  return alguno;
+}
+
+// The value as the file's field writes it, in capitals. An empty value is blank whatever the
+// kind, and "0", which most items of the results part get, is written once for each kind and
+// width: the formatter reads a number out of every text it is given.
+QString CampoDelFichero(const QString& v, const QString& tipo, int longitud) {
+  if (v.isEmpty()) return {};
+  if (!Igual(v, u"0") || tipo.size() != 1) return CampoFicheroAEAT(ValorCampo(v), tipo, longitud, 0).trimmed().toUpper();
+  thread_local std::map<std::pair<char16_t, int>, QString> ceros;
+  const std::pair<char16_t, int> clave{tipo.front().unicode(), longitud};
+  auto it = ceros.find(clave);
+  if (it == ceros.end())
+    it = ceros.emplace(clave, CampoFicheroAEAT(ValorCampo(v), tipo, longitud, 0).trimmed().toUpper()).first;
+  return it->second;
+}
+
+// A box's placeholder, "#0123#": its last four digits. Made once for each box number an item
+// names, since every item of every file asks for its own.
+QString ClaveCasilla(int casilla) {
+  const auto hacer = [](int c) { return u'#' + (QStringLiteral("0000") + QString::number(c)).right(4) + u'#'; };
+  constexpr int kCasillas = 10000;
+  if (casilla < 0 || casilla >= kCasillas) return hacer(casilla);
+  thread_local std::vector<QString> claves(kCasillas);
+  QString& clave = claves[std::size_t(casilla)];
+  if (clave.isNull()) clave = hacer(casilla);
+  return clave;
+}
 
 bool HayRegistro(const jet::Recordset& rs) {
   return rs.IsOpen() && !rs.NoMatch() && !rs.Eof();
@@ -182,12 +224,10 @@ class Evaluacion {
       v = QStringLiteral("0");
     // An amount text keeps its two decimals: only its comma becomes a point (the field
     // formatter would write the shortest number, "1234.5").
-    static const QRegularExpression importe(QStringLiteral("^-?\\d+,\\d\\d$"));
-    static const QRegularExpression cero(QStringLiteral("^-?0+,00$"));
-    if (Igual(tipo, u"D") && importe.match(v.trimmed()).hasMatch() && !cero.match(v.trimmed()).hasMatch())
+    if (Igual(tipo, u"D") && ImporteNoNulo(QStringView(v).trimmed()))
       v = v.trimmed().replace(u',', u'.');
     else
-      v = CampoFicheroAEAT(ValorCampo(v), tipo, it_.Longitud, 0).trimmed().toUpper();
+      v = CampoDelFichero(v, tipo, it_.Longitud);
     if (it_.ReglaVacio.isEmpty() && (v.isEmpty() || Igual(v, u"0"))) {
       v.clear();
     } else {
@@ -204,7 +244,7 @@ class Evaluacion {
       if (Igual(clave, u"#NETOPOSI#") && Box(it_.Casilla) < Currency()) v.clear();
       if (Igual(clave, u"#NETONEGA#") && Box(it_.Casilla) > Currency()) v.clear();
     } else {
-      clave = u'#' + (QStringLiteral("0000") + QString::number(it_.Casilla)).right(4) + u'#';
+      clave = ClaveCasilla(it_.Casilla);
     }
     // The value goes into XML text: entities after every width cut, so that none is cut.
     Sustituir(linea, clave, EscaparXml(v));

@@ -224,9 +224,10 @@ class Escritor714 {
                                                            : QStringLiteral("Datos Patrimoniales");
     std::vector<QHash<QString, QVariant>> filas;
     if (!HayTablaEnGeneracion(c_.BDRenta, tabla)) return filas;
+    // A snapshot reads the rows with the query; a dynaset would read each again by its key.
     jet::Recordset rs = c_.BDRenta.OpenRecordset(
         QStringLiteral("SELECT * FROM [") + tabla + QStringLiteral("] WHERE Codigo = ? ORDER BY Contador"),
-        jet::dbOpenDynaset, jet::dbReadOnly, {codigo});
+        jet::dbOpenSnapshot, jet::dbReadOnly, {codigo});
     const jet::Fields& campos = rs.Fields();
     for (; !rs.Eof(); rs.MoveNext()) {
       QHash<QString, QVariant> f;

@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
+#include <array>
+#include <vector>
 
 #include "shell/form_inicializar.h"
 #include "platform/base/error.h"
@@ -26,6 +29,33 @@ namespace {
 const QString kInformacion = QStringLiteral("Información");
 const QString kSeparador = QStringLiteral("-");
 constexpr int kAnchoNombre = 25;
+
+// texto.toUpper().contains(valor), without making the upper-case text for a text of Latin-1
+// characters whose capitals are single Latin-1 characters (nearly every row): those are
+// compared one by one through a table. Any other character takes the full case mapping.
+bool ContieneEnMayusculas(const QString& texto, const QString& valor) {
+  static const std::array<char16_t, 256> mayuscula = [] {
+    std::array<char16_t, 256> t{};
+    for (int c = 0; c < 256; ++c) t[std::size_t(c)] = QChar(char16_t(c)).toUpper().unicode();
+    return t;
+  }();
+  const char16_t* p = reinterpret_cast<const char16_t*>(texto.utf16());
+  const qsizetype n = texto.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = p[i];
+    // µ, ß and ÿ have capitals outside Latin-1 (ß two of them).
+    if (c >= 256 || c == 0xB5 || c == 0xDF || c == 0xFF) return texto.toUpper().contains(valor);
+  }
+  const qsizetype m = valor.size();
+  if (m == 0) return true;
+  const char16_t* v = reinterpret_cast<const char16_t*>(valor.utf16());
+  for (qsizetype i = 0; i + m <= n; ++i) {
+    qsizetype j = 0;
+    while (j < m && mayuscula[p[i + j]] == v[j]) ++j;
+    if (j == m) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -199,16 +229,22 @@ void Buscar::BuscarValor(jet::Database& db, const QString& valor) {
     const size_t antes = hallazgos_.size();
     for (;;) {
       try {
-        jet::Recordset rs = db.OpenRecordset(QStringLiteral("Select * From [") + t.Name() + u']', jet::dbOpenDynaset);
+        // A snapshot reads the table in one statement, in the order a dynaset would list its rows;
+        // a dynaset would read each row again by itself, taking the file's lock every time.
+        jet::Recordset rs = db.OpenRecordset(QStringLiteral("Select * From [") + t.Name() + u']', jet::dbOpenSnapshot);
         const int columnas = rs.Fields().Count();
+        // The row's texts and their joined line, their buffers kept from row to row.
+        std::vector<QString> valores(std::size_t(std::max(columnas, 0)));
+        QString texto;
         while (!rs.Eof()) {
-          QString texto;
-          QStringList valores;
+          texto.resize(0);
           for (int i = 0; i < columnas; ++i) {
-            valores << rs.Field(i).Texto();
-            texto += valores.back() + u'|';
+            valores[std::size_t(i)] = rs.Field(i).Texto();
+            texto += valores[std::size_t(i)];
+            texto += u'|';
           }
-          if (texto.toUpper().contains(valor)) Añadir(LineaHallazgo(t.Name(), texto), {&db, t.Name(), valores});
+          if (ContieneEnMayusculas(texto, valor))
+            Añadir(LineaHallazgo(t.Name(), texto), {&db, t.Name(), QStringList(valores.begin(), valores.end())});
           rs.MoveNext();
         }
         break;

@@ -107,6 +107,8 @@ struct Calculo {
   // Set while a run computes a taxpayer: every pass but the final one is thrown away, so only
   // the final one deletes his earlier results and stores its own (nothing reads them meanwhile).
   bool resultadosSoloPasadaFinal = false;
+  // Set by a measure of the calculation alone: no pass deletes or stores results or sheets.
+  bool sinGuardar = false;
 };
 
 // Whether the pass being computed deletes and stores the results (rows and auxiliary sheets).

@@ -145,14 +145,16 @@ class Lectura {
   }
 
   // The key's results of any earlier run go before anything is computed. A run that stores
-  // only its final pass has that pass write its result rows over the old ones, and remove the
-  // ones it did not write when it ends.
+  // only its final pass has that pass write its result rows and sheets over the old ones, and
+  // remove the ones it did not write when it ends.
   void BorrarResultados() {
     if (!PasadaGuardaResultados(c_)) return;
-    if (TablasDelContribuyente* t = c_.tablasDelContribuyente; t && c_.resultadosSoloPasadaFinal)
-      t->resultados = TablasDelContribuyente::ResultadosEnSuSitio{codigo_, {}};
-    else
+    if (TablasDelContribuyente* t = c_.tablasDelContribuyente; t && c_.resultadosSoloPasadaFinal) {
+      t->resultados = TablasDelContribuyente::ResultadosEnSuSitio{codigo_, {}, {}};
+      if (LeerHojasEnSuSitio(c_, codigo_)) return;
+    } else {
       c_.BDTemporal.Execute(QStringLiteral("DELETE * FROM [Resultados] WHERE ClaveRenta = ?"), {codigo_});
+    }
     c_.BDTemporal.Execute(QStringLiteral("DELETE * FROM [OtrosResultados] WHERE ClaveRenta = ?"), {codigo_});
   }
 

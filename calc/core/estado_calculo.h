@@ -46,6 +46,11 @@ struct ActividadesDePerceptor {
   // The first, second and third amount that RepartirEntrePerceptores adds.
   Currency RendimientoNetoPerceptor, ReduccionIrregularPerceptor, RendimientoActividadDeduccion;
   Currency RendimientoNetoActividad, RendimientoActividadReducible;
+
+  // The perceptor's income other than work income, each income once at its net amount before
+  // its reductions: the net after them plus the reductions. The other amounts hold parts of the
+  // same yields again.
+  Currency OtrasRentas() const { return RendimientoNetoPerceptor + ReduccionIrregularPerceptor; }
 };
 
 // ---- Item lists, deduction rows and pending amounts, per column ----

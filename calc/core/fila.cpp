@@ -59,8 +59,9 @@ bool Blanco(const QVariant& v) {
 }
 
 Currency Importe(const QVariant& v) {
+  // Most amounts are stored as currency: read in place before anything else is asked.
+  if (v.metaType() == QMetaType::fromType<Currency>()) return *static_cast<const Currency*>(v.constData());
   if (v.isNull()) return {};
-  if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>();
   switch (v.metaType().id()) {
     case QMetaType::Int:
     case QMetaType::UInt:

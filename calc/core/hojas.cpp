@@ -1,6 +1,7 @@
 #include "calc/core/hojas.h"
 
 #include <array>
+#include <vector>
 
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
@@ -84,10 +85,130 @@ const NombresPares& Pares() {
 
 }  // namespace
 
+namespace {
+
+using Hojas = TablasDelContribuyente::ResultadosEnSuSitio::Hojas;
+
+// The columns a sheet row sets, in the order the positions of Hojas list them.
+enum { kClave, kPersona, kCampo1, kCampo2, kPrimerPar };
+
+Hojas* HojasEnSuSitio(Calculo& c, const QString& codigo) {
+  TablasDelContribuyente* t = c.tablasDelContribuyente;
+  if (!t || !t->resultados || !t->resultados->hojas || t->resultados->codigo != codigo) return nullptr;
+  return &*t->resultados->hojas;
+}
+
+// The positions in the stored row of the columns a sheet row sets (-1 for one it lacks).
+std::vector<int> Posiciones(const std::vector<QString>& columnas) {
+  const auto posicion = [&](const QString& nombre) {
+    for (std::size_t i = 0; i < columnas.size(); ++i)
+      if (columnas[i].compare(nombre, Qt::CaseInsensitive) == 0) return int(i);
+    return -1;
+  };
+  std::vector<int> posiciones = {posicion(QStringLiteral("ClaveRenta")), posicion(QStringLiteral("Persona")),
+                                 posicion(QStringLiteral("Campo1")), posicion(QStringLiteral("Campo2"))};
+  const NombresPares& nombres = Pares();
+  for (int n = 1; n <= kParesHoja; ++n) {
+    posiciones.push_back(posicion(nombres.casilla[std::size_t(n)]));
+    posiciones.push_back(posicion(nombres.cantidad[std::size_t(n)]));
+  }
+  return posiciones;
+}
+
+// The stored rows from the first that differs on (by their counter) go, and the pass adds its
+// own from there on; rows added since, which count above every stored one, stay.
+void Cambiadas(Calculo& c, Hojas& h, const QString& codigo) {
+  if (h.iguales < h.filas.size())
+    c.BDTemporal.Execute(
+        QStringLiteral("DELETE * FROM [OtrosResultados] WHERE ClaveRenta = ? AND Contador >= ? AND Contador <= ?"),
+        {codigo, static_cast<long long>(h.contadores[h.iguales]), static_cast<long long>(h.contadores.back())});
+  h.cambiadas = true;
+}
+
+}  // namespace
+
+bool LeerHojasEnSuSitio(Calculo& c, const QString& codigo) {
+  TablasDelContribuyente* t = c.tablasDelContribuyente;
+  if (!t || !t->resultados || t->resultados->codigo != codigo) return false;
+  Hojas h;
+  jet::Recordset rs = c.BDTemporal.OpenRecordset(
+      QStringLiteral("SELECT * FROM [OtrosResultados] WHERE ClaveRenta = ? ORDER BY Contador"), jet::dbOpenSnapshot, 0,
+      {codigo});
+  // The table's columns are the same for every key: their positions are looked up once.
+  thread_local std::vector<QString> de;
+  thread_local std::vector<int> posiciones;
+  thread_local int contador = -1;
+  const jet::Fields& campos = rs.Fields();
+  const int n = campos.Count();
+  bool mismas = int(de.size()) == n;
+  for (int i = 0; mismas && i < n; ++i) mismas = campos[i].Name() == de[std::size_t(i)];
+  if (!mismas) {
+    de.clear();
+    contador = -1;
+    for (int i = 0; i < n; ++i) {
+      de.push_back(campos[i].Name());
+      if (de.back().compare(QLatin1String("Contador"), Qt::CaseInsensitive) == 0) contador = i;
+    }
+    posiciones = Posiciones(de);
+  }
+  if (contador < 0) return false;
+  h.posiciones = posiciones;
+  for (; !rs.Eof(); rs.MoveNext()) {
+    std::vector<jet::Valor> fila;
+    fila.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i) fila.push_back(rs.Field(i));
+    h.contadores.push_back(fila[std::size_t(contador)].AsLong());
+    fila[std::size_t(contador)] = jet::Valor();  // not compared
+    h.filas.push_back(std::move(fila));
+  }
+  t->resultados->hojas = std::move(h);
+  return true;
+}
+
+void QuitarHojasNoEscritas(Calculo& c) {
+  TablasDelContribuyente* t = c.tablasDelContribuyente;
+  if (!t || !t->resultados || !t->resultados->hojas) return;
+  Hojas& h = *t->resultados->hojas;
+  if (!h.cambiadas) Cambiadas(c, h, t->resultados->codigo);
+  t->resultados->hojas.reset();
+}
+
 int ContadorHoja(int clase) {
   const ClaseHoja* c = Clase(clase);
   return c ? c->contador : 0;
 }
+
+namespace {
+
+// Whether the sheet about to be stored is the stored row: the same values in the same columns,
+// every other column Null. A sheet of more pairs than the row holds is never one.
+bool ComoLaGuardada(EstadoCalculo& e, const Hojas& h, const std::vector<jet::Valor>& guardada, const QString& codigo,
+                    int columna, int numero, int desde, int hasta) {
+  const std::vector<int>& pos = h.posiciones;
+  std::vector<char> puestas(guardada.size(), 0);
+  const auto igual = [&](int k, const jet::Valor& v) {
+    const int i = pos[std::size_t(k)];
+    if (i < 0) return false;
+    puestas[std::size_t(i)] = 1;
+    return guardada[std::size_t(i)] == v;
+  };
+  if (!igual(kClave, codigo) || !igual(kPersona, CodigoPersona(e.PersonaColumna(columna))) ||
+      !igual(kCampo1, Entero(e.Casillas(casilla::HOJA_CAMPO1, columna))) || !igual(kCampo2, numero))
+    return false;
+  int par = 0;
+  for (int b = desde; b <= hasta; ++b) {
+    const Currency v = e.Casillas(b, Casillas::kColumnaTrabajo);
+    if (v.EsCero()) continue;
+    if (++par > kParesHoja) return false;
+    const int k = kPrimerPar + 2 * (par - 1);
+    if (!igual(k, b) || !igual(k + 1, v)) return false;
+  }
+  for (std::size_t i = 0; i < guardada.size(); ++i)
+    if (!puestas[i] && !guardada[i].EsNulo()) return false;
+  return true;
+}
+
+}  // namespace
 
 bool GrabarHojaAuxiliar(Calculo& c, int columna, const QString& codigo, const QString&) {
   if (!PasadaGuardaResultados(c)) return true;
@@ -105,6 +226,13 @@ bool GrabarHojaAuxiliar(Calculo& c, int columna, const QString& codigo, const QS
     // end before them, and its sheet then goes without a number.
     const int numero =
         clase && clase->contador < e.Casillas.NumCasillas() ? Entero(e.Casillas(clase->contador, columna)) : 0;
+    if (Hojas* h = HojasEnSuSitio(c, codigo); h && !h->cambiadas) {
+      if (h->iguales < h->filas.size() && ComoLaGuardada(e, *h, h->filas[h->iguales], codigo, columna, numero, desde, hasta)) {
+        ++h->iguales;
+        return;
+      }
+      Cambiadas(c, *h, codigo);
+    }
     rs.AddNew();
     try {
       rs.SetField(QStringLiteral("ClaveRenta"), codigo);

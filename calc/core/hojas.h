@@ -12,6 +12,13 @@ struct Calculo;
 // box 1200. On an error that is not retried the row is not saved and the answer is false.
 bool GrabarHojaAuxiliar(Calculo& c, int columna, const QString& codigo, const QString& = QStringLiteral("N"));
 
+// The key's stored sheets read, for the final pass to write its own over them (they are left
+// where they stand when unchanged); false, with nothing read, outside such a pass.
+bool LeerHojasEnSuSitio(Calculo& c, const QString& codigo);
+
+// At the end of that pass: the stored sheets it did not write again go.
+void QuitarHojasNoEscritas(Calculo& c);
+
 // The counter box of a sheet kind, 0 for a kind without one.
 int ContadorHoja(int clase);
 

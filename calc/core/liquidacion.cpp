@@ -20,12 +20,6 @@ using namespace literales;
 const QString kRutina = QStringLiteral("Procedimiento Acumular Importes");
 const Currency kDesconocido = 999999;  // an individual figure not produced in this pass
 
-// The perceptor's income other than work income, for the work-income reduction.
-Currency OtrasRentas(const ActividadesDePerceptor& a) {
-  return a.RendimientoNetoPerceptor + a.ReduccionIrregularPerceptor + a.RendimientoActividadDeduccion +
-         a.RendimientoNetoActividad + a.RendimientoActividadReducible;
-}
-
 class Liquidacion {
  public:
   Liquidacion(Calculo& c, const QString& codigo, const QString& tributacion, const QString& modo) : c_(c), e_(c.e) {
@@ -97,7 +91,7 @@ class Liquidacion {
             if (C(b) > cero) C(b) -= 1;
         }
       }
-      if (e_.Perceptores(p, i_) == Persona() || Conjunta()) S += OtrasRentas(e_.ActividadesPerceptor(p, i_));
+      if (e_.Perceptores(p, i_) == Persona() || Conjunta()) S += e_.ActividadesPerceptor(p, i_).OtrasRentas();
       if (!t.TrabajoNeto.EsCero()) {
         const int grado = e_.DiscapacidadPerceptor(p, i_);
         if (grado > D && t.ClasesPasivas == 0) D = grado;

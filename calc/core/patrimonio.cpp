@@ -75,7 +75,7 @@ class CuotaPatrimonio {
     }
 
     if (C(casilla::PAT_BASE_IMPONIBLE) < C(casilla::PAT_MINIMO_EXENTO) &&
-        !ley_.obligadoPorBienes.Cumple(C(casilla::PAT_BIENES_NO_EXENTOS)) &&
+        !ley_.obligadoPorBienes.Cumple(BienesObligacion()) &&
         C(casilla::MARCA_SIN_OBLIGACION_PERSONAL).EsCero()) {
       if (C(casilla::MARCA_PATRIMONIO).EsCero()) C(casilla::MARCA_PATRIMONIO) = 2;
     } else {
@@ -100,6 +100,17 @@ class CuotaPatrimonio {
  private:
   Currency& C(int b) { return e_.Casillas(b, col_); }
   Currency& C0(int b) { return e_.Casillas(b, 0); }
+
+  // The assets that make the return due whatever the quota: all of them, exempt or not, before
+  // debts (Ley 19/1991, art. 37.b, as the Manual de Patrimonio reads it). Box 218 holds those
+  // not exempt; the exempt part of the main home and the exempt business assets and shares are
+  // boxes of their own.
+  Currency BienesObligacion() {
+    Currency bienes = C(casilla::PAT_BIENES_NO_EXENTOS);
+    for (int b : {casilla::PAT_VIVIENDA_EXENTA, casilla::PAT_ITEM_D, casilla::PAT_ITEM_H1, casilla::PAT_ITEM_H2})
+      bienes += C(b);
+    return bienes;
+  }
 
   // Boxes 237 to 241 from the bracket of the base; its quota.
   Currency CuotaEscala(Currency base) {

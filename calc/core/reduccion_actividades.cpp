@@ -30,7 +30,7 @@ void ReduccionActividadesEconomicas(Calculo& c, int& marca, int columna, int q) 
     if (!persona.isEmpty() && e.Perceptores(k, columna) != persona) continue;
     const auto& a = e.ActividadesPerceptor(k, columna);
     const auto& t = e.TrabajoPerceptor(k, columna);
-    const Currency f = a.RendimientoNetoPerceptor + a.ReduccionIrregularPerceptor;
+    const Currency f = a.OtrasRentas();
     const Currency previo = t.RendimientoPrevioTrabajo;
     if (modoC) {
       otras += f - a.RendimientoActividadReducible + previo;

@@ -196,7 +196,9 @@ LecturaDeLaLista::LecturaDeLaLista(const QStringList& codigos) : anterior_(lista
 
 LecturaDeLaLista::~LecturaDeLaLista() { listaActiva = anterior_; }
 
-bool PasadaGuardaResultados(const Calculo& c) { return !c.resultadosSoloPasadaFinal || c.e.PasadaFinal; }
+bool PasadaGuardaResultados(const Calculo& c) {
+  return !c.sinGuardar && (!c.resultadosSoloPasadaFinal || c.e.PasadaFinal);
+}
 
 bool AbrirCerrarTablas(Calculo& c, const QString& accion) {
   if (accion == QLatin1String("Abrir"))

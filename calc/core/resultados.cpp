@@ -12,6 +12,7 @@
 
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
+#include "calc/core/hojas.h"
 #include "calc/core/tablas.h"
 #include "editions/casillas.h"
 #include "editions/edicion.h"
@@ -473,6 +474,7 @@ class Grabacion {
 void QuitarResultadosNoEscritos(Calculo& c) {
   TablasDelContribuyente* t = c.tablasDelContribuyente;
   if (!t || !t->resultados) return;
+  QuitarHojasNoEscritas(c);
   const auto& r = *t->resultados;
   QString sql = QStringLiteral("DELETE * FROM [Resultados] WHERE ClaveRenta = ?");
   jet::Parametros p{r.codigo};

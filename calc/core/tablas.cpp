@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QMutex>
 #include <algorithm>
+#include <cstring>
 #include <deque>
 
 #include "calc/core/calculo.h"
@@ -17,12 +18,14 @@ bool TieneFilaActual(const jet::Recordset& rs) {
 
 jet::Valor ColumnaDe(const jet::Recordset& rs, const char* nombre) {
   struct Recordada {
+    QByteArray texto;  // the literal as it was, to check the address still holds it
     QString nombre;
     int posicion = -1;
   };
   thread_local QHash<const char*, Recordada> recordadas;  // by the text's address, checked
   Recordada& r = recordadas[nombre];
-  if (r.nombre.isNull() || r.nombre != QLatin1StringView(nombre)) r = {QString::fromLatin1(nombre), -1};
+  if (r.texto.isNull() || std::strcmp(r.texto.constData(), nombre) != 0)
+    r = {QByteArray(nombre), QString::fromLatin1(nombre), -1};
   const jet::Fields& campos = rs.Fields();
   const bool sigue = r.posicion >= 0 && r.posicion < campos.Count() &&
                      (campos[r.posicion].Name() == r.nombre || jet::CompararJet(campos[r.posicion].Name(), r.nombre) == 0);

@@ -156,6 +156,19 @@ struct TablasDelContribuyente {
   struct ResultadosEnSuSitio {
     QString codigo;
     QStringList personas;
+    // The key's auxiliary sheets as stored, in the order they were written (by their counter),
+    // each row's values by column. The pass's sheets that come out as the stored ones, from
+    // the first on, are left where they stand (hojasIguales); at the first that differs the
+    // stored ones from there on go and the pass adds its own, so the rows end in the order a
+    // deletion and new storage gives them. Those the pass did not write again go when it ends.
+    struct Hojas {
+      std::vector<int> posiciones;  // of the columns a sheet row sets, in the stored row (-1: none)
+      std::vector<std::vector<jet::Valor>> filas;
+      std::vector<std::int64_t> contadores;
+      std::size_t iguales = 0;
+      bool cambiadas = false;
+    };
+    std::optional<Hojas> hojas;  // none when they were deleted instead
   };
   std::optional<ResultadosEnSuSitio> resultados;
 };

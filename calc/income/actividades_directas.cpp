@@ -215,7 +215,8 @@ void Calcular(EstadoCalculo& e, const FilaDirecta& r, int columna, double propor
   a.RendimientoNetoActividad += A(kRendimientoNeto);
   C(casilla::AE_REDUCCION_IRREGULAR, columna) += A(kReduccionIrregular);
   if (!participacion) a.RendimientoActividadReducible += A(kRendimientoNeto);
-  if (e.ModoPrueba == 0) a.RendimientoNetoPerceptor += reducido;
+  // In the trial passes too: the limits of other income read it there as in the return.
+  a.RendimientoNetoPerceptor += reducido;
   a.ReduccionIrregularPerceptor += A(kReduccionIrregular);
   a.RendimientoActividadDeduccion += A(kRendimientoNeto);
 

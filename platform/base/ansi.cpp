@@ -19,11 +19,17 @@ int CodigoAnsi(QChar c) {
 }
 
 QByteArray AAnsi(const QString& texto) {
-  QByteArray r;
-  r.reserve(texto.size());
+  // One byte per character, written in place: whole declaration files go through here.
+  QByteArray r(texto.size(), Qt::Uninitialized);
+  char* d = r.data();
   for (QChar c : texto) {
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+      *d++ = char(u);
+      continue;
+    }
     const int b = CodigoAnsi(c);
-    r.append(b < 0 ? '?' : char(b));
+    *d++ = b < 0 ? '?' : char(b);
   }
   return r;
 }

@@ -94,13 +94,43 @@ Decimal15 DescomponerDouble(double d) {
   return r;
 }
 
+namespace {
+
+// The scaled value settles the result by itself where it lies clearly away from the points at
+// which the fifteen-digit form could fall on the other side: a half for the two halves' rules, a
+// whole number for the floor. That form differs from the double by at most 5e-15 of it, and
+// the extended-precision product by far less; the margin is twice that. False when too near.
+bool EscalarDirecto(double d, int decimales, Redondeo regla, std::int64_t& r) {
+  static constexpr long double kEscala[] = {1, 10, 100, 1000, 10000};
+  const long double x = std::fabs((long double)d) * kEscala[decimales];
+  if (!(x < 1e15L)) return false;  // also NaN
+  const long double base = std::floor(x);
+  const long double frac = x - base;
+  const long double margen = x * 1e-14L;
+  std::int64_t entero = static_cast<std::int64_t>(base);
+  if (regla == Redondeo::HaciaMenosInfinito) {
+    if (frac <= margen || frac >= 1 - margen) return false;
+    if (d < 0) ++entero;  // not a whole number: the floor of the negative lies one further
+  } else {
+    if (std::fabs(frac - 0.5L) <= margen) return false;
+    if (frac > 0.5L) ++entero;
+  }
+  r = d < 0 ? -entero : entero;
+  return true;
+}
+
+}  // namespace
+
 std::int64_t EscalarDecimal(double d, int decimales, Redondeo regla) {
   // Most amounts a calculation scales are 0 or whole: their fifteen-digit form is the number
   // itself, exactly, and nothing is dropped, whatever the rule (below 10^13 no overflow either).
   if (d == 0) return 0;
-  if (decimales >= 0 && decimales <= 4 && std::fabs(d) < 1e13 && d == std::trunc(d)) {
-    static constexpr std::int64_t kEscala[] = {1, 10, 100, 1000, 10000};
-    return std::int64_t(d) * kEscala[decimales];
+  if (decimales >= 0 && decimales <= 4) {
+    if (std::fabs(d) < 1e13 && d == std::trunc(d)) {
+      static constexpr std::int64_t kEscala[] = {1, 10, 100, 1000, 10000};
+      return std::int64_t(d) * kEscala[decimales];
+    }
+    if (std::int64_t r = 0; EscalarDirecto(d, decimales, regla, r)) return r;
   }
   Digitos dec;
   Descomponer(d, dec);
@@ -137,17 +167,7 @@ Currency Currency::DesdeDouble(double d) {
   return DesdeDiezmilesimas(EscalarDecimal(d, 4, Redondeo::MitadAPar));
 }
 
-Currency Currency::operator+(Currency o) const {
-  std::int64_t r;
-  if (__builtin_add_overflow(v_, o.v_, &r)) Desborde();
-  return DesdeDiezmilesimas(r);
-}
-
-Currency Currency::operator-(Currency o) const {
-  std::int64_t r;
-  if (__builtin_sub_overflow(v_, o.v_, &r)) Desborde();
-  return DesdeDiezmilesimas(r);
-}
+void Currency::Desbordamiento() { Desborde(); }
 
 Currency Currency::operator*(std::int64_t n) const {
   std::int64_t r;

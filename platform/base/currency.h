@@ -31,8 +31,17 @@ class Currency {
   QString TextoC() const;
 
   constexpr Currency operator-() const { return DesdeDiezmilesimas(-v_); }
-  Currency operator+(Currency o) const;
-  Currency operator-(Currency o) const;
+  // Inline: the calculation adds boxes millions of times a run.
+  Currency operator+(Currency o) const {
+    std::int64_t r;
+    if (__builtin_add_overflow(v_, o.v_, &r)) Desbordamiento();
+    return DesdeDiezmilesimas(r);
+  }
+  Currency operator-(Currency o) const {
+    std::int64_t r;
+    if (__builtin_sub_overflow(v_, o.v_, &r)) Desbordamiento();
+    return DesdeDiezmilesimas(r);
+  }
   Currency& operator+=(Currency o) { return *this = *this + o; }
   Currency& operator-=(Currency o) { return *this = *this - o; }
   Currency operator*(std::int64_t n) const;
@@ -45,6 +54,7 @@ class Currency {
   constexpr bool operator==(const Currency&) const = default;
 
  private:
+  [[noreturn]] static void Desbordamiento();  // error 6
   std::int64_t v_ = 0;
 };
 

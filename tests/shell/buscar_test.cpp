@@ -78,6 +78,32 @@ TEST_F(BuscarValor, HitsOfEachTableAreFollowedByASeparatorWithoutRegardToCase) {
   EXPECT_FALSE(g.Pendiente());
 }
 
+// Capitals as the full case mapping gives them, also where a letter's capital lies outside
+// Latin-1 or is two letters, beside rows of Latin-1 letters only.
+TEST_F(BuscarValor, EveryLetterIsFoundByItsCapitals) {
+  BDRenta.Execute("INSERT INTO Representantes (Nif, Apellido1) VALUES ('1', 'Straße')");
+  BDRenta.Execute("INSERT INTO Representantes (Nif, Apellido1) VALUES ('2', 'Kırmızı')");
+  BDRenta.Execute("INSERT INTO Representantes (Nif, Apellido1) VALUES ('3', 'þórdís Ñúñez')");
+  BDRenta.Execute("INSERT INTO Representantes (Nif, Apellido1) VALUES ('4', 'ÿves')");
+  const auto nifs = [](const QStringList& lineas) {
+    QStringList r;
+    for (const QString& l : lineas)
+      if (l != "-") r << l.mid(25).section(u'|', 0, 0);
+    return r;
+  };
+  const std::pair<const char*, QStringList> casos[] = {
+      {"strasse", {"1"}},      {"KIRMIZI", {"2"}}, {"ÞÓRDÍS ñúñez", {"3"}}, {"dís ñ", {"3"}},
+      {"Ÿves", {"4"}},         {"ıRM", {"2"}},
+  };
+  for (const auto& [valor, esperados] : casos) {
+    prueba::Guion g;
+    Abrir(g, [&](Buscar& w) {
+      Buscar_(w, QString::fromUtf8(valor));
+      EXPECT_EQ(nifs(Lineas(w)), esperados) << valor;
+    });
+  }
+}
+
 TEST_F(BuscarValor, ValuesAreWrittenTheSpanishWayAndLongTableNamesAreCut) {
   const QString tabla = "UnaTablaDeNombreMuyLargoDe30Ch";
   ASSERT_EQ(tabla.size(), 30);

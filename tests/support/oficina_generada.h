@@ -3,7 +3,8 @@
 // accounts each and one or two properties (a let flat with its depreciation, every second
 // taxpayer also a flat at his disposal), every third married and filing jointly, another third
 // with a simplified direct activity under the general reduction (which adds the two trial
-// passes), in fifteen communities. Shared by the calculation benchmark and the crash tests.
+// passes), in fifteen communities; or, richer, every taxpayer with an activity and share sales
+// too (ClaseOficina). Shared by the calculation benchmark and the crash tests.
 #include <QDate>
 #include <QFile>
 #include <QStringList>
@@ -22,11 +23,21 @@ inline bool CopiarPlantillasOficina(const QString& edicion, const QString& carpe
   return true;
 }
 
+// What the generated taxpayers have besides their jobs and interest.
+enum class ClaseOficina {
+  SoloTrabajo,  // nothing else, as the office was before the properties' and activities' calculators
+  Crecida,      // the properties, and an activity every third single taxpayer
+  // An activity for every taxpayer, one or two quoted share sales each (a loss every second
+  // taxpayer) and the properties: the heaviest calculation per taxpayer of the three.
+  Rica,
+};
+
 // Fills the register and the detail database with that many taxpayers (codes "000001" …) in one
-// transaction; their codes joined by "|". `soloTrabajoEIntereses` leaves out the properties and the
-// activities, as the office was before their calculators.
+// transaction; their codes joined by "|".
 inline QString LlenarOficina(jet::Workspace& ws, jet::Database& general, jet::Database& renta, int contribuyentes,
-                             bool soloTrabajoEIntereses = false) {
+                             ClaseOficina clase = ClaseOficina::Crecida) {
+  const bool soloTrabajoEIntereses = clase == ClaseOficina::SoloTrabajo;
+  const bool rica = clase == ClaseOficina::Rica;
   static constexpr const char* kComunidades[] = {"01", "02", "03", "04", "05", "06", "07", "08",
                                                  "09", "10", "11", "12", "13", "16", "17"};
   const auto euros = [](int centimos) { return Currency::DesdeCentimos(centimos); };
@@ -82,12 +93,23 @@ inline QString LlenarOficina(jet::Workspace& ws, jet::Database& general, jet::Da
           "InmuebleAccesorio, Reduccion) VALUES (?, 'Sí', 'Sí', 'Sí', 'OV-Otros inmuebles', 'P-Propietario', "
           "'D-Declarante', '.', ?, ?, ?, ?, 'No', 'No')",
           {codigo, euros(4000000 + 700 * i), euros(9000000), QString(i % 4 == 0 ? "Sí" : "No"), 100 + i % 265});
-    if (!soloTrabajoEIntereses && i % 3 == 1)
+    if (rica || (!soloTrabajoEIntereses && i % 3 == 1))
       renta.Execute(
           "INSERT INTO [Actividades Directas] (Codigo, Perceptor, Modalidad, RedGeneral, InicioActividad, "
           "IngresosExplotacion, ConsumosExplotacion, Sueldos, Retencion, PagosFraccionados, Calcular) "
           "VALUES (?, 'D-Declarante', 'S-Simplificada', 'Sí', 'No', ?, ?, ?, ?, ?, 'Sí')",
           {codigo, euros(1800000 + 71 * i), euros(300000 + 13 * i), euros(150000), euros(27000), euros(20000)});
+    // Shares bought in earlier years and sold in this one; every second taxpayer's first sale at a loss.
+    for (int j = 0; rica && j <= i % 2; ++j) {
+      const int compra = 800000 + 37 * i + 150000 * j;
+      const int venta = j == 0 && i % 2 == 0 ? compra - 120000 - 11 * i : compra + 90000 + 23 * i;
+      renta.Execute(
+          "INSERT INTO [Ganancias Patrimoniales] (Codigo, Descripcion, Clase, Perceptor1, FechaAdquisicion, "
+          "FechaTransmision, ValorAdquisicion, ValorTransmision, Calcular) VALUES (?, ?, "
+          "'1-Acciones con cotización Ley 24/98', 'D-Declarante', ?, ?, ?, ?, 'Sí')",
+          {codigo, QStringLiteral("VALORES %1").arg(j + 1), QDate(2005 + i % 15, 1 + i % 12, 1 + j),
+           QDate(2022, 1 + (i + j) % 12, 10), euros(compra), euros(venta)});
+    }
     for (int j = 0; j <= i % 3; ++j) trabajo("D-Declarante", 900000 + 137 * i + 500000 * j);
     for (int j = 0; j <= i % 2; ++j) intereses("D-Declarante", 2500 + 91 * i + 10000 * j);
     if (casado) {

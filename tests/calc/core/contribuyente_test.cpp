@@ -4,7 +4,11 @@
 
 #include <QCryptographicHash>
 #include <QDate>
+#include <map>
+#include <utility>
+#include <vector>
 
+#include "calc/core/hojas.h"
 #include "calc/core/liquidacion.h"
 #include "calc/core/rentas.h"
 #include "calc/core/resultados.h"
@@ -446,6 +450,81 @@ TEST_F(Contribuyentes, SecondDisabledSpouseDeductionBecomesASheet) {
   EXPECT_TRUE(rs.Field("Casilla3").EsNulo());
   EXPECT_EQ(Caja("  ", 2325), 1_eur);
   EXPECT_EQ(Caja("  ", 1200), 0_eur);
+}
+
+// The sheets a recalculation gives again unchanged stay where they stand (their counters
+// kept); once one differs, or some are added or dropped, the key's sheets end as a calculation
+// over no stored sheets leaves them, in that order, and the other key's stay as they were.
+TEST_F(Contribuyentes, ARecalculationLeavesUnchangedSheetsWhereTheyStand) {
+  Registro("000001", 1980);
+  Registro("000002", 1975, "01", "I-Individual", "S-Soltero");
+  Conyuge("01/01/1982");
+  // Each key's sheets of kind 13 (their range from boxes 1 and 2 of the work column): Campo1
+  // and the boxes with their amounts.
+  struct Hoja {
+    int campo1;
+    std::vector<std::pair<int, int>> cajas;
+  };
+  std::map<QString, std::vector<Hoja>> hojas;
+  c.pasos.DeduccionesFamiliaContribuyente = [&hojas](Calculo& k, int col, const QString& persona, const QString&, int) {
+    if (persona != "D" || col != 0) return;
+    const QString codigo = k.RsContribuyentes.Field("Codigo").Texto();
+    auto& C = k.e.Casillas;
+    const int t = Casillas::kColumnaTrabajo;
+    for (const Hoja& h : hojas[codigo]) {
+      C(1200, col) = 13;
+      C(1201, col) = h.campo1;
+      C(1, t) = 2900;
+      C(2, t) = 2910;
+      for (const auto& [caja, importe] : h.cajas) C(caja, t) = importe;
+      EXPECT_TRUE(GrabarHojaAuxiliar(k, col, codigo));
+      C.PonerACero(2900, 2910, t);
+      C(1200, col) = C(1201, col) = Currency();
+    }
+  };
+  const auto volcado = [&](bool contadores) {
+    QStringList filas;
+    auto rs = c.BDTemporal.OpenRecordset(
+        "SELECT * FROM OtrosResultados ORDER BY ClaveRenta, Persona, Campo1, Campo2, Contador", jet::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+      QString fila;
+      for (int i = 0; i < rs.Fields().Count(); ++i)
+        if (contadores || rs.Fields()[i].Name() != "Contador")
+          fila += QString("%1:%2|").arg(int(rs.Field(i).clase())).arg(rs.Field(i).Texto());
+      filas << fila;
+    }
+    return filas;
+  };
+  const auto sobreNada = [&] {
+    c.BDTemporal.Execute("DELETE * FROM OtrosResultados");
+    EXPECT_TRUE(Calcular("000001|000002"));
+    return volcado(false);
+  };
+  hojas["000001"] = {{1, {{2900, 5}}}, {2, {{2901, 7}, {2905, 9}}}, {1, {{2902, 3}}}};
+  hojas["000002"] = {{4, {{2903, 11}}}};
+  ASSERT_TRUE(Calcular("000001|000002"));
+  const QStringList primera = volcado(true);
+  ASSERT_EQ(primera.size(), 4);
+  ASSERT_TRUE(Calcular("000001|000002"));
+  EXPECT_EQ(volcado(true), primera) << "rows rewritten";
+
+  const auto casos = std::vector<std::vector<Hoja>>{
+      {{1, {{2900, 5}}}, {2, {{2901, 7}, {2905, 10}}}, {1, {{2902, 3}}}},  // the middle one changed
+      {{1, {{2900, 5}}}, {2, {{2901, 7}, {2905, 10}}}},                   // the last one dropped
+      {{1, {{2900, 5}}}, {2, {{2901, 7}, {2905, 10}}}, {3, {{2910, 1}}}}, // one added
+      {{1, {{2900, 5}}}, {2, {{2901, 7}}}, {3, {{2910, 1}}}},              // a pair dropped
+      {{2, {{2901, 7}}}, {1, {{2900, 5}}}, {3, {{2910, 1}}}},              // the order changed
+      {},
+  };
+  for (std::size_t i = 0; i < casos.size(); ++i) {
+    hojas["000001"] = casos[i];
+    ASSERT_TRUE(Calcular("000001|000002"));
+    const QStringList despues = volcado(false);
+    EXPECT_EQ(int(despues.size()), int(casos[i].size()) + 1) << i;
+    EXPECT_EQ(despues, sobreNada()) << i;
+    ASSERT_TRUE(Calcular("000001"));
+    EXPECT_EQ(volcado(false), despues) << i;
+  }
 }
 
 }  // namespace

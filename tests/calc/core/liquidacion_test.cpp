@@ -67,7 +67,7 @@ TEST_F(Acumulacion, OtherIncomeOfOtherPerceptorsCountsOnlyInTheJointColumn) {
   for (int col : {0, 1}) {
     e.Perceptores(1, col) = "D";
     e.Perceptores(2, col) = "C";
-    e.ActividadesPerceptor(2, col).RendimientoActividadReducible = 7000;
+    e.ActividadesPerceptor(2, col).RendimientoNetoPerceptor = 7000;
     B(3, col) = 10000;
   }
   Liquidar("C");

@@ -220,7 +220,9 @@ TEST_F(Directas, TrialPassesGatherGeneralReductionActivitiesAndDropTheirHardToJu
   EXPECT_EQ(C(Caja(kDificilJustificacion), 1), Currency(650));
   EXPECT_EQ(e.IngresosPrueba(1, 1, 1), Currency(16000));
   EXPECT_EQ(e.GastosPrueba(1, 1, 1), Currency(3650));
-  EXPECT_EQ(Perceptor(1, "D").RendimientoNetoPerceptor, Currency(0));  // fed in the final pass only
+  // The trial passes feed the perceptor's net yield too, so that the limits of other income read
+  // it there as in the return.
+  EXPECT_EQ(Perceptor(1, "D").RendimientoNetoPerceptor, Currency(12350));
 
   InicializarMatrices(e);
   ColumnasFamilia(e);
@@ -230,6 +232,7 @@ TEST_F(Directas, TrialPassesGatherGeneralReductionActivitiesAndDropTheirHardToJu
   EXPECT_EQ(C(194, 1), Currency(650));  // the box keeps what the rate gave
   EXPECT_EQ(e.GastosPrueba(2, 1, 1), Currency(3000));
   EXPECT_EQ(C(1628, 1), Currency(13000));
+  EXPECT_EQ(Perceptor(1, "D").RendimientoNetoPerceptor, Currency(13000));
 
   // The final pass drops them only for the perceptor the trials chose.
   for (const char* elegido : {"S", ""}) {

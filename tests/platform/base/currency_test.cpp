@@ -78,6 +78,60 @@ TEST(EscalarDecimal, ZeroAndWholeNumbersUnderEveryRule) {
   EXPECT_ANY_THROW(EscalarDecimal(-9e18, 2, Redondeo::MitadAPar));
 }
 
+// Every rule at every scale gives what rounding printf's fifteen digits gives, for amounts,
+// amounts times shares, and doubles next to a half or a whole number of the scale, where the
+// scaled double alone could mislead.
+TEST(EscalarDecimal, MatchesTheRuleOnPrintfsFifteenDigits) {
+  // The fifteen digits scaled by 10^decimales: the whole part (at most 18 digits here), then
+  // the first dropped digit and whether any other dropped digit is not zero.
+  auto referencia = [](double d, int decimales, Redondeo regla) -> std::int64_t {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(d));
+    const QByteArray s(buf);
+    const int e = s.indexOf('e');
+    const QByteArray digitos = s.left(e).replace(".", "");
+    const int exponente = s.mid(e + 1).toInt();
+    const int enteros = exponente + 1 + decimales;  // digits at or above 10^-decimales
+    std::int64_t entero = 0;
+    for (int i = 0; i < enteros; ++i) entero = entero * 10 + (i < digitos.size() ? digitos[i] - '0' : 0);
+    int primero = 0;
+    bool resto = false;
+    for (int i = std::max(enteros, 0); i < digitos.size(); ++i) {
+      if (i == enteros) primero = digitos[i] - '0';
+      else resto = resto || digitos[i] != '0';
+    }
+    if (enteros < 0) resto = digitos.count('0') != digitos.size();
+    bool subir = false;
+    if (regla == Redondeo::MitadAlejandoDeCero) subir = primero >= 5;
+    if (regla == Redondeo::MitadAPar) subir = primero > 5 || (primero == 5 && (resto || entero % 2 == 1));
+    if (regla == Redondeo::HaciaMenosInfinito) subir = d < 0 && (primero != 0 || resto);
+    if (subir) ++entero;
+    return d < 0 ? -entero : entero;
+  };
+  std::vector<double> casos = {1.005, 2.675, 0.125, 0.375, 1.0 / 3, 4.9e-324, 1e-20, 0.5, 1.5, 2.5,
+                               999999999.995, 0.0049999999999999, 12345.678949999999, 99999999999.995};
+  std::mt19937_64 azar(20261217);
+  std::uniform_real_distribution<double> parte(0.0, 1.0);
+  for (int i = 0; i < 6000; ++i) {
+    const double importe = double(std::int64_t(azar() % 100000000000ULL)) / 100;
+    casos.push_back(importe);
+    casos.push_back(importe * parte(azar));
+    casos.push_back(importe * 0.19);
+    casos.push_back(importe / 3);
+    // a half and a whole number of the scale, and next to them by a unit of the fifteenth digit
+    const double mitad = (double(std::int64_t(azar() % 10000000000ULL)) + 0.5) / std::pow(10.0, int(azar() % 5));
+    casos.push_back(mitad);
+    casos.push_back(std::nextafter(mitad, 0.0));
+    casos.push_back(mitad * (1 + 1e-15));
+    casos.push_back(importe * (1 - 2e-16));
+  }
+  for (double d : casos)
+    for (double v : {d, -d})
+      for (int decimales = 0; decimales <= 4; ++decimales)
+        for (Redondeo r : {Redondeo::MitadAlejandoDeCero, Redondeo::MitadAPar, Redondeo::HaciaMenosInfinito})
+          ASSERT_EQ(EscalarDecimal(v, decimales, r), referencia(v, decimales, r))
+              << std::setprecision(17) << v << " " << decimales << " " << int(r);
+}
 
 // The decimal form is worked out without printf where extended precision settles it; it must
 // give printf's digits for every double, near halves and powers of ten above all.
