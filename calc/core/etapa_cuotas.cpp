@@ -210,8 +210,8 @@ class Cuotas {
       if (k[casilla::RES_RENTAS_EXENTAS_2] > Currency()) k[cuota] = R(k[casilla::BL_AHORRO] * k[tipo].ADouble());
       k[tipo] = k[tipo] * 100;
     };
-    medio(37, 671);
-    medio(36, 672);
+    medio(casilla::RES_CUOTA_AHORRO, casilla::TIPO_MEDIO_AHORRO_ESTATAL);
+    medio(casilla::RES_CUOTA_AHORRO_AUT, casilla::TIPO_MEDIO_AHORRO_AUTONOMICO);
   }
 
   EstadoCalculo& e_;

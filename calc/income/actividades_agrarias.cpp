@@ -233,7 +233,7 @@ void Calcular(EstadoCalculo& e, const FilaAgraria& r, int columna, double propor
   // The index of each group with income; a group of own and leased land whose two indices
   // differ shows 99.
   const auto indice = [](int g) {
-    return g <= 13 ? casilla::CONTADOR_NUEVAS_EMPRESAS_2 + g : casilla::ACT_AGR_INDICE_GRUPO_14 + (g - 14);
+    return g <= 13 ? casilla::ACT_AGR_INDICE_GRUPO_1 + (g - 1) : casilla::ACT_AGR_INDICE_GRUPO_14 + (g - 14);
   };
   for (int p = 0; p < kPosiciones; ++p)
     if (!d(p).EsCero()) C(indice(kGrupo[p]), b) = d(kIndice + p);

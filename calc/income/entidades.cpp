@@ -203,7 +203,8 @@ void EntidadAtribucion(EstadoCalculo& e, int& columnaBloque, int columna, const 
   } else if (clase == QLatin1String("I") && importes(6) > Currency()) {
     const int primera = int(importes(6).Diezmilesimas() / Currency::kEscala);
     for (int j = 0; j < 4; ++j) C(primera + j, b) = importes(7 + j);
-    C(primera == 1059 ? casilla::HUECO_INMUEBLE_ENTIDAD_9_ENTRADA_11 : primera + 4, b) = importes(11);
+    C(primera == casilla::HUECO_INMUEBLE_ENTIDAD_9 ? casilla::HUECO_INMUEBLE_ENTIDAD_9_ENTRADA_11 : primera + 4, b) =
+        importes(11);
     if (b == Casillas::kColumnaTrabajo) C(casilla::HOJA_HASTA, b) = kFinEntidadInmueble;
   }
 

@@ -401,7 +401,7 @@ PasosAutonomicos ConstruirDeducciones(const Ley& l) {
       Propio(TercerHijo),
       Propio(Dependientes),
       Propio(Ecologicas),
-      Copiar(casilla::DED_VIVIENDA_TERRORISMO_ARAGON, 1600),
+      Copiar(casilla::DED_VIVIENDA_TERRORISMO_ARAGON, casilla::VIVIENDA_TERRORISMO_ARAGON_BASE),
       Tope(casilla::DED_VIVIENDA_TERRORISMO_ARAGON, ley.terrorismoBase),
       Tasa(casilla::DED_VIVIENDA_TERRORISMO_ARAGON, ley.terrorismo),
       Tasa(casilla::DED_MAB_ARAGON, ley.accionesMab),

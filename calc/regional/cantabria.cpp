@@ -273,7 +273,7 @@ PasosAutonomicos ConstruirPrevias(const Ley& l) {
       Tasa(casilla::DED_DONATIVOS_CANTABRIA, ley.donativos),
       Tasa(casilla::DED_NUEVAS_ENTIDADES_CANTABRIA, ley.acciones),
       Tope(casilla::DED_NUEVAS_ENTIDADES_CANTABRIA, ley.accionesTope),
-      Copiar(casilla::DED_NUEVAS_ENTIDADES_CANTABRIA, 2300),
+      Copiar(casilla::DED_NUEVAS_ENTIDADES_CANTABRIA, casilla::ACCIONES_DETALLE),
       Propio(Obras),
       LimpiarSiCero(casilla::DED_OBRAS_MEJORA_CANTABRIA, {casilla::NIF_ARRENDADOR_CANTABRIA_2}),
       Propio(Enfermedad),

@@ -443,8 +443,8 @@ void AlquilerYEmpleados(ColumnaAutonomica& k) {
     return;
   }
   const LeyCastillaLeon& ley = L(k.e);
-  AlquilerJoven(k, 1413, ley.alquiler, ley.alquilerTope);
-  AlquilerJoven(k, 1416, ley.alquilerRural, ley.alquilerTopeRural);
+  AlquilerJoven(k, casilla::DED_ALQUILER_JOVENES_LEON, ley.alquiler, ley.alquilerTope);
+  AlquilerJoven(k, casilla::ALQUILER_JOVENES_RURAL_LEON, ley.alquilerRural, ley.alquilerTopeRural);
   k.Tasa(casilla::DED_EMPLEADOS_HOGAR_LEON, ley.cuotas);
   k.Tope(casilla::DED_EMPLEADOS_HOGAR_LEON, ley.cuotasTope);
   if (k.C(casilla::DED_NACIMIENTO_LEON).EsCero())
@@ -528,14 +528,14 @@ PasosAutonomicos ConstruirFinales(const Ley& l) {
       LimpiarSiCero(casilla::DED_NACIMIENTO_LEON,
                     {casilla::NIVEL_NACIMIENTO_LEON, casilla::ORDEN_NACIMIENTO_LEON, casilla::ORDEN_NACIMIENTO_LEON_2}),
       Tope(casilla::DED_MEDIOAMBIENTE_LEON, ley.medioambienteBase),
-      Copiar(casilla::DED_MEDIOAMBIENTE_LEON, 2587),
+      Copiar(casilla::DED_MEDIOAMBIENTE_LEON, casilla::BASE_MEDIOAMBIENTE_LEON),
       Tasa(casilla::DED_MEDIOAMBIENTE_LEON, ley.medioambiente),
       Tasa(casilla::DED_INVESTIGACION_LEON, ley.investigacion),
       Tasa(casilla::DED_EMPRENDIMIENTO_LEON, ley.emprendimiento),
       Tope(casilla::DED_EMPRENDIMIENTO_LEON, ley.emprendimientoTope),
-      Copiar(casilla::DED_EMPRENDIMIENTO_LEON, 2300),
+      Copiar(casilla::DED_EMPRENDIMIENTO_LEON, casilla::ACCIONES_DETALLE),
       Tope(casilla::DED_REHABILITACION_ALQUILER_LEON, ley.rehabilitacionBase),
-      Copiar(casilla::DED_REHABILITACION_ALQUILER_LEON, 2588),
+      Copiar(casilla::DED_REHABILITACION_ALQUILER_LEON, casilla::BASE_REHABILITACION_ALQUILER_LEON),
       Tasa(casilla::DED_REHABILITACION_ALQUILER_LEON, ley.rehabilitacion),
       Tope(casilla::DED_VIVIENDA_NUEVA_LEON, ley.viviendaNuevaBase),
       Tasa(casilla::DED_VIVIENDA_NUEVA_LEON, ley.viviendaNueva),

@@ -271,7 +271,7 @@ PasosAutonomicos ConstruirFinales(const Ley& l) {
       }),
       Propio(MarcaVivienda),
       Propio(Viudedad),
-      Copiar(casilla::DED_REHABILITACION_CATALUNYA, 2605),
+      Copiar(casilla::DED_REHABILITACION_CATALUNYA, casilla::BASE_REHABILITACION_CATALUNYA),
       Tope(casilla::DED_REHABILITACION_CATALUNYA, ley.rehabilitacionBase),
       Tasa(casilla::DED_REHABILITACION_CATALUNYA, ley.rehabilitacion),
       Tasa(casilla::DED_ANGEL_INVERSOR_CATALUNYA, ley.angel),
@@ -281,7 +281,7 @@ PasosAutonomicos ConstruirFinales(const Ley& l) {
       Propio([](ColumnaAutonomica& k) {
         k.C(casilla::DED_ANGEL_INVERSOR_CATALUNYA) += k.C(casilla::DED_ANGEL_UNIVERSIDAD_CATALUNYA);
       }),
-      Copiar(casilla::DED_ANGEL_INVERSOR_CATALUNYA, 2300),
+      Copiar(casilla::DED_ANGEL_INVERSOR_CATALUNYA, casilla::ACCIONES_DETALLE),
       Propio(SegundoPagador),
   };
 }

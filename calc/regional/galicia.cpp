@@ -564,10 +564,10 @@ PasosAutonomicos ConstruirFinales(const Ley& l) {
       Propio(FamiliaNumerosa),
       Tasa(casilla::DED_ACCIONES_NUEVAS_GALICIA, ley.financiacion),
       Tope(casilla::DED_ACCIONES_NUEVAS_GALICIA, ley.financiacionTope),
-      Copiar(casilla::DED_ACCIONES_NUEVAS_GALICIA, 2312),
+      Copiar(casilla::DED_ACCIONES_NUEVAS_GALICIA, casilla::ACCIONES_NUEVAS_GALICIA_DETALLE),
       Tasa(casilla::DED_NUEVAS_EMPRESAS_GALICIA, ley.nuevas),
       Tope(casilla::DED_NUEVAS_EMPRESAS_GALICIA, ley.nuevasTope),
-      Copiar(casilla::DED_NUEVAS_EMPRESAS_GALICIA, 2300),
+      Copiar(casilla::DED_NUEVAS_EMPRESAS_GALICIA, casilla::ACCIONES_DETALLE),
       Propio([](ColumnaAutonomica& k) {
         if (!(k.C(casilla::DED_MAB_GALICIA) > Currency())) return;
         const LeyGalicia& f = L(k.e);
@@ -575,7 +575,7 @@ PasosAutonomicos ConstruirFinales(const Ley& l) {
         k.Tope(casilla::DED_MAB_GALICIA, f.mercadoTope);
         k.Tasa(casilla::DED_MAB_GALICIA, f.mercadoParte);
       }),
-      Copiar(casilla::DED_MAB_GALICIA, 2306),
+      Copiar(casilla::DED_MAB_GALICIA, casilla::ACCIONES_MAB_DETALLE),
       Propio([](ColumnaAutonomica& k) {
         const LeyGalicia& f = L(k.e);
         k.Tasa(casilla::DED_INVESTIGACION_GALICIA, f.investigacion);
@@ -600,7 +600,7 @@ PasosAutonomicos ConstruirFinales(const Ley& l) {
       // 20,000 is "el límite máximo conjunto de la deducción", not of the investment.
       Tasa(casilla::DED_EMPRESAS_AGRARIAS_GALICIA, ley.agrarias),
       Tope(casilla::DED_EMPRESAS_AGRARIAS_GALICIA, ley.agrariasTope),
-      Copiar(casilla::DED_EMPRESAS_AGRARIAS_GALICIA, 1564),
+      Copiar(casilla::DED_EMPRESAS_AGRARIAS_GALICIA, casilla::AGRARIAS_GALICIA_DETALLE),
       Tasa(casilla::DED_CENTROS_HISTORICOS_GALICIA, ley.historicos),
       Tope(casilla::DED_CENTROS_HISTORICOS_GALICIA, ley.historicosTope),
       Tope(casilla::BASE_ALDEAS_GALICIA, ley.aldeasBase),

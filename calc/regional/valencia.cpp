@@ -385,7 +385,7 @@ void CargarGuarderia(CargaFila& k) {
   const Currency gasto = k.ParteDe(QStringLiteral("GuarderiaValencia"));
   if (!(gasto > Currency())) return;
   const EstadoCalculo& e = k.e;
-  const int b = k.C(casilla::GUARDERIA_VALENCIA_1_IMPORTE).EsCero() ? casilla::GUARDERIA_VALENCIA_1
+  const int b = k.C(casilla::GUARDERIA_VALENCIA_1_DIAS).EsCero() ? casilla::GUARDERIA_VALENCIA_1
                                                                     : casilla::GUARDERIA_VALENCIA_2;
   const bool individual = k.tributacion == QLatin1String("I");
   k.C(b) = !e.HayConyuge || (individual && !e.CompensaConyuges) ? 0 : 2;

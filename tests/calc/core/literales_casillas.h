@@ -10,8 +10,9 @@
 // - a box field of a record table (kRegistros: the record type or the table's variable, and the
 //   fields that hold boxes);
 // - the value given to, or compared with, a variable that holds a box: one named after a box
-//   ("casilla", "...Casilla"), one the code uses as a box or sets from a box name within its
-//   scope, the case labels of a switch over it, and the range of a sheet (HOJA_DESDE, HOJA_HASTA).
+//   ("casilla", "...Casilla"), one the code uses as a box (alone or as the base of an offset) or
+//   sets from a box name within its scope, the case labels of a switch over it, and the range
+//   of a sheet (HOJA_DESDE, HOJA_HASTA).
 // A literal 0 is no box. What was found is reported by file and line.
 #include <QHash>
 #include <QList>
@@ -52,6 +53,7 @@ inline const std::vector<Accesor>& Accesores() {
       {"Alquiler", 3, {1}},
       {"Alquiler", 4, {2}},
       {"Alquiler", 6, {1, 5}},
+      {"AlquilerJoven", 4, {1}},
       {"AlquilerGrupo", 3, {1, 2}},
       {"AnotarAlquilerMarcado", 2, {0}},
       {"AplicarImportesPendientes", 6, {3}},
@@ -74,7 +76,7 @@ inline const std::vector<Accesor>& Accesores() {
       {"Casillas", 2, {0}},
       {"casillas", 2, {0}},
       {"Contador", 2, {1}},
-      {"Copiar", 2, {0}},
+      {"Copiar", 2, {0, 1}},
       {"CopiarCasillas", 4, {0, 1}},
       {"D", 1, {0}},
       {"d", 12, {6}},
@@ -101,6 +103,7 @@ inline const std::vector<Accesor>& Accesores() {
       {"Marcas", 5, {2, 3}},
       {"MarcaSi", 4, {2}},
       {"maternidad", 4, {3}},
+      {"medio", 2, {0, 1}, "calc/core/etapa_cuotas.cpp"},
       {"nif", 2, {0}},
       {"Obras", 3, {0}},
       {"P", 1, {0}},
@@ -394,10 +397,13 @@ class Lector {
     for (const Tramo& p : Partes(r))
       if (const int l = Literal(p); l >= 0) Marca(l);
   }
-  // An identifier standing alone as a value part is a variable used as a box.
+  // An identifier standing alone as a value part, or as the base of an offset, is a variable
+  // used as a box.
   void Usa(Tramo r) {
-    for (const Tramo& p : Partes(r))
-      if (p.second - p.first == 1 && t_[p.first].tipo == Token::Id) usos_.insert(p.first);
+    for (const Tramo& p : Partes(r)) {
+      if (t_[p.first].tipo != Token::Id) continue;
+      if (p.second - p.first == 1 || t_[p.first + 1].Es(u"+") || t_[p.first + 1].Es(u"-")) usos_.insert(p.first);
+    }
   }
   // An expression from k to the end of its statement, argument or operand of "&&" / "||".
   Tramo Derecha(int k) const {
@@ -411,6 +417,18 @@ class Lector {
       } else if (d == 0 && (x.Es(u";") || x.Es(u",") || x.Es(u"&&") || x.Es(u"||"))) break;
     }
     return {k, j};
+  }
+
+  // The operand of a comparison from k: as Derecha, ending too where a "?" makes it a condition.
+  Tramo Operando(int k) const {
+    Tramo r = Derecha(k);
+    int d = 0;
+    for (int j = r.first; j < r.second; ++j) {
+      if (Abre(t_[j])) ++d;
+      else if (Cierra(t_[j])) --d;
+      else if (d == 0 && t_[j].Es(u"?")) return {r.first, j};
+    }
+    return r;
   }
 
   void ArgumentosDeAccesores() {
@@ -526,7 +544,7 @@ class Lector {
     for (int i = 0; i + 2 < N(); ++i) {
       if (t_[i].tipo != Token::Id || !NombreDeCasilla(t_[i].texto)) continue;
       if ((Es(i + 1, u"=") || Es(i + 1, u"{")) && !Es(i + 2, u"=")) MarcaLiterales(Derecha(i + 2));
-      else if ((Es(i + 1, u"=") || Es(i + 1, u"!")) && Es(i + 2, u"=")) MarcaLiterales(Derecha(i + 3));
+      else if ((Es(i + 1, u"=") || Es(i + 1, u"!")) && Es(i + 2, u"=")) MarcaLiterales(Operando(i + 3));
     }
   }
 
@@ -603,8 +621,8 @@ class Lector {
         const Token& op = t_[k + 1];
         const bool igual = t_[k + 2].Es(u"=");
         if ((op.Es(u"=") && !igual) || op.Es(u"{")) MarcaLiterales(Derecha(k + 2));
-        else if ((op.Es(u"=") || op.Es(u"!") || op.Es(u"<") || op.Es(u">")) && igual) MarcaLiterales(Derecha(k + 3));
-        else if (op.Es(u"<") || op.Es(u">")) MarcaLiterales(Derecha(k + 2));
+        else if ((op.Es(u"=") || op.Es(u"!") || op.Es(u"<") || op.Es(u">")) && igual) MarcaLiterales(Operando(k + 3));
+        else if (op.Es(u"<") || op.Es(u">")) MarcaLiterales(Operando(k + 2));
       }
       for (int k = v.desde; k + 4 < v.hasta; ++k) {
         if (!(t_[k].Es(u"switch") && Es(k + 1, u"(") && t_[k + 2].texto == v.nombre && Es(k + 3, u")") && Es(k + 4, u"{")))

@@ -96,6 +96,9 @@ TEST(LiteralesDeCasillas, ALiteralWhereABoxGoesIsFoundOnItsLine) {
       {"sumar(1, 1);", {}, "calc/core/deducciones_cuota.cpp"},
       {"sumar(797, r.perdidas);", {{1, 797}}, "calc/core/pendientes.cpp"},
       {"Currency& C(int casilla, int columna);", {}},
+      {"void E(int p) {\n  C(p + 4) = x;\n  if (p == 1059) y = 1;\n}", {{3, 1059}}},
+      {"void E(int p) {\n  C(p + 4) = x;\n  C(p == 1059 ? casilla::A : p + 1) = y;\n}", {{3, 1059}}},
+      {"Copiar(casilla::A, 1600),\nCopiar(casilla::A, casilla::B),", {{1, 1600}}},
   };
   for (const Caso& c : casos) {
     std::vector<std::pair<int, int>> hallados;
