@@ -34,7 +34,7 @@ namespace vex {
 
 namespace {
 
-bool Es(const QString& tag, const char* modo) { return tag == QLatin1String(modo); }
+bool Es(const QString& actual, const char* modo) { return actual == QLatin1String(modo); }
 
 void Apagar(QWidget& w, bool apagado) {
   w.setEnabled(!apagado);
@@ -76,7 +76,7 @@ void ConsultasAEAT::Form_Activate() {
   paginaReferencia_ =
       net::DireccionHttps(red.hostEstaticas, QStringLiteral("/static_files/common/dep/aplicaciones/dare/html/dabjObtRef.html"))
           .toString();
-  if (Es(tag_, "D")) {
+  if (Es(modo_, "D")) {
     FijarDireccion(net::DireccionHttps(red.hostEstado, QStringLiteral("/wlpl/DASR-CORE/AccesoDR2022RVlt")).toString());
     for (int i : {8, 9, 3, 7}) Apagar(Cmp(i), true);
     for (int i : {3, 7})
@@ -98,7 +98,7 @@ void ConsultasAEAT::ImBuscar_Click() {
   if (codigo.isEmpty() || !SituarContribuyente(codigo)) return;
   try {
     const jet::Recordset& rs = RsContribuyentes;
-    const bool fechas = Es(tag_, "B") || Es(tag_, "D");
+    const bool fechas = Es(modo_, "B") || Es(modo_, "D");
     FijarTexto(Cmp(0), rs.Field(QStringLiteral("NIF")).Texto());
     FijarTexto(Cmp(1), rs.Field(QStringLiteral("Apellido1")).Texto());
     FijarTexto(Cmp(2), rs.Field(QStringLiteral("BorradorDeclarante")).Texto());
@@ -118,7 +118,7 @@ void ConsultasAEAT::ImBuscar_Click() {
       permanente_[1]->setChecked(permanente == QStringLiteral("Sí"));
     }
     const Casillas32 importes =
-        Es(tag_, "D") ? LeerCasillas32(BDTemporal, EdicionActual().numCasillas, codigo,
+        Es(modo_, "D") ? LeerCasillas32(BDTemporal, EdicionActual().numCasillas, codigo,
                                        tributacion.isEmpty() ? QChar() : tributacion.at(0))
                       : CasillasAnteriores32(codigo);
     MostrarImporte(3, importes.declarante);
@@ -130,13 +130,13 @@ void ConsultasAEAT::ImBuscar_Click() {
 
 bool ConsultasAEAT::Validaciones(int h) {
   Validacion v(*this, 0);
-  ComprobarNif(v, h, Es(tag_, "B"));
+  ComprobarNif(v, h, Es(modo_, "B"));
   return MostrarHallazgos(v);
 }
 
 void ConsultasAEAT::CmOp_Click(int h) {
   if (!Validaciones(h)) return;
-  if (Es(tag_, "B") || Es(tag_, "F") || Es(tag_, "D")) OpBorradorCertificado(h);
+  if (Es(modo_, "B") || Es(modo_, "F") || Es(modo_, "D")) OpBorradorCertificado(h);
 }
 
 void ConsultasAEAT::OpBorradorCertificado(int h) {
@@ -148,7 +148,7 @@ void ConsultasAEAT::OpBorradorCertificado(int h) {
     const bool iniciado = LanzarVisorDatosFiscales(
         4, {{"/C=", h == 0 ? QStringLiteral("D") : QStringLiteral("C")}, {"/N=", nif}, {"/R=", referencia}});
     PunteroNormal();
-    if (iniciado && !Es(tag_, "B") && referencia.isEmpty()) ModoReferencia();
+    if (iniciado && !Es(modo_, "B") && referencia.isEmpty()) ModoReferencia();
   } catch (const std::exception& e) {
     PunteroNormal();
     TratarError(windowTitle(), QStringLiteral("OpBorradorCertificado()"), ErrorDesde(e));
@@ -156,7 +156,7 @@ void ConsultasAEAT::OpBorradorCertificado(int h) {
 }
 
 void ConsultasAEAT::ModoReferencia() {
-  tag_ = QStringLiteral("B");
+  modo_ = QStringLiteral("B");
   FijarDireccion(paginaReferencia_);
   // The reference mode checks the validity dates: they can be given from now on.
   for (int h = 0; h < 2; ++h) {
@@ -173,7 +173,7 @@ void AbrirEstadoDeclaracion() {
   }
   ConsultasAEAT ventana;
   ventana.FijarTitulo(QStringLiteral("Estado de la declaración"));
-  ventana.FijarTag(QStringLiteral("D"));
+  ventana.FijarModo(QStringLiteral("D"));
   MostrarModal(ventana);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // "Estado de la declaración" (main-menu entry 3): a holder's NIF and reference from the register,
 // sent to the outside viewer in mode 4 to ask the agency for the state of the presented return.
-// The mode is the Tag: "D" (from the menu) shows this edition's box-32 amounts, disabled, and
+// The mode: "D" (from the menu) shows this edition's box-32 amounts, disabled, and
 // does not check the validity date; "B" (the reference mode) checks it; "F" sends as both do.
 // A holder sent without a reference turns the window into "B" with the reference page as its
 // address, the validity dates enabled for the next send.
@@ -18,8 +18,8 @@ class ConsultasAEAT : public VentanaTitularesAEAT {
 
   // The caption the window takes when it is first shown.
   void FijarTitulo(const QString& titulo) { titulo_ = titulo; }
-  void FijarTag(const QString& tag) { tag_ = tag; }
-  const QString& Tag() const { return tag_; }
+  void FijarModo(const QString& modo) { modo_ = modo; }
+  const QString& Modo() const { return modo_; }
 
   void Form_Activate();
   bool Validaciones(int titular);
@@ -34,7 +34,7 @@ class ConsultasAEAT : public VentanaTitularesAEAT {
  private:
   void ModoReferencia();
 
-  QString titulo_, tag_;
+  QString titulo_, modo_;
   QString paginaReferencia_;
   bool primeraActivacion_ = true;
 };

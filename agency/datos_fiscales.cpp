@@ -12,7 +12,7 @@
 
 #include "agency/traspaso.h"
 #include "entry/engine/pantalla_mnt.h"
-#include "entry/engine/secciones.h"
+#include "entry/engine/entrada_abierta.h"
 #include "platform/base/ansi.h"
 #include "platform/base/bloqueo.h"
 #include "platform/base/error.h"
@@ -51,8 +51,16 @@ void AjustarVentanaDF(QDialog& ventana) {
   ventana.setFixedSize(std::max(ventana.width(), r.right() + 13), std::max(ventana.height(), r.bottom() + 13));
 }
 
-DatosFiscales::DatosFiscales(const QString& tag, CampoFicha ficha, QWidget* padre)
-    : QDialog(padre), tag_(tag), ficha_(std::move(ficha)) {
+DatosFiscales::DatosFiscales(const TitularesNuevos& nuevos, QWidget* padre) : DatosFiscales(CampoFicha(), padre) {
+  nuevos_ = nuevos;
+}
+
+DatosFiscales::DatosFiscales(EntradaAbierta& entrada, QWidget* padre)
+    : DatosFiscales(CampoFicha([&entrada](int campo) { return entrada.Campo(campo); }), padre) {
+  entrada_ = &entrada;
+}
+
+DatosFiscales::DatosFiscales(CampoFicha ficha, QWidget* padre) : QDialog(padre), ficha_(std::move(ficha)) {
   setObjectName(kFormulario);
   setWindowTitle(QStringLiteral(" .: Importación de Datos Fiscales"));
   setFixedSize(780, 500);
@@ -160,13 +168,12 @@ void DatosFiscales::Form_Activate() {
     return;
   }
   QString refDeclarante, refConyuge;
-  if (!tag_.isEmpty()) {
-    const QStringList p = tag_.split(u';');
-    estado_.codigo = p.value(0).trimmed();
-    nifDeclarante_ = p.value(1).trimmed();
-    refDeclarante = p.value(2).trimmed();
-    nifConyuge_ = p.value(3).trimmed();
-    refConyuge = p.value(4).trimmed();
+  if (nuevos_) {
+    estado_.codigo = nuevos_->codigo.trimmed();
+    nifDeclarante_ = nuevos_->nifDeclarante.trimmed();
+    refDeclarante = nuevos_->refDeclarante.trimmed();
+    nifConyuge_ = nuevos_->nifConyuge.trimmed();
+    refConyuge = nuevos_->refConyuge.trimmed();
     estado_.codigoNuevo = true;
     estado_.hayConyuge = !nifConyuge_.isEmpty() && !refConyuge.isEmpty();
   } else {
@@ -347,8 +354,8 @@ void DatosFiscales::CmOp_Click(int indice) {
       if (hecho && !estado_.codigo.trimmed().isEmpty())
         GrabarIni(FicheroIniGeneral, QStringLiteral("General"), QStringLiteral("UltimoCodigoKWO"), estado_.codigo.trimmed());
       Mensaje(MensajeFinTraspaso(estado_, hecho));
-      if (hecho && tag_.isEmpty())
-        if (QWidget* ficha = FormEntradaDatos()) PresentaHayReg(estado_.codigo, *ficha);
+      if (hecho && !nuevos_)
+        if (entrada_) PresentaHayReg(estado_.codigo, entrada_->Formulario());
       Cerrar();
       break;
     }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "agency/registros_df.h"
 #include "platform/jet/dao.h"
@@ -19,20 +20,33 @@ class QPushButton;
 
 namespace vex {
 
-// A field of the open taxpayer form as text (0 code, 1 first surname, 19 NIF, 30 civil state,
-// 67 and 68 the references); empty without the form.
+class EntradaAbierta;
+
+// A field of the taxpayer form as text (0 code, 1 first surname, 19 NIF, 30 civil state, 67 and
+// 68 the references); empty without the form.
 using CampoFicha = std::function<QString(int campo)>;
 
 // The import's windows: common set-up, their designed places fitted to the texts in the
 // desktop's font, and the window grown to hold them.
 void AjustarVentanaDF(QDialog& ventana);
 
+// The holders of a code the register does not hold yet ("Importación datos fiscales (nuevos
+// declarantes)"): the spouse's data are read when both his NIF and his reference are given.
+struct TitularesNuevos {
+  QString codigo;
+  QString nifDeclarante, refDeclarante;
+  QString nifConyuge, refConyuge;
+};
+
 class DatosFiscales : public QDialog {
   Q_OBJECT
  public:
-  // tag: code;NIF;reference;spouse's NIF;spouse's reference; (a new code), or empty for the
-  // taxpayer of the taxpayer form, whose fields the reader gives.
-  DatosFiscales(const QString& tag, CampoFicha ficha, QWidget* padre = nullptr);
+  // The taxpayer whose fields ficha gives.
+  explicit DatosFiscales(CampoFicha ficha, QWidget* padre = nullptr);
+  // The taxpayer of the open taxpayer form, which shows the imported rows once they are stored.
+  explicit DatosFiscales(EntradaAbierta& entrada, QWidget* padre = nullptr);
+  // A new code's holders.
+  explicit DatosFiscales(const TitularesNuevos& nuevos, QWidget* padre = nullptr);
   ~DatosFiscales() override;
 
   // The work of the first activation (runs once); the window may close in it.
@@ -73,8 +87,9 @@ class DatosFiscales : public QDialog {
   void Cerrar();
   QString Fichero(const QString& titular) const;
 
-  QString tag_;
+  std::optional<TitularesNuevos> nuevos_;
   CampoFicha ficha_;
+  EntradaAbierta* entrada_ = nullptr;
   EstadoImportacion estado_;
   LecturaDF lectura_;
   QString nifDeclarante_, apellidoDeclarante_, nifConyuge_, apellidoConyuge_;

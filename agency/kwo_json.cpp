@@ -44,9 +44,9 @@ void Borrar(const QString& ruta) {
 
 }  // namespace
 
-ParametrosKwo LeerParametrosKwo(const QString& tag) {
+ParametrosKwo LeerParametrosKwo(const QString& parametros) {
   ParametrosKwo p;
-  for (const Item& i : LeerItems(tag, QChar(kSeparador))) {
+  for (const Item& i : LeerItems(parametros, QChar(kSeparador))) {
     if (i.clave == u"/O=") p.transporte = i.valor;
     else if (i.clave == u"/8=") p.utf8 = i.valor;
     else if (i.clave == u"/R=") p.verRespuesta = i.valor;
@@ -261,8 +261,8 @@ KwoJSON::KwoJSON(QWidget* padre) : QDialog(padre) {
   FormInicializar(*this, 0, 0, true, true);
 }
 
-void KwoJSON::Fijar(const QString& tag, const QString& ficheroCertificado) {
-  tag_ = tag;
+void KwoJSON::Fijar(const QString& parametros, const QString& ficheroCertificado) {
+  parametros_ = parametros;
   fichero_ = ficheroCertificado;
 }
 
@@ -278,11 +278,11 @@ bool KwoJSON::Ejecutar() {
   show();
   lb0_->repaint();
   try {
-    if (tag_.isEmpty()) {
+    if (parametros_.isEmpty()) {
       PunteroNormal();
       MsgBox(QStringLiteral("No se ha informado ningún parámetro de entrada."), mb::Informacion, windowTitle());
     } else {
-      Intercambio i{LeerParametrosKwo(tag_), fichero_, {}};
+      Intercambio i{LeerParametrosKwo(parametros_), fichero_, {}};
       setWindowTitle(windowTitle() + QStringLiteral(" - ") + i.parametros.transporte);
       i.titulo = windowTitle();
       correcta = kwo::Ejecutar(i, this);

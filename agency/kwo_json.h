@@ -37,7 +37,7 @@ struct ParametrosKwo {
 
 // Items trimmed; the key is the first three characters upper-cased; unknown keys are ignored
 // and a later item replaces an earlier one.
-ParametrosKwo LeerParametrosKwo(const QString& tag);
+ParametrosKwo LeerParametrosKwo(const QString& parametros);
 QString TextoParametros(const ParametrosKwo& p);
 
 // Whether the text is an HTML page ("<!DOCTYPE html" in any case).
@@ -80,14 +80,15 @@ QStringList HostsAgencia();
 class KwoJSON : public QDialog {
  public:
   explicit KwoJSON(QWidget* padre = nullptr);
-  // The window's Tag and the certificate's file.
-  void Fijar(const QString& tag, const QString& ficheroCertificado);
+  // The exchange's parameter line ("/O=HTTP¬/F=..." as LeerParametrosKwo reads it) and the
+  // certificate's file.
+  void Fijar(const QString& parametros, const QString& ficheroCertificado);
   // True for a correct filing.
   bool Ejecutar();
   void Mensajes(const QString& primero, const QString& segundo);
 
  private:
-  QString tag_, fichero_;
+  QString parametros_, fichero_;
   QLabel* lb0_;
   QLabel* lb1_;
 };

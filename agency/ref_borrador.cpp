@@ -9,7 +9,7 @@
 #include "entry/engine/busqueda.h"
 #include "entry/engine/campos.h"
 #include "entry/engine/edicion_campo.h"
-#include "entry/engine/secciones.h"
+#include "entry/engine/entrada_abierta.h"
 #include "entry/register/brw_mnt.h"
 #include "entry/register/entrada_datos.h"
 #include "platform/base/error.h"
@@ -275,9 +275,8 @@ void RefBorrador2::CmOp_Click(int indice) {
   if (!Comprobar()) return;
   PedirVisible(*chVer_);
   PunteroEspera();
-  QString tag;
-  for (int i : {0, 1, 3, 4, 6}) tag += cmp_[size_t(i)]->text() + u';';
-  DatosFiscales importacion(tag, {}, this);
+  const auto texto = [this](int i) { return cmp_[size_t(i)]->text(); };
+  DatosFiscales importacion(TitularesNuevos{texto(0), texto(1), texto(3), texto(4), texto(6)}, this);
   MostrarModal(importacion);
   PunteroNormal();
 }
@@ -309,8 +308,10 @@ bool RefBorrador2::TeclaPropia(int campo, QKeyEvent& k) {
   return false;
 }
 
-std::optional<bool> RefBorradorEntradaDatos(QString& declarante, QString& conyuge, bool conConyuge) {
-  RefBorrador ventana(declarante, conyuge, conConyuge, CampoEntradaDatos);
+std::optional<bool> RefBorradorEntradaDatos(QString& declarante, QString& conyuge, bool conConyuge,
+                                            EntradaAbierta* entrada) {
+  const CampoFicha ficha = [entrada](int campo) { return entrada ? entrada->Campo(campo) : QString(); };
+  RefBorrador ventana(declarante, conyuge, conConyuge, ficha);
   MostrarModal(ventana);
   if (ventana.Respuesta()) {
     declarante = ventana.Declarante();
@@ -319,9 +320,14 @@ std::optional<bool> RefBorradorEntradaDatos(QString& declarante, QString& conyug
   return ventana.Respuesta();
 }
 
-void DatosFiscalesEntradaDatos() {
-  DatosFiscales ventana(QString(), CampoEntradaDatos);
-  MostrarModal(ventana);
+void DatosFiscalesEntradaDatos(EntradaAbierta* entrada) {
+  if (entrada) {
+    DatosFiscales ventana(*entrada);
+    MostrarModal(ventana);
+  } else {
+    DatosFiscales ventana{CampoFicha([](int) { return QString(); })};
+    MostrarModal(ventana);
+  }
 }
 
 }  // namespace vex

@@ -18,6 +18,8 @@ class QPushButton;
 
 namespace vex {
 
+class EntradaAbierta;
+
 class Shape;
 
 // What both windows share: their fields, the "Ratificar" of each holder, the box that F1 shows
@@ -91,9 +93,10 @@ class RefBorrador2 : public VentanaReferencias {
   std::array<QPushButton*, 2> cmOp_{};
 };
 
-// The taxpayer form's reference dialog and fiscal-data import over the open form, modally, for
-// its port (its RefBorrador and DatosFiscales).
-std::optional<bool> RefBorradorEntradaDatos(QString& declarante, QString& conyuge, bool conConyuge);
-void DatosFiscalesEntradaDatos();
+// The taxpayer form's reference dialog and fiscal-data import over that form, modally, for its
+// port (its RefBorrador and DatosFiscales); without the form its fields read empty.
+std::optional<bool> RefBorradorEntradaDatos(QString& declarante, QString& conyuge, bool conConyuge,
+                                            EntradaAbierta* entrada);
+void DatosFiscalesEntradaDatos(EntradaAbierta* entrada);
 
 }  // namespace vex

@@ -85,9 +85,10 @@ void MostrarRespuesta(const QString& nombre, const QByteArray& respuesta) {
 }  // namespace
 
 // Without a filing the "Directa" route does nothing.
-ValidarPat::ValidarPat(QWidget* padre) : ValidarPat(SinPuerto<PuertoValidarPat>(), padre) {}
+ValidarPat::ValidarPat(QWidget* padre) : ValidarPat(SinPuerto<PuertoValidarPat>(), nullptr, padre) {}
 
-ValidarPat::ValidarPat(PuertoValidarPat& puerto, QWidget* padre) : QDialog(padre), puerto_(puerto) {
+ValidarPat::ValidarPat(PuertoValidarPat& puerto, EntradaAbierta* entrada, QWidget* padre)
+    : QDialog(padre), puerto_(puerto), entrada_(entrada) {
   setObjectName(QStringLiteral("ValidarPat"));
   setWindowTitle(QStringLiteral("Ficheros Telemáticos "));
   setFixedSize(Pixeles(10800), Pixeles(6900));
@@ -200,7 +201,7 @@ void ValidarPat::Activar() {
   primera_ = false;
   FijarTexto(*cmp_[2], Carpeta);
   lista_->clear();
-  lista_->addItems(LineasFicheros(Carpeta, Tag));
+  lista_->addItems(LineasFicheros(Carpeta, Pares));
   PunteroNormal();
   if (lista_->count() > 0) lista_->setCurrentRow(0);
   cmOp_[1]->setEnabled(lista_->count() > 0);
@@ -330,8 +331,7 @@ void ValidarPat::ValidacionAEAT(bool modelo100, const QString& ruta, bool valida
 }
 
 void ValidarPat::ConectarConReferencia(bool modelo100, const QString& nif, const QString& codigo) {
-  const ReferenciaTitular t = FormularioCargado(QStringLiteral("EntradaDatos")) ? RetornaNumRef(nif)
-                                                                               : RetornaNumRefSQL(codigo, nif);
+  const ReferenciaTitular t = entrada_ ? RetornaNumRef(*entrada_, nif) : RetornaNumRefSQL(codigo, nif);
   try {
     PunteroEspera();
     if (modelo100)
@@ -417,10 +417,11 @@ bool ValidarPat::eventFilter(QObject* objeto, QEvent* e) {
   return QDialog::eventFilter(objeto, e);
 }
 
-void MostrarValidarPat(const QString& carpeta, const QString& pares, PuertoValidarPat& puerto) {
-  ValidarPat ventana(puerto);
+void MostrarValidarPat(const QString& carpeta, const QString& pares, PuertoValidarPat& puerto,
+                       EntradaAbierta* entrada) {
+  ValidarPat ventana(puerto, entrada);
   ventana.Carpeta = carpeta;
-  ventana.Tag = pares;
+  ventana.Pares = pares;
   MostrarModal(ventana);
 }
 

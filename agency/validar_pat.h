@@ -17,6 +17,7 @@ class QShowEvent;
 
 namespace vex {
 
+class EntradaAbierta;
 class EtiquetaPulsable;
 class Shape;
 
@@ -31,7 +32,7 @@ class PuertoValidarPat {
                                    const QString& modelo, const CertificadoPresentacion& certificado) {}
 };
 
-// "Ficheros Telemáticos ": Carpeta and Tag (the "code,stem|" pairs) are set by the opener.
+// "Ficheros Telemáticos ": Carpeta and Pares (the "code,stem|" pairs) are set by the opener.
 class ValidarPat : public QDialog {
  public:
   // Actions of ValidarPatrimonio.
@@ -40,12 +41,13 @@ class ValidarPat : public QDialog {
   enum Ruta { Referencia = 0, Certificado = 1, PorLotes = 2, Directa = 3 };
 
   // puerto: where the "Directa" route hands the file; it must outlive the window. Without it the
-  // route does nothing.
-  explicit ValidarPat(PuertoValidarPat& puerto, QWidget* padre = nullptr);
+  // route does nothing. entrada: the taxpayer form the print dialog was opened from, whose fields
+  // give the reference route its holder's reference; without one the register gives it.
+  explicit ValidarPat(PuertoValidarPat& puerto, EntradaAbierta* entrada = nullptr, QWidget* padre = nullptr);
   explicit ValidarPat(QWidget* padre = nullptr);
 
   QString Carpeta;
-  QString Tag;
+  QString Pares;
 
   QLineEdit& Cmp(int i) const;
   QComboBox& CbModelo() const { return *cbModelo_; }
@@ -77,6 +79,7 @@ class ValidarPat : public QDialog {
   void Enmarcar(QWidget& control);
 
   PuertoValidarPat& puerto_;
+  EntradaAbierta* entrada_;
   QLineEdit* cmp_[4];
   QComboBox* cbModelo_;
   QComboBox* cbPresentar_;
@@ -92,7 +95,8 @@ class ValidarPat : public QDialog {
 };
 
 // The window over the folder and the pairs, shown modally (the print dialog's hand-over), its
-// "Directa" route handing on to puerto.
-void MostrarValidarPat(const QString& carpeta, const QString& pares, PuertoValidarPat& puerto);
+// "Directa" route handing on to puerto, over the taxpayer form it was opened from, if any.
+void MostrarValidarPat(const QString& carpeta, const QString& pares, PuertoValidarPat& puerto,
+                       EntradaAbierta* entrada = nullptr);
 
 }  // namespace vex

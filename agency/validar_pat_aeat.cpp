@@ -3,7 +3,7 @@
 #include <QLineEdit>
 
 #include "entry/engine/campos.h"
-#include "entry/engine/secciones.h"
+#include "entry/engine/entrada_abierta.h"
 #include "platform/base/bloqueo.h"
 #include "platform/base/error.h"
 #include "platform/base/texto_es.h"
@@ -94,10 +94,9 @@ QString GrabarRespuesta(const QString& nombre, const QByteArray& respuesta) {
   return ruta;
 }
 
-ReferenciaTitular RetornaNumRef(const QString& nif) {
+ReferenciaTitular RetornaNumRef(const EntradaAbierta& entrada, const QString& nif) {
   ReferenciaTitular r;
-  const QWidget* ficha = FormEntradaDatos();
-  if (!ficha) return r;
+  const QWidget* ficha = &entrada.Formulario();
   if (MismoNif(nif, CampoFicha(*ficha, kCampoNif))) {
     r.referencia = Recortar(CampoFicha(*ficha, kCampoBorradorDeclarante));
     r.fecha = Recortar(CampoFicha(*ficha, kCampoFechaValidez));

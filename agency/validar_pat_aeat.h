@@ -6,6 +6,8 @@
 
 namespace vex {
 
+class EntradaAbierta;
+
 inline constexpr char kRutaServicioValidacion[] = "/wlpl/PFTW-PICW/ServVali";
 
 // The form POST of the body (one character per byte) to the host's path over verified HTTPS,
@@ -29,9 +31,9 @@ struct ReferenciaTitular {
   QString fecha;
   bool operator==(const ReferenciaTitular&) const = default;
 };
-// From the open register form: the declarant's when the NIF is its NIF field's, else the
+// From the open taxpayer form: the declarant's when the NIF is its NIF field's, else the
 // spouse's reference with the date of the taxpayer's spouse row of that NIF; empty when neither.
-ReferenciaTitular RetornaNumRef(const QString& nif);
+ReferenciaTitular RetornaNumRef(const EntradaAbierta& entrada, const QString& nif);
 // From the register with the form closed: the code's row, the declarant's when the NIF is its
 // NIF, else the spouse's; without the row, the spouse row of that NIF and its taxpayer's
 // spouse reference. NIFs are compared without regard to case.

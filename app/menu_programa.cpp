@@ -11,6 +11,7 @@
 #include "declfiles/entrada_limites.h"
 #include "declfiles/imprimir.h"
 #include "editions/edicion.h"
+#include "entry/engine/entrada_abierta.h"
 #include "entry/engine/formulario_mnt.h"
 #include "entry/engine/secciones.h"
 #include "entry/register/calculadora.h"
@@ -62,43 +63,44 @@ AccionesPrincipal MenuPrograma(const Edicion& edicion, const PuertosMenu& p) {
 
   // "Datos generales".
   m.EntradaDatos = [&entrada = p.entrada](std::optional<int> seccion) { AbrirEntradaDatos(entrada, seccion); };
-  m.Entradas[14] = [&formularios = p.formularios] { AbrirTomaDeDatos(formularios); };
-  m.MnCod[0] = [] { Modal<CambiarDuplicarCodigo>('D', QString()); };
-  m.MnCod[5] = [] { Modal<CambiarDuplicarCodigo>('C', QString()); };
-  m.MnCod[10] = [] { Modal<TraspasarCodigos>('I'); };
-  m.MnCod[15] = [] { Modal<TraspasarCodigos>('E'); };
+  m.Entradas[OpMenu::TomaDatos] = [&formularios = p.formularios] { AbrirTomaDeDatos(formularios); };
+  m.MnCod[ItemCodigos::Duplicar] = [] { Modal<CambiarDuplicarCodigo>('D', QString()); };
+  m.MnCod[ItemCodigos::Cambiar] = [] { Modal<CambiarDuplicarCodigo>('C', QString()); };
+  m.MnCod[ItemCodigos::Importar] = [] { Modal<TraspasarCodigos>('I'); };
+  m.MnCod[ItemCodigos::Exportar] = [] { Modal<TraspasarCodigos>('E'); };
   if (v.calculo) {
     m.EntradaLimites = [] { return MostrarEntradaLimites(); };
     m.Imprimir = [&declaraciones = p.declaraciones](const QString& codigos) {
       ImprimirDesdeMenu(codigos, declaraciones);
     };
-    m.Entradas[5] = [&impresos = p.impresos] { AbrirImpresosPan(QStringLiteral("102"), impresos); };
-    m.Entradas[24] = [&impresos = p.impresos] { AbrirImpresosPan(QStringLiteral("108"), impresos); };
-    m.Entradas[26] = [&calculo = p.calculo] { Modal<RevisionRentas>(calculo); };
+    m.Entradas[OpMenu::Modelo102] = [&impresos = p.impresos] { AbrirImpresosPan(QStringLiteral("102"), impresos); };
+    m.Entradas[OpMenu::Modelo108] = [&impresos = p.impresos] { AbrirImpresosPan(QStringLiteral("108"), impresos); };
+    m.Entradas[OpMenu::RevisionRentas] = [&calculo = p.calculo] { Modal<RevisionRentas>(calculo); };
   }
 
   // "Accesos a la A.E.A.T.".
   if (v.calculo) {
-    m.Entradas[1] = [] { Modal<NumRefAEAT>(); };
-    m.Entradas[2] = [] { Modal<RefBorrador2>(); };
-    m.Entradas[3] = [] { AbrirEstadoDeclaracion(); };
-    m.Entradas[51] = [] { ModelosPresentadosPD(); };
+    m.Entradas[OpMenu::NumeroReferencia] = [] { Modal<NumRefAEAT>(); };
+    m.Entradas[OpMenu::DatosFiscalesNuevos] = [] { Modal<RefBorrador2>(); };
+    m.Entradas[OpMenu::EstadoDeclaracion] = [] { AbrirEstadoDeclaracion(); };
+    m.Entradas[OpMenu::ModelosEnviados] = [] { ModelosPresentadosPD(); };
   }
 
   // "Listados".
   if (v.calculo) {
-    m.Entradas[9] = [] { OpFichaContribuyentes(); };
-    for (int listado : {7, 10, 12, 13})
+    m.Entradas[OpMenu::FichaContribuyente] = [] { OpFichaContribuyentes(); };
+    for (OpMenu listado : {OpMenu::Maternidad, OpMenu::ListadoContribuyentes, OpMenu::ResultadoDeclaraciones,
+                           OpMenu::ImportesPendientes})
       m.Entradas[listado] = [listado, &calculo = p.calculo] { LanzarListado(listado, calculo); };
-    m.Entradas[11] = [&entrada = p.entrada] { OpResumenDatos(entrada); };
+    m.Entradas[OpMenu::ResumenDatos] = [&entrada = p.entrada] { OpResumenDatos(entrada); };
   }
 
-  // "Utilidades" (6, 17, 18, 22, 112 and 113 are the main window's own).
-  m.Entradas[16] = [&marcador = p.marcador] { MostrarTelEmail(marcador); };
-  m.Entradas[19] = [] { AbrirManualAgencia(); };
+  // "Utilidades" (the main window's own entries stay its own: OpcionesMenu()).
+  m.Entradas[OpMenu::TelefonosEmail] = [&marcador = p.marcador] { MostrarTelEmail(marcador); };
+  m.Entradas[OpMenu::ManualAgencia] = [] { AbrirManualAgencia(); };
   m.BuscarValor = [] { BuscarUnValor(); };
   m.AnalizarBaseDatos = [] { return AnalizarBasesDatos(); };
-  m.Entradas[23] = [] { MostrarAcercaDe(); };
+  m.Entradas[OpMenu::AcercaDe] = [] { MostrarAcercaDe(); };
   // The year transfer reads the previous edition's databases: an edition whose previous one is
   // outside the system (fiscal year 2019's, 2018) has none.
   if (EdicionDeEjercicio(edicion.ejercicio - 1)) m.TraspasoEjer = [] { Modal<TraspasoEjer>(); };
@@ -108,8 +110,8 @@ AccionesPrincipal MenuPrograma(const Edicion& edicion, const PuertosMenu& p) {
   // taxpayer form.
   if (v.calculo) {
     for (int persona : {0, 1})
-      m.MnDatosFiscales[persona] = [persona] {
-        VerDatosFiscalesPersona(persona, QStringLiteral("DF"), CampoEntradaDatos);
+      m.MnDatosFiscales[persona] = [persona, &entrada = p.entrada] {
+        VerDatosFiscalesPersona(persona, QStringLiteral("DF"), [&mnt = entrada.Mnt()](int i) { return CampoEntrada(mnt, i); });
       };
   }
 
@@ -129,10 +131,10 @@ AccionesPrincipal MenuPrograma(const Edicion& edicion, const PuertosMenu& p) {
 void MenuUtilidades2019(AccionesPrincipal& m) {
   m.CopiaSeguridad = [] { return AbrirCopiaPiezas(false); };
   m.RestaurarCopia = [] { return AbrirCopiaPiezas(true); };
-  m.Entradas[21] = [] {
+  m.Entradas[OpMenu::ActualizarManual] = [] {
     if (Principal* p = VentanaPrincipal()) ActualizarManual(*p);
   };
-  m.Entradas[25] = [] { AbrirImportacionExterna(); };
+  m.Entradas[OpMenu::ImportacionExterna] = [] { AbrirImportacionExterna(); };
 }
 
 }  // namespace vex

@@ -41,10 +41,6 @@ AccionesPrincipal CablearPrograma() {
   InstalarErroresPrograma();
   // A print to a file is offered in the office's declarations folder, as the declaration files are.
   InstalarCarpetaImpresion(&CarpetaDeclaraciones);
-  // The data-entry forms' rules, registered before any form is used.
-  RegistrarReglasEntradaDatos();
-  RegistrarReglasMiembrosUF();
-  RegistrarReglasSecciones();
   // The telephone list's dialer; the forms' F4 dial through their ports.
   static MarcadorModem modem;
   MarcadorTelefono& marcador = v.telefonoModem ? modem : SinPuerto<MarcadorTelefono>();

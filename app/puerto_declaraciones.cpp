@@ -4,8 +4,8 @@
 
 namespace vex {
 
-void DeclaracionesConAgencia::ValidarPat(const QString& carpeta, const QString& pares) {
-  MostrarValidarPat(carpeta, pares, directa_);
+void DeclaracionesConAgencia::ValidarPat(const QString& carpeta, const QString& pares, EntradaAbierta* entrada) {
+  MostrarValidarPat(carpeta, pares, directa_, entrada);
 }
 
 }  // namespace vex

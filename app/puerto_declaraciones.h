@@ -9,7 +9,7 @@ namespace vex {
 
 class DeclaracionesConAgencia final : public DeclaracionesDelPrograma {
  public:
-  void ValidarPat(const QString& carpeta, const QString& pares) override;
+  void ValidarPat(const QString& carpeta, const QString& pares, EntradaAbierta* entrada) override;
 
  private:
   PresentacionDirectaAgencia directa_;

@@ -20,7 +20,7 @@ void PuertoEntradaDatosPrograma::Precalculo(const QString& codigo) {
 bool PuertoEntradaDatosPrograma::ImprimirDisponible() const { return ventanas_.calculo; }
 
 void PuertoEntradaDatosPrograma::Imprimir(const QString& codigo) {
-  if (ventanas_.calculo) ImprimirDesdeEntradaDatos(codigo, declaraciones_);
+  if (ventanas_.calculo) ImprimirDesdeEntradaDatos(codigo, declaraciones_, mnt_.Entrada());
 }
 
 bool PuertoEntradaDatosPrograma::ResumenDatosDisponible() const { return ventanas_.calculo; }
@@ -35,18 +35,18 @@ void PuertoEntradaDatosPrograma::ExportarCodigo(QWidget& formulario, const QStri
 
 bool PuertoEntradaDatosPrograma::Notas(const QString& codigo, QString& nota) {
   // The fiscal-year 2019 edition has a notes dialog of its own.
-  return ventanas_.utilidades2019 ? EditarNotaEdicion2019(nota) : EditarNota(codigo, nota);
+  return ventanas_.utilidades2019 ? EditarNotaEdicion2019(nota, mnt_.Entrada()) : EditarNota(codigo, nota);
 }
 
 bool PuertoEntradaDatosPrograma::RefBorradorDisponible() const { return ventanas_.calculo; }
 
 std::optional<bool> PuertoEntradaDatosPrograma::RefBorrador(QString& declarante, QString& conyuge, bool conConyuge) {
   if (!ventanas_.calculo) return std::nullopt;
-  return RefBorradorEntradaDatos(declarante, conyuge, conConyuge);
+  return RefBorradorEntradaDatos(declarante, conyuge, conConyuge, mnt_.Entrada());
 }
 
 void PuertoEntradaDatosPrograma::DatosFiscales() {
-  if (ventanas_.calculo) DatosFiscalesEntradaDatos();
+  if (ventanas_.calculo) DatosFiscalesEntradaDatos(mnt_.Entrada());
 }
 
 void PuertoEntradaDatosPrograma::MarcarTelefono(const QString& numero) {

@@ -36,8 +36,9 @@ QString PuertoMntPrograma::Buscar(const Busqueda& busqueda, jet::Recordset& fila
 
 bool PuertoMntPrograma::VistaPreviaDisponible() const { return ventanas_.calculo; }
 
-void PuertoMntPrograma::VistaPrevia(const QString& indiceSeccion, const QString& codigo) {
-  if (ventanas_.calculo) MostrarVistaPrevia(indiceSeccion, codigo);
+// The window shows every section whichever asked for it.
+void PuertoMntPrograma::VistaPrevia(const QString&, const QString& codigo) {
+  if (ventanas_.calculo) MostrarVistaPrevia(codigo, Entrada());
 }
 
 bool PuertoMntPrograma::FichaDisponible() const { return ventanas_.calculo; }

@@ -69,8 +69,8 @@ bool SituarResultados(jet::Recordset& rs, const QString& codigo) {
 class Ejecucion {
  public:
   Ejecucion(Calculo& c, const ServiciosGeneracion& s, int modo, int opcion714, const QString& carpeta,
-            const QString& fecha)
-      : c_(c), s_(s), modo_(modo), opcion714_(opcion714), carpeta_(carpeta), fecha_(fecha) {}
+            const QString& fecha, EntradaAbierta* entrada)
+      : c_(c), s_(s), modo_(modo), opcion714_(opcion714), carpeta_(carpeta), fecha_(fecha), entrada_(entrada) {}
 
   ResultadoGeneracion Ejecutar(const QString& codigos) {
     // Every file of the run lays out from templates and a schema read once.
@@ -239,7 +239,7 @@ class Ejecucion {
     const auto& escritor = es714 ? s_.GenerarFichero714 : s_.GenerarXMLRenta;
     if (!escritor) return Fallo(codigo);
     std::vector<Currency> casillas2(casillas.size());
-    DeclaracionDebida d{c_, casillas, casillas2, fecha_, carpeta_, ruta, paginas, opcion714_};
+    DeclaracionDebida d{c_, casillas, casillas2, fecha_, carpeta_, ruta, paginas, opcion714_, entrada_};
     std::optional<QString> stem;
     try {
       stem = escritor(d);
@@ -256,6 +256,7 @@ class Ejecucion {
   const ServiciosGeneracion& s_;
   int modo_, opcion714_;
   QString carpeta_, fecha_;
+  EntradaAbierta* entrada_;
   bool unico_ = false;
   ResultadoGeneracion r_;
 };
@@ -298,8 +299,8 @@ std::optional<QString> RutaDeclaracion(const QString& carpeta, const QString& st
 
 ResultadoGeneracion GenerarFicherosDeclaraciones(Calculo& c, const ServiciosGeneracion& s, const QString& codigos,
                                                  int modo, int opcion714, const QString& carpeta,
-                                                 const QString& fecha) {
-  return Ejecucion(c, s, modo, opcion714, carpeta, fecha).Ejecutar(codigos);
+                                                 const QString& fecha, EntradaAbierta* entrada) {
+  return Ejecucion(c, s, modo, opcion714, carpeta, fecha, entrada).Ejecutar(codigos);
 }
 
 }  // namespace vex

@@ -17,6 +17,7 @@ namespace jet {
 class Database;
 }
 struct Calculo;
+class EntradaAbierta;
 
 // The amount format of the writers and fillers: two decimals, a minus sign, nothing for zero.
 inline QString FormatoImporteFicheros;
@@ -32,6 +33,9 @@ struct DeclaracionDebida {
   QString plantilla;  // the template's path
   int paginas = 0;
   int opcion714 = 0;
+  // The taxpayer form the print dialog was opened from, whose state field a written file marks;
+  // none from the main menu.
+  EntradaAbierta* entrada = nullptr;
 };
 
 struct ServiciosGeneracion {
@@ -56,10 +60,10 @@ struct ResultadoGeneracion {
 };
 
 // modo 1 generates files (models 100 and 714); any other mode the listing wording, model 100
-// only. carpeta ends in "/".
+// only. carpeta ends in "/"; entrada: the taxpayer form the run was started from, if any.
 ResultadoGeneracion GenerarFicherosDeclaraciones(Calculo& c, const ServiciosGeneracion& s, const QString& codigos,
                                                  int modo, int opcion714, const QString& carpeta,
-                                                 const QString& fecha);
+                                                 const QString& fecha, EntradaAbierta* entrada = nullptr);
 
 // The file of a stem in the declarations folder; nothing when the stem (built from a stored
 // tax ID) would leave the folder or is empty.

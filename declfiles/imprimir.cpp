@@ -92,9 +92,10 @@ QString HallazgosDeclaraciones(const QString& codigos) {
 }  // namespace
 
 // Without services its calculation fails.
-Imprimir::Imprimir(QWidget* parent) : Imprimir(SinPuerto<PuertoDeclaraciones>(), parent) {}
+Imprimir::Imprimir(QWidget* parent) : Imprimir(SinPuerto<PuertoDeclaraciones>(), nullptr, parent) {}
 
-Imprimir::Imprimir(PuertoDeclaraciones& servicios, QWidget* parent) : QDialog(parent), servicios_(servicios) {
+Imprimir::Imprimir(PuertoDeclaraciones& servicios, EntradaAbierta* entrada, QWidget* parent)
+    : QDialog(parent), servicios_(servicios), entrada_(entrada) {
   setObjectName(QStringLiteral("Imprimir"));
   setWindowTitle(QStringLiteral("Tipo de Impresión"));
   auto* rejilla = new QGridLayout(this);
@@ -149,7 +150,7 @@ bool Imprimir::Activar() {
   if (!primera_) return true;
   primera_ = false;
   repaint();
-  codigos_ = Tag;
+  codigos_ = Codigos;
   PunteroEspera();
   const bool ok = servicios_.CalcularRentas(codigos_);
   PunteroNormal();
@@ -210,7 +211,7 @@ void Imprimir::Aceptar() {
   ResultadoGeneracion r;
   if (calculo)
     r = GenerarFicherosDeclaraciones(*calculo, servicios_.Generacion(), codigos_, 1, 2, Recortar(cmp_[0]->text()),
-                                     textoFecha);
+                                     textoFecha, entrada_);
   else
     r.fallidos = codigos_.split(u'|', Qt::SkipEmptyParts);
   fallidos_ = r.fallidos;
@@ -237,7 +238,7 @@ void Imprimir::Aceptar() {
 void Imprimir::ValidarPatrimonio() {
   if (pares_.isEmpty()) return;
   PunteroEspera();
-  servicios_.ValidarPat(Recortar(cmp_[0]->text()), pares_);
+  servicios_.ValidarPat(Recortar(cmp_[0]->text()), pares_, entrada_);
   PunteroNormal();
 }
 
@@ -245,7 +246,7 @@ void Imprimir::ElegirCarpeta() {
   if (!image1_->isVisible()) return;
   PunteroEspera();
   SelecDir selector;
-  selector.Tag = Recortar(cmp_[0]->text()).isEmpty() ? DirectorioTemporal() : cmp_[0]->text();
+  selector.Inicio = Recortar(cmp_[0]->text()).isEmpty() ? DirectorioTemporal() : cmp_[0]->text();
   PunteroNormal();
   MostrarModal(selector);
   if (!selector.Elegida().isEmpty()) cmp_[0]->setText(selector.Elegida());
@@ -297,20 +298,19 @@ bool Imprimir::eventFilter(QObject* o, QEvent* e) {
 
 namespace {
 
-void Mostrar(const QString& codigos, const QString& origen, PuertoDeclaraciones& servicios) {
-  OrigenImpresion = origen;
-  Imprimir dialogo(servicios);
-  dialogo.Tag = codigos;
+void Mostrar(const QString& codigos, EntradaAbierta* entrada, PuertoDeclaraciones& servicios) {
+  Imprimir dialogo(servicios, entrada);
+  dialogo.Codigos = codigos;
   MostrarModal(dialogo);
 }
 
 }  // namespace
 
-void ImprimirDesdeEntradaDatos(const QString& codigo, PuertoDeclaraciones& servicios) {
-  Mostrar(codigo, QStringLiteral("E"), servicios);
+void ImprimirDesdeEntradaDatos(const QString& codigo, PuertoDeclaraciones& servicios, EntradaAbierta* entrada) {
+  Mostrar(codigo, entrada, servicios);
 }
 
-void ImprimirDesdeMenu(const QString& codigos, PuertoDeclaraciones& servicios) { Mostrar(codigos, QString(), servicios); }
+void ImprimirDesdeMenu(const QString& codigos, PuertoDeclaraciones& servicios) { Mostrar(codigos, nullptr, servicios); }
 
 // The calculation the print dialog runs when it opens and whose tables and last state the
 // writers read; made afresh for every dialog over the program's databases as they are then.

@@ -17,11 +17,8 @@ class QFrame;
 namespace vex {
 
 struct Calculo;
+class EntradaAbierta;
 class EtiquetaPulsable;
-
-// "E" when the dialog was opened from the taxpayer form, empty from the main menu; the writers
-// read it.
-inline QString OrigenImpresion;
 
 // What the dialog works with, which its opener hands it. The base class offers nothing: the
 // codes' calculation fails, there are no tables, the generation services are unset and no
@@ -35,8 +32,9 @@ class PuertoDeclaraciones {
   virtual Calculo* TablasCalculo() { return nullptr; }
   // The services of the generation run.
   virtual const ServiciosGeneracion& Generacion() const;
-  // The declaration-files window, shown modally with the folder and the pairs of the files.
-  virtual void ValidarPat(const QString& carpeta, const QString& pares) {}
+  // The declaration-files window, shown modally with the folder and the pairs of the files, over
+  // the taxpayer form the print dialog was opened from (none from the main menu).
+  virtual void ValidarPat(const QString& carpeta, const QString& pares, EntradaAbierta* entrada) {}
 };
 
 // The program's calculation and writers: the whole calculation over the program's databases,
@@ -69,11 +67,13 @@ class Imprimir : public QDialog {
  public:
   // servicios: the calculation, the run's services and the declaration-files window; it must
   // outlive the dialog. Without it the dialog closes on opening, its calculation failed.
-  explicit Imprimir(PuertoDeclaraciones& servicios, QWidget* parent = nullptr);
+  // entrada: the taxpayer form the dialog is opened from, which the files written mark and the
+  // declaration-files window reads; none from the main menu.
+  explicit Imprimir(PuertoDeclaraciones& servicios, EntradaAbierta* entrada = nullptr, QWidget* parent = nullptr);
   explicit Imprimir(QWidget* parent = nullptr);
 
   // The "|"-joined codes, set by the opener.
-  QString Tag;
+  QString Codigos;
 
   // The first activation: the codes recalculated; false when the dialog is to close.
   bool Activar();
@@ -85,6 +85,8 @@ class Imprimir : public QDialog {
 
   QLineEdit* Cmp(int i) const { return cmp_[i]; }
   QPushButton* CmOp(int i) const { return cmOp_[i]; }
+  // The taxpayer form it was opened from; none from the main menu.
+  EntradaAbierta* Entrada() const { return entrada_; }
   // The pairs list of the files produced, which CmOp(2) hands on.
   const QString& ParesGenerados() const { return pares_; }
   // The codes the last run could not generate.
@@ -99,6 +101,7 @@ class Imprimir : public QDialog {
   bool ValidarCarpetaEnvio();
 
   PuertoDeclaraciones& servicios_;
+  EntradaAbierta* entrada_;
   bool primera_ = true;
   QString codigos_;
   QString pares_;
@@ -110,8 +113,8 @@ class Imprimir : public QDialog {
 };
 
 // The taxpayer form's print button, once its own checks and save are done: the dialog for that
-// code, opened as from that form.
-void ImprimirDesdeEntradaDatos(const QString& codigo, PuertoDeclaraciones& servicios);
+// code, opened over that form.
+void ImprimirDesdeEntradaDatos(const QString& codigo, PuertoDeclaraciones& servicios, EntradaAbierta* entrada);
 // The main menu's opening, with the codes the range dialog returned.
 void ImprimirDesdeMenu(const QString& codigos, PuertoDeclaraciones& servicios);
 

@@ -204,7 +204,7 @@ class Escritor {
         Grabar(*ruta, Texto());
         grabando = false;
         MarcarListada();
-        MarcarFormularioListado();
+        MarcarFormularioListado(d_.entrada);
         return stem_;
       } catch (const Error& error) {
         // A file that could not be written is still the old one, whole (and one another

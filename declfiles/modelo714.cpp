@@ -13,7 +13,7 @@
 #include "declfiles/plantillas.h"
 #include "editions/edicion.h"
 #include "entry/engine/campos.h"
-#include "entry/engine/secciones.h"
+#include "entry/engine/entrada_abierta.h"
 #include "platform/base/ansi.h"
 #include "platform/base/error.h"
 #include "platform/base/informe_errores.h"
@@ -135,7 +135,7 @@ class Escritor714 {
     QString texto = BloqueApertura714(*ed_, lenguaje, NifDesarrollador()) + registros.join(QString()) + ed_->cierre;
     texto.remove(u'\r').remove(u'\n');
     if (!Grabar(*ruta, texto)) return std::nullopt;
-    MarcarFormularioListado();
+    MarcarFormularioListado(d_.entrada);
     return stem_;
   }
 
@@ -421,10 +421,9 @@ RegistroPersona RegistroPersona714(const jet::Recordset& rs, char forma, bool ex
   return r;
 }
 
-void MarcarFormularioListado() {
-  if (OrigenImpresion != QLatin1String("E")) return;
-  if (QWidget* f = FormEntradaDatos())
-    if (QLineEdit* campo = Cmp(*f, 28)) campo->setText(QStringLiteral("2-Listada"));
+void MarcarFormularioListado(EntradaAbierta* entrada) {
+  if (!entrada) return;
+  if (QLineEdit* campo = Cmp(entrada->Formulario(), 28)) campo->setText(QStringLiteral("2-Listada"));
 }
 
 std::optional<QString> GenerarFichero714(DeclaracionDebida& d) { return Escritor714(d).Ejecutar(); }

@@ -11,6 +11,7 @@
 namespace vex {
 
 struct DeclaracionDebida;
+class EntradaAbierta;
 struct ServiciosGeneracion;
 namespace jet { class Recordset; }
 
@@ -33,8 +34,9 @@ QString BloqueApertura714(const EdicionFichero714& ed, const QString& lenguajePD
 // when the taxpayer's CambioDomicilio is "Sí".
 RegistroPersona RegistroPersona714(const jet::Recordset& rs, char forma, bool extranjero);
 
-// Field 28 of the open taxpayer form becomes "2-Listada" when the print dialog was opened from it.
-void MarcarFormularioListado();
+// Field 28 of the taxpayer form the print dialog was opened from becomes "2-Listada"; nothing
+// without one.
+void MarcarFormularioListado(EntradaAbierta* entrada);
 
 // Writes the file of the row on which the run stands; its stem ("NIF1") once it is complete,
 // nothing when no complete file could be written.

@@ -2,15 +2,16 @@
 // The tax scales of a fiscal year as its law prints them: brackets from the highest lower limit
 // down to the bracket that starts at 0, each with the cumulative quota at its limit and its
 // marginal rate. The quotas are the printed ones (sums of rounded amounts), so a quota may be a
-// cent away from the exact product of the bracket below. The calculation copies these rows into
-// its working tables once per declaration column.
+// cent away from the exact product of the bracket below. The figures are rows of the edition's
+// parameter file, which the law reader resolves (`Ley::escalas`, calc/core/ley.h); the
+// calculation copies them into its working tables once per declaration column.
 //
 // A bracket holds a base that stands to its limit as `desde` says: from the limit itself (">=")
 // where the law prints the scale as a table ("base liquidable hasta ... cuota íntegra"), only
 // above it (">") where the law states the bracket's quota apart ("cuando la base liquidable sea
 // superior a ... la cuota íntegra será de ..."); a base on the limit then takes the bracket below.
 #include <cstdint>
-#include <span>
+#include <vector>
 
 #include "editions/comparacion.h"
 #include "platform/base/currency.h"
@@ -33,27 +34,23 @@ struct TramoPatrimonio {
 // early in the year; the other communities leave it empty (one scale serves either way).
 struct EscalaComunidad {
   int comunidad;
-  std::span<const TramoRenta> tramos;
-  std::span<const TramoRenta> tramosPeriodoCorto = {};
+  std::vector<TramoRenta> tramos;
+  std::vector<TramoRenta> tramosPeriodoCorto = {};
 };
 
 struct PatrimonioComunidad {
   int comunidad;
-  std::span<const TramoPatrimonio> tramos;
+  std::vector<TramoPatrimonio> tramos;
 };
 
 struct EscalasEjercicio {
-  std::span<const TramoRenta> estatal;
+  std::vector<TramoRenta> estatal;
   // The regional scale of every community without one of its own.
-  std::span<const TramoRenta> autonomicaGeneral;
-  std::span<const TramoPatrimonio> patrimonioEstatal;
-  std::span<const EscalaComunidad> autonomicas;
-  std::span<const PatrimonioComunidad> patrimonios;
+  std::vector<TramoRenta> autonomicaGeneral;
+  std::vector<TramoPatrimonio> patrimonioEstatal;
+  std::vector<EscalaComunidad> autonomicas;
+  std::vector<PatrimonioComunidad> patrimonios;
 };
-
-// The scales of a fiscal year; none for a year whose edition does not supply them.
-const EscalasEjercicio* EscalasDeEjercicio(int ejercicio);
-const EscalasEjercicio& EscalasFy2022();
 
 namespace literales {
 

@@ -112,12 +112,9 @@ Ficha::Ficha(QWidget* padre) : QDialog(padre) {
 }
 
 void Ficha::FijarContribuyente(const QString& codigo, const QString& nombre) {
-  setProperty("Tag", codigo);
-  setProperty("IndiceSeccion", nombre);
+  codigo_ = codigo;
+  nombre_ = nombre;
 }
-
-QString Ficha::Codigo() const { return property("Tag").toString(); }
-QString Ficha::Nombre() const { return property("IndiceSeccion").toString(); }
 
 QCheckBox* Ficha::ChOp(int i) const { return findChild<QCheckBox*>(QStringLiteral("ChOp_%1").arg(i)); }
 QPushButton* Ficha::CmOp(int i) const { return findChild<QPushButton*>(QStringLiteral("CmOp_%1").arg(i)); }
@@ -255,7 +252,6 @@ SalidaParte ListarSubFicha(int indice, const QString& codigo, const QString& lin
       AgregarFormatosExportacion(informe);
       Abiertos()[informe.nombre] = informe;
       VistaInforme vista(Abiertos()[informe.nombre], datos);
-      vista.setProperty("Tag", informe.tag);
       vista.AlFallar = [](const Error& e) { TratarError(kImpreso, kRutina, e); };
       AjustarFormInforme(vista, 0, 0, false);
       PunteroNormal();

@@ -22,11 +22,10 @@ class Ficha : public QDialog {
  public:
   explicit Ficha(QWidget* padre = nullptr);
 
-  // What the opener sets before showing it: the code in the "Tag" property and the taxpayer's
-  // name in "IndiceSeccion".
+  // What the opener sets before showing it: the taxpayer's code and name.
   void FijarContribuyente(const QString& codigo, const QString& nombre);
-  QString Codigo() const;
-  QString Nombre() const;
+  const QString& Codigo() const { return codigo_; }
+  const QString& Nombre() const { return nombre_; }
 
   QLabel* LbCod() const { return lbCod_; }
   QCheckBox* ChOp(int indice) const;
@@ -47,6 +46,7 @@ class Ficha : public QDialog {
  private:
   QLabel* lbCod_;
   QCheckBox* portada_;
+  QString codigo_, nombre_;
   bool activada_ = false;
 };
 

@@ -38,7 +38,7 @@ struct FilaEscala {
 // The open form: one at a time, shared by the window and the printing routines.
 struct Impreso {
   QString modelo;             // "102", "108" ...
-  QString clase = "T";        // first letter of the window's Tag: "A" annual, else typed
+  QString clase = "T";        // the window's form class: "A" annual, else typed
   QString tipo;               // quarter, holder or "A"
   QString codigo;             // taxpayer code
   QString propietario = "E";  // owner letter prefixed to the code in Liquidaciones

@@ -256,15 +256,15 @@ void ImpresosPan::Form_Activate() {
   primeraActivacion_ = false;
   if (!tablasAbiertas_) return CerrarSinPreguntas();
   setWindowTitle(Parametro);
-  imp_.clase = tag_.left(1);
-  imp_.modelo = tag_.mid(1);
+  imp_.clase = clase_;
+  imp_.modelo = modelo_;
   if (imp_.modelo == "108" || imp_.modelo == "104") {
     QFont f = font();
     f.setPointSize(8);
     for (QWidget* w : {static_cast<QWidget*>(Cmp(0)), static_cast<QWidget*>(Cmp(1)), static_cast<QWidget*>(pcFondo_)})
       w->setFont(f);
   }
-  const QString letra = tag_.startsWith('A') ? "A" : "1";
+  const QString letra = clase_ == QLatin1String("A") ? "A" : "1";
   const QString portada = CarpetaEdicion() + imp_.ClaveModelo() + letra + "01.JPG";
   if (QFileInfo::exists(portada)) PresentarJPG(portada);
   Parametro.clear();
@@ -718,7 +718,7 @@ void ImpresosPan::OpCambioCodigo() {
   if (imp_.modelo == "102" || imp_.modelo == "108") {
     Parametro = ElegirSocio();
   } else {
-    SelecCodigo d(tag_.startsWith('A') ? "A" : "1");
+    SelecCodigo d(clase_ == QLatin1String("A") ? "A" : "1");
     MostrarModal(d);
     Parametro = d.Parametro;
   }
@@ -787,7 +787,7 @@ void ImpresosPan::keyPressEvent(QKeyEvent* e) {
 void AbrirImpresosPan(const QString& modelo, PuertoFormularios& acciones) {
   ImpresosPan v(acciones);
   v.Parametro = QStringLiteral("Modelo ") + modelo;
-  v.FijarTag("T" + modelo);
+  v.FijarImpreso(QStringLiteral("T"), modelo);
   MostrarModal(v);
 }
 

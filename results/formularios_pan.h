@@ -1,6 +1,6 @@
 #pragma once
 // "ImpresosPan": the official form on screen, sheet by sheet over its pictures. The main menu
-// sets the caption into Parametro and the Tag ("T102", "T108"); the first showing asks the
+// sets the caption into Parametro and the form (class "T", model "102" or "108"); the first showing asks the
 // taxpayer and the holder (102) or the quarter, loads the form (formularios.h) and shows sheet 1.
 // Controls by name: the viewport "PcWin" with the sheet area "PcFondo" and the edit boxes
 // "Cmp_0" (numeric types) and "Cmp_1" ("A", "F") inside it, the scroll bar "Vs", the message bar
@@ -54,7 +54,11 @@ class ImpresosPan : public QDialog {
   ~ImpresosPan() override;
 
   QString Parametro;
-  void FijarTag(const QString& tag) { tag_ = tag; }
+  // The form to show: its class ("T" typed, "A" annual) and model ("102").
+  void FijarImpreso(const QString& clase, const QString& modelo) {
+    clase_ = clase;
+    modelo_ = modelo;
+  }
 
   Impreso& Form() { return imp_; }
   int HojaActual() const { return hoja_; }
@@ -121,7 +125,7 @@ class ImpresosPan : public QDialog {
 
   PuertoFormularios& acciones_;
   Impreso imp_;
-  QString tag_;
+  QString clase_, modelo_;
   int hoja_ = 1, ultimaHoja_ = 0, campo_ = -1, cambiado_ = 0;
   bool primeraActivacion_ = true, tablasAbiertas_ = false, avisoHoja_ = true;
   bool guardia_[2] = {true, true};

@@ -23,19 +23,18 @@ const QString kUltimoCodigo = QStringLiteral("UltimoCodigoKWO");
 bool EsIntro(int tecla) { return tecla == Qt::Key_Return || tecla == Qt::Key_Enter; }
 }  // namespace
 
-SelecCodigo::SelecCodigo(const QString& tag, QWidget* padre)
+SelecCodigo::SelecCodigo(const QString& trimestre, QWidget* padre)
     : SelectorCodigo(QStringLiteral("SelecCodigo"), QStringLiteral("- Se ha de informar un Código."),
                      QStringLiteral("&Salir"), padre),
-      tag_(tag) {
-  setProperty("Tag", tag);
+      trimestre_(trimestre) {
   QLineEdit* codigo = CrearCampo(0, QRect(86, 14, 96, 22), QStringLiteral("Código"));
   codigo->setMaxLength(9);
   ImBrw()->move(codigo->x() + codigo->width() + 4, codigo->y());
-  QLineEdit* trimestre = CrearCampo(1, QRect(86, 46, 30, 22), QStringLiteral("Trimestre"));
-  trimestre->setMaxLength(1);
+  QLineEdit* campoTrimestre = CrearCampo(1, QRect(86, 46, 30, 22), QStringLiteral("Trimestre"));
+  campoTrimestre->setMaxLength(1);
   Ajustar(300, 84);
   FormInicializar(*this, 0, 0, true, true);
-  for (QLineEdit* c : {codigo, trimestre}) {
+  for (QLineEdit* c : {codigo, campoTrimestre}) {
     FijarColorFondo(*c, ColorTema5);
     FijarColorTexto(*c, ColorTexto);
   }
@@ -43,12 +42,12 @@ SelecCodigo::SelecCodigo(const QString& tag, QWidget* padre)
 
 void SelecCodigo::AlActivar() {
   FijarTexto(*Cmp(0), LeerIni(FicheroIniGeneral, kGeneral, kUltimoCodigo));
-  FijarTexto(*Cmp(1), tag_);
+  FijarTexto(*Cmp(1), trimestre_);
   QLabel* lb = findChild<QLabel*>(QStringLiteral("Lb_1"));
-  const bool anual = tag_ == "A";
+  const bool anual = trimestre_ == "A";
   Cmp(1)->setVisible(!anual);
   if (lb) lb->setVisible(!anual);
-  Cmp(1)->setEnabled(tag_ != "4");
+  Cmp(1)->setEnabled(trimestre_ != "4");
   PunteroNormal();
 }
 
@@ -68,7 +67,7 @@ bool SelecCodigo::Validaciones() {
     }
     if (!existe) hallazgos << QStringLiteral("- No existe el código ") + codigo + u'.';
   }
-  if (tag_ != "A") {
+  if (trimestre_ != "A") {
     // Exactly one digit 1 to 4: the answer is read by fixed positions.
     const QString t = Recortar(Cmp(1)->text());
     if (t.size() != 1 || t[0] < u'1' || t[0] > u'4') {
@@ -86,7 +85,7 @@ bool SelecCodigo::Validaciones() {
 
 void SelecCodigo::Responder() {
   const QString codigo = Cmp(0)->text();
-  const QString trimestre = tag_ == "A" ? QStringLiteral("A") : Recortar(Cmp(1)->text());
+  const QString trimestre = trimestre_ == "A" ? QStringLiteral("A") : Recortar(Cmp(1)->text());
   Parametro = QStringLiteral("E,") + trimestre + u',' + Recortar(codigo);
   GrabarIni(FicheroIniGeneral, kGeneral, kUltimoCodigo, Recortar(codigo));
 }

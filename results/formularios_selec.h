@@ -1,6 +1,6 @@
 #pragma once
-// "SelecCodigo": the taxpayer code and the quarter of a quarterly official form. Its Tag: ""
-// asks the quarter, "A" hides it (annual form), "4" shows it disabled, another digit proposes
+// "SelecCodigo": the taxpayer code and the quarter of a quarterly official form. The quarter it
+// is built with: "" asks the quarter, "A" hides it (annual form), "4" shows it disabled, another digit proposes
 // it. The answer, in Parametro: "E," + quarter + "," + code; empty when the user left.
 #include <QString>
 
@@ -11,7 +11,7 @@ namespace vex {
 class SelecCodigo : public SelectorCodigo {
   Q_OBJECT
  public:
-  explicit SelecCodigo(const QString& tag, QWidget* padre = nullptr);
+  explicit SelecCodigo(const QString& trimestre, QWidget* padre = nullptr);
   QString Parametro;
   bool Validaciones() override;
 
@@ -22,7 +22,7 @@ class SelecCodigo : public SelectorCodigo {
   bool Cmp_KeyDown(int indice, int tecla, Qt::KeyboardModifiers estado) override;
 
  private:
-  QString tag_;
+  QString trimestre_;
 };
 
 }  // namespace vex

@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <vector>
 
+#include "entry/engine/formulario_mnt.h"
 #include "entry/engine/secciones.h"
 #include "platform/base/texto_es.h"
 #include "platform/print/composicion.h"
@@ -120,7 +121,7 @@ void ImprimirConMarco(const Composicion& c, PaginaTwips& p) {
 void ImprimirLiquidacion(Precalculo& pantalla) {
   const int pagina = pantalla.PaginaActual() == 1 ? 1 : 0;
   ImprimirConDialogo(&pantalla, pantalla.objectName(), QStringLiteral("ImprimirLiquidacion()"), [&](PaginaTwips& p) {
-    const QString codigo = CodigoEntradaDatos().trimmed();
+    const QString codigo = pantalla.Codigo().trimmed();
     const auto* lista = pantalla.findChild<const QComboBox*>(QStringLiteral("Cb_") + QString::number(pagina));
     const int pos = lista ? lista->currentIndex() : -1;
     QString nombre;
@@ -148,10 +149,11 @@ void ImprimirResultados(Precalculo& pantalla, int pagina) {
 
 void VentanasResultados::Imprimir(Precalculo& pantalla, int pagina) { ImprimirResultados(pantalla, pagina); }
 
-void VentanasResultados::Resumen(Precalculo& pantalla, const QString& lista) {
-  vex::Resumen ventana(&pantalla, &pantalla);
-  ventana.FijarTag(lista);
+bool VentanasResultados::Resumen(Precalculo& pantalla, const QString& lista) {
+  vex::Resumen ventana(pantalla.Secciones().Entrada(), &pantalla);
+  ventana.FijarLista(lista);
   MostrarModal(ventana);
+  return ventana.Elegida();
 }
 
 }  // namespace vex

@@ -44,7 +44,7 @@ class VentanasResultados final : public PuertoResultados {
   bool ImprimirDisponible() const override { return true; }
   void Imprimir(Precalculo& pantalla, int pagina) override;
   bool ResumenDisponible() const override { return true; }
-  void Resumen(Precalculo& pantalla, const QString& lista) override;
+  bool Resumen(Precalculo& pantalla, const QString& lista) override;
 };
 
 }  // namespace vex

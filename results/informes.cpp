@@ -242,7 +242,6 @@ void MostrarListado(Informe& informe, const DatosInforme& datos, const QString& 
   informe.FijarTexto(QLatin1String(Informe::kPiePagina), QStringLiteral("LbEmpresa"), NombreDespacho());
   AgregarFormatosExportacion(informe);
   VistaInforme vista(informe, datos);
-  vista.setProperty("Tag", informe.tag);
   vista.AlFallar = [rutina](const Error& e) { TratarError(QStringLiteral("Rutinas Impreso"), rutina, e); };
   AjustarFormInforme(vista, 0, 0, false);
   PunteroNormal();

@@ -54,7 +54,7 @@ LimitesCod::LimitesCod(QWidget* padre)
 QRadioButton* LimitesCod::Op(int i) const { return findChild<QRadioButton*>(QStringLiteral("Op_%1").arg(i)); }
 
 void LimitesCod::ModoSoloCodigos() {
-  setProperty("Tag", QStringLiteral("T"));
+  soloCodigos_ = true;
   marco_->hide();
   const int alto = Pixeles(2650);
   const int arriba = alto - 28 - 12;
@@ -63,7 +63,6 @@ void LimitesCod::ModoSoloCodigos() {
 }
 
 void LimitesCod::AlActivar() {
-  modo_ = property("Tag").toString();
   FijarTexto(*Cmp(0), QString());
   FijarTexto(*Cmp(1), SoloCodigos() ? QString() : QStringLiteral("ZZZZZZZZZ"));
   for (int i : {0, 1}) {

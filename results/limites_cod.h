@@ -2,7 +2,7 @@
 // The code-range dialog of the listings, "LimitesCod" (caption "Seleccionar Contribuyentes
 // ..."): "Desde" (Cmp_0) and "Hasta" (Cmp_1), the order under "Clasificado por :" (Fr_0: Op_0
 // "N.I.F.", Op_1 "Apellidos y nombre", Op_2 "Código", the last one chosen), "&Aceptar" (CmOp_1)
-// and "&Salir" (CmOp_0). Its "Tag" property "T" chooses the codes-only mode of the code export.
+// and "&Salir" (CmOp_0). ModoSoloCodigos chooses the codes-only mode of the code export.
 // Its answer, Respuesta(): the two limits blank-padded (cut) to 9 characters joined by ",", in
 // listing mode followed by "," and the order column ("Nif", "Apellido1", "Codigo"); none when
 // the dialog was left.
@@ -24,10 +24,10 @@ class LimitesCod : public SelectorCodigo {
   explicit LimitesCod(QWidget* padre = nullptr);
 
   QRadioButton* Op(int indice) const;
-  // What the caller of the codes-only mode does before showing it: the Tag "T", the order
+  // What the caller of the codes-only mode does before showing it: the mode chosen, the order
   // hidden, the commands moved up and the window 2650 twips high.
   void ModoSoloCodigos();
-  bool SoloCodigos() const { return modo_ == u"T"; }
+  bool SoloCodigos() const { return soloCodigos_; }
   bool Validaciones() override;
   const std::optional<QString>& Respuesta() const { return respuesta_; }
 
@@ -41,7 +41,7 @@ class LimitesCod : public SelectorCodigo {
 
  private:
   QGroupBox* marco_;
-  QString modo_;
+  bool soloCodigos_ = false;
   int campoBusqueda_ = 0;
   std::optional<QString> respuesta_;
 };

@@ -169,12 +169,10 @@ void RevisionRentas::OpInicio() {
       if (nuevoCodigo) {
         ultimo = codigo;
         calculado = true;
-        bool ok = true;
-        QString aviso;
+        bool ok = false;
         try {
-          calculo_.Calcular(codigo.trimmed(), ok, aviso);
+          ok = calculo_.Calcular(codigo.trimmed()).ok;
         } catch (const std::exception&) {
-          ok = false;
         }
         recalculada = ok;
         // The run has its own record sets; the shared one is placed again for the names.

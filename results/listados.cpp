@@ -196,13 +196,13 @@ void ListadoResultadoDeclaraciones(PuertoCalculo& calculo) {
 
 // ---- Menu ----
 
-void LanzarListado(int entrada, PuertoCalculo& calculo) {
+void LanzarListado(OpMenu entrada, PuertoCalculo& calculo) {
   PunteroEspera();
   switch (entrada) {
-    case 7: ListadoMaternidad(); break;
-    case 10: ListadoContribuyentes(); break;
-    case 12: ListadoResultadoDeclaraciones(calculo); break;
-    case 13: ErrorListadoCantidadesPendientes(calculo); break;
+    case OpMenu::Maternidad: ListadoMaternidad(); break;
+    case OpMenu::ListadoContribuyentes: ListadoContribuyentes(); break;
+    case OpMenu::ResultadoDeclaraciones: ListadoResultadoDeclaraciones(calculo); break;
+    case OpMenu::ImportesPendientes: ErrorListadoCantidadesPendientes(calculo); break;
     default: break;
   }
   PunteroNormal();

@@ -7,6 +7,7 @@
 
 #include "platform/print/informe.h"
 #include "results/puerto_calculo.h"
+#include "shell/menu_principal.h"
 
 namespace vex {
 
@@ -18,8 +19,9 @@ Informe InformeContribuyentes();
 // The codes of the range calculated again in batch mode through calculo, then the report.
 void ListadoResultadoDeclaraciones(PuertoCalculo& calculo);
 
-// The main menu's listings by entry number (7, 10, 12 and 13 so far), with the hourglass meanwhile;
-// other numbers run nothing. Entries 12 and 13 calculate through calculo.
-void LanzarListado(int entrada, PuertoCalculo& calculo);
+// The main menu's listings by their entry, with the hourglass meanwhile; other entries run
+// nothing. "Resultado de declaraciones" and "Importes pendientes de compensar" calculate
+// through calculo.
+void LanzarListado(OpMenu entrada, PuertoCalculo& calculo);
 
 }  // namespace vex

@@ -87,7 +87,7 @@ void Colores(QWidget* w, const QColor& texto, const QColor& fondo) {
 
 }  // namespace
 
-PreCalDedAuto::PreCalDedAuto(QWidget* padre) : QDialog(padre) {
+PreCalDedAuto::PreCalDedAuto(int pagina, QWidget* padre) : QDialog(padre), pagina_(pagina) {
   setObjectName(QStringLiteral("PreCalDedAuto"));
   setWindowTitle(QStringLiteral("Deducciones Autonómicas"));
   const auto lineas = LineasAutonomicas();
@@ -161,7 +161,7 @@ void PreCalDedAuto::showEvent(QShowEvent* e) {
 void PreCalDedAuto::Form_Activate() {
   if (!primera_) return;
   primera_ = false;
-  int p = int(Val(QString(QStringLiteral("0") + tag_)));
+  int p = pagina_;
   if (p < 0 || p >= int(pc_.size())) p = 0;
   QWidget* pg = pc_[std::size_t(p)];
   const QSize pagina = pg->size();

@@ -1,8 +1,8 @@
 #pragma once
 // The window of the regional deductions of one declaration: a page per community ("Pc_0" ..
 // "Pc_14"), the captions "Lb_<i>" and the amounts "Cmp_0" .. "Cmp_334" that the result screen
-// fills, and "&Salir" ("CmOp"). The Tag holds the page to show; it shows in the frame "PcMarco",
-// which scrolls when the page is taller than the screen leaves room for.
+// fills, and "&Salir" ("CmOp"). The page asked for shows in the frame "PcMarco", which scrolls
+// when the page is taller than the screen leaves room for.
 #include <QDialog>
 #include <QString>
 #include <array>
@@ -15,13 +15,13 @@ namespace vex {
 
 class PreCalDedAuto : public QDialog {
  public:
-  explicit PreCalDedAuto(QWidget* padre = nullptr);
+  // pagina: the community's page to show (the first for one out of range).
+  explicit PreCalDedAuto(int pagina = 0, QWidget* padre = nullptr);
 
   QLabel* Cmp(int indice) const { return cmp_.at(std::size_t(indice)); }
   QWidget* Pagina(int pagina) const { return pc_.at(std::size_t(pagina)); }
-  QString Tag() const { return tag_; }
-  void FijarTag(const QString& tag) { tag_ = tag; }
-  // The first display: the page of the Tag, the window sized around it.
+  int PaginaPedida() const { return pagina_; }
+  // The first display: the page asked for, the window sized around it.
   void Form_Activate();
 
  protected:
@@ -32,7 +32,7 @@ class PreCalDedAuto : public QDialog {
   std::array<QWidget*, 15> pc_{};
   QScrollArea* marco_ = nullptr;
   QPushButton* salir_ = nullptr;
-  QString tag_;
+  int pagina_;
   bool primera_ = true;
 };
 

@@ -20,7 +20,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "calc/core/ley.h"
 #include "editions/edicion.h"
+#include "entry/engine/entrada_abierta.h"
 #include "entry/engine/formulario_mnt.h"
 #include "entry/engine/rueda.h"
 #include "entry/engine/secciones.h"
@@ -76,19 +78,22 @@ int SeccionDeItem(int item) {
 QString Ejercicio() { return EdicionActual().Ejercicio(); }
 QString EjercicioAnterior() { return QString::number(EdicionActual().ejercicio - 1); }
 
-// An amount as the pages show it: euros "#,##0.00;-#,##0.00;#"; pesetas rounded, "#,###", with
-// a final "01" or "99" made "00".
+// An amount as the pages show it: euros "#,##0.00;-#,##0.00;#"; pesetas at the edition's
+// conversion rate, rounded, "#,###", with a final "01" or "99" made "00" (none without the rate).
 QString TextoImporte(Currency importe, const QString& moneda) {
   if (moneda == QLatin1String("E")) return FormatoNumero(importe, kPatron);
-  const double pesetas = std::floor(importe.ADouble() * 166.386 + 0.5);
+  const Ley* ley = LeyDeEjercicio(EdicionActual().ejercicio);
+  if (!ley) return QString();
+  const double pesetas = std::floor(importe.ADouble() * ley->euro.pesetasPorEuro.ADouble() + 0.5);
   QString t = FormatoNumero(pesetas, u"#,###");
   if (t.endsWith(QLatin1String("01")) || t.endsWith(QLatin1String("99"))) t = t.left(t.size() - 2) + "00";
   return t;
 }
 
-QString NombreDeclarante() {
-  return CampoEntradaDatos(1) + QStringLiteral("  ") + CampoEntradaDatos(2) + QStringLiteral("  ") +
-         CampoEntradaDatos(3);
+// The name on the taxpayer form open on the port.
+QString NombreDeclarante(const PuertoMnt& secciones) {
+  return CampoEntrada(secciones, 1) + QStringLiteral("  ") + CampoEntrada(secciones, 2) + QStringLiteral("  ") +
+         CampoEntrada(secciones, 3);
 }
 
 // A step of the loading; false when it failed and was not retried (already reported).
@@ -122,11 +127,12 @@ void Colorear(QWidget* w, const QColor& texto, const QColor& fondo = QColor()) {
 
 // Without a calculation every run fails; without printing or the summary their buttons stay
 // disabled.
-Precalculo::Precalculo(QWidget* padre)
-    : Precalculo(SinPuerto<PuertoCalculo>(), SinPuerto<PuertoResultados>(), SinPuerto<PuertoMnt>(), padre) {}
+Precalculo::Precalculo(const QString& codigo, QWidget* padre)
+    : Precalculo(codigo, SinPuerto<PuertoCalculo>(), SinPuerto<PuertoResultados>(), SinPuerto<PuertoMnt>(), padre) {}
 
-Precalculo::Precalculo(PuertoCalculo& calculo, PuertoResultados& ventanas, PuertoMnt& secciones, QWidget* padre)
-    : QDialog(padre), calculo_(calculo), ventanas_(ventanas), secciones_(secciones) {
+Precalculo::Precalculo(const QString& codigo, PuertoCalculo& calculo, PuertoResultados& ventanas,
+                       PuertoMnt& secciones, QWidget* padre)
+    : QDialog(padre), calculo_(calculo), ventanas_(ventanas), secciones_(secciones), codigo_(codigo) {
   setObjectName(kVentana);
   primeraActivacion_ = true;
   listaPreparada_ = true;
@@ -493,17 +499,14 @@ void Precalculo::done(int resultado) {
 // ---- The run and the lists ----
 
 bool Precalculo::Calcular() {
-  bool ok = true;
-  QString aviso;
-  calculo_.Calcular(codigo_, ok, aviso);
-  avisoCalculo_ = aviso;
-  return ok;
+  const ResultadoCalculo r = calculo_.Calcular(codigo_);
+  avisoCalculo_ = r.aviso;
+  return r.ok;
 }
 
 void Precalculo::Form_Activate() {
   if (!primeraActivacion_) return;
   primeraActivacion_ = false;
-  codigo_ = tag_;
   pcWin_->setFocus();
   update();
   if (!Calcular()) {
@@ -724,7 +727,10 @@ bool Precalculo::eventFilter(QObject* objeto, QEvent* evento) {
   }
   for (QWidget* p : pc_) {
     if (objeto != p || tipo != QEvent::KeyPress) continue;
-    TeclaEnPagina(static_cast<QKeyEvent*>(evento)->key());
+    const int tecla = static_cast<QKeyEvent*>(evento)->key();
+    // Tab and Escape are the window's: the keyboard moves on to its controls, or leaves.
+    if (tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab || tecla == Qt::Key_Escape) return false;
+    TeclaEnPagina(tecla);
     return true;
   }
   if (tipo == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(evento)->button() == Qt::RightButton) {
@@ -741,6 +747,9 @@ bool Precalculo::eventFilter(QObject* objeto, QEvent* evento) {
 
 // ---- Buttons and jumps ----
 
+// Escape and the title bar leave as "&Salir" does; a failed run ends with Rejected by itself.
+void Precalculo::reject() { CmOp_Click(0); }
+
 void Precalculo::CmOp_Click(int indice) {
   pc_[std::size_t(paginaActual_)]->setFocus();
   switch (indice) {
@@ -751,20 +760,19 @@ void Precalculo::CmOp_Click(int indice) {
     case 2:
       if (ventanas_.ResumenDisponible()) {
         PunteroEspera();
-        ventanas_.Resumen(*this, ListaResumen());
+        const bool elegida = ventanas_.Resumen(*this, ListaResumen());
         PunteroNormal();
-        if (tag_ == QLatin1String("Salir")) done(QDialog::Accepted);
+        if (elegida) done(QDialog::Accepted);
       }
       break;
     case 3: {
       if (paginaActual_ == 1) break;
       PunteroEspera();
-      PreCalDedAuto ventana(this);
+      PreCalDedAuto ventana(paginaAutonomica_, this);
       const int pos = cb_[std::size_t(paginaActual_)]->currentIndex();
       if (pos >= 0 && pos < kSlots)
         for (int i = 0; i < kImportesAutonomicos; ++i)
           ventana.Cmp(i)->setText(FormatoNumero(declaraciones_[std::size_t(pos)].autonomicos[std::size_t(i)], kPatron));
-      ventana.FijarTag(QString::number(paginaAutonomica_));
       MostrarModal(ventana);
       PunteroNormal();
       break;
@@ -788,7 +796,7 @@ void Precalculo::IrAPantalla(int item) {
       Colorear(pestana, ColorResalte);
     f->FijarIndiceSeccion(QString::number(seccion));
     f->FijarDesde(QStringLiteral("PC"));
-    f->FijarTag(QString());
+    f->FijarContadorInicial(QString());
     MostrarModal(*f);
   }
   PunteroNormal();
@@ -904,12 +912,12 @@ void Precalculo::FilaResultados(const jet::Recordset& rs, const QString& codigo,
   if (persona == QLatin1String("  ")) {
     if (!renta) return;
     anadirRenta(QStringLiteral("Conjunta"));
-    declaraciones_[std::size_t(n)].nombreRenta = NombreDeclarante();
+    declaraciones_[std::size_t(n)].nombreRenta = NombreDeclarante(secciones_);
     CargaImpCompa(0);
     CargaImportesAnt(codigo, persona, n);
     CargaImpComparacionEjer(n);
   } else if (persona == QLatin1String("A ")) {
-    const QString nombre = NombreDeclarante();
+    const QString nombre = NombreDeclarante(secciones_);
     if (renta) {
       anadirRenta(QStringLiteral("Declarante"));
       declaraciones_[std::size_t(n)].nombreRenta = nombre;
@@ -964,7 +972,7 @@ void Precalculo::CargaImpRenta(int slot) {
 }
 
 void Precalculo::CargaAutonomicas(int slot) {
-  const QString comunidad = (QStringLiteral("00") + CampoEntradaDatos(29)).right(2);
+  const QString comunidad = (QStringLiteral("00") + CampoEntrada(secciones_, 29)).right(2);
   const ComunidadAutonomica* ca = ComunidadDeCodigo(comunidad);
   if (!ca) {
     cmOp_[3]->setEnabled(false);
@@ -1051,8 +1059,7 @@ void Precalculo::CargaImportesAnt(const QString& codigo, const QString& persona,
 
 void AbrirPrecalculo(const QString& codigo, PuertoCalculo& calculo, PuertoResultados& ventanas,
                      PuertoMnt& secciones) {
-  Precalculo ventana(calculo, ventanas, secciones);
-  ventana.FijarTag(codigo.trimmed());
+  Precalculo ventana(codigo.trimmed(), calculo, ventanas, secciones);
   MostrarModal(ventana);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The result screen of one taxpayer: it runs the calculation of the code in its Tag, reads the
+// The result screen of one taxpayer: it runs the calculation of its code, reads the
 // stored declaration columns back and shows them on three pages (page 0 the income-tax return
 // of a declaration, page 1 the wealth-tax return of a person, page 2 the comparison with the
 // previous fiscal year), and jumps to the section forms, recalculating on return.
@@ -48,9 +48,9 @@ class PuertoResultados {
   virtual void Imprimir(Precalculo& pantalla, int pagina) {}
   // Whether Resumen shows the summary.
   virtual bool ResumenDisponible() const { return false; }
-  // The joint-versus-individual summary, shown modally with its list; it may set the result
-  // screen's Tag to "Salir".
-  virtual void Resumen(Precalculo& pantalla, const QString& lista) {}
+  // The joint-versus-individual summary, shown modally with its list: true when the adviser's
+  // choice was stored, and the result screen closes as well.
+  virtual bool Resumen(Precalculo& pantalla, const QString& lista) { return false; }
 };
 
 // One slot of the declaration records.
@@ -69,22 +69,23 @@ class Precalculo : public QDialog {
   static constexpr int kSlots = 8;
   static constexpr int kImportesResumen = 18, kImportesComparacion = 40;
 
-  // calculo: the run of the code (PuertoCalculo::Calcular), started on the first activation and
-  // after every section jump; ventanas: what "&Imprimir" and "&Resumen" open; secciones: the
-  // data-entry forms' port, whose section forms the jumps open. All must outlive the screen.
-  // Without them every run fails, both buttons stay disabled and no jump opens a form.
-  Precalculo(PuertoCalculo& calculo, PuertoResultados& ventanas, PuertoMnt& secciones, QWidget* padre = nullptr);
-  explicit Precalculo(QWidget* padre = nullptr);
+  // codigo: the taxpayer's; calculo: the run of the code (PuertoCalculo::Calcular), started on
+  // the first activation and after every section jump; ventanas: what "&Imprimir" and "&Resumen"
+  // open; secciones: the data-entry forms' port, whose section forms the jumps open. All must
+  // outlive the screen. Without them every run fails, both buttons stay disabled and no jump
+  // opens a form.
+  Precalculo(const QString& codigo, PuertoCalculo& calculo, PuertoResultados& ventanas, PuertoMnt& secciones,
+             QWidget* padre = nullptr);
+  explicit Precalculo(const QString& codigo = {}, QWidget* padre = nullptr);
   ~Precalculo() override;
 
-  // In: the taxpayer code. The summary window sets "Salir" to close the screen as well.
-  QString Tag() const { return tag_; }
-  void FijarTag(const QString& tag) { tag_ = tag; }
   // The first activation (run by the first showing; later calls do nothing).
   void Form_Activate();
   bool Descargado() const { return descargado_; }
 
   QString Codigo() const { return codigo_; }
+  // The data-entry forms' port it was built with, on which the taxpayer form is open.
+  PuertoMnt& Secciones() const { return secciones_; }
   int PaginaActual() const { return paginaActual_; }
   int PaginaAutonomica() const { return paginaAutonomica_; }
   bool HayEjercicioAnterior() const { return bdAnteriorEncontrada_; }
@@ -112,6 +113,8 @@ class Precalculo : public QDialog {
   // A section jump by item number (titles 0 to 11, 12 and 13, activities 30 to 32).
   void IrAPantalla(int item);
   void CmOp_Click(int indice);
+  // Escape and the title bar's close leave as "&Salir" does.
+  void reject() override;
   void Cb_Click(int lista);
   // The summary list of slots 0 to 5.
   QString ListaResumen() const;
@@ -143,7 +146,6 @@ class Precalculo : public QDialog {
   PuertoCalculo& calculo_;
   PuertoResultados& ventanas_;
   PuertoMnt& secciones_;
-  QString tag_;
   QString codigo_;
   QString avisoCalculo_;  // the warnings of the last run
   bool primeraActivacion_ = true;

@@ -28,7 +28,8 @@ QRect RectTwips(int x, int y, int ancho, int alto) { return QRect(Pixeles(x), Pi
 
 }  // namespace
 
-PresentaInf::PresentaInf(QWidget* padre) : QDialog(padre) {
+PresentaInf::PresentaInf(const QString& titulo, const QString& fichero, QWidget* padre)
+    : QDialog(padre), titulo_(titulo), fichero_(fichero) {
   setObjectName(QStringLiteral("PresentaInf"));
   setWindowTitle(QStringLiteral("Presentar Información"));
   setFixedSize(Pixeles(10500), Pixeles(7350));
@@ -67,8 +68,8 @@ void PresentaInf::showEvent(QShowEvent* evento) {
 
 void PresentaInf::Form_Activate() {
   activacionPendiente_ = false;
-  const QString ruta = IndiceSeccion;
-  setWindowTitle(Tag);
+  const QString& ruta = fichero_;
+  setWindowTitle(titulo_);
   repaint();
   PunteroNormal();
   if (!ExisteFichero(ruta)) {
@@ -81,7 +82,7 @@ void PresentaInf::Form_Activate() {
 }
 
 void PresentaInf::CargarInf() {
-  QFile f(IndiceSeccion);
+  QFile f(fichero_);
   QString texto;
   if (f.open(QIODevice::ReadOnly)) {
     QStringList lineas = DesdeAnsi(f.readAll()).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));

@@ -3,8 +3,7 @@
 // every line indented by five blanks, and printed under its caption. The earlier editions'
 // print module opens it over its incident file.
 //
-// The opener sets the caption in Tag and the file's path in IndiceSeccion, then shows it
-// modally. Controls: the text "Cmp_0", the buttons "Cm_0" Cancelar, "Cm_1" Imprimir, "Cm_2"
+// It is built with its caption and the file's path and shown modally. Controls: the text "Cmp_0", the buttons "Cm_0" Cancelar, "Cm_1" Imprimir, "Cm_2"
 // Ayuda, the frame "Shape1_1".
 #include <QDialog>
 #include <QString>
@@ -19,12 +18,12 @@ class Shape;
 class PresentaInf : public QDialog {
   Q_OBJECT
  public:
-  explicit PresentaInf(QWidget* padre = nullptr);
+  explicit PresentaInf(const QString& titulo = {}, const QString& fichero = {}, QWidget* padre = nullptr);
 
-  QString Tag;
-  QString IndiceSeccion;
+  const QString& Titulo() const { return titulo_; }
+  const QString& Fichero() const { return fichero_; }
 
-  // The caption from the Tag and the file loaded; a missing file is told and closes the window.
+  // The caption set and the file loaded; a missing file is told and closes the window.
   // Run when the window shows.
   void Form_Activate();
   void CargarInf();
@@ -39,6 +38,7 @@ class PresentaInf : public QDialog {
   QPlainTextEdit* cmp_;
   QPushButton* cm_[3];
   Shape* shape_;
+  QString titulo_, fichero_;
   bool activacionPendiente_ = false;
 };
 

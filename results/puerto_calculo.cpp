@@ -8,15 +8,16 @@
 
 namespace vex {
 
-void PuertoCalculo::Calcular(const QString&, bool& ok, QString&) { ok = false; }
+ResultadoCalculo PuertoCalculo::Calcular(const QString&) { return {}; }
 
 bool PuertoCalculo::CalcularLote(const QString&) { return false; }
 
-void CalculoDelPrograma::Calcular(const QString& codigo, bool& ok, QString& aviso) {
+ResultadoCalculo CalculoDelPrograma::Calcular(const QString& codigo) {
   EstadoCalculo estado;
   Calculo c = CalculoPrograma(estado, BDGeneral, BDRenta, BDLegal, BDTemporal);
+  bool ok = true;
   CalcularRentas(c, codigo, ok, QString());
-  aviso = estado.AvisoCalculo;
+  return {ok, estado.AvisoCalculo};
 }
 
 bool CalculoDelPrograma::CalcularLote(const QString& codigo) {

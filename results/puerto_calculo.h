@@ -6,13 +6,17 @@
 
 namespace vex {
 
+// How a run of one code ended.
+struct ResultadoCalculo {
+  bool ok = false;  // false when an error stopped it
+  QString aviso;    // the warnings it gathered
+};
+
 class PuertoCalculo {
  public:
   virtual ~PuertoCalculo() = default;
-  // The run of one code for the result screen: ok (true on entry) becomes false when an error
-  // stopped it; aviso receives the warnings the run gathered. Without a calculation the run
-  // counts as failed.
-  virtual void Calcular(const QString& codigo, bool& ok, QString& aviso);
+  // The run of one code for the result screen. Without a calculation the run counts as failed.
+  virtual ResultadoCalculo Calcular(const QString& codigo);
   // The run of one code in batch mode for the listings: true when it ended well. Without a
   // calculation it fails.
   virtual bool CalcularLote(const QString& codigo);
@@ -21,7 +25,7 @@ class PuertoCalculo {
 // The whole calculation over the program's open databases.
 class CalculoDelPrograma final : public PuertoCalculo {
  public:
-  void Calcular(const QString& codigo, bool& ok, QString& aviso) override;
+  ResultadoCalculo Calcular(const QString& codigo) override;
   bool CalcularLote(const QString& codigo) override;
 };
 

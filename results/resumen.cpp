@@ -7,8 +7,8 @@
 #include <QShowEvent>
 
 #include "editions/edicion.h"
+#include "entry/engine/entrada_abierta.h"
 #include "entry/engine/pantalla_mnt.h"
-#include "entry/engine/secciones.h"
 #include "entry/register/entrada_datos.h"
 #include "platform/base/texto_es.h"
 #include "platform/print/composicion.h"
@@ -81,16 +81,16 @@ void Negrita(QWidget& w, bool negrita) {
 }
 
 // A field of the taxpayer form; nothing without the form.
-QLineEdit* CampoEntrada(int indice) {
-  QWidget* f = FormEntradaDatos();
-  return f ? f->findChild<QLineEdit*>(QStringLiteral("Cmp_") + QString::number(indice)) : nullptr;
+QLineEdit* CampoDe(const EntradaAbierta* entrada, int indice) {
+  return entrada ? entrada->Formulario().findChild<QLineEdit*>(QStringLiteral("Cmp_") + QString::number(indice))
+                 : nullptr;
 }
 
 Currency ImporteEtiqueta(const QLabel& l) { return ImporteDesdeTexto(l.text().trimmed()).value_or(Currency()); }
 
 }  // namespace
 
-Resumen::Resumen(Precalculo* pantalla, QWidget* padre) : QDialog(padre), pantalla_(pantalla) {
+Resumen::Resumen(EntradaAbierta* entrada, QWidget* padre) : QDialog(padre), entrada_(entrada) {
   setObjectName(QStringLiteral("Resumen"));
   setWindowTitle(QStringLiteral("Resumen de Declaraciones"));
   QFont letra(QStringLiteral("Arial"));
@@ -197,7 +197,7 @@ Currency Resumen::Celda(int indice) const {
 int Resumen::Opcion() const { return op_[1]->isChecked() ? 1 : op_[0]->isChecked() ? 0 : -1; }
 
 void Resumen::Form_Activate() {
-  const QStringList piezas = tag_.isEmpty() ? QStringList() : tag_.split(u'|');
+  const QStringList piezas = lista_.isEmpty() ? QStringList() : lista_.split(u'|');
   for (int i = 0; i < kCeldas; ++i) {
     if (EsMarca(i)) continue;
     const QString pieza = i < piezas.size() ? piezas[i].trimmed() : QString();
@@ -262,7 +262,7 @@ void Resumen::OpAceptar() {
                        mb::SiNo | mb::Pregunta, QStringLiteral("Información"));
   if (r == rb::Si) {
     QString compensacion = QStringLiteral("No");
-    const QLineEdit* estadoCivil = CampoEntrada(30);
+    const QLineEdit* estadoCivil = CampoDe(entrada_, 30);
     if (individual && estadoCivil && estadoCivil->text() == QLatin1String("Casado")) {
       for (int d : {kDeclarantes, kConyuges}) {
         QLabel* l = lbImp_[std::size_t(CuotaDiferencial(d))];
@@ -276,13 +276,12 @@ void Resumen::OpAceptar() {
                  QStringLiteral("Información")) == rb::Si)
         compensacion = QStringLiteral("Sí");
     }
-    auto* entrada = qobject_cast<EntradaDatos*>(FormEntradaDatos());
-    if (entrada) {
+    if (auto* entrada = entrada_ ? qobject_cast<EntradaDatos*>(&entrada_->Formulario()) : nullptr) {
       const std::pair<int, QString> campos[] = {
           {28, QStringLiteral("Pendiente")}, {31, tributacion}, {35, compensacion}};
       for (const auto& [indice, texto] : campos)
-        if (QLineEdit* c = CampoEntrada(indice)) c->setText(texto);
-      if (entrada->RegGrabarM() && pantalla_) pantalla_->FijarTag(QStringLiteral("Salir"));
+        if (QLineEdit* c = CampoDe(entrada_, indice)) c->setText(texto);
+      elegida_ = entrada->RegGrabarM();
     }
   }
   done(r == rb::Si ? QDialog::Accepted : QDialog::Rejected);
@@ -293,7 +292,7 @@ void Resumen::ImprimirResumen() {
     Composicion c;
     c.Texto(500, 500, windowTitle() + QStringLiteral(" - Ejercicio Fiscal ") + EdicionActual().Ejercicio(),
             {QStringLiteral("Arial"), 12});
-    c.Texto(500, 870, QStringLiteral("Código: ") + TituloContribuyente(), {QStringLiteral("Arial"), 10});
+    c.Texto(500, 870, QStringLiteral("Código: ") + TituloContribuyente(entrada_), {QStringLiteral("Arial"), 10});
     // The window's layout, 300 twips right and 2000 down.
     constexpr double dx = 300, dy = 2000;
     const QRectF marco = GeometriaTwips(*sh_[0]);

@@ -1,6 +1,6 @@
 #pragma once
 // The joint-versus-individual summary "Resumen": the joint return of the family beside the
-// individual returns of its members, read from the summary list in its Tag (6 declarations of
+// individual returns of its members, read from the summary list it is handed (6 declarations of
 // 18 cells, each ended by "|": Precalculo::ListaResumen), the cheaper taxation recommended, the
 // adviser's choice stored in the taxpayer form with the declaration state and the compensation
 // between spouses, and the comparison printed.
@@ -27,7 +27,7 @@ class QRadioButton;
 
 namespace vex {
 
-class Precalculo;
+class EntradaAbierta;
 class Shape;
 
 class Resumen : public QDialog {
@@ -35,13 +35,14 @@ class Resumen : public QDialog {
  public:
   static constexpr int kCeldas = 108, kFilas = 18;
 
-  // The result screen it closes once a choice has been stored (none: nothing to close).
-  explicit Resumen(Precalculo* pantalla = nullptr, QWidget* padre = nullptr);
+  // entrada: the taxpayer form the adviser's choice is written into (none: nothing is).
+  explicit Resumen(EntradaAbierta* entrada = nullptr, QWidget* padre = nullptr);
 
-  QString Tag() const { return tag_; }
-  void FijarTag(const QString& tag) { tag_ = tag; }
+  // The summary list, as Precalculo::ListaResumen writes it.
+  const QString& Lista() const { return lista_; }
+  void FijarLista(const QString& lista) { lista_ = lista; }
 
-  // Fills the grid from the Tag and selects the recommended option (on every showing).
+  // Fills the grid from the list and selects the recommended option (on every showing).
   void Form_Activate();
   // A cell of the list; a missing cell or one that is not a number counts as 0.
   Currency Celda(int indice) const;
@@ -53,6 +54,9 @@ class Resumen : public QDialog {
   void CmOp_Click(int indice);
   void OpAceptar();
   void ImprimirResumen();
+  // The answer to its opener: the adviser's choice was stored in the taxpayer form, so the
+  // result screen closes too.
+  bool Elegida() const { return elegida_; }
 
  protected:
   void showEvent(QShowEvent* evento) override;
@@ -61,8 +65,9 @@ class Resumen : public QDialog {
   void CrearControles();
   void AplicarColores();
 
-  Precalculo* pantalla_;
-  QString tag_;
+  EntradaAbierta* entrada_;
+  QString lista_;
+  bool elegida_ = false;
   std::array<Currency, kCeldas> celdas_{};
   bool comparada_ = true;
   std::array<QLabel*, kCeldas> lbImp_{};

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "entry/engine/busqueda.h"
+#include "entry/engine/entrada_abierta.h"
 #include "entry/engine/pantalla_mnt.h"
 #include "entry/engine/secciones.h"
 #include "entry/register/brw_mnt.h"
@@ -78,7 +79,8 @@ QString VistaPrevia::LineaLista(const QString& calcular, const QString& descripc
 
 int VistaPrevia::AltoLista(int lineas) { return std::min(lineas, kLineasVisibles) * kTwipsLinea + 30; }
 
-VistaPrevia::VistaPrevia(QWidget* padre) : QDialog(padre) {
+VistaPrevia::VistaPrevia(const QString& codigo, EntradaAbierta* entrada, QWidget* padre)
+    : QDialog(padre), entrada_(entrada), codigo_(codigo) {
   setObjectName(QStringLiteral("VistaPrevia"));
   setWindowTitle(QStringLiteral("Vista Previa"));
   setFixedSize(Pixeles(19800), Pixeles(10800));
@@ -180,7 +182,7 @@ void VistaPrevia::showEvent(QShowEvent* evento) {
 void VistaPrevia::Form_Activate() {
   if (!primeraActivacion_) return;
   primeraActivacion_ = false;
-  const QString codigo = Tag;
+  const QString& codigo = codigo_;
   if (SituarContribuyente(codigo)) {
     cmp_[0]->setText(codigo);
     cmp_[1]->setText(RsContribuyentes.Field(QStringLiteral("Apellido1")).Texto() + QLatin1Char(' ') +
@@ -188,7 +190,7 @@ void VistaPrevia::Form_Activate() {
                      RsContribuyentes.Field(QStringLiteral("Nombre")).Texto());
     PresentaRegistros();
   }
-  if (QWidget* e = FormEntradaDatos()) e->setProperty("HelpContextID", -1);
+  if (entrada_) entrada_->FijarSeccionPendiente(-1);
 }
 
 void VistaPrevia::PresentaRegistros() {
@@ -208,8 +210,8 @@ void VistaPrevia::PresentaReg(int seccion, bool inicializar) {
     ls->hide();
     ls->clear();
     // The captions of the register form's tabs, as it shows them.
-    const QWidget* entrada = FormEntradaDatos();
-    const QLabel* pestana = entrada ? entrada->findChild<QLabel*>(QStringLiteral("LbMnt_") + QString::number(seccion)) : nullptr;
+    const QLabel* pestana =
+        entrada_ ? entrada_->Formulario().findChild<QLabel*>(QStringLiteral("LbMnt_") + QString::number(seccion)) : nullptr;
     lb->setText(pestana ? pestana->text() : TituloPestana(seccion));
     lb->setToolTip(QStringLiteral(" Más información ... "));
     lb->setEnabled(false);
@@ -219,11 +221,11 @@ void VistaPrevia::PresentaReg(int seccion, bool inicializar) {
   PunteroEspera();
   jet::Recordset rs;
   try {
-    const QString sql = Consulta(seccion, Tag);
+    const QString sql = Consulta(seccion, codigo_);
     // Only a community code from 01 to 20 names a regional table.
     if (sql.isEmpty())
-      throw jet::ErrorJet(jet::err::TablaNoEncontrada, QStringLiteral("Autonomicas") + ComunidadGuardada(Tag));
-    rs = BDRenta.OpenRecordset(sql, jet::dbOpenSnapshot, 0, {Tag});
+      throw jet::ErrorJet(jet::err::TablaNoEncontrada, QStringLiteral("Autonomicas") + ComunidadGuardada(codigo_));
+    rs = BDRenta.OpenRecordset(sql, jet::dbOpenSnapshot, 0, {codigo_});
     if (!rs.Eof()) {
       lb->setEnabled(true);
       FijarColorTexto(*lb, ColorTexto);
@@ -255,9 +257,8 @@ void VistaPrevia::Ls_Click(int lista) {
 void VistaPrevia::Ls_DblClick(int lista) {
   deseleccionar_ = false;
   // The choice closes the window: it runs once the list's own event has finished.
-  aux_->setProperty("HelpContextID", lista);
   aux_->setFocus();
-  QTimer::singleShot(0, this, [this] { ElegirRegistro(aux_->property("HelpContextID").toInt()); });
+  QTimer::singleShot(0, this, [this, lista] { ElegirRegistro(lista); });
 }
 
 void VistaPrevia::ElegirRegistro(int lista) {
@@ -265,15 +266,15 @@ void VistaPrevia::ElegirRegistro(int lista) {
   const QListWidgetItem* item = Ls(lista)->currentItem();
   const QString contador = item ? item->data(Qt::UserRole).toString() : QString();
   if (contador.isEmpty()) return;
-  PedirSeccion(lista, contador);
+  if (entrada_) entrada_->PedirSeccion(lista, contador);
   done(QDialog::Accepted);
 }
 
 void VistaPrevia::Lb_Click(int seccion) {
   if (seccion < 0 || seccion > 13 || !Lb(seccion)->isEnabled()) return;
-  const QString contador = BuscarEnSeccion(MostrarBrwMnt, seccion, Tag);
+  const QString contador = BuscarEnSeccion(MostrarBrwMnt, seccion, codigo_);
   if (contador.isEmpty()) return;
-  PedirSeccion(seccion, contador);
+  if (entrada_) entrada_->PedirSeccion(seccion, contador);
   done(QDialog::Accepted);
 }
 
@@ -294,10 +295,8 @@ bool VistaPrevia::eventFilter(QObject* objeto, QEvent* evento) {
   return QDialog::eventFilter(objeto, evento);
 }
 
-void MostrarVistaPrevia(const QString& indiceSeccion, const QString& codigo) {
-  VistaPrevia ventana;
-  ventana.Tag = codigo;
-  ventana.IndiceSeccion = indiceSeccion;
+void MostrarVistaPrevia(const QString& codigo, EntradaAbierta* entrada) {
+  VistaPrevia ventana(codigo, entrada);
   MostrarModal(ventana);
 }
 

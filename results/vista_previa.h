@@ -2,13 +2,13 @@
 // The record preview "VistaPrevia" (caption "Vista Previa"): every record a taxpayer has in the
 // fourteen data-entry sections on one screen, one line per record, those left out of the
 // calculation marked "× ". A double click or Enter on a line, or a record chosen in a
-// section's search (a click on its heading), asks the register form to open that section at
-// that record (PedirSeccion) and closes the window; otherwise its pending section stays -1.
+// section's search (a click on its heading), asks the taxpayer form it is built over to open
+// that section at that record (EntradaAbierta::PedirSeccion) and closes the window; otherwise
+// that form's pending section stays -1.
 //
-// The opener sets Tag (the taxpayer code) and IndiceSeccion (its own section, "-1" from the
-// register form), then shows it modally. Controls: "LbCmp_0" code, "LbCmp_1" name, "Lb_0" ..
+// It is built with the taxpayer code and shown modally. Controls: "LbCmp_0" code, "LbCmp_1" name, "Lb_0" ..
 // "Lb_13" headings, "Ls_0" .. "Ls_13" lists, "LbMsg" message line, "CmOp_0" "&Salir",
-// "CmpAux" the off-screen carrier of a record choice.
+// "CmpAux" the off-screen field that holds the focus while a choice closes the window.
 #include <QDialog>
 #include <QString>
 #include <array>
@@ -20,13 +20,16 @@ class QPushButton;
 
 namespace vex {
 
+class EntradaAbierta;
+
 class VistaPrevia : public QDialog {
   Q_OBJECT
  public:
-  explicit VistaPrevia(QWidget* padre = nullptr);
+  // entrada: the taxpayer form whose tabs it names its sections after and that it asks to open
+  // a record (none: the tabs' own captions, and a choice only closes it).
+  explicit VistaPrevia(const QString& codigo, EntradaAbierta* entrada = nullptr, QWidget* padre = nullptr);
 
-  QString Tag;
-  QString IndiceSeccion;
+  const QString& Codigo() const { return codigo_; }
 
   // The first activation: the taxpayer's name and every section filled.
   void Form_Activate();
@@ -58,12 +61,14 @@ class VistaPrevia : public QDialog {
   QLabel* msg_;
   QLineEdit* aux_;
   QPushButton* salir_;
+  EntradaAbierta* entrada_;
+  QString codigo_;
   bool primeraActivacion_ = true;
   bool deseleccionar_ = true;
 };
 
-// The preview of a section of the taxpayer ("-1" all of them), modally: the register form's
+// The preview of the taxpayer's records over the taxpayer form, modally: the register form's
 // "V.Previa" and every section form's popup, through the forms' port.
-void MostrarVistaPrevia(const QString& indiceSeccion, const QString& codigo);
+void MostrarVistaPrevia(const QString& codigo, EntradaAbierta* entrada);
 
 }  // namespace vex

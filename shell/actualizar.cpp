@@ -133,16 +133,16 @@ void Actualizar::OpActualizar() {
   try {
     Imprimir(0, QStringLiteral("AÑADIR CAMPOS"));
     for (const Bloque& b : Bloques()) {
-      if (Tag > b.hasta) continue;
+      if (Version > b.hasta) continue;
       Imprimir(1, contribuyentes);
       CampoAñadir(general, contribuyentes, b.campos, ctx);
       IniCamposFichero(general, contribuyentes);
     }
-    if (Tag <= 2) {
+    if (Version <= 2) {
       CampoActualizar0(general, QStringLiteral("UPDATE DISTINCTROW [Contribuyentes] SET Apl1 = 1 WHERE AñoNacimiento=0;"), ctx);
       CampoActualizar0(general, QStringLiteral("UPDATE DISTINCTROW [Contribuyentes] SET Apl2 = 1 WHERE AñoNacimiento<>0;"), ctx);
     }
-    if (Tag <= 3) {
+    if (Version <= 3) {
       PermitirCadenasVacias(general, contribuyentes);
       CampoActualizar0(general, QStringLiteral("UPDATE DISTINCTROW [Contribuyentes] SET ForzarImprimirPatrimonio = 'Sí';"), ctx);
       CampoActualizar0(renta, QStringLiteral("UPDATE DISTINCTROW [MiembrosUF] SET ImprimePatrimonio = 'Sí';"), ctx);

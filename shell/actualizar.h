@@ -1,6 +1,6 @@
 #pragma once
 // The window that brings the register of an old general database up to the current set of
-// columns, according to the version number its opener puts in Tag; it runs when shown and
+// columns, according to the version number its opener sets; it runs when shown and
 // closes. Its progress is a text of indented lines.
 #include <QDialog>
 
@@ -17,9 +17,9 @@ class Actualizar : public QDialog {
  public:
   explicit Actualizar(QWidget* parent = nullptr);
 
-  int Tag = 0;
+  int Version = 0;
 
-  // The register update for version Tag over the data folder's general and detail databases.
+  // The register update for that version over the data folder's general and detail databases.
   void OpActualizar();
   // A progress line: five blanks per level, "• " before a table (level 1).
   void Imprimir(int nivel, const QString& texto);

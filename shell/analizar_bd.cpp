@@ -113,7 +113,7 @@ void AnalizarBD::showEvent(QShowEvent* evento) {
   QDialog::showEvent(evento);
   if (activado_) return;
   activado_ = true;
-  if (Tag == QLatin1String("*"))
+  if (SinAvisos)
     QTimer::singleShot(0, this, [this] { OpAnalizar(false); });
   else
     Aviso();

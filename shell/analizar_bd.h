@@ -21,8 +21,8 @@ class AnalizarBD : public QDialog {
   explicit AnalizarBD(QWidget* parent = nullptr, LectorEspacioLibre espacioLibre = EspacioLibreEnDisco);
   ~AnalizarBD() override;
 
-  // "*": the analysis runs as soon as the window shows, without the warning or the final message.
-  QString Tag;
+  // The analysis runs as soon as the window shows, without the warning or the final message.
+  bool SinAvisos = false;
 
   // The whole run: compare and mend both databases, repair and compact them, tell the end and
   // close the window; with findings the report is written.

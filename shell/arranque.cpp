@@ -65,7 +65,7 @@ class VentanasPropias : public VentanasArranque {
   std::optional<QString> ElegirCarpetaPrograma(const QString& titulo, const QString& inicio,
                                                const QString& patron) override {
     SelecDir ventana;
-    ventana.Tag = inicio;
+    ventana.Inicio = inicio;
     ventana.setWindowTitle(titulo);
     ventana.FijarPatron(patron);
     MostrarModal(ventana);

@@ -133,7 +133,7 @@ void CambiarDir::Abrir(int indice) {
 
 void CambiarDir::Examinar(int campo) {
   SelecDir s(this);
-  s.Tag = cmp_[campo]->text().isEmpty() ? kRaiz : cmp_[campo]->text();
+  s.Inicio = cmp_[campo]->text().isEmpty() ? kRaiz : cmp_[campo]->text();
   if (campo == 1) s.FijarPatron(QStringLiteral("*.EXE"));
   MostrarModal(s);
   if (!s.Elegida().isEmpty()) cmp_[campo]->setText(s.Elegida());

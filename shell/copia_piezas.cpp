@@ -184,7 +184,7 @@ QString Aviso(const char* quien) {
 QString ElegirCarpeta(QWidget* padre, const QString& actual) {
   PunteroEspera();
   SelecDir s(padre);
-  s.Tag = QStringLiteral("/");
+  s.Inicio = QStringLiteral("/");
   MostrarModal(s);
   PunteroNormal();
   const QString elegida = s.Elegida();

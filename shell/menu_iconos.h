@@ -26,7 +26,7 @@ class MenuConIconos : public QWidget {
     std::function<void()> calculadora;                        // form Calculadora, modally
     std::function<void()> buscarUnCodigo;                     // EntradaDatos.BuscarUnCodigo
     std::function<bool()> hayContribuyentes;                  // HayContribuyentes
-    std::function<void(const QString& codigo)> duplicarCodigo;  // CambiarDuplicarCodigo, Tag "D"
+    std::function<void(const QString& codigo)> duplicarCodigo;  // CambiarDuplicarCodigo in mode 'D'
   };
 
   explicit MenuConIconos(Acciones acciones = {});

@@ -9,65 +9,94 @@ namespace vex {
 
 namespace {
 
+using enum OpMenu;
+using enum GrupoMenu;
+using enum AccionMenu;
+
 constexpr OpcionMenu kOpciones[] = {
-    {0, "Entrada de datos", 0, false},
-    {14, "Toma previa de datos", 0, false},
-    {15, "Gestión de códigos", 0, false},
-    {4, "Modelo 100 / 714", 0, false},
-    {5, "Modelo 102", 0, true},
-    {24, "Modelo 108", 0, true},
-    {26, "Revisión rentas presentadas", 0, false},
-    {1, "Solicitar número de referencia", 1, true},
-    {2, "Importación datos fiscales (nuevos declarantes)", 1, false},
-    {3, "Estado de la declaración", 1, true},
-    {51, "Modelos enviados (presentación directa)", 1, false},
-    {9, "Ficha del contribuyente", 2, true},
-    {10, "Contribuyentes", 2, true},
-    {11, "Resumen de datos", 2, true},
-    {12, "Resultado de declaraciones", 2, true},
-    {13, "Importes pendientes de compensar", 2, true},
-    {7, "Devolución prestaciones maternidad", 2, true},
-    {6, "Cambiar el color", 3, false},
-    {16, "Teléfonos y email", 3, true},
-    {17, "Edición de cartas", 3, true},
-    {18, "Etiquetas postales", 3, true},
-    {19, "Manual de la A.E.A.T.", 3, false},
-    {20, "Utilidades para base de datos", 3, false},
-    {21, "Actualizar versión", 3, false, true},
-    {22, "Manual de ayuda", 3, false},
-    {23, "Acerca de Renta", 3, false},
-    {110, "Cambiar directorio de datos", 3, false},
-    {111, "Traspaso de datos", 3, false},
-    {112, "Ejercicios anteriores", 3, false},
-    {113, "Actualizar versión", 3, false},
-    {25, "Importación aplicaciones externas", 3, false, true},
-    {100, "", 4, false},
-    {101, "", 4, false},
-    {102, "", 4, false},
-    {103, "", 4, false},
-    {120, "", 4, false},
-    {121, "", 4, false},
+    {EntradaDatos, "Entrada de datos", DatosGenerales, false, Pasos},
+    {TomaDatos, "Toma previa de datos", DatosGenerales, false, Programa},
+    {GestionCodigos, "Gestión de códigos", DatosGenerales, false, Pasos},
+    {Modelos100y714, "Modelo 100 / 714", DatosGenerales, false, Pasos},
+    {Modelo102, "Modelo 102", DatosGenerales, true, Programa},
+    {Modelo108, "Modelo 108", DatosGenerales, true, Programa},
+    {RevisionRentas, "Revisión rentas presentadas", DatosGenerales, false, Programa},
+    {NumeroReferencia, "Solicitar número de referencia", AccesosAEAT, true, Programa},
+    {DatosFiscalesNuevos, "Importación datos fiscales (nuevos declarantes)", AccesosAEAT, false, Programa},
+    {EstadoDeclaracion, "Estado de la declaración", AccesosAEAT, true, Programa},
+    {ModelosEnviados, "Modelos enviados (presentación directa)", AccesosAEAT, false, Programa},
+    {FichaContribuyente, "Ficha del contribuyente", Listados, true, Programa},
+    {ListadoContribuyentes, "Contribuyentes", Listados, true, Programa},
+    {ResumenDatos, "Resumen de datos", Listados, true, Programa},
+    {ResultadoDeclaraciones, "Resultado de declaraciones", Listados, true, Programa},
+    {ImportesPendientes, "Importes pendientes de compensar", Listados, true, Programa},
+    {Maternidad, "Devolución prestaciones maternidad", Listados, true, Programa},
+    {CambiarColor, "Cambiar el color", Utilidades, false, Ventana},
+    {TelefonosEmail, "Teléfonos y email", Utilidades, true, Programa},
+    {EdicionCartas, "Edición de cartas", Utilidades, true, Ventana},
+    {EtiquetasPostales, "Etiquetas postales", Utilidades, true, Ventana},
+    {ManualAgencia, "Manual de la A.E.A.T.", Utilidades, false, Programa},
+    {UtilidadesBD, "Utilidades para base de datos", Utilidades, false, Pasos},
+    {ActualizarManual, "Actualizar versión", Utilidades, false, Edicion},
+    {ManualAyuda, "Manual de ayuda", Utilidades, false, Ventana},
+    {AcercaDe, "Acerca de Renta", Utilidades, false, Programa},
+    {CambiarDirectorio, "Cambiar directorio de datos", Utilidades, false, Pasos},
+    {TraspasoDatos, "Traspaso de datos", Utilidades, false, Pasos},
+    {EjerciciosAnteriores, "Ejercicios anteriores", Utilidades, false, Ventana},
+    {ActualizarVersion, "Actualizar versión", Utilidades, false, Ventana},
+    {ImportacionExterna, "Importación aplicaciones externas", Utilidades, false, Edicion},
+    {Aplicacion100, "", AccederA, false, Ventana},
+    {Aplicacion101, "", AccederA, false, Ventana},
+    {Aplicacion102, "", AccederA, false, Ventana},
+    {Aplicacion103, "", AccederA, false, Ventana},
+    {WebSoporte, "", AccederA, false, Ventana},
+    {CorreoSoporte, "", AccederA, false, Ventana},
+};
+
+constexpr ItemMenu<ItemCodigos> kItemsCodigos[] = {
+    {ItemCodigos::Duplicar, "Duplicar", true},
+    {ItemCodigos::Cambiar, "Cambiar", true},
+    {ItemCodigos::Importar, "Importar", false},
+    {ItemCodigos::Exportar, "Exportar", false},
+};
+
+constexpr ItemMenu<ItemUtilidadesBD> kItemsUtilidadesBD[] = {
+    {ItemUtilidadesBD::BuscarValor, "Buscar un Valor", true},
+    {ItemUtilidadesBD::CopiaSeguridad, "Copia de Seguridad", false},
+    {ItemUtilidadesBD::RestaurarCopia, "Restaurar Copia Seguridad", false},
+    {ItemUtilidadesBD::Analizar, "Analizar la Base de Datos", false},
 };
 
 }  // namespace
 
 std::span<const OpcionMenu> OpcionesMenu() { return kOpciones; }
 
+const OpcionMenu* BuscarOpcion(OpMenu opcion) {
+  for (const OpcionMenu& o : kOpciones)
+    if (o.opcion == opcion) return &o;
+  return nullptr;
+}
+
+std::span<const ItemMenu<ItemCodigos>> ItemsCodigos() { return kItemsCodigos; }
+std::span<const ItemMenu<ItemUtilidadesBD>> ItemsUtilidadesBD() { return kItemsUtilidadesBD; }
+
 QString AjusteAplicaciones(const QString& clave) {
   return LeerIni(FicheroIniGeneral, QStringLiteral("Aplicaciones"), clave);
 }
 
-QString TituloOtraAplicacion(int indice) {
-  if (indice == 120) return AjusteAplicaciones(QStringLiteral("TituloWeb"));
-  if (indice == 121) return AjusteAplicaciones(QStringLiteral("TituloCorreo"));
-  return AjusteAplicaciones(QStringLiteral("Titulo%1").arg(indice));
+QString TituloOtraAplicacion(OpMenu opcion) {
+  if (opcion == OpMenu::WebSoporte) return AjusteAplicaciones(QStringLiteral("TituloWeb"));
+  if (opcion == OpMenu::CorreoSoporte) return AjusteAplicaciones(QStringLiteral("TituloCorreo"));
+  return AjusteAplicaciones(QStringLiteral("Titulo%1").arg(int(opcion)));
 }
 
-QString ProgramaOtraAplicacion(int indice) { return AjusteAplicaciones(QStringLiteral("Programa%1").arg(indice)); }
+QString ProgramaOtraAplicacion(OpMenu opcion) {
+  return AjusteAplicaciones(QStringLiteral("Programa%1").arg(int(opcion)));
+}
 
-QString VentanaOtraAplicacion(int indice) {
-  const QString v = AjusteAplicaciones(QStringLiteral("Ventana%1").arg(indice));
-  return v.isEmpty() ? TituloOtraAplicacion(indice) : v;
+QString VentanaOtraAplicacion(OpMenu opcion) {
+  const QString v = AjusteAplicaciones(QStringLiteral("Ventana%1").arg(int(opcion)));
+  return v.isEmpty() ? TituloOtraAplicacion(opcion) : v;
 }
 
 QString BuscarFichero(const QString& carpeta, const QString& nombre) {

@@ -43,12 +43,6 @@ constexpr int kColumna0 = 500, kAnchoColumna = 2900, kFilaTitulos = 1500, kFila0
 
 Principal* gPrincipal = nullptr;
 
-const OpcionMenu* Opcion(int indice) {
-  for (const OpcionMenu& o : OpcionesMenu())
-    if (o.indice == indice) return &o;
-  return nullptr;
-}
-
 QPixmap Abeto() {
   QPixmap p(24, 24);
   p.fill(Qt::transparent);
@@ -129,11 +123,13 @@ Principal::Principal(AccionesPrincipal acciones, const QString& lineaComandos, Q
   lbPathDatos_->clear();
   lbFecha_->setText(FechaLarga(QDate::currentDate()));
 
-  for (int i : {100, 101, 102, 103, 120, 121}) {
-    EtiquetaPulsable* lb = LbOp(i);
-    lb->setText(TituloOtraAplicacion(i));
-    if (i < 120) lb->setToolTip(VentanaOtraAplicacion(i));
-    MostrarOpcion(i, !lb->text().isEmpty());
+  for (const OpcionMenu& o : OpcionesMenu()) {
+    if (o.grupo != GrupoMenu::AccederA) continue;
+    EtiquetaPulsable* lb = LbOp(o.opcion);
+    lb->setText(TituloOtraAplicacion(o.opcion));
+    if (o.opcion != OpMenu::WebSoporte && o.opcion != OpMenu::CorreoSoporte)
+      lb->setToolTip(VentanaOtraAplicacion(o.opcion));
+    MostrarOpcion(o.opcion, !lb->text().isEmpty());
   }
 
   const bool navidad = TemporadaNavidad(QDate::currentDate(), ed.campana);
@@ -203,19 +199,20 @@ void Principal::ConstruirMenu() {
   }
   int filas[5] = {};
   for (const OpcionMenu& o : OpcionesMenu()) {
-    if (o.soloConGancho && !acciones_.Entradas.count(o.indice)) continue;
-    const int x = kColumna0 + o.grupo * kAnchoColumna, y = kFila0 + filas[o.grupo]++ * kAltoFila;
+    if (o.accion == AccionMenu::Edicion && !acciones_.Entradas.count(o.opcion)) continue;
+    const int grupo = int(o.grupo);
+    const int x = kColumna0 + grupo * kAnchoColumna, y = kFila0 + filas[grupo]++ * kAltoFila;
     lbPunto_.push_back(etiqueta(QStringLiteral("LbPunto_%1").arg(lbPunto_.size()), {}, x, y, 150, 300));
     lbPunto_.back()->setAlignment(Qt::AlignCenter);
-    EtiquetaPulsable* lb = etiqueta(QStringLiteral("LbOp_%1").arg(o.indice), QString::fromUtf8(o.titulo), x + 180, y,
-                                    kAnchoColumna - 300, 300);
-    const int indice = o.indice;
-    lb->alPulsar = [this, indice] { LbOp_Click(indice); };
-    lb->alPasar = [this, indice] { Seleccionar(indice); };
+    EtiquetaPulsable* lb = etiqueta(QStringLiteral("LbOp_%1").arg(int(o.opcion)), QString::fromUtf8(o.titulo), x + 180,
+                                    y, kAnchoColumna - 300, 300);
+    const OpMenu opcion = o.opcion;
+    lb->alPulsar = [this, opcion] { LbOp_Click(opcion); };
+    lb->alPasar = [this, opcion] { Seleccionar(opcion); };
     lb->setCursor(Qt::PointingHandCursor);
     // The bullet's buddy is its entry: they are shown and hidden together.
     lbPunto_.back()->setBuddy(lb);
-    lbOp_[indice] = lb;
+    lbOp_[opcion] = lb;
   }
 
   lbVerAuto_ = etiqueta(QStringLiteral("LbVerAuto"), {}, 500, 8900, 14000, 600);
@@ -232,20 +229,22 @@ void Principal::ConstruirMenu() {
   mnCod_ = new QMenu(this);
   mnCod_->setToolTipsVisible(true);
   mnCod_->setObjectName(QStringLiteral("MnCod"));
-  for (auto [item, texto] : {std::pair{0, "Duplicar"}, {5, "Cambiar"}, {10, "Importar"}, {15, "Exportar"}}) {
-    QAction* a = mnCod_->addAction(QString::fromUtf8(texto));
-    a->setObjectName(QStringLiteral("MnCod_%1").arg(item));
-    connect(a, &QAction::triggered, this, [this, item = item] { MnCod_Click(item); });
+  for (const ItemMenu<ItemCodigos>& i : ItemsCodigos()) {
+    QAction* a = mnCod_->addAction(QString::fromUtf8(i.titulo));
+    a->setObjectName(QStringLiteral("MnCod_%1").arg(int(i.item)));
+    connect(a, &QAction::triggered, this, [this, item = i.item] { MnCod_Click(item); });
   }
   mnBD_ = new QMenu(this);
   mnBD_->setToolTipsVisible(true);
   mnBD_->setObjectName(QStringLiteral("MnBD"));
-  for (auto [item, texto] : {std::pair{0, "Buscar un Valor"}, {5, "Copia de Seguridad"}, {6, "Restaurar Copia Seguridad"},
-                             {10, "Analizar la Base de Datos"}}) {
-    if ((item == 5 && !acciones_.CopiaSeguridad) || (item == 6 && !acciones_.RestaurarCopia)) continue;
-    QAction* a = mnBD_->addAction(QString::fromUtf8(texto));
-    a->setObjectName(QStringLiteral("MnBD_%1").arg(item));
-    connect(a, &QAction::triggered, this, [this, item = item] { MnBD_Click(item); });
+  for (const ItemMenu<ItemUtilidadesBD>& i : ItemsUtilidadesBD()) {
+    // The backup in pieces and its restore are an edition's own.
+    if ((i.item == ItemUtilidadesBD::CopiaSeguridad && !acciones_.CopiaSeguridad) ||
+        (i.item == ItemUtilidadesBD::RestaurarCopia && !acciones_.RestaurarCopia))
+      continue;
+    QAction* a = mnBD_->addAction(QString::fromUtf8(i.titulo));
+    a->setObjectName(QStringLiteral("MnBD_%1").arg(int(i.item)));
+    connect(a, &QAction::triggered, this, [this, item = i.item] { MnBD_Click(item); });
   }
   mnDatosFiscales_ = new QMenu(this);
   mnDatosFiscales_->setToolTipsVisible(true);
@@ -271,8 +270,8 @@ void Principal::ConstruirMenu() {
   }
 }
 
-EtiquetaPulsable* Principal::LbOp(int indice) const {
-  auto it = lbOp_.find(indice);
+EtiquetaPulsable* Principal::LbOp(OpMenu opcion) const {
+  auto it = lbOp_.find(opcion);
   return it == lbOp_.end() ? nullptr : it->second;
 }
 
@@ -280,8 +279,8 @@ QLabel* Principal::LbPathDatos() const { return lbPathDatos_; }
 
 void Principal::MostrarPathDatos() { lbPathDatos_->setText(QStringLiteral("Directorio de Datos en  ") + RutaDatos); }
 
-void Principal::MostrarOpcion(int indice, bool visible) {
-  EtiquetaPulsable* lb = LbOp(indice);
+void Principal::MostrarOpcion(OpMenu opcion, bool visible) {
+  EtiquetaPulsable* lb = LbOp(opcion);
   if (!lb) return;
   lb->setVisible(visible);
   for (QLabel* punto : lbPunto_)
@@ -299,18 +298,18 @@ const EstadoOpcion kSinVentana{false, kFuncionNoDisponible};
 
 // The entries that wait for settings: each key, and what it names in the reason.
 struct AjusteOpcion {
-  int indice;
+  OpMenu opcion;
   const char* seccion;
   const char* clave;
   const char* que;
 };
 constexpr AjusteOpcion kAjustesOpcion[] = {
-    {17, "Aplicaciones", "ProgramaCartas", "el programa de edición de cartas de la oficina"},
-    {18, "Aplicaciones", "ProgramaEtiquetas", "el programa de etiquetas postales de la oficina"},
-    {113, "Actualizaciones", "Servidor", "el servidor de las actualizaciones"},
-    {113, "Actualizaciones", "Paquete", "el paquete de las actualizaciones"},
-    {120, "Aplicaciones", "Web", "la dirección de la página web"},
-    {121, "General", "EmailSoporte", "la dirección de correo del soporte"},
+    {OpMenu::EdicionCartas, "Aplicaciones", "ProgramaCartas", "el programa de edición de cartas de la oficina"},
+    {OpMenu::EtiquetasPostales, "Aplicaciones", "ProgramaEtiquetas", "el programa de etiquetas postales de la oficina"},
+    {OpMenu::ActualizarVersion, "Actualizaciones", "Servidor", "el servidor de las actualizaciones"},
+    {OpMenu::ActualizarVersion, "Actualizaciones", "Paquete", "el paquete de las actualizaciones"},
+    {OpMenu::WebSoporte, "Aplicaciones", "Web", "la dirección de la página web"},
+    {OpMenu::CorreoSoporte, "General", "EmailSoporte", "la dirección de correo del soporte"},
 };
 
 // A menu item or entry enabled or disabled, its tooltip the reason while it is disabled; a tip
@@ -328,28 +327,34 @@ void Disponer(Control& c, const EstadoOpcion& e) {
 
 }  // namespace
 
-EstadoOpcion Principal::Estado(int indice) const {
+EstadoOpcion Principal::Estado(OpMenu opcion) const {
   const AccionesPrincipal& g = acciones_;
-  const OpcionMenu* o = Opcion(indice);
+  const OpcionMenu* o = BuscarOpcion(opcion);
   if (!o) return {false, {}};
   if (o->contribuyentes && !g.HayContribuyentes) return kSinVentana;
   for (const AjusteOpcion& a : kAjustesOpcion) {
     const QString seccion = QString::fromLatin1(a.seccion), clave = QString::fromLatin1(a.clave);
-    if (a.indice == indice && LeerIni(FicheroIniGeneral, seccion, clave).isEmpty())
+    if (a.opcion == opcion && LeerIni(FicheroIniGeneral, seccion, clave).isEmpty())
       return {false, QStringLiteral("Falta en VEX.INI ") + QString::fromUtf8(a.que) + QStringLiteral(" (clave \"") + clave +
                          QStringLiteral("\" de la sección [") + seccion + QStringLiteral("]).")};
   }
   const auto hay = [](bool b) { return b ? kAbierta : kSinVentana; };
-  switch (indice) {
-    case 0: return hay(bool(g.EntradaDatos));
-    case 4: return hay(g.EntradaLimites && g.Imprimir);
-    case 6: case 17: case 18: case 22: case 112: case 100: case 101: case 102: case 103: case 113: case 120:
-    case 121:
-      return kAbierta;
-    case 15: return hay(!g.MnCod.empty());
-    case 20: return hay(g.BuscarValor || g.AnalizarBaseDatos || g.CopiaSeguridad || g.RestaurarCopia);
-    case 110: return hay(g.CambiarDir && g.ReabrirTrasCambiarDir);
-    case 111: {
+  switch (o->accion) {
+    case AccionMenu::Ventana: return kAbierta;
+    case AccionMenu::Programa:
+    case AccionMenu::Edicion: {
+      auto it = g.Entradas.find(opcion);
+      return hay(it != g.Entradas.end() && it->second);
+    }
+    case AccionMenu::Pasos: break;
+  }
+  switch (opcion) {
+    case OpMenu::EntradaDatos: return hay(bool(g.EntradaDatos));
+    case OpMenu::Modelos100y714: return hay(g.EntradaLimites && g.Imprimir);
+    case OpMenu::GestionCodigos: return hay(!g.MnCod.empty());
+    case OpMenu::UtilidadesBD: return hay(g.BuscarValor || g.AnalizarBaseDatos || g.CopiaSeguridad || g.RestaurarCopia);
+    case OpMenu::CambiarDirectorio: return hay(g.CambiarDir && g.ReabrirTrasCambiarDir);
+    case OpMenu::TraspasoDatos: {
       if (!g.TraspasoEjer) return kSinVentana;
       // Looked for every time: an earlier edition may have made its office since.
       const QString anterior = QStringLiteral("KWO") + EdicionActual().SufijoAnterior() + QStringLiteral(".MDB");
@@ -357,17 +362,14 @@ EstadoOpcion Principal::Estado(int indice) const {
       return {false, QStringLiteral("No se encuentra en el directorio de datos ") + RutaDatos +
                          QStringLiteral(" la base de datos del ejercicio anterior, ") + anterior + u'.'};
     }
-    default: {
-      auto it = g.Entradas.find(indice);
-      return hay(it != g.Entradas.end() && it->second);
-    }
+    default: return kSinVentana;
   }
 }
 
-bool Principal::OpcionDisponible(int indice) const { return Estado(indice).habilitada; }
+bool Principal::OpcionDisponible(OpMenu opcion) const { return Estado(opcion).habilitada; }
 
 void Principal::ActualizarOpciones() {
-  for (auto& [indice, lb] : lbOp_) Disponer(*lb, Estado(indice));
+  for (auto& [opcion, lb] : lbOp_) Disponer(*lb, Estado(opcion));
   ActualizarMenu(*mnCod_);
   ActualizarMenu(*mnBD_);
   ActualizarMenu(*mnDatosFiscales_);
@@ -379,58 +381,80 @@ void Principal::ActualizarMenu(QMenu& menu) {
     if (!hay || (contribuyentes && !g.HayContribuyentes)) return kSinVentana;
     return kAbierta;
   };
-  for (QAction* a : menu.actions()) {
-    const int item = a->objectName().section(u'_', 1).toInt();
-    if (&menu == mnCod_) Disponer(*a, estado(g.MnCod.count(item), item == 0 || item == 5));
-    if (&menu == mnBD_ && item == 0) Disponer(*a, estado(bool(g.BuscarValor), true));
-    if (&menu == mnBD_ && item == 10) Disponer(*a, estado(bool(g.AnalizarBaseDatos), false));
-    if (&menu == mnDatosFiscales_) Disponer(*a, estado(g.MnDatosFiscales.count(item), false));
+  const auto accion = [&menu](auto item) {
+    return menu.findChild<QAction*>(menu.objectName() + u'_' + QString::number(int(item)), Qt::FindDirectChildrenOnly);
+  };
+  if (&menu == mnCod_) {
+    for (const ItemMenu<ItemCodigos>& i : ItemsCodigos())
+      if (QAction* a = accion(i.item)) Disponer(*a, estado(g.MnCod.count(i.item), i.contribuyentes));
+  }
+  if (&menu == mnBD_) {
+    for (const ItemMenu<ItemUtilidadesBD>& i : ItemsUtilidadesBD()) {
+      QAction* a = accion(i.item);
+      if (!a) continue;
+      if (i.item == ItemUtilidadesBD::BuscarValor) Disponer(*a, estado(bool(g.BuscarValor), i.contribuyentes));
+      if (i.item == ItemUtilidadesBD::Analizar) Disponer(*a, estado(bool(g.AnalizarBaseDatos), i.contribuyentes));
+    }
+  }
+  if (&menu == mnDatosFiscales_) {
+    for (QAction* a : menu.actions()) {
+      const int persona = a->objectName().section(u'_', 1).toInt();
+      Disponer(*a, estado(g.MnDatosFiscales.count(persona), false));
+    }
   }
 }
 
 void Principal::ActualizarTraspaso() { ActualizarOpciones(); }
 
-void Principal::LbOp_Click(int indice) {
-  if (!OpcionDisponible(indice)) return;
-  const OpcionMenu* o = Opcion(indice);
+void Principal::LbOp_Click(OpMenu opcion) {
+  if (!OpcionDisponible(opcion)) return;
+  const OpcionMenu* o = BuscarOpcion(opcion);
   MsgVerAuto(false);
   PunteroEspera();
   if (o->contribuyentes && !HayContribuyentes()) {
     PunteroNormal();
     return;
   }
-  const AccionesPrincipal& g = acciones_;
-  switch (indice) {
-    case 0: LlamarOpcion(QStringLiteral("E")); break;
-    case 4: LlamarOpcion(QStringLiteral("I")); break;
-    case 6: CambiarColorApli(); break;
-    case 15:
+  if (o->accion == AccionMenu::Programa || o->accion == AccionMenu::Edicion) {
+    acciones_.Entradas.at(opcion)();
+    PunteroNormal();
+    return;
+  }
+  switch (opcion) {
+    case OpMenu::EntradaDatos: LlamarOpcion(QStringLiteral("E")); break;
+    case OpMenu::Modelos100y714: LlamarOpcion(QStringLiteral("I")); break;
+    case OpMenu::CambiarColor: CambiarColorApli(); break;
+    case OpMenu::GestionCodigos:
       PunteroNormal();
       mnCod_->popup(QCursor::pos());
       break;
-    case 17:
+    case OpMenu::EdicionCartas:
       AplicacionOficina(AjusteAplicaciones(QStringLiteral("ProgramaCartas")),
                         AjusteAplicaciones(QStringLiteral("VentanaCartas")));
       break;
-    case 18:
+    case OpMenu::EtiquetasPostales:
       AplicacionOficina(AjusteAplicaciones(QStringLiteral("ProgramaEtiquetas")),
                         AjusteAplicaciones(QStringLiteral("VentanaEtiquetas")));
       break;
-    case 20:
+    case OpMenu::UtilidadesBD:
       PunteroNormal();
       mnBD_->popup(QCursor::pos());
       break;
-    case 22: AbrirAyuda(); break;
-    case 100: case 101: case 102: case 103: OtraAplicacionClick(indice); break;
-    case 110: CambiarDirectorioDatos(); break;
-    case 111: AbrirTraspasoEjercicio(); break;
-    case 112: BuscarExesAnteriores(); break;
-    case 113:
+    case OpMenu::ManualAyuda: AbrirAyuda(); break;
+    case OpMenu::Aplicacion100: case OpMenu::Aplicacion101: case OpMenu::Aplicacion102: case OpMenu::Aplicacion103:
+      OtraAplicacionClick(opcion);
+      break;
+    case OpMenu::CambiarDirectorio: CambiarDirectorioDatos(); break;
+    case OpMenu::TraspasoDatos: AbrirTraspasoEjercicio(); break;
+    case OpMenu::EjerciciosAnteriores: BuscarExesAnteriores(); break;
+    case OpMenu::ActualizarVersion:
       if (ActualizarAutomatica(this)) ActualizarVersion({});
       break;
-    case 120: AbrirEnlace(AjusteAplicaciones(QStringLiteral("Web"))); break;
-    case 121: AbrirCorreo(LeerIni(FicheroIniGeneral, QStringLiteral("General"), QStringLiteral("EmailSoporte"))); break;
-    default: g.Entradas.at(indice)(); break;
+    case OpMenu::WebSoporte: AbrirEnlace(AjusteAplicaciones(QStringLiteral("Web"))); break;
+    case OpMenu::CorreoSoporte:
+      AbrirCorreo(LeerIni(FicheroIniGeneral, QStringLiteral("General"), QStringLiteral("EmailSoporte")));
+      break;
+    default: break;
   }
   PunteroNormal();
 }
@@ -458,14 +482,14 @@ void Principal::ProcesarLineaComandos() {
 }
 
 void Principal::AbrirTraspasoEjercicio() {
-  if (!OpcionDisponible(111)) return;
+  if (!OpcionDisponible(OpMenu::TraspasoDatos)) return;
   PunteroEspera();
   acciones_.TraspasoEjer();
   PunteroNormal();
 }
 
 void Principal::CambiarDirectorioDatos() {
-  if (!OpcionDisponible(110)) return;
+  if (!OpcionDisponible(OpMenu::CambiarDirectorio)) return;
   PunteroEspera();
   acciones_.CambiarDir();
   PunteroNormal();
@@ -508,33 +532,34 @@ void Principal::MnExes_Click(int item) {
   Lanzar(acciones_, items[item]->text(), items[item]->data().toString(), {});
 }
 
-void Principal::MnCod_Click(int item) {
+void Principal::MnCod_Click(ItemCodigos item) {
   const AccionesPrincipal& g = acciones_;
   auto it = g.MnCod.find(item);
   if (it == g.MnCod.end() || !it->second) return;
-  if ((item == 0 || item == 5) && !HayContribuyentes()) return;
+  for (const ItemMenu<ItemCodigos>& i : ItemsCodigos())
+    if (i.item == item && i.contribuyentes && !HayContribuyentes()) return;
   it->second();
 }
 
-void Principal::MnBD_Click(int item) {
+void Principal::MnBD_Click(ItemUtilidadesBD item) {
   const AccionesPrincipal& g = acciones_;
-  if (item == 0 && g.BuscarValor && HayContribuyentes()) g.BuscarValor();
+  if (item == ItemUtilidadesBD::BuscarValor && g.BuscarValor && HayContribuyentes()) g.BuscarValor();
   // Each of these closes the databases and opens them again: false when they could not be.
   auto reabrir = [this](const std::function<bool()>& paso) {
     if (!paso) return;
     if (paso()) MostrarPathDatos();
     else CerrarSinPreguntar();
   };
-  if (item == 10) reabrir(g.AnalizarBaseDatos);
-  if (item == 5) reabrir(g.CopiaSeguridad);
-  if (item == 6) reabrir(g.RestaurarCopia);
+  if (item == ItemUtilidadesBD::Analizar) reabrir(g.AnalizarBaseDatos);
+  if (item == ItemUtilidadesBD::CopiaSeguridad) reabrir(g.CopiaSeguridad);
+  if (item == ItemUtilidadesBD::RestaurarCopia) reabrir(g.RestaurarCopia);
 }
 
-void Principal::OtraAplicacionClick(int indice) {
+void Principal::OtraAplicacionClick(OpMenu opcion) {
   const QString programa =
-      BuscarPrograma(RutaAplicacion, ProgramaOtraAplicacion(indice) + EdicionActual().Campana() + QStringLiteral(".EXE"));
-  if (!ProgramaOtraAplicacion(indice).isEmpty() && !programa.isEmpty()) {
-    otraAplicacion_ = indice;
+      BuscarPrograma(RutaAplicacion, ProgramaOtraAplicacion(opcion) + EdicionActual().Campana() + QStringLiteral(".EXE"));
+  if (!ProgramaOtraAplicacion(opcion).isEmpty() && !programa.isEmpty()) {
+    otraAplicacion_ = opcion;
     CerrarSinPreguntar();
     return;
   }
@@ -582,16 +607,17 @@ void Principal::AsignarRestoColores() {
   update();
 }
 
-void Principal::Seleccionar(int indice) {
-  for (auto& [i, lb] : lbOp_) {
-    if (lb->font().bold() == (i == indice)) continue;
+void Principal::Seleccionar(std::optional<OpMenu> opcion) {
+  for (auto& [o, lb] : lbOp_) {
+    const bool negrita = o == opcion;
+    if (lb->font().bold() == negrita) continue;
     QFont f = lb->font();
-    f.setBold(i == indice);
+    f.setBold(negrita);
     lb->setFont(f);
   }
 }
 
-void Principal::ColorNormal() { Seleccionar(-1); }
+void Principal::ColorNormal() { Seleccionar(std::nullopt); }
 
 void Principal::MsgVerAuto(bool mostrar) { lbVerAuto_->setVisible(mostrar); }
 
@@ -645,7 +671,7 @@ bool Principal::ArrancarDatos() {
   if (!Paso(ventana, [&] {
         const QString manual =
             BuscarFichero(RutaAplicacion + EdicionActual().Campana() + u'/', QStringLiteral("Manual.Pdf"));
-        MostrarOpcion(19, !manual.isEmpty());
+        MostrarOpcion(OpMenu::ManualAgencia, !manual.isEmpty());
         return true;
       }))
     return false;
@@ -718,12 +744,12 @@ void Principal::Form_Unload() {
   } catch (...) {
   }
   try {
-    if (otraAplicacion_ != -1) {
+    if (otraAplicacion_) {
       PunteroEspera();
-      const QString stem = ProgramaOtraAplicacion(otraAplicacion_) + EdicionActual().Campana() + QStringLiteral(".EXE");
+      const QString stem = ProgramaOtraAplicacion(*otraAplicacion_) + EdicionActual().Campana() + QStringLiteral(".EXE");
       QString programa = BuscarPrograma(RutaAplicacion, stem);
       if (programa.isEmpty()) programa = RutaAplicacion + stem;
-      Lanzar(acciones_, LbOp(otraAplicacion_)->toolTip(), programa, {});
+      Lanzar(acciones_, LbOp(*otraAplicacion_)->toolTip(), programa, {});
       PunteroNormal();
     }
   } catch (...) {

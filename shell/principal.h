@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "shell/menu_iconos.h"
+#include "shell/menu_principal.h"
 
 class QFrame;
 class QLabel;
@@ -48,11 +49,11 @@ struct AccionesPrincipal {
   // Brings the application with that window title to the front or starts it; when missing the
   // program is just started.
   std::function<void(const QString& titulo, const QString& programa, const QStringList& argumentos)> ActivarOLanzar;
-  // The forms of the other entries, by entry index (1, 2, 3, 5, 7, 9 … 14, 16, 19, 23, 24, 26,
-  // 51), and of the popups' items.
-  std::map<int, std::function<void()>> Entradas;
-  std::map<int, std::function<void()>> MnCod;            // 0 Duplicar, 5 Cambiar, 10 Importar, 15 Exportar
-  std::function<void()> BuscarValor;                     // MnBD 0
+  // What the entries of the program's menu (AccionMenu::Programa and Edicion) open, and the
+  // items of the popups.
+  std::map<OpMenu, std::function<void()>> Entradas;
+  std::map<ItemCodigos, std::function<void()>> MnCod;
+  std::function<void()> BuscarValor;
   // The fiscal-year 2019 edition's backup in pieces (MnBD 5) and its restore (MnBD 6): the items
   // are there only when filled; false when the databases cannot be opened again (the program
   // then closes without asking).
@@ -87,7 +88,7 @@ class Principal : public QMainWindow {
   bool ArrancarDatos();
 
   // The menu.
-  void LbOp_Click(int indice);
+  void LbOp_Click(OpMenu opcion);
   void LlamarOpcion(const QString& operacion, std::optional<int> seccion = std::nullopt);
   void ProcesarLineaComandos();
   void AbrirTraspasoEjercicio();
@@ -95,16 +96,16 @@ class Principal : public QMainWindow {
   bool PedirNuevoDirectorioDatos();
   void BuscarExesAnteriores();
   void MnExes_Click(int item);
-  void MnCod_Click(int item);
-  void MnBD_Click(int item);
+  void MnCod_Click(ItemCodigos item);
+  void MnBD_Click(ItemUtilidadesBD item);
   // The entries enabled or not, each with its reason as its tooltip while disabled, decided
   // again whenever the window is activated and each popup as it is shown. Entry 111 "Traspaso de
   // datos" needs the previous edition's detail database in the data folder.
   void ActualizarTraspaso();
-  EstadoOpcion Estado(int indice) const;
+  EstadoOpcion Estado(OpMenu opcion) const;
   // Shows or hides an entry's label.
-  void MostrarOpcion(int indice, bool visible);
-  EtiquetaPulsable* LbOp(int indice) const;
+  void MostrarOpcion(OpMenu opcion, bool visible);
+  EtiquetaPulsable* LbOp(OpMenu opcion) const;
   QMenu* MnExes() const { return mnExes_; }
   QMenu* MnCod() const { return mnCod_; }
   QMenu* MnBD() const { return mnBD_; }
@@ -113,7 +114,7 @@ class Principal : public QMainWindow {
   // Colours.
   void CambiarColorApli();
   void AsignarRestoColores();
-  void Seleccionar(int indice);
+  void Seleccionar(std::optional<OpMenu> opcion);
   void ColorNormal();
   void MsgVerAuto(bool mostrar);
 
@@ -127,7 +128,7 @@ class Principal : public QMainWindow {
   void ActualizarVersion(const QString& programa);
   bool ActualizacionPendiente() const { return actualizacionPendiente_; }
   const QString& ProgramaActualizacion() const { return programaActualizacion_; }
-  int OtraAplicacion() const { return otraAplicacion_; }
+  std::optional<OpMenu> OtraAplicacion() const { return otraAplicacion_; }
 
  protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -143,9 +144,9 @@ class Principal : public QMainWindow {
   void ConstruirMenu();
   void ActualizarOpciones();
   void ActualizarMenu(QMenu& menu);
-  void OtraAplicacionClick(int indice);
+  void OtraAplicacionClick(OpMenu opcion);
   void AplicacionOficina(const QString& programa, const QString& ventana);
-  bool OpcionDisponible(int indice) const;
+  bool OpcionDisponible(OpMenu opcion) const;
   bool HayContribuyentes() const;
   // The data folder under the menu, after every step of this window that (re)opens the
   // databases: start-up, the change of folder, the analysis, the backup and its restore.
@@ -155,12 +156,12 @@ class Principal : public QMainWindow {
   QString lineaComandos_;
   // Pending start-up; set again, close without asking.
   bool pendienteArranque_ = true;
-  int otraAplicacion_ = -1;
+  std::optional<OpMenu> otraAplicacion_;
   bool actualizacionPendiente_ = false;
   QString programaActualizacion_;
   bool descargado_ = false;
 
-  std::map<int, EtiquetaPulsable*> lbOp_;
+  std::map<OpMenu, EtiquetaPulsable*> lbOp_;
   std::vector<QLabel*> lbTit_, lbPunto_;
   std::array<QFrame*, 5> lineaSup_{};
   QFrame* lineaInf_ = nullptr;

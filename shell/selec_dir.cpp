@@ -91,11 +91,11 @@ void SelecDir::showEvent(QShowEvent* e) {
 void SelecDir::Activar() {
   PunteroNormal();
   elegida_.clear();
-  if (!Tag.isEmpty() && QFileInfo(Tag).isDir()) {
-    IrA(Tag);
+  if (!Inicio.isEmpty() && QFileInfo(Inicio).isDir()) {
+    IrA(Inicio);
     cmp_->setText(carpeta_);
   } else {
-    Tag.clear();
+    Inicio.clear();
     IrA(QDir::currentPath());
     cmp_->setText(carpeta_);
   }

@@ -16,7 +16,7 @@ class SelecDir : public QDialog {
   explicit SelecDir(QWidget* parent = nullptr);
 
   // The folder to start in; cleared at activation when it names no folder.
-  QString Tag;
+  QString Inicio;
   // The file list's pattern ("*.*" unless the caller sets another, such as "*.EXE").
   void FijarPatron(const QString& patron);
 

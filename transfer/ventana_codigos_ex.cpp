@@ -58,7 +58,6 @@ void TraspasarCodigosEx::SeleccionarFicherosEx() {
   PunteroEspera();
   SelecCodigosEx picker(this);
   picker.origen = x.origen;
-  picker.Tag = x.destino;
   MostrarModal(picker);
   PunteroNormal();
   QApplication::processEvents();

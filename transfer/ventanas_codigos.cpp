@@ -171,7 +171,7 @@ void TraspasarCodigos::keyPressEvent(QKeyEvent* e) {
 void TraspasarCodigos::SeleccionarDirectorio(int campo) {
   PunteroEspera();
   SelecDir s(this);
-  s.Tag = Cmp(campo)->text().trimmed().isEmpty() ? QStringLiteral("/") : Cmp(campo)->text();
+  s.Inicio = Cmp(campo)->text().trimmed().isEmpty() ? QStringLiteral("/") : Cmp(campo)->text();
   MostrarModal(s);
   PunteroNormal();
   if (!s.Elegida().isEmpty()) Cmp(campo)->setText(s.Elegida());
@@ -202,7 +202,6 @@ void TraspasarCodigos::Importar() {
   PunteroEspera();
   SelecCodigosASCII picker(this);
   picker.origen = x_.origen;
-  picker.Tag = x_.destino;
   MostrarModal(picker);
   PunteroNormal();
   QApplication::processEvents();
@@ -483,9 +482,9 @@ bool CambiarDuplicarCodigo::Aceptar() {
 
 // ---- Notas ----
 
-Notas::Notas(const QString& tag, const QString& codigo, QWidget* padre) : QDialog(padre), tag_(tag) {
+Notas::Notas(ModoNotas modo, const QString& codigo, QWidget* padre) : QDialog(padre), modo_(modo) {
   setObjectName(QStringLiteral("Notas"));
-  const bool expo = tag == u"EXPO";
+  const bool expo = modo == ModoNotas::Exportar;
   setWindowTitle(expo ? QStringLiteral("Exportar los datos del Contribuyente - ") + codigo
                       : codigo + QStringLiteral(" - Anotar"));
   setFixedSize(Pixeles(7800), Pixeles(expo ? 7500 : 6600));
@@ -536,14 +535,10 @@ Notas::Notas(const QString& tag, const QString& codigo, QWidget* padre) : QDialo
 }
 
 bool Notas::Aceptar() {
-  if (tag_ == u"NOTA") {
+  if (modo_ == ModoNotas::Anotar) {
     respuesta_ = texto_->toPlainText();
     accept();
     return true;
-  }
-  if (tag_ != u"EXPO") {
-    reject();
-    return false;
   }
   ContactoExportacion c{Cmp(3)->text(), Cmp(1)->text(), Cmp(2)->text(), texto_->toPlainText()};
   const auto [campo, mensaje] = ComprobarContacto(c, EdicionActual());
@@ -610,7 +605,7 @@ bool Notas::eventFilter(QObject* o, QEvent* e) {
 }
 
 bool EditarNota(const QString& codigo, QString& nota) {
-  Notas n(QStringLiteral("NOTA"), codigo);
+  Notas n(ModoNotas::Anotar, codigo);
   n.Texto()->setPlainText(nota);
   MostrarModal(n);
   if (!n.Respuesta()) return false;
@@ -619,7 +614,7 @@ bool EditarNota(const QString& codigo, QString& nota) {
 }
 
 std::optional<QString> PedirContactoExportacion(const QString& codigo) {
-  Notas n(QStringLiteral("EXPO"), codigo);
+  Notas n(ModoNotas::Exportar, codigo);
   MostrarModal(n);
   return n.Respuesta();
 }

@@ -65,13 +65,12 @@ class TraspasarCodigos : public QDialog {
 };
 
 // What both file pickers share: the list, its count and the three buttons; the origin folder
-// is the opener's, its tag kept unused. The list is filled at the first showing; with nothing
+// is the opener's. The list is filled at the first showing; with nothing
 // to offer the picker tells so and closes. Its answer, Respuesta(), is what "&Aceptar" chose;
 // none when the picker was left or closed itself.
 class SelectorFicheros : public QDialog {
  public:
   QString origen;  // ending in "/"
-  QString Tag;
 
   QListWidget* LsLimites() const { return lista_; }
   QPushButton* CmOp(int i) const { return cmOp_[std::size_t(i)]; }  // 0 Salir, 1 Aceptar, 2 Eliminar
@@ -151,18 +150,20 @@ class CambiarDuplicarCodigo : public SelectorCodigo {
   int campoBusqueda_ = 0;
 };
 
-// The notes dialog: "NOTA" edits a taxpayer's notes, "EXPO" asks the support export's contact
-// data and the incident.
+// What the notes dialog is opened for: the taxpayer form's "Anotar" edits the
+// taxpayer's notes, the support export ("EXPO") asks the contact data and the incident.
+enum class ModoNotas { Anotar, Exportar };
+
 class Notas : public QDialog {
  public:
-  Notas(const QString& tag, const QString& codigo, QWidget* padre = nullptr);
+  Notas(ModoNotas modo, const QString& codigo, QWidget* padre = nullptr);
 
   QPlainTextEdit* Texto() const { return texto_; }
   QLineEdit* Cmp(int i) const { return cmp_[std::size_t(i - 1)]; }  // 1 telephone, 2 e-mail, 3 person
   QPushButton* CmOp(int i) const { return cmOp_[std::size_t(i)]; }
   // "&Aceptar": true when the dialog closes accepted.
   bool Aceptar();
-  // The accepted text: the notes ("NOTA") or the contact answer ("EXPO"); none when left.
+  // The accepted text: the notes or the contact answer; none when left.
   const std::optional<QString>& Respuesta() const { return respuesta_; }
 
  protected:
@@ -170,7 +171,7 @@ class Notas : public QDialog {
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
-  QString tag_;
+  ModoNotas modo_;
   QPlainTextEdit* texto_;
   std::array<QLineEdit*, 3> cmp_{};
   std::array<QPushButton*, 2> cmOp_{};

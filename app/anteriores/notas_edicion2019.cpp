@@ -22,7 +22,8 @@ QRect Twips(int x, int y, int w, int h) { return QRect(Pixeles(x), Pixeles(y), P
 
 }  // namespace
 
-NotasEdicion2019::NotasEdicion2019(const QString& nota, QWidget* padre) : QDialog(padre), nota_(nota) {
+NotasEdicion2019::NotasEdicion2019(const QString& nota, const EntradaAbierta* entrada, QWidget* padre)
+    : QDialog(padre), nota_(nota), entrada_(entrada) {
   setObjectName(QStringLiteral("Notas"));
   setWindowTitle(QStringLiteral("Notas"));
   setFixedSize(Pixeles(kAncho), Pixeles(kAlto));
@@ -96,7 +97,7 @@ void NotasEdicion2019::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   // Once per showing: a later activation (after a message, or from another program) keeps
   // what the user has typed.
-  lbCodigo_->setText(TituloContribuyente());
+  lbCodigo_->setText(TituloContribuyente(entrada_));
   cmp_->setPlainText(nota_);
 }
 
@@ -138,8 +139,8 @@ bool NotasEdicion2019::eventFilter(QObject* o, QEvent* e) {
   return QDialog::eventFilter(o, e);
 }
 
-bool EditarNotaEdicion2019(QString& nota) {
-  NotasEdicion2019 d(nota);
+bool EditarNotaEdicion2019(QString& nota, const EntradaAbierta* entrada) {
+  NotasEdicion2019 d(nota, entrada);
   MostrarModal(d);
   if (d.result() != QDialog::Accepted) return false;
   nota = d.Texto();

@@ -10,6 +10,7 @@ class QPlainTextEdit;
 
 namespace vex {
 
+class EntradaAbierta;
 class Shape;
 
 class NotasEdicion2019 : public QDialog {
@@ -17,7 +18,8 @@ class NotasEdicion2019 : public QDialog {
   // The band along the bottom, its fade's columns and where its black begins (twips).
   static constexpr int kAltoBanda = 670, kInicioDegradado = 100, kInicioNegro = 356;
 
-  explicit NotasEdicion2019(const QString& nota, QWidget* padre = nullptr);
+  // entrada: the taxpayer form whose taxpayer the band names; none names no one.
+  explicit NotasEdicion2019(const QString& nota, const EntradaAbierta* entrada = nullptr, QWidget* padre = nullptr);
 
   QString Texto() const;
   // The pictures' labels: 0 cancels, 1 accepts.
@@ -33,13 +35,14 @@ class NotasEdicion2019 : public QDialog {
   void DibujarBarraNotas();
 
   QString nota_;
+  const EntradaAbierta* entrada_;
   QPlainTextEdit* cmp_;
   QLabel* lbCodigo_;
   Shape* shCod_;
 };
 
 // The taxpayer form's notes through this dialog (the port's Notas of an edition with the
-// fiscal-year 2019 utilities): true when accepted, the text then replaced.
-bool EditarNotaEdicion2019(QString& nota);
+// fiscal-year 2019 utilities) over that form: true when accepted, the text then replaced.
+bool EditarNotaEdicion2019(QString& nota, const EntradaAbierta* entrada);
 
 }  // namespace vex

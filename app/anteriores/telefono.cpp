@@ -59,10 +59,10 @@ void Telefono::showEvent(QShowEvent* e) {
   if (activado_) return;
   activado_ = true;
   PunteroNormal();
-  status_->setText(tag_);
+  status_->setText(numero_);
   // The whole number selected on focus, so that typing replaces it.
   status_->selectAll();
-  if (!tag_.isEmpty()) QTimer::singleShot(0, this, &Telefono::Llamar);
+  if (!numero_.isEmpty()) QTimer::singleShot(0, this, &Telefono::Llamar);
 }
 
 void Telefono::closeEvent(QCloseEvent* e) {
@@ -136,7 +136,7 @@ void Telefono::Dial(const QString& numero) {
 void LlamarTelefono(const QString& numero) {
   PunteroEspera();
   Telefono dialogo;
-  dialogo.FijarTag(numero.trimmed());
+  dialogo.FijarNumero(numero.trimmed());
   MostrarModal(dialogo);
   PunteroNormal();
 }

@@ -22,7 +22,7 @@ class Telefono : public QDialog {
   ~Telefono() override;
 
   // The number the dialog dials as soon as it is shown (none: it waits for the user).
-  void FijarTag(const QString& numero) { tag_ = numero; }
+  void FijarNumero(const QString& numero) { numero_ = numero; }
 
   // "&Llamar": cleans the number in the field and dials it.
   void Llamar();
@@ -42,7 +42,7 @@ class Telefono : public QDialog {
  private:
   void Dial(const QString& numero);
 
-  QString tag_;
+  QString numero_;
   bool activado_ = false;
   bool colgar_ = false;
   serie::Modem modem_;
@@ -51,7 +51,7 @@ class Telefono : public QDialog {
   QPushButton *dial_, *cancel_, *quit_;
 };
 
-// The hourglass, the trimmed number into the dialog's Tag and the dialog shown modally.
+// The hourglass, the trimmed number handed to the dialog and the dialog shown modally.
 void LlamarTelefono(const QString& numero);
 
 // The telephone list's dialer in an edition with the modem: LlamarTelefono.

@@ -59,7 +59,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   vex::InstalarServicioMensajes(std::make_unique<SinVentanas>());
-  vex::RegistrarReglasSecciones();
 
   // The forms open nothing here.
   vex::PuertoEntradaDatos sinVentanasEntrada;

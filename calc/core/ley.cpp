@@ -1,5 +1,6 @@
 #include "calc/core/ley.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -515,6 +516,69 @@ LeyEuro LeyEuro::Resolver(const TablaParametros& t) {
   return l;
 }
 
+// ---- The scales ----
+namespace {
+
+// The brackets under `prefijo` ("escala.estatal.", "c13.escala."): bracket 1 from 0 with its rate
+// alone, each one above with its lower limit, quota and rate, as long as the file gives a rate;
+// returned highest first, as the working tables hold them.
+template <class Tramo, class Hacer>
+std::vector<Tramo> Tramos(const TablaParametros& t, const QString& prefijo, Hacer hacer) {
+  std::vector<Tramo> tramos;
+  for (int n = 1;; ++n) {
+    const QString b = prefijo + QString::number(n) + u'.';
+    if (!t.Buscar(b + QLatin1String("tipo"))) break;
+    const QByteArray tipo = (b + QLatin1String("tipo")).toLatin1();
+    if (n == 1) {
+      tramos.push_back(hacer(Limite{Currency(), Comparacion::MayorOIgual}, Currency(), t.Tasa(tipo.constData())));
+      continue;
+    }
+    const QByteArray cuota = (b + QLatin1String("cuota")).toLatin1();
+    tramos.push_back(hacer(Limite::Leer(t, b + QLatin1String("desde")), t.Importe(cuota.constData()), t.Tasa(tipo.constData())));
+  }
+  std::reverse(tramos.begin(), tramos.end());
+  return tramos;
+}
+
+std::vector<TramoRenta> EscalaRenta(const TablaParametros& t, const QString& prefijo) {
+  // The rate in per cent, as the quota boxes show it.
+  std::vector<TramoRenta> tramos = Tramos<TramoRenta>(t, prefijo, [](Limite desde, Currency cuota, double tipo) {
+    return TramoRenta{desde.valor, cuota, Currency::DesdeDouble(tipo * 100), desde.comparacion};
+  });
+  // The working tables have always had a row of zeros after the bracket from 0.
+  if (!tramos.empty()) tramos.push_back(TramoRenta{});
+  return tramos;
+}
+
+std::vector<TramoPatrimonio> EscalaPatrimonio(const TablaParametros& t, const QString& prefijo) {
+  // In double precision, as the wealth-tax quota works: the amounts' four decimals are exact there.
+  return Tramos<TramoPatrimonio>(t, prefijo, [](Limite desde, Currency cuota, double tipo) {
+    return TramoPatrimonio{desde.valor.ADouble(), cuota.ADouble(), tipo, desde.comparacion};
+  });
+}
+
+}  // namespace
+
+std::optional<EscalasEjercicio> LeerEscalas(const TablaParametros& t) {
+  if (!t.Buscar(QStringLiteral("escala.estatal.1.tipo"))) return std::nullopt;
+  // With the state scale the file gives the general regional and the state wealth-tax ones too
+  // (error 5 when it does not).
+  (void)t.Tasa("escala.autonomica.1.tipo");
+  (void)t.Tasa("patrimonio.escala.1.tipo");
+  EscalasEjercicio e;
+  e.estatal = EscalaRenta(t, QStringLiteral("escala.estatal."));
+  e.autonomicaGeneral = EscalaRenta(t, QStringLiteral("escala.autonomica."));
+  e.patrimonioEstatal = EscalaPatrimonio(t, QStringLiteral("patrimonio.escala."));
+  for (int c = 0; c < kComunidadesLey; ++c) {
+    const QString n = QStringLiteral("c%1.").arg(c, 2, 10, QLatin1Char('0'));
+    if (auto tramos = EscalaRenta(t, n + QLatin1String("escala.")); !tramos.empty())
+      e.autonomicas.push_back({c, std::move(tramos), EscalaRenta(t, n + QLatin1String("anterior.escala."))});
+    if (auto tramos = EscalaPatrimonio(t, n + QLatin1String("patrimonio.escala.")); !tramos.empty())
+      e.patrimonios.push_back({c, std::move(tramos)});
+  }
+  return e;
+}
+
 Ley Ley::Resolver(const TablaParametros& t) {
   Ley l;
   l.tabla = &t;
@@ -561,12 +625,18 @@ Ley Ley::Resolver(const TablaParametros& t) {
   l.familiaAutonomica = LeyFamiliaAutonomica::Resolver(t);
   l.patrimonio = LeyPatrimonio::Resolver(t);
   l.madrid = LeyMadrid::Resolver(t);
+  l.escalas = LeerEscalas(t);
   return l;
 }
 
 const Ley* LeyDeEjercicio(int ejercicio) {
   const TablaParametros* t = ParametrosDeEjercicio(ejercicio);
   return t ? &t->Resueltos<Ley>() : nullptr;
+}
+
+const EscalasEjercicio* EscalasDeEjercicio(int ejercicio) {
+  const Ley* l = LeyDeEjercicio(ejercicio);
+  return l && l->escalas ? &*l->escalas : nullptr;
 }
 
 }  // namespace vex

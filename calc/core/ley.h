@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "editions/comparacion.h"
+#include "editions/escalas.h"
 #include "editions/parametros.h"
 #include "platform/base/currency.h"
 
@@ -565,6 +566,11 @@ struct Ley {
   LeyPatrimonio patrimonio;
   LeyMadrid madrid;
 
+  // ---- the scales: escala.estatal.*, escala.autonomica.* (the regional scale of a community
+  // without its own), cNN.escala.* (c17.anterior.escala.*: Valencia's short period),
+  // patrimonio.escala.*, cNN.patrimonio.escala.*; none when the file has no scales ----
+  std::optional<EscalasEjercicio> escalas;
+
   // The table these figures come from: the regional module resolves each community's own
   // figures from it (calc/regional/bloques.h).
   const TablaParametros* tabla = nullptr;
@@ -577,5 +583,10 @@ struct Ley {
 
 // The figures of a fiscal year; null when its edition has no parameter file.
 const Ley* LeyDeEjercicio(int ejercicio);
+// The scales of a fiscal year; null when its file gives none.
+const EscalasEjercicio* EscalasDeEjercicio(int ejercicio);
+// The scales a parameter file gives (`Ley::escalas`); none without escala.estatal.1.tipo, error 5
+// when it gives the state scale without the general regional or the state wealth-tax one.
+std::optional<EscalasEjercicio> LeerEscalas(const TablaParametros& t);
 
 }  // namespace vex

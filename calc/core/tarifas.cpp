@@ -11,7 +11,7 @@ namespace vex {
 namespace {
 
 template <class Tramo>
-void Escribir(Matriz<Tramo>& tabla, std::span<const Tramo> tramos) {
+void Escribir(Matriz<Tramo>& tabla, const std::vector<Tramo>& tramos) {
   int fila = 1;
   for (const Tramo& t : tramos) tabla(fila++) = t;
 }

@@ -172,7 +172,7 @@ void Calcular(EstadoCalculo& e, int propia, const FilaTrabajo& r, int& marca) {
 
   C(casilla::RET_TRABAJO, propia) += r.ingresoCuenta + r.retencion;
 
-  const Currency otros = r.movilidad ? 4000 : 2000;
+  const Currency otros = ley.otrosGastos + (r.movilidad ? ley.otrosGastosMovilidad : Currency());
   if (t.OtrosGastosTrabajo.EsCero()) t.OtrosGastosTrabajo = incremento + otros;
 
   if (r.derechosAutor) C(casilla::TRAB_MARCA_DERECHOS_AUTOR, destino) = 1;

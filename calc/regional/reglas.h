@@ -11,7 +11,7 @@
 // - an amount for each person or child (PorCada); the rows of a table that count children or
 //   persons add to their box over the rows, never set it (regla::HijosOrden, carga.h);
 // - a tax scale holds every bracket's cumulative quota as the decree prints it
-//   (editions/fyNNNN/escalas.cpp), never derived from the bracket below: the decree may fix the
+//   (the cuota rows of the scales in parametros.csv), never derived from the bracket below: the decree may fix the
 //   top bracket's quota apart (Asturias' 11,359.32 at 70,000, not 11,359.31).
 #include <QString>
 

@@ -93,7 +93,7 @@ QString ValoresAdmitidos(const QWidget& f, const QLineEdit& campo) {
       nombradas += (nombradas.isEmpty() ? QString() : QStringLiteral(", ")) + o;
     }
     return QStringLiteral("Elija en la lista: ") + nombradas +
-           QStringLiteral(". Flecha abajo abre la lista e Intro toma la opción.");
+           QStringLiteral(". Flecha abajo abre la lista, las flechas o la inicial eligen e Intro toma la opción.");
   }
   if (tipo == u'D' || tipo == u'S') {
     const int enteras = Digitos(tag, 1, 2), decimales = Digitos(tag, 3, 2);
@@ -168,7 +168,9 @@ QString PaginaAyuda(const QString& titulo, const QList<const QWidget*>& formular
          QStringLiteral("</a></li>\n");
   h += QStringLiteral("</ul>\n<p>En cada pantalla, la línea de ayuda de abajo dice qué admite el campo en el que "
                       "está el cursor. Intro o flecha abajo pasan al campo siguiente, flecha arriba al anterior; "
-                      "F1 abre esta ayuda.</p>\n"
+                      "F1 abre esta ayuda. En un campo de lista la lista se abre debajo: las flechas, Inicio, Fin "
+                      "o la inicial de una opción la eligen, Intro o un clic la toman y Esc cierra la lista sin "
+                      "cambiar el campo.</p>\n"
                       "<h2>El porcentaje de participación</h2>\n<p>En las actividades (estimación directa, "
                       "módulos y agrarias) un porcentaje de participación 0 quiere decir que la actividad es del "
                       "propio perceptor; un porcentaje mayor que 0 es su parte en una entidad en atribución de "

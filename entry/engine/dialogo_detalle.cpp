@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
@@ -51,9 +52,9 @@ DialogoDetalle::DialogoDetalle(const QString& nombre, const QString& titulo, QWi
   sh->hide();
   auto* ls = new QListWidget(this);
   ls->setObjectName(QStringLiteral("LsCmp"));
-  ls->setFocusPolicy(Qt::ClickFocus);
+  // The field keeps the focus; the list follows its keys.
+  ls->setFocusPolicy(Qt::NoFocus);
   ls->hide();
-  ls->installEventFilter(this);
   // One click on an item chooses it.
   connect(ls, &QListWidget::itemClicked, this, [this] { ElegirDeLista(*this); });
   if (conAyuda_) {
@@ -238,12 +239,6 @@ void DialogoDetalle::Cmp_KeyDown(int indice, int& tecla, Qt::KeyboardModifiers e
     reject();
     return;
   }
-  if (bajarALista_ && tecla == Qt::Key_Down)
-    if (QWidget* ls = ControlDe(*this, QStringLiteral("LsCmp")); ls && ls->isVisible()) {
-      ls->setFocus();
-      tecla = 0;
-      return;
-    }
   if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && nif_.contains(indice)) ComprobarNifCampo(*c, false);
   TeclaMoverFoco(*this, tecla, estado);
 }
@@ -256,14 +251,6 @@ bool DialogoDetalle::eventFilter(QObject* objeto, QEvent* evento) {
   if (auto* campo = qobject_cast<QLineEdit*>(objeto)) {
     const int i = IndiceCampo(*campo);
     if (i >= 0) return FiltrarCampo(*campo, i, evento);
-  }
-  if (auto* ls = qobject_cast<QListWidget*>(objeto); ls && evento->type() == QEvent::KeyPress) {
-    auto* k = static_cast<QKeyEvent*>(evento);
-    const int tecla = k->key();
-    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Escape) {
-      TeclaEnLista(*this, tecla, k->modifiers());
-      return true;
-    }
   }
   return QDialog::eventFilter(objeto, evento);
 }
@@ -289,6 +276,7 @@ bool DialogoDetalle::FiltrarCampo(QLineEdit& campo, int i, QEvent* evento) {
       auto* k = static_cast<QKeyEvent*>(evento);
       if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return false;
       QPointer<QLineEdit> vivo(&campo);
+      if (TeclaEnLista(*this, campo, *k)) return true;
       int tecla = k->key();
       Cmp_KeyDown(i, tecla, k->modifiers());
       if (tecla == 0 || !vivo || !isVisible()) return true;
@@ -305,6 +293,7 @@ bool DialogoDetalle::FiltrarCampo(QLineEdit& campo, int i, QEvent* evento) {
       static_cast<QObject&>(campo).event(evento);
       return true;
     }
+    case QEvent::MouseButtonPress: ClicEnCampo(campo, *static_cast<QMouseEvent*>(evento)); return false;
     default: return false;
   }
 }

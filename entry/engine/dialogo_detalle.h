@@ -62,8 +62,6 @@ class DialogoDetalle : public QDialog {
   // Field i of the dialog is field campoPadre of the parent.
   void Copiar(int campo, int campoPadre) { copias_.append({campo, campoPadre}); }
   void CamposNif(QList<int> campos) { nif_ = std::move(campos); }
-  // Down moves into the list while it is shown.
-  void BajarALista(bool si) { bajarALista_ = si; }
   // Places the buttons and sizes the dialog below the last row of fields (pixels).
   void Ajustar(int ancho, int alto);
 
@@ -99,7 +97,6 @@ class DialogoDetalle : public QDialog {
   QWidget& padre_;
   bool conAyuda_;
   bool primeraActivacion_ = true;
-  bool bajarALista_ = false;
   QList<Copia> copias_;
   QList<int> nif_;
   std::function<void()> accionTercera_;

@@ -13,7 +13,9 @@
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
+#include <optional>
 
 #include "editions/edicion.h"
 #include "entry/engine/ayuda_campos.h"
@@ -88,16 +90,15 @@ QLineEdit* CampoDeLista(const QListWidget& ls) {
   return ok ? vex::Cmp(*ls.window(), i) : nullptr;
 }
 
-// Closes a field's list once the user leaves the field: the focus going to any other control
-// of the list's window or out of the field and the list, a press anywhere in that window but on
-// the list and its field, or the field's text written by the program (another record shown).
-// It watches the application's events for as long as the list lives, and acts while it is
-// shown.
-//
-// A list that opened by itself, as its field was entered, covers the fields under it without
-// the user having asked for it: a press on it over one of those fields goes to that field and
-// chooses nothing. Once the user asks for the list (a press on its field, or the focus into
-// the list) every press on it is a choice.
+// Keeps a field's list with its field: it closes as the focus leaves the field (to any control
+// but a window or menu that comes and goes), at a press anywhere in the window but on the list
+// and its field, and when the program writes the field's text (another record shown); a press on
+// the field while its list is closed opens it again. It watches the application's events for as
+// long as the list lives. A click on an item chooses it and closes the list: the second click of
+// a double click there must not reach the control that lay under the list.
+// The marked option into the list's field, as Enter takes it (defined below).
+void TomarAlSalir(QListWidget& ls);
+
 class CierreLista : public QObject {
  public:
   static CierreLista& Vigilar(QListWidget& lista) {
@@ -109,103 +110,81 @@ class CierreLista : public QObject {
     return *cierre;
   }
 
-  // The list opens for this field, not asked for yet.
   void Servir(QLineEdit& campo) {
-    pedida_ = false;
-    tragando_ = false;
     if (campo_ == &campo) return;
     QObject::disconnect(texto_);
     campo_ = &campo;
-    // With the focus in the list, the text written is the list's own choice.
     texto_ = QObject::connect(&campo, &QLineEdit::textChanged, this, [this] {
-      if (lista_.isVisible() && !lista_.hasFocus() && CampoDeLista(lista_) == campo_) lista_.hide();
+      if (lista_.isVisible() && CampoDeLista(lista_) == campo_) lista_.hide();
     });
   }
+
+  std::function<void(int)> alElegir;
+  // The user moved in the list since it opened: only then is its marked option a choice.
+  bool movida = false;
 
  protected:
   bool eventFilter(QObject* objeto, QEvent* evento) override {
     const QEvent::Type tipo = evento->type();
+    // Caught as the window gets it, before a control under the pointer takes the focus.
+    if (EsPulsacion(tipo) && objeto->isWindowType() && objeto == lista_.window()->windowHandle())
+      return SegundoClic(*static_cast<QMouseEvent*>(evento));
     if (!objeto->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(objeto);
-    const bool enLista = w == &lista_ || lista_.isAncestorOf(w);
-    if (tipo == QEvent::MouseButtonPress) tragando_ = false;
-    if (tragando_ && enLista && EsDeRaton(tipo)) {
-      // The rest of a press that went to the field under the list.
-      if (tipo == QEvent::MouseButtonRelease) tragando_ = false;
-      return true;
-    }
-    if (!lista_.isVisible()) return false;
-    QLineEdit* campo = CampoDeLista(lista_);
+    QLineEdit* campo = lista_.isVisible() ? CampoDeLista(lista_) : campo_.data();
     const bool enCampo = campo && (w == campo || campo->isAncestorOf(w));
-    if (tipo == QEvent::FocusOut && (enLista || enCampo)) {
+    if (!lista_.isVisible()) {
+      if (tipo == QEvent::MouseButtonPress && enCampo && campo->hasFocus() && campo->isEnabled() &&
+          !campo->isReadOnly() && w->window() == lista_.window())
+        DesplegarLista(lista_, *campo);
+      return false;
+    }
+    const bool enLista = w == &lista_ || lista_.isAncestorOf(w);
+    if (tipo == QEvent::MouseButtonRelease && enLista) {
+      // Where and when a click that may choose an item ends.
+      suelta_ = static_cast<QMouseEvent*>(evento)->timestamp();
+      zona_ = QRect(lista_.mapToGlobal(QPoint(0, 0)), lista_.size());
+    }
+    if (tipo == QEvent::FocusOut && enCampo) {
       const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
-      if (razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason) return false;
-      const QWidget* ahora = QApplication::focusWidget();
-      const bool sigue = ahora && (ahora == &lista_ || lista_.isAncestorOf(ahora) || ahora == campo);
-      if (!sigue) lista_.hide();
+      // Tab after moving in the list takes its marked option as Enter does, before the field's
+      // own leaving compares its value: an initial typed and tabbed past is what was chosen.
+      if ((razon == Qt::TabFocusReason || razon == Qt::BacktabFocusReason) && movida && w == campo)
+        TomarAlSalir(lista_);
+      if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) lista_.hide();
       return false;
     }
-    if ((tipo != QEvent::FocusIn && tipo != QEvent::MouseButtonPress) || w->window() != lista_.window()) return false;
-    if (enLista) {
-      // The focus a press gives the list is no request: the press itself decides.
-      if (tipo == QEvent::FocusIn)
-        pedida_ = pedida_ || static_cast<QFocusEvent*>(evento)->reason() != Qt::MouseFocusReason;
-      // On its items; its scroll bar scrolls it.
-      else if (!pedida_ && w == lista_.viewport())
-        return PasarAlCampoDebajo(*static_cast<QMouseEvent*>(evento), campo);
-      return false;
-    }
-    if (enCampo) {
-      if (tipo == QEvent::MouseButtonPress) pedida_ = true;
-      return false;
-    }
-    // A press on something that takes no focus would leave the focus in the list it hides.
-    if (lista_.hasFocus() && campo) campo->setFocus();
-    lista_.hide();
+    if (tipo == QEvent::MouseButtonPress && !enLista && !enCampo && w->window() == lista_.window()) lista_.hide();
     return false;
   }
 
  private:
   explicit CierreLista(QListWidget& lista) : QObject(&lista), lista_(lista) {}
 
-  static bool EsDeRaton(QEvent::Type t) {
-    return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick ||
-           t == QEvent::MouseMove;
+  static bool EsPulsacion(QEvent::Type t) {
+    return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick;
   }
 
-  // The field of the list's window under the press, other than the list's own; the press is
-  // given to it as a click there. False when no field lies under it.
-  bool PasarAlCampoDebajo(const QMouseEvent& pulsacion, QLineEdit* propio) {
-    const QPoint global = pulsacion.globalPosition().toPoint();
-    QLineEdit* debajo = nullptr;
-    for (QLineEdit* c : lista_.window()->findChildren<QLineEdit*>()) {
-      if (c == propio || IndiceCampo(*c) < 0 || !c->isVisible() || !c->isEnabled()) continue;
-      if (QRect(c->mapToGlobal(QPoint(0, 0)), c->size()).contains(global)) debajo = c;
+  // The press, double click and release of a click that follows, within the double-click
+  // time, one on the list that closed it, where the list was.
+  bool SegundoClic(const QMouseEvent& m) {
+    if (tragando_) {
+      if (m.type() == QEvent::MouseButtonRelease) tragando_ = false;
+      return true;
     }
-    if (!debajo) return false;
-    QPointer<QLineEdit> vivo(debajo);
-    // The focus first: a list hidden with the focus would hand it to the next control.
-    debajo->setFocus(Qt::MouseFocusReason);
-    if (lista_.isVisible() && CampoDeLista(lista_) != vivo) {
-      if (lista_.hasFocus() && propio) propio->setFocus();
-      lista_.hide();
-    }
-    const QPointF local = debajo->mapFromGlobal(pulsacion.globalPosition());
-    for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-      if (!vivo) break;
-      QMouseEvent clic(t, local, pulsacion.globalPosition(), pulsacion.button(),
-                       t == QEvent::MouseButtonPress ? pulsacion.buttons() : Qt::NoButton, pulsacion.modifiers());
-      QApplication::sendEvent(vivo, &clic);
-    }
-    // Set after the click given to the field, which passes here too.
-    tragando_ = true;
-    return true;
+    if (m.type() == QEvent::MouseButtonRelease || !suelta_) return false;
+    const bool segundo = !lista_.isVisible() && m.timestamp() - *suelta_ < ulong(QApplication::doubleClickInterval()) &&
+                         zona_.contains(m.globalPosition().toPoint());
+    suelta_.reset();
+    tragando_ = segundo;
+    return segundo;
   }
 
   QListWidget& lista_;
   QPointer<QLineEdit> campo_;
   QMetaObject::Connection texto_;
-  bool pedida_ = false;
+  std::optional<ulong> suelta_;
+  QRect zona_;
   bool tragando_ = false;
 };
 
@@ -231,12 +210,14 @@ class SeleccionTrasClic : public QObject {
       case QEvent::MouseButtonPress: {
         if (pulsado_) break;
         pulsado_ = true;
-        inicio_ = static_cast<QMouseEvent*>(evento)->position().toPoint();
+        inicio_ = static_cast<QMouseEvent*>(evento)->globalPosition().toPoint();
         return false;
       }
       case QEvent::MouseMove: {
+        // The hand's own movement: the field may have moved under it as the focus scrolled it
+        // into view.
         const auto* m = static_cast<QMouseEvent*>(evento);
-        if (pulsado_ && (m->position().toPoint() - inicio_).manhattanLength() >= QApplication::startDragDistance())
+        if (pulsado_ && (m->globalPosition().toPoint() - inicio_).manhattanLength() >= QApplication::startDragDistance())
           arrastre_ = true;
         return false;
       }
@@ -303,6 +284,13 @@ void SeleccionarAlEntrar(QLineEdit& campo, Qt::FocusReason razon) {
   QTimer::singleShot(0, &campo, [c = QPointer<QLineEdit>(&campo)] {
     if (c && c->hasFocus()) SeleccionarTexto(*c);
   });
+}
+
+void ClicEnCampo(QLineEdit& campo, const QMouseEvent& m) {
+  if (m.button() != Qt::LeftButton || !campo.hasFocus() || campo.isReadOnly() || campo.text().isEmpty() ||
+      !campo.text().trimmed().isEmpty())
+    return;
+  SeleccionTrasClic::Vigilar(campo);
 }
 
 void ComprobarNifCampo(QLineEdit& campo, bool alSalir) {
@@ -406,12 +394,6 @@ void CampoTecla(QWidget& f, int i, int& tecla, Qt::KeyboardModifiers estado, jet
                 const VentanaCalculadora& calculadora) {
   if (tecla == 0) return;
   QLineEdit* c = vex::Cmp(f, i);
-  if (tecla == Qt::Key_Down) {
-    if (QListWidget* ls = Lista(f); ls && ls->isVisible()) {
-      ls->setFocus();
-      tecla = 0;
-    }
-  }
   if (tecla == Qt::Key_F4 && c) {
     const QChar t = LetraDe(*c);
     if (t == QLatin1Char('n') || t == QLatin1Char('N')) AbrirCalculadora(*c, false, calculadora);
@@ -516,67 +498,172 @@ void FiltrarTeclaCampo(QLineEdit& campo, int& c, const QString& tipo) {
   }
 }
 
-void DesplegarLista(QListWidget& ls, QLineEdit& campo) {
+void DesplegarLista(QListWidget& ls, QLineEdit& campo, MargenLista margen) {
   if (ls.isVisible()) ls.hide();
   const QString espec = TipoDe(campo).mid(5);
   if (espec.isEmpty() || espec.startsWith(QLatin1Char('@'))) return;
   ls.clear();
+  ls.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QStringList partes;
+  TrocearTexto(espec.mid(6), QLatin1Char('|'), partes);
+  for (int k = 0; k < partes.size(); k += 2) ls.addItem(partes[k]);
   const QRect g = GeometriaEn(campo, ls);
-  int izquierda = g.x() - Pixeles(15);
-  const int arriba = g.bottom() + 1 + Pixeles(15);
-  const int filas = espec.mid(4, 2).toInt();
-  const int alto = Pixeles(filas * 195 + 30);
+  const QWidget* padre = ls.parentWidget();
+  // Its rows are as tall as the desktop's font makes them: the specification's row count, not
+  // its twips, says how many show.
+  const int filas = std::max(1, std::min(espec.mid(4, 2).toInt(), int(ls.count())));
+  const int alto = filas * (ls.count() > 0 ? ls.sizeHintForRow(0) : ls.fontMetrics().height()) + 2 * ls.frameWidth();
+  int izquierda = g.x() - Pixeles(margen.izquierda);
   int ancho;
   if (!espec.startsWith(QLatin1Char('*'))) {
     ancho = Pixeles(espec.left(4).toInt());
     const QWidget* ventana = campo.window();
     if (izquierda + ancho >= ventana->width()) izquierda = izquierda + g.width() - ancho + Pixeles(15);
   } else {
-    ancho = g.width() + Pixeles(30);
+    ancho = g.width() + Pixeles(margen.ancho);
   }
-  QStringList partes;
-  TrocearTexto(espec.mid(6), QLatin1Char('|'), partes);
-  for (int k = 0; k < partes.size(); k += 2) ls.addItem(partes[k]);
   // Wide enough for its longest item, within the window it is drawn in.
   int necesario = ls.sizeHintForColumn(0) + 2 * ls.frameWidth();
   if (ls.count() > filas) necesario += ls.verticalScrollBar()->sizeHint().width();
   if (necesario > ancho) {
-    const QWidget* padre = ls.parentWidget();
     const int limite = padre ? padre->width() : necesario;
     ancho = std::min(necesario, limite);
     if (padre) izquierda = std::clamp(izquierda, 0, std::max(0, limite - ancho));
   }
+  // Under the field; over it when below there is no room above the form's help line.
+  int arriba = g.bottom() + 1 + Pixeles(15);
+  int abajo = padre ? padre->height() : arriba + alto;
+  if (const QWidget* ayuda = padre ? padre->findChild<QWidget*>(QStringLiteral("LbAyuda"), Qt::FindDirectChildrenOnly)
+                                   : nullptr;
+      ayuda && ayuda->y() > g.bottom())
+    abajo = ayuda->y();
+  if (arriba + alto > abajo && g.top() - Pixeles(15) - alto >= 0) arriba = g.top() - Pixeles(15) - alto;
   ls.setGeometry(izquierda, arriba, ancho, alto);
-  int fila = campo.text().isEmpty() ? 0 : IndiceEnLista(ls, campo.text());
-  if (fila < 0) fila = 0;
+  // The field's option is marked; an empty field marks none, so that the first Down reaches
+  // the first option.
+  int fila = IndiceEnLista(ls, campo.text());
+  if (fila < 0 && !campo.text().trimmed().isEmpty()) fila = 0;
   ls.setCurrentRow(fila);
   ls.setProperty("Tag", QString::number(IndiceCampo(campo)));
-  CierreLista::Vigilar(ls).Servir(campo);
+  CierreLista& cierre = CierreLista::Vigilar(ls);
+  cierre.Servir(campo);
+  cierre.movida = false;
   ls.show();
   ls.raise();
 }
 
-void TeclaEnLista(QWidget& f, int tecla, Qt::KeyboardModifiers) {
-  QListWidget* ls = Lista(f);
-  if (!ls) return;
-  if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-    ElegirDeLista(f);
-  } else if (tecla == Qt::Key_Escape || (tecla == Qt::Key_Up && ls->isVisible() && ls->currentRow() == 0)) {
-    if (QLineEdit* c = vex::Cmp(f, ls->property("Tag").toInt())) c->setFocus();
+namespace {
+
+// The selected item into the list's field, the record marked changed, the list closed; the
+// field, or nothing when the list serves none.
+QLineEdit* TomarDeLista(QWidget& f, QListWidget& ls) {
+  MarcarModificado(f, true);
+  QLineEdit* c = vex::Cmp(f, ls.property("Tag").toInt());
+  if (!c) return nullptr;
+  if (const QListWidgetItem* item = ls.currentItem()) FijarTexto(*c, item->text());
+  ls.hide();
+  return c;
+}
+
+void Avisar(QListWidget& ls, const QLineEdit& c) {
+  if (const auto& alElegir = CierreLista::Vigilar(ls).alElegir) alElegir(IndiceCampo(c));
+}
+
+void TomarAlSalir(QListWidget& ls) {
+  if (QLineEdit* c = TomarDeLista(*ls.window(), ls)) Avisar(ls, *c);
+}
+
+}  // namespace
+
+namespace {
+
+// A letter as the list compares initials: case and accents aside.
+QChar Inicial(QChar c) { return QString(c).normalized(QString::NormalizationForm_D).at(0).toCaseFolded(); }
+
+// Selects the next item after the selected one, round the list, that begins with the letter.
+void IrAInicial(QListWidget& ls, QChar letra) {
+  const QChar buscada = Inicial(letra);
+  const int n = ls.count();
+  for (int k = 1; k <= n; ++k) {
+    const int fila = (std::max(-1, ls.currentRow()) + k) % n;
+    if (const QString t = ls.item(fila)->text(); !t.isEmpty() && Inicial(t.at(0)) == buscada) {
+      ls.setCurrentRow(fila);
+      return;
+    }
   }
+}
+
+}  // namespace
+
+bool TeclaEnLista(QWidget& f, QLineEdit& campo, const QKeyEvent& k) {
+  QListWidget* ls = Lista(f);
+  if (!ls || campo.isReadOnly() || LetraDe(campo) != QLatin1Char('L')) return false;
+  if (k.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  const bool abierta = ls->isVisible() && CampoDeLista(*ls) == &campo;
+  const int tecla = k.key();
+  const bool mayusculas = k.modifiers() & Qt::ShiftModifier;
+  const QString texto = k.text();
+  const bool letra = !texto.isEmpty() && texto.at(0).isPrint();
+  if (!abierta) {
+    // Closed, Down or a letter opens it; a field without a list has none to open.
+    if ((tecla != Qt::Key_Down || mayusculas) && !letra) return false;
+    DesplegarLista(*ls, campo);
+    if (!ls->isVisible()) return false;
+    if (letra) {
+      IrAInicial(*ls, texto.at(0));
+      CierreLista::Vigilar(*ls).movida = true;
+    }
+    return true;
+  }
+  if (letra) {
+    IrAInicial(*ls, texto.at(0));
+    CierreLista::Vigilar(*ls).movida = true;
+    return true;
+  }
+  if (mayusculas) return false;
+  const int ultima = ls->count() - 1, pagina = std::max(1, ls->viewport()->height() / std::max(1, ls->sizeHintForRow(0)));
+  const int fila = ls->currentRow();
+  int nueva = fila;
+  switch (tecla) {
+    case Qt::Key_Down: nueva = fila + 1; break;
+    case Qt::Key_Up: nueva = fila - 1; break;
+    case Qt::Key_PageDown: nueva = fila + pagina; break;
+    case Qt::Key_PageUp: nueva = fila - pagina; break;
+    case Qt::Key_Home: nueva = 0; break;
+    case Qt::Key_End: nueva = ultima; break;
+    case Qt::Key_Escape:
+      ls->hide();
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // A choice is taken; either way the key goes on as Enter goes, to the next field, and a
+      // field passed through with Enter stays as it was.
+      if (CierreLista::Vigilar(*ls).movida)
+        if (QLineEdit* c = TomarDeLista(f, *ls)) Avisar(*ls, *c);
+      return false;
+    default: return false;
+  }
+  if (ultima >= 0) ls->setCurrentRow(std::clamp(nueva, 0, ultima));
+  CierreLista::Vigilar(*ls).movida = true;
+  return true;
 }
 
 void ElegirDeLista(QWidget& f) {
   QListWidget* ls = Lista(f);
-  MarcarModificado(f, true);
-  if (!ls) return;
-  QLineEdit* c = vex::Cmp(f, ls->property("Tag").toInt());
+  if (!ls) {
+    MarcarModificado(f, true);
+    return;
+  }
+  QLineEdit* c = TomarDeLista(f, *ls);
   if (!c) return;
-  if (const QListWidgetItem* item = ls->currentItem()) FijarTexto(*c, item->text());
   c->setFocus();
-  // Chosen: the list closes, and the next field opens its own.
-  ls->hide();
+  Avisar(*ls, *c);
+  // Chosen: on to the next field, which opens its own list.
   EnviarTecla(*ls, true);
+}
+
+void AlElegirDeLista(QListWidget& lista, std::function<void(int campo)> accion) {
+  CierreLista::Vigilar(lista).alElegir = std::move(accion);
 }
 
 int IndiceEnLista(const QListWidget& ls, const QString& texto) {
@@ -636,18 +723,14 @@ void AbrirCalculadora(QLineEdit& campo, bool negativos, const VentanaCalculadora
   }
 }
 
-void PonerMunicipio(const QString& destino, const QString& municipio) {
+void PonerMunicipio(QWidget& formulario, const QString& destino, const QString& municipio) {
   if (municipio.isEmpty()) return;
   const QStringList partes = municipio.split(QLatin1Char(';'));
   const bool entrada = destino == QLatin1String("ENT");
-  const QString nombre = entrada ? QStringLiteral("EntradaDatos") : QStringLiteral("MiembrosUF");
-  QWidget* f = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == nombre) f = w;
-  if (f && (entrada || destino == QLatin1String("FAM"))) {
+  if (entrada || destino == QLatin1String("FAM")) {
     const int indices[2][3] = {{26, 13, 14}, {23, 22, 24}};
     for (int k = 0; k < 3; ++k)
-      if (QLineEdit* c = vex::Cmp(*f, indices[entrada ? 0 : 1][k])) FijarTexto(*c, partes.value(k));
+      if (QLineEdit* c = vex::Cmp(formulario, indices[entrada ? 0 : 1][k])) FijarTexto(*c, partes.value(k));
   }
 }
 

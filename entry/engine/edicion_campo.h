@@ -13,6 +13,7 @@
 class QKeyEvent;
 class QLineEdit;
 class QListWidget;
+class QMouseEvent;
 class QWidget;
 
 namespace vex {
@@ -50,15 +51,29 @@ void FiltrarTeclaDecimal(const QString& texto, int& caracter);
 void FiltrarTeclaImporte(QLineEdit& campo, int& caracter);
 void FiltrarTeclaSigno(QLineEdit& campo, int& caracter);
 
-// The field's list under it, filled and positioned, at least as wide as its longest item
-// (within the window); nothing for a field without a list. The list closes as the user leaves
-// the field or the program writes the field's text. Opened this way, unasked, a press on it
-// over another field goes to that field; after a press on its own field or with the focus in
-// it, a press on an item chooses it.
-void DesplegarLista(QListWidget& lista, QLineEdit& campo);
-void TeclaEnLista(QWidget& formulario, int tecla, Qt::KeyboardModifiers estado);
+// The field's list under it (over it when below there is no room above the form's help line),
+// filled, as wide as its longest item and as tall as its items up to the rows its specification
+// gives (within the window); nothing for a field without a list. It takes no focus: the field
+// keeps it, and the list follows the field's keys (TeclaEnLista). It closes as the focus leaves
+// the field, at a press elsewhere in the window, or when the program writes the field's text; a
+// press on the field opens it again. A click on an item chooses it (ElegirDeLista).
+// margen: in twips, how far left of the field the list starts and, for a list as wide as its
+// field ("****"), how much wider it is.
+struct MargenLista {
+  int izquierda = 15, ancho = 30;
+};
+void DesplegarLista(QListWidget& lista, QLineEdit& campo, MargenLista margen = {});
+// A key of a list field: closed, Down or an item's first letter opens its list; open, Down, Up,
+// Home, End, Page Down, Page Up and first letters move the selection, Enter puts the selected
+// item into the field and marks the record changed (the key then goes on as Enter does, to the
+// next field), and Esc closes the list, the field as it was. True when the list took the key,
+// which then goes no further. Keys with Ctrl or Alt are never the list's.
+bool TeclaEnLista(QWidget& formulario, QLineEdit& campo, const QKeyEvent& tecla);
 // The list's selected item into its field, the record marked changed, and on to the next field.
 void ElegirDeLista(QWidget& formulario);
+// What the list's window does once an item has been put into a field by Enter or a click, with
+// that field's index.
+void AlElegirDeLista(QListWidget& lista, std::function<void(int campo)> accion);
 // The first item equal to the text (-1 none); BuscarEnLista compares trimmed and upper-cased.
 int IndiceEnLista(const QListWidget& lista, const QString& texto);
 int BuscarEnLista(const QListWidget& lista, const QString& texto);
@@ -77,6 +92,9 @@ void SeleccionarTexto(QLineEdit& campo);
 // the caret and drop the selection: the text is selected again once the button is up, unless
 // the user dragged a selection of his own), so that a paste replaces it as a typed key does.
 void SeleccionarAlEntrar(QLineEdit& campo, Qt::FocusReason razon);
+// A click into the field that has the focus already: blanks, which are no text of the user's,
+// end selected as on entering, so that what he types replaces them instead of following them.
+void ClicEnCampo(QLineEdit& campo, const QMouseEvent& m);
 // Keeps the field's text as the one that a refused value gives back.
 void RecordarTextoAlEntrar(QLineEdit& campo);
 // Whether the field's text is not the one it had when it was entered.
@@ -91,8 +109,9 @@ void AvisarFechaAlSalir(QWidget& formulario, QLineEdit& campo);
 // Leaving a number field: a text that is no number or exceeds the field's digits is refused
 // with a message and the text the field had on entering comes back. False when refused.
 bool AceptarNumeroAlSalir(QLineEdit& campo);
-// The municipality chosen in the picker (code;name;province;) into the register ("ENT") or
-// family ("FAM") form; an empty choice changes nothing.
-void PonerMunicipio(const QString& destino, const QString& municipio);
+// The municipality chosen in the picker (code;name;province;) into the form's fields of the
+// register ("ENT": 26, 13, 14) or of the family ("FAM": 23, 22, 24); an empty choice changes
+// nothing.
+void PonerMunicipio(QWidget& formulario, const QString& destino, const QString& municipio);
 
 }  // namespace vex

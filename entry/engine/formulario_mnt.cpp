@@ -1,5 +1,7 @@
 #include "entry/engine/formulario_mnt.h"
 
+#include "entry/engine/entrada_abierta.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -16,7 +18,9 @@
 
 #include "entry/engine/busqueda.h"
 #include "entry/engine/catalogo_campos.h"
+#include "entry/engine/dialogo_detalle.h"
 #include "entry/engine/edicion_campo.h"
+#include "entry/engine/entrada_abierta.h"
 #include "entry/engine/campos.h"
 #include "entry/engine/estado_mnt.h"
 #include "entry/engine/pantalla_mnt.h"
@@ -192,9 +196,9 @@ void FormularioMnt::CrearControles() {
   sh->hide();
   auto* ls = new QListWidget(this);
   ls->setObjectName(QStringLiteral("LsCmp"));
-  ls->setFocusPolicy(Qt::ClickFocus);
+  // The field keeps the focus; the list follows its keys.
+  ls->setFocusPolicy(Qt::NoFocus);
   ls->hide();
-  ls->installEventFilter(this);
   // One click on an item chooses it.
   connect(ls, &QListWidget::itemClicked, this, [this] { ElegirDeLista(*this); });
 }
@@ -238,7 +242,7 @@ void FormularioMnt::ConectarCampos() {
 void FormularioMnt::Cargar() {
   if (cargado_) return;
   cargado_ = true;
-  codigo_ = CodigoEntradaDatos();
+  codigo_ = CodigoEntrada(mnt_);
   if (!AbrirTablas()) {
     aperturaFallida_ = true;
     return;
@@ -270,7 +274,8 @@ void FormularioMnt::ActualizarDisponibles() {
 }
 
 bool FormularioMnt::AbrirTablas() {
-  const QString sql = QStringLiteral("Select * from [") + tabla_ + QStringLiteral("] where Codigo = ?");
+  QString sql = QStringLiteral("Select * from [") + tabla_ + QStringLiteral("] where Codigo = ?");
+  if (!orden_.isEmpty()) sql += QStringLiteral(" order by ") + orden_;
   const std::optional<int> r = EjecutarReintentando(
       objectName(), QStringLiteral("AbrirTablas%()"),
       [&] {
@@ -310,7 +315,7 @@ void FormularioMnt::Form_Activate() {
 bool FormularioMnt::PrimeraPresentacion() {
   setWindowTitle(windowTitle() + QStringLiteral(" - Registros"));
   update();
-  if (auto* cod = qobject_cast<QLabel*>(ControlDe(*this, QStringLiteral("LbCod")))) cod->setText(TituloContribuyente());
+  if (auto* cod = qobject_cast<QLabel*>(ControlDe(*this, QStringLiteral("LbCod")))) cod->setText(TituloContribuyente(mnt_.Entrada()));
   if (!ActivarPantallaMnt()) return false;
   BloquearDesdePrecalculo(*this);
   PunteroNormal();
@@ -333,10 +338,10 @@ bool FormularioMnt::ActivarPantallaMnt() {
       Cmp_GotFocus(0);
     }
   } else {
-    if (!tag_.isEmpty()) {
+    if (!contadorInicial_.isEmpty()) {
       SinErrores([this] {
         rs_.FindFirst(QStringLiteral("Codigo = ? AND Contador = ?"),
-                      {rs_.Field(QStringLiteral("Codigo")), jet::Valor(Val(tag_))});
+                      {rs_.Field(QStringLiteral("Codigo")), jet::Valor(Val(contadorInicial_))});
         if (rs_.NoMatch()) rs_.MoveFirst();
       });
     }
@@ -490,7 +495,7 @@ void FormularioMnt::RegOperacion(int operacion) {
 void FormularioMnt::RegCalcular() {
   if (Desde() == QLatin1String("PC")) return;
   Descargar();
-  PedirSeccion(99, QString());
+  PedirSeccion(mnt_, 99, QString());
 }
 
 void FormularioMnt::RegVistaPrevia() {
@@ -498,8 +503,8 @@ void FormularioMnt::RegVistaPrevia() {
   const QPoint antes = pos();
   move(x(), Pixeles(-20000));
   PunteroEspera();
-  mnt_.VistaPrevia(IndiceSeccion(), CodigoEntradaDatos());
-  if (SeccionPendiente() == -1) move(antes);
+  mnt_.VistaPrevia(IndiceSeccion(), CodigoEntrada(mnt_));
+  if (SeccionPendiente(mnt_) == -1) move(antes);
   else Descargar();
   PunteroNormal();
 }
@@ -552,7 +557,7 @@ void FormularioMnt::IrASeccion(int pestana, Qt::MouseButton boton) {
       return;
     }
   } else if (boton == Qt::RightButton) {
-    QString codigo = CodigoEntradaDatos();
+    QString codigo = CodigoEntrada(mnt_);
     SinErrores([&] {
       if (rs_.IsOpen()) codigo = rs_.Field(QStringLiteral("Codigo")).Texto();
     });
@@ -564,7 +569,7 @@ void FormularioMnt::IrASeccion(int pestana, Qt::MouseButton boton) {
   }
   if (!RegGrabar(*this, rs_)) return;
   Descargar();
-  PedirSeccion(pestana, contador);
+  PedirSeccion(mnt_, pestana, contador);
 }
 
 void FormularioMnt::MensajeActualizando() {
@@ -652,7 +657,7 @@ void FormularioMnt::Cmp_KeyPress(int indice, int& caracter) {
 void FormularioMnt::ImVista_Click() {
   // The popup's "  Vista Previa " is the preview of the form that opened it.
   FormularioConMenu() = this;
-  PrepararMenuVista(objectName(), CodigoEntradaDatos());
+  PrepararMenuVista(objectName(), CodigoEntrada(mnt_));
   const QWidget* vista = ControlDe(*this, QStringLiteral("ImVista"));
   MenuIconos().MnuOjo()->popup(mapToGlobal(vista ? vista->geometry().bottomLeft() : QPoint()));
 }
@@ -668,8 +673,6 @@ bool FormularioMnt::eventFilter(QObject* objeto, QEvent* evento) {
     const int i = IndiceCampo(*campo);
     if (i >= 0) return FiltrarCampo(*campo, i, evento);
   }
-  if (auto* lista = qobject_cast<QListWidget*>(objeto); lista && lista->objectName() == QLatin1String("LsCmp"))
-    return FiltrarLista(*lista, evento);
   return QDialog::eventFilter(objeto, evento);
 }
 
@@ -705,6 +708,7 @@ bool FormularioMnt::FiltrarCampo(QLineEdit& campo, int i, QEvent* evento) {
       evento->accept();
       return true;
     }
+    case QEvent::MouseButtonPress: ClicEnCampo(campo, *static_cast<QMouseEvent*>(evento)); return false;
     default: return false;
   }
 }
@@ -715,7 +719,7 @@ void FormularioMnt::TeclaEnCampo(QLineEdit& campo, int i, QKeyEvent& k) {
   // The form sees every key before its field does.
   QPointer<QLineEdit> vivo(&campo);
   TeclasRapidas(tecla, estado);
-  if (!vivo || descargado_) return;
+  if (!vivo || descargado_ || TeclaEnLista(*this, campo, k)) return;
   Cmp_KeyDown(i, tecla, estado);
   if (tecla == 0 || !vivo || descargado_) return;
   int caracter = CaracterDeTecla(k);
@@ -731,21 +735,6 @@ void FormularioMnt::TeclaEnCampo(QLineEdit& campo, int i, QKeyEvent& k) {
   static_cast<QObject&>(campo).event(&k);
 }
 
-bool FormularioMnt::FiltrarLista(QListWidget& lista, QEvent* evento) {
-  if (evento->type() != QEvent::KeyPress) return false;
-  auto* k = static_cast<QKeyEvent*>(evento);
-  const int tecla = k->key();
-  if (tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab) return false;
-  TeclasRapidas(tecla, k->modifiers());
-  if (descargado_) return true;
-  const bool propia = tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Escape ||
-                      (tecla == Qt::Key_Up && lista.isVisible() && lista.currentRow() == 0);
-  TeclaEnLista(*this, tecla, k->modifiers());
-  if (!propia) static_cast<QObject&>(lista).event(evento);
-  evento->accept();
-  return true;
-}
-
 void FormularioMnt::keyPressEvent(QKeyEvent* evento) {
   // Esc and Enter are the fields' business, never the dialog's default buttons.
   TeclasRapidas(evento->key(), evento->modifiers());
@@ -758,6 +747,14 @@ void FormularioMnt::closeEvent(QCloseEvent* evento) {
     return;
   }
   QDialog::closeEvent(evento);
+}
+
+FormularioMnt* FormularioDelMenu() { return FormularioConMenu(); }
+
+const PuertoMnt* PuertoDeVentana(const QWidget& ventana) {
+  if (const auto* f = qobject_cast<const FormularioMnt*>(&ventana)) return &f->Mnt();
+  if (const auto* d = qobject_cast<const DialogoDetalle*>(&ventana)) return &d->Mnt();
+  return nullptr;
 }
 
 }  // namespace vex

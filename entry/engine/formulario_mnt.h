@@ -7,11 +7,11 @@
 // "ImInfo", the taxpayer title "LbCod", "LbDesde", the fiscal-year label "LbVEX", the agency
 // mark "LbManAeat" and the views picture "ImVista".
 //
-// A form is its name (objectName: it keys the field catalogue, the new-record defaults, the
-// validation rules, the derived columns and the display extras), its table, its caption and
-// the field controls its layout creates; it overrides a handler only to add its own work. It
-// reaches the windows above the engine through the port it is made with (puerto_mnt.h).
-// The opener sets IndiceSeccion, Tag and LbDesde, calls Cargar and shows it modally; the first
+// A form is its name (objectName: it keys the field catalogue and the new-record defaults), its
+// table, its caption and the field controls its layout creates; it overrides a handler only to
+// add its own work, and carries its own validation rules, derived columns and display extras.
+// It reaches the windows above the engine through the port it is made with (puerto_mnt.h).
+// The opener sets IndiceSeccion, the row to show first and LbDesde, calls Cargar and shows it modally; the first
 // activation shows the first record (or asks to create one).
 #include <QDialog>
 #include <QString>
@@ -20,12 +20,14 @@
 
 #include "entry/engine/busqueda.h"
 #include "entry/engine/puerto_mnt.h"
+#include "entry/engine/validacion.h"
 #include "platform/jet/dao.h"
 
 class QLineEdit;
-class QListWidget;
 
 namespace vex {
+
+class PasosGrabar;
 
 class FormularioMnt : public QDialog {
   Q_OBJECT
@@ -59,8 +61,8 @@ class FormularioMnt : public QDialog {
   QString IndiceSeccion() const { return indiceSeccion_; }
   void FijarIndiceSeccion(const QString& indice) { indiceSeccion_ = indice; }
   // The Contador of the row to show first (empty: the first row).
-  QString Tag() const { return tag_; }
-  void FijarTag(const QString& tag) { tag_ = tag; }
+  const QString& ContadorInicial() const { return contadorInicial_; }
+  void FijarContadorInicial(const QString& contador) { contadorInicial_ = contador; }
   // "ED" opened by the register form, "PC" by the result screen.
   QString Desde() const;
   void FijarDesde(const QString& desde);
@@ -85,6 +87,14 @@ class FormularioMnt : public QDialog {
   // Marks the tabs and operations whose windows the port lacks as not available; run at loading
   // and again before a tab or operation is obeyed.
   virtual void ActualizarDisponibles();
+
+  // What the form itself adds to the record cycle; the engine's own form has none of them.
+  // The checks of the shown record before a save or a print, in their order (RegValidar).
+  virtual QList<ReglaValidacion> ReglasValidacion() const { return {}; }
+  // The columns a save writes besides the fields, into the record being saved (in edit mode).
+  virtual void GrabarDerivados(jet::Recordset& rs, PasosGrabar& pasos) {}
+  // Its work once a row has been written into its fields (RegMostrar; failures are passed over).
+  virtual void MostrarExtra(jet::Recordset& rs) {}
 
   // The record cycle.
   bool ActivarPantallaMnt();
@@ -113,6 +123,8 @@ class FormularioMnt : public QDialog {
 
   // A form whose table is known only once it loads (the regional deductions' community).
   void FijarTabla(const QString& tabla) { tabla_ = tabla; }
+  // The columns the taxpayer's rows come in, when another index of the table could order them.
+  void FijarOrden(const QString& columnas) { orden_ = columnas; }
   // Opens the taxpayer's rows of the table as a dynaset; failures go to the error report
   // (Retry repeats the opening); false when it could not be opened.
   virtual bool AbrirTablas();
@@ -137,14 +149,14 @@ class FormularioMnt : public QDialog {
   void CrearControles();
   void ConectarCampos();
   bool FiltrarCampo(QLineEdit& campo, int indice, QEvent* evento);
-  bool FiltrarLista(QListWidget& lista, QEvent* evento);
   void TeclaEnCampo(QLineEdit& campo, int indice, QKeyEvent& tecla);
 
   PuertoMnt& mnt_;
   QString tabla_;
+  QString orden_;
   QString codigo_;
   QString indiceSeccion_;
-  QString tag_;
+  QString contadorInicial_;
   jet::Recordset rs_;
   bool cargado_ = false;
   bool aperturaFallida_ = false;
@@ -157,6 +169,13 @@ class FormularioMnt : public QDialog {
   std::set<int> camposCtrlL_;
   int separacionSelector_ = 30;
 };
+
+// The form whose views popup ("ImVista") was opened last, while it exists.
+FormularioMnt* FormularioDelMenu();
+
+// The port of the data-entry form the window is, or that a detail dialog of it stands over;
+// nothing for any other window.
+const PuertoMnt* PuertoDeVentana(const QWidget& ventana);
 
 // Moves the record set: 0 first, 1 previous (the first at the start), 2 the row chosen in the
 // search window of that browse kind, 3 next (the last at the end), 4 last.

@@ -9,6 +9,7 @@
 #include "editions/edicion.h"
 #include "entry/engine/campos.h"
 #include "entry/engine/estado_mnt.h"
+#include "entry/engine/entrada_abierta.h"
 #include "entry/engine/formulario_mnt.h"
 #include "entry/engine/secciones.h"
 #include "platform/jet/dao.h"
@@ -240,11 +241,11 @@ void TituloConRegistros(QWidget& f, const jet::Recordset& rs) {
   f.setWindowTitle(titulo);
 }
 
-QString TituloContribuyente() {
-  const QString nombre =
-      CampoEntradaDatos(1) + QLatin1Char(' ') + CampoEntradaDatos(2) + QStringLiteral(", ") + CampoEntradaDatos(3);
-  if (nombre.trimmed() == QLatin1String(",")) return QStringLiteral("  ") + CodigoEntradaDatos();
-  return QStringLiteral("  ") + CodigoEntradaDatos() + QStringLiteral(" - ") + nombre;
+QString TituloContribuyente(const EntradaAbierta* entrada) {
+  const auto campo = [&](int i) { return entrada ? entrada->Campo(i) : QString(); };
+  const QString nombre = campo(1) + QLatin1Char(' ') + campo(2) + QStringLiteral(", ") + campo(3);
+  if (nombre.trimmed() == QLatin1String(",")) return QStringLiteral("  ") + campo(0);
+  return QStringLiteral("  ") + campo(0) + QStringLiteral(" - ") + nombre;
 }
 
 QString NombreOperacion(int indice) {

@@ -8,6 +8,8 @@
 class QWidget;
 
 namespace vex {
+
+class EntradaAbierta;
 namespace jet {
 class Recordset;
 }
@@ -31,9 +33,9 @@ void BloquearDesdePrecalculo(QWidget& formulario);
 void PresentaHayReg(const QString& codigo, QWidget& formulario);
 // The record count in brackets at the end of the caption, replacing an earlier one.
 void TituloConRegistros(QWidget& formulario, const jet::Recordset& rs);
-// "  " + code + " - " + surnames + ", " + name of the register form; the code alone without
-// name data.
-QString TituloContribuyente();
+// "  " + code + " - " + surnames + ", " + name of the taxpayer form; the code alone without name
+// data.
+QString TituloContribuyente(const EntradaAbierta* entrada);
 // "PRIMERO", "ANTERIOR ", "BUSCAR", "SIGUIENTE", "ULTIMO", "SALIR", "ELIMINAR", "GRABAR",
 // "NUEVO", "CALCULO" for 0 to 9; empty otherwise.
 QString NombreOperacion(int indice);

@@ -17,6 +17,7 @@ namespace jet {
 class Recordset;
 }
 
+class EntradaAbierta;
 class FormularioMnt;
 struct Busqueda;
 
@@ -65,10 +66,17 @@ class PuertoMnt {
   virtual void Pantalla(QWidget& formulario) {}
   virtual void Operaciones(QWidget& formulario, bool habilitar) {}
 
+  // The taxpayer form open on this port (entrada_abierta.h); nothing while none is.
+  EntradaAbierta* Entrada() const { return entrada_; }
+
  protected:
   // The form of a section index, made with this port, not loaded yet; nothing for an index
   // without one.
   virtual std::unique_ptr<FormularioMnt> CrearFormularioSeccion(int indice) { return nullptr; }
+
+ private:
+  friend class EntradaAbierta;
+  EntradaAbierta* entrada_ = nullptr;
 };
 
 }  // namespace vex

@@ -1,20 +1,17 @@
 #include "entry/engine/registro_mnt.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QVariant>
 #include <QWidget>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "entry/engine/campos.h"
 #include "entry/engine/estado_mnt.h"
-#include "entry/engine/pantalla_mnt.h"
-#include "entry/engine/secciones.h"
+#include "entry/engine/entrada_abierta.h"
+#include "entry/engine/formulario_mnt.h"
 #include "entry/engine/validacion.h"
 #include "platform/jet/dao.h"
 #include "platform/ui/mensajes.h"
@@ -35,114 +32,13 @@ bool Ignorable(int numero) {
          numero == jet::err::ElementoNoEncontrado || numero == jet::err::LongitudCero;
 }
 
-QAbstractButton* Casilla(QWidget& f, const char* nombre, int i) {
-  return qobject_cast<QAbstractButton*>(ControlDe(f, QString::fromLatin1(nombre), i));
-}
-
-// Check boxes of the register form: the applications sharing the register.
-void DerivadosEntradaDatos(QWidget& f, jet::Recordset& rs, PasosGrabar& pasos) {
-  for (int i = 1; i <= 5; ++i) {
-    const QAbstractButton* ch = Casilla(f, "ChInterviene", i);
-    if (!ch) continue;
-    pasos.Asignar(rs, QStringLiteral("Apl") + QString::number(i), ch->isChecked() ? 1 : 0);
-  }
-}
-
-// Reasons for a supplementary return, one check box each.
-QString ColumnaComplementaria(int i) {
-  return i == 16 ? QStringLiteral("IComplementariaPatrimonio") : QStringLiteral("ComplementariaC") + QString::number(107 + i);
-}
-
-void DerivadosPendientes(QWidget& f, jet::Recordset& rs, PasosGrabar& pasos) {
-  for (int i = 0; i <= 16; ++i) {
-    const QAbstractButton* ch = Casilla(f, "ChComple", i);
-    pasos.Asignar(rs, ColumnaComplementaria(i), ch && ch->isChecked() ? QStringLiteral("Sí") : QStringLiteral("No"));
-  }
-}
-
-void MostrarPendientes(QWidget& f, jet::Recordset& rs) {
-  for (int i = 0; i <= 16; ++i)
-    if (QAbstractButton* ch = Casilla(f, "ChComple", i)) {
-      try {
-        ch->setChecked(rs.Field(ColumnaComplementaria(i)).Texto() == QStringLiteral("Sí"));
-      } catch (const std::exception&) {
-      }
-    }
-}
-
-void MostrarEntradaDatos(QWidget& f, jet::Recordset& rs) {
-  if (auto* lb = qobject_cast<QLabel*>(ControlDe(f, QStringLiteral("LbCodigo"))))
-    if (const QLineEdit* c = vex::Cmp(f, 0)) lb->setText(c->text());
-  for (int i = 1; i <= 5; ++i)
-    if (QAbstractButton* ch = Casilla(f, "ChInterviene", i)) {
-      try {
-        const jet::Valor v = rs.Field(QStringLiteral("Apl") + QString::number(i));
-        ch->setChecked(!v.EsNulo() && v.AsLong() == 1);
-      } catch (const std::exception&) {
-      }
-    }
-  try {
-    PresentaHayReg(rs.Field(QStringLiteral("Codigo")).Texto(), f);
-  } catch (const std::exception&) {
-  }
-}
-
-// Which value of the property the calculation uses, and the repair total as the first entry of
-// its detail while the detail is empty. A comparison with a Null column counts as false.
-void DerivadosInmobiliario(QWidget&, jet::Recordset& rs, PasosGrabar& pasos) {
-  auto importe = [&rs](const char* columna) -> std::optional<Currency> {
-    const jet::Valor v = rs.Field(QString::fromLatin1(columna));
-    if (v.EsNulo()) return std::nullopt;
-    return v.AsCurrency();
-  };
-  auto mayor = [](std::optional<Currency> a, std::optional<Currency> b) { return a && b && *a > *b; };
-  pasos.Asignar(rs, QStringLiteral("ValorUtilizado"), QStringLiteral("V"));
-  pasos.Paso([&] {
-    const auto adq = importe("ValorAdquisicion"), comp = importe("ValorComprobado"), cat = importe("ValorCatastral");
-    if (mayor(adq, comp) && mayor(adq, cat)) rs.SetField(QStringLiteral("ValorUtilizado"), QStringLiteral("P"));
-  });
-  pasos.Paso([&] {
-    const auto adq = importe("ValorAdquisicion"), comp = importe("ValorComprobado"), cat = importe("ValorCatastral");
-    if (mayor(comp, cat) && mayor(comp, adq)) rs.SetField(QStringLiteral("ValorUtilizado"), QStringLiteral("A"));
-  });
-  pasos.Paso([&] {
-    const QString tipo = rs.Field(QStringLiteral("TipoInmueble")).Texto().trimmed();
-    if (!tipo.isEmpty() && tipo.left(2) == QLatin1String("SO"))
-      rs.SetField(QStringLiteral("ValorUtilizado"), QStringLiteral("C"));
-  });
-  pasos.Paso([&] {
-    const auto total = importe("GastosReparacion"), primero = importe("GastosReparacionImporte1");
-    if (total && *total > Currency() && primero && *primero == Currency())
-      rs.SetField(QStringLiteral("GastosReparacionImporte1"), *total);
-  });
-}
-
-std::map<QString, std::vector<Derivados>>& TablaDerivados() {
-  static std::map<QString, std::vector<Derivados>> t = {
-      {QStringLiteral("EntradaDatos"), {DerivadosEntradaDatos}},
-      {QStringLiteral("Pendientes"), {DerivadosPendientes}},
-      {QStringLiteral("Inmobiliario"), {DerivadosInmobiliario}},
-  };
-  return t;
-}
-
-std::map<QString, std::vector<ExtraMostrar>>& TablaExtras() {
-  static std::map<QString, std::vector<ExtraMostrar>> t = {
-      {QStringLiteral("EntradaDatos"), {MostrarEntradaDatos}},
-      {QStringLiteral("Pendientes"), {MostrarPendientes}},
-  };
-  return t;
-}
-
 // The form's own work after a row has been written into its fields; errors ignored.
 void MostrarExtras(QWidget& f, jet::Recordset& rs) {
-  const auto it = TablaExtras().find(f.objectName());
-  if (it == TablaExtras().end()) return;
-  for (const ExtraMostrar& extra : it->second) {
-    try {
-      extra(f, rs);
-    } catch (const std::exception&) {
-    }
+  auto* m = qobject_cast<FormularioMnt*>(&f);
+  if (!m) return;
+  try {
+    m->MostrarExtra(rs);
+  } catch (const std::exception&) {
   }
 }
 
@@ -261,7 +157,8 @@ QString NombreRegistro(const QWidget& f) {
     const qsizetype i = fila->columnas.indexOf(QStringLiteral("Codigo"));
     if (i >= 0 && fila->valores[size_t(i)]) codigo = fila->valores[size_t(i)]->Texto().trimmed();
   }
-  if (codigo.isEmpty()) codigo = CodigoEntradaDatos().trimmed();
+  if (codigo.isEmpty())
+    if (const PuertoMnt* puerto = PuertoDeVentana(f)) codigo = CodigoEntrada(*puerto).trimmed();
   if (f.objectName() == QLatin1String("EntradaDatos")) return QStringLiteral("el contribuyente ") + codigo;
   QString titulo = f.windowTitle();
   for (const QString& corte : {QStringLiteral(" - Registros"), QStringLiteral(" (")})
@@ -316,14 +213,6 @@ void PasosGrabar::Paso(const std::function<void()>& sentencia) {
 
 void PasosGrabar::Asignar(jet::Recordset& rs, const QString& columna, const jet::Valor& valor) {
   Paso([&] { rs.SetField(columna, valor); });
-}
-
-void RegistrarDerivados(const QString& formulario, Derivados derivados) {
-  TablaDerivados()[formulario].push_back(std::move(derivados));
-}
-
-void RegistrarExtraMostrar(const QString& formulario, ExtraMostrar extra) {
-  TablaExtras()[formulario].push_back(std::move(extra));
 }
 
 QString TablaDeFormulario(const QWidget& formulario) {
@@ -431,9 +320,7 @@ bool RegGrabar(QWidget& f, jet::Recordset& rs) {
     pasos.Paso([&] { rs.Edit(); });
     bool aviso = true;
     for (QLineEdit* c : aGrabar) pasos.Paso([&] { CampoToFichero(*c, rs, aviso); });
-    const auto it = TablaDerivados().find(f.objectName());
-    if (it != TablaDerivados().end())
-      for (const Derivados& d : it->second) d(f, rs, pasos);
+    if (auto* m = qobject_cast<FormularioMnt*>(&f)) m->GrabarDerivados(rs, pasos);
     // A column no field shows that the save would write as it was read keeps what another
     // program stored in it since (a check box of the register's applications, for instance).
     if (leida && guardada)

@@ -1,8 +1,9 @@
 #pragma once
 // Showing a record in a data-entry form and saving it back, for every data-entry form alike:
 // the register form, the section forms and the dialogs that save through them. What a form
-// adds is kept in two tables keyed by the form's name (its objectName): the work done after a
-// record is shown, and the columns derived from the entered values when it is saved.
+// adds is its own (FormularioMnt::MostrarExtra after a record is shown, GrabarDerivados for the
+// columns derived from the entered values when it is saved); a window that is no data-entry
+// form adds nothing.
 #include <QString>
 #include <functional>
 
@@ -29,15 +30,6 @@ class PasosGrabar {
  private:
   QString tabla_;
 };
-
-// Writes the derived columns of a form into the record being saved (in edit mode).
-using Derivados = std::function<void(QWidget& formulario, jet::Recordset& rs, PasosGrabar& pasos)>;
-// Runs after a record of the form has been written into its fields.
-using ExtraMostrar = std::function<void(QWidget& formulario, jet::Recordset& rs)>;
-// Adds to the form's entry; the register form's, the pending-amounts form's and the property
-// form's derived columns and check boxes are there from the start.
-void RegistrarDerivados(const QString& formulario, Derivados derivados);
-void RegistrarExtraMostrar(const QString& formulario, ExtraMostrar extra);
 
 // The table named in the save's error reports: "Contribuyentes" for the register form, empty for
 // every other form.

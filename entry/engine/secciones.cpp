@@ -1,12 +1,5 @@
 #include "entry/engine/secciones.h"
 
-#include <QApplication>
-#include <QLineEdit>
-#include <QVariant>
-#include <QWidget>
-
-#include "entry/engine/campos.h"
-#include "entry/engine/estado_mnt.h"
 #include "platform/jet/dao.h"
 #include "shell/bases_datos.h"
 #include "shell/consultas.h"
@@ -55,35 +48,6 @@ QString TablaDeSeccion(int indice, const QString& codigo) {
   const QString digitos = (QStringLiteral("00") + comunidad).right(2);
   if (!digitos.at(0).isDigit() || !digitos.at(1).isDigit() || digitos.toInt() < 1 || digitos.toInt() > 20) return {};
   return QStringLiteral("Autonomicas") + digitos;
-}
-
-QWidget* FormEntradaDatos() {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String("EntradaDatos")) return w;
-  return nullptr;
-}
-
-QString CampoEntradaDatos(int indice) {
-  const QWidget* e = FormEntradaDatos();
-  const QLineEdit* c = e ? vex::Cmp(*e, indice) : nullptr;
-  return c ? c->text() : QString();
-}
-
-QString CodigoEntradaDatos() { return CampoEntradaDatos(0); }
-
-void PedirSeccion(int seccion, const QString& contador) {
-  if (QWidget* e = FormEntradaDatos()) {
-    e->setProperty("Tag", contador);
-    e->setProperty("HelpContextID", seccion);
-  }
-}
-
-int SeccionPendiente() {
-  const QWidget* e = FormEntradaDatos();
-  if (!e) return -1;
-  const QVariant v = e->property("HelpContextID");
-  return v.isValid() ? v.toInt() : -1;
 }
 
 }  // namespace vex

@@ -1,7 +1,6 @@
 #include "entry/engine/validacion.h"
 
 #include <QFileInfo>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -9,6 +8,7 @@
 
 #include "editions/edicion.h"
 #include "entry/engine/campos.h"
+#include "entry/engine/formulario_mnt.h"
 #include "platform/base/texto_es.h"
 #include "platform/base/textos.h"
 #include "platform/ui/controles.h"
@@ -20,16 +20,6 @@
 #include "shell/nif_banco.h"
 
 namespace vex {
-
-namespace {
-
-QHash<QString, QList<ReglaValidacion>>& Reglas() {
-  static QHash<QString, QList<ReglaValidacion>> r;
-  return r;
-}
-
-
-}  // namespace
 
 Validacion::Validacion(QWidget& formulario, int modo)
     : formulario_(formulario), modo_(modo), colorear_(formulario.objectName() != QLatin1String("EntradaDatos")) {}
@@ -155,16 +145,13 @@ void Validacion::OrdenarNif(int i) {
   Escribir(i, ComprobarLetraDNI(nif));
 }
 
-QList<ReglaValidacion> RegistrarReglasValidacion(const QString& formulario, QList<ReglaValidacion> reglas) {
-  QList<ReglaValidacion> previas = Reglas().take(formulario);
-  if (!reglas.isEmpty()) Reglas().insert(formulario, std::move(reglas));
-  return previas;
+bool RegValidar(QWidget& formulario, int modo) {
+  const auto* f = qobject_cast<const FormularioMnt*>(&formulario);
+  return !f || RegValidar(formulario, modo, f->ReglasValidacion());
 }
 
-bool RegValidar(QWidget& formulario, int modo) {
-  const auto it = Reglas().constFind(formulario.objectName());
-  if (it == Reglas().cend()) return true;
-  const QList<ReglaValidacion> reglas = *it;  // a rule may register others meanwhile
+bool RegValidar(QWidget& formulario, int modo, const QList<ReglaValidacion>& reglas) {
+  if (reglas.isEmpty()) return true;
   Validacion v(formulario, modo);
   for (const ReglaValidacion& regla : reglas) {
     regla(v);

@@ -1,6 +1,6 @@
 #pragma once
-// Checking the record a data-entry form shows before it is stored or printed. Each form name
-// has an ordered list of rules (registered by the module of that form); every rule that fails
+// Checking the record a data-entry form shows before it is stored or printed. Each form has an
+// ordered list of rules of its own (FormularioMnt::ReglasValidacion); every rule that fails
 // adds one line "=> " + finding to a single box, and the first failing field gets the focus.
 // On every form but the register form the failing fields are coloured.
 #include <QList>
@@ -84,12 +84,10 @@ class Validacion {
 
 using ReglaValidacion = std::function<void(Validacion&)>;
 
-// Installs the ordered rule list of a form name (an empty list removes it); returns the list
-// it replaces.
-QList<ReglaValidacion> RegistrarReglasValidacion(const QString& formulario, QList<ReglaValidacion> reglas);
-
-// Runs the rules of the form's name (objectName, compared exactly). True when none failed, and
-// for a name without rules; false after the box "Verificar los siguientes datos:" was shown.
+// Runs the rules over the window's fields. True when none failed (and without rules); false
+// after the box "Verificar los siguientes datos:" was shown.
+bool RegValidar(QWidget& formulario, int modo, const QList<ReglaValidacion>& reglas);
+// The same with the form's own rules; a window that is no data-entry form has none.
 bool RegValidar(QWidget& formulario, int modo);
 
 // A date the system's parser accepts, day-month-year.

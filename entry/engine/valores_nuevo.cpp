@@ -20,12 +20,13 @@ struct Defectos {
   std::initializer_list<Columna> columnas;
 };
 
-// Yes/no answers, bare list codes, or whole list items as the lists store them.
+// Yes/no answers, bare list codes, or whole list items as the lists store them. A family
+// member's sex is not guessed: a new member has none until the user chooses it.
 const Defectos kDefectos[] = {
     {"MiembrosUF",
      {{"Parentesco", "Hijo/a"}, {"Perceptor", "."}, {"OtrasFiliaciones", "."}, {"ImprimeRenta", "."},
       {"ImprimePatrimonio", "Sí"}, {"FraccionaPago", "0-No fracciona"}, {"Iglesia", "0-No colabora"},
-      {"TipoVia", "CALLE"}, {"Calcular", "Sí"}, {"Solicitud", "."}, {"Sexo", "M-Mujer"},
+      {"TipoVia", "CALLE"}, {"Calcular", "Sí"}, {"Solicitud", "."},
       {"HojaRectificacion", "No"}, {"DomiciliaPago", "Sí"}, {"Domicilia2Pago", "Sí"},
       {"AyudaTercerasPersonas", "No"}, {"CambioDomicilio", "No"}, {"PresentaPatrimonio", "No"},
       {"MinusvaliaPsiquica", "No"}, {"Nacionalidad", "0-No consta"}, {"TributaPatrimonio", "0"},

@@ -55,7 +55,7 @@ void EntradaDatos::LlamarPantalla1() {
         PestanaActiva(*f, seccion);
         f->FijarIndiceSeccion(QString::number(seccion));
         f->FijarDesde(QStringLiteral("ED"));
-        f->FijarTag(ContadorPendiente());
+        f->FijarContadorInicial(ContadorPendiente());
         PunteroNormal();
         MostrarModal(*f);
       }
@@ -106,7 +106,7 @@ void EntradaDatos::LbMnt_MouseDown(int indice, Qt::MouseButton boton) {
   PunteroEspera();
   if (Rs().RecordCount() > 0 && RegGrabarM()) {
     ActualizarUltimosCodigos();
-    PedirSeccion(indice, contador);
+    abierta_.PedirSeccion(indice, contador);
     LlamarPantalla1();
   }
   PunteroNormal();

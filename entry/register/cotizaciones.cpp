@@ -17,6 +17,7 @@
 #include "entry/engine/campos.h"
 #include "entry/engine/edicion_campo.h"
 #include "entry/engine/estado_mnt.h"
+#include "entry/engine/entrada_abierta.h"
 #include "entry/engine/listas.h"
 #include "entry/engine/secciones.h"
 #include "entry/register/mas_datos.h"
@@ -87,12 +88,11 @@ const Cotizaciones::Persona& Cotizaciones::De(QChar letra) {
 Cotizaciones::Cotizaciones(QWidget& padre)
     : Cotizaciones(QStringLiteral("Cotizaciones"), QStringLiteral("Cotizaciones"), padre, {}, Variante::Ambos) {}
 
-Cotizaciones::Cotizaciones(const QString& nombre, const QString& titulo, QWidget& padre, const QString& tag,
+Cotizaciones::Cotizaciones(const QString& nombre, const QString& titulo, QWidget& padre, const QString& quien,
                            Variante variante)
-    : DialogoDetalle(nombre, titulo, padre, false), tag_(tag), variante_(variante) {
-  BajarALista(true);
-  if (variante_ != Variante::Ambos) letra_ = tag_.isEmpty() ? QChar() : tag_.at(0).toUpper();
-  codigo_ = CodigoEntradaDatos();
+    : DialogoDetalle(nombre, titulo, padre, false), quien_(quien), variante_(variante) {
+  if (variante_ != Variante::Ambos) letra_ = quien_.isEmpty() ? QChar() : quien_.at(0).toUpper();
+  codigo_ = CodigoEntrada(Mnt());
   Construir();
   abierta_ = AbrirTablas();
 }
@@ -291,8 +291,8 @@ bool Cotizaciones::SituarFila(const QString& nifDeclarante, const QString& nifCo
 
 void Cotizaciones::PresentarCot() {
   presentado_ = false;
-  const QWidget* entrada = FormEntradaDatos();
-  const QString nifDeclarante = Texto(entrada, 19);
+  const auto ficha = [this](int i) { return CampoEntrada(Mnt(), i); };
+  const QString nifDeclarante = ficha(19);
   QString nif, apellido1, apellido2, nombre, validez, sexo;
   hayConyuge_ = ExisteConyuge(codigo_, nif, apellido1, apellido2, nombre, validez, sexo);
   if (!hayConyuge_) nif.clear();
@@ -310,7 +310,7 @@ void Cotizaciones::PresentarCot() {
 
   if (SituarFila(nifDeclarante, nif)) {
     FijarTexto(*Cmp(0), nifDeclarante);
-    FijarTexto(*Cmp(30), Texto(entrada, 1) + u' ' + Texto(entrada, 2) + QStringLiteral(", ") + Texto(entrada, 3));
+    FijarTexto(*Cmp(30), ficha(1) + u' ' + ficha(2) + QStringLiteral(", ") + ficha(3));
     FijarTexto(*Cmp(14), nif);
     if (hayConyuge_ || !ambos) FijarTexto(*Cmp(31), apellido1 + u' ' + apellido2 + QStringLiteral(", ") + nombre);
     LeerPersona(De(u'D'));
@@ -527,8 +527,8 @@ void Cotizaciones::Mostrar(QLabel* etiqueta, Currency importe) const {
 
 // ---- Maternity ----
 
-CotizacionesMat::CotizacionesMat(QWidget& miembros, const QString& tag)
-    : Cotizaciones(QStringLiteral("CotizacionesMat"), QStringLiteral("Cotizaciones Maternidad"), miembros, tag,
+CotizacionesMat::CotizacionesMat(QWidget& miembros, const QString& quien)
+    : Cotizaciones(QStringLiteral("CotizacionesMat"), QStringLiteral("Cotizaciones Maternidad"), miembros, quien,
                    Variante::Maternidad) {}
 
 // The contributions of the months the child counts; each month with activity
@@ -567,8 +567,8 @@ void CotizacionesMat::DevolverAlPadre() {
 
 // ---- Nursery ----
 
-CotizacionesGuar::CotizacionesGuar(QWidget& miembros, const QString& tag)
-    : Cotizaciones(QStringLiteral("CotizacionesGuar"), QStringLiteral("Deducción por Guarderías"), miembros, tag,
+CotizacionesGuar::CotizacionesGuar(QWidget& miembros, const QString& quien)
+    : Cotizaciones(QStringLiteral("CotizacionesGuar"), QStringLiteral("Deducción por Guarderías"), miembros, quien,
                    Variante::Guarderia) {}
 
 // The child's expenses and nursery months from the family form; in the year of
@@ -654,8 +654,8 @@ void PuertoMiembrosRegistro::AbrirCotizaciones(QWidget& dialogo) {
   Abrir(f);
 }
 
-void PuertoMiembrosRegistro::TipoDeVia(QWidget& formulario, const QString& tag) {
-  AbrirSelector(QStringLiteral("TipoDeVia"), &formulario, tag);
+void PuertoMiembrosRegistro::TipoDeVia(QWidget& formulario, const QString& modo) {
+  AbrirSelector(QStringLiteral("TipoDeVia"), &formulario, modo);
 }
 
 std::optional<QString> PuertoMiembrosRegistro::TipoMuni(QWidget& formulario, const QString& argumento) {
@@ -663,17 +663,17 @@ std::optional<QString> PuertoMiembrosRegistro::TipoMuni(QWidget& formulario, con
   return AbrirSelector(QStringLiteral("TipoMUNI"), QApplication::activeWindow(), {}, argumento);
 }
 
-void PuertoMiembrosRegistro::TipoPais(QWidget& formulario, const QString& tag) {
-  AbrirSelector(QStringLiteral("TipoPAIS"), &formulario, tag);
+void PuertoMiembrosRegistro::TipoPais(QWidget& formulario, const QString& modo) {
+  AbrirSelector(QStringLiteral("TipoPAIS"), &formulario, modo);
 }
 
-void PuertoMiembrosRegistro::CotizacionesMat(QWidget& formulario, const QString& tag) {
-  vex::CotizacionesMat f(formulario, tag);
+void PuertoMiembrosRegistro::CotizacionesMat(QWidget& formulario, const QString& quien) {
+  vex::CotizacionesMat f(formulario, quien);
   Abrir(f);
 }
 
-void PuertoMiembrosRegistro::CotizacionesGuar(QWidget& formulario, const QString& tag) {
-  vex::CotizacionesGuar f(formulario, tag);
+void PuertoMiembrosRegistro::CotizacionesGuar(QWidget& formulario, const QString& quien) {
+  vex::CotizacionesGuar f(formulario, quien);
   Abrir(f);
 }
 

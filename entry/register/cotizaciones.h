@@ -3,7 +3,7 @@
 // fiscal year, month by month, and the months of activity, the declarant's and
 // the spouse's, in the one row of Cotizaciones of the code. Cotizaciones shows
 // both persons side by side. Its two variants show only the person who applies
-// a child's maternity deduction (Tag "D..." or "C...") over the family form,
+// a child's maternity deduction (who: "D..." or "C...") over the family form,
 // which stays loaded underneath: CotizacionesMat previews the deduction and
 // CotizacionesGuar its nursery increase, and "&Aceptar" hands them back to the
 // child's fields.
@@ -51,7 +51,8 @@ class Cotizaciones : public DialogoDetalle {
 
   // Whether the table opened; a form whose table did not open is not shown.
   bool Abierta() const { return abierta_; }
-  const QString& Tag() const { return tag_; }
+  // Who applies the child's deduction (the family form's field 52), as the variants are opened.
+  const QString& Quien() const { return quien_; }
   // The person's month box (persona 'D' or 'C'), activity or nursery.
   QCheckBox* Actividad(QChar persona, int mes) const;
   QCheckBox* Guarderia(QChar persona, int mes) const;
@@ -65,7 +66,7 @@ class Cotizaciones : public DialogoDetalle {
 
  protected:
   enum class Variante { Ambos, Maternidad, Guarderia };
-  Cotizaciones(const QString& nombre, const QString& titulo, QWidget& padre, const QString& tag, Variante variante);
+  Cotizaciones(const QString& nombre, const QString& titulo, QWidget& padre, const QString& quien, Variante variante);
 
   struct Persona {
     QChar letra;
@@ -111,7 +112,7 @@ class Cotizaciones : public DialogoDetalle {
   void RespuestaActividad(const Persona& p);
   void TeclaCasilla(QCheckBox& casilla, int& tecla, Qt::KeyboardModifiers estado);
 
-  QString tag_;
+  QString quien_;
   Variante variante_;
   QChar letra_;
   QString codigo_;
@@ -125,9 +126,9 @@ class Cotizaciones : public DialogoDetalle {
 class CotizacionesMat : public Cotizaciones {
   Q_OBJECT
  public:
-  // Over the family form shown on a child; tag: who applies the maternity
+  // Over the family form shown on a child; quien: who applies the maternity
   // deduction.
-  CotizacionesMat(QWidget& miembros, const QString& tag);
+  CotizacionesMat(QWidget& miembros, const QString& quien);
 
   void Totales(QChar persona) override;
   int MesesQueCuentan() const { return meses_; }
@@ -142,7 +143,7 @@ class CotizacionesMat : public Cotizaciones {
 class CotizacionesGuar : public Cotizaciones {
   Q_OBJECT
  public:
-  CotizacionesGuar(QWidget& miembros, const QString& tag);
+  CotizacionesGuar(QWidget& miembros, const QString& quien);
 
   void Totales(QChar persona) override;
   int MesesGuarderia() const { return meses_; }
@@ -161,11 +162,11 @@ class CotizacionesGuar : public Cotizaciones {
 class PuertoMiembrosRegistro : public PuertoMiembrosUF {
  public:
   void AbrirCotizaciones(QWidget& dialogo) override;
-  void TipoDeVia(QWidget& formulario, const QString& tag) override;
+  void TipoDeVia(QWidget& formulario, const QString& modo) override;
   std::optional<QString> TipoMuni(QWidget& formulario, const QString& argumento) override;
-  void TipoPais(QWidget& formulario, const QString& tag) override;
-  void CotizacionesMat(QWidget& formulario, const QString& tag) override;
-  void CotizacionesGuar(QWidget& formulario, const QString& tag) override;
+  void TipoPais(QWidget& formulario, const QString& modo) override;
+  void CotizacionesMat(QWidget& formulario, const QString& quien) override;
+  void CotizacionesGuar(QWidget& formulario, const QString& quien) override;
 };
 
 }  // namespace vex

@@ -1,5 +1,6 @@
 #include "entry/register/entrada_datos.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QHash>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVariant>
 
@@ -134,14 +136,43 @@ QString NombreAutonomia(const QString& codigo) {
 
 EntradaDatos::EntradaDatos(PuertoEntradaDatos& puerto, QWidget* padre)
     : FormularioMnt(puerto.Mnt(), kNombre, QStringLiteral("Contribuyentes"), QStringLiteral("Entrada de Datos"), padre),
-      puerto_(puerto) {
-  setProperty("HelpContextID", -1);
-  setProperty("Tag", QString());
+      puerto_(puerto),
+      abierta_(puerto.Mnt(), *this) {
   CrearControlesEntrada();
   CargarUltimosCodigos();
 }
 
 EntradaDatos::~EntradaDatos() { Form_Unload(); }
+
+QList<ReglaValidacion> EntradaDatos::ReglasValidacion() const { return ReglasEntradaDatos(); }
+
+namespace {
+QAbstractButton* Aplicacion(QWidget& f, int i) {
+  return qobject_cast<QAbstractButton*>(ControlDe(f, QStringLiteral("ChInterviene"), i));
+}
+}  // namespace
+
+void EntradaDatos::GrabarDerivados(jet::Recordset& rs, PasosGrabar& pasos) {
+  for (int i = 1; i <= 5; ++i) {
+    const QAbstractButton* ch = Aplicacion(*this, i);
+    if (!ch) continue;
+    pasos.Asignar(rs, QStringLiteral("Apl") + QString::number(i), ch->isChecked() ? 1 : 0);
+  }
+}
+
+void EntradaDatos::MostrarExtra(jet::Recordset& rs) {
+  if (auto* lb = qobject_cast<QLabel*>(ControlDe(*this, QStringLiteral("LbCodigo"))))
+    if (const QLineEdit* c = Cmp(0)) lb->setText(c->text());
+  for (int i = 1; i <= 5; ++i)
+    if (QAbstractButton* ch = Aplicacion(*this, i)) {
+      try {
+        const jet::Valor v = rs.Field(QStringLiteral("Apl") + QString::number(i));
+        ch->setChecked(!v.EsNulo() && v.AsLong() == 1);
+      } catch (const std::exception&) {
+      }
+    }
+  PresentaHayReg(rs.Field(QStringLiteral("Codigo")).Texto(), *this);
+}
 
 void EntradaDatos::CrearControlesEntrada() {
   // The bars of the frame hold nine operations here.
@@ -207,6 +238,8 @@ void EntradaDatos::CrearControlesEntrada() {
   area->setObjectName(QStringLiteral("PcDatos"));
   area->setGeometry(8, 100, 824, 370);
   area->setFrameShape(QFrame::NoFrame);
+  // The fields take the focus, never the panel that scrolls them.
+  area->setFocusPolicy(Qt::NoFocus);
   auto* panel = new QWidget;
   panel->setObjectName(QStringLiteral("PcCampos"));
   const int filas = (int(std::size(kRotulos)) + 2) / 3;
@@ -258,12 +291,6 @@ QString EntradaDatos::Texto(int i) const {
 
 QString EntradaDatos::Codigo() const { return Recortar(Texto(0)); }
 
-int EntradaDatos::SeccionPendiente() const {
-  const QVariant v = property("HelpContextID");
-  return v.isValid() ? v.toInt() : -1;
-}
-QString EntradaDatos::ContadorPendiente() const { return property("Tag").toString(); }
-void EntradaDatos::FijarSeccionPendiente(int seccion) { setProperty("HelpContextID", seccion); }
 
 void EntradaDatos::EnfocarCampo(int i) {
   if (QLineEdit* c = Cmp(i); c && c->isEnabled() && c->isVisibleTo(this)) c->setFocus();
@@ -539,7 +566,7 @@ void EntradaDatos::ImVistaGen_Click() {
       TratarError(objectName(), QStringLiteral("ImVistaGen_Click()"), ErrorDesde(e));
     }
     if (Recortar(partes.value(0)) != QLatin1String("E")) {
-      PedirSeccion(Recortar(partes.value(0)).toInt(), QString::number(Val(partes.value(2)), 'f', 0));
+      abierta_.PedirSeccion(Recortar(partes.value(0)).toInt(), QString::number(Val(partes.value(2)), 'f', 0));
       LlamarPantalla1();
       return;
     }
@@ -616,7 +643,7 @@ void EntradaDatos::AbrirDetalle(int campo, const QString& dialogo, const QString
   PunteroEspera();
   const QColor antes = ColorFondoDe(*c);
   FijarColorFondo(*c, ColorCampoMarcado);
-  puerto_.MasDatos(dialogo, tag);
+  puerto_.MasDatos(*this, dialogo, tag);
   FijarColorFondo(*c, antes);
   PunteroNormal();
   EnfocarCampo(campo);
@@ -739,9 +766,10 @@ void EntradaDatos::GrabarUltimosCodigos() {
 // ---- Fields ----
 
 void EntradaDatos::Cmp_GotFocus(int indice) {
-  CampoEntrar(*this, indice);
+  // Scrolled into view first: its list opens where the field then is.
   if (auto* area = findChild<QScrollArea*>(QStringLiteral("PcDatos")); area && Cmp(indice))
     area->ensureWidgetVisible(Cmp(indice));
+  CampoEntrar(*this, indice);
   QWidget* brw = ControlDe(*this, QStringLiteral("ImBrw"));
   if (!brw) return;
   QLineEdit* c = Cmp(indice);
@@ -786,23 +814,11 @@ void EntradaDatos::Cmp_KeyDown(int i, int& tecla, Qt::KeyboardModifiers estado) 
     tecla = 0;
     return;
   }
-  if (tecla == Qt::Key_Down) {
-    if (auto* ls = qobject_cast<QListWidget*>(ControlDe(*this, QStringLiteral("LsCmp"))); ls && ls->isVisible()) {
-      ls->setFocus();
-      tecla = 0;
-      return;
-    }
-  }
   const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
   if (enter && !(estado & Qt::ShiftModifier)) {
     if (i == 0) {
       tecla = 0;
-      const QString codigo = Codigo();
-      if (codigo.isEmpty()) Beep();
-      else if (SituarContribuyente(codigo))
-        MsgBox(QStringLiteral("El código ya existe."), mb::Informacion, QStringLiteral("Información"));
-      else
-        RegNuevo();
+      AceptarCodigo();
       return;
     }
     if ((i == 19 || i == 38) && c) {
@@ -866,7 +882,7 @@ void EntradaDatos::ImBrw_Click() {
                                : i == 16 ? QStringLiteral("TipoADMON")
                                : i == 29 ? QStringLiteral("TipoAUTONOMIA")
                                          : QStringLiteral("TipoPAIS");
-        puerto_.Selector(nombre, i == 46 ? QStringLiteral("U") : QStringLiteral("D"));
+        puerto_.Selector(*this, nombre, i == 46 ? QStringLiteral("U") : QStringLiteral("D"));
         PunteroNormal();
       }
       break;
@@ -874,7 +890,7 @@ void EntradaDatos::ImBrw_Click() {
     case 13:
       if (selector) {
         PunteroEspera();
-        puerto_.Selector(QStringLiteral("TipoMUNI"), Texto(i));
+        puerto_.Selector(*this, QStringLiteral("TipoMUNI"), Texto(i));
         PunteroNormal();
       }
       break;
@@ -883,6 +899,26 @@ void EntradaDatos::ImBrw_Click() {
 }
 
 bool EntradaDatos::eventFilter(QObject* objeto, QEvent* evento) {
+  // Waiting for the new code, every other field is disabled: Tab out of the code, or a click on
+  // one of them, takes the code as Enter does and goes on there; Shift+Tab stays in the code.
+  if (entrandoCodigo_)
+    if (auto* campo = qobject_cast<QLineEdit*>(objeto); campo && IndiceCampo(*campo) >= 0) {
+      const int i = IndiceCampo(*campo);
+      if (evento->type() == QEvent::KeyPress && i == 0) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Backtab) return true;
+        if (tecla == Qt::Key_Tab) {
+          AceptarCodigo();
+          return true;
+        }
+      } else if (evento->type() == QEvent::MouseButtonPress && i != 0 && !campo->isEnabled() &&
+                 static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
+        QPointer<QLineEdit> pulsado(campo);
+        if (AceptarCodigo() && pulsado && pulsado->isEnabled() && pulsado->isVisibleTo(this))
+          pulsado->setFocus(Qt::MouseFocusReason);
+        return true;
+      }
+    }
   auto* ch = qobject_cast<QCheckBox*>(objeto);
   if (!ch || !ch->objectName().startsWith(QLatin1String("ChInterviene_"))) return FormularioMnt::eventFilter(objeto, evento);
   const int indice = ch->objectName().mid(13).toInt();
@@ -943,17 +979,18 @@ void AbrirEntradaDatos(PuertoEntradaDatos& puerto, std::optional<int> seccion) {
 }
 
 namespace {
-EntradaDatos* Abierta() { return qobject_cast<EntradaDatos*>(FormEntradaDatos()); }
+// The taxpayer form whose views popup is open: the popup shows these items to it alone.
+EntradaDatos* ConMenu() { return qobject_cast<EntradaDatos*>(FormularioDelMenu()); }
 }  // namespace
 
 void VistaPreviaEntradaAbierta() {
-  if (EntradaDatos* e = Abierta()) e->OpVistaPrevia();
+  if (EntradaDatos* e = ConMenu()) e->OpVistaPrevia();
 }
 void VistaGeneralEntradaAbierta() {
-  if (EntradaDatos* e = Abierta()) e->ImVistaGen_Click();
+  if (EntradaDatos* e = ConMenu()) e->ImVistaGen_Click();
 }
 void BuscarCodigoEntradaAbierta() {
-  if (EntradaDatos* e = Abierta()) e->BuscarUnCodigo();
+  if (EntradaDatos* e = ConMenu()) e->BuscarUnCodigo();
 }
 
 }  // namespace vex

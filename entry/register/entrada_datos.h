@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 
+#include "entry/engine/entrada_abierta.h"
 #include "entry/engine/formulario_mnt.h"
 #include "entry/engine/puerto_mnt.h"
 #include "platform/base/sin_puerto.h"
@@ -49,10 +50,10 @@ class PuertoEntradaDatos {
   // text where its search starts, "TipoPAIS" with "U"); they write into the form's fields (the
   // municipality picker its code, name and province into 26, 13 and 14).
   virtual bool SelectorDisponible() const { return false; }
-  virtual void Selector(const QString& selector, const QString& argumento) {}
+  virtual void Selector(QWidget& formulario, const QString& selector, const QString& argumento) {}
   // The detail dialogs of the register ("MasDatosFamiliaNum"; "MasDatosGradoMinConyuge" with
-  // "Declarante"), modally; they write the form's hidden fields and its changed mark.
-  virtual void MasDatos(const QString& dialogo, const QString& tag) {}
+  // "Declarante") over the form, modally; they write its hidden fields and its changed mark.
+  virtual void MasDatos(QWidget& formulario, const QString& dialogo, const QString& tag) {}
   // The agency's reference dialog: the declarant's and the spouse's references in and out (the
   // spouse's disabled without a spouse). Nothing when the user left, false when accepted, true
   // when the fiscal-data import was asked for.
@@ -86,10 +87,13 @@ class EntradaDatos : public FormularioMnt {
   PuertoEntradaDatos& Puerto() const { return puerto_; }
 
   jet::Recordset& RsRepresentantes() { return representantes_; }
-  // The pending section (-1 none, 99 the result screen) and the counter of its first row.
-  int SeccionPendiente() const;
-  QString ContadorPendiente() const;
-  void FijarSeccionPendiente(int seccion);
+  // The form as the windows it opens reach it, open on its forms' port while it exists; it holds
+  // the section loop's pending section (-1 none, 99 the result screen) and the counter of that
+  // section's first row.
+  EntradaAbierta& Abierta() { return abierta_; }
+  int SeccionPendiente() const { return abierta_.SeccionPendiente(); }
+  const QString& ContadorPendiente() const { return abierta_.ContadorPendiente(); }
+  void FijarSeccionPendiente(int seccion) { abierta_.FijarSeccionPendiente(seccion); }
 
   // Record cycle and bars.
   void LbOp_Click(int indice) override;
@@ -102,6 +106,11 @@ class EntradaDatos : public FormularioMnt {
   void Cmp_Change(int indice) override;
   void OpVistaPrevia() override;
   void ActualizarDisponibles() override;
+  // The register's checks (ReglasEntradaDatos); the applications' check boxes into Apl1 to Apl5,
+  // and back with the code's label and the tabs of the sections with rows.
+  QList<ReglaValidacion> ReglasValidacion() const override;
+  void GrabarDerivados(jet::Recordset& rs, PasosGrabar& pasos) override;
+  void MostrarExtra(jet::Recordset& rs) override;
 
   bool RegGrabarM();
   void RegSituarM(int indice, jet::Recordset& rs, const QString& texto);
@@ -134,6 +143,9 @@ class EntradaDatos : public FormularioMnt {
 
   // Creating and deleting a taxpayer.
   void OpNuevo();
+  // The new code typed into field 0, as Enter takes it: empty, a beep; one the register holds,
+  // "El código ya existe."; otherwise RegNuevo. True when the taxpayer was created.
+  bool AceptarCodigo();
   bool RegNuevo();
   bool RegEliminarM();
   // Whether the form is waiting for a new code in field 0.
@@ -173,6 +185,7 @@ class EntradaDatos : public FormularioMnt {
   QString codigoNuevo_;
   // The taxpayer shown when "Nuevo" was pressed, the last one shown if the new one goes.
   QString codigoAntesNuevo_;
+  EntradaAbierta abierta_;
 };
 
 // The form opened modally from the main window over the port, at that section when there is one:
@@ -184,7 +197,7 @@ void AbrirEntradaDatos(PuertoEntradaDatos& puerto, std::optional<int> seccion);
 void VistaPreviaEntradaAbierta();
 void VistaGeneralEntradaAbierta();
 void BuscarCodigoEntradaAbierta();
-// The register's validation rules, registered once before the form is used.
-void RegistrarReglasEntradaDatos();
+// The register's validation rules, in their order.
+QList<ReglaValidacion> ReglasEntradaDatos();
 
 }  // namespace vex

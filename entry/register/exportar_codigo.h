@@ -19,7 +19,7 @@ namespace vex {
 struct ServiciosExportacion {
   // Writes carpeta + code + ".KWO", asking and showing nothing; false when it failed.
   std::function<bool(const QString& codigo, const QString& carpeta)> ficheroExportacion;
-  // The contact data and the incident for the code (the notes dialog "EXPO"); empty when left.
+  // The contact data and the incident for the code (the notes dialog for the export); empty when left.
   std::function<QString(const QString& codigo)> notas;
 };
 

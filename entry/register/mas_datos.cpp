@@ -200,18 +200,17 @@ bool MasDatosGradoMin::Comprobar(Validacion& v) {
   return true;
 }
 
-MasDatosGradoMinConyuge::MasDatosGradoMinConyuge(QWidget& padre, const QString& tag,
+MasDatosGradoMinConyuge::MasDatosGradoMinConyuge(QWidget& padre, const QString& origen,
                                                  PuertoCotizaciones& cotizaciones)
     : DialogoDetalle(QStringLiteral("MasDatosGradoMinConyuge"),
                      QStringLiteral("Datos adicionales para el grado de minusvalía del Cónyuge"), padre),
-      tag_(tag) {
+      origen_(origen) {
   Colocar(*this, [this](int i, const QRect& g, const QString& t) { return CrearCampo(i, g, t); }, kGradoMinConyuge, 8,
           300);
-  const bool miembro = tag == QStringLiteral("Otros");
+  const bool miembro = origen == QStringLiteral("Otros");
   const int enMiembros[] = {65, 66, 76, 77, 71, 72, 78, 81};
   const int enEntrada[] = {91, 92, 87, 88, 89, 90, 86, 96};
   for (int i = 0; i < 8; ++i) Copiar(i, miembro ? enMiembros[i] : enEntrada[i]);
-  BajarALista(true);
   AnadirBoton(QStringLiteral("Cotizaciones ..."), [this, &cotizaciones] { cotizaciones.AbrirCotizaciones(*this); });
   Ajustar(420, 0);
 }

@@ -2,7 +2,7 @@
 // The detail dialogs of the family data: the large-family title (parent: the register form),
 // the disability of a child or ascendant and the nursery expenses (parent: the family-member
 // form), and the disabled spouse (parent: the register form, or the family-member form when
-// opened with the Tag "Otros").
+// opened from there, "Otros").
 #include <QString>
 #include <functional>
 
@@ -44,16 +44,16 @@ class MasDatosGradoMin : public DialogoDetalle {
 class MasDatosGradoMinConyuge : public DialogoDetalle {
   Q_OBJECT
  public:
-  // tag "Otros": the family-member form is the parent; any other: the register form.
-  MasDatosGradoMinConyuge(QWidget& padre, const QString& tag, PuertoCotizaciones& cotizaciones);
-  const QString& Tag() const { return tag_; }
+  // origen "Otros": the family-member form is the parent; any other: the register form.
+  MasDatosGradoMinConyuge(QWidget& padre, const QString& origen, PuertoCotizaciones& cotizaciones);
+  const QString& Origen() const { return origen_; }
 
  protected:
   void DefinirCampos() override;
   bool Comprobar(Validacion& v) override;
 
  private:
-  QString tag_;
+  QString origen_;
 };
 
 class MasDatosUF_Guarderias : public DialogoDetalle {

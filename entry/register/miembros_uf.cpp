@@ -10,6 +10,7 @@
 #include "entry/engine/campos.h"
 #include "entry/engine/edicion_campo.h"
 #include "entry/engine/estado_mnt.h"
+#include "entry/engine/entrada_abierta.h"
 #include "entry/engine/registro_mnt.h"
 #include "entry/engine/secciones.h"
 #include "entry/engine/validacion.h"
@@ -154,8 +155,7 @@ QList<ReglaValidacion> Reglas() {
                                     "datos en el otro progenitor."));
       },
       [](Validacion& v) {
-        const QWidget* entrada = FormEntradaDatos();
-        const QString estadoCivil = entrada ? Texto(*entrada, 30).trimmed() : QString();
+        const QString estadoCivil = CampoEntrada(v.Formulario(), 30).trimmed();
         if (estadoCivil == QStringLiteral("Pareja de hecho") &&
             v.Recortado(9) != QStringLiteral("Hijo sin mediar matrimonio(pareja de hecho)") && v.Vacio(8))
           v.Fallo(9, QStringLiteral("Si el estado civil es pareja de echo el campo otra filiación a de ser 'hijo sin "
@@ -224,8 +224,10 @@ MiembrosUF::MiembrosUF(PuertoMiembrosUF& puerto, PuertoMnt& mnt)
                     QStringLiteral("Miembros de la Unidad Familiar")),
       puerto_(puerto) {
   FijarIndiceSeccion(QStringLiteral("0"));
+  // In the order the members were entered: the NIF's index would put a child without one first.
+  FijarOrden(QStringLiteral("Contador"));
   CrearDisposicion();
-  if (const QWidget* entrada = FormEntradaDatos()) comunidad_ = Texto(*entrada, 29);
+  comunidad_ = CampoEntrada(Mnt(), 29);
   // The nursery expenses are a deduction of community 07 only.
   if (QWidget* im = ControlDe(*this, QStringLiteral("ImSel2"), 0)) im->setVisible(comunidad_ == QStringLiteral("07"));
 }
@@ -348,7 +350,7 @@ void MiembrosUF::ImBrw_Click() {
     case 22:
     case 23:
       if (const auto municipio = puerto_.TipoMuni(*this, Texto(*this, indice)))
-        PonerMunicipio(QStringLiteral("FAM"), *municipio);
+        PonerMunicipio(*this, QStringLiteral("FAM"), *municipio);
       break;
     case 54: puerto_.TipoPais(*this, QStringLiteral("UE")); break;
     default: break;
@@ -462,35 +464,27 @@ void MiembrosUF::ImGuar_Click() {
 
 void QuienAplicaMaternidad(QWidget& f) {
   if (Texto(f, 4).left(1).toUpper() != QStringLiteral("H") || !Texto(f, 52).trimmed().isEmpty()) return;
-  const QWidget* entrada = FormEntradaDatos();
-  const QString declarante = entrada ? Texto(*entrada, 55) : QString();
+  const QString declarante = CampoEntrada(f, 55);
   QString conyuge;
   {
     QString nif, apellido1, apellido2, nombre, validez, sexo;
-    if (ExisteConyuge(CodigoEntradaDatos(), nif, apellido1, apellido2, nombre, validez, sexo)) conyuge = sexo.mid(2);
+    if (ExisteConyuge(CampoEntrada(f, 0), nif, apellido1, apellido2, nombre, validez, sexo)) conyuge = sexo.mid(2);
   }
   auto mujer = [](const QString& s) { return s.left(1).toUpper() == QStringLiteral("M"); };
   if (declarante == conyuge || mujer(declarante)) Escribir(f, 52, QStringLiteral("Declarante"));
   else if (mujer(conyuge)) Escribir(f, 52, QStringLiteral("Cónyuge"));
 }
 
-void RegistrarReglasMiembrosUF() {
-  RegistrarReglasValidacion(QStringLiteral("MiembrosUF"), Reglas());
-  static bool mostrar = false;
-  if (!mostrar) {
-    mostrar = true;
-    RegistrarExtraMostrar(QStringLiteral("MiembrosUF"), [](QWidget& f, jet::Recordset&) { QuienAplicaMaternidad(f); });
-  }
-}
+QList<ReglaValidacion> MiembrosUF::ReglasValidacion() const { return Reglas(); }
 
-void MasDatosEntradaDatos(PuertoMiembrosUF& puerto, const QString& dialogo, const QString& tag) {
-  QWidget* entrada = FormEntradaDatos();
-  if (!entrada) return;
+void MiembrosUF::MostrarExtra(jet::Recordset&) { QuienAplicaMaternidad(*this); }
+
+void MasDatosEntradaDatos(QWidget& entrada, PuertoMiembrosUF& puerto, const QString& dialogo, const QString& origen) {
   if (dialogo == QLatin1String("MasDatosFamiliaNum")) {
-    MasDatosFamiliaNum d(*entrada, puerto);
+    MasDatosFamiliaNum d(entrada, puerto);
     MostrarDetalle(d);
   } else if (dialogo == QLatin1String("MasDatosGradoMinConyuge")) {
-    MasDatosGradoMinConyuge d(*entrada, tag, puerto);
+    MasDatosGradoMinConyuge d(entrada, origen, puerto);
     MostrarDetalle(d);
   }
 }

@@ -22,17 +22,17 @@ class MiembrosUF;
 // whoever builds the form hands them over. The base opens none.
 class PuertoMiembrosUF : public PuertoCotizaciones {
  public:
-  // The street-type picker with that Tag ("UF"): it writes field 15 of the form itself.
-  virtual void TipoDeVia(QWidget& formulario, const QString& tag) {}
+  // The street-type picker in that mode ("UF"): it writes field 15 of the form itself.
+  virtual void TipoDeVia(QWidget& formulario, const QString& modo) {}
   // The municipality picker over the form, its start the text of the field: the choice
   // (code;name;province;), nothing when the user left.
   virtual std::optional<QString> TipoMuni(QWidget& formulario, const QString& argumento) { return std::nullopt; }
-  // The country picker with that Tag ("UE"): it writes field 54 itself.
-  virtual void TipoPais(QWidget& formulario, const QString& tag) {}
-  // The maternity and nursery contribution forms, Tag = who applies the deduction (field 52's
+  // The country picker in that mode ("UE"): it writes field 54 itself.
+  virtual void TipoPais(QWidget& formulario, const QString& modo) {}
+  // The maternity and nursery contribution forms, quien = who applies the deduction (field 52's
   // text); they read and write the fields of this form, which stays loaded underneath.
-  virtual void CotizacionesMat(QWidget& formulario, const QString& tag) {}
-  virtual void CotizacionesGuar(QWidget& formulario, const QString& tag) {}
+  virtual void CotizacionesMat(QWidget& formulario, const QString& quien) {}
+  virtual void CotizacionesGuar(QWidget& formulario, const QString& quien) {}
   // Whether the edition's form has the contributions button ("Cotizaciones" and the picture
   // beside field 51, shown for every member); with it the button's click replaces the
   // maternity form there.
@@ -59,6 +59,10 @@ class MiembrosUF : public FormularioMnt {
   // F4 in the telephone (field 10) dials it through the port.
   void Cmp_KeyDown(int indice, int& tecla, Qt::KeyboardModifiers estado) override;
 
+  // Section 0's record checks; who applies a child's maternity deduction once a row is shown.
+  QList<ReglaValidacion> ReglasValidacion() const override;
+  void MostrarExtra(jet::Recordset& rs) override;
+
   void ImBrw_Click() override;
   void ImSel_Click();
   void ImSel2_Click(int indice);
@@ -83,11 +87,8 @@ class MiembrosUF : public FormularioMnt {
 // Default of who applies a child's maternity deduction (field 52), for the row shown.
 void QuienAplicaMaternidad(QWidget& formulario);
 
-// Section 0's record checks and the work after a row is shown; registering them again adds
-// nothing.
-void RegistrarReglasMiembrosUF();
-// The register form's two detail dialogs over the open taxpayer form, modally, reaching their
+// The register form's two detail dialogs over the taxpayer form, modally, reaching their
 // windows through the port (for the taxpayer form's port, its MasDatos).
-void MasDatosEntradaDatos(PuertoMiembrosUF& puerto, const QString& dialogo, const QString& tag);
+void MasDatosEntradaDatos(QWidget& entrada, PuertoMiembrosUF& puerto, const QString& dialogo, const QString& origen);
 
 }  // namespace vex

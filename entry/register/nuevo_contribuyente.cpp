@@ -93,7 +93,19 @@ void EntradaDatos::OpNuevo() {
   HabilitarOperaciones(*this, false);
   if (QWidget* nuevo = ControlDe(*this, QStringLiteral("LbOp"), 3)) nuevo->setEnabled(false);
   if (QWidget* lb = ControlDe(*this, QStringLiteral("LbCodigo"))) lb->hide();
+  // No code yet: no section holds anything of it.
+  PresentaHayReg(QString(), *this);
   MarcarModificado(*this, false);
+}
+
+bool EntradaDatos::AceptarCodigo() {
+  const QString codigo = Codigo();
+  if (codigo.isEmpty()) Beep();
+  else if (SituarContribuyente(codigo))
+    MsgBox(QStringLiteral("El código ya existe."), mb::Informacion, QStringLiteral("Información"));
+  else
+    return RegNuevo();
+  return false;
 }
 
 bool EntradaDatos::RegNuevo() {

@@ -11,12 +11,12 @@ QString PuertoEntradaRegistro::SelecUnCodigo() { return ElegirUnCodigo(); }
 
 QString PuertoEntradaRegistro::VistaGeneral(const QString& codigo) { return AbrirVistaGeneral(codigo); }
 
-void PuertoEntradaRegistro::Selector(const QString& selector, const QString& argumento) {
-  SelectorEntradaDatos(selector, argumento);
+void PuertoEntradaRegistro::Selector(QWidget& formulario, const QString& selector, const QString& argumento) {
+  SelectorEntradaDatos(formulario, selector, argumento);
 }
 
-void PuertoEntradaRegistro::MasDatos(const QString& dialogo, const QString& tag) {
-  MasDatosEntradaDatos(miembros_, dialogo, tag);
+void PuertoEntradaRegistro::MasDatos(QWidget& formulario, const QString& dialogo, const QString& tag) {
+  MasDatosEntradaDatos(formulario, miembros_, dialogo, tag);
 }
 
 }  // namespace vex

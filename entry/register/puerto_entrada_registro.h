@@ -19,8 +19,8 @@ class PuertoEntradaRegistro : public PuertoEntradaDatos {
   bool VistaGeneralDisponible() const override { return true; }
   QString VistaGeneral(const QString& codigo) override;
   bool SelectorDisponible() const override { return true; }
-  void Selector(const QString& selector, const QString& argumento) override;
-  void MasDatos(const QString& dialogo, const QString& tag) override;
+  void Selector(QWidget& formulario, const QString& selector, const QString& argumento) override;
+  void MasDatos(QWidget& formulario, const QString& dialogo, const QString& tag) override;
 
  private:
   PuertoMiembrosUF& miembros_;

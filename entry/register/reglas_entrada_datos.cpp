@@ -27,7 +27,7 @@ ReglaValidacion Propia(std::function<void(Validacion&)> regla) {
 
 }  // namespace
 
-void RegistrarReglasEntradaDatos() {
+QList<ReglaValidacion> ReglasEntradaDatos() {
   QList<ReglaValidacion> reglas;
   reglas << [](Validacion& v) {
     if (v.Vacio(19)) v.Fallo(19, QStringLiteral("Se ha de informar el Nif del declarante."));
@@ -97,7 +97,7 @@ void RegistrarReglasEntradaDatos() {
       v.Fallo(31, QStringLiteral("Si existe Periodo Impositivo la renta ha de ser Individual."));
   });
   reglas << Propia([](Validacion& v) { v.OrdenarCuentaBancaria(15, 22, 23, 24, 53); });
-  RegistrarReglasValidacion(QStringLiteral("EntradaDatos"), std::move(reglas));
+  return reglas;
 }
 
 }  // namespace vex

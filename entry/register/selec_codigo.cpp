@@ -167,6 +167,7 @@ bool SelectorCodigo::FiltrarCampo(QLineEdit& campo, int i, QEvent* e) {
       auto* k = static_cast<QKeyEvent*>(e);
       int tecla = k->key();
       if (tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab) return false;
+      if (TeclaEnLista(*this, campo, *k)) return true;
       if (tecla == Qt::Key_Escape) {
         reject();
         return true;
@@ -301,11 +302,11 @@ SelecSocio::SelecSocio(QWidget* padre)
   ImBrw()->hide();
   lista_ = new QListWidget(this);
   lista_->setObjectName(QStringLiteral("LsCmp"));
-  lista_->setFocusPolicy(Qt::ClickFocus);
-  lista_->installEventFilter(this);
+  // The holder field keeps the focus; its list follows its keys (TeclaEnLista).
+  lista_->setFocusPolicy(Qt::NoFocus);
   lista_->hide();
   // One click on a holder chooses it.
-  connect(lista_, &QListWidget::itemClicked, this, [this] { ElegirLinea(true); });
+  connect(lista_, &QListWidget::itemClicked, this, [this] { ElegirLinea(); });
   // The holder's list drops below its field: the buttons go under it.
   Ajustar(ancho, 140);
   for (int i : {0, 1}) CmOp(i)->installEventFilter(this);
@@ -338,7 +339,6 @@ bool SelecSocio::Cmp_KeyDown(int i, int tecla, Qt::KeyboardModifiers) {
     EnviarTecla(*this, true);
     return true;
   }
-  if (tecla == Qt::Key_Down && lista_->isVisible()) lista_->setFocus();
   return true;
 }
 
@@ -349,27 +349,17 @@ bool SelecSocio::Cmp_KeyPress(int i, int caracter) {
   return caracter == 0;
 }
 
-void SelecSocio::ElegirLinea(bool adelante) {
+void SelecSocio::ElegirLinea() {
   QListWidgetItem* item = lista_->currentItem();
   QLineEdit* c = Cmp(lista_->property("Tag").toInt());
   if (!c) return;
   if (item) FijarTexto(*c, item->text());
   c->setFocus();
-  EnviarTecla(*this, adelante);
+  lista_->hide();
+  EnviarTecla(*this, true);
 }
 
 bool SelecSocio::eventFilter(QObject* o, QEvent* e) {
-  if (o == lista_ && e->type() == QEvent::KeyPress) {
-    const int tecla = static_cast<QKeyEvent*>(e)->key();
-    if (EsIntro(tecla)) {
-      ElegirLinea(false);
-      return true;
-    }
-    if (tecla == Qt::Key_Escape) {
-      if (QLineEdit* c = Cmp(lista_->property("Tag").toInt())) c->setFocus();
-      return true;
-    }
-  }
   if ((o == CmOp(0) || o == CmOp(1)) && e->type() == QEvent::FocusIn) lista_->hide();
   return SelectorCodigo::eventFilter(o, e);
 }

@@ -111,8 +111,8 @@ class SelecSocio : public SelectorCodigo {
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
-  // The list's line into its field and the focus moved on (adelante) or back.
-  void ElegirLinea(bool adelante);
+  // The clicked line of the list into its field, and the focus moved on.
+  void ElegirLinea();
 
   QListWidget* lista_;
   QString respuesta_;

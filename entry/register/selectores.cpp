@@ -49,7 +49,7 @@ struct DefSelector {
 
   // What a mode writes: up to three fields of the caller.
   struct Modo {
-    const char* tag;
+    const char* modo;
     std::vector<Destino> destinos;
   };
 
@@ -69,7 +69,7 @@ struct DefSelector {
   const char* ficheroUE;  // the file in modes "U" and "UE", when another
   const char* aviso;      // the first line of the missing-file message
   Lectura lectura;
-  bool alActivar;  // the list depends on Tag or Argumento: read at activation
+  bool alActivar;  // the list depends on the mode or the argument: read at activation
   std::vector<Modo> modos;
 };
 
@@ -221,7 +221,7 @@ bool SelectorLista::LeerLineas(const QString& fichero, const QString& aviso, QSt
 
 void SelectorLista::Cargar() {
   cargada_ = true;
-  const bool ue = tag_ == QLatin1String("U") || tag_ == QLatin1String("UE");
+  const bool ue = modo_ == QLatin1String("U") || modo_ == QLatin1String("UE");
   const QString fichero = QString::fromLatin1(ue && def_.ficheroUE ? def_.ficheroUE : def_.fichero);
   QStringList lineas;
   if (!LeerLineas(fichero, QString::fromUtf8(def_.aviso), lineas)) return;
@@ -325,9 +325,9 @@ void SelectorLista::PasarSeleccion() {
   if (objectName() == QLatin1String(kMunicipios)) {
     municipio_ = RespuestaMunicipio(linea, provincias_);
   } else {
-    const QString modo = tag_.toUpper();
-    for (const Modo& m : def_.modos) {
-      if (modo != QLatin1String(m.tag)) continue;
+    const QString modo = modo_.toUpper();
+    for (const auto& m : def_.modos) {
+      if (modo != QLatin1String(m.modo)) continue;
       for (const Destino& d : m.destinos) {
         QString valor;
         switch (d.parte) {
@@ -378,12 +378,12 @@ void SelectorLista::keyPressEvent(QKeyEvent* e) {
   QDialog::keyPressEvent(e);
 }
 
-std::optional<QString> AbrirSelector(const QString& nombre, QWidget* llamador, const QString& tag,
+std::optional<QString> AbrirSelector(const QString& nombre, QWidget* llamador, const QString& modo,
                                      const QString& argumento) {
   if (!BuscarDef(nombre)) return std::nullopt;
   QWidget* padre = llamador ? llamador->window() : QApplication::activeWindow();
   SelectorLista s(nombre, llamador, padre);
-  s.FijarTag(tag);
+  s.FijarModo(modo);
   s.FijarArgumento(argumento);
   if (!s.Form_Activate()) return std::nullopt;
   MostrarModal(s);
@@ -405,16 +405,15 @@ std::optional<QString> MunicipioDeCodigo(const QString& codigo) {
 
 void MunicipioTecleado(QLineEdit& codigo, const QString& destino) {
   if (!CambiadoDesdeEntrar(codigo)) return;
-  if (const auto municipio = MunicipioDeCodigo(codigo.text())) PonerMunicipio(destino, *municipio);
+  if (const auto municipio = MunicipioDeCodigo(codigo.text())) PonerMunicipio(*codigo.window(), destino, *municipio);
 }
 
-void SelectorEntradaDatos(const QString& selector, const QString& argumento) {
-  QWidget* f = FormEntradaDatos();
+void SelectorEntradaDatos(QWidget& formulario, const QString& selector, const QString& argumento) {
   if (selector != QLatin1String(kMunicipios)) {
-    AbrirSelector(selector, f, argumento);
-  } else if (const auto municipio = AbrirSelector(selector, f, {}, argumento)) {
+    AbrirSelector(selector, &formulario, argumento);
+  } else if (const auto municipio = AbrirSelector(selector, &formulario, {}, argumento)) {
     // The register form's fields 26, 13 and 14, as the other pickers write theirs.
-    PonerMunicipio(QStringLiteral("ENT"), *municipio);
+    PonerMunicipio(formulario, QStringLiteral("ENT"), *municipio);
   }
 }
 

@@ -3,7 +3,7 @@
 // municipalities (all of Spain and those of La Rioja), activity headings, communities and tax
 // offices. One dialog serves them all; what tells them apart is a row of data (DefSelector):
 // caption, files, when the list is read, how a line is read and shown, and what an accepted
-// line writes into which field of the calling form for each mode ("Tag").
+// line writes into which field of the calling form for each mode.
 //
 // Controls by name: the search box "Cmp" with its caption "Label1", the list "List1" and, in the
 // municipality picker only, the button "CmSig".
@@ -27,17 +27,17 @@ class SelectorLista : public QDialog {
  public:
   // nombre: "TipoDeVia", "TipoPAIS", "TipoMUNI", "TipoMUNI_Rioja", "TipoEPIGRAFE",
   // "TipoAUTONOMIA" or "TipoADMON". llamador: the form whose fields an accepted line fills.
-  // The pickers whose list does not depend on Tag or Argumento read it here.
+  // The pickers whose list does not depend on the mode or the argument read it here.
   SelectorLista(const QString& nombre, QWidget* llamador, QWidget* padre = nullptr);
   ~SelectorLista() override;
 
   // The mode and the argument (the municipality pickers' start text, the headings' activity
   // kind), set before the picker is shown.
-  void FijarTag(const QString& tag) { tag_ = tag; }
+  void FijarModo(const QString& modo) { modo_ = modo; }
   void FijarArgumento(const QString& argumento) { argumento_ = argumento; }
-  const QString& Tag() const { return tag_; }
+  const QString& Modo() const { return modo_; }
 
-  // The first activation: the list read if it waits for Tag, the first line selected, the start
+  // The first activation: the list read if it waits for the mode, the first line selected, the start
   // text put into the box. False when the list is empty: the picker is then not shown.
   bool Form_Activate();
 
@@ -71,7 +71,7 @@ class SelectorLista : public QDialog {
 
   const DefSelector& def_;
   QWidget* llamador_;
-  QString tag_, argumento_;
+  QString modo_, argumento_;
   QLabel* etiqueta_;
   QLineEdit* cmp_;
   QListWidget* lista_;
@@ -87,7 +87,7 @@ class SelectorLista : public QDialog {
 // with that mode and argument, and shows it modally when its list has lines. The municipality
 // picker answers its choice (code;name;province;), nothing when the user left; the others write
 // the caller's fields themselves and answer nothing.
-std::optional<QString> AbrirSelector(const QString& nombre, QWidget* llamador, const QString& tag,
+std::optional<QString> AbrirSelector(const QString& nombre, QWidget* llamador, const QString& modo,
                                      const QString& argumento = {});
 
 // The municipality of that code (five digits) as the picker answers it (code;name;province;),
@@ -97,7 +97,7 @@ std::optional<QString> MunicipioDeCodigo(const QString& codigo);
 // form's 23, "FAM"): the town and the province fields take the code's, as from the picker.
 void MunicipioTecleado(QLineEdit& codigo, const QString& destino);
 
-// The taxpayer form's pickers, for its port (its Selector), over the open form.
-void SelectorEntradaDatos(const QString& selector, const QString& argumento);
+// The taxpayer form's pickers, for its port (its Selector), over the form.
+void SelectorEntradaDatos(QWidget& formulario, const QString& selector, const QString& argumento);
 
 }  // namespace vex

@@ -65,7 +65,7 @@ constexpr int kIzquierda = 8, kRotulo = 136, kCampo = 70, kColumna = 212, kPaso 
 // The grid's rows are closer: the 21 lines end above the help line.
 constexpr int kGrid = 436, kRotuloGrid = 134, kCampoGrid = 84, kPasoGrid = 18, kAltoGrid = 17, kCabecera = 14;
 
-void ReglasAgrarias() {
+QList<ReglaValidacion> ReglasAgrarias() {
   QList<ReglaValidacion> reglas = {
       [](Validacion& v) {
         if (v.Vacio(1)) v.Fallo(1, QStringLiteral("Informar una descripción."));
@@ -90,7 +90,7 @@ void ReglasAgrarias() {
     if (v.Importe(5) <= Currency() && v.Importe(94) != Currency())
       v.Fallo(94, QStringLiteral("Las retenciones no pueden estar informadas porque no existe % Participación"));
   };
-  RegistrarReglasValidacion(QStringLiteral("Agrarias"), reglas);
+  return reglas;
 }
 
 }  // namespace
@@ -421,17 +421,10 @@ void DerivadosAgrarias(QWidget&, jet::Recordset& rs, PasosGrabar& pasos) {
   if (const Ley* ley = LeyDeEjercicio(EdicionActual().ejercicio)) Derivacion(ley->derivadosAgrarios, rs, pasos).Ejecutar();
 }
 
-void RegistrarReglasAgrarias() {
-  ReglasAgrarias();
-  // The extras add up: once, however often the form is installed again.
-  static const bool extra = [] {
-    RegistrarExtraMostrar(QStringLiteral("Agrarias"), [](QWidget& f, jet::Recordset&) {
-      if (auto* a = qobject_cast<Agrarias*>(&f)) a->Cmp_Change(4);
-    });
-    RegistrarDerivados(QStringLiteral("Agrarias"), DerivadosAgrarias);
-    return true;
-  }();
-  (void)extra;
-}
+QList<ReglaValidacion> Agrarias::ReglasValidacion() const { return ReglasAgrarias(); }
+
+void Agrarias::GrabarDerivados(jet::Recordset& rs, PasosGrabar& pasos) { DerivadosAgrarias(*this, rs, pasos); }
+
+void Agrarias::MostrarExtra(jet::Recordset&) { Cmp_Change(4); }
 
 }  // namespace vex

@@ -28,6 +28,10 @@ class Agrarias : public FormularioSeccionMnt {
   void CalRdtoModulo(int indice);
   // Field 4: enables the lines of the kind shown and zeroes the others' incomes and yields.
   void Cmp_Change(int indice) override;
+  // Its checks, its derived columns (DerivadosAgrarias) and its lines on display.
+  QList<ReglaValidacion> ReglasValidacion() const override;
+  void GrabarDerivados(jet::Recordset& rs, PasosGrabar& pasos) override;
+  void MostrarExtra(jet::Recordset& rs) override;
 
  protected:
   bool PrimeraPresentacion() override;
@@ -38,8 +42,5 @@ class Agrarias : public FormularioSeccionMnt {
 
 // The derived columns of a row being saved (in edit mode), from its columns.
 void DerivadosAgrarias(QWidget& formulario, jet::Recordset& rs, PasosGrabar& pasos);
-
-// Registers the form's checks, its derived columns and its lines on display.
-void RegistrarReglasAgrarias();
 
 }  // namespace vex

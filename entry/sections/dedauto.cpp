@@ -13,6 +13,7 @@
 #include "entry/engine/campos.h"
 #include "entry/engine/edicion_campo.h"
 #include "entry/engine/estado_mnt.h"
+#include "entry/engine/entrada_abierta.h"
 #include "entry/engine/listas.h"
 #include "platform/base/textos.h"
 #include "platform/ui/controles.h"
@@ -497,7 +498,7 @@ QGroupBox* DedAuto::Marco(int comunidad) const {
 bool DedAuto::AbrirTablas() {
   if (abrirTabla_) return FormularioSeccionMnt::AbrirTablas();
   // Only a code from 1 to 20 names a community's table: anything else is no community.
-  const QString comunidad = ComunidadDeTabla(CampoEntradaDatos(29));
+  const QString comunidad = ComunidadDeTabla(CampoEntrada(Mnt(), 29));
   if (comunidad.isEmpty()) {
     PunteroNormal();
     MsgBox(QStringLiteral("No se ha seleccionado ninguna Autonomía en la pantalla del Contribuyente."), mb::Informacion,
@@ -592,31 +593,8 @@ void DedAuto::CampoGotFocus(int indice) {
 }
 
 void DedAuto::PresentarLista(QListWidget& lista, QLineEdit& campo) {
-  if (lista.isVisible()) lista.hide();
-  const QString espec = TagCampo(campo).mid(5);
-  if (espec.isEmpty() || espec.startsWith(QLatin1Char('@'))) return;
-  lista.clear();
-  // The field's container is its frame: the list goes under the field on the form.
-  const QPoint en = campo.mapTo(this, QPoint(0, 0));
-  int izquierda = en.x();
-  const int arriba = en.y() + campo.height() + Pixeles(15);
-  const int alto = Pixeles(espec.mid(4, 2).toInt() * 195 + 30);
-  int ancho = 0;
-  if (espec.startsWith(QLatin1Char('*'))) {
-    ancho = campo.width() + Pixeles(15);
-  } else {
-    ancho = Pixeles(espec.left(4).toInt());
-    if (izquierda + ancho >= width()) izquierda = izquierda + campo.width() - ancho + Pixeles(15);
-  }
-  lista.setGeometry(izquierda, arriba, ancho, alto);
-  QStringList partes;
-  TrocearTexto(espec.mid(6), QLatin1Char('|'), partes);
-  for (int k = 0; k < partes.size(); k += 2) lista.addItem(partes[k]);
-  int fila = campo.text().isEmpty() ? 0 : IndiceEnLista(lista, campo.text());
-  lista.setCurrentRow(fila < 0 ? 0 : fila);
-  lista.setProperty("Tag", QString::number(IndiceCampo(campo)));
-  lista.show();
-  lista.raise();
+  // At the field's left edge, and a list as wide as the field only 15 twips wider.
+  DesplegarLista(lista, campo, {0, 15});
 }
 
 void DedAuto::ImBrw_Click() {

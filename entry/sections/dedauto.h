@@ -25,6 +25,8 @@ class DedAuto : public FormularioSeccionMnt {
   // The community's code in two digits; "00" until the form has read it.
   QString Autonomia() const { return autonomia_; }
 
+  // Its checks (ReglasDedAuto).
+  QList<ReglaValidacion> ReglasValidacion() const override;
   void Cmp_GotFocus(int indice) override;
   void ImBrw_Click() override;
   // Entering a field of a community frame (or the foreign identifier): its editing format, its

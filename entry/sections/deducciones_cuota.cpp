@@ -7,6 +7,7 @@
 #include "entry/engine/campos.h"
 #include "entry/engine/edicion_campo.h"
 #include "entry/engine/estado_mnt.h"
+#include "entry/engine/entrada_abierta.h"
 #include "entry/engine/validacion.h"
 #include "entry/sections/dedauto.h"
 #include "platform/ui/mensajes.h"
@@ -61,9 +62,8 @@ void FechaRehabilitacion(Validacion& v, int i, const char* vacia, int tope, cons
     v.Fallo(i, QString::fromUtf8(posterior));
 }
 
-void ReglasDedCuota() {
-  RegistrarReglasValidacion(
-      QStringLiteral("DedCuota"),
+QList<ReglaValidacion> ReglasDedCuota() {
+  return QList<ReglaValidacion>(
       {[](Validacion& v) {
          if (v.Vacio(0)) v.Fallo(0, QStringLiteral("Informar la descripción."));
        },
@@ -397,7 +397,7 @@ bool DedCuota::PrimeraPresentacion() {
 
 // Decided once per opening, from the community of the taxpayer form.
 void DedCuota::CamposComunidad() {
-  const QString comunidad = CampoEntradaDatos(29).trimmed().rightJustified(2, '0');
+  const QString comunidad = CampoEntrada(Mnt(), 29).trimmed().rightJustified(2, '0');
   const struct {
     const char* comunidad;
     int campo;
@@ -412,9 +412,6 @@ void DedCuota::CamposComunidad() {
   }
 }
 
-void RegistrarReglasDeducciones() {
-  ReglasDedCuota();
-  ReglasDedAuto();
-}
+QList<ReglaValidacion> DedCuota::ReglasValidacion() const { return ReglasDedCuota(); }
 
 }  // namespace vex

@@ -15,6 +15,7 @@ class DedCuota : public FormularioSeccionMnt {
   static constexpr int kPaneles = 7;
 
   explicit DedCuota(PuertoMnt& puerto, QWidget* padre = nullptr);
+  QList<ReglaValidacion> ReglasValidacion() const override;
   void Cmp_Change(int indice) override;
   void Cmp_GotFocus(int indice) override;
   // Hides every panel; with recolocar also puts them all at the one place they share.
@@ -34,9 +35,6 @@ class DedCuota : public FormularioSeccionMnt {
 };
 
 // The checks of the regional-deductions rows.
-void ReglasDedAuto();
-
-// Registers both forms' checks.
-void RegistrarReglasDeducciones();
+QList<ReglaValidacion> ReglasDedAuto();
 
 }  // namespace vex

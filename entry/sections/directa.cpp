@@ -77,9 +77,8 @@ Currency Suma(const Validacion& v, std::initializer_list<int> campos) {
   return s;
 }
 
-void ReglasDirecta() {
-  RegistrarReglasValidacion(
-      QStringLiteral("Directa"),
+QList<ReglaValidacion> ReglasDirecta() {
+  return QList<ReglaValidacion>(
       {[](Validacion& v) {
          if (v.Vacio(7)) v.Fallo(7, QStringLiteral("Informar la descripción de la actividad"));
        },
@@ -298,20 +297,12 @@ void MasDatosDirecta::TotalesPadre() {
   else d.Total_OtrosGastos();
 }
 
-void RegistrarReglasDirecta() {
-  ReglasDirecta();
-  // The extras add up: once, however often the form is installed again.
-  static const bool extra = [] {
-    RegistrarExtraMostrar(QStringLiteral("Directa"), [](QWidget& f, jet::Recordset&) {
-      if (auto* d = qobject_cast<Directa*>(&f)) {
-        d->Total_OtrosIngresos();
-        d->Total_OtrosGastos();
-        d->Total_OtrosGastosPersonal();
-      }
-    });
-    return true;
-  }();
-  (void)extra;
+QList<ReglaValidacion> Directa::ReglasValidacion() const { return ReglasDirecta(); }
+
+void Directa::MostrarExtra(jet::Recordset&) {
+  Total_OtrosIngresos();
+  Total_OtrosGastos();
+  Total_OtrosGastosPersonal();
 }
 
 }  // namespace vex

@@ -26,6 +26,9 @@ class Directa : public FormularioSeccionMnt {
   void Total_OtrosGastos();
   void Total_OtrosGastosPersonal();
 
+  // Its checks and its totals on display.
+  QList<ReglaValidacion> ReglasValidacion() const override;
+  void MostrarExtra(jet::Recordset& rs) override;
   void Cmp_KeyPress(int indice, int& caracter) override;
   void ImBrw_Click() override;
   // 0 other staff expenses (field 46), 1 other income (11), 2 other expenses (45).
@@ -50,8 +53,5 @@ class MasDatosDirecta : public DialogoDetalle {
  private:
   int cual_;
 };
-
-// Registers the form's checks and its totals on display.
-void RegistrarReglasDirecta();
 
 }  // namespace vex

@@ -91,10 +91,9 @@ int AnoFecha(const Validacion& v, int i) {
   return f ? f->year() : 0;
 }
 
-void ReglasIncrePat() {
+QList<ReglaValidacion> ReglasIncrePat() {
   const QString negativos = QStringLiteral("No se permiten importes negativos en este campo. ");
-  RegistrarReglasValidacion(
-      QStringLiteral("IncrePat"),
+  return QList<ReglaValidacion>(
       {[](Validacion& v) {
          if (v.Vacio(0)) v.Fallo(0, QStringLiteral("Indicar el nombre de la entidad."));
        },
@@ -536,19 +535,11 @@ void MasDatosGPPendientes::TotalesPadre() {
   if (auto* f = qobject_cast<IncrePat*>(&Padre())) f->Total_PendienteCobro();
 }
 
-void RegistrarReglasIncrePat() {
-  ReglasIncrePat();
-  // The extras add up: once, however often the form is installed again.
-  static const bool extra = [] {
-    RegistrarExtraMostrar(QStringLiteral("IncrePat"), [](QWidget& f, jet::Recordset&) {
-      if (auto* g = qobject_cast<IncrePat*>(&f)) {
-        g->Cmp_Change(4);
-        g->Total_PendienteCobro();
-      }
-    });
-    return true;
-  }();
-  (void)extra;
+QList<ReglaValidacion> IncrePat::ReglasValidacion() const { return ReglasIncrePat(); }
+
+void IncrePat::MostrarExtra(jet::Recordset&) {
+  Cmp_Change(4);
+  Total_PendienteCobro();
 }
 
 }  // namespace vex

@@ -25,6 +25,9 @@ class IncrePat : public FormularioSeccionMnt {
   using Informe = std::function<void(IncrePat&)>;
   explicit IncrePat(PuertoMnt& puerto, Informe informe = InformeCalculoGanancia, QWidget* padre = nullptr);
 
+  // Its checks, and what runs after every display.
+  QList<ReglaValidacion> ReglasValidacion() const override;
+  void MostrarExtra(jet::Recordset& rs) override;
   void Cmp_KeyPress(int indice, int& caracter) override;
   void Cmp_Change(int indice) override;
   // The subsidy dialog of the field in the button's Tag.
@@ -88,8 +91,5 @@ struct CodigoComparado {
   const char* codigo;
 };
 const std::vector<CodigoComparado>& CodigosComparadosIncrePat();
-
-// Registers the form's checks and what runs after every display.
-void RegistrarReglasIncrePat();
 
 }  // namespace vex

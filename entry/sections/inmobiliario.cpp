@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <algorithm>
+#include <optional>
 
 #include "calc/core/ley.h"
 #include "editions/edicion.h"
@@ -468,10 +469,9 @@ ReglaValidacion Detalle(int total, std::initializer_list<int> detalles, const ch
   };
 }
 
-void ReglasInmobiliario() {
+QList<ReglaValidacion> ReglasInmobiliario() {
   const QString atribucionIngresos = QStringLiteral("En inmuebles arrendados debe informar algun importe de ingresos / gastos.");
-  RegistrarReglasValidacion(
-      QString::fromLatin1(kNombre),
+  return QList<ReglaValidacion>(
       {[](Validacion& v) {
          if (v.Vacio(0)) v.Fallo(0, QStringLiteral("Informar el domicilio."));
        },
@@ -569,23 +569,45 @@ void ReglasInmobiliario() {
 
 }  // namespace
 
-void RegistrarReglasInmobiliario() {
-  ReglasInmobiliario();
-  // The extras add up: once, however often the form is installed again.
-  static const bool extra = [] {
-    RegistrarExtraMostrar(QString::fromLatin1(kNombre), [](QWidget& f, jet::Recordset&) {
-      auto* m = qobject_cast<Inmobiliario*>(&f);
-      if (!m) return;
-      m->Cmp_Change(34);
-      m->Cmp_Change(3);
-      // The stored total is shown again, not a reason to work the carry-forward out anew.
-      FijarTagDe(f, QStringLiteral("LbVEX"), QStringLiteral("0"));
-      m->Total_Amortizacion();
-      FijarTagDe(f, QStringLiteral("LbVEX"), QStringLiteral("1"));
-    });
-    return true;
-  }();
-  (void)extra;
+QList<ReglaValidacion> Inmobiliario::ReglasValidacion() const { return ReglasInmobiliario(); }
+
+// Which value of the property the calculation uses, and the repair total as the first entry of
+// its detail while the detail is empty. A comparison with a Null column counts as false.
+void Inmobiliario::GrabarDerivados(jet::Recordset& rs, PasosGrabar& pasos) {
+  auto importe = [&rs](const char* columna) -> std::optional<Currency> {
+    const jet::Valor v = rs.Field(QString::fromLatin1(columna));
+    if (v.EsNulo()) return std::nullopt;
+    return v.AsCurrency();
+  };
+  auto mayor = [](std::optional<Currency> a, std::optional<Currency> b) { return a && b && *a > *b; };
+  pasos.Asignar(rs, QStringLiteral("ValorUtilizado"), QStringLiteral("V"));
+  pasos.Paso([&] {
+    const auto adq = importe("ValorAdquisicion"), comp = importe("ValorComprobado"), cat = importe("ValorCatastral");
+    if (mayor(adq, comp) && mayor(adq, cat)) rs.SetField(QStringLiteral("ValorUtilizado"), QStringLiteral("P"));
+  });
+  pasos.Paso([&] {
+    const auto adq = importe("ValorAdquisicion"), comp = importe("ValorComprobado"), cat = importe("ValorCatastral");
+    if (mayor(comp, cat) && mayor(comp, adq)) rs.SetField(QStringLiteral("ValorUtilizado"), QStringLiteral("A"));
+  });
+  pasos.Paso([&] {
+    const QString tipo = rs.Field(QStringLiteral("TipoInmueble")).Texto().trimmed();
+    if (!tipo.isEmpty() && tipo.left(2) == QLatin1String("SO"))
+      rs.SetField(QStringLiteral("ValorUtilizado"), QStringLiteral("C"));
+  });
+  pasos.Paso([&] {
+    const auto total = importe("GastosReparacion"), primero = importe("GastosReparacionImporte1");
+    if (total && *total > Currency() && primero && *primero == Currency())
+      rs.SetField(QStringLiteral("GastosReparacionImporte1"), *total);
+  });
+}
+
+void Inmobiliario::MostrarExtra(jet::Recordset&) {
+  Cmp_Change(34);
+  Cmp_Change(3);
+  // The stored total is shown again, not a reason to work the carry-forward out anew.
+  FijarTagDe(*this, QStringLiteral("LbVEX"), QStringLiteral("0"));
+  Total_Amortizacion();
+  FijarTagDe(*this, QStringLiteral("LbVEX"), QStringLiteral("1"));
 }
 
 }  // namespace vex

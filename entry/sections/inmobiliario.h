@@ -57,6 +57,11 @@ class Inmobiliario : public FormularioSeccionMnt {
   // The edition's additions the form was made with, nothing without them.
   PuertoInmobiliario* Puerto() const { return puerto_; }
 
+  // Its checks; which value the calculation uses and the repair total into its detail on a
+  // save; the carry-forward shown again on display.
+  QList<ReglaValidacion> ReglasValidacion() const override;
+  void GrabarDerivados(jet::Recordset& rs, PasosGrabar& pasos) override;
+  void MostrarExtra(jet::Recordset& rs) override;
   void Cmp_Change(int indice) override;
   // The detail dialogs by picture index 0 to 5, each with its field highlighted meanwhile; an
   // accessory item has none.
@@ -90,8 +95,5 @@ class Inmobiliario : public FormularioSeccionMnt {
 
   PuertoInmobiliario* puerto_;
 };
-
-// Registers the form's checks and display extras.
-void RegistrarReglasInmobiliario();
 
 }  // namespace vex

@@ -72,7 +72,6 @@ class MasDatosInmAmortizacion : public DialogoDetalle {
   void Cmp_GotFocus(int indice) override;
   void Cmp_LostFocus(int indice) override;
   void Cmp_KeyDown(int indice, int& tecla, Qt::KeyboardModifiers estado) override;
-  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
   Inmobiliario& Formulario() const;

@@ -1,8 +1,5 @@
 // The depreciation dialog of the property form and its improvements dialog.
-#include <QApplication>
 #include <QComboBox>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
@@ -208,6 +205,8 @@ MasDatosInmAmortizacion::MasDatosInmAmortizacion(Inmobiliario& inmobiliario)
   FijarColorTexto(*linea2, ColorTexto);
   Ajustar(3 * kAnchoCaja + 8, abajoCajas + 10);
   if (cbIn) puerto->SelectorAccesorios(*this, *cbIn);
+  // A kind of acquisition chosen decides which acquisition data there are.
+  if (auto* ls = findChild<QListWidget*>(QStringLiteral("LsCmp"))) AlElegirDeLista(*ls, [this](int) { LsCmp_LostFocus(); });
 }
 
 Inmobiliario& MasDatosInmAmortizacion::Formulario() const { return static_cast<Inmobiliario&>(Padre()); }
@@ -302,13 +301,7 @@ void MasDatosInmAmortizacion::Cmp_KeyDown(int indice, int& tecla, Qt::KeyboardMo
   }
   QLineEdit* c = Cmp(indice);
   if (!c) return;
-  // Down into a list shown under its field, as on every form; otherwise Down is Enter.
-  if (tecla == Qt::Key_Down)
-    if (QWidget* ls = ControlDe(*this, QStringLiteral("LsCmp")); ls && ls->isVisible()) {
-      ls->setFocus();
-      tecla = 0;
-      return;
-    }
+  // Down in a list field is its list's (TeclaEnLista); in the others it is Enter.
   if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Down) Intro(indice);
   TeclaMoverFoco(*this, tecla, estado);
 }
@@ -391,9 +384,6 @@ void MasDatosInmAmortizacion::Calcular(int bloque) {
 
 void MasDatosInmAmortizacion::Cmp_LostFocus(int indice) {
   DialogoDetalle::Cmp_LostFocus(indice);
-  // Into the value list the field is still being filled.
-  const QWidget* ahora = QApplication::focusWidget();
-  if (ahora && ahora->objectName() == QLatin1String("LsCmp")) return;
   const int bloque = BloqueDe(indice);
   if (!Pendiente(bloque)) return;
   CeroSiVacio(indice);
@@ -430,15 +420,6 @@ void MasDatosInmAmortizacion::IntroAccesorio(int k) {
   Poner(Cmp(a.item()), FormatoImporte(normal));
   PonerImporte(Cmp(a.tipo + 10), f.Cmp(a.baseFormulario));
   calculados_[k + 1] = Datos(k + 1);
-}
-
-bool MasDatosInmAmortizacion::eventFilter(QObject* objeto, QEvent* evento) {
-  const bool r = DialogoDetalle::eventFilter(objeto, evento);
-  if (evento->type() == QEvent::FocusOut && objeto->objectName() == QLatin1String("LsCmp")) {
-    const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
-    if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) LsCmp_LostFocus();
-  }
-  return r;
 }
 
 void MasDatosInmAmortizacion::LsCmp_LostFocus() {

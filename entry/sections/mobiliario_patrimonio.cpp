@@ -68,7 +68,7 @@ const ClaveTitulos kClavesTitulos[] = {
      nullptr},
 };
 
-void ReglasMobiliario() {
+QList<ReglaValidacion> ReglasMobiliario() {
   QList<ReglaValidacion> reglas = {
       [](Validacion& v) {
         if (v.Vacio(0)) v.Fallo(0, kIndicarEntidad);
@@ -112,15 +112,14 @@ void ReglasMobiliario() {
       v.Fallo(4, QStringLiteral("Si ha informado valor nominal o valor medio la clave de patrimonio seleccionada no "
                                 "puede ser 'CC.CC.,de ahorro,a plazo,...'  "));
   };
-  RegistrarReglasValidacion(QStringLiteral("Mobiliario"), reglas);
+  return reglas;
 }
 
-void ReglasOtrosDatos() {
+QList<ReglaValidacion> ReglasOtrosDatos() {
   const QString titulos = QStringLiteral("Para este apartado de patrimonio debe informar el número de titulos.");
   const QString nif = QStringLiteral("Para este apartado de patrimonio debe informar el NIF/NIE.");
   const QString situacion = QStringLiteral("Debe informar la situación de la referencia catastral.");
-  RegistrarReglasValidacion(
-      QStringLiteral("OtrosDatos"),
+  return QList<ReglaValidacion>(
       {[](Validacion& v) {
          if (v.Vacio(0)) v.Fallo(0, QStringLiteral("Informar la descripción."));
        },
@@ -292,17 +291,10 @@ OtrosDatos::OtrosDatos(PuertoMnt& puerto, QWidget* padre)
   CamposConSelector({kPais}, {kPais}, 45);
 }
 
-void RegistrarReglasPatrimonio() {
-  ReglasMobiliario();
-  ReglasOtrosDatos();
-  // The extras add up: once, however often the forms are installed again.
-  static const bool extra = [] {
-    RegistrarExtraMostrar(QStringLiteral("Mobiliario"), [](QWidget& f, jet::Recordset&) {
-      if (auto* m = qobject_cast<Mobiliario*>(&f)) m->Cmp_Change(2);
-    });
-    return true;
-  }();
-  (void)extra;
-}
+QList<ReglaValidacion> Mobiliario::ReglasValidacion() const { return ReglasMobiliario(); }
+
+void Mobiliario::MostrarExtra(jet::Recordset&) { Cmp_Change(2); }
+
+QList<ReglaValidacion> OtrosDatos::ReglasValidacion() const { return ReglasOtrosDatos(); }
 
 }  // namespace vex

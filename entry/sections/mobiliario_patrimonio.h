@@ -26,6 +26,9 @@ class Mobiliario : public SeccionConPais {
   Q_OBJECT
  public:
   explicit Mobiliario(PuertoMnt& puerto, QWidget* padre = nullptr);
+  // Its checks, and the second-holder rule on display.
+  QList<ReglaValidacion> ReglasValidacion() const override;
+  void MostrarExtra(jet::Recordset& rs) override;
   void Cmp_Change(int indice) override;
 
  private:
@@ -37,6 +40,7 @@ class OtrosDatos : public SeccionConPais {
   Q_OBJECT
  public:
   explicit OtrosDatos(PuertoMnt& puerto, QWidget* padre = nullptr);
+  QList<ReglaValidacion> ReglasValidacion() const override;
 };
 
 // The display texts the rules of both forms compare a list field with, and the list each belongs
@@ -50,8 +54,5 @@ const std::vector<TextoComparado>& TextosComparados();
 // An attribution of income (a share above 0 and the entity's NIF) has no second holder: field 6
 // and its caption "Lb_24" are locked and the field blanked; otherwise both are enabled.
 void SegundoTitularAtribucion(FormularioMnt& f, int porcentaje, int nif);
-
-// Registers both forms' checks and the second-holder rule on display.
-void RegistrarReglasPatrimonio();
 
 }  // namespace vex

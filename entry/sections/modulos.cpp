@@ -43,7 +43,7 @@ bool Oculta(const QWidget& f, const char* nombre) {
   return !w || w->isHidden();
 }
 
-void ReglasModulos() {
+QList<ReglaValidacion> ReglasModulos() {
   const auto participa = [](const Validacion& v) { return v.Importe(2) > Currency(); };
   QList<ReglaValidacion> reglas = {
       [](Validacion& v) {
@@ -74,7 +74,7 @@ void ReglasModulos() {
     if (!participa(v) && !Oculta(v.Formulario(), "Mesas") && v.Importe(17) > Currency() && v.Entero(65) == 0)
       v.Fallo(17, QStringLiteral("Debe informar el desglose de las mesas (Capacidad, numero de mesas y dias)"));
   };
-  RegistrarReglasValidacion(QStringLiteral("Modulos"), reglas);
+  return reglas;
 }
 
 }  // namespace
@@ -460,17 +460,10 @@ void Modulos::Mesas_Click() {
   if (QLineEdit* c = Cmp(17); c && c->isEnabled()) c->setFocus();
 }
 
-void RegistrarReglasModulos() {
-  ReglasModulos();
-  // The extras add up: once, however often the form is installed again.
-  static const bool extra = [] {
-    RegistrarExtraMostrar(QStringLiteral("Modulos"), [](QWidget& f, jet::Recordset&) {
-      if (auto* m = qobject_cast<Modulos*>(&f)) m->ReglaLorca();
-    });
-    RegistrarDerivados(QStringLiteral("Modulos"), DerivadosModulos);
-    return true;
-  }();
-  (void)extra;
-}
+QList<ReglaValidacion> Modulos::ReglasValidacion() const { return ReglasModulos(); }
+
+void Modulos::GrabarDerivados(jet::Recordset& rs, PasosGrabar& pasos) { DerivadosModulos(*this, rs, pasos); }
+
+void Modulos::MostrarExtra(jet::Recordset&) { ReglaLorca(); }
 
 }  // namespace vex

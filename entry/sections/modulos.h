@@ -43,6 +43,10 @@ class Modulos : public FormularioSeccionMnt {
   void ReglaLorca();
   const QString& EpigrafeRecordado() const { return recordado_; }
 
+  // Its checks, its derived columns (DerivadosModulos) and the Lorca rule on display.
+  QList<ReglaValidacion> ReglasValidacion() const override;
+  void GrabarDerivados(jet::Recordset& rs, PasosGrabar& pasos) override;
+  void MostrarExtra(jet::Recordset& rs) override;
   void Cmp_Change(int indice) override;
   void Cmp_GotFocus(int indice) override;
   void Cmp_KeyDown(int indice, int& tecla, Qt::KeyboardModifiers estado) override;
@@ -136,8 +140,5 @@ Currency AnualizarUnidades(Currency valor, int base, Currency unidades, int dias
 // The derived columns of a row being saved (in edit mode): staff hours, module units and days,
 // the season, then the activity flags and corrector-index codes.
 void DerivadosModulos(QWidget& formulario, jet::Recordset& rs, PasosGrabar& pasos);
-
-// Registers the form's checks, its derived columns and its display extra.
-void RegistrarReglasModulos();
 
 }  // namespace vex

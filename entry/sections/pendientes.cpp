@@ -1,5 +1,6 @@
 #include "entry/sections/pendientes.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -87,9 +88,8 @@ bool Complementaria(const Validacion& v) {
   return v.Importe(12) > Currency() || v.Importe(13) > Currency() || Marcada(v.Formulario(), 0);
 }
 
-void ReglasPendientes() {
-  RegistrarReglasValidacion(
-      QStringLiteral("Pendientes"),
+QList<ReglaValidacion> ReglasPendientes() {
+  return QList<ReglaValidacion>(
       {[](Validacion& v) {
          if (v.Vacio(0)) v.Fallo(0, QStringLiteral("Informar la descripción."));
        },
@@ -327,16 +327,38 @@ void MasDatosPendientes::DefinirCampos() {
     DefinirCampo(*this, c.indice, c.indice, QString::fromLatin1(c.columna), QStringLiteral("D1102"), QStringLiteral("@"));
 }
 
-void RegistrarReglasPendientes() {
-  ReglasPendientes();
-  // The extras add up: once, however often the form is installed again.
-  static const bool extra = [] {
-    RegistrarExtraMostrar(QStringLiteral("Pendientes"), [](QWidget& f, jet::Recordset&) {
-      if (auto* p = qobject_cast<Pendientes*>(&f)) p->MarcaDe_HayMasImportes();
-    });
-    return true;
-  }();
-  (void)extra;
+QList<ReglaValidacion> Pendientes::ReglasValidacion() const { return ReglasPendientes(); }
+
+namespace {
+
+// Reasons for a supplementary return, one check box each.
+QString ColumnaComplementaria(int i) {
+  return i == 16 ? QStringLiteral("IComplementariaPatrimonio") : QStringLiteral("ComplementariaC") + QString::number(107 + i);
+}
+
+// A reason's check box, nothing for one the form lacks.
+QAbstractButton* Motivo(QWidget& f, int i) {
+  return qobject_cast<QAbstractButton*>(ControlDe(f, QStringLiteral("ChComple"), i));
+}
+
+}  // namespace
+
+void Pendientes::GrabarDerivados(jet::Recordset& rs, PasosGrabar& pasos) {
+  for (int i = 0; i <= 16; ++i) {
+    const QAbstractButton* ch = Motivo(*this, i);
+    pasos.Asignar(rs, ColumnaComplementaria(i), ch && ch->isChecked() ? QStringLiteral("Sí") : QStringLiteral("No"));
+  }
+}
+
+void Pendientes::MostrarExtra(jet::Recordset& rs) {
+  for (int i = 0; i <= 16; ++i)
+    if (QAbstractButton* ch = Motivo(*this, i)) {
+      try {
+        ch->setChecked(rs.Field(ColumnaComplementaria(i)).Texto() == QStringLiteral("Sí"));
+      } catch (const std::exception&) {
+      }
+    }
+  MarcaDe_HayMasImportes();
 }
 
 }  // namespace vex

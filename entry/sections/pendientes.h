@@ -12,6 +12,12 @@ class Pendientes : public FormularioSeccionMnt {
  public:
   explicit Pendientes(PuertoMnt& puerto, QWidget* padre = nullptr);
 
+  // Its checks; the reasons' check boxes stored as "Sí" or "No", and shown back with the mark on
+  // display.
+  QList<ReglaValidacion> ReglasValidacion() const override;
+  void GrabarDerivados(jet::Recordset& rs, PasosGrabar& pasos) override;
+  void MostrarExtra(jet::Recordset& rs) override;
+
   // Shows "LbHayImportes" when any amount of the dialog is not zero.
   void MarcaDe_HayMasImportes();
   void ImSel_Click();
@@ -40,8 +46,5 @@ class MasDatosPendientes : public DialogoDetalle {
 
 // The fields of the form the dialog's fields 0 to 7 stand for.
 extern const int kCamposMasDatosPendientes[8];
-
-// Registers the form's checks and the mark on display.
-void RegistrarReglasPendientes();
 
 }  // namespace vex

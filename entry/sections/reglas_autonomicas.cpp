@@ -1,6 +1,7 @@
 // The checks of the regional-deductions rows. Every community's fields are on the one form, so
 // the rules run over all of them whatever the taxpayer's community.
 #include "entry/engine/validacion.h"
+#include "entry/sections/dedauto.h"
 #include "entry/sections/deducciones_cuota.h"
 
 namespace vex {
@@ -25,7 +26,7 @@ struct ImporteConNif {
 
 }  // namespace
 
-void ReglasDedAuto() {
+QList<ReglaValidacion> ReglasDedAuto() {
   static const char kArrendamiento[] = "Debe informar el NIF si ha informado importes por arrendamiento de vivienda habitual";
   static const char kMenores36[] =
       "Debe informar el NIF si ha informado importes por arrendamiento de vivienda habitual menores de 36 años. ";
@@ -51,8 +52,7 @@ void ReglasDedAuto() {
       if (v.Importe(importe) > Currency() && v.Entero(numero) == 0) v.Fallo(numero, QString::fromUtf8(hallazgo));
     };
   };
-  RegistrarReglasValidacion(
-      QStringLiteral("DedAuto"),
+  return QList<ReglaValidacion>(
       {[](Validacion& v) { v.ComprobarFecha(204); },
        [](Validacion& v) {
          if (v.Vacio(0)) v.Fallo(0, QStringLiteral("Informar la descripción."));
@@ -81,5 +81,7 @@ void ReglasDedAuto() {
        },
        titular(298, false, false, "Debe indicar que titular es la mujer trabajadora. ")});
 }
+
+QList<ReglaValidacion> DedAuto::ReglasValidacion() const { return ReglasDedAuto(); }
 
 }  // namespace vex

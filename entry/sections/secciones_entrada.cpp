@@ -13,18 +13,6 @@
 
 namespace vex {
 
-void RegistrarReglasSecciones() {
-  RegistrarReglasSeccionesSimples();
-  RegistrarReglasPatrimonio();
-  RegistrarReglasInmobiliario();
-  RegistrarReglasDeducciones();
-  RegistrarReglasPendientes();
-  RegistrarReglasDirecta();
-  RegistrarReglasAgrarias();
-  RegistrarReglasModulos();
-  RegistrarReglasIncrePat();
-}
-
 bool HaySeccionEntrada(int indice) { return indice >= 1 && indice <= 13; }
 
 std::unique_ptr<FormularioMnt> CrearSeccionEntrada(int indice, PuertoMnt& puerto, PuertoInmobiliario* inmobiliario) {

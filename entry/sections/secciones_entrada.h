@@ -1,6 +1,6 @@
 #pragma once
-// The section forms of sections 1 to 13 by their index, as the programs' forms' port makes them,
-// and the forms' rules, which are registered once before any form is used.
+// The section forms of sections 1 to 13 by their index, as the programs' forms' port makes them;
+// each carries its own checks, derived columns and display extras.
 #include <memory>
 
 namespace vex {
@@ -8,10 +8,6 @@ namespace vex {
 class FormularioMnt;
 class PuertoInmobiliario;
 class PuertoMnt;
-
-// The checks, derived columns and display extras of the thirteen forms; registering them again
-// adds nothing.
-void RegistrarReglasSecciones();
 
 // Whether the index has a form here (1 to 13).
 bool HaySeccionEntrada(int indice);

@@ -1,7 +1,10 @@
 #include "entry/sections/secciones_simples.h"
 
+#include "calc/core/ley.h"
+#include "editions/edicion.h"
 #include "entry/engine/estado_mnt.h"
 #include "entry/engine/validacion.h"
+#include "platform/base/texto_es.h"
 
 namespace vex {
 
@@ -12,44 +15,53 @@ constexpr int kIzquierda = 8, kDerecha = 424, kRotulo = 236, kCampo = 160;
 
 const QString kIndicarEntidad = QStringLiteral("Indicar el nombre de la entidad.");
 
-void ReglasTrabajo() {
-  RegistrarReglasValidacion(
-      QStringLiteral("Trabajo"),
-      {[](Validacion& v) {
-         if (v.Vacio(0)) v.Fallo(0, kIndicarEntidad);
-       },
-       // The worker's own contributions may exceed the employer's by 1500 at most.
-       [](Validacion& v) {
-         const Currency trabajador = v.Importe(25), empresa = v.Importe(16);
-         if (trabajador > empresa && trabajador - empresa > Currency(1500))
-           v.Fallo(25, QStringLiteral("La difencia entre las aportaciones del trabajador y las contribuciones de la "
-                                      "empresa no puede ser superior a 1500 euros. "));
-       }});
+// The pension-plan caps of the edition's law; none for an edition without its figures, whose
+// forms then leave the two caps unchecked.
+const LeyPensiones* Pensiones() {
+  const Ley* ley = LeyDeEjercicio(EdicionActual().ejercicio);
+  return ley ? &ley->pensiones : nullptr;
 }
 
-void ReglasTransFis() {
-  RegistrarReglasValidacion(QStringLiteral("TransFis"), {[](Validacion& v) {
-                                                           if (v.Vacio(0)) v.Fallo(0, kIndicarEntidad);
-                                                         },
-                                                         [](Validacion& v) { v.TopePorcentaje(2); }});
+QList<ReglaValidacion> ReglasTrabajo() {
+  QList<ReglaValidacion> reglas({[](Validacion& v) {
+    if (v.Vacio(0)) v.Fallo(0, kIndicarEntidad);
+  }});
+  // The worker's own contributions may exceed the employer's by the cap of own contributions at most.
+  if (const LeyPensiones* ley = Pensiones())
+    reglas << [tope = ley->propias](Validacion& v) {
+      const Currency trabajador = v.Importe(25), empresa = v.Importe(16);
+      if (trabajador > empresa && trabajador - empresa > tope)
+        v.Fallo(25, QStringLiteral("La difencia entre las aportaciones del trabajador y las contribuciones de la "
+                                   "empresa no puede ser superior a %1 euros. ")
+                        .arg(FormatoNumero(tope, u"0")));
+    };
+  return reglas;
 }
 
-void ReglasReducciones() {
-  RegistrarReglasValidacion(
-      QStringLiteral("Reducciones"),
-      {[](Validacion& v) {
-         if (v.Vacio(7) && v.Vacio(15) && v.Importe(10) > Currency())
-           v.Fallo(7, QStringLiteral("Debe informar el NIF de la persona que recibe la pensión o anualidad."));
-       },
-       [](Validacion& v) {
-         if (v.Importe(17) > Currency(10000))
-           v.Fallo(17, QStringLiteral(
-                           "Las aportaciones de empresarios individuales o profesionales a planes de pensiones de "
-                           "empleo o a mutualidades de previsión social, de los que sea promotor y partícipe o "
-                           "mutualista o realizadas a planes de previsión social empresarial o seguros colectivos de "
-                           "dependencia de los que sea tomador y asegurado exceden del máximo permitido (10.000 "
-                           "euros)"));
-       }});
+QList<ReglaValidacion> ReglasTransFis() {
+  return {[](Validacion& v) {
+            if (v.Vacio(0)) v.Fallo(0, kIndicarEntidad);
+          },
+          [](Validacion& v) { v.TopePorcentaje(2); }};
+}
+
+QList<ReglaValidacion> ReglasReducciones() {
+  QList<ReglaValidacion> reglas({[](Validacion& v) {
+    if (v.Vacio(7) && v.Vacio(15) && v.Importe(10) > Currency())
+      v.Fallo(7, QStringLiteral("Debe informar el NIF de la persona que recibe la pensión o anualidad."));
+  }});
+  // The contributions of a promoter who is also a member are capped by the whole pension-plan limit.
+  if (const LeyPensiones* ley = Pensiones())
+    reglas << [tope = ley->general](Validacion& v) {
+      if (v.Importe(17) > tope)
+        v.Fallo(17, QStringLiteral("Las aportaciones de empresarios individuales o profesionales a planes de pensiones "
+                                   "de empleo o a mutualidades de previsión social, de los que sea promotor y "
+                                   "partícipe o mutualista o realizadas a planes de previsión social empresarial o "
+                                   "seguros colectivos de dependencia de los que sea tomador y asegurado exceden del "
+                                   "máximo permitido (%1 euros)")
+                        .arg(FormatoNumero(tope, u"#,##0")));
+    };
+  return reglas;
 }
 
 }  // namespace
@@ -144,10 +156,8 @@ Reducciones::Reducciones(PuertoMnt& puerto, QWidget* padre)
   CamposNif({3, 7, 18});
 }
 
-void RegistrarReglasSeccionesSimples() {
-  ReglasTrabajo();
-  ReglasTransFis();
-  ReglasReducciones();
-}
+QList<ReglaValidacion> Trabajo::ReglasValidacion() const { return ReglasTrabajo(); }
+QList<ReglaValidacion> TransFis::ReglasValidacion() const { return ReglasTransFis(); }
+QList<ReglaValidacion> Reducciones::ReglasValidacion() const { return ReglasReducciones(); }
 
 }  // namespace vex

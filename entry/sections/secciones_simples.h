@@ -10,6 +10,7 @@ class Trabajo : public FormularioSeccionMnt {
   Q_OBJECT
  public:
   explicit Trabajo(PuertoMnt& puerto, QWidget* padre = nullptr);
+  QList<ReglaValidacion> ReglasValidacion() const override;
 };
 
 // Section 7, one row per entity whose income is imputed to the taxpayer. Its pictures react to
@@ -18,6 +19,7 @@ class TransFis : public FormularioSeccionMnt {
   Q_OBJECT
  public:
   explicit TransFis(PuertoMnt& puerto, QWidget* padre = nullptr);
+  QList<ReglaValidacion> ReglasValidacion() const override;
 };
 
 // Section 9, one row per reduction of the general base. Enter checks the letter of its NIFs.
@@ -25,9 +27,7 @@ class Reducciones : public FormularioSeccionMnt {
   Q_OBJECT
  public:
   explicit Reducciones(PuertoMnt& puerto, QWidget* padre = nullptr);
+  QList<ReglaValidacion> ReglasValidacion() const override;
 };
-
-// Registers the three forms' validation rules.
-void RegistrarReglasSeccionesSimples();
 
 }  // namespace vex

@@ -30,6 +30,7 @@ class VistaInforme : public QDialog {
   VistaInforme(const Informe& informe, const DatosInforme& datos, QWidget* padre = nullptr);
   ~VistaInforme() override;
 
+  const Informe& InformeMostrado() const { return informe_; }
   int Paginas() const;
   int PaginaActual() const { return pagina_; }  // from 0
   void IrAPagina(int pagina);

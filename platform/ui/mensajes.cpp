@@ -22,9 +22,27 @@ QString& Titulo() {
   return t;
 }
 
+// The window active when a box or a modal form opens is made active again once it is left: a
+// window system without a window manager (or one that does not hand the activation back)
+// leaves none active, and the field the opener then focuses would get the keys but no focus-in.
+class DevolverActivacion {
+ public:
+  DevolverActivacion() : ventana_(QApplication::activeWindow()) {}
+  ~DevolverActivacion() {
+    if (!ventana_ || !ventana_->isVisible() || QApplication::activeWindow() == ventana_) return;
+    // Not while another modal window, opened since, stands over it.
+    if (const QWidget* modal = QApplication::activeModalWidget(); modal && modal != ventana_) return;
+    ventana_->activateWindow();
+  }
+
+ private:
+  QPointer<QWidget> ventana_;
+};
+
 class MensajesQt : public ServicioMensajes {
  public:
   int Mensaje(const QString& texto, int estilo, const QString& titulo) override {
+    DevolverActivacion devolver;
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(titulo.isEmpty() ? TituloAplicacion() : titulo);
     box.setText(texto);
@@ -59,6 +77,7 @@ class MensajesQt : public ServicioMensajes {
   }
 
   QString Entrada(const QString& texto, const QString& titulo, const QString& inicial) override {
+    DevolverActivacion devolver;
     bool ok = false;
     const QString r = QInputDialog::getText(QApplication::activeWindow(), titulo.isEmpty() ? TituloAplicacion() : titulo,
                                             texto, QLineEdit::Normal, inicial, &ok);
@@ -66,6 +85,7 @@ class MensajesQt : public ServicioMensajes {
   }
 
   std::optional<QString> Clave(const QString& texto, const QString& titulo) override {
+    DevolverActivacion devolver;
     bool ok = false;
     QString r = QInputDialog::getText(QApplication::activeWindow(), titulo.isEmpty() ? TituloAplicacion() : titulo,
                                       texto, QLineEdit::Password, {}, &ok);
@@ -75,7 +95,10 @@ class MensajesQt : public ServicioMensajes {
 
   void Pitido() override { QApplication::beep(); }
 
-  int Modal(QDialog& formulario) override { return EjecutarModal(formulario); }
+  int Modal(QDialog& formulario) override {
+    DevolverActivacion devolver;
+    return EjecutarModal(formulario);
+  }
 };
 
 // Watches a form run modally: ends its loop when the form hides (not when it is minimised) and,

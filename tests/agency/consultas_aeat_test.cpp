@@ -15,10 +15,10 @@ namespace {
 
 class Consultas : public prueba::Solicitudes {
  protected:
-  ConsultasAEAT& Abrir(const QString& tag) {
+  ConsultasAEAT& Abrir(const QString& modo) {
     w = std::make_unique<ConsultasAEAT>();
     w->FijarTitulo("Estado de la declaración");
-    w->FijarTag(tag);
+    w->FijarModo(modo);
     w->show();
     // The taxpayer T1 chosen in the register's grid.
     prueba::Guion g;
@@ -53,7 +53,7 @@ TEST_F(Consultas, FromTheMenuTheAmountsAreThisEditionsAndASendWithoutReferenceTu
   EXPECT_EQ(v.Cmp(6).text(), "REFC1");
   v.CmOp_Click(0);
   EXPECT_EQ(Enviado(), "/Z=4,/E=22,/C=D,/N=12345678Z,/R=\n");
-  EXPECT_EQ(v.Tag(), "B");
+  EXPECT_EQ(v.Modo(), "B");
   EXPECT_EQ(v.LbWeb().text(),
             "Modificar dirección:  https://127.0.0.1:4434/static_files/common/dep/aplicaciones/dare/html/dabjObtRef.html");
   EXPECT_TRUE(v.Cmp(8).isEnabled());
@@ -106,18 +106,18 @@ TEST_F(Consultas, TheReferenceModeReadsTheDatesAndLastYearsAmounts) {
 
 TEST_F(Consultas, OnlyTheSendModesSendAndABlankNifIsRefusedInEvery) {
   Contribuyente("T1", {"12345678Z", {}, "12345"});
-  for (const char* tag : {"E", ""}) {
-    SCOPED_TRACE(tag);
-    Abrir(tag).CmOp_Click(0);
+  for (const char* modo : {"E", ""}) {
+    SCOPED_TRACE(modo);
+    Abrir(modo).CmOp_Click(0);
     EXPECT_TRUE(NadaIniciado());
   }
   // "F" sends as the other modes do, without the date check.
   Abrir("F").CmOp_Click(0);
   EXPECT_EQ(Enviado(), "/Z=4,/E=22,/C=D,/N=12345678Z,/R=\n");
-  EXPECT_EQ(w->Tag(), "B");
-  for (const char* tag : {"D", "B"}) {
-    SCOPED_TRACE(tag);
-    ConsultasAEAT& v = Abrir(tag);
+  EXPECT_EQ(w->Modo(), "B");
+  for (const char* modo : {"D", "B"}) {
+    SCOPED_TRACE(modo);
+    ConsultasAEAT& v = Abrir(modo);
     EXPECT_EQ(v.Cmp(4).text(), "");
     prueba::Guion g;
     g.Mensaje("Verificar los siguientes datos:\n\n=> Se ha de informar el NIF del cónyuge.\n");
@@ -134,7 +134,7 @@ TEST_F(Consultas, WithoutTheViewerTheModeStays) {
   g.Mensaje(falta);
   v.CmOp_Click(0);
   EXPECT_FALSE(g.Pendiente());
-  EXPECT_EQ(v.Tag(), "D");
+  EXPECT_EQ(v.Modo(), "D");
 }
 
 }  // namespace

@@ -28,9 +28,9 @@ class VentanaDF : public prueba::ConBases {
   CampoFicha Ficha() const {
     return [f = ficha](int campo) { return f.count(campo) ? f.at(campo) : QString(); };
   }
-  // The window as the taxpayer form opens it (no tag) or for a new code, its first activation done.
-  std::unique_ptr<DatosFiscales> Abrir(const QString& tag = {}) {
-    auto v = std::make_unique<DatosFiscales>(tag, Ficha());
+  // The window as the taxpayer form opens it, its first activation done.
+  std::unique_ptr<DatosFiscales> Abrir() {
+    auto v = std::make_unique<DatosFiscales>(Ficha());
     v->Form_Activate();
     return v;
   }

@@ -205,7 +205,7 @@ TEST_F(Referencias, TheEntrysWindowOpensAndTheTaxpayerFormsDialogAnswersTheRefer
     r.CmOp_Click(2);
   });
   QString declarante = "R1", conyuge;
-  EXPECT_EQ(RefBorradorEntradaDatos(declarante, conyuge, false), true);
+  EXPECT_EQ(RefBorradorEntradaDatos(declarante, conyuge, false, nullptr), true);
   EXPECT_EQ(declarante, "R9");
   EXPECT_FALSE(g.Pendiente());
 }

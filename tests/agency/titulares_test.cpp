@@ -296,7 +296,7 @@ TEST_F(Titulares, ANewCodeBecomesATaxpayerThroughTheWindow) {
   Datos(NuboSimulado(), {LineaTi("00001", "11111111H", "NUEVO PEREZ ANA"), LineaDF({{1, "2DOM"}, {10, "20"}, {22, "MAYOR"}}),
                          LineaDF({{1, "2DG"}, {9, "2"}}), LineaDF({{1, "2FA"}, {58, "E"}}),
                          LineaDe("33333333P", "NUEVO HIJO", "20200101")});
-  auto v = std::make_unique<DatosFiscales>("N1;11111111H;REF1;;", CampoFicha{});
+  auto v = std::make_unique<DatosFiscales>(TitularesNuevos{"N1", "11111111H", "REF1", "", ""});
   v->Form_Activate();
   ASSERT_FALSE(v->Cerrada());
   const QStringList lineas = v->LineasDF();
@@ -342,7 +342,7 @@ TEST_F(Titulares, ASecondImportWithDescendantsReplacesTheChildren) {
   };
   for (int vez = 0; vez < 2; ++vez) {
     SCOPED_TRACE(vez);
-    auto v = std::make_unique<DatosFiscales>(QString(), [&ficha](int c) { return ficha.count(c) ? ficha.at(c) : QString(); });
+    auto v = std::make_unique<DatosFiscales>(CampoFicha([&ficha](int c) { return ficha.count(c) ? ficha.at(c) : QString(); }));
     v->Form_Activate();
     ASSERT_FALSE(v->Cerrada());
     EXPECT_TRUE(v->Estado().descendientesImportados);

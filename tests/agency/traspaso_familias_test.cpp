@@ -49,7 +49,7 @@ class TraspasoFamilias : public prueba::ConBases {
            LineaDF({{1, "2PP"}, {18, "EMPRESA"}, {58, "L00"}, {61, Importe13(10000)}}),
            LineaDF({{1, "2PHD"}, {18, "PRESTAMO"}, {88, Importe13(10000)}}),
            LineaDF({{1, "2CC"}, {18, "OMNIUM"}, {68, "1001"}, {72, "0000001000"}})});
-    DatosFiscales v(QString(), [f = ficha](int c) { return f.count(c) ? f.at(c) : QString(); });
+    DatosFiscales v{CampoFicha([f = ficha](int c) { return f.count(c) ? f.at(c) : QString(); })};
     v.Form_Activate();
     ASSERT_TRUE(v.CmOp(0).isEnabled());
     prueba::Guion g;

@@ -61,8 +61,7 @@ class Traspaso : public prueba::ConBases {
   // The import window over the stand-in helper's work-income lines, ready to transfer.
   std::unique_ptr<DatosFiscales> Ventana() {
     Datos(NuboSimulado(), {prueba::LineaRta('2', "NUEVA UNO", "A", 100000, 100), prueba::LineaRta('2', "NUEVA DOS", "A", 5000, 0)});
-    auto v = std::make_unique<DatosFiscales>(
-        QString(), [f = ficha](int c) { return f.count(c) ? f.at(c) : QString(); });
+    auto v = std::make_unique<DatosFiscales>(CampoFicha([f = ficha](int c) { return f.count(c) ? f.at(c) : QString(); }));
     v->Form_Activate();
     return v;
   }
@@ -159,7 +158,7 @@ TEST_F(Traspaso, TheHelperBringsTheAgencysWorkIncomeIntoTheDeclaration) {
   const QString linea = prueba::LineaRta('2', "AGENCIA SA", "A", 2500000, 300000, 150000);
   agencia.DatosFiscales("12345678Z", "S", prueba::AgenciaSimulada::RespuestaDatos({AAnsi(linea)}));
   Programa("Nubo2023.Exe", "exec '" VEX_PROGRAMA_NUBO "' \"$@\"\n");
-  auto v = std::make_unique<DatosFiscales>(QString(), [f = ficha](int c) { return f.count(c) ? f.at(c) : QString(); });
+  auto v = std::make_unique<DatosFiscales>(CampoFicha([f = ficha](int c) { return f.count(c) ? f.at(c) : QString(); }));
   v->Form_Activate();
   ASSERT_FALSE(v->Cerrada());
   ASSERT_EQ(agencia.Descargas().size(), 1u);

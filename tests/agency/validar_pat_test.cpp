@@ -1,6 +1,8 @@
 // The declaration files window against the stand-in agency: the list, the validation and draft
 // requests and their answer files, the send routes and what stops a send.
 #include "agency/validar_pat.h"
+#include "entry/engine/entrada_abierta.h"
+#include "entry/engine/formulario_mnt.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -80,10 +82,11 @@ class ValidarPatTest : public prueba::Solicitudes {
   static RespuestaSimulada Html() {
     return AgenciaSimulada::Pagina("Errores", "<p>La declaraci&oacute;n tiene errores</p>");
   }
-  ValidarPat& Abrir(const QString& pares = kPares) {
-    w = std::make_unique<ValidarPat>(directa);
+  // Over the taxpayer form it is opened from, if any.
+  ValidarPat& Abrir(const QString& pares = kPares, EntradaAbierta* entrada = nullptr) {
+    w = std::make_unique<ValidarPat>(directa, entrada);
     w->Carpeta = carpeta;
-    w->Tag = pares;
+    w->Pares = pares;
     w->show();
     return *w;
   }
@@ -407,19 +410,20 @@ TEST_F(ValidarPatTest, TheReferenceComesFromTheRegister) {
 TEST_F(ValidarPatTest, WithTheRegisterFormOpenItsFieldsGiveTheReference) {
   Conyuge("T1", {"87654321x", QDate(2029, 1, 15), ""});
   QWidget ficha;
-  ficha.setObjectName("EntradaDatos");
   const std::pair<int, QString> campos[] = {
       {0, "T1"}, {19, "12345678z"}, {67, " REFDEC "}, {68, "REFCON"}, {83, "31-05-2027"}};
   for (const auto& [i, texto] : campos) {
     auto* c = new QLineEdit(texto, &ficha);
     c->setObjectName("Cmp_" + QString::number(i));
   }
-  EXPECT_EQ(RetornaNumRef("12345678Z"), (ReferenciaTitular{"REFDEC", "31-05-2027"}));
-  EXPECT_EQ(RetornaNumRef("87654321X"), (ReferenciaTitular{"REFCON", "15-01-2029"}));
-  EXPECT_EQ(RetornaNumRef("00000000T"), (ReferenciaTitular{}));  // neither holder
-  // The window reads the open form, not the register.
-  ficha.show();
+  PuertoMnt puerto;
+  EntradaAbierta abierta(puerto, ficha);
+  EXPECT_EQ(RetornaNumRef(abierta, "12345678Z"), (ReferenciaTitular{"REFDEC", "31-05-2027"}));
+  EXPECT_EQ(RetornaNumRef(abierta, "87654321X"), (ReferenciaTitular{"REFCON", "15-01-2029"}));
+  EXPECT_EQ(RetornaNumRef(abierta, "00000000T"), (ReferenciaTitular{}));  // neither holder
+  // The window opened over the form reads it, not the register.
   Contribuyente("T1", {"12345678Z", QDate(2020, 1, 1), ""}, "I-Individual", "OTRA");
+  Abrir(kPares, &abierta);
   ValidarPat& v = Elegir(0, ValidarPat::Referencia);
   v.CmOp_Click(1);
   EXPECT_EQ(Enviado(), "/Z=0,/E=22,/N=12345678Z,/D=2027-05-31,/R=REFDEC\n");

@@ -96,15 +96,12 @@ class Ventanas : public prueba::ConEntorno {
     rs.SetField("Apl2", 1);
     rs.Update();
     RsContribuyentes.Requery();
-    RegistrarReglasMiembrosUF();
-    RegistrarReglasSecciones();
     ventanasEntrada.formularios.secciones[0] = [](PuertoMnt& p) { return std::make_unique<MiembrosUF>(registro, p); };
     for (int i = 1; i <= 13; ++i)
       ventanasEntrada.formularios.secciones[i] = [i](PuertoMnt& p) { return CrearSeccionEntrada(i, p); };
-    ventanasEntrada.masDatos = [](const QString& dialogo, const QString& tag) {
-      MasDatosEntradaDatos(registro, dialogo, tag);
+    ventanasEntrada.masDatos = [](QWidget& formulario, const QString& dialogo, const QString& tag) {
+      MasDatosEntradaDatos(formulario, registro, dialogo, tag);
     };
-    RegistrarReglasEntradaDatos();
     acciones.EntradaDatos = [this](std::optional<int> seccion) { AbrirEntradaDatos(ventanasEntrada, seccion); };
   }
   void TearDown() override {
@@ -326,18 +323,16 @@ TEST_F(Ventanas, ThePrintDialogAndTheTaxpayerSelection) {
 // those it shows as they are shown.
 TEST_F(Ventanas, TheResultScreenAndItsWindows) {
   Entrada();
-  Precalculo p;
-  p.FijarTag(kCodigo);
+  Precalculo p(kCodigo);
   Comprobar(p);
-  Resumen r(&p);
+  Resumen r;
   Comprobar(r);
   PreCalDedAuto d;
   Comprobar(d);
   // The regional window with each community's page, as "&Autonómicas" shows it.
   for (int pagina = 0; pagina < 15; ++pagina) {
     SCOPED_TRACE(pagina);
-    PreCalDedAuto a;
-    a.FijarTag(QString::number(pagina));
+    PreCalDedAuto a(pagina);
     a.show();
     Comprobar(a);
   }
@@ -350,8 +345,8 @@ TEST_F(Ventanas, TheResultScreenAndItsWindows) {
     conjunta += (marca ? (i < Resumen::kFilas ? QStringLiteral("Ordinaria") : QString()) : QStringLiteral("0")) + u'|';
   }
   for (const QString& lista : {completa, conjunta}) {
-    Resumen s(&p);
-    s.FijarTag(lista);
+    Resumen s(nullptr, &p);
+    s.FijarLista(lista);
     s.show();
     Comprobar(s);
   }
@@ -363,8 +358,7 @@ TEST_F(Ventanas, TheResultScreenAndItsWindows) {
   f.FijarContribuyente(kCodigo, "GARCIA , ANA");
   f.show();
   Comprobar(f);
-  VistaPrevia v;
-  v.Tag = kCodigo;
+  VistaPrevia v(kCodigo);
   v.show();
   v.Form_Activate();
   Comprobar(v);
@@ -415,9 +409,9 @@ TEST_F(Ventanas, TheListPickersAndTheCalculator) {
   const std::pair<const char*, const char*> pickers[] = {
       {"TipoDeVia", "D"},      {"TipoPAIS", "U"},     {"TipoPAIS", "M"},      {"TipoMUNI", ""},
       {"TipoMUNI_Rioja", "DEDAUTO"}, {"TipoEPIGRAFE", "DIRECTA"}, {"TipoAUTONOMIA", "D"}, {"TipoADMON", "D"}};
-  for (const auto& [nombre, tag] : pickers) {
+  for (const auto& [nombre, modo] : pickers) {
     SelectorLista s(nombre, &e, &e);
-    s.FijarTag(tag);
+    s.FijarModo(modo);
     s.FijarArgumento("1");
     EXPECT_TRUE(s.Form_Activate()) << nombre << " lists the edition's lines";
     s.show();
@@ -468,7 +462,7 @@ TEST_F(Ventanas, TheFiscalDataImportWindows) {
   // Without a taxpayer's references nothing is read: it says so and closes.
   prueba::Guion g;
   g.Mensaje(QStringLiteral("No existen registros para poder realizar el traspaso de datos fiscales desde la AEAT."));
-  DatosFiscales d(QString(), {});
+  DatosFiscales d{CampoFicha()};
   d.show();
   Comprobar(d);
   EXPECT_FALSE(g.Pendiente());
@@ -481,7 +475,7 @@ TEST_F(Ventanas, TheAgencyRequestWindows) {
   for (const char* modo : {"D", "B"}) {
     ConsultasAEAT c;
     c.FijarTitulo(QStringLiteral("Estado de la declaración"));
-    c.FijarTag(QString::fromLatin1(modo));
+    c.FijarModo(QString::fromLatin1(modo));
     c.show();
     Comprobar(c);
   }
@@ -529,8 +523,8 @@ TEST_F(Ventanas, TheCodeManagementWindows) {
     c.show();
     Comprobar(c);
   }
-  for (const char* tag : {"NOTA", "EXPO"}) {
-    Notas n(tag, kCodigo);
+  for (ModoNotas modo : {ModoNotas::Anotar, ModoNotas::Exportar}) {
+    Notas n(modo, kCodigo);
     n.show();
     Comprobar(n);
   }

@@ -10,6 +10,8 @@
 
 #include "declfiles/entrada_limites.h"
 #include "declfiles/imprimir.h"
+#include "entry/engine/entrada_abierta.h"
+#include "entry/engine/formulario_mnt.h"
 #include "platform/base/texto_es.h"
 #include "shell/bases_datos.h"
 #include "shell/configuracion.h"
@@ -27,13 +29,13 @@ class DeclaracionesGuionadas : public PuertoDeclaraciones {
   std::function<bool(const QString& codigos)> calcular;
   Calculo* tablas = nullptr;
   ServiciosGeneracion generacion;
-  std::function<void(const QString& carpeta, const QString& pares)> validar;
+  std::function<void(const QString& carpeta, const QString& pares, EntradaAbierta* entrada)> validar;
 
   bool CalcularRentas(const QString& codigos) override { return calcular && calcular(codigos); }
   Calculo* TablasCalculo() override { return tablas; }
   const ServiciosGeneracion& Generacion() const override { return generacion; }
-  void ValidarPat(const QString& carpeta, const QString& pares) override {
-    if (validar) validar(carpeta, pares);
+  void ValidarPat(const QString& carpeta, const QString& pares, EntradaAbierta* entrada) override {
+    if (validar) validar(carpeta, pares, entrada);
   }
 };
 
@@ -47,13 +49,17 @@ class Dialogos : public BaseGeneracion {
     };
     servicios.tablas = &c;
     servicios.generacion = s;
-    servicios.validar = [this](const QString& carpeta, const QString& pares) { validar << carpeta + " " + pares; };
+    servicios.validar = [this](const QString& carpeta, const QString& pares, EntradaAbierta* entrada) {
+      validar << carpeta + " " + pares;
+      validadoSobre = entrada;
+    };
   }
   void TearDown() override { BDGeneral = jet::Database(); }
   QString Ini(const QString& clave) { return LeerIni(FicheroIniGeneral, "General", clave); }
 
   DeclaracionesGuionadas servicios;
   QStringList calculados, validar;
+  EntradaAbierta* validadoSobre = nullptr;
   bool calculoCorrecto = true;
 };
 
@@ -69,7 +75,7 @@ TEST_F(Dialogos, PrintDialogStartsWithTheLastFolderAsTypedAndToday) {
     EXPECT_FALSE(d.CmOp(2)->isEnabled());
     EXPECT_EQ(d.windowTitle(), "Tipo de Impresión");
     // Made when first used, after its question, and remembered.
-    d.Tag = "C1";
+    d.Codigos = "C1";
     d.Activar();
     Guion guion;
     guion.Mensaje("El nuevo directorio no existe. ¿Desea crearlo ahora?", rb::Si);
@@ -94,7 +100,7 @@ TEST_F(Dialogos, PrintDialogStartsWithTheLastFolderAsTypedAndToday) {
 
 TEST_F(Dialogos, OpeningRecalculatesTheCodesAndClosesWhenThatFails) {
   Imprimir d(servicios);
-  d.Tag = "C1|C2";
+  d.Codigos = "C1|C2";
   EXPECT_TRUE(d.Activar());
   EXPECT_EQ(calculados, QStringList{"C1|C2"});
   EXPECT_TRUE(d.Activar());  // later activations do nothing
@@ -106,7 +112,7 @@ TEST_F(Dialogos, OpeningRecalculatesTheCodesAndClosesWhenThatFails) {
 
 TEST_F(Dialogos, AcceptRefusesABadDateOrABlankFolder) {
   Imprimir d(servicios);
-  d.Tag = "C1";
+  d.Codigos = "C1";
   d.Activar();
   Guion guion;
   for (const char* fecha : {"31/02/2023", "", "1/13/2023"}) {
@@ -130,7 +136,7 @@ TEST_F(Dialogos, AcceptRefusesABadDateOrABlankFolder) {
 
 TEST_F(Dialogos, ANewFolderIsCreatedOnlyWhenTheUserSaysSo) {
   Imprimir d(servicios);
-  d.Tag = "C1";
+  d.Codigos = "C1";
   d.Activar();
   const QString nueva = entorno.Raiz() + "Nueva/Carpeta";
   d.Cmp(0)->setText(nueva);
@@ -158,7 +164,7 @@ TEST_F(Dialogos, AcceptGeneratesAndHandsThePairsToTheDeclarationFilesWindow) {
   Fila("C3", "A ", {{199, 2}, {135, 1}});
   fallaCalculo["C2"] = 1;
   Imprimir d(servicios);
-  d.Tag = "C1|C2|C3";
+  d.Codigos = "C1|C2|C3";
   d.Activar();
   d.Cmp(0)->setText(carpeta);
   Guion guion;
@@ -174,13 +180,33 @@ TEST_F(Dialogos, AcceptGeneratesAndHandsThePairsToTheDeclarationFilesWindow) {
   EXPECT_EQ(validar.size(), 2);
 }
 
+// Opened over the taxpayer form, the dialog hands that form to the writers and to the
+// declaration-files window.
+TEST_F(Dialogos, TheFormTheDialogWasOpenedFromReachesTheWritersAndTheFilesWindow) {
+  Contribuyente("C1", "12345678Z");
+  Contribuyente("C2", "00000000T");
+  Fila("C1", "A ", {{199, 2}, {135, 1}});
+  Fila("C2", "A ", {{199, 2}, {135, 1}});
+  QWidget formulario;
+  PuertoMnt puerto;
+  EntradaAbierta abierta(puerto, formulario);
+  Imprimir d(servicios, &abierta);
+  d.Codigos = "C1|C2";
+  d.Activar();
+  d.Cmp(0)->setText(carpeta);
+  d.Aceptar();
+  EXPECT_EQ(entradas, (std::vector<EntradaAbierta*>{&abierta, &abierta}));
+  EXPECT_EQ(validar, QStringList{carpeta + " C1,12345678Z0|C2,00000000T0|"});
+  EXPECT_EQ(validadoSobre, &abierta);
+}
+
 TEST_F(Dialogos, AWrongNifIsListedAndNoFileIsWrittenWithoutTheUsersYes) {
   Contribuyente("C1", "12345678A");
   Contribuyente("C2", "12345678Z");
   Fila("C1", "A ", {{199, 2}, {135, 1}});
   Fila("C2", "A ", {{199, 2}, {135, 1}});
   Imprimir d(servicios);
-  d.Tag = "C1       |C2       ";
+  d.Codigos = "C1       |C2       ";
   d.Activar();
   d.Cmp(0)->setText(carpeta);
   const QString caja = "Verificar los siguientes datos:\n\n=> C1: El NIF del declarante (12345678A) es incorrecto.\n"
@@ -208,20 +234,28 @@ TEST_F(Dialogos, OpenersSetTheOriginAndTheCodes) {
   calculoCorrecto = false;
   Guion guion;
   QString tag;
-  guion.Formulario("Imprimir", [&](QDialog& f) { tag = static_cast<Imprimir&>(f).Tag; });
-  ImprimirDesdeEntradaDatos("000123", servicios);
-  EXPECT_EQ(OrigenImpresion, "E");
+  QWidget formulario;
+  PuertoMnt puerto;
+  EntradaAbierta abierta(puerto, formulario);
+  EntradaAbierta* sobre = nullptr;
+  const auto visto = [&](QDialog& f) {
+    tag = static_cast<Imprimir&>(f).Codigos;
+    sobre = static_cast<Imprimir&>(f).Entrada();
+  };
+  guion.Formulario("Imprimir", visto);
+  ImprimirDesdeEntradaDatos("000123", servicios, &abierta);
+  EXPECT_EQ(sobre, &abierta);
   EXPECT_EQ(tag, "000123");
-  guion.Formulario("Imprimir", [&](QDialog& f) { tag = static_cast<Imprimir&>(f).Tag; });
+  guion.Formulario("Imprimir", visto);
   ImprimirDesdeMenu("A|B", servicios);
-  EXPECT_EQ(OrigenImpresion, "");
+  EXPECT_EQ(sobre, nullptr);
   EXPECT_EQ(tag, "A|B");
   EXPECT_EQ(calculados, (QStringList{"000123", "A|B"}));
 }
 
 TEST_F(Dialogos, TheFolderChooserAndThePrinterSetUp) {
   Imprimir d(servicios);
-  d.Tag = "C1";
+  d.Codigos = "C1";
   d.show();
   d.Cmp(0)->setText("  ");
   Guion guion;
@@ -229,14 +263,14 @@ TEST_F(Dialogos, TheFolderChooserAndThePrinterSetUp) {
   const QString elegida = entorno.Raiz() + "Mi Envio/";
   QDir().mkpath(elegida);
   guion.Formulario("SelecDir", [&](QDialog& f) {
-    inicio = static_cast<SelecDir&>(f).Tag;
+    inicio = static_cast<SelecDir&>(f).Inicio;
     f.findChild<QLineEdit*>("Cmp")->setText(elegida);
     f.findChild<QPushButton*>("CmOp_1")->click();
   });
   QTest::keyClick(&d, Qt::Key_B, Qt::ControlModifier);
   EXPECT_EQ(inicio, DirectorioTemporal());
   EXPECT_EQ(d.Cmp(0)->text(), elegida);  // as chosen, not upper-cased
-  guion.Formulario("SelecDir", [&](QDialog& f) { inicio = static_cast<SelecDir&>(f).Tag; });
+  guion.Formulario("SelecDir", [&](QDialog& f) { inicio = static_cast<SelecDir&>(f).Inicio; });
   d.ElegirCarpeta();
   EXPECT_EQ(inicio, elegida);
   EXPECT_EQ(d.Cmp(0)->text(), elegida);  // cancelled

@@ -78,6 +78,7 @@ class BaseGeneracion : public ConEntorno {
     const QString codigo = d.c.TablasCalculo[18].Field("ClaveRenta").Texto();
     notas << QString("%1 %2 %3 X=%4 %5").arg(extension, codigo, persona, d.c.e.MarcaDeduccionX,
                                            QFileInfo(d.plantilla).fileName());
+    entradas.push_back(d.entrada);
     const QString stem = stemFijo.value(codigo, d.c.TablasCalculo[0].Field("Nif").Texto() + sufijo);
     // As the writers do: a name that would leave the folder is refused.
     const std::optional<QString> ruta = RutaDeclaracion(d.carpeta, stem, extension);
@@ -86,7 +87,7 @@ class BaseGeneracion : public ConEntorno {
   }
 
   ResultadoGeneracion Generar(const QString& codigos, int modo = 1) {
-    return GenerarFicherosDeclaraciones(c, s, codigos, modo, 2, carpeta, "15/06/2023");
+    return GenerarFicherosDeclaraciones(c, s, codigos, modo, 2, carpeta, "15/06/2023", desde);
   }
 
   jet::Workspace ws;
@@ -95,6 +96,10 @@ class BaseGeneracion : public ConEntorno {
   ServiciosGeneracion s;
   QString carpeta;
   QStringList notas;
+  // The taxpayer form the run is started from (none: the main menu), and the one each writer
+  // was handed.
+  EntradaAbierta* desde = nullptr;
+  std::vector<EntradaAbierta*> entradas;
   std::map<QString, int> marcaX, fallaCalculo, sinFichero;
   QMap<QString, QString> stemFijo;
   std::function<void(DeclaracionDebida&)> fallaEscritor;

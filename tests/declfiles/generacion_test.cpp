@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "declfiles/imprimir.h"
+#include "entry/engine/entrada_abierta.h"
+#include "entry/engine/formulario_mnt.h"
 #include "tests/declfiles/generacion_prueba.h"
 #include "tests/support/guion.h"
 
@@ -30,6 +32,23 @@ TEST_F(Generacion, TwoCodesWriteEveryDueFileWithoutAsking) {
   // The tables are closed after the run.
   EXPECT_FALSE(c.TablasCalculo[18].IsOpen());
   EXPECT_FALSE(c.TablasCalculo[0].IsOpen());
+}
+
+// The writers mark the taxpayer form the run was started from, and only that one.
+TEST_F(Generacion, EveryWriterIsHandedTheFormTheRunWasStartedFrom) {
+  Contribuyente("C1", "S1");
+  Contribuyente("C2", "S2");
+  Fila("C1", "A ", kRenta);
+  Fila("C2", "A ", kCasillasRentaYPatrimonio);
+  Generar("C1|C2");
+  EXPECT_EQ(entradas, (std::vector<EntradaAbierta*>{nullptr, nullptr, nullptr})) << "from the main menu";
+  QWidget formulario;
+  PuertoMnt puerto;
+  EntradaAbierta abierta(puerto, formulario);
+  desde = &abierta;
+  entradas.clear();
+  Generar("C1|C2");
+  EXPECT_EQ(entradas, (std::vector<EntradaAbierta*>{&abierta, &abierta, &abierta}));
 }
 
 TEST_F(Generacion, RowsOfACodeForBothModelsInOrder) {

@@ -5,6 +5,8 @@
 #include "declfiles/codigos100.h"
 #include "declfiles/imprimir.h"
 #include "declfiles/modelo100.h"
+#include "entry/engine/entrada_abierta.h"
+#include "entry/engine/formulario_mnt.h"
 #include "platform/base/informe_errores.h"
 #include "platform/base/textos.h"
 #include "shell/configuracion.h"
@@ -213,11 +215,11 @@ TEST_F(Modelo100, ACompleteFileFromTheTaxpayerFormShowsItAsListedThere) {
   Contribuyente("C1", "N12345678", "12");
   FilaColumnas("C1", "A ", {{"Cantidad", {{199, 2}, {135, 1}}}});
   QWidget formulario;
-  formulario.setObjectName("EntradaDatos");
   auto* estado = new QLineEdit(&formulario);
   estado->setObjectName("Cmp_28");
-  const QString origen = OrigenImpresion;
-  OrigenImpresion = "E";
+  PuertoMnt puerto;
+  EntradaAbierta abierta(puerto, formulario);
+  desde = &abierta;
   // A file stopped part-way leaves the form as it was.
   codigos100.especiales["ZPRU"] = [](EvaluacionItem100&) {
     GeneracionAbortada = true;
@@ -227,7 +229,6 @@ TEST_F(Modelo100, ACompleteFileFromTheTaxpayerFormShowsItAsListedThere) {
   codigos100.especiales.erase("ZPRU");
   EXPECT_EQ(estado->text(), "");
   EXPECT_TRUE(Escribir100("C1", "A "));
-  OrigenImpresion = origen;
   EXPECT_EQ(estado->text(), "2-Listada");
   EXPECT_EQ(Estado("C1"), "2-Listada");
 }

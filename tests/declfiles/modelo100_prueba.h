@@ -104,7 +104,7 @@ class BaseModelo100 : public BaseGeneracion {
     if (tras) tras();
     std::vector<Currency> casillas = CasillasDesdeBloque(c.TablasCalculo[18].Field("Cantidad").AsBytes());
     std::vector<Currency> casillas2(casillas.size());
-    DeclaracionDebida d{c, casillas, casillas2, "15/06/2023", carpeta, ruta, 190, 0};
+    DeclaracionDebida d{c, casillas, casillas2, "15/06/2023", carpeta, ruta, 190, 0, desde};
     const std::optional<QString> stem = GenerarXMLRenta(d, codigos100);
     for (jet::Recordset& rs : c.TablasCalculo)
       if (rs.IsOpen()) rs.Close();

@@ -44,7 +44,7 @@ class BaseModelo714 : public BaseModelo100 {
     EXPECT_TRUE(CargarPlantillaImpresion(ruta, 12, "714"));
     std::vector<Currency> casillas = CasillasDesdeBloque(c.TablasCalculo[18].Field("Cantidad").AsBytes());
     std::vector<Currency> casillas2(casillas.size());
-    DeclaracionDebida d{c, casillas, casillas2, "15/06/2023", carpeta, ruta, 12, 2};
+    DeclaracionDebida d{c, casillas, casillas2, "15/06/2023", carpeta, ruta, 12, 2, desde};
     const std::optional<QString> stem = GenerarFichero714(d);
     for (jet::Recordset& rs : c.TablasCalculo)
       if (rs.IsOpen()) rs.Close();

@@ -5,6 +5,8 @@
 #include "declfiles/imprimir.h"
 #include "declfiles/lineas_patrimonio.h"
 #include "declfiles/modelo714.h"
+#include "entry/engine/entrada_abierta.h"
+#include "entry/engine/formulario_mnt.h"
 #include "platform/base/ansi.h"
 #include "shell/configuracion.h"
 #include "shell/globales.h"
@@ -258,17 +260,15 @@ TEST_F(Modelo714, TheOpenTaxpayerFormShowsTheFileAsListedAndTheStoredStateStays)
   Contribuyente("C1", "12345678Z");
   FilaColumnas("C1", "A ", {{"Cantidad", {{136, 1}}}});
   QWidget formulario;
-  formulario.setObjectName("EntradaDatos");
   auto* estado = new QLineEdit(&formulario);
   estado->setObjectName("Cmp_28");
   estado->setText("1-Pendiente");
-  const QString origen = OrigenImpresion;
-  OrigenImpresion = "M";
+  PuertoMnt puerto;
+  EntradaAbierta abierta(puerto, formulario);
   ASSERT_TRUE(Escribir714("C1", "A "));
-  EXPECT_EQ(estado->text(), "1-Pendiente");
-  OrigenImpresion = "E";
+  EXPECT_EQ(estado->text(), "1-Pendiente") << "a run from the main menu marks no form";
+  desde = &abierta;
   ASSERT_TRUE(Escribir714("C1", "A "));
-  OrigenImpresion = origen;
   EXPECT_EQ(estado->text(), "2-Listada");
   EXPECT_EQ(Estado("C1"), "1");
 }

@@ -88,9 +88,10 @@ TEST_F(Listados, EachListingOfTheMainMenuShowsTheOfficesTaxpayers) {
   ASSERT_NO_FATAL_FAILURE(Arrancar());
   ASSERT_NO_FATAL_FAILURE(Oficina());
   // The register holds taxpayers now: every listing's entry is open.
-  for (int entrada : {9, 10, 11, 12, 13, 7})
+  for (OpMenu entrada : {OpMenu::FichaContribuyente, OpMenu::ListadoContribuyentes, OpMenu::ResumenDatos,
+                         OpMenu::ResultadoDeclaraciones, OpMenu::ImportesPendientes, OpMenu::Maternidad})
     ASSERT_TRUE(ventana->LbOp(entrada)->isEnabled())
-        << "LbOp_" << entrada << " \"" << ventana->LbOp(entrada)->text().toStdString() << "\" stays disabled: \""
+        << "LbOp_" << int(entrada) << " \"" << ventana->LbOp(entrada)->text().toStdString() << "\" stays disabled: \""
         << ventana->LbOp(entrada)->toolTip().toStdString() << "\"";
 
   {

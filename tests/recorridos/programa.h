@@ -34,6 +34,8 @@ namespace vex::prueba {
 
 inline const QString kBuild = QStringLiteral(VEX_BUILD_DIR "/");
 inline const QString kCrearRegistro = QStringLiteral("No existen registros. ¿Crear un registro ahora?");
+// The module form's question when a heading is entered on a row.
+inline const QString kEpigrafeCambiado = QStringLiteral("El epígrafe ha cambiado. ¿Desea inicializar los campos?");
 
 // The edition folder of that campaign as the build made it, copied into the program folder.
 inline void CopiarCarpetaEdicion(const QString& campana, const QString& programa) {
@@ -125,24 +127,32 @@ class Programa : public ConEntorno {
                                          << "\"";
   }
 
-  // The section form behind the register form's tab: its first record typed in by teclear,
-  // saved ("GRABAR") and the form left ("SALIR").
-  static void Seccion(Guion& g, EntradaDatos& e, int pestana, const QString& formulario,
-                      const std::function<void(FormularioMnt&)>& teclear) {
+  // The section form behind the register form's tab, worked by trabajo, which leaves it.
+  static void AbrirSeccion(Guion& g, EntradaDatos& e, int pestana, const QString& formulario,
+                           const std::function<void(FormularioMnt&)>& trabajo) {
     bool vista = false;
     g.Formulario(formulario, [&](QDialog& d) {
       vista = true;
       auto& f = static_cast<FormularioMnt&>(d);
       f.Form_Activate();
-      teclear(f);
-      Pulsar(f, "LbOp_2");
-      Pulsar(f, "LbOp_0");
-      EXPECT_FALSE(f.isVisible()) << formulario.toStdString() << " stays open after \"SALIR\"";
+      trabajo(f);
+      EXPECT_FALSE(f.isVisible()) << formulario.toStdString() << " stays open when left";
     });
     g.Mensaje(kCrearRegistro, rb::Si);
     Pulsar(e, QStringLiteral("LbMnt_%1").arg(pestana));
     EXPECT_TRUE(vista) << "the tab " << pestana << " opened no " << formulario.toStdString();
     EXPECT_FALSE(g.Pendiente()) << formulario.toStdString();
+  }
+
+  // The section form behind the register form's tab: its first record typed in by teclear,
+  // saved ("GRABAR") and the form left ("SALIR").
+  static void Seccion(Guion& g, EntradaDatos& e, int pestana, const QString& formulario,
+                      const std::function<void(FormularioMnt&)>& teclear) {
+    AbrirSeccion(g, e, pestana, formulario, [&](FormularioMnt& f) {
+      teclear(f);
+      Pulsar(f, "LbOp_2");
+      Pulsar(f, "LbOp_0");
+    });
   }
 
   // The first taxpayer of the roads: single, born in 1980, resident in Castilla-La Mancha (07:

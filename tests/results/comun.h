@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "calc/core/resultados.h"
+#include "entry/engine/entrada_abierta.h"
 #include "entry/engine/formulario_mnt.h"
 #include "platform/jet/dao.h"
 #include "platform/ui/mensajes.h"
@@ -57,13 +58,10 @@ class SeccionPrueba : public FormularioMnt {
 // A scripted calculation: each kind of run does what the test gave it, and fails when not given.
 class CalculoGuionado : public PuertoCalculo {
  public:
-  std::function<void(const QString& codigo, bool& ok, QString& aviso)> pantalla;
+  std::function<ResultadoCalculo(const QString& codigo)> pantalla;
   std::function<bool(const QString& codigo)> lote;
 
-  void Calcular(const QString& codigo, bool& ok, QString& aviso) override {
-    if (pantalla) pantalla(codigo, ok, aviso);
-    else ok = false;
-  }
+  ResultadoCalculo Calcular(const QString& codigo) override { return pantalla ? pantalla(codigo) : ResultadoCalculo(); }
   bool CalcularLote(const QString& codigo) override { return lote && lote(codigo); }
 };
 
@@ -71,12 +69,12 @@ class CalculoGuionado : public PuertoCalculo {
 class VentanasGuionadas : public PuertoResultados {
  public:
   std::function<void(Precalculo&, int pagina)> imprimir;
-  std::function<void(Precalculo&, const QString& lista)> resumen;
+  std::function<bool(Precalculo&, const QString& lista)> resumen;
 
   bool ImprimirDisponible() const override { return bool(imprimir); }
   void Imprimir(Precalculo& pantalla, int pagina) override { imprimir(pantalla, pagina); }
   bool ResumenDisponible() const override { return bool(resumen); }
-  void Resumen(Precalculo& pantalla, const QString& lista) override { resumen(pantalla, lista); }
+  bool Resumen(Precalculo& pantalla, const QString& lista) override { return resumen(pantalla, lista); }
 };
 
 class BaseResultados : public ConEntorno {
@@ -93,19 +91,16 @@ class BaseResultados : public ConEntorno {
                       "VALUES (?, 'GARCIA', 'LOPEZ', 'ANA', '01', 1)",
                       {kCodigo});
     RsContribuyentes.Requery();
-    entrada.setObjectName("EntradaDatos");
     const std::pair<int, const char*> campos[] = {{0, kCodigo}, {1, "GARCIA"}, {2, "LOPEZ"}, {3, "ANA"}, {29, "1"}};
     for (const auto& [i, texto] : campos) {
       auto* c = new QLineEdit(texto, &entrada);
       c->setObjectName("Cmp_" + QString::number(i));
     }
-    entrada.setProperty("HelpContextID", -1);
-    calculo.pantalla = [this](const QString& codigo, bool& ok, QString& aviso) {
+    calculo.pantalla = [this](const QString& codigo) {
       ++ejecuciones;
       codigosCalculados << codigo;
       if (alCalcular) alCalcular(ejecuciones);
-      ok = !fallar;
-      aviso = avisoCalculo;
+      return ResultadoCalculo{.ok = !fallar, .aviso = avisoCalculo};
     };
   }
   void TearDown() override {
@@ -158,8 +153,7 @@ class BaseResultados : public ConEntorno {
   // Builds, shows and activates the result screen for the taxpayer (any box it shows must be
   // scripted by the caller).
   Precalculo& Abrir() {
-    ventana = std::make_unique<Precalculo>(*calculoPantalla, *ventanas, secciones);
-    ventana->FijarTag(kCodigo);
+    ventana = std::make_unique<Precalculo>(kCodigo, *calculoPantalla, *ventanas, *seccionesPantalla);
     ventana->show();
     ventana->Form_Activate();
     return *ventana;
@@ -197,6 +191,11 @@ class BaseResultados : public ConEntorno {
   PuertoResultados* ventanas = &guionVentanas;
   // The section forms the screens' jumps open: none unless a test gives them.
   PuertoMntPrueba secciones;
+  // The register form, open on the section forms' port as its section loop keeps it.
+  EntradaAbierta abierta{secciones, entrada};
+  // The forms' port the screens are built with, on which their register form is open (the
+  // stand-in's unless a test opens the real form on another).
+  PuertoMnt* seccionesPantalla = &secciones;
   std::unique_ptr<Precalculo> ventana;
   int ejecuciones = 0;
   QStringList codigosCalculados;

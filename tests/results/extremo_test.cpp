@@ -56,8 +56,6 @@ class Extremo : public ConEntorno {
     ASSERT_TRUE(AbrirBDTemp(RutaBDTemporal(), BDTemporal));
     ASSERT_TRUE(CrearResultados(BDTemporal));
     ASSERT_TRUE(CrearOtrosResultados(BDTemporal));
-    RegistrarReglasEntradaDatos();
-    RegistrarReglasSecciones();
     // The program's section forms, result screen and data summary behind the taxpayer form's.
     for (int i = 1; i <= 13; ++i)
       puerto.formularios.secciones[i] = [i](PuertoMnt& p) { return CrearSeccionEntrada(i, p); };
@@ -639,7 +637,9 @@ TEST_F(Extremo, ADonationAndAMadridEducationalExpenseReachTheirBoxes) {
 // opened from the taxpayer form: the wealth-tax file holds the deposit's line and the quota.
 TEST_F(Extremo, ACatalanDepositReachesTheWealthTaxFileFromThePrintDialog) {
   // The program's print dialog behind the taxpayer form's print button.
-  puerto.imprimir = [this](const QString& codigo) { ImprimirDesdeEntradaDatos(codigo, declaraciones); };
+  puerto.imprimir = [this](const QString& codigo) {
+    ImprimirDesdeEntradaDatos(codigo, declaraciones, puerto.formularios.Entrada());
+  };
   Guion guion;
   ASSERT_NO_FATAL_FAILURE(Alta(guion, "P9", "09"));
 

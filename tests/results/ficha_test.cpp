@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "entry/engine/entrada_abierta.h"
 #include "entry/engine/busqueda.h"
 #include "entry/engine/formulario_mnt.h"
 #include "entry/engine/secciones.h"
@@ -18,6 +19,7 @@
 #include "platform/base/informe_errores.h"
 #include "platform/base/texto_es.h"
 #include "platform/print/impresora.h"
+#include "platform/print/vista_informe.h"
 #include "results/ficha.h"
 #include "results/ficha_informes.h"
 #include "results/informes.h"
@@ -203,7 +205,7 @@ TEST_F(FichaContribuyente, OnScreenThePartIsShownWithTheExportFormats) {
     Guion g;
     g.Formulario("VistaInforme", [&](QDialog& v) {
       titulo = v.windowTitle();
-      tag = v.property("Tag").toString();
+      tag = static_cast<VistaInforme&>(v).InformeMostrado().tag;
       formatos = InformesFichaAbiertos().at("FTrabajo").formatos.size();
     });
     EXPECT_EQ(ListarSubFicha(2, "T1", "T1 - X", true, true, ""), SalidaParte::Impresa);
@@ -513,7 +515,6 @@ TEST_F(FichaContribuyente, TheWorkFormsCardShowsItsPartOfTheCurrentTaxpayer) {
   ComandoInforme& listado = deKwo().Comando("ResDecla");
   listado.Abrir();
   ASSERT_TRUE(listado.Abierto());
-  RegistrarReglasSeccionesSimples();
   // The work form with its card's part on screen and the designer's print dialog offered.
   PuertoMntPrueba formularios;
   formularios.secciones[1] = [](PuertoMnt& p) { return std::make_unique<vex::Trabajo>(p); };
@@ -521,13 +522,12 @@ TEST_F(FichaContribuyente, TheWorkFormsCardShowsItsPartOfTheCurrentTaxpayer) {
     ListarSubFicha(parte, codigo, titulo, true, true, region);
   };
   QWidget entrada;
-  entrada.setObjectName("EntradaDatos");
   const char* textos[] = {"T1", "GARCIA", "LOPEZ", "JUAN"};
   for (int i = 0; i < 4; ++i) {
     auto* c = new QLineEdit(textos[i], &entrada);
     c->setObjectName("Cmp_" + QString::number(i));
   }
-  entrada.setProperty("HelpContextID", -1);
+  EntradaAbierta abierta(formularios, entrada);
   Trabajo("T1", "EMPRESA UNO", 100);
   std::unique_ptr<FormularioMnt> f = formularios.FormularioSeccion(1);
   ASSERT_NE(f, nullptr);

@@ -153,7 +153,7 @@ TEST_F(ImportarFormularios, LaVentanaImportaRecalculaYElFormularioQuedaCambiado)
   });
   ventana = std::make_unique<ImpresosPan>(impresion);
   ventana->Parametro = "Modelo 102";
-  ventana->FijarTag("T102");
+  ventana->FijarImpreso("T", "102");
   ventana->show();
   ImpresosPan& v = *ventana;
   ASSERT_TRUE(v.isVisible());

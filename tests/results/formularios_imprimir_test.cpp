@@ -308,7 +308,7 @@ TEST_F(ImprimirFormularios, ElMenuDeLaVentanaImprimeLosModelosQueNoSonEl102) {
   });
   ImpresosPan v(impresion);
   v.Parametro = "Modelo 108";
-  v.FijarTag("T108");
+  v.FijarImpreso("T", "108");
   v.show();
   ASSERT_TRUE(v.isVisible());
   v.Form().Campo(1, 0).ValorAlfa = "ALINEADO";

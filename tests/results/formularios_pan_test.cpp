@@ -52,10 +52,10 @@ class VentanaFormularios : public BaseFormularios {
       s.CmOp_Click(1);
     });
   }
-  ImpresosPan& Abrir(const QString& tag, const QString& titulo = "Modelo 102") {
+  ImpresosPan& Abrir(const QString& clase, const QString& modelo, const QString& titulo = "Modelo 102") {
     ventana = std::make_unique<ImpresosPan>(servicios);
     ventana->Parametro = titulo;
-    ventana->FijarTag(tag);
+    ventana->FijarImpreso(clase, modelo);
     ventana->show();
     return *ventana;
   }
@@ -99,7 +99,7 @@ TEST_F(VentanaFormularios, AHolderOpensTheTypeOneLayoutSavesAndMovesThroughSheet
   Pos("1", 2, 1, 2, "A", "C=Nif");
   Hoja("102E101.JPG");
   Socio("T1", "Conyuge");
-  ImpresosPan& v = Abrir("T102");
+  ImpresosPan& v = Abrir("T", "102");
   ASSERT_TRUE(v.isVisible());
   EXPECT_EQ(v.windowTitle(), "Modelo 102 - U.Familiar Conyuge, hoja 1");
   EXPECT_EQ(v.LbCod()->text(), "Código  T1");
@@ -159,7 +159,7 @@ TEST_F(VentanaFormularios, ClicksNeedAnAccessibleFieldAndOneSheetIgnoresTheSheet
   Pos("1", 1, 2, 3, "A");
   Hoja("102E101.JPG");
   Socio("T1", "Declarante");
-  ImpresosPan& v = Abrir("T102");
+  ImpresosPan& v = Abrir("T", "102");
   ASSERT_EQ(v.CampoActual(), 0);
   EXPECT_FALSE(v.Accion("&Hoja/&Siguiente")->isVisible());
   Clic(1);
@@ -193,7 +193,7 @@ TEST_F(VentanaFormularios, DeletingCleansTheMarkAndChangingTheCodeAsksToSave) {
   BDRenta.Execute("INSERT INTO Liquidaciones (Codigo, Modelo, Tipo, Hoja, IndexCampo, TipoCampo, ValorNume) "
                   "VALUES ('ET1', '102E', 'D', 1, 1, 'N', 40)");
   Socio("T1", "Declarante");
-  ImpresosPan& v = Abrir("T102");
+  ImpresosPan& v = Abrir("T", "102");
   EXPECT_EQ(Caja()->text(), "40,00");
   Caja()->setText("41");
   guion.Mensaje("¿Eliminar los datos de este trimestre?", rb::Si);
@@ -224,7 +224,7 @@ TEST_F(VentanaFormularios, EscapeAsksAsTheClosingDoes) {
   Pos("1", 1, 0, 1, "N");
   Hoja("102E101.JPG");
   Socio("T1", "Declarante");
-  ImpresosPan& v = Abrir("T102");
+  ImpresosPan& v = Abrir("T", "102");
   ASSERT_NE(Caja(), nullptr);
   QApplication::setActiveWindow(&v);
   guion.Mensaje("¿Salir del modelo?", rb::No);
@@ -240,12 +240,12 @@ TEST_F(VentanaFormularios, EscapeAsksAsTheClosingDoes) {
 
 TEST_F(VentanaFormularios, RefusedModelsAndMissingLayoutsCloseWithoutQuestions) {
   struct Caso {
-    QString tag, mensaje;
-  } casos[] = {{"T104", "En esta versión no está disponible la impresión de los modelos en euros."},
-               {"T214", "En esta versión no está disponible la impresión de los modelos en euros."},
-               {"T102", "No hay posiciones para el modelo 102E"}};
+    QString modelo, mensaje;
+  } casos[] = {{"104", "En esta versión no está disponible la impresión de los modelos en euros."},
+               {"214", "En esta versión no está disponible la impresión de los modelos en euros."},
+               {"102", "No hay posiciones para el modelo 102E"}};
   for (const Caso& c : casos) {
-    if (c.tag == "T102") {
+    if (c.modelo == "102") {
       Socio("T1", "Declarante");
     } else {
       guion.Formulario("SelecCodigo", [](QDialog& d) {
@@ -256,8 +256,8 @@ TEST_F(VentanaFormularios, RefusedModelsAndMissingLayoutsCloseWithoutQuestions) 
       });
     }
     guion.Mensaje(c.mensaje);
-    ImpresosPan& v = Abrir(c.tag);
-    EXPECT_FALSE(v.isVisible()) << c.tag.toStdString();
+    ImpresosPan& v = Abrir("T", c.modelo);
+    EXPECT_FALSE(v.isVisible()) << c.modelo.toStdString();
     EXPECT_EQ(v.Cambiado(), 99);
   }
 }
@@ -312,7 +312,7 @@ TEST_F(VentanaFormularios, InitialisingASheetHelpFilesAndALayoutErrorWhileTyping
   Carpetas::Escribir(entorno.Edicion() + "AYU10801 Otro.pdf", "%PDF");
   Carpetas::Escribir(entorno.Edicion() + "AYU10209 Fuera.pdf", "%PDF");
   Socio("T1", "Declarante");
-  ImpresosPan& v = Abrir("T102");
+  ImpresosPan& v = Abrir("T", "102");
   QAction* ayuda = v.Accion("&Ayuda");
   ASSERT_NE(ayuda, nullptr);
   EXPECT_TRUE(ayuda->isVisible());
@@ -361,7 +361,7 @@ TEST_F(VentanaFormularios, TheCalculatorServesAmountsAndThePageKeysScroll) {
   Pos("1", 1, 2, 3, "P", {}, true, "102E", 19800);
   Hoja("102E101.JPG");
   Socio("T1", "Declarante");
-  ImpresosPan& v = Abrir("T102");
+  ImpresosPan& v = Abrir("T", "102");
   std::vector<QString> abiertas;
   servicios.calculadora = [&](const QString& inicial) -> std::optional<QString> {
     abiertas.push_back(inicial);

@@ -149,7 +149,7 @@ TEST_F(Maternidad, MembersBornOrAdoptedFromTheYearOnUnderTheirTaxpayersHeading) 
     Guion g;
     g.Formulario("LimitesMat", Limites("", "000099", "2014"));
     Imprimir(g, "maternidad.pdf", d);
-    LanzarListado(7, calculo);
+    LanzarListado(OpMenu::Maternidad, calculo);
     EXPECT_FALSE(g.Pendiente());
   }
   const auto relleno = [](const char* t) { return QString(t).leftJustified(50); };
@@ -192,7 +192,7 @@ TEST_F(Maternidad, NoMemberInTheRangeShowsTheMessageAndNoReport) {
   Guion g;
   g.Formulario("LimitesMat", Limites("", "ZZZZZZZZZ", "2014"));
   g.Mensaje("No existen registros entre los límites seleccionados.");
-  LanzarListado(7, calculo);
+  LanzarListado(OpMenu::Maternidad, calculo);
   EXPECT_FALSE(g.Pendiente());
   EXPECT_EQ(g.Vistas().at(1).titulo, "Información");
   EXPECT_EQ(FilasResultadosDeclaraciones(), 0);
@@ -202,7 +202,7 @@ TEST_F(Maternidad, LeavingTheDialogRunsNothing) {
   Hijo(kCodigo, "ANA", "15-03-2020");
   Guion g;
   g.Formulario("LimitesMat", [](QDialog& d) { static_cast<LimitesMat&>(d).CmOp_Click(0); });
-  LanzarListado(7, calculo);
+  LanzarListado(OpMenu::Maternidad, calculo);
   EXPECT_FALSE(g.Pendiente());
 }
 

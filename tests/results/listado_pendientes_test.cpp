@@ -85,7 +85,7 @@ class Pendientes : public BaseListados {
       Guion g;
       for (const QString& m : mensajes) g.Mensaje(m);
       Imprimir(g, "pendientes.pdf", d);
-      LanzarListado(13, calculo);
+      LanzarListado(OpMenu::ImportesPendientes, calculo);
       EXPECT_FALSE(g.Pendiente());
     }
     texto = d.Compacto();
@@ -197,7 +197,7 @@ TEST_F(Pendientes, AFailedStepGivenUpEndsWithoutAReportAndLeavesTheTableEmpty) {
     for (int i = 1; i < 3; ++i) informe << f.findChild<QLabel*>(QString("LbMsg_%1").arg(i))->text();
     filasResDecla = FilasResultadosDeclaraciones();
   });
-  LanzarListado(13, calculo);
+  LanzarListado(OpMenu::ImportesPendientes, calculo);
   EXPECT_FALSE(g.Pendiente());
   EXPECT_EQ(informe, QStringList({"Rutinas Impreso", "ErrorListadoCantidadesPendientes()"}));
   EXPECT_EQ(filasResDecla, 1);
@@ -209,7 +209,7 @@ TEST_F(Pendientes, WithoutStoredResultsOnlyTheMessageIsShown) {
     if (conContribuyente) Contribuyente("000010", "GARCIA", "LOPEZ", "JUAN", "11111111A");
     Guion g;
     g.Mensaje("No existen importes pendientes de compensar.");
-    LanzarListado(13, calculo);
+    LanzarListado(OpMenu::ImportesPendientes, calculo);
     EXPECT_FALSE(g.Pendiente());
     EXPECT_EQ(g.Vistas().at(0).titulo, "Información");
     EXPECT_EQ(g.Vistas().at(0).estilo, mb::Informacion);

@@ -42,11 +42,12 @@ class Revision : public BaseListados {
   void SetUp() override {
     BaseListados::SetUp();
     // The new calculation of a code writes the rows the test gave for it.
-    calculo.pantalla = [this](const QString& codigo, bool& ok, QString&) {
+    calculo.pantalla = [this](const QString& codigo) {
       recalculados << codigo;
-      ok = !fallan.contains(codigo);
-      if (!ok) return;
-      for (const auto& [persona, cajas] : nuevas[codigo]) Resultado(codigo, persona, cajas);
+      const bool ok = !fallan.contains(codigo);
+      if (ok)
+        for (const auto& [persona, cajas] : nuevas[codigo]) Resultado(codigo, persona, cajas);
+      return ResultadoCalculo{.ok = ok};
     };
   }
   void Presentado(const QString& codigo, const QString& apellido1, const QString& nif,

@@ -169,7 +169,7 @@ TEST_F(Listados, TheTaxpayerListingInSurnameOrderWithTheListingsOwnName) {
     Guion g;
     g.Formulario("LimitesCod", Rango("", "ZZZZZZZZZ", 1));
     Imprimir(g, "contribuyentes.pdf", d);
-    LanzarListado(10, calculo);
+    LanzarListado(OpMenu::ListadoContribuyentes, calculo);
   }
   EXPECT_EQ(caption, "Contribuyentes");
   ASSERT_EQ(d.paginas, 1);
@@ -192,7 +192,7 @@ TEST_F(Listados, TheTaxpayerListingDescendsWhenTheLowerLimitSortsAfterTheUpperOn
     Guion g;
     g.Formulario("LimitesCod", Rango("C1", "B1", 2));
     Imprimir(g, "descendente.pdf", d);
-    LanzarListado(10, calculo);
+    LanzarListado(OpMenu::ListadoContribuyentes, calculo);
   }
   EXPECT_EQ(LineasCon(d.texto, {"A1", "B1", "C1", "D1"}), QStringList({"C1 APC1 B N MAYOR SORIA 1X", "B1 APB1 B N MAYOR SORIA 1X"}));
 }
@@ -213,7 +213,7 @@ TEST_F(Listados, ARangeWithoutTaxpayersPrintsTheHeadingsAlone) {
 }
 
 TEST_F(Listados, LeavingTheDialogEndsTheListingsWithoutAReport) {
-  for (int entrada : {10, 12}) {
+  for (OpMenu entrada : {OpMenu::ListadoContribuyentes, OpMenu::ResultadoDeclaraciones}) {
     Guion g;
     g.Formulario("LimitesCod", [](QDialog& d) { static_cast<LimitesCod&>(d).CmOp_Click(0); });
     LanzarListado(entrada, calculo);
@@ -280,7 +280,7 @@ TEST_F(Listados, TheListingsWindowIsSizedAndCentredAsAReportWindow) {
   g.Formulario("LimitesCod", Rango("", "ZZZZZZZZZ"));
   g.Formulario("VistaInforme", [&](QDialog& v) {
     tamano = v.size();
-    tag = v.property("Tag").toString();
+    tag = static_cast<VistaInforme&>(v).InformeMostrado().tag;
   });
   ListadoContribuyentes();
   EXPECT_EQ(tag, "Contribuyentes");
@@ -329,7 +329,7 @@ TEST_F(Listados, TheResultsListingPrintsALinePerReturnWithItsFigures) {
     // The one without a taxation chosen is named, as the declaration files name him.
     g.Mensaje("No se listan por no tener elegida la tributación (individual o conjunta): 000030.");
     Imprimir(g, "resultados.pdf", d);
-    LanzarListado(12, calculo);
+    LanzarListado(OpMenu::ResultadoDeclaraciones, calculo);
   }
   EXPECT_EQ(calculados, QStringList({"000010", "000020", "000030"}));
   EXPECT_EQ(caption, "Resultado Declaraciones");

@@ -32,7 +32,7 @@ class Pantalla : public BaseResultados {
   std::function<void(QDialog&)> Apertura() {
     return [this](QDialog& d) {
       auto& f = static_cast<FormularioMnt&>(d);
-      aperturas << f.IndiceSeccion() + ":" + f.Desde() + ":" + f.Tag();
+      aperturas << f.IndiceSeccion() + ":" + f.Desde() + ":" + f.ContadorInicial();
       ejecucionesAlAbrir = ejecuciones;
     };
   }
@@ -256,6 +256,29 @@ TEST_F(Pantalla, ScrollingThePagesByKeysAndWheel) {
   EXPECT_EQ(Vs().value(), max);
 }
 
+// A keyboard user is not held on a page: Tab moves on to the window's controls and Escape
+// leaves as "&Salir" does, from the page and from the controls alike.
+TEST_F(Pantalla, TabLeavesThePageAndEscapeLeavesAsSalirDoes) {
+  for (const bool desdePagina : {true, false}) {
+    SCOPED_TRACE(desdePagina ? "from the page" : "from a list");
+    Fila("A ", {{199, 1}});
+    Abrir();
+    ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+    QWidget* pagina = Control("Pc_0");
+    pagina->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), pagina);
+    QTest::keyClick(pagina, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), pagina) << "Tab stayed on the page";
+    EXPECT_TRUE(ventana->isAncestorOf(QApplication::focusWidget()));
+    QWidget* desde = desdePagina ? pagina : &Cb(0);
+    desde->setFocus();
+    QTest::keyClick(desde, Qt::Key_Escape);
+    EXPECT_TRUE(ventana->Descargado());
+    EXPECT_EQ(ventana->result(), QDialog::Accepted) << "Escape did not leave as Salir does";
+  }
+}
+
 TEST_F(Pantalla, ButtonsOfWindowsNotYetThereStayDisabled) {
   Fila("A ", {{199, 1}, {98, 5}});
   Abrir();
@@ -270,9 +293,9 @@ TEST_F(Pantalla, ButtonsOfWindowsNotYetThereStayDisabled) {
 TEST_F(Pantalla, TheSummaryHookGetsTheListAndMayCloseTheScreen) {
   QStringList listas;
   bool cerrar = false;
-  guionVentanas.resumen = [&](Precalculo& p, const QString& lista) {
+  guionVentanas.resumen = [&](Precalculo&, const QString& lista) {
     listas << lista;
-    if (cerrar) p.FijarTag("Salir");
+    return cerrar;
   };
   Fila("A ", {{199, 1}, {98, 5}});
   Abrir();
@@ -310,19 +333,20 @@ TEST_F(Pantalla, RegionalAmountsOfTheTaxpayersCommunity) {
     EXPECT_EQ(ventana->PaginaAutonomica(), k.pagina) << k.comunidad;
     if (!k.activo) continue;
     EXPECT_EQ(ventana->Declaracion(0).autonomicos[std::size_t(k.importe)], Currency(12)) << k.comunidad;
-    QString tag, texto, otra;
+    QString texto, otra;
+    int pagina = -1;
     bool visible = false;
     Guion guion;
     guion.Formulario("PreCalDedAuto", [&](QDialog& d) {
       auto& f = static_cast<PreCalDedAuto&>(d);
-      tag = f.Tag();
+      pagina = f.PaginaPedida();
       texto = f.Cmp(k.importe)->text();
       otra = f.Cmp(k.importe == 0 ? 1 : 0)->text();
       visible = f.Pagina(k.pagina)->isVisible();
     });
     QTest::mouseClick(Control("CmOp_3"), Qt::LeftButton);
     EXPECT_FALSE(guion.Pendiente()) << k.comunidad;
-    EXPECT_EQ(tag, QString::number(k.pagina));
+    EXPECT_EQ(pagina, k.pagina);
     EXPECT_EQ(texto, "12,00");
     EXPECT_EQ(otra, "");  // amounts of other communities stay 0: blank
     EXPECT_TRUE(visible);
@@ -332,13 +356,12 @@ TEST_F(Pantalla, RegionalAmountsOfTheTaxpayersCommunity) {
   QTest::mouseClick(Control("CmOp_3"), Qt::LeftButton);
 }
 
-TEST_F(Pantalla, TheRegionalWindowShowsThePageOfItsTag) {
-  for (const auto& [tag, pagina] : {std::pair{"", 0}, std::pair{"1", 1}, std::pair{"14", 14}}) {
-    PreCalDedAuto f;
-    f.FijarTag(tag);
+TEST_F(Pantalla, TheRegionalWindowShowsThePageAskedFor) {
+  for (const auto& [pedida, pagina] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{14, 14}, std::pair{15, 0}}) {
+    PreCalDedAuto f(pedida);
     f.show();
     EXPECT_EQ(f.windowTitle(), "Deducciones Autonómicas");
-    for (int p = 0; p < 15; ++p) EXPECT_EQ(f.Pagina(p)->isVisible(), p == pagina) << tag << " " << p;
+    for (int p = 0; p < 15; ++p) EXPECT_EQ(f.Pagina(p)->isVisible(), p == pagina) << pedida << " " << p;
     QPushButton* salir = f.findChild<QPushButton*>("CmOp");
     ASSERT_NE(salir, nullptr);
     // The page shows in its frame, which scrolls on a page taller than the screen leaves room for.
@@ -356,8 +379,7 @@ TEST_F(Pantalla, TheRegionalWindowShowsThePageOfItsTag) {
 // The longest page (Valencia's) is taller than a 1366 x 768 screen leaves: the window keeps its
 // title bar and "&Salir" on it, and the page's last amount is reached by scrolling.
 TEST_F(Pantalla, ATallRegionalPageScrollsInsideTheScreen) {
-  PreCalDedAuto f;
-  f.FijarTag("14");
+  PreCalDedAuto f(14);
   f.show();
   auto* marco = f.findChild<QScrollArea*>("PcMarco");
   ASSERT_NE(marco, nullptr);
@@ -371,8 +393,7 @@ TEST_F(Pantalla, ATallRegionalPageScrollsInsideTheScreen) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(ultimo->visibleRegion().isEmpty());
   // A page that fits shows whole, without a scroll bar.
-  PreCalDedAuto corta;
-  corta.FijarTag("8");
+  PreCalDedAuto corta(8);
   corta.show();
   auto* marcoCorto = corta.findChild<QScrollArea*>("PcMarco");
   ASSERT_NE(marcoCorto, nullptr);

@@ -25,9 +25,7 @@ class VisorTexto : public ConEntorno {
   void TearDown() override { ImprimirEnPdf(QString()); }
   // The viewer over that file, shown and activated.
   std::unique_ptr<PresentaInf> Abrir(const QString& ruta) {
-    auto v = std::make_unique<PresentaInf>();
-    v->Tag = kTitulo;
-    v->IndiceSeccion = ruta;
+    auto v = std::make_unique<PresentaInf>(kTitulo, ruta);
     v->show();
     v->Form_Activate();
     return v;
@@ -49,9 +47,7 @@ TEST_F(VisorTexto, EveryLineOfTheFileIsIndentedByFiveBlanks) {
 
 TEST_F(VisorTexto, AMissingFileIsToldAndNoWindowStays) {
   const QString ruta = entorno.Temporal() + "no_existe.txt";
-  PresentaInf v;
-  v.Tag = kTitulo;
-  v.IndiceSeccion = ruta;
+  PresentaInf v(kTitulo, ruta);
   Guion guion;
   bool visible = true;
   guion.Formulario("PresentaInf", [&](QDialog& d) {

@@ -89,7 +89,7 @@ TEST_F(ResumenDeclaraciones, TheRecommendationOverTheListsTheResultScreenBuilds)
 
 TEST_F(ResumenDeclaraciones, MissingOrUnreadableCellsCountAsZero) {
   Resumen r;
-  r.FijarTag("1234,5|abc|-80,1250||");
+  r.FijarLista("1234,5|abc|-80,1250||");
   r.show();
   EXPECT_EQ(Celda(r, 0), "1.234,50");
   EXPECT_EQ(Celda(r, 1), "");
@@ -98,7 +98,7 @@ TEST_F(ResumenDeclaraciones, MissingOrUnreadableCellsCountAsZero) {
   EXPECT_EQ(r.Celda(107), Currency());
   EXPECT_EQ(Celda(r, 106), "");
   EXPECT_EQ(r.Opcion(), 0);
-  r.FijarTag("");
+  r.FijarLista("");
   r.Form_Activate();
   EXPECT_EQ(Celda(r, 0), "");
 }
@@ -123,7 +123,7 @@ TEST_F(ResumenDeclaraciones, TheSummaryPrintsItsGridAndTheSelectedOption) {
   EXPECT_EQ(d.titulo, "Resumen de Declaraciones");
   const QString t = d.Compacto();
   EXPECT_TRUE(t.contains("Resumen de Declaraciones - Ejercicio Fiscal 2022")) << t.toStdString();
-  EXPECT_TRUE(t.contains(Compactar("Código: " + TituloContribuyente().trimmed())));
+  EXPECT_TRUE(t.contains(Compactar("Código: " + TituloContribuyente(&abierta).trimmed())));
   for (const char* texto : {"-120,00", "-80,00", "-50,00", "CUOTA DIFERENCIAL", "Saldo Rendimientos", "Asesores Prueba SL"})
     EXPECT_TRUE(t.contains(texto)) << texto;
   for (const char* texto : {"CONCEPTOS", "CONJUNTA", "INDIVIDUALES", "DECLARANTECONYUGEHIJO1HIJO2HIJO3"})
@@ -157,7 +157,8 @@ class EleccionTributacion : public ResumenDeclaraciones {
     IniCamposRegistro(rs);
     rs.Update();
     RsContribuyentes.Requery();
-    RegistrarReglasEntradaDatos();
+    // The result screen stands over this form, as the program opens it.
+    seccionesPantalla = &puertoEntrada.formularios;
     formulario = std::make_unique<EntradaDatos>(puertoEntrada);
     formulario->Cargar();
     formulario->show();

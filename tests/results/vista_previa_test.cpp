@@ -34,9 +34,7 @@ class Previa : public BaseResultados {
     RsContribuyentes.Requery();
   }
   std::unique_ptr<VistaPrevia> Abrir() {
-    auto v = std::make_unique<VistaPrevia>();
-    v->Tag = kCodigo;
-    v->IndiceSeccion = "-1";
+    auto v = std::make_unique<VistaPrevia>(kCodigo, &abierta);
     v->Form_Activate();
     return v;
   }
@@ -45,7 +43,7 @@ class Previa : public BaseResultados {
     for (int k = 0; k < v.Ls(i)->count(); ++k) r << v.Ls(i)->item(k)->text();
     return r;
   }
-  int Pendiente() const { return entrada.property("HelpContextID").toInt(); }
+  int Pendiente() const { return abierta.SeccionPendiente(); }
 };
 
 TEST(PreviaLineas, TheMarkTheDescriptionAndTheCounter) {
@@ -73,7 +71,7 @@ TEST_F(Previa, EverySectionListsItsRecordsMarked) {
   Miembro("Hijo/a", "GARCIA", "SANZ", "LUIS");
   for (int k = 0; k < 12; ++k) Fila("Capital Mobiliario", "Entidad", "BANCO " + QString::number(k));
   for (int k = 0; k < 3; ++k) Fila("Capital Inmobiliario", "Domicilio", "PISO " + QString::number(k));
-  entrada.setProperty("HelpContextID", 5);
+  abierta.FijarSeccionPendiente(5);
   auto v = Abrir();
   EXPECT_EQ(Pendiente(), -1);
   EXPECT_EQ(v->findChild<QLabel*>("LbCmp_1")->text(), "GARCIA LOPEZ, ANA");
@@ -120,10 +118,10 @@ TEST_F(Previa, ADoubleClickAsksTheRegisterFormForTheRecord) {
     emit ls->itemDoubleClicked(ls->item(1));
     QTest::qWait(20);
   });
-  MostrarVistaPrevia("-1", kCodigo);
+  MostrarVistaPrevia(kCodigo, &abierta);
   EXPECT_FALSE(guion.Pendiente());
   EXPECT_EQ(Pendiente(), 2);
-  EXPECT_EQ(entrada.property("Tag").toString(), QString::number(segundo));
+  EXPECT_EQ(abierta.ContadorPendiente(), QString::number(segundo));
 }
 
 TEST_F(Previa, EnterChoosesAndSalirLeavesNothingPending) {
@@ -134,7 +132,7 @@ TEST_F(Previa, EnterChoosesAndSalirLeavesNothingPending) {
   QTest::qWait(20);
   EXPECT_EQ(v->result(), QDialog::Accepted);
   EXPECT_EQ(Pendiente(), 1);
-  EXPECT_EQ(entrada.property("Tag").toString(), QString::number(contador));
+  EXPECT_EQ(abierta.ContadorPendiente(), QString::number(contador));
 
   auto w = Abrir();
   w->show();
@@ -190,7 +188,7 @@ TEST_F(Previa, AHeadingOpensTheSectionsSearch) {
     EXPECT_FALSE(guion.Pendiente());
   }
   EXPECT_EQ(Pendiente(), 3);
-  EXPECT_EQ(entrada.property("Tag").toString(), QString::number(contador));
+  EXPECT_EQ(abierta.ContadorPendiente(), QString::number(contador));
   EXPECT_EQ(v->result(), QDialog::Accepted);
 }
 
@@ -220,9 +218,8 @@ TEST_F(Previa, OnlyACommunityCodeNamesTheRegionalTable) {
 
 TEST_F(Previa, AnUnknownCodeLeavesTheWindowEmpty) {
   Fila("Rendimientos Trabajo", "EntidadPagadora", "ACME");
-  entrada.setProperty("HelpContextID", 4);
-  VistaPrevia v;
-  v.Tag = "NOESTA";
+  abierta.FijarSeccionPendiente(4);
+  VistaPrevia v("NOESTA", &abierta);
   v.Form_Activate();
   EXPECT_EQ(v.Ls(1)->count(), 0);
   EXPECT_TRUE(v.findChild<QLabel*>("LbCmp_0")->text().isEmpty());
@@ -247,7 +244,9 @@ class PreviaEntrada : public BaseEntrada {
     puerto.formularios.secciones[2] = [](PuertoMnt& p) {
       return std::make_unique<FormularioMnt>(p, "Inmobiliario", "Capital Inmobiliario", "Inmobiliario");
     };
-    puerto.formularios.vistaPrevia = MostrarVistaPrevia;
+    puerto.formularios.vistaPrevia = [this](const QString&, const QString& codigo) {
+      MostrarVistaPrevia(codigo, puerto.formularios.Entrada());
+    };
   }
 };
 
@@ -268,7 +267,7 @@ TEST_F(PreviaEntrada, TheRegisterFormOpensTheChosenRecord) {
   QString abierto;
   guion.Formulario("Inmobiliario", [&](QDialog& d) {
     auto& s = static_cast<FormularioMnt&>(d);
-    abierto = s.IndiceSeccion() + "/" + s.Tag();
+    abierto = s.IndiceSeccion() + "/" + s.ContadorInicial();
   });
   f.OpVistaPrevia();
   EXPECT_EQ(abierto, "2/" + QString::number(segundo));

@@ -85,11 +85,11 @@ TEST_F(ActualizacionTest, BadOrMissingSignatureDeletesThePackageAndNeverStartsIt
   for (const QByteArray& firma : {ClaveFirma().Firmar(paquete), QByteArray()}) {
     Servir(paquete, firma);
     auto w = ArrancarPrograma(acciones);
-    ASSERT_TRUE(w->LbOp(113)->isEnabled());
+    ASSERT_TRUE(w->LbOp(OpMenu::ActualizarVersion)->isEnabled());
     {
       prueba::Guion guion;
       guion.MensajeQueContiene("No se ha podido verificar la firma");
-      w->LbOp_Click(113);
+      w->LbOp_Click(OpMenu::ActualizarVersion);
     }
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(Descargas().isEmpty()) << Descargas().join(",").toStdString();
@@ -106,7 +106,7 @@ TEST_F(ActualizacionTest, VerifiedPackageIsStartedAndTheProgramCloses) {
   Servir(paquete, clave.Firmar(paquete));
   auto w = ArrancarPrograma(acciones);
   prueba::Guion guion;
-  w->LbOp_Click(113);
+  w->LbOp_Click(OpMenu::ActualizarVersion);
   EXPECT_FALSE(w->isVisible());
   ASSERT_EQ(Descargas().size(), 1);
   EXPECT_EQ(prueba::Entorno::Leer(DirectorioTemporal() + Descargas()[0]), paquete);

@@ -266,7 +266,7 @@ TEST_F(Analizar, ADamagedPageIsListedAndTheRebuildSaysWhatItLost) {
 TEST_F(Analizar, MarkedStarItRunsAtOnceWithoutAWord) {
   prueba::Guion g;  // neither the warning nor the final message
   AnalizarBD w;
-  w.Tag = "*";
+  w.SinAvisos = true;
   w.show();
   for (int i = 0; i < 100 && w.isVisible(); ++i) QCoreApplication::processEvents();
   EXPECT_FALSE(w.isVisible());

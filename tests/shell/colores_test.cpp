@@ -47,7 +47,7 @@ TEST_F(ColoresTest, SalirLeavesTheSettingsUntouched) {
     EXPECT_EQ(b->text(), "&Salir");
     b->click();
   });
-  w->LbOp_Click(6);
+  w->LbOp_Click(OpMenu::CambiarColor);
   EXPECT_EQ(prueba::Entorno::Leer(entorno.Ini()), antes);
   EXPECT_EQ(TemaColor, 1);
   w->CerrarSinPreguntar();
@@ -89,13 +89,13 @@ TEST_F(ColoresTest, MarkerFollowsTheCurrentTheme) {
 
 TEST_F(ColoresTest, HoverBoldsOnlyThatEntry) {
   auto w = ArrancarPrograma(acciones);
-  w->Seleccionar(6);
-  EXPECT_TRUE(w->LbOp(6)->font().bold());
-  EXPECT_FALSE(w->LbOp(0)->font().bold());
-  w->Seleccionar(0);
-  EXPECT_FALSE(w->LbOp(6)->font().bold());
+  w->Seleccionar(OpMenu::CambiarColor);
+  EXPECT_TRUE(w->LbOp(OpMenu::CambiarColor)->font().bold());
+  EXPECT_FALSE(w->LbOp(OpMenu::EntradaDatos)->font().bold());
+  w->Seleccionar(OpMenu::EntradaDatos);
+  EXPECT_FALSE(w->LbOp(OpMenu::CambiarColor)->font().bold());
   w->ColorNormal();
-  EXPECT_FALSE(w->LbOp(0)->font().bold());
+  EXPECT_FALSE(w->LbOp(OpMenu::EntradaDatos)->font().bold());
   w->CerrarSinPreguntar();
 }
 

@@ -172,7 +172,7 @@ TEST_F(Registro, OpActualizarAddsTheColumnsTheVersionLacked) {
   CerrarBDs();
   {
     Actualizar w;
-    w.Tag = 7;
+    w.Version = 7;
     w.OpActualizar();
     EXPECT_EQ(w.Progreso(), "AÑADIR CAMPOS\n     • Contribuyentes\n          CambioDomicilio\n          CodigoPaisResidencia\n");
   }
@@ -190,7 +190,7 @@ TEST_F(Registro, TheWindowRunsTheUpdateWhenShownAndCloses) {
                     "VALUES ('000001', 'GARCIA', 1, 'No')");
   CerrarBDs();
   Actualizar w;
-  w.Tag = 3;
+  w.Version = 3;
   w.show();
   for (int i = 0; i < 50 && w.isVisible(); ++i) QApplication::processEvents();
   EXPECT_FALSE(w.isVisible());

@@ -891,7 +891,7 @@ TEST(CopiaPiezasMenu, TheEditionsEntriesArePresentOnlyWhenFilled) {
     auto w = ArrancarPrograma(acciones);
     EXPECT_EQ(w->findChild<QAction*>("MnBD_5"), nullptr);
     EXPECT_EQ(w->findChild<QAction*>("MnBD_6"), nullptr);
-    EXPECT_EQ(w->LbOp(21), nullptr);
+    EXPECT_EQ(w->LbOp(OpMenu::ActualizarManual), nullptr);
     w->CerrarSinPreguntar();
   }
   std::vector<QString> llamadas;
@@ -904,12 +904,12 @@ TEST(CopiaPiezasMenu, TheEditionsEntriesArePresentOnlyWhenFilled) {
     llamadas.push_back("restaurar");
     return reabiertas;
   };
-  acciones.Entradas[21] = [&] { llamadas.push_back("actualizar"); };
+  acciones.Entradas[OpMenu::ActualizarManual] = [&] { llamadas.push_back("actualizar"); };
   auto w = ArrancarPrograma(acciones);
-  ASSERT_NE(w->LbOp(21), nullptr);
-  EXPECT_EQ(w->LbOp(21)->text(), "Actualizar versión");
-  EXPECT_TRUE(w->LbOp(20)->isEnabled());
-  w->LbOp_Click(21);
+  ASSERT_NE(w->LbOp(OpMenu::ActualizarManual), nullptr);
+  EXPECT_EQ(w->LbOp(OpMenu::ActualizarManual)->text(), "Actualizar versión");
+  EXPECT_TRUE(w->LbOp(OpMenu::UtilidadesBD)->isEnabled());
+  w->LbOp_Click(OpMenu::ActualizarManual);
   for (const char* item : {"MnBD_5", "MnBD_6"}) {
     auto* a = w->findChild<QAction*>(item);
     ASSERT_NE(a, nullptr) << item;

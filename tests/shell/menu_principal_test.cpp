@@ -70,16 +70,18 @@ TEST_F(MenuPrincipal, EarlierEditionsPopupAndTheirStart) {
 TEST_F(MenuPrincipal, EveryEntryHasItsOwnIndexAndTitle) {
   std::set<int> indices;
   for (const OpcionMenu& o : OpcionesMenu()) {
-    EXPECT_TRUE(indices.insert(o.indice).second) << o.indice;
-    EXPECT_TRUE(o.grupo >= 0 && o.grupo < 5);
-    EXPECT_EQ(QString::fromUtf8(o.titulo).isEmpty(), o.indice >= 100 && o.indice != 110 && o.indice != 111 &&
-                                                         o.indice != 112 && o.indice != 113)
-        << o.indice;
+    const int indice = int(o.opcion);
+    EXPECT_TRUE(indices.insert(indice).second) << indice;
+    EXPECT_TRUE(int(o.grupo) >= 0 && int(o.grupo) < 5);
+    EXPECT_EQ(QString::fromUtf8(o.titulo).isEmpty(), indice >= 100 && indice != 110 && indice != 111 &&
+                                                         indice != 112 && indice != 113)
+        << indice;
+    EXPECT_EQ(BuscarOpcion(o.opcion), &o);
   }
   EXPECT_FALSE(indices.count(8));
   // 21 and 25 are the fiscal-year 2019 edition's own: no window shows them unless their hooks are filled.
   for (const OpcionMenu& o : OpcionesMenu())
-    EXPECT_EQ(o.soloConGancho, o.indice == 21 || o.indice == 25) << o.indice;
+    EXPECT_EQ(o.accion == AccionMenu::Edicion, int(o.opcion) == 21 || int(o.opcion) == 25) << int(o.opcion);
 }
 
 }  // namespace

@@ -24,9 +24,9 @@ namespace vex {
 namespace {
 
 // The bullet beside an entry of the menu.
-const QLabel* Punto(const Principal& w, int indice) {
+const QLabel* Punto(const Principal& w, OpMenu opcion) {
   for (const QLabel* l : w.findChildren<QLabel*>())
-    if (l->objectName().startsWith("LbPunto_") && l->buddy() == w.LbOp(indice)) return l;
+    if (l->objectName().startsWith("LbPunto_") && l->buddy() == w.LbOp(opcion)) return l;
   return nullptr;
 }
 
@@ -211,48 +211,49 @@ TEST_F(PrincipalTest, DeniedPermissionInStartUpIsPassedOver) {
 TEST_F(PrincipalTest, ManualEntryHiddenWithoutTheManual) {
   {
     auto w = ArrancarPrograma(acciones);
-    EXPECT_TRUE(w->LbOp(19)->isHidden());
-    ASSERT_NE(Punto(*w, 19), nullptr);
-    ASSERT_NE(Punto(*w, 20), nullptr);
-    EXPECT_TRUE(Punto(*w, 19)->isHidden());
-    EXPECT_FALSE(Punto(*w, 20)->isHidden());
+    EXPECT_TRUE(w->LbOp(OpMenu::ManualAgencia)->isHidden());
+    ASSERT_NE(Punto(*w, OpMenu::ManualAgencia), nullptr);
+    ASSERT_NE(Punto(*w, OpMenu::UtilidadesBD), nullptr);
+    EXPECT_TRUE(Punto(*w, OpMenu::ManualAgencia)->isHidden());
+    EXPECT_FALSE(Punto(*w, OpMenu::UtilidadesBD)->isHidden());
     w->CerrarSinPreguntar();
   }
   prueba::Entorno::Escribir(entorno.Edicion() + "MANUAL.PDF", "%PDF");
   auto w = ArrancarPrograma(acciones);
-  EXPECT_FALSE(w->LbOp(19)->isHidden());
-  EXPECT_FALSE(Punto(*w, 19)->isHidden());
+  EXPECT_FALSE(w->LbOp(OpMenu::ManualAgencia)->isHidden());
+  EXPECT_FALSE(Punto(*w, OpMenu::ManualAgencia)->isHidden());
   w->CerrarSinPreguntar();
 }
 
 TEST_F(PrincipalTest, EntriesWithoutTheirWindowAreDisabledAndTaxpayerEntriesNeedTaxpayers) {
   int abiertas = 0;
   auto w = ArrancarPrograma(acciones);
-  EXPECT_FALSE(w->LbOp(1)->isEnabled());
-  EXPECT_FALSE(w->LbOp(0)->isEnabled());
-  EXPECT_TRUE(w->LbOp(6)->isEnabled());
-  for (int i : {0, 1}) EXPECT_EQ(w->LbOp(i)->toolTip(), kFuncionNoDisponible) << "and say why: " << i;
-  EXPECT_NE(w->LbOp(1)->palette().color(QPalette::Disabled, QPalette::WindowText),
-            w->LbOp(1)->palette().color(QPalette::Active, QPalette::WindowText))
+  EXPECT_FALSE(w->LbOp(OpMenu::NumeroReferencia)->isEnabled());
+  EXPECT_FALSE(w->LbOp(OpMenu::EntradaDatos)->isEnabled());
+  EXPECT_TRUE(w->LbOp(OpMenu::CambiarColor)->isEnabled());
+  for (OpMenu i : {OpMenu::EntradaDatos, OpMenu::NumeroReferencia})
+    EXPECT_EQ(w->LbOp(i)->toolTip(), kFuncionNoDisponible) << "and say why: " << int(i);
+  EXPECT_NE(w->LbOp(OpMenu::NumeroReferencia)->palette().color(QPalette::Disabled, QPalette::WindowText),
+            w->LbOp(OpMenu::NumeroReferencia)->palette().color(QPalette::Active, QPalette::WindowText))
       << "greyed, unlike a working entry";
-  EXPECT_TRUE(w->LbOp(6)->toolTip().isEmpty());
-  w->LbOp_Click(1);  // nothing to open and no box
+  EXPECT_TRUE(w->LbOp(OpMenu::CambiarColor)->toolTip().isEmpty());
+  w->LbOp_Click(OpMenu::NumeroReferencia);  // nothing to open and no box
   w->CerrarSinPreguntar();
 
   bool hay = false;
   acciones.HayContribuyentes = [&] { return hay; };
-  acciones.Entradas[1] = [&] { ++abiertas; };
-  acciones.Entradas[2] = [&] { ++abiertas; };
+  acciones.Entradas[OpMenu::NumeroReferencia] = [&] { ++abiertas; };
+  acciones.Entradas[OpMenu::DatosFiscalesNuevos] = [&] { ++abiertas; };
   auto w2 = ArrancarPrograma(acciones);
-  EXPECT_TRUE(w2->LbOp(1)->isEnabled());
-  EXPECT_TRUE(w2->LbOp(1)->toolTip().isEmpty());
-  EXPECT_EQ(w2->LbOp(3)->toolTip(), kFuncionNoDisponible);
-  w2->LbOp_Click(1);
+  EXPECT_TRUE(w2->LbOp(OpMenu::NumeroReferencia)->isEnabled());
+  EXPECT_TRUE(w2->LbOp(OpMenu::NumeroReferencia)->toolTip().isEmpty());
+  EXPECT_EQ(w2->LbOp(OpMenu::EstadoDeclaracion)->toolTip(), kFuncionNoDisponible);
+  w2->LbOp_Click(OpMenu::NumeroReferencia);
   EXPECT_EQ(abiertas, 0);  // empty register: the taxpayers' entry opens nothing
-  w2->LbOp_Click(2);
+  w2->LbOp_Click(OpMenu::DatosFiscalesNuevos);
   EXPECT_EQ(abiertas, 1);  // entry 2 needs no taxpayer
   hay = true;
-  w2->LbOp_Click(1);
+  w2->LbOp_Click(OpMenu::NumeroReferencia);
   EXPECT_EQ(abiertas, 2);
   w2->CerrarSinPreguntar();
 }
@@ -267,15 +268,15 @@ TEST_F(PrincipalTest, PrintEntryOpensThePrintDialogOnlyWithCodes) {
   };
   acciones.Imprimir = [&](const QString& codigos) { impresos.push_back(codigos); };
   auto w = ArrancarPrograma(acciones);
-  w->LbOp_Click(4);
+  w->LbOp_Click(OpMenu::Modelos100y714);
   EXPECT_EQ(elecciones, 1);
   EXPECT_TRUE(impresos.empty());
   respuesta = "";
-  w->LbOp_Click(4);
+  w->LbOp_Click(OpMenu::Modelos100y714);
   EXPECT_EQ(elecciones, 2);
   EXPECT_TRUE(impresos.empty());
   respuesta = "00001|00002";
-  w->LbOp_Click(4);
+  w->LbOp_Click(OpMenu::Modelos100y714);
   EXPECT_EQ(impresos, std::vector<QString>{"00001|00002"});
   w->CerrarSinPreguntar();
 }
@@ -285,12 +286,12 @@ TEST_F(PrincipalTest, YearTransferNeedsThePreviousDetailDatabase) {
   acciones.TraspasoEjer = [&] { ++traspasos; };
   auto w = ArrancarPrograma(acciones);
   w->ActualizarTraspaso();
-  EXPECT_FALSE(w->LbOp(111)->isEnabled());
+  EXPECT_FALSE(w->LbOp(OpMenu::TraspasoDatos)->isEnabled());
   Tecla(w.get(), Qt::Key_F2);
   EXPECT_EQ(traspasos, 0);
   prueba::Entorno::Escribir(RutaDatos + "kwo22.mdb", "x");
   w->ActualizarTraspaso();
-  EXPECT_TRUE(w->LbOp(111)->isEnabled());
+  EXPECT_TRUE(w->LbOp(OpMenu::TraspasoDatos)->isEnabled());
   Tecla(w.get(), Qt::Key_F2, Qt::ShiftModifier);
   EXPECT_EQ(traspasos, 0);
   Tecla(w.get(), Qt::Key_F2);
@@ -312,25 +313,27 @@ TEST_F(PrincipalTest, AGreyedEntrySaysWhyAndIsDecidedAgainWhenTheWindowComesBack
     return "Falta en VEX.INI " + que + " (clave \"" + clave + "\" de la sección [" + seccion + "]).";
   };
   const struct {
-    int entrada;
+    OpMenu entrada;
     const char* seccion;
     const char* clave;
     const char* valor;
     const char* que;
   } casos[] = {
-      {17, "Aplicaciones", "ProgramaCartas", "Cartas.exe", "el programa de edición de cartas de la oficina"},
-      {18, "Aplicaciones", "ProgramaEtiquetas", "Etiq.exe", "el programa de etiquetas postales de la oficina"},
-      {113, "Actualizaciones", "Servidor", "vex.example", "el servidor de las actualizaciones"},
-      {120, "Aplicaciones", "Web", "https://www.vex.example/", "la dirección de la página web"},
-      {121, "General", "EmailSoporte", "soporte@vex.example", "la dirección de correo del soporte"},
+      {OpMenu::EdicionCartas, "Aplicaciones", "ProgramaCartas", "Cartas.exe",
+       "el programa de edición de cartas de la oficina"},
+      {OpMenu::EtiquetasPostales, "Aplicaciones", "ProgramaEtiquetas", "Etiq.exe",
+       "el programa de etiquetas postales de la oficina"},
+      {OpMenu::ActualizarVersion, "Actualizaciones", "Servidor", "vex.example", "el servidor de las actualizaciones"},
+      {OpMenu::WebSoporte, "Aplicaciones", "Web", "https://www.vex.example/", "la dirección de la página web"},
+      {OpMenu::CorreoSoporte, "General", "EmailSoporte", "soporte@vex.example", "la dirección de correo del soporte"},
   };
   auto w = ArrancarPrograma(acciones);
   for (const auto& c : casos) {
-    EXPECT_FALSE(w->LbOp(c.entrada)->isEnabled()) << c.entrada;
-    EXPECT_EQ(w->LbOp(c.entrada)->toolTip(), falta(c.que, c.clave, c.seccion)) << c.entrada;
+    EXPECT_FALSE(w->LbOp(c.entrada)->isEnabled()) << int(c.entrada);
+    EXPECT_EQ(w->LbOp(c.entrada)->toolTip(), falta(c.que, c.clave, c.seccion)) << int(c.entrada);
   }
-  EXPECT_FALSE(w->LbOp(111)->isEnabled());
-  EXPECT_EQ(w->LbOp(111)->toolTip(), "No se encuentra en el directorio de datos " + RutaDatos +
+  EXPECT_FALSE(w->LbOp(OpMenu::TraspasoDatos)->isEnabled());
+  EXPECT_EQ(w->LbOp(OpMenu::TraspasoDatos)->toolTip(), "No se encuentra en el directorio de datos " + RutaDatos +
                                          " la base de datos del ejercicio anterior, KWO22.MDB.");
   Tecla(w.get(), Qt::Key_F2);
   EXPECT_EQ(traspasos, 0);
@@ -344,9 +347,10 @@ TEST_F(PrincipalTest, AGreyedEntrySaysWhyAndIsDecidedAgainWhenTheWindowComesBack
   otra.show();
   QApplication::setActiveWindow(&otra);
   QApplication::setActiveWindow(w.get());
-  for (int i : {17, 18, 111, 113, 120, 121}) {
-    EXPECT_TRUE(w->LbOp(i)->isEnabled()) << i;
-    EXPECT_TRUE(w->LbOp(i)->toolTip().isEmpty()) << i;
+  for (OpMenu i : {OpMenu::EdicionCartas, OpMenu::EtiquetasPostales, OpMenu::TraspasoDatos, OpMenu::ActualizarVersion,
+                   OpMenu::WebSoporte, OpMenu::CorreoSoporte}) {
+    EXPECT_TRUE(w->LbOp(i)->isEnabled()) << int(i);
+    EXPECT_TRUE(w->LbOp(i)->toolTip().isEmpty()) << int(i);
   }
   w->CerrarSinPreguntar();
 }
@@ -363,20 +367,20 @@ TEST_F(PrincipalTest, OtherApplicationStartsAfterClosingWithoutAsking) {
     lanzadas.push_back(titulo + "|" + programa + "|" + args.join(","));
   };
   auto w = ArrancarPrograma(acciones);
-  EXPECT_EQ(w->LbOp(100)->text(), "Sociedades");
-  EXPECT_TRUE(w->LbOp(102)->isHidden());
-  ASSERT_NE(Punto(*w, 102), nullptr);
-  EXPECT_TRUE(Punto(*w, 102)->isHidden()) << "an entry without a caption has no bullet either";
-  EXPECT_FALSE(Punto(*w, 100)->isHidden());
+  EXPECT_EQ(w->LbOp(OpMenu::Aplicacion100)->text(), "Sociedades");
+  EXPECT_TRUE(w->LbOp(OpMenu::Aplicacion102)->isHidden());
+  ASSERT_NE(Punto(*w, OpMenu::Aplicacion102), nullptr);
+  EXPECT_TRUE(Punto(*w, OpMenu::Aplicacion102)->isHidden()) << "an entry without a caption has no bullet either";
+  EXPECT_FALSE(Punto(*w, OpMenu::Aplicacion100)->isHidden());
   {
     prueba::Guion guion;
     guion.Mensaje("El aplicativo no se encuentra disponible hasta la publicación de los modelos oficiales.");
-    w->LbOp_Click(101);
+    w->LbOp_Click(OpMenu::Aplicacion101);
   }
   EXPECT_TRUE(w->isVisible());
   EXPECT_TRUE(lanzadas.empty());
   prueba::Guion guion;  // no confirmation
-  w->LbOp_Click(100);
+  w->LbOp_Click(OpMenu::Aplicacion100);
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(lanzadas, std::vector<QString>{"VEX Sociedades|" + entorno.Programa() + "Soc2023|"});
 }
@@ -385,7 +389,7 @@ TEST_F(PrincipalTest, AnalysisThatLeavesNoDatabaseClosesWithoutAsking) {
   acciones.AnalizarBaseDatos = [] { return false; };
   auto w = ArrancarPrograma(acciones);
   prueba::Guion guion;
-  w->MnBD_Click(10);
+  w->MnBD_Click(ItemUtilidadesBD::Analizar);
   EXPECT_FALSE(w->isVisible());
 }
 
@@ -411,19 +415,20 @@ TEST_F(PrincipalTest, TheDataFolderIsShownAfterEveryStepThatOpensTheDatabases) {
   ASSERT_TRUE(w->isVisible());
   EXPECT_EQ(etiqueta(*w), carpeta("/datos/arranque/"));
   siguiente = "/datos/cambio/";
-  w->LbOp_Click(110);
+  w->LbOp_Click(OpMenu::CambiarDirectorio);
   EXPECT_EQ(etiqueta(*w), carpeta("/datos/cambio/"));
-  for (int item : {10, 5, 6}) {
-    siguiente = "/datos/" + QString::number(item) + "/";
+  for (ItemUtilidadesBD item :
+       {ItemUtilidadesBD::Analizar, ItemUtilidadesBD::CopiaSeguridad, ItemUtilidadesBD::RestaurarCopia}) {
+    siguiente = "/datos/" + QString::number(int(item)) + "/";
     w->MnBD_Click(item);
-    EXPECT_EQ(etiqueta(*w), carpeta(siguiente)) << item;
+    EXPECT_EQ(etiqueta(*w), carpeta(siguiente)) << int(item);
   }
   // A step that could not open them closes the program, the label as it was.
   reabiertas = false;
   siguiente = "/datos/sin/";
   {
     prueba::Guion guion;  // no confirmation
-    w->MnBD_Click(10);
+    w->MnBD_Click(ItemUtilidadesBD::Analizar);
   }
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(etiqueta(*w), carpeta("/datos/6/"));

@@ -57,8 +57,8 @@ TEST_F(Vinetas, EveryShownEntryHasAPaintedBulletAndNoHiddenOneHas) {
     EXPECT_EQ(p->y(), entrada->y()) << "on its entry's row";
   }
   EXPECT_GT(mostrados, 20);
-  EXPECT_TRUE(w->LbOp(101)->isHidden());
-  EXPECT_FALSE(w->LbOp(100)->isHidden());
+  EXPECT_TRUE(w->LbOp(OpMenu::Aplicacion101)->isHidden());
+  EXPECT_FALSE(w->LbOp(OpMenu::Aplicacion100)->isHidden());
   w->CerrarSinPreguntar();
 }
 

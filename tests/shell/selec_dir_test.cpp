@@ -62,7 +62,7 @@ class SelecDirTest : public prueba::ConEntorno {
 
 TEST_F(SelecDirTest, StartsInTheTagsFolderListsThePatternAndAcceptsTheField) {
   SelecDir s;
-  s.Tag = carpeta + "/";
+  s.Inicio = carpeta + "/";
   s.FijarPatron("*.EXE");
   prueba::Guion g;
   g.Formulario("SelecDir", [&](QDialog& d) {
@@ -80,10 +80,10 @@ TEST_F(SelecDirTest, StartsInTheTagsFolderListsThePatternAndAcceptsTheField) {
 
 TEST_F(SelecDirTest, TypingAFolderMovesTheListsAndCancelLeavesNoAnswer) {
   SelecDir s;
-  s.Tag = entorno.Raiz() + "no-existe/";
+  s.Inicio = entorno.Raiz() + "no-existe/";
   prueba::Guion g;
   g.Formulario("SelecDir", [&](QDialog& d) {
-    EXPECT_EQ(s.Tag, "") << "a tag naming no folder is cleared";
+    EXPECT_EQ(s.Inicio, "") << "a start naming no folder is cleared";
     EXPECT_EQ(Campo(d, "Cmp")->text(), QDir::currentPath());
     QLineEdit* cmp = Campo(d, "Cmp");
     cmp->clear();

@@ -54,8 +54,8 @@ inline void Teclear(QWidget& formulario, int campo, const QString& texto) {
 }
 
 // Chooses the item shown as texto in the list of the list field Cmp_<campo>: the field
-// entered, its list ("LsCmp") opened with Down, the arrows moved to the item and Enter. A
-// failure names the items the list offered.
+// entered, which opens its list ("LsCmp"), the arrows pressed in the field up to the item and
+// Enter. A failure names the items the list offered.
 inline void Elegir(QWidget& formulario, int campo, const QString& texto) {
   QLineEdit* c = detalle::Campo(formulario, campo);
   if (!c) return;
@@ -72,14 +72,20 @@ inline void Elegir(QWidget& formulario, int campo, const QString& texto) {
   }
   ASSERT_GE(fila, 0) << "\"" << texto.toStdString() << "\" is not among the items of field " << campo << ": "
                      << textos.join(" | ").toStdString();
-  QTest::keyClick(c, Qt::Key_Down);
-  ASSERT_EQ(QApplication::focusWidget(), lista) << "Down does not enter the list of field " << campo;
   for (int guarda = 0; lista->currentRow() != fila && guarda < 2 * lista->count(); ++guarda)
-    QTest::keyClick(lista, lista->currentRow() < fila ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(c, lista->currentRow() < fila ? Qt::Key_Down : Qt::Key_Up);
   ASSERT_EQ(lista->currentRow(), fila);
-  QTest::keyClick(lista, Qt::Key_Return);
+  ASSERT_EQ(QApplication::focusWidget(), c) << "the field keeps the focus while its list is chosen in";
+  QTest::keyClick(c, Qt::Key_Return);
   QCoreApplication::processEvents();
   EXPECT_EQ(c->text().trimmed(), texto.trimmed()) << "field " << campo;
+}
+
+// The rows of a list the user sees whole, from its top.
+inline int FilasVisibles(const QListWidget& lista) {
+  int n = 0;
+  while (n < lista.count() && lista.viewport()->rect().contains(lista.visualItemRect(lista.item(n)))) ++n;
+  return n;
 }
 
 // A left click on the window's control of that object name; a missing or disabled control

@@ -691,7 +691,7 @@ TEST_F(VentanaTraspaso, TheMainMenuOpensItWhenLastYearsDetailDatabaseIsThere) {
   acciones.TraspasoEjer = [] { Modal<TraspasoEjer>(); };
   auto w = ArrancarPrograma(acciones);
   w->ActualizarTraspaso();
-  ASSERT_TRUE(w->LbOp(111)->isEnabled());
+  ASSERT_TRUE(w->LbOp(OpMenu::TraspasoDatos)->isEnabled());
   std::vector<QString> titulos;
   {
     prueba::Guion g;
@@ -703,7 +703,7 @@ TEST_F(VentanaTraspaso, TheMainMenuOpensItWhenLastYearsDetailDatabaseIsThere) {
       v.CmOp(1)->click();
     };
     g.Formulario("TraspasoEjer", ver).Formulario("TraspasoEjer", ver);
-    w->LbOp_Click(111);
+    w->LbOp_Click(OpMenu::TraspasoDatos);
     Tecla(w.get(), Qt::Key_F2);
     EXPECT_FALSE(g.Pendiente());
   }

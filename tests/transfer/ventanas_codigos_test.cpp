@@ -181,7 +181,7 @@ TEST_F(VentanasCodigos, TheFolderChooserAndTheFileViewerOfThePicker) {
   prueba::Guion g;
   QString inicio;
   g.Formulario("SelecDir", [&](QDialog& d) {
-    inicio = static_cast<SelecDir&>(d).Tag;
+    inicio = static_cast<SelecDir&>(d).Inicio;
     d.findChild<QLineEdit*>("Cmp")->setText(carpeta);
     d.findChild<QPushButton*>("CmOp_1")->click();
   });
@@ -252,7 +252,7 @@ TEST_F(VentanasCodigos, TheDuplicateFromTheTaxpayerStaysOpenForAnother) {
 
 TEST_F(VentanasCodigos, TheNotesDialogInBothUses) {
   {
-    Notas n("EXPO", "A1");
+    Notas n(ModoNotas::Exportar, "A1");
     n.show();
     EXPECT_EQ(n.windowTitle(), "Exportar los datos del Contribuyente - A1");
     EXPECT_TRUE(n.Cmp(3)->isVisible());
@@ -270,7 +270,7 @@ TEST_F(VentanasCodigos, TheNotesDialogInBothUses) {
     EXPECT_EQ(n.Respuesta(), "PERSONA:  P\r\nTELEFONO: T\r\nEMAIL:    E\r\n\r\nNOTES");
   }
   {
-    Notas n("NOTA", "A1");
+    Notas n(ModoNotas::Anotar, "A1");
     n.show();
     EXPECT_EQ(n.windowTitle(), "A1 - Anotar");
     EXPECT_FALSE(n.Cmp(3)->isVisible());

@@ -104,7 +104,7 @@ void OficinaPrograma::Recorrer(const Camino& c) {
       if (a->objectName() == Nombre(c)) accion = a;
     ASSERT_NE(accion, nullptr);
   } else {
-    control = ventana->LbOp(c.indice);
+    control = ventana->LbOp(OpMenu{c.indice});
     ASSERT_NE(control, nullptr);
     ASSERT_FALSE(control->isHidden());
   }

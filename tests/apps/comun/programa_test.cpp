@@ -53,7 +53,7 @@ bool ItemConContribuyentes(const Camino& c) {
 bool NecesitaContribuyentes(const Camino& c) {
   if (c.menu) return ItemConContribuyentes(c);
   for (const OpcionMenu& o : OpcionesMenu())
-    if (o.indice == c.indice) return o.contribuyentes;
+    if (int(o.opcion) == c.indice) return o.contribuyentes;
   return false;
 }
 
@@ -74,10 +74,10 @@ TEST_F(Programa, EveryRoadOfTheMenuOpensWhatItNamesOnAnOfficeWithTaxpayers) {
   const std::vector<Camino> caminos = CaminosEdicion();
   std::set<QString> mostrados;
   for (const OpcionMenu& o : OpcionesMenu()) {
-    const EtiquetaPulsable* lb = ventana->LbOp(o.indice);
+    const EtiquetaPulsable* lb = ventana->LbOp(o.opcion);
     if (!lb || lb->isHidden()) continue;
-    mostrados.insert("|" + QString::number(o.indice));
-    EXPECT_NE(Buscar(caminos, {}, o.indice), nullptr) << "entry without a road: " << o.indice;
+    mostrados.insert("|" + QString::number(int(o.opcion)));
+    EXPECT_NE(Buscar(caminos, {}, int(o.opcion)), nullptr) << "entry without a road: " << int(o.opcion);
   }
   for (const char* popup : {"MnCod", "MnBD", "MnDatosFiscales"}) {
     const auto* menu = ventana->findChild<QMenu*>(popup);
@@ -116,7 +116,7 @@ TEST_F(Programa, AnEmptyRegisterTellsTheTaxpayerEntriesAndOpensNothing) {
       EXPECT_TRUE(a->isEnabled());
       a->trigger();
     } else {
-      EtiquetaPulsable* lb = ventana->LbOp(c.indice);
+      EtiquetaPulsable* lb = ventana->LbOp(OpMenu{c.indice});
       ASSERT_NE(lb, nullptr);
       EXPECT_TRUE(lb->isEnabled());
       QTest::mouseClick(lb, Qt::LeftButton);
@@ -210,7 +210,7 @@ TEST_F(Programa, TheSectionFormsOfTheTaxpayerFormReachTheProgramsWindows) {
     Pulsar(e, "LbMnt_1");
     if (e.isVisible()) Pulsar(e, "LbOp_0");
   });
-  QTest::mouseClick(ventana->LbOp(0), Qt::LeftButton);
+  QTest::mouseClick(ventana->LbOp(OpMenu::EntradaDatos), Qt::LeftButton);
   EXPECT_TRUE(vista) << "the work-income tab opened no form";
   EXPECT_FALSE(guion.Pendiente());
 }
@@ -305,7 +305,7 @@ TEST_F(Programa, EveryWindowLeftAnyWayLeavesTheProgramAnswering) {
   const int nivel = QThread::currentThread()->loopLevel();
   const auto pulsarEntrada = [&](int entrada) {
     QApplication::setActiveWindow(ventana.get());
-    QTest::mouseClick(ventana->LbOp(entrada), Qt::LeftButton);
+    QTest::mouseClick(ventana->LbOp(OpMenu{entrada}), Qt::LeftButton);
   };
   for (const Ida& ida : Idas()) {
     for (const Salida salida : {Salida::Boton, Salida::Escape, Salida::Cierre}) {
@@ -349,7 +349,7 @@ TEST_F(Programa, EarlierEditionsAreTheOnesBelowTheRunningCampaign) {
     if (campana < EdicionActual().campana) esperados.push_back({campana, ruta});
   }
   ASSERT_TRUE(Arrancar());
-  EtiquetaPulsable* lb = ventana->LbOp(112);
+  EtiquetaPulsable* lb = ventana->LbOp(OpMenu::EjerciciosAnteriores);
   ASSERT_NE(lb, nullptr);
   if (esperados.empty()) {
     Guion guion;
@@ -405,7 +405,7 @@ TEST_F(Programa, TheTelephonesDialThroughTheModemExactlyInTheEditionsThatHaveOne
       d.reject();
     });
     esperarLlamada(guion);
-    QTest::mouseClick(ventana->LbOp(16), Qt::LeftButton);
+    QTest::mouseClick(ventana->LbOp(OpMenu::TelefonosEmail), Qt::LeftButton);
     EXPECT_FALSE(guion.Pendiente());
   }
   EXPECT_EQ(llamar, modem);
@@ -421,7 +421,7 @@ TEST_F(Programa, TheTelephonesDialThroughTheModemExactlyInTheEditionsThatHaveOne
       d.reject();
     });
     esperarLlamada(guion);
-    QTest::mouseClick(ventana->LbOp(0), Qt::LeftButton);
+    QTest::mouseClick(ventana->LbOp(OpMenu::EntradaDatos), Qt::LeftButton);
     EXPECT_FALSE(guion.Pendiente());
   }
   EXPECT_EQ(telefono.trimmed(), "91 555 12 34");
@@ -465,7 +465,7 @@ TEST_F(Programa, TheAboutBoxShowsTheFiscalYearOfTheEdition) {
     if (const auto* lb = d.findChild<QLabel*>("Lb_0")) vista = lb->text();
     d.reject();
   });
-  QTest::mouseClick(ventana->LbOp(23), Qt::LeftButton);
+  QTest::mouseClick(ventana->LbOp(OpMenu::AcercaDe), Qt::LeftButton);
   EXPECT_EQ(vista, esperada);
 }
 

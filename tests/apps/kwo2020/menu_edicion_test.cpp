@@ -92,15 +92,15 @@ TEST_F(MenuEdicion2019, BackupAndRestoreCloseTheDatabasesAndOpenThemAgain) {
 // Entry 21 is shown with its caption and opens the manual updater; a cancel leaves the program open.
 TEST_F(MenuEdicion2019, TheUpdaterEntryOpensTheManualUpdater) {
   auto w = ArrancarPrograma(acciones);
-  ASSERT_NE(w->LbOp(21), nullptr);
-  EXPECT_EQ(w->LbOp(21)->text(), "Actualizar versión");
-  EXPECT_NE(w->LbOp(25), nullptr);
+  ASSERT_NE(w->LbOp(OpMenu::ActualizarManual), nullptr);
+  EXPECT_EQ(w->LbOp(OpMenu::ActualizarManual)->text(), "Actualizar versión");
+  EXPECT_NE(w->LbOp(OpMenu::ImportacionExterna), nullptr);
   GrabarIni(FicheroIniGeneral, "General", "NombreDespacho", "Despacho");
   const QByteArray ajustes = prueba::Entorno::Leer(RutaIni(FicheroIniGeneral));
   ASSERT_FALSE(ajustes.isEmpty());
   prueba::Guion guion;
   guion.Formulario("BuscarUpdate", [](QDialog& d) { d.reject(); });
-  w->LbOp_Click(21);
+  w->LbOp_Click(OpMenu::ActualizarManual);
   EXPECT_FALSE(guion.Pendiente());
   EXPECT_TRUE(w->isVisible());
   EXPECT_FALSE(w->ActualizacionPendiente());

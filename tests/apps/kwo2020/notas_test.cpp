@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/anteriores/barras_imagen.h"
+#include "entry/engine/entrada_abierta.h"
 #include "entry/engine/pantalla_mnt.h"
 #include "platform/ui/controles.h"
 #include "platform/ui/mensajes.h"
@@ -98,7 +99,6 @@ TEST(NotasEdicion2019Test, TheBandFadesFromWhiteToBlack) {
 class NotasFlujo : public prueba::ConEntorno {
  protected:
   void SetUp() override {
-    entrada.setObjectName("EntradaDatos");
     const char* textos[] = {"000001", "GARCIA", "LOPEZ", "ANA"};
     for (int i = 0; i < 4; ++i) {
       auto* c = new QLineEdit(textos[i], &entrada);
@@ -107,6 +107,8 @@ class NotasFlujo : public prueba::ConEntorno {
   }
   void TearDown() override { DescargarMenuConIconos(); }
   QWidget entrada;
+  PuertoMnt puerto;
+  EntradaAbierta abierta{puerto, entrada};
 };
 
 TEST_F(NotasFlujo, OnlyAcceptingGivesTheEditedTextBack) {
@@ -137,7 +139,7 @@ TEST_F(NotasFlujo, OnlyAcceptingGivesTheEditedTextBack) {
       }
       EXPECT_FALSE(d.isVisible());
     });
-    EXPECT_EQ(EditarNotaEdicion2019(nota), c.acepta);
+    EXPECT_EQ(EditarNotaEdicion2019(nota, &abierta), c.acepta);
     EXPECT_FALSE(guion.Pendiente());
     EXPECT_EQ(nota, c.acepta ? "nuevo" : "línea 1\nlínea 2");
   }
@@ -151,7 +153,9 @@ class NotasEntradaDatos : public prueba::BaseEntrada {
   void SetUp() override {
     prueba::BaseEntrada::SetUp();
     // The form's notes are this dialog, as in the edition's program.
-    puerto.notas = [](const QString&, QString& nota) { return EditarNotaEdicion2019(nota); };
+    puerto.notas = [this](const QString&, QString& nota) {
+      return EditarNotaEdicion2019(nota, puerto.formularios.Entrada());
+    };
   }
 };
 
@@ -162,8 +166,8 @@ TEST_F(NotasEntradaDatos, TheTaxpayerFormsNotesOperation) {
   for (bool acepta : {false, true}) {
     SCOPED_TRACE(acepta);
     prueba::Guion guion;
-    guion.Formulario("Notas", [acepta](QDialog& d) {
-      EXPECT_EQ(d.findChild<QLabel*>("LbCodigo")->text(), TituloContribuyente());
+    guion.Formulario("Notas", [acepta, &f](QDialog& d) {
+      EXPECT_EQ(d.findChild<QLabel*>("LbCodigo")->text(), TituloContribuyente(&f.Abierta()));
       auto* cmp = d.findChild<QPlainTextEdit*>("Cmp_0");
       EXPECT_EQ(cmp->toPlainText(), "antes");
       cmp->setPlainText("después");

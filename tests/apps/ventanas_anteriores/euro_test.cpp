@@ -1,4 +1,4 @@
-#include "app/anteriores/euro.h"
+#include "app/anteriores/sin_entrada/euro.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -6,8 +6,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/anteriores/error_datos_fiscales.h"
-#include "app/anteriores/prorrateo.h"
+#include "app/anteriores/sin_entrada/error_datos_fiscales.h"
+#include "app/anteriores/sin_entrada/prorrateo.h"
 #include "calc/core/ley.h"
 #include "tests/support/entorno.h"
 

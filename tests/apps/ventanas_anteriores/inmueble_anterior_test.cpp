@@ -23,7 +23,6 @@ class InmuebleAnterior : public prueba::BaseSeccion {
  protected:
   void SetUp() override {
     BaseSeccion::SetUp();
-    RegistrarReglasInmobiliario();
     ventanas.gastosCovid = ventanas.selectorInmuebles = true;
     adicionesInmobiliario = &adiciones;
   }

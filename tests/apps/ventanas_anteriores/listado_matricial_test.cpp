@@ -1,6 +1,6 @@
 // The raw listing through a CUPS scheduler of the test's own, on the official forms' alignment
 // stops.
-#include "app/anteriores/listado_matricial.h"
+#include "app/anteriores/sin_entrada/listado_matricial.h"
 
 #include <QPrinter>
 #include <gtest/gtest.h>

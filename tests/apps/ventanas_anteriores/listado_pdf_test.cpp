@@ -1,8 +1,8 @@
 // The plain-paper listing through a stand-in print module: a script in the module folder that
 // keeps its arguments and leaves the error file each test gives it.
-#include "app/anteriores/listado_pdf.h"
+#include "app/anteriores/sin_entrada/listado_pdf.h"
 
-#include "app/anteriores/buscar_java.h"
+#include "app/anteriores/sin_entrada/buscar_java.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,8 +75,8 @@ TEST_F(ListadoPdfPrueba, CadaRentaPorElModuloYSoloSeAbreElPdfSinErrores) {
   QString visto;
   g.Formulario("PresentaInf", [&visto](QDialog& d) {
     auto& v = static_cast<PresentaInf&>(d);
-    EXPECT_EQ(v.Tag, "INCIDENCIAS MODULO DE IMPRESION DEL CODIGO : C1");
-    visto = v.IndiceSeccion;
+    EXPECT_EQ(v.Titulo(), "INCIDENCIAS MODULO DE IMPRESION DEL CODIGO : C1");
+    visto = v.Fichero();
     v.Cm_Click(0);
   });
   const QStringList abiertos = ListarPapelBlanco(l);

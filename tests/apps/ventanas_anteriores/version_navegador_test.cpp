@@ -1,4 +1,4 @@
-#include "app/anteriores/version_navegador.h"
+#include "app/anteriores/sin_entrada/version_navegador.h"
 
 #include <QDialog>
 #include <gtest/gtest.h>

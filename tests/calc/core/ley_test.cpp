@@ -129,5 +129,82 @@ TEST(Ley, TheWealthTaxFiguresAreExact) {
   EXPECT_EQ(LeyDeEjercicio(2022)->familia.guarderiaMes, 1000.0 / 12);
 }
 
+// A small file: the state scale of three brackets, the general regional one of two, a community
+// whose top bracket is stated apart and that has a short-period scale, and wealth-tax scales.
+TEST(Ley, TheScalesAreReadBracketByBracketHighestFirst) {
+  const TablaParametros t = TablaParametros::Leer(
+      "nombre;valor;significado;fuente\n"
+      "escala.estatal.1.tipo;9.5%;m;f\nescala.estatal.2.desde;12450;>= m;f\nescala.estatal.2.cuota;1182.75;m;f\n"
+      "escala.estatal.2.tipo;12%;m;f\nescala.estatal.3.desde;20200;>= m;f\nescala.estatal.3.cuota;2112.75;m;f\n"
+      "escala.estatal.3.tipo;18.22%;m;f\n"
+      "escala.autonomica.1.tipo;10%;m;f\nescala.autonomica.2.desde;1000;>= m;f\nescala.autonomica.2.cuota;100;m;f\n"
+      "escala.autonomica.2.tipo;20%;m;f\n"
+      "c13.escala.1.tipo;9.6%;m;f\nc13.escala.2.desde;60000;> m;f\nc13.escala.2.cuota;8716.67;m;f\n"
+      "c13.escala.2.tipo;22.7%;m;f\nc13.anterior.escala.1.tipo;11%;m;f\n"
+      "patrimonio.escala.1.tipo;0.2%;m;f\npatrimonio.escala.2.desde;167129.45;>= m;f\n"
+      "patrimonio.escala.2.cuota;334.26;m;f\npatrimonio.escala.2.tipo;0.945%;m;f\n"
+      "c09.patrimonio.escala.1.tipo;0.21%;m;f\n",
+      "p.csv");
+  const std::optional<EscalasEjercicio> e = LeerEscalas(t);
+  ASSERT_TRUE(e.has_value());
+  // Highest first, rates in per cent, and the row of zeros after the bracket from 0.
+  ASSERT_EQ(e->estatal.size(), 4u);
+  EXPECT_EQ(e->estatal[0].limite, Currency(20200));
+  EXPECT_EQ(e->estatal[0].cuota, Currency::DesdeCentimos(211275));
+  EXPECT_EQ(e->estatal[0].tipo, Currency::DesdeCentimos(1822));
+  EXPECT_EQ(e->estatal[1].limite, Currency(12450));
+  EXPECT_EQ(e->estatal[1].tipo, Currency(12));
+  EXPECT_EQ(e->estatal[2].limite, Currency());
+  EXPECT_EQ(e->estatal[2].cuota, Currency());
+  EXPECT_EQ(e->estatal[2].tipo, Currency::DesdeCentimos(950));
+  EXPECT_EQ(e->estatal[2].desde, Comparacion::MayorOIgual);
+  EXPECT_EQ(e->estatal[3].tipo, Currency());
+  ASSERT_EQ(e->autonomicaGeneral.size(), 3u);
+  EXPECT_EQ(e->autonomicaGeneral[0].cuota, Currency(100));
+  // The community's own scale, its bracket compared as its row's meaning says.
+  ASSERT_EQ(e->autonomicas.size(), 1u);
+  EXPECT_EQ(e->autonomicas[0].comunidad, 13);
+  ASSERT_EQ(e->autonomicas[0].tramos.size(), 3u);
+  EXPECT_EQ(e->autonomicas[0].tramos[0].desde, Comparacion::Mayor);
+  EXPECT_EQ(e->autonomicas[0].tramos[0].tipo, Currency::DesdeCentimos(2270));
+  ASSERT_EQ(e->autonomicas[0].tramosPeriodoCorto.size(), 2u);
+  EXPECT_EQ(e->autonomicas[0].tramosPeriodoCorto[0].tipo, Currency(11));
+  // The wealth-tax scales: fractions and amounts exact in double precision, no row of zeros.
+  ASSERT_EQ(e->patrimonioEstatal.size(), 2u);
+  EXPECT_EQ(e->patrimonioEstatal[0].limite, 167129.45);
+  EXPECT_EQ(e->patrimonioEstatal[0].cuota, 334.26);
+  EXPECT_EQ(e->patrimonioEstatal[0].tipo, 0.00945);
+  EXPECT_EQ(e->patrimonioEstatal[1].tipo, 0.002);
+  ASSERT_EQ(e->patrimonios.size(), 1u);
+  EXPECT_EQ(e->patrimonios[0].comunidad, 9);
+  EXPECT_EQ(e->patrimonios[0].tramos[0].tipo, 0.0021);
+
+  // A file without scales gives none; one with the state's but not the others' is an error.
+  EXPECT_FALSE(LeerEscalas(TablaParametros::Leer("nombre;valor;significado;fuente\nx;1;m;f\n", "p.csv")).has_value());
+  try {
+    (void)LeerEscalas(TablaParametros::Leer("nombre;valor;significado;fuente\nescala.estatal.1.tipo;9.5%;m;f\n", "p.csv"));
+    ADD_FAILURE();
+  } catch (const Error& x) {
+    EXPECT_EQ(x.numero(), err::LlamadaNoValida);
+  }
+  // A bracket above the first needs its limit with its comparison.
+  EXPECT_THROW(LeerEscalas(TablaParametros::Leer(
+                   "nombre;valor;significado;fuente\nescala.estatal.1.tipo;9.5%;m;f\nescala.estatal.2.desde;12450;m;f\n"
+                   "escala.estatal.2.cuota;1182.75;m;f\nescala.estatal.2.tipo;12%;m;f\nescala.autonomica.1.tipo;10%;m;f\n"
+                   "patrimonio.escala.1.tipo;0.2%;m;f\n",
+                   "p.csv")),
+               Error);
+}
+
+// The 2022 file gives the scales; the 2021 file has none, nor has an edition without a file.
+TEST(Ley, OnlyTheEditionsWhoseFileGivesThemHaveScales) {
+  ASSERT_NE(EscalasDeEjercicio(2022), nullptr);
+  EXPECT_EQ(EscalasDeEjercicio(2022), &*LeyDeEjercicio(2022)->escalas);
+  EXPECT_EQ(EscalasDeEjercicio(2021), nullptr);
+  EXPECT_EQ(EscalasDeEjercicio(2019), nullptr);
+  EXPECT_EQ(EstadoCalculo(EdicionFy2022()).Escalas, EscalasDeEjercicio(2022));
+  EXPECT_EQ(EstadoCalculo(EdicionFy2021()).Escalas, nullptr);
+}
+
 }  // namespace
 }  // namespace vex

@@ -4,7 +4,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QKeySequence>
 #include <QListWidget>
+#include <variant>
+#include <vector>
 
 #include "entry/engine/campos.h"
 #include "entry/engine/edicion_campo.h"
@@ -268,27 +271,31 @@ TEST_F(EdicionCampos, AListFieldShowsTheListsTextAndStoresItsCode) {
   ASSERT_EQ(ls->count(), 4);
   EXPECT_EQ(ls->item(0)->text(), "Declarante");
   EXPECT_EQ(ls->currentRow(), 1) << "the shown item is selected";
-  // "****04": the field's width plus 30 twips, 4 rows of 195 twips plus 30.
+  // "****04": the field's width plus 30 twips, its 4 rows whole under the field.
   EXPECT_EQ(ls->width(), perceptor.width() + 2);
-  EXPECT_EQ(ls->height(), (4 * 195 + 30) / 15);
+  EXPECT_EQ(prueba::FilasVisibles(*ls), 4);
   EXPECT_EQ(ls->x(), perceptor.x() - 1);
   EXPECT_EQ(ls->y(), perceptor.geometry().bottom() + 2);
 
-  QTest::keyClick(&perceptor, Qt::Key_H);
+  QTest::keyClick(&perceptor, Qt::Key_X);
   EXPECT_EQ(perceptor.text(), "Cónyuge") << "a list field takes no typed key";
   EXPECT_FALSE(RegistroModificado(f));
 
   QTest::keyClick(&perceptor, Qt::Key_Down);
-  ASSERT_EQ(Enfocado(), ls) << "Down goes into the open list";
-  QTest::keyClick(ls, Qt::Key_Escape);
-  EXPECT_EQ(Enfocado(), &perceptor) << "Esc in the list goes back to the field unchanged";
+  EXPECT_EQ(ls->currentRow(), 2) << "Down moves in the open list";
+  EXPECT_EQ(Enfocado(), &perceptor) << "the field keeps the focus";
+  QTest::keyClick(&perceptor, Qt::Key_Escape);
+  EXPECT_FALSE(ls->isVisible()) << "Esc closes the list";
+  EXPECT_FALSE(f.Descargado()) << "and nothing more";
   EXPECT_EQ(perceptor.text(), "Cónyuge");
+  EXPECT_FALSE(RegistroModificado(f));
 
   QTest::keyClick(&perceptor, Qt::Key_Down);
-  ASSERT_EQ(Enfocado(), ls);
-  QTest::keyClick(ls, Qt::Key_Down);
+  ASSERT_TRUE(ls->isVisible()) << "Down opens the closed list";
+  EXPECT_EQ(ls->currentRow(), 1);
+  QTest::keyClick(&perceptor, Qt::Key_Down);
   EXPECT_EQ(ls->currentRow(), 2);
-  QTest::keyClick(ls, Qt::Key_Return);
+  QTest::keyClick(&perceptor, Qt::Key_Return);
   EXPECT_EQ(perceptor.text(), "Hijo 1");
   EXPECT_TRUE(RegistroModificado(f));
   EXPECT_EQ(Enfocado(), &perceptor);
@@ -347,10 +354,10 @@ TEST_F(EdicionCampos, LeavingAListFieldClosesItsList) {
       {"a click on that control", [&] { QTest::mouseClick(casilla, Qt::LeftButton); }, casilla},
       {"a click on the help line", [&] { QTest::mouseClick(ayuda, Qt::LeftButton); }, &Campo(1)},
       {"a click on the form", [&] { QTest::mouseClick(&f, Qt::LeftButton, {}, vacio); }, &Campo(1)},
-      {"a click on the form from inside the list",
+      {"a click on the form after moving in the list",
        [&] {
          QTest::keyClick(&Campo(1), Qt::Key_Down);
-         ASSERT_EQ(Enfocado(), ls);
+         ASSERT_EQ(ls->currentRow(), 2);
          QTest::mouseClick(&f, Qt::LeftButton, {}, vacio);
        },
        &Campo(1)},
@@ -365,23 +372,115 @@ TEST_F(EdicionCampos, LeavingAListFieldClosesItsList) {
     EXPECT_EQ(Campo(1).text(), "Cónyuge") << c.como;
     Campo(0).setFocus();
   }
-  // Its own field keeps it open.
+  // Its own field keeps it open, and opens it again once closed.
   Campo(1).setFocus();
+  QTest::mouseClick(&Campo(1), Qt::LeftButton);
+  EXPECT_TRUE(ls->isVisible());
+  QTest::keyClick(&Campo(1), Qt::Key_Escape);
+  ASSERT_FALSE(ls->isVisible());
   QTest::mouseClick(&Campo(1), Qt::LeftButton);
   EXPECT_TRUE(ls->isVisible());
 }
 
-TEST_F(EdicionCampos, UpOnTheFirstItemOfTheListGoesBackToTheField) {
-  Fila("ACME");
-  FormularioTrabajo& f = Abrir();
-  auto* ls = f.findChild<QListWidget*>("LsCmp");
-  Campo(1).setFocus();
-  QTest::keyClick(&Campo(1), Qt::Key_Down);
-  ASSERT_EQ(Enfocado(), ls);
-  ASSERT_EQ(ls->currentRow(), 0);
-  QTest::keyClick(ls, Qt::Key_Up);
-  EXPECT_EQ(Enfocado(), &Campo(1));
-  EXPECT_EQ(Campo(1).text(), "Declarante");
+// Every way of choosing with the keys, the focus kept in the field: the first Down already
+// moves, the arrows stop at the ends, a letter goes to the next item it begins, Enter takes the
+// selection and moves on, and so do Tab and Shift+Tab once the user moved in the list; Esc
+// closes the list and changes nothing.
+TEST_F(EdicionCampos, TheKeysChooseInTheListOfTheField) {
+  using T = std::vector<std::variant<Qt::Key, const char*>>;
+  const struct {
+    T teclas;
+    const char* codigo;  // stored
+    int foco;            // the field that has the focus afterwards
+  } casos[] = {
+      {{Qt::Key_Down, Qt::Key_Return}, "C-Cónyuge", 2},
+      {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, "1-Hijo", 2},
+      {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Return}, "C-Cónyuge", 2},
+      {{Qt::Key_Up, Qt::Key_Return}, "D-Declarante", 2},
+      {{Qt::Key_End, Qt::Key_Down, Qt::Key_Return}, "2-Hijo", 2},
+      {{Qt::Key_End, Qt::Key_Home, Qt::Key_Return}, "D-Declarante", 2},
+      {{Qt::Key_PageDown, Qt::Key_Return}, "2-Hijo", 2},
+      {{"h", Qt::Key_Return}, "1-Hijo", 2},
+      {{"h", "h", Qt::Key_Return}, "2-Hijo", 2},
+      {{"C", Qt::Key_Return}, "C-Cónyuge", 2},
+      {{Qt::Key_Down, Qt::Key_Escape}, "D-Declarante", 1},
+      {{Qt::Key_Escape, "c", Qt::Key_Return}, "C-Cónyuge", 2},
+      {{Qt::Key_Escape, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, "C-Cónyuge", 2},
+      {{Qt::Key_Return}, "D-Declarante", 2},
+      {{"c", Qt::Key_Tab}, "C-Cónyuge", 2},
+      {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Tab}, "1-Hijo", 2},
+      {{"h", Qt::Key_Backtab}, "1-Hijo", 0},
+      {{Qt::Key_Tab}, "D-Declarante", 2},
+      {{Qt::Key_Down, Qt::Key_Escape, Qt::Key_Tab}, "D-Declarante", 2},
+  };
+  for (const auto& c : casos) {
+    const long fila = Fila("ACME");
+    FormularioTrabajo& f = Abrir();
+    f.Rs().FindFirst("Contador = ?", {jet::Valor(int(fila))});
+    RegMostrar(f, f.Rs());
+    auto* ls = f.findChild<QListWidget*>("LsCmp");
+    Campo(0).setFocus();
+    QTest::keyClick(&Campo(0), Qt::Key_Tab);
+    ASSERT_TRUE(ls->isVisible());
+    std::string pulsadas;
+    for (const auto& t : c.teclas) {
+      ASSERT_EQ(Enfocado(), &Campo(1)) << pulsadas;
+      if (const auto* k = std::get_if<Qt::Key>(&t)) {
+        QTest::keyClick(&Campo(1), *k);
+        pulsadas += QKeySequence(*k).toString().toStdString() + " ";
+      } else {
+        QTest::keyClicks(&Campo(1), QString::fromUtf8(std::get<const char*>(t)));
+        pulsadas += std::string(std::get<const char*>(t)) + " ";
+      }
+    }
+    SCOPED_TRACE(pulsadas);
+    Eventos();
+    EXPECT_EQ(Enfocado(), &Campo(c.foco));
+    EXPECT_FALSE(ls->isVisible() && ls->property("Tag").toString() == "1") << "the list closed";
+    ASSERT_TRUE(RegGrabar(f, f.Rs()));
+    EXPECT_EQ(Columna(fila, "Perceptor"), QString::fromUtf8(c.codigo));
+    formulario.reset();
+    BDRenta.Execute("DELETE FROM [Rendimientos Trabajo]");
+  }
+}
+
+// Enter is how the fields are gone through: it takes an option only once the user moved in the
+// list; a field passed through keeps what it held, an empty one stays empty, the row unchanged.
+TEST_F(EdicionCampos, AListFieldPassedThroughWithEnterStaysAsItWas) {
+  using T = std::vector<Qt::Key>;
+  const struct {
+    const char* antes;
+    T teclas;
+    const char* codigo;
+    bool modificado;
+  } casos[] = {
+      {" ", {Qt::Key_Return}, "", false},
+      {"C-Cónyuge", {Qt::Key_Return}, "C-Cónyuge", false},
+      {" ", {Qt::Key_Down, Qt::Key_Return}, "D-Declarante", true},
+      {" ", {Qt::Key_Up, Qt::Key_Return}, "D-Declarante", true},
+      {" ", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, "C-Cónyuge", true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.antes);
+    SCOPED_TRACE(c.teclas.size());
+    const long fila = Fila("ACME", 0, QString::fromUtf8(c.antes));
+    FormularioTrabajo& f = Abrir();
+    f.Rs().FindFirst("Contador = ?", {jet::Valor(int(fila))});
+    RegMostrar(f, f.Rs());
+    auto* ls = f.findChild<QListWidget*>("LsCmp");
+    Campo(0).setFocus();
+    QTest::keyClick(&Campo(0), Qt::Key_Tab);
+    ASSERT_TRUE(ls->isVisible());
+    ASSERT_EQ(Enfocado(), &Campo(1));
+    for (Qt::Key k : c.teclas) QTest::keyClick(&Campo(1), k);
+    Eventos();
+    EXPECT_EQ(Enfocado(), &Campo(2));
+    EXPECT_EQ(RegistroModificado(f), c.modificado);
+    ASSERT_TRUE(RegGrabar(f, f.Rs()));
+    EXPECT_EQ(Columna(fila, "Perceptor").trimmed().toStdString(), c.codigo);
+    formulario.reset();
+    BDRenta.Execute("DELETE FROM [Rendimientos Trabajo]");
+  }
 }
 
 TEST_F(EdicionCampos, EnterAndTheArrowsMoveBetweenFields) {
@@ -514,16 +613,19 @@ TEST_F(EdicionCampos, TheFrameAndTheListMoveIntoTheFieldsContainer) {
   EXPECT_EQ(f.findChild<QWidget*>("LsCmp")->parentWidget(), marco);
   DefinirCampo(f, 40, 40, "Perceptor", "LA1  ", "****02Declarante|D-Declarante|Cónyuge|C-Cónyuge");
   vex::Cmp(f, 40)->setFocus();
-  EXPECT_EQ(f.findChild<QWidget*>("LsCmp")->geometry(), QRect(9, 33, 82, (2 * 195 + 30) / 15));
+  auto* ls = f.findChild<QListWidget*>("LsCmp");
+  EXPECT_EQ(ls->geometry().topLeft(), QPoint(9, 33));
+  EXPECT_EQ(ls->width(), 82);
+  EXPECT_EQ(prueba::FilasVisibles(*ls), 2);
 }
 
 TEST_F(EdicionCampos, TheChosenMunicipalityGoesIntoTheRegisterForm) {
   for (int i : {13, 14, 26}) (new QLineEdit(&entrada))->setObjectName("Cmp_" + QString::number(i));
-  PonerMunicipio("ENT", "28079;MADRID;MADRID;");
+  PonerMunicipio(entrada, "ENT", "28079;MADRID;MADRID;");
   EXPECT_EQ(vex::Cmp(entrada, 26)->text(), "28079");
   EXPECT_EQ(vex::Cmp(entrada, 13)->text(), "MADRID");
   EXPECT_EQ(vex::Cmp(entrada, 14)->text(), "MADRID");
-  PonerMunicipio("ENT", "");
+  PonerMunicipio(entrada, "ENT", "");
   EXPECT_EQ(vex::Cmp(entrada, 26)->text(), "28079") << "nothing chosen, nothing changes";
 }
 

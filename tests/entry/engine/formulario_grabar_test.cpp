@@ -27,7 +27,6 @@ class Grabar : public BaseFormulario {
       }
       otra.Close();
     }
-    RegistrarReglasValidacion("Trabajo", {});
     BaseFormulario::TearDown();
   }
   // Another user writing to the detail database, holding its lock until Soltar.
@@ -88,14 +87,14 @@ TEST_F(Grabar, ALockAnsweredCancelRollsBackAndKeepsTheRecordMarked) {
 }
 
 TEST_F(Grabar, TwoFailingRulesGiveOneBoxAndTheFocusOnTheFirst) {
-  RegistrarReglasValidacion("Trabajo", {[](Validacion& v) {
-                                          if (v.Importe(5) > Currency(100)) v.Fallo(5, "Ingresos excesivos.");
-                                        },
-                                        [](Validacion& v) {
-                                          if (v.Vacio(0)) v.Fallo(0, "Falta la entidad.");
-                                        }});
   const long fila = Fila("ACME", 500);
   FormularioTrabajo& f = Abrir();
+  f.reglas = {[](Validacion& v) {
+                if (v.Importe(5) > Currency(100)) v.Fallo(5, "Ingresos excesivos.");
+              },
+              [](Validacion& v) {
+                if (v.Vacio(0)) v.Fallo(0, "Falta la entidad.");
+              }};
   Campo(0).setFocus();
   Campo(0).clear();
   QTest::keyClick(&Campo(0), Qt::Key_Tab);
@@ -121,29 +120,15 @@ TEST_F(Grabar, GrabarSavesAndFlashesItsNotice) {
   EXPECT_FALSE(f.Descargado());
 }
 
-// The register form's check boxes: the applications that use the taxpayer.
-TEST_F(Grabar, TheRegisterFormsApplicationFlags) {
+// The register form's saves name its table in their reports (its check boxes: the register's
+// tests, entrada_datos_registro_test.cpp).
+TEST_F(Grabar, TheRegisterFormsTableIsNamed) {
   QWidget e;
   e.setObjectName("EntradaDatos");
-  for (int i = 1; i <= 5; ++i) (new QCheckBox(&e))->setObjectName("ChInterviene_" + QString::number(i));
-  e.findChild<QAbstractButton*>("ChInterviene_4")->setChecked(true);
   EXPECT_EQ(TablaDeFormulario(e), "Contribuyentes");
   QWidget seccion;
   seccion.setObjectName("Trabajo");
   EXPECT_EQ(TablaDeFormulario(seccion), "") << "a section form's lock names no table";
-  jet::Recordset rs = BDGeneral.OpenRecordset("SELECT * FROM Contribuyentes WHERE Codigo = ?", jet::dbOpenDynaset, 0,
-                                              {kCodigo});
-  const auto reglas = RegistrarReglasValidacion("EntradaDatos", {});  // its rules are not what this is about
-  const bool grabado = RegGrabar(e, rs);
-  RegistrarReglasValidacion("EntradaDatos", reglas);
-  ASSERT_TRUE(grabado);
-  jet::Recordset r = BDGeneral.OpenRecordset("Contribuyentes", jet::dbOpenTable);
-  for (int i = 1; i <= 5; ++i) EXPECT_EQ(r.Field("Apl" + QString::number(i)).AsLong(), i == 4 ? 1 : 0) << i;
-  e.findChild<QAbstractButton*>("ChInterviene_4")->setChecked(false);
-  e.findChild<QAbstractButton*>("ChInterviene_2")->setChecked(false);
-  RegMostrar(e, rs);
-  EXPECT_TRUE(e.findChild<QAbstractButton*>("ChInterviene_4")->isChecked());
-  EXPECT_FALSE(e.findChild<QAbstractButton*>("ChInterviene_2")->isChecked());
 }
 
 TEST_F(Grabar, ASaveRightAfterOpeningFocusesFieldOne) {
@@ -159,7 +144,7 @@ TEST_F(Grabar, AnEmptyTableHasNothingToStore) {
   prueba::Guion g;
   g.Mensaje("No existen registros. ¿Crear un registro ahora?", rb::No);
   FormularioTrabajo& f = Abrir();
-  RegistrarReglasValidacion("Trabajo", {[](Validacion& v) { v.Fallo(0, "Nunca."); }});
+  f.reglas = {[](Validacion& v) { v.Fallo(0, "Nunca."); }};
   EXPECT_TRUE(RegGrabar(f, f.Rs())) << "no validation without rows";
   jet::Recordset cerrado;
   EXPECT_TRUE(RegGrabar(f, cerrado));
@@ -173,69 +158,14 @@ TEST_F(Grabar, AnEmptiedTextIsStoredAsABlank) {
   EXPECT_EQ(Columna(fila, "EntidadPagadora"), " ");
 }
 
-// The property form: which value its calculation uses, and the repair total into its detail.
-TEST_F(Grabar, DerivedColumnsOfThePropertyForm) {
-  const struct {
-    const char* adquisicion;
-    const char* comprobado;
-    const char* catastral;
-    const char* tipo;
-    const char* reparacion;
-    const char* primera;
-    const char* utilizado;
-    const char* primeraDespues;
-  } casos[] = {
-      {"100", "100", "50", "VH-Vivienda habitual", "0", "0", "V", "0"},
-      {"200", "100", "50", "VH-Vivienda habitual", "0", "0", "P", "0"},
-      {"100", "300", "50", "VH-Vivienda habitual", "0", "0", "A", "0"},
-      {"100", "300", "500", "VH-Vivienda habitual", "0", "0", "V", "0"},
-      {"900", "300", "50", "SO-Solar o finca en construcción", "300", "0", "C", "300"},
-      {"0", "0", "0", "VH-Vivienda habitual", "300", "25", "V", "25"},
-      {"0", "0", "0", "  ", "-5", "0", "V", "0"},
-  };
-  for (const auto& c : casos) {
-    SCOPED_TRACE((c.adquisicion + QString("/") + c.comprobado + "/" + c.catastral + " " + c.tipo).toStdString());
-    BDRenta.Execute("DELETE * FROM [Capital Inmobiliario]");
-    BDRenta.Execute(
-        "INSERT INTO [Capital Inmobiliario] (Codigo, ValorAdquisicion, ValorComprobado, ValorCatastral, TipoInmueble, "
-        "GastosReparacion, GastosReparacionImporte1) VALUES (?, ?, ?, ?, ?, ?, ?)",
-        {kCodigo, c.adquisicion, c.comprobado, c.catastral, c.tipo, c.reparacion, c.primera});
-    auto f = std::make_unique<FormularioTrabajo>(puerto, "Inmobiliario", "Capital Inmobiliario");
-    FormularioTrabajo& form = Abrir(std::move(f));
-    ASSERT_TRUE(RegGrabar(form, form.Rs()));
-    jet::Recordset rs = BDRenta.OpenRecordset("Capital Inmobiliario", jet::dbOpenTable);
-    EXPECT_EQ(rs.Field("ValorUtilizado").Texto(), c.utilizado);
-    EXPECT_EQ(rs.Field("GastosReparacionImporte1").Texto(), c.primeraDespues);
-  }
-}
-
-// The reasons for a supplementary return, one check box each, stored as "Sí" or "No".
-TEST_F(Grabar, TheCheckBoxesOfThePendingAmountsForm) {
-  BDRenta.Execute("INSERT INTO [Importes Pendientes] (Codigo) VALUES (?)", {kCodigo});
-  auto f = std::make_unique<FormularioTrabajo>(puerto, "Pendientes", "Importes Pendientes");
-  for (int i = 0; i <= 16; ++i) (new QCheckBox(f.get()))->setObjectName("ChComple_" + QString::number(i));
-  FormularioTrabajo& form = Abrir(std::move(f));
-  form.findChild<QAbstractButton*>("ChComple_3")->setChecked(true);
-  form.findChild<QAbstractButton*>("ChComple_16")->setChecked(true);
-  ASSERT_TRUE(RegGrabar(form, form.Rs()));
-  jet::Recordset rs = BDRenta.OpenRecordset("Importes Pendientes", jet::dbOpenTable);
-  for (int i = 0; i <= 15; ++i)
-    EXPECT_EQ(rs.Field("ComplementariaC" + QString::number(107 + i)).Texto(), i == 3 ? "Sí" : "No") << i;
-  EXPECT_EQ(rs.Field("IComplementariaPatrimonio").Texto(), "Sí");
-  form.findChild<QAbstractButton*>("ChComple_3")->setChecked(false);
-  RegMostrar(form, form.Rs());
-  EXPECT_TRUE(form.findChild<QAbstractButton*>("ChComple_3")->isChecked()) << "shown back from the row";
-  EXPECT_FALSE(form.findChild<QAbstractButton*>("ChComple_4")->isChecked());
-}
-
-TEST_F(Grabar, DerivedColumnsOfAFormComeFromItsTable) {
+TEST_F(Grabar, DerivedColumnsAreTheFormsOwn) {
   const long fila = Fila("ACME", 10);
-  RegistrarDerivados("Derivados", [](QWidget&, jet::Recordset& rs, PasosGrabar& pasos) {
+  auto f = std::make_unique<FormularioTrabajo>(puerto, "Derivados");
+  f->derivados = [](jet::Recordset& rs, PasosGrabar& pasos) {
     pasos.Asignar(rs, "Retencion", Currency(7));
     pasos.Asignar(rs, "NoExiste", 1);
     pasos.Asignar(rs, "ConceptoEspecie", "derivado");
-  });
-  auto f = std::make_unique<FormularioTrabajo>(puerto, "Derivados");
+  };
   FormularioTrabajo& form = Abrir(std::move(f));
   ASSERT_TRUE(RegGrabar(form, form.Rs()));
   EXPECT_EQ(Columna(fila, "Retencion"), "7");

@@ -19,7 +19,11 @@ enum class Salida { Salir, Esc, Cierre };
 void Salir(FormularioTrabajo& f, Salida s) {
   switch (s) {
     case Salida::Salir: f.LbOp_Click(0); break;
-    case Salida::Esc: QTest::keyClick(f.Cmp(3), Qt::Key_Escape); break;
+    // In a field without a list: there Esc would close the list first.
+    case Salida::Esc:
+      f.Cmp(5)->setFocus();
+      QTest::keyClick(f.Cmp(5), Qt::Key_Escape);
+      break;
     case Salida::Cierre: f.close(); break;
   }
 }

@@ -88,9 +88,9 @@ TEST_F(Pantalla, TheRegisterFormsOwnTabAndCaption) {
 }
 
 TEST_F(Pantalla, TheTaxpayerTitleWithoutNameData) {
-  EXPECT_EQ(TituloContribuyente(), "  000001 - GARCIA LOPEZ, ANA");
+  EXPECT_EQ(TituloContribuyente(&abierta), "  000001 - GARCIA LOPEZ, ANA");
   for (int i = 1; i <= 3; ++i) vex::Cmp(entrada, i)->clear();
-  EXPECT_EQ(TituloContribuyente(), "  000001");
+  EXPECT_EQ(TituloContribuyente(&abierta), "  000001");
 }
 
 TEST_F(Pantalla, TabsOfTheSectionsThatHoldRowsAreUnderlined) {

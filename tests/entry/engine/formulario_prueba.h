@@ -11,7 +11,9 @@
 #include <memory>
 #include <vector>
 
+#include "entry/engine/entrada_abierta.h"
 #include "entry/engine/formulario_mnt.h"
+#include "entry/engine/registro_mnt.h"
 #include "entry/engine/secciones.h"
 #include "platform/jet/dao.h"
 #include "tests/entry/engine/puerto_mnt_prueba.h"
@@ -22,6 +24,7 @@
 #include "tests/support/bases_programa.h"
 #include "tests/support/entorno.h"
 #include "tests/support/guion.h"
+#include "tests/support/usuario.h"
 
 namespace vex::prueba {
 
@@ -32,6 +35,14 @@ class FormularioTrabajo : public FormularioMnt {
                              const QString& tabla = QStringLiteral("Rendimientos Trabajo"))
       : FormularioMnt(puerto, nombre, tabla, QStringLiteral("Rendimientos del Trabajo")) {
     for (int i = 0; i <= 25; ++i) CrearCampo(i, QRect(10 + (i / 13) * 410, 76 + (i % 13) * 30, 180, 22));
+  }
+
+  // The form's own rules and derived columns, as a test gives them (none unless given).
+  QList<ReglaValidacion> reglas;
+  std::function<void(jet::Recordset&, PasosGrabar&)> derivados;
+  QList<ReglaValidacion> ReglasValidacion() const override { return reglas; }
+  void GrabarDerivados(jet::Recordset& rs, PasosGrabar& pasos) override {
+    if (derivados) derivados(rs, pasos);
   }
 };
 
@@ -72,13 +83,11 @@ class BaseFormulario : public ConEntorno {
                       "VALUES (?, 'GARCIA', 'LOPEZ', 'ANA', '01', 1)",
                       {kCodigo});
     RsContribuyentes.Requery();
-    entrada.setObjectName("EntradaDatos");
     const char* textos[] = {kCodigo, "GARCIA", "LOPEZ", "ANA"};
     for (int i = 0; i < 4; ++i) {
       auto* c = new QLineEdit(textos[i], &entrada);
       c->setObjectName("Cmp_" + QString::number(i));
     }
-    entrada.setProperty("HelpContextID", -1);
     // The program's result screen, which "Calcular" asks the register form's loop for.
     puerto.resultados = true;
     // Every tab leads to a form, as in the program.
@@ -140,6 +149,8 @@ class BaseFormulario : public ConEntorno {
   // The windows the forms are made with; a fixture of the sections gives its own forms first.
   PuertoMntPrueba puerto;
   QWidget entrada;
+  // The register form open on the forms' port, as its section loop keeps it.
+  EntradaAbierta abierta{puerto, entrada};
   std::unique_ptr<FormularioTrabajo> formulario;
 };
 

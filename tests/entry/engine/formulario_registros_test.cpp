@@ -119,12 +119,12 @@ TEST_F(Registros, TheFormsTagNamesTheRowToShowFirst) {
   Tres();
   {
     auto t = std::make_unique<FormularioTrabajo>(puerto);
-    t->FijarTag(QString::number(contadores[1]));
+    t->FijarContadorInicial(QString::number(contadores[1]));
     Abrir(std::move(t));
     EXPECT_EQ(Entidad(), "DOS");
   }
   auto t = std::make_unique<FormularioTrabajo>(puerto);
-  t->FijarTag("99999");
+  t->FijarContadorInicial("99999");
   Abrir(std::move(t));
   EXPECT_EQ(Entidad(), "UNO") << "a Contador that is gone shows the first row";
 }
@@ -199,7 +199,8 @@ TEST_F(Registros, LeavingAsksOnlyForAChangedRow) {
   {
     prueba::Guion g;
     g.Mensaje("¿ Grabar antes de Salir ?", rb::Cancelar);
-    QTest::keyClick(&Campo(1), Qt::Key_Escape);
+    Campo(5).setFocus();
+    QTest::keyClick(&Campo(5), Qt::Key_Escape);
   }
   EXPECT_FALSE(f.Descargado());
   {
@@ -229,8 +230,8 @@ TEST_F(Registros, SectionTabsSaveAndHandTheSectionToTheRegisterForm) {
   Campo(0).setText("SALTO");
   f.LbMnt_MouseDown(3, Qt::LeftButton);
   EXPECT_TRUE(f.Descargado());
-  EXPECT_EQ(SeccionPendiente(), 3);
-  EXPECT_EQ(entrada.property("Tag").toString(), "");
+  EXPECT_EQ(abierta.SeccionPendiente(), 3);
+  EXPECT_EQ(abierta.ContadorPendiente(), "");
   EXPECT_EQ(Columna(contadores[0], "EntidadPagadora"), "SALTO");
 }
 
@@ -259,8 +260,8 @@ TEST_F(Registros, SearchingThroughTheSearchWindow) {
   respuesta = "42";
   f.LbMnt_MouseDown(3, Qt::RightButton);
   EXPECT_TRUE(f.Descargado());
-  EXPECT_EQ(SeccionPendiente(), 3);
-  EXPECT_EQ(entrada.property("Tag").toString(), "42");
+  EXPECT_EQ(abierta.SeccionPendiente(), 3);
+  EXPECT_EQ(abierta.ContadorPendiente(), "42");
   EXPECT_EQ(Columna(contadores[2], "EntidadPagadora"), "SIN GRABAR");
   EXPECT_EQ(tipos, QStringList({"Trabajo", "Trabajo", "Mobiliario", "Mobiliario"}));
 }
@@ -328,7 +329,7 @@ TEST_F(Registros, FromTheResultScreenNoTabsCalculationOrPreview) {
   f.RegCalcular();
   f.IrASeccion(3, Qt::LeftButton);
   EXPECT_FALSE(f.Descargado());
-  EXPECT_EQ(SeccionPendiente(), -1);
+  EXPECT_EQ(abierta.SeccionPendiente(), -1);
 }
 
 TEST_F(Registros, VPreviaSavesAndOpensThePopupOfViews) {
@@ -376,7 +377,7 @@ TEST_F(Registros, CalcularSavesAndAsksForTheResultScreen) {
   FormularioTrabajo& f = Abrir();
   f.LbOp_Click(5);
   EXPECT_TRUE(f.Descargado());
-  EXPECT_EQ(SeccionPendiente(), 99);
+  EXPECT_EQ(abierta.SeccionPendiente(), 99);
 }
 
 // A program without the calculation (the earlier editions) has no result screen to open.
@@ -394,7 +395,7 @@ TEST_F(Registros, WithoutAResultScreenCalcularIsNotAvailable) {
   QTest::keyClick(&Campo(0), Qt::Key_K, Qt::ControlModifier);
   QTest::mouseClick(f.findChild<QWidget*>("LbOp_5"), Qt::LeftButton);
   EXPECT_FALSE(f.Descargado());
-  EXPECT_EQ(SeccionPendiente(), -1);
+  EXPECT_EQ(abierta.SeccionPendiente(), -1);
   EXPECT_TRUE(f.findChild<QWidget*>("LbOp_2")->isEnabled()) << "the other operations are there";
 }
 
@@ -411,7 +412,7 @@ TEST_F(Registros, ThePreviewHidesTheFormAndClosesItWhenASectionWasChosen) {
   f.OpVistaPrevia();
   EXPECT_EQ(f.pos(), sitio);
   EXPECT_FALSE(f.Descargado());
-  puerto.vistaPrevia = [&](const QString&, const QString&) { PedirSeccion(4, "7"); };
+  puerto.vistaPrevia = [&](const QString&, const QString&) { abierta.PedirSeccion(4, "7"); };
   f.OpVistaPrevia();
   EXPECT_TRUE(f.Descargado());
   EXPECT_EQ(vistas, QStringList{"1:000001"});

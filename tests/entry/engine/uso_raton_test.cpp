@@ -6,6 +6,7 @@
 #include <QKeySequence>
 #include <QListWidget>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
 
@@ -144,24 +145,53 @@ TEST_F(UsoRaton, ADragThatGivesTheFocusKeepsItsSelection) {
   EXPECT_EQ(ingresos.selectedText(), "");
 }
 
-// A list that opened by itself as its field was entered lies over the fields under it: a
-// click there goes to the field under the pointer, and no list's value changes.
-TEST_F(UsoRaton, AClickOnAFieldUnderAnOpenListReachesThatField) {
+// A click into the field that has the focus already, past its text: blanks, as a new row's text
+// fields hold, are replaced by what is typed; a text of the user's keeps the caret the click put.
+TEST_F(UsoRaton, AClickIntoAFocusedFieldOfBlanksLetsTheTypingReplaceThem) {
+  Fila("ACME", 0);
+  Abrir();
+  QLineEdit& nombre = Campo(0);
+  const struct {
+    const char* antes;
+    const char* tecleado;
+    const char* despues;
+  } casos[] = {{" ", "SOL", "SOL"}, {"   ", "SOL", "SOL"}, {"SO", "L", "SOL"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.antes);
+    FijarTexto(nombre, QString::fromUtf8(c.antes));
+    nombre.setFocus(Qt::TabFocusReason);
+    Eventos();
+    nombre.deselect();
+    nombre.setCursorPosition(0);
+    ASSERT_EQ(Enfocado(), &nombre);
+    Clic(nombre, QPoint(nombre.width() - 3, nombre.height() / 2));
+    QTest::keyClicks(&nombre, QString::fromUtf8(c.tecleado));
+    EXPECT_EQ(nombre.text().toStdString(), c.despues);
+  }
+}
+
+// However its list opened, a click on one of its items chooses that item, also where the item
+// is drawn over another field: the choice is stored and the cursor moves on.
+TEST_F(UsoRaton, AClickOnAnItemChoosesItHoweverTheListOpened) {
   const struct {
     const char* como;
-    int lista;   // the field whose list is open
-    int pulsado;  // the field clicked, under that list
+    int lista;    // the field whose list is open
+    int debajo;   // the field under the item clicked
     std::function<void()> abrir;
   } casos[] = {
-      {"the field given the focus", 1, 2, [&] { Campo(1).setFocus(); }},
-      {"a list field under the list", 1, 3, [&] { Campo(1).setFocus(); }},
-      {"entered with Enter", 4, 5,
+      {"Tab into the field", 1, 3,
+       [&] {
+         Campo(0).setFocus();
+         QTest::keyClick(&Campo(0), Qt::Key_Tab);
+       }},
+      {"the focus given", 1, 2, [&] { Campo(1).setFocus(); }},
+      {"Enter in the field before", 4, 5,
        [&] {
          Campo(3).setFocus();
          QTest::keyClick(&Campo(3), Qt::Key_Return);
          Eventos();
        }},
-      {"the next field's, after a choice in the list before", 4, 5,
+      {"a choice in the list before", 4, 5,
        [&] {
          Clic(Campo(3));
          ASSERT_TRUE(Lista().isVisible());
@@ -171,33 +201,78 @@ TEST_F(UsoRaton, AClickOnAFieldUnderAnOpenListReachesThatField) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.como);
-    const long fila = Fila("ACME", 0, "C-Cónyuge");
+    const long fila = Fila("ACME", 0, "D-Declarante");
     FormularioTrabajo& f = Abrir();
     c.abrir();
+    Eventos();
     QListWidget& ls = Lista();
     ASSERT_EQ(Enfocado(), &Campo(c.lista));
     ASSERT_TRUE(ls.isVisible());
     ASSERT_EQ(ls.property("Tag").toString(), QString::number(c.lista));
-    QLineEdit& pulsado = Campo(c.pulsado);
-    ASSERT_TRUE(ls.geometry().contains(ls.parentWidget()->mapFrom(&f, CentroEnVentana(pulsado))))
-        << "the list lies over the field";
-    const QString antes = Campo(c.lista).text();
-    const bool modificado = RegistroModificado(f);
-    Clic(pulsado);
-    EXPECT_EQ(Enfocado(), &pulsado);
-    EXPECT_EQ(Campo(c.lista).text(), antes) << "the list's field keeps its value";
-    EXPECT_EQ(RegistroModificado(f), modificado);
-    if (TagCampo(pulsado).startsWith('L')) {
-      ASSERT_TRUE(ls.isVisible()) << "the field clicked opens its own list";
-      EXPECT_EQ(ls.property("Tag").toString(), QString::number(c.pulsado));
-    } else {
-      EXPECT_FALSE(ls.isVisible());
-    }
-    EXPECT_EQ(pulsado.selectedText(), pulsado.text()) << "entered by a click, as any field";
+    const QString debajo = Campo(c.debajo).text();
+    const QPoint sobre = ls.viewport()->mapFrom(&f, CentroEnVentana(Campo(c.debajo)));
+    const QListWidgetItem* item = ls.itemAt(sobre);
+    ASSERT_NE(item, nullptr) << "an item lies over field " << c.debajo;
+    const QString elegido = item->text();
+    ASSERT_NE(elegido, Campo(c.lista).text());
+    Clic(*ls.viewport(), sobre);
+    EXPECT_EQ(Campo(c.lista).text(), elegido);
+    EXPECT_TRUE(RegistroModificado(f));
+    EXPECT_EQ(Enfocado(), &Campo(c.lista + 1)) << "chosen, on to the next field";
+    EXPECT_EQ(Campo(c.debajo).text(), debajo) << "the field under the item is left alone";
     ASSERT_TRUE(RegGrabar(f, f.Rs()));
-    EXPECT_EQ(Columna(fila, "Perceptor"), "C-Cónyuge");
+    const QString columna = DataFieldCampo(Campo(c.lista));
+    EXPECT_EQ(Columna(fila, columna), CodigoDeLista(TagCampo(Campo(c.lista)).mid(5), elegido));
     formulario.reset();
+    BDRenta.Execute("DELETE FROM [Rendimientos Trabajo]");
   }
+}
+
+// A field the open list does not cover takes the click; the list closes, its field unchanged.
+TEST_F(UsoRaton, AClickOnAFieldBesideAnOpenListReachesIt) {
+  const long fila = Fila("ACME", 0, "C-Cónyuge");
+  FormularioTrabajo& f = Abrir();
+  Campo(0).setFocus();
+  QTest::keyClick(&Campo(0), Qt::Key_Tab);
+  QListWidget& ls = Lista();
+  ASSERT_TRUE(ls.isVisible());
+  for (int i : {14, 6}) {
+    SCOPED_TRACE(i);
+    QLineEdit& otro = Campo(i);
+    ASSERT_FALSE(ls.geometry().intersects(otro.geometry())) << "beside or below the list";
+    Clic(otro);
+    EXPECT_EQ(Enfocado(), &otro);
+    EXPECT_FALSE(ls.isVisible());
+    EXPECT_EQ(otro.selectedText(), otro.text()) << "entered by a click, as any field";
+    Clic(Campo(1));
+    ASSERT_TRUE(ls.isVisible());
+  }
+  EXPECT_EQ(Campo(1).text(), "Cónyuge");
+  ASSERT_TRUE(RegGrabar(f, f.Rs()));
+  EXPECT_EQ(Columna(fila, "Perceptor"), "C-Cónyuge");
+}
+
+// The list closes at the first click of a double click on an item: the second one does not
+// reach the field that lay under it.
+TEST_F(UsoRaton, ADoubleClickOnAnItemChoosesItOnce) {
+  Fila("ACME", 0, "D-Declarante");
+  FormularioTrabajo& f = Abrir();
+  Campo(1).setFocus();
+  QListWidget& ls = Lista();
+  ASSERT_TRUE(ls.isVisible());
+  const QPoint sobre = CentroEnVentana(Campo(3));
+  const QListWidgetItem* item = ls.itemAt(ls.viewport()->mapFrom(&f, sobre));
+  ASSERT_NE(item, nullptr);
+  const QString elegido = item->text(), debajo = Campo(3).text();
+  QTest::mouseDClick(Ventana(), Qt::LeftButton, {}, sobre);
+  Eventos();
+  EXPECT_EQ(Campo(1).text(), elegido);
+  EXPECT_EQ(Enfocado(), &Campo(2));
+  EXPECT_EQ(Campo(3).text(), debajo);
+  // A click later than a double click's is a click of its own.
+  QTest::mouseClick(Ventana(), Qt::LeftButton, {}, sobre);
+  Eventos();
+  EXPECT_EQ(Enfocado(), &Campo(3));
 }
 
 // Asked for with a click on its field, the list takes a click on an item, wherever it lies.
@@ -267,6 +342,10 @@ TEST_F(UsoRaton, AListShowsItsItemsWhole) {
       {14, "LA1  ", situacion},                     // right half of the form
       {1, "LA1  ", "0900" + situacion.mid(4)},      // a fixed width, too narrow
       {1, "LA1  ", "****02No|No|Sí|Sí"},            // short items: as before
+      {1, "LA1  ", EspecificacionListaValores("Sexo", 2)},
+      {1, "LA1  ", EspecificacionListaValores("TributaPat", 4)},
+      {1, "LA1  ", EspecificacionListaValores("TipoIn", 15)},
+      {1, "LA1  ", EspecificacionListaValores("TipoIn", 5)},  // fewer rows than items
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.espec.left(8).toStdString() + " field " + std::to_string(c.campo));
@@ -285,8 +364,31 @@ TEST_F(UsoRaton, AListShowsItsItemsWhole) {
       }
     }
     EXPECT_GE(ls.viewport()->width(), mas) << "\"" << largo.toStdString() << "\" cut";
+    EXPECT_FALSE(ls.horizontalScrollBar()->isVisible());
+    // As many rows as it has, up to the specification's count, shown whole.
+    EXPECT_EQ(prueba::FilasVisibles(ls), std::min(c.espec.mid(4, 2).toInt(), ls.count()));
     EXPECT_TRUE(f.rect().contains(ls.geometry())) << "inside the form";
     EXPECT_GE(ls.width(), c.espec.startsWith('*') ? Campo(c.campo).width() + 2 : 60) << "never narrower than asked";
+  }
+}
+
+// A list never covers the help line and the bars under the fields: with no room below its
+// field it opens over it.
+TEST_F(UsoRaton, AListWithNoRoomBelowItsFieldOpensAboveIt) {
+  Fila("ACME");
+  FormularioTrabajo& f = Abrir();
+  const QWidget& ayuda = *f.findChild<QWidget*>("LbAyuda");
+  for (int campo : {1, 12}) {
+    SCOPED_TRACE(campo);
+    DefinirCampo(f, 0, campo, DataFieldCampo(Campo(campo)), "LA1  ", EspecificacionListaValores("Perceptor1", 4));
+    Campo(campo).setFocus();
+    QListWidget& ls = Lista();
+    ASSERT_TRUE(ls.isVisible());
+    EXPECT_EQ(prueba::FilasVisibles(ls), 4);
+    EXPECT_LE(ls.geometry().bottom(), ayuda.y()) << "above the help line";
+    EXPECT_FALSE(ls.geometry().intersects(Campo(campo).geometry())) << "its field stays in sight";
+    EXPECT_EQ(ls.y() > Campo(campo).y(), campo == 1) << "under its field where there is room";
+    Campo(0).setFocus();
   }
 }
 

@@ -16,8 +16,8 @@
 namespace vex {
 namespace {
 
-// A small rule table of the kind the forms register: two required fields, a date, and a rule
-// that ends the list.
+// A small rule list of the kind the forms carry: two required fields, a date, and a rule that
+// ends the list.
 QList<ReglaValidacion> ReglasDePrueba() {
   return {
       [](Validacion& v) {
@@ -50,20 +50,17 @@ class Validar : public prueba::ConEntorno {
     }
     Cmp(w, 1)->setText("García");
     Cmp(w, 3)->setText("Ana");
-    previas = RegistrarReglasValidacion(nombre, ReglasDePrueba());
-    nombre_ = nombre;
     w.show();
   }
-  ~Validar() override { RegistrarReglasValidacion(nombre_, previas); }
   QLineEdit& C(int i) { return *Cmp(w, i); }
+  // The rules run over the window.
+  bool Validado(int modo) { return RegValidar(w, modo, ReglasDePrueba()); }
   QWidget w;
-  QList<ReglaValidacion> previas;
-  QString nombre_;
   prueba::Guion guion;
 };
 
 TEST_F(Validar, PassingRecordAndFormsWithoutRules) {
-  EXPECT_TRUE(RegValidar(w, 0));
+  EXPECT_TRUE(Validado(0));
   QWidget otro;
   otro.setObjectName("BrwMnt");
   EXPECT_TRUE(RegValidar(otro, 0));
@@ -82,7 +79,7 @@ TEST_F(Validar, OneBoxWithEveryFindingInRuleOrder) {
       "=> Se ha de informar el nombre.\n"
       "=> El campo 'Col5' es una fecha incorrecta.\n"
       "=> El nùmero de meses no puede ser mayor de 12.\n");
-  EXPECT_FALSE(RegValidar(w, 0));
+  EXPECT_FALSE(Validado(0));
   EXPECT_EQ(guion.Vistas().at(0).titulo, "Validaciones");
   EXPECT_EQ(guion.Vistas().at(0).estilo, mb::OK | mb::Informacion);
   EXPECT_EQ(w.focusWidget(), &C(1));
@@ -97,7 +94,7 @@ TEST_F(Validar, DisabledFirstFieldKeepsTheFocusWhereItWas) {
   C(1).setEnabled(false);
   C(3).clear();
   guion.MensajeQueContiene("=> Se ha de informar el nombre.");
-  EXPECT_FALSE(RegValidar(w, 0));
+  EXPECT_FALSE(Validado(0));
   EXPECT_EQ(w.focusWidget(), &C(0));
 }
 
@@ -105,7 +102,7 @@ TEST_F(Validar, ARuleMayEndTheList) {
   C(6).setText("FIN");
   C(7).setText("20");
   guion.Mensaje("Verificar los siguientes datos:\n\n=> Fin de la lista.\n");
-  EXPECT_FALSE(RegValidar(w, 1));
+  EXPECT_FALSE(Validado(1));
   EXPECT_EQ(ColorFondoDe(C(6)), ColorTema5);  // that rule colours none
   EXPECT_EQ(ColorFondoDe(C(7)), ColorTema5);
 }
@@ -118,7 +115,7 @@ class ValidarRegistro : public Validar {
 TEST_F(ValidarRegistro, NoColoursOnTheRegisterForm) {
   C(3).clear();
   guion.MensajeQueContiene("el nombre");
-  EXPECT_FALSE(RegValidar(w, 0));
+  EXPECT_FALSE(Validado(0));
   EXPECT_EQ(ColorFondoDe(C(3)), ColorTema5);
   EXPECT_EQ(w.focusWidget(), &C(3));
 }

@@ -56,8 +56,10 @@ TEST_P(AyudaEntrada, TheHelpLineNamesTheFieldAndWhatItAccepts) {
   };
   const Caso casos[] = {
       {1, "Primer apellido\nTexto de hasta 20 caracteres."},
-      {55, "Sexo\nElija en la lista: Hombre, Mujer. Flecha abajo abre la lista e Intro toma la opción."},
-      {25, "Minusvalía psíquica\nElija en la lista: No, Sí. Flecha abajo abre la lista e Intro toma la opción."},
+      {55, "Sexo\nElija en la lista: Hombre, Mujer. Flecha abajo abre la lista, las flechas o la inicial eligen e "
+           "Intro toma la opción."},
+      {25, "Minusvalía psíquica\nElija en la lista: No, Sí. Flecha abajo abre la lista, las flechas o la inicial "
+           "eligen e Intro toma la opción."},
       {27, "Fecha nacimiento\nFecha: dd-mm-aaaa (puede teclearse sin guiones)."},
       {32, "Periodo impositivo\nDía y mes del ejercicio: dd-mm."},
       {21, "Discapacidad\nNúmero entero de hasta 2 cifras, sin decimales. F4 abre la calculadora."},
@@ -116,11 +118,12 @@ TEST_P(AyudaTrabajo, EveryFieldOfTheWorkIncomeFormHasItsHelpLine) {
   };
   const Caso casos[] = {
       {0, "Entidad pagadora\nTexto de hasta 40 caracteres."},
-      {1, "Perceptor\nElija en la lista: Declarante, Cónyuge, Hijo 1, Hijo 2. Flecha abajo abre la lista e Intro "
-          "toma la opción."},
+      {1, "Perceptor\nElija en la lista: Declarante, Cónyuge, Hijo 1, Hijo 2. Flecha abajo abre la lista, las "
+          "flechas o la inicial eligen e Intro toma la opción."},
       {5, "Retribuciones dinerarias\nImporte de hasta 11 cifras enteras y 2 decimales; «-» cambia el signo. F4 "
           "abre la calculadora."},
-      {19, "Calcular\nElija en la lista: No, Sí. Flecha abajo abre la lista e Intro toma la opción."},
+      {19, "Calcular\nElija en la lista: No, Sí. Flecha abajo abre la lista, las flechas o la inicial eligen e "
+           "Intro toma la opción."},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.campo);
@@ -143,7 +146,6 @@ INSTANTIATE_TEST_SUITE_P(ConYSinFichero, AyudaTrabajo, testing::Bool());
 // What 0 means in a percentage of participation, and why 100 is refused where the form's check
 // stops at 99,99; the check itself agrees with the help line.
 TEST_P(AyudaTrabajo, ThePercentageOfParticipationSaysWhat0And100Mean) {
-  RegistrarReglasDirecta();
   struct Caso {
     int seccion;
     const char* tabla;
@@ -178,7 +180,6 @@ TEST_P(AyudaTrabajo, ThePercentageOfParticipationSaysWhat0And100Mean) {
 // The withholding the taxpayer made on the premises' rent is the landlord's payment on account,
 // not his: the help says so where it is typed.
 TEST_P(AyudaTrabajo, TheRentWithholdingSaysWhoseItIs) {
-  RegistrarReglasDirecta();
   BDRenta.Execute("INSERT INTO [Actividades Directas] (Codigo) VALUES (?)", {kCodigo});
   FormularioMnt& f = AbrirSeccion(4);
   C(18).setFocus();

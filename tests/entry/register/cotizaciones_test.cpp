@@ -67,6 +67,8 @@ class BaseCotizaciones : public BaseMiembros {
   // The family form opens the register's contribution forms.
   PuertoMiembrosUF& Puerto() override { return registro; }
   PuertoMiembrosRegistro registro;
+  // What they open over: a form made with the port the register form is open on.
+  FormularioMnt familia{formularios, "Familia", "MiembrosUF", "Miembros"};
 
   // The taxpayer's Cotizaciones row, "<none>" without one.
   QString Fila(const QString& columna) {
@@ -117,7 +119,7 @@ using Cotizaciones_ = BaseCotizaciones;
 TEST_F(Cotizaciones_, AFirstOpeningMakesTheRowAndCancelKeepsIt) {
   ASSERT_EQ(Filas(), 0);
   {
-    Cotizaciones f(entrada);
+    Cotizaciones f(familia);
     Mostrar(f);
     EXPECT_EQ(f.windowTitle(), "Cotizaciones");
     EXPECT_EQ(En(f, 0).text(), "11111111H");
@@ -143,14 +145,14 @@ TEST_F(Cotizaciones_, AFirstOpeningMakesTheRowAndCancelKeepsIt) {
   EXPECT_EQ(Fila("NifConyuge"), "") << "no spouse";
 
   // A second opening finds it: no second row.
-  Cotizaciones f(entrada);
+  Cotizaciones f(familia);
   Mostrar(f);
   f.CmOp_Click(0);
   EXPECT_EQ(Filas(), 1);
 }
 
 TEST_F(Cotizaciones_, TheAnswersZeroAndLockTheAmountsAndBoxes) {
-  Cotizaciones f(entrada);
+  Cotizaciones f(familia);
   Mostrar(f);
   En(f, 1).setText("No");
   for (int i = 2; i <= 13; ++i) {
@@ -210,7 +212,7 @@ TEST_F(Cotizaciones_, TheStoredRowIsShownAndTheNifsFollowTheRegisterAndFamily) {
                 {"EjerActCompletosCon", "No"},
                 {"EjerActCon02", 1}});
   Miembro("Cónyuge", {{"Nif", "22222222J"}, {"Apellido1", "PEREZ"}, {"Apellido2", "RUIZ"}, {"Nombre", "JUAN"}});
-  Cotizaciones f(entrada);
+  Cotizaciones f(familia);
   Mostrar(f);
   EXPECT_EQ(En(f, 0).text(), "11111111H") << "the register's NIF, not the stored one";
   EXPECT_EQ(En(f, 14).text(), "22222222J");
@@ -235,7 +237,7 @@ TEST_F(Cotizaciones_, TheStoredRowIsShownAndTheNifsFollowTheRegisterAndFamily) {
 
 TEST_F(Cotizaciones_, WithoutASpouseHisHalfIsUnavailableAndHisNifEmpty) {
   FilaGuardada({{"NifConyuge", "88888888Y"}, {"EjerActCompletosCon", "No"}, {"EjerActCon02", 1}});
-  Cotizaciones f(entrada);
+  Cotizaciones f(familia);
   Mostrar(f);
   for (int i : {14, 15, 29, 31}) EXPECT_FALSE(En(f, i).isEnabled()) << i;
   for (int i : {14, 20, 27, 29, 31}) EXPECT_EQ(ColorFondoDe(En(f, i)), ColorGris) << i;
@@ -259,7 +261,7 @@ TEST_F(Cotizaciones_, WithoutASpouseHisHalfIsUnavailableAndHisNifEmpty) {
 }
 
 TEST_F(Cotizaciones_, ALockedRowIsReportedAndRetryStoresIt) {
-  Cotizaciones f(entrada);
+  Cotizaciones f(familia);
   Mostrar(f);
   En(f, 1).setText("No");
   En(f, 5).setText("70,00");
@@ -297,7 +299,7 @@ TEST_F(Cotizaciones_, ALockedRowIsReportedAndRetryStoresIt) {
 TEST_F(Cotizaciones_, TheDetailDialogsButtonOpensIt) {
   Guion g;
   g.Formulario("Cotizaciones", [](QDialog& d) { static_cast<Cotizaciones&>(d).CmOp_Click(0); });
-  registro.AbrirCotizaciones(entrada);
+  registro.AbrirCotizaciones(familia);
   EXPECT_FALSE(g.Pendiente());
   EXPECT_EQ(Filas(), 1);
 }

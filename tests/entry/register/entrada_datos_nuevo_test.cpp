@@ -168,6 +168,81 @@ TEST_F(Nuevo, AnExistingOrEmptyCodeCreatesNothingAndEscReturns) {
   EXPECT_TRUE(Campo(1).isEnabled());
 }
 
+// Waiting for the code every other field is disabled: leaving the code with Tab or a click on
+// another field takes it as Enter does, where a refused code keeps the user in it.
+TEST_F(Nuevo, TabOrAClickOutOfTheNewCodeTakesItAsEnterDoes) {
+  enum class Salida { Tab, ClicEnFecha, MayusTab };
+  const struct {
+    const char* como;
+    const char* codigo;
+    Salida salida;
+    const char* mensaje;  // the box it shows, if any
+    bool creado;
+    int foco;  // the field with the focus afterwards
+  } casos[] = {
+      {"Tab", "X1", Salida::Tab, nullptr, true, 1},
+      {"a click on the birth date", "X2", Salida::ClicEnFecha, nullptr, true, 27},
+      {"Shift+Tab", "X3", Salida::MayusTab, nullptr, false, 0},
+      {"Tab with a code that exists", "C0001", Salida::Tab, "El código ya existe.", false, 0},
+      {"a click with a code that exists", "C0001", Salida::ClicEnFecha, "El código ya existe.", false, 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.como);
+    EntradaDatos& f = Abrir();
+    f.LbOp_Click(3);
+    ASSERT_TRUE(f.EntrandoCodigo());
+    Teclear(Campo(0), c.codigo);
+    {
+      prueba::Guion guion;
+      if (c.mensaje) guion.Mensaje(c.mensaje);
+      switch (c.salida) {
+        case Salida::Tab: QTest::keyClick(&Campo(0), Qt::Key_Tab); break;
+        case Salida::MayusTab: QTest::keyClick(&Campo(0), Qt::Key_Backtab, Qt::ShiftModifier); break;
+        case Salida::ClicEnFecha: {
+          // Through the window, as a click reaches whatever lies under the pointer.
+          QLineEdit& fecha = Campo(27);
+          ASSERT_FALSE(fecha.isEnabled());
+          QTest::mouseClick(f.windowHandle(), Qt::LeftButton, {}, fecha.mapTo(&f, fecha.rect().center()));
+          break;
+        }
+      }
+      QCoreApplication::processEvents();
+      EXPECT_FALSE(guion.Pendiente());
+    }
+    EXPECT_EQ(f.EntrandoCodigo(), !c.creado);
+    EXPECT_EQ(Filas(BDGeneral, "Contribuyentes", c.codigo), c.creado || c.mensaje ? 1 : 0);
+    ASSERT_EQ(QApplication::focusWidget(), &Campo(c.foco));
+    if (c.creado) {
+      // The next keys go where the focus is, never over the code.
+      Teclear(Campo(c.foco), "15");
+      EXPECT_EQ(Campo(c.foco).text(), "15");
+      EXPECT_EQ(f.findChild<QLabel*>("LbCodigo")->text(), c.codigo);
+    } else {
+      EXPECT_EQ(Campo(0).text(), c.codigo) << "the code stays as typed";
+    }
+    formulario.reset();
+  }
+}
+
+// The tabs mark the sections that hold rows of the shown taxpayer; a code not yet created has
+// none.
+TEST_F(Nuevo, NuevoClearsTheMarksOfTheTabs) {
+  Fila("MiembrosUF", kA);
+  Fila("Rendimientos Trabajo", kA);
+  EntradaDatos& f = Abrir();
+  const auto marcadas = [&f] {
+    QList<int> m;
+    for (int i = 0; i <= 13; ++i)
+      if (const auto* lb = f.findChild<QLabel*>(QStringLiteral("LbMnt_%1").arg(i)); lb && lb->font().underline()) m << i;
+    return m;
+  };
+  ASSERT_EQ(marcadas(), (QList<int>{0, 1}));
+  f.LbOp_Click(3);
+  EXPECT_EQ(marcadas(), QList<int>{});
+  QTest::keyClick(&Campo(0), Qt::Key_Escape);
+  EXPECT_EQ(marcadas(), (QList<int>{0, 1})) << "back on the taxpayer shown before";
+}
+
 TEST_F(Nuevo, LeavingWhileACodeIsTypedChangesNoTaxpayer) {
   prueba::Guion guion;
   EntradaDatos& f = Abrir();

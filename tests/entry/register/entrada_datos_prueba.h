@@ -37,7 +37,6 @@ class BaseEntrada : public ConEntorno {
     Contribuyente(kB, "PEREZ", 0);
     Contribuyente(kC, "RUIZ", 1);
     RsContribuyentes.Requery();
-    RegistrarReglasEntradaDatos();
   }
   void TearDown() override {
     formulario.reset();

@@ -163,10 +163,32 @@ TEST_F(Registro, F4DialsTheTelephoneFieldOnlyWhenTheProgramHasADialer) {
   EXPECT_EQ(marcados, QStringList{" 91 555 12 34 "}) << "as the field holds it: the dialer cleans it";
 }
 
+// The applications that use the taxpayer, one check box each, stored by a save in Apl1 to Apl5
+// and shown back from the row.
+TEST_F(Registro, TheApplicationsCheckBoxesAreStoredAndShownBack) {
+  EntradaDatos& f = Abrir();
+  const auto casilla = [&f](int i) { return f.findChild<QCheckBox*>("ChInterviene_" + QString::number(i)); };
+  for (int i = 1; i <= 5; ++i) {
+    ASSERT_NE(casilla(i), nullptr) << i;
+    casilla(i)->setChecked(i == 4);
+  }
+  ASSERT_TRUE(RegGrabar(f, f.Rs()));
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(Columna(kA, "Apl" + QString::number(i)), i == 4 ? "1" : "0") << i;
+  casilla(4)->setChecked(false);
+  casilla(2)->setChecked(true);
+  RegMostrar(f, f.Rs());
+  EXPECT_TRUE(casilla(4)->isChecked());
+  EXPECT_FALSE(casilla(2)->isChecked());
+}
+
 TEST_F(Registro, TheLargeFamilyButtonNeedsACategory) {
   prueba::Guion guion;
   QStringList abiertos;
-  puerto.masDatos = [&](const QString& d, const QString& t) { abiertos << d + "/" + t; };
+  QWidget* sobre = nullptr;
+  puerto.masDatos = [&](QWidget& w, const QString& d, const QString& t) {
+    abiertos << d + "/" + t;
+    sobre = &w;
+  };
   EntradaDatos& f = Abrir();
   FijarTexto(Campo(61), "");
   guion.Mensaje("Para informar datos adicionales se ha de informar una categoría de Familia Numerosa.");
@@ -176,6 +198,7 @@ TEST_F(Registro, TheLargeFamilyButtonNeedsACategory) {
   f.ImSel_Click();
   f.ImSel2_Click();
   EXPECT_EQ(abiertos, QStringList({"MasDatosFamiliaNum/", "MasDatosGradoMinConyuge/Declarante"}));
+  EXPECT_EQ(sobre, &f) << "over the form itself";
   EXPECT_FALSE(guion.Pendiente());
 }
 

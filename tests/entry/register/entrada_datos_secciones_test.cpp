@@ -31,11 +31,11 @@ class Secciones : public BaseEntrada {
   std::function<void(QDialog&)> Abierto(const QString& contador, int siguiente = -1) {
     return [this, contador, siguiente](QDialog& d) {
       auto& f = static_cast<FormularioMnt&>(d);
-      vistos << f.objectName() + "/" + f.IndiceSeccion() + "/" + f.Desde() + "/" + f.Tag() + "/" +
+      vistos << f.objectName() + "/" + f.IndiceSeccion() + "/" + f.Desde() + "/" + f.ContadorInicial() + "/" +
                     f.CodigoContribuyente();
-      EXPECT_EQ(SeccionPendiente(), -1) << "the request is taken before the form opens";
+      EXPECT_EQ(SeccionPendiente(puerto.formularios), -1) << "the request is taken before the form opens";
       contadorVisto = contador;
-      if (siguiente != -1) PedirSeccion(siguiente, QString());
+      if (siguiente != -1) PedirSeccion(puerto.formularios, siguiente, QString());
     };
   }
   QStringList vistos;
@@ -62,7 +62,7 @@ TEST_F(Secciones, CalcularHandsTheCodeToTheResultScreenAndASectionItRequestsOpen
   QStringList resultados;
   puerto.precalculo = [&](const QString& codigo) {
     resultados << codigo;
-    if (resultados.size() == 1) PedirSeccion(2, "7");
+    if (resultados.size() == 1) PedirSeccion(puerto.formularios, 2, "7");
   };
   EntradaDatos& f = Abrir();
   guion.Formulario("Inmobiliario", Abierto({}, 99));
@@ -134,7 +134,7 @@ TEST_F(Secciones, ThePreviewAndTheGeneralViewHandTheirChoiceToTheLoop) {
   QStringList previas;
   puerto.formularios.vistaPrevia = [&](const QString& indice, const QString& codigo) {
     previas << indice + "/" + codigo;
-    PedirSeccion(3, "5");
+    PedirSeccion(puerto.formularios, 3, "5");
   };
   EntradaDatos& f = Abrir();
   guion.Formulario("Mobiliario", Abierto({}));
@@ -163,8 +163,12 @@ TEST_F(Secciones, ThePreviewAndTheGeneralViewHandTheirChoiceToTheLoop) {
 
 TEST_F(Secciones, CtrlLOpensTheFieldsPicker) {
   QStringList selectores;
-  puerto.selector = [&](const QString& s, const QString& a) { selectores << s + "/" + a; };
-  Abrir();
+  QWidget* sobre = nullptr;
+  puerto.selector = [&](QWidget& w, const QString& s, const QString& a) {
+    selectores << s + "/" + a;
+    sobre = &w;
+  };
+  EntradaDatos& f = Abrir();
   FijarTexto(Campo(13), "MADRID");
   for (int i : {6, 16, 29, 13, 46}) {
     Campo(i).setFocus();
@@ -172,6 +176,7 @@ TEST_F(Secciones, CtrlLOpensTheFieldsPicker) {
   }
   EXPECT_EQ(selectores, QStringList({"TipoDeVia/D", "TipoADMON/D", "TipoAUTONOMIA/D", "TipoMUNI/MADRID"}))
       << "the country has its button only";
+  EXPECT_EQ(sobre, &f) << "over the form itself";
 }
 
 class Imprimir : public BaseEntrada {};
@@ -226,11 +231,9 @@ TEST_F(Imprimir, TheCivilStatusMustAgreeWithTheSpouseMember) {
 // state into the form's field as the declaration files do: the form shows the stored state
 // again, and a save keeps it.
 TEST_F(Secciones, TheStateTheDeclarationFilesStoreOutlivesTheNextSave) {
-  puerto.imprimir = [](const QString& codigo) {
+  puerto.imprimir = [this](const QString& codigo) {
     BDGeneral.Execute("UPDATE Contribuyentes SET EstadoDeclaracionIRPF = '2-Listada' WHERE Codigo = ?", {codigo});
-    OrigenImpresion = "E";
-    MarcarFormularioListado();
-    OrigenImpresion.clear();
+    MarcarFormularioListado(puerto.formularios.Entrada());
   };
   BDGeneral.Execute("UPDATE Contribuyentes SET EstadoDeclaracionIRPF = '0-Sin Listar' WHERE Codigo = ?", {kA});
   prueba::Guion guion;
@@ -278,12 +281,12 @@ TEST_F(Secciones, CalcularOfASectionFormNeedsTheResultScreen) {
         EXPECT_EQ(w->toolTip() == "Función no disponible en esta versión.", !conResultados) << c;
       }
       if (conResultados) {
-        PedirSeccion(99, QString());  // what its Calcular leaves
+        PedirSeccion(puerto.formularios, 99, QString());  // what its Calcular leaves
       } else {
         m.TeclasRapidas(Qt::Key_K, Qt::ControlModifier);
         m.LbOp_Click(5);
         EXPECT_FALSE(m.Descargado()) << "nothing closes it with no result";
-        EXPECT_EQ(SeccionPendiente(), -1);
+        EXPECT_EQ(SeccionPendiente(puerto.formularios), -1);
       }
     });
     f.LbMnt_MouseDown(3, Qt::LeftButton);

@@ -50,7 +50,7 @@ TEST_F(Dialogos, ASpouseDisabilityAboveTheLimitUnlessTheDeductionIsNotApplied) {
   Guion g;
   g.Formulario("MasDatosGradoMinConyuge", [this](QDialog& d) {
     Activar(d);
-    EXPECT_EQ(static_cast<MasDatosGradoMinConyuge&>(d).Tag(), "Otros");
+    EXPECT_EQ(static_cast<MasDatosGradoMinConyuge&>(d).Origen(), "Otros");
     EXPECT_EQ(En(d, 0).text(), "01-01-2022");
     EXPECT_EQ(En(d, 4).text(), "100,00");
     EXPECT_EQ(En(d, 6).text(), "Sí") << "a new member applies it";
@@ -156,10 +156,10 @@ TEST_F(Dialogos, ListFieldsAndTheCalculatorInADialog) {
     EXPECT_TRUE(lista->isVisible()) << "a list field shows its list";
     EXPECT_EQ(lista->currentItem()->text(), "Sí");
     EXPECT_EQ(d.findChild<QWidget*>("ShCmp")->geometry(), En(d, 6).geometry().adjusted(-1, -1, 1, 1));
-    Tecla(En(d, 6), Qt::Key_Down);
-    EXPECT_EQ(QApplication::focusWidget(), lista) << "Down moves into the shown list";
-    lista->setCurrentRow(0);
-    Tecla(*lista, Qt::Key_Return, "\r");
+    Tecla(En(d, 6), Qt::Key_Up);
+    EXPECT_EQ(lista->currentRow(), 0) << "Up moves in the shown list";
+    EXPECT_EQ(QApplication::focusWidget(), &En(d, 6));
+    Tecla(En(d, 6), Qt::Key_Return, "\r");
     EXPECT_EQ(En(d, 6).text(), "No");
     // F4 on an amount allows a negative result; on a month it does not.
     En(d, 4).setFocus();
@@ -379,8 +379,8 @@ TEST_F(Dialogos, TheRegisterFormsDetailButtonsOpenTheirDialogs) {
     Pulsar(d, 2);  // Cotizaciones ...
     Pulsar(d, 0);  // Cancelar
   });
-  registro.MasDatos("MasDatosFamiliaNum", {});
-  registro.MasDatos("MasDatosGradoMinConyuge", "Declarante");
+  registro.MasDatos(entrada, "MasDatosFamiliaNum", {});
+  registro.MasDatos(entrada, "MasDatosGradoMinConyuge", "Declarante");
   EXPECT_FALSE(g.Pendiente());
   EXPECT_EQ(abiertos, QStringList({"MasDatosFamiliaNum", "MasDatosGradoMinConyuge"}));
   EXPECT_EQ(cotizaciones, abiertos) << "their contributions button reaches the family form's windows";

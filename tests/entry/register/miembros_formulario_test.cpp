@@ -71,6 +71,24 @@ TEST_F(Miembros, WhoAppliesTheMaternityDeductionOfAChild) {
   EXPECT_FALSE(Campo(52).isEnabled());
 }
 
+// A new member's sex is the user's to choose: nothing of the member before, no guess.
+TEST_F(Miembros, ANewMemberHasNoSexUntilChosen) {
+  for (const char* antes : {"M-Mujer", "H-Hombre"}) {
+    SCOPED_TRACE(antes);
+    BDRenta.Execute("DELETE FROM MiembrosUF");
+    Miembro("Cónyuge", {{"Sexo", QString(antes)}});
+    MiembrosUF& f = Abrir();
+    ASSERT_EQ(Campo(35).text(), QString(antes).mid(2));
+    f.LbOp_Click(3);
+    EXPECT_EQ(Campo(4).text(), "Hijo/a");
+    EXPECT_EQ(Campo(35).text(), "");
+    jet::Recordset rs = BDRenta.OpenRecordset("SELECT Sexo FROM MiembrosUF WHERE Parentesco = 'Hijo/a'", jet::dbOpenSnapshot);
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.Field(0).Texto().trimmed(), "");
+    formulario.reset();
+  }
+}
+
 TEST_F(Miembros, TheRelationshipDecidesTheChildsDeductionFields) {
   const long hijo = Miembro("Hijo/a", {{"AnticipoMaternidad", 300.0},
                                        {"MesesMaternidad", 3},
@@ -127,6 +145,21 @@ TEST_F(Miembros, ShowingARowWritesTheStoredValuesAfterTheRules) {
   EXPECT_TRUE(Campo(47).isEnabled());
   EXPECT_TRUE(Campo(34).isEnabled());
   (void)hijo;
+}
+
+// The members come in the order they were entered (the year transfer keeps it), not in the
+// order of a NIF: a child without one does not come before the spouse.
+TEST_F(Miembros, TheMembersComeInTheOrderTheyWereEntered) {
+  Miembro("Cónyuge", {{"Nif", QString("99999999R")}});
+  Miembro("Hijo/a", {{"Nif", jet::Valor()}, {"Nombre", QString("PABLO")}});
+  Miembro("Hijo/a", {{"Nif", QString("00000023T")}, {"Nombre", QString("LUCIA")}});
+  Abrir();
+  QStringList vistos;
+  for (int k = 0; k < 3; ++k) {
+    vistos << Campo(4).text() + " " + Campo(3).text();
+    formulario->LbMov_Click(3);
+  }
+  EXPECT_EQ(vistos, QStringList({"Cónyuge CÓNYUGE", "Hijo/a PABLO", "Hijo/a LUCIA"}));
 }
 
 TEST_F(Miembros, TheNurseryDeductionOfAChildUnderFive) {

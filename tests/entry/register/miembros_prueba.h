@@ -1,6 +1,7 @@
 #pragma once
 // The family-member form over databases made from the edition's templates, opened directly
-// under a stand-in register form "EntradaDatos" that carries the fields the form reads of it:
+// under a stand-in register form, open on the forms' port, that carries the fields the form
+// reads of it:
 // the code and names (0 to 3), the community (29), the civil status (30) and the sex (55).
 #include <QApplication>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <optional>
 
 #include "entry/engine/campos.h"
+#include "entry/engine/entrada_abierta.h"
 #include "entry/engine/estado_mnt.h"
 #include "entry/engine/secciones.h"
 #include "entry/register/entrada_datos.h"
@@ -77,7 +79,6 @@ class BaseMiembros : public ConEntorno {
                       "VALUES (?, 'GARCIA', 'LOPEZ', 'ANA', '01', 1)",
                       {kCodigo});
     RsContribuyentes.Requery();
-    entrada.setObjectName("EntradaDatos");
     const std::map<int, QString> textos = {{0, kCodigo}, {1, "GARCIA"},  {2, "LOPEZ"},
                                            {3, "ANA"},   {29, "01"},     {30, "Casado"},
                                            {55, "Mujer"}};
@@ -85,8 +86,6 @@ class BaseMiembros : public ConEntorno {
       auto* c = new QLineEdit(t, &entrada);
       c->setObjectName("Cmp_" + QString::number(i));
     }
-    entrada.setProperty("HelpContextID", -1);
-    RegistrarReglasMiembrosUF();
   }
   // The windows the form is made with: the test's fake unless a fixture hands the real ones.
   virtual PuertoMiembrosUF& Puerto() { return falso; }
@@ -125,7 +124,7 @@ class BaseMiembros : public ConEntorno {
   // Loads, shows and activates the form on the row of that Contador (0: the first).
   MiembrosUF& Abrir(long contador = 0) {
     formulario = std::make_unique<MiembrosUF>(Puerto(), formularios);
-    if (contador) formulario->FijarTag(QString::number(contador));
+    if (contador) formulario->FijarContadorInicial(QString::number(contador));
     formulario->Cargar();
     formulario->show();
     QApplication::setActiveWindow(formulario.get());
@@ -151,6 +150,7 @@ class BaseMiembros : public ConEntorno {
   PuertoMntPrueba formularios;
   jet::Workspace ws;
   QWidget entrada;
+  EntradaAbierta abierta{formularios, entrada};
   std::unique_ptr<MiembrosUF> formulario;
 };
 

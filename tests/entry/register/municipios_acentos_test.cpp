@@ -17,7 +17,9 @@ class BuscarMunicipio : public prueba::BaseEntrada {
   void SetUp() override {
     BaseEntrada::SetUp();
     // The taxpayer form's pickers, as the register's port of that form opens them.
-    puerto.selector = [](const QString& selector, const QString& argumento) { SelectorEntradaDatos(selector, argumento); };
+    puerto.selector = [](QWidget& f, const QString& selector, const QString& argumento) {
+      SelectorEntradaDatos(f, selector, argumento);
+    };
     for (const char* f : {"MUNICIPIOS.TAB", "PROVINCIAS.TAB"})
       ASSERT_TRUE(QFile::copy(QStringLiteral(VEX_BUILD_DIR "/2023/") + f, entorno.Edicion() + f)) << f;
   }

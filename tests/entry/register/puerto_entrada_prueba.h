@@ -21,8 +21,8 @@ class PuertoEntradaPrueba : public PuertoEntradaDatos {
   std::function<void(const QString& codigo)> resumenDatos;
   std::function<void(QWidget& formulario, const QString& codigo)> exportarCodigo;
   std::function<bool(const QString& codigo, QString& nota)> notas;
-  std::function<void(const QString& selector, const QString& argumento)> selector;
-  std::function<void(const QString& dialogo, const QString& tag)> masDatos;
+  std::function<void(QWidget& formulario, const QString& selector, const QString& argumento)> selector;
+  std::function<void(QWidget& formulario, const QString& dialogo, const QString& tag)> masDatos;
   std::function<std::optional<bool>(QString& declarante, QString& conyuge, bool conConyuge)> refBorrador;
   std::function<void()> datosFiscales;
   std::function<void(const QString& numero)> marcarTelefono;
@@ -51,11 +51,11 @@ class PuertoEntradaPrueba : public PuertoEntradaDatos {
   bool NotasDisponible() const override { return bool(notas); }
   bool Notas(const QString& codigo, QString& nota) override { return notas && notas(codigo, nota); }
   bool SelectorDisponible() const override { return bool(selector); }
-  void Selector(const QString& nombre, const QString& argumento) override {
-    if (selector) selector(nombre, argumento);
+  void Selector(QWidget& formulario, const QString& nombre, const QString& argumento) override {
+    if (selector) selector(formulario, nombre, argumento);
   }
-  void MasDatos(const QString& dialogo, const QString& tag) override {
-    if (masDatos) masDatos(dialogo, tag);
+  void MasDatos(QWidget& formulario, const QString& dialogo, const QString& tag) override {
+    if (masDatos) masDatos(formulario, dialogo, tag);
   }
   bool RefBorradorDisponible() const override { return bool(refBorrador); }
   std::optional<bool> RefBorrador(QString& declarante, QString& conyuge, bool conConyuge) override {

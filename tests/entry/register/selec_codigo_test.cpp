@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 
@@ -119,17 +120,19 @@ TEST_F(Selector, TheHolderPickerAnswersCodeAndHolderAndKeepsTheLastCode) {
   EXPECT_EQ(d.CmOp(0)->text(), "&Salir");
   EXPECT_EQ(d.Cmp(0)->text(), "B2");
   EXPECT_EQ(d.Cmp(1)->text(), "Declarante");
-  // The holder's list drops under its field; Enter there chooses and the focus goes back.
+  // The holder's list drops under its field; the arrows choose in it and Enter takes the line.
   d.Cmp(1)->setFocus();
   ASSERT_TRUE(d.LsCmp()->isVisible());
   QStringList lineas;
   for (int i = 0; i < d.LsCmp()->count(); ++i) lineas << d.LsCmp()->item(i)->text();
   EXPECT_EQ(lineas, (QStringList{"Declarante", "Cónyuge", "Hijo 1", "Hijo 2"}));
   QTest::keyClick(d.Cmp(1), Qt::Key_Down);
-  EXPECT_TRUE(d.LsCmp()->hasFocus());
-  d.LsCmp()->setCurrentRow(3);
-  QTest::keyClick(d.LsCmp(), Qt::Key_Return);
+  EXPECT_EQ(d.LsCmp()->currentRow(), 1) << "the first Down moves";
+  QTest::keyClick(d.Cmp(1), Qt::Key_End);
+  EXPECT_TRUE(d.Cmp(1)->hasFocus());
+  QTest::keyClick(d.Cmp(1), Qt::Key_Return);
   EXPECT_EQ(d.Cmp(1)->text(), "Hijo 2");
+  EXPECT_FALSE(d.LsCmp()->isVisible());
   QTest::keyClicks(d.Cmp(1), "x");
   EXPECT_EQ(d.Cmp(1)->text(), "Hijo 2") << "a list field takes no typing";
   guion.Mensaje("Verificar los siguientes datos:\n\n- Se ha de informar un código.\n");
@@ -169,7 +172,7 @@ TEST_F(Selector, TheTaxpayerFormsCodeSearchShowsTheChosenTaxpayer) {
   puerto.selecUnCodigo = [] { return ElegirUnCodigo(); };
   Recientes({"C3        APELLIDOC3 LOPEZ, CARMEN"});
   prueba::Guion guion;
-  Abrir();
+  EntradaDatos& f = Abrir();
   ASSERT_EQ(Mostrado(), "A1");
   guion.Formulario("SelecUnCodigo", [](QDialog& d) {
     auto& s = static_cast<SelecUnCodigo&>(d);
@@ -188,7 +191,9 @@ TEST_F(Selector, TheTaxpayerFormsCodeSearchShowsTheChosenTaxpayer) {
   MenuConIconos::Acciones acciones;
   acciones.buscarUnCodigo = BuscarCodigoEntradaAbierta;
   m.FijarAcciones(acciones);
-  PrepararMenuVista("EntradaDatos", "C3");
+  // Opened from the form's views picture, as the user opens it.
+  f.ImVista_Click();
+  m.MnuOjo()->hide();
   ASSERT_TRUE(m.MnOp(70)->isEnabled());
   m.MnOp_Click(70);
   EXPECT_EQ(Mostrado(), "C3");

@@ -48,7 +48,9 @@ class Selectores : public prueba::BaseEntrada {
   void SetUp() override {
     BaseEntrada::SetUp();
     // The taxpayer form's pickers, as the register's port of that form opens them.
-    puerto.selector = [](const QString& selector, const QString& argumento) { SelectorEntradaDatos(selector, argumento); };
+    puerto.selector = [](QWidget& f, const QString& selector, const QString& argumento) {
+      SelectorEntradaDatos(f, selector, argumento);
+    };
     for (const char* f : {"PROVINCIAS.TAB"})
       ASSERT_TRUE(QFile::copy(QStringLiteral(VEX_BUILD_DIR "/2023/") + f, entorno.Edicion() + f));
     Tabla(entorno, "MUNICIPIOS.TAB",
@@ -397,7 +399,7 @@ TEST_F(SelectoresMiembros, StreetTypeAndMunicipality) {
   prueba::Guion guion;
   guion.Formulario("TipoDeVia", [](QDialog& d) {
     SelectorLista& s = Selector(d);
-    EXPECT_EQ(s.Tag(), "UF");
+    EXPECT_EQ(s.Modo(), "UF");
     s.Cmp()->setText("PLAZA");
     QTest::keyClick(s.Cmp(), Qt::Key_Return);
     QTest::keyClick(s.List1(), Qt::Key_Return);

@@ -72,8 +72,6 @@ class Toma : public BaseEntrada {
  protected:
   void SetUp() override {
     BaseEntrada::SetUp();
-    RegistrarReglasMiembrosUF();
-    RegistrarReglasSecciones();
     // The program's forms: the family form and the thirteen section forms.
     puerto.formularios.secciones[0] = [this](PuertoMnt& p) { return std::make_unique<MiembrosUF>(sinVentanas, p); };
     for (int i = 1; i <= 13; ++i)

@@ -181,7 +181,7 @@ TEST_F(Vista, F4OnACountOpensThatSectionsRecordAndTheLoopOpensItsForm) {
   });
   guion.Formulario("Trabajo", [&](QDialog& d) {
     auto& t = static_cast<FormularioMnt&>(d);
-    abiertos << t.IndiceSeccion() + "/" + t.Tag() + "/" + t.CodigoContribuyente();
+    abiertos << t.IndiceSeccion() + "/" + t.ContadorInicial() + "/" + t.CodigoContribuyente();
   });
   f.ImVistaGen_Click();
   EXPECT_EQ(filasRejilla, (QStringList{"PRIMERA", "SEGUNDA"}));

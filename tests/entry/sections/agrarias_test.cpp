@@ -18,10 +18,6 @@ using Columnas = std::vector<std::pair<QString, jet::Valor>>;
 
 class AgrariasPrueba : public prueba::BaseSeccion {
  protected:
-  void SetUp() override {
-    BaseSeccion::SetUp();
-    RegistrarReglasAgrarias();
-  }
   FormularioMnt& ConFila(const Columnas& columnas = {}) {
     BDRenta.Execute("DELETE FROM [Actividades Agrarias]");
     jet::Recordset rs = BDRenta.OpenRecordset("Actividades Agrarias", jet::dbOpenTable);

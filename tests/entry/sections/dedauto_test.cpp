@@ -28,7 +28,6 @@ class Autonomicas : public prueba::BaseSeccion {
  protected:
   void SetUp() override {
     BaseSeccion::SetUp();
-    RegistrarReglasDeducciones();
     comunidad = new QLineEdit("12", &entrada);
     comunidad->setObjectName("Cmp_29");
   }
@@ -250,15 +249,16 @@ TEST_F(Autonomicas, TheFrameFieldsEnterWithoutTheFocusFrame) {
   ASSERT_TRUE(lista.isVisible());
   EXPECT_EQ(lista.parentWidget(), &f) << "the list stays on the form";
   const QPoint en = C(87).mapTo(&f, QPoint(0, 0));
-  EXPECT_EQ(lista.geometry(), QRect(en.x(), en.y() + C(87).height() + 1, C(87).width() + 1, 2 * 13 + 2));
+  EXPECT_EQ(lista.geometry().topLeft(), QPoint(en.x(), en.y() + C(87).height() + 1));
+  EXPECT_EQ(lista.width(), C(87).width() + 1);
+  EXPECT_EQ(prueba::FilasVisibles(lista), 2);
   EXPECT_EQ(lista.count(), 2);
   EXPECT_EQ(lista.currentItem()->text(), "Sí");
   EXPECT_EQ(lista.property("Tag").toString(), "87");
-  // Down into the list, up to "No" (the list's first item), Enter writes it.
-  QTest::keyClick(&C(87), Qt::Key_Down);
-  ASSERT_EQ(QApplication::focusWidget(), &lista);
-  QTest::keyClick(&lista, Qt::Key_Up);
-  QTest::keyClick(&lista, Qt::Key_Return);
+  // Up to "No" (the list's first item), Enter writes it.
+  QTest::keyClick(&C(87), Qt::Key_Up);
+  ASSERT_EQ(QApplication::focusWidget(), &C(87));
+  QTest::keyClick(&C(87), Qt::Key_Return);
   EXPECT_EQ(C(87).text(), "No");
   EXPECT_TRUE(RegistroModificado(f));
   // An amount field: edit format, no list.
@@ -299,7 +299,7 @@ TEST_F(Autonomicas, AListNearTheRightEdgeOpensLeftwards) {
     ASSERT_TRUE(lista.isVisible());
     EXPECT_EQ(lista.x(), c.izquierda);
     EXPECT_EQ(lista.width(), c.ancho);
-    EXPECT_EQ(lista.height(), 2 * 13 + 2);
+    EXPECT_EQ(prueba::FilasVisibles(lista), 2);
     EXPECT_EQ(lista.count(), 2);
     EXPECT_EQ(lista.item(1)->text(), "b");
   }

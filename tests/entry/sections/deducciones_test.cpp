@@ -26,7 +26,6 @@ class Deducciones : public prueba::BaseSeccion {
  protected:
   void SetUp() override {
     BaseSeccion::SetUp();
-    RegistrarReglasDeducciones();
     comunidad = new QLineEdit("01", &entrada);
     comunidad->setObjectName("Cmp_29");
   }
@@ -355,7 +354,8 @@ TEST_F(Deducciones, AHomeBoughtAfter2012GivesANoticeAndPasses) {
   EXPECT_EQ(rs.Field("FechaCompra").Texto(), "15/03/2014");
 }
 
-// The regional rules read the fields by index, whichever community's frame holds them.
+// The regional rules read the fields by index, whichever community's frame holds them: run over
+// bare fields.
 TEST_F(Deducciones, TheChecksOfTheRegionalRows) {
   const QString kAlquiler = "Debe informar el NIF si ha informado importe por arrendamiento de vivienda habitual. ";
   const QString kInicio = "Para la ded. por inicio de actividad debe estar informado un perceptor.";
@@ -391,7 +391,7 @@ TEST_F(Deducciones, TheChecksOfTheRegionalRows) {
     QApplication::setActiveWindow(&f);
     prueba::Guion g;
     if (!c.hallazgos.isEmpty()) g.Mensaje("Verificar los siguientes datos:\n\n=> " + c.hallazgos.join("\n=> ") + "\n");
-    EXPECT_EQ(RegValidar(f, 0), c.hallazgos.isEmpty());
+    EXPECT_EQ(RegValidar(f, 0, ReglasDedAuto()), c.hallazgos.isEmpty());
     EXPECT_FALSE(g.Pendiente());
     if (!c.hallazgos.isEmpty()) {
       EXPECT_EQ(QApplication::focusWidget(), Cmp(f, c.foco));

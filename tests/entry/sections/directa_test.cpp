@@ -19,10 +19,6 @@ namespace {
 
 class DirectaPrueba : public prueba::BaseSeccion {
  protected:
-  void SetUp() override {
-    BaseSeccion::SetUp();
-    RegistrarReglasDirecta();
-  }
   void TearDown() override {
     puerto.selector = nullptr;
     BaseSeccion::TearDown();

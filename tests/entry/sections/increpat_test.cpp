@@ -20,10 +20,6 @@ const QString kVerificar = "Verificar los siguientes datos:\n\n";
 
 class IncrePatPrueba : public prueba::BaseSeccion {
  protected:
-  void SetUp() override {
-    BaseSeccion::SetUp();
-    RegistrarReglasIncrePat();
-  }
   IncrePat& ConFila(const std::vector<std::pair<QString, QString>>& columnas = {}) {
     jet::Recordset rs = BDRenta.OpenRecordset("Ganancias Patrimoniales", jet::dbOpenTable);
     rs.AddNew();

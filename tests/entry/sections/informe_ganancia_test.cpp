@@ -97,10 +97,6 @@ TEST(PlantillasInformeGanancia, EachTemplateIsOneDocumentWithItsPlaceholders) {
 
 class InformeGananciaPrueba : public prueba::BaseSeccion {
  protected:
-  void SetUp() override {
-    BaseSeccion::SetUp();
-    RegistrarReglasIncrePat();
-  }
   // The edition's template of that name, as the build laid it out.
   static void ConPlantilla(const QString& nombre) {
     ASSERT_TRUE(QFile::copy(VEX_BUILD_DIR "/2023/" + nombre, CarpetaEdicion() + nombre)) << nombre.toStdString();

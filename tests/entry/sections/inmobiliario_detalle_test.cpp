@@ -45,7 +45,6 @@ class DetalleInmuebles : public prueba::BaseSeccion {
   };
   void SetUp() override {
     BaseSeccion::SetUp();
-    RegistrarReglasInmobiliario();
     adicionesInmobiliario = &adiciones;
   }
   void TearDown() override {
@@ -545,12 +544,13 @@ TEST_F(DetalleInmuebles, ChoosingAMixedAcquisitionLeavesOnlyTheSpecialDepreciati
     EXPECT_EQ(d.Cmp(4)->text(), "0") << "a negative building value";
     EXPECT_EQ(d.Cmp(1)->text(), "01-01-2000");
     auto* ls = d.findChild<QListWidget*>("LsCmp");
+    // The kind typed by its initial and taken with Enter.
     const auto elegir = [&](const char* texto) {
       d.Cmp(0)->setFocus();
       ASSERT_TRUE(ls->isVisible());
-      ls->setCurrentRow(IndiceEnLista(*ls, QString::fromUtf8(texto)));
-      ls->setFocus();
-      QTest::keyClick(ls, Qt::Key_Return);
+      QTest::keyClicks(d.Cmp(0), QString::fromUtf8(texto).left(1));
+      ASSERT_EQ(ls->currentItem()->text(), QString::fromUtf8(texto));
+      QTest::keyClick(d.Cmp(0), Qt::Key_Return);
       QCoreApplication::processEvents();
     };
     Escribir(d, {{11, "9"}, {10, "7"}});
@@ -558,7 +558,8 @@ TEST_F(DetalleInmuebles, ChoosingAMixedAcquisitionLeavesOnlyTheSpecialDepreciati
     EXPECT_EQ(d.Cmp(0)->text(), "Ambas");
     for (int i = 1; i <= 8; ++i) EXPECT_FALSE(d.Cmp(i)->isEnabled()) << i;
     EXPECT_EQ(d.Cmp(1)->text(), "");
-    for (int i = 6; i <= 9; ++i) EXPECT_EQ(d.Cmp(i)->text(), "0") << i;
+    // Enter then works the block out as on any field of it.
+    for (int i = 6; i <= 9; ++i) EXPECT_EQ(NumeroTecleado(d.Cmp(i)->text()), Currency()) << i;
     EXPECT_EQ(NumeroTecleado(d.Cmp(11)->text()), Currency(4)) << "the form's special depreciation again";
     EXPECT_EQ(NumeroTecleado(d.Cmp(24)->text()), Currency(3));
     EXPECT_EQ(NumeroTecleado(d.Cmp(10)->text()), Currency()) << "no normal depreciation";

@@ -105,7 +105,6 @@ class FormularioInmuebles : public prueba::BaseSeccion {
   };
   void SetUp() override {
     BaseSeccion::SetUp();
-    RegistrarReglasInmobiliario();
     adicionesInmobiliario = &adiciones;
     puerto.secciones[2] = [this](PuertoMnt& p) { return std::make_unique<InmobiliarioAbierto>(p, &adiciones, detalle); };
   }
@@ -145,6 +144,46 @@ TEST_F(FormularioInmuebles, EveryFieldOfTheCatalogueBoundAndNoOther) {
   for (int i : {0, 3, 18, 22, 33, 46, 61, 140})
     EXPECT_TRUE(f.rect().contains(C(i).geometry())) << i << " " << C(i).geometry().x() << "," << C(i).geometry().y() << " " << C(i).geometry().width() << "x" << C(i).geometry().height() << " in " << f.width() << "x" << f.height();
   for (int i : {62, 73, 102, 135, 200}) EXPECT_FALSE(C(i).isVisibleTo(&f)) << i;
+}
+
+// What a save derives of the row: which value its calculation uses, and the repair total into
+// its detail.
+TEST_F(FormularioInmuebles, TheColumnsASaveDerives) {
+  const struct {
+    const char* adquisicion;
+    const char* comprobado;
+    const char* catastral;
+    const char* tipo;
+    const char* reparacion;
+    const char* primera;
+    const char* utilizado;
+    const char* primeraDespues;
+  } casos[] = {
+      {"100", "100", "50", "VH-Vivienda habitual", "0", "0", "V", "0"},
+      {"200", "100", "50", "VH-Vivienda habitual", "0", "0", "P", "0"},
+      {"100", "300", "50", "VH-Vivienda habitual", "0", "0", "A", "0"},
+      {"100", "300", "500", "VH-Vivienda habitual", "0", "0", "V", "0"},
+      {"900", "300", "50", "SO-Solar o finca en construcción", "300", "0", "C", "300"},
+      {"0", "0", "0", "VH-Vivienda habitual", "300", "25", "V", "25"},
+      {"0", "0", "0", "  ", "-5", "0", "V", "0"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE((c.adquisicion + QString("/") + c.comprobado + "/" + c.catastral + " " + c.tipo).toStdString());
+    BDRenta.Execute("DELETE * FROM [Capital Inmobiliario]");
+    BDRenta.Execute(
+        "INSERT INTO [Capital Inmobiliario] (Codigo, ValorAdquisicion, ValorComprobado, ValorCatastral, TipoInmueble, "
+        "GastosReparacion, GastosReparacionImporte1) VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {kCodigo, c.adquisicion, c.comprobado, c.catastral, c.tipo, c.reparacion, c.primera});
+    auto& f = static_cast<Inmobiliario&>(AbrirSeccion(2));
+    PasosGrabar pasos({});
+    f.Rs().Edit();
+    f.GrabarDerivados(f.Rs(), pasos);
+    f.Rs().Update();
+    jet::Recordset rs = BDRenta.OpenRecordset("Capital Inmobiliario", jet::dbOpenTable);
+    EXPECT_EQ(rs.Field("ValorUtilizado").Texto(), c.utilizado);
+    EXPECT_EQ(rs.Field("GastosReparacionImporte1").Texto(), c.primeraDespues);
+    seccion.reset();
+  }
 }
 
 TEST_F(FormularioInmuebles, TheCovidExpensesOfAnEditionThatHasThem) {

@@ -53,7 +53,7 @@ TEST_F(Marco, NoToTheQuestionLeavesNothingAndNoRequest) {
     EXPECT_EQ(f.windowTitle(), "Rendimientos del Trabajo - Registros (0)");
   }
   EXPECT_EQ(Filas(), 0);
-  EXPECT_EQ(SeccionPendiente(), -1) << "back on the register form";
+  EXPECT_EQ(abierta.SeccionPendiente(), -1) << "back on the register form";
 }
 
 TEST_F(Marco, EscOnAnEditedRowAsksWhetherToSave) {
@@ -65,13 +65,17 @@ TEST_F(Marco, EscOnAnEditedRowAsksWhetherToSave) {
     QTest::keyClick(&C(0), Qt::Key_Tab);
     ASSERT_EQ(Enfocado(), &C(1));
     {
+      // The first Esc closes the list the field opened, and nothing more.
       prueba::Guion g;
+      QTest::keyClick(Enfocado(), Qt::Key_Escape);
+      ASSERT_FALSE(f.Descargado());
+      ASSERT_EQ(Enfocado(), &C(1));
       g.Mensaje("¿ Grabar antes de Salir ?", respuesta);
       QTest::keyClick(Enfocado(), Qt::Key_Escape);
     }
     EXPECT_EQ(f.Descargado(), respuesta == rb::Si);
     EXPECT_EQ(Columna(fila, "EntidadPagadora"), respuesta == rb::Si ? "DOS" : "UNO");
-    EXPECT_EQ(SeccionPendiente(), -1);
+    EXPECT_EQ(abierta.SeccionPendiente(), -1);
   }
 }
 
@@ -82,7 +86,7 @@ TEST_F(Marco, WaysOutAndTheRequestTheyLeave) {
     FormularioMnt& f = AbrirSeccion(1);
     Pulsar("LbOp_0");
     EXPECT_TRUE(f.Descargado()) << "SALIR on a clean row";
-    EXPECT_EQ(SeccionPendiente(), -1);
+    EXPECT_EQ(abierta.SeccionPendiente(), -1);
   }
   {
     FormularioMnt& f = AbrirSeccion(1);
@@ -90,7 +94,7 @@ TEST_F(Marco, WaysOutAndTheRequestTheyLeave) {
     C(5).setText("20");
     Pulsar("LbOp_5");
     EXPECT_TRUE(f.Descargado()) << "Calcular";
-    EXPECT_EQ(SeccionPendiente(), 99);
+    EXPECT_EQ(abierta.SeccionPendiente(), 99);
     EXPECT_EQ(Columna(fila, "Ingresos"), "20") << "saved first";
   }
   FormularioMnt& f = AbrirSeccion(1);
@@ -101,14 +105,14 @@ TEST_F(Marco, WaysOutAndTheRequestTheyLeave) {
   QTest::mousePress(&Control("LbMnt_7"), Qt::LeftButton);
   EXPECT_TRUE(f.Descargado());
   EXPECT_FALSE(f.isVisible());
-  EXPECT_EQ(SeccionPendiente(), 7);
-  EXPECT_EQ(entrada.property("Tag").toString(), "") << "the first row of that section";
+  EXPECT_EQ(abierta.SeccionPendiente(), 7);
+  EXPECT_EQ(abierta.ContadorPendiente(), "") << "the first row of that section";
   EXPECT_EQ(Columna(fila, "Ingresos"), "30");
 
   // The loop then opens the requested section.
   prueba::Guion g;
   g.Mensaje(kNoExisten, rb::No);
-  FormularioMnt& otra = AbrirSeccion(SeccionPendiente(), entrada.property("Tag").toString());
+  FormularioMnt& otra = AbrirSeccion(abierta.SeccionPendiente(), abierta.ContadorPendiente());
   EXPECT_EQ(otra.objectName(), "TransFis");
   EXPECT_EQ(otra.windowTitle(), "Imputaciones A.T.E y U.T.E. - Registros (0)");
 }
@@ -125,7 +129,7 @@ TEST_F(Marco, ARowThatFailsItsChecksKeepsTheFormOnATabClick) {
     QTest::mousePress(&Control("LbMnt_9"), Qt::LeftButton);
   }
   EXPECT_FALSE(f.Descargado());
-  EXPECT_EQ(SeccionPendiente(), -1);
+  EXPECT_EQ(abierta.SeccionPendiente(), -1);
   EXPECT_EQ(Enfocado(), &C(0));
   EXPECT_EQ(Columna(fila, "EntidadPagadora"), "ACME") << "nothing stored";
   {
@@ -156,10 +160,10 @@ TEST_F(Marco, BuscarAndARightClickOnATabGoThroughTheSearchWindow) {
   respuesta = QString::number(reduccion);
   QTest::mousePress(&Control("LbMnt_9"), Qt::RightButton);
   EXPECT_TRUE(f.Descargado());
-  EXPECT_EQ(SeccionPendiente(), 9);
+  EXPECT_EQ(abierta.SeccionPendiente(), 9);
   EXPECT_EQ(tipos, QStringList({"Trabajo", "Reducciones", "Reducciones"}));
 
-  FormularioMnt& otra = AbrirSeccion(SeccionPendiente(), entrada.property("Tag").toString());
+  FormularioMnt& otra = AbrirSeccion(abierta.SeccionPendiente(), abierta.ContadorPendiente());
   EXPECT_EQ(otra.objectName(), "Reducciones");
   EXPECT_EQ(C(0).text(), "PLAN") << "on the chosen row";
 }
@@ -208,7 +212,7 @@ TEST_F(Marco, FromTheResultScreenNoTabsCalculationOrPreview) {
   EXPECT_FALSE(f.Descargado());
   EXPECT_FALSE(MenuIconos().MnuOjo()->isVisible());
   EXPECT_FALSE(vista);
-  EXPECT_EQ(SeccionPendiente(), -1);
+  EXPECT_EQ(abierta.SeccionPendiente(), -1);
   puerto.vistaPrevia = nullptr;
 }
 

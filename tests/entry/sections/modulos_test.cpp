@@ -28,10 +28,6 @@ const LeyEntradaModulos& L() { return LeyDeEjercicio(EdicionActual().ejercicio)-
 
 class ModulosPrueba : public prueba::BaseSeccion {
  protected:
-  void SetUp() override {
-    BaseSeccion::SetUp();
-    RegistrarReglasModulos();
-  }
   // The form on one row of the table with these columns (none: asked to create one).
   FormularioMnt& ConFila(const Columnas& columnas, bool fila = true) {
     BDRenta.Execute("DELETE FROM [Actividades Estimacion Objetiva]");

@@ -18,10 +18,6 @@ namespace {
 
 class Patrimonio : public prueba::BaseSeccion {
  protected:
-  void SetUp() override {
-    BaseSeccion::SetUp();
-    RegistrarReglasPatrimonio();
-  }
   void TearDown() override {
     puerto.selector = nullptr;
     BaseSeccion::TearDown();

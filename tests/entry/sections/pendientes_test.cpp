@@ -8,6 +8,7 @@
 #include "entry/engine/campos.h"
 #include "entry/engine/estado_mnt.h"
 #include "entry/engine/listas.h"
+#include "entry/engine/registro_mnt.h"
 #include "entry/engine/validacion.h"
 #include "entry/sections/intereses_demora.h"
 #include "entry/sections/pendientes.h"
@@ -21,10 +22,6 @@ namespace {
 
 class PendientesPrueba : public prueba::BaseSeccion {
  protected:
-  void SetUp() override {
-    BaseSeccion::SetUp();
-    RegistrarReglasPendientes();
-  }
   FormularioMnt& ConFila(const std::vector<std::pair<QString, QString>>& columnas = {}) {
     jet::Recordset rs = BDRenta.OpenRecordset("Importes Pendientes", jet::dbOpenTable);
     rs.AddNew();
@@ -62,6 +59,26 @@ TEST_F(PendientesPrueba, TheReasonsAreStoredAndShownBack) {
   ConFila({{"ComplementariaC109", "Sí"}});
   EXPECT_TRUE(Motivo(2).isChecked());
   EXPECT_FALSE(Motivo(0).isChecked());
+}
+
+// The reasons for a supplementary return, one check box each, stored as "Sí" or "No" by a save
+// and shown back from the row.
+TEST_F(PendientesPrueba, TheReasonsASaveStores) {
+  FormularioMnt& f = ConFila();
+  Motivo(3).setChecked(true);
+  Motivo(16).setChecked(true);
+  PasosGrabar pasos({});
+  f.Rs().Edit();
+  f.GrabarDerivados(f.Rs(), pasos);
+  f.Rs().Update();
+  jet::Recordset rs = BDRenta.OpenRecordset("Importes Pendientes", jet::dbOpenTable);
+  for (int i = 0; i <= 15; ++i)
+    EXPECT_EQ(rs.Field("ComplementariaC" + QString::number(107 + i)).Texto(), i == 3 ? "Sí" : "No") << i;
+  EXPECT_EQ(rs.Field("IComplementariaPatrimonio").Texto(), "Sí");
+  Motivo(3).setChecked(false);
+  RegMostrar(f, f.Rs());
+  EXPECT_TRUE(Motivo(3).isChecked()) << "shown back from the row";
+  EXPECT_FALSE(Motivo(4).isChecked());
 }
 
 TEST_F(PendientesPrueba, TheDialogCopiesItsAmountsInAndBack) {

@@ -22,7 +22,6 @@ namespace vex::prueba {
 
 class BaseSeccion : public BaseFormulario {
  protected:
-  static void SetUpTestSuite() { RegistrarReglasSeccionesSimples(); }
   void SetUp() override {
     BaseFormulario::SetUp();
     // The sections' own forms, as the program makes them; the property form with the fixture's
@@ -44,11 +43,11 @@ class BaseSeccion : public BaseFormulario {
 
   // What the loop does: takes the request off the register form, then opens the form.
   FormularioMnt& AbrirSeccion(int indice, const QString& tag = {}, const QString& desde = "ED") {
-    PedirSeccion(-1, QString());
+    abierta.PedirSeccion(-1, QString());
     seccion = puerto.FormularioSeccion(indice);
     EXPECT_NE(seccion, nullptr) << indice;
     seccion->FijarIndiceSeccion(QString::number(indice));
-    seccion->FijarTag(tag);
+    seccion->FijarContadorInicial(tag);
     seccion->FijarDesde(desde);
     seccion->show();
     QApplication::setActiveWindow(seccion.get());

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <QThread>
@@ -142,6 +144,58 @@ TEST_F(Modal, AFormLeftFromItsLoopGivesItsResult) {
     EXPECT_TRUE(enBucle);
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(QThread::currentThread()->loopLevel(), 0);
+  }
+}
+
+// A box or a form the user leaves gives the window that opened it back its activation, so the
+// field the opener then focuses gets its focus-in (the data-entry forms frame it and show its
+// help there) and not only the keys: whether or not the window system activates it by itself.
+TEST_F(Modal, TheOpenerIsActiveAgainOnceABoxOrAFormIsLeft) {
+  const struct {
+    const char* como;
+    std::function<void(QWidget&)> abrir;
+  } casos[] = {
+      {"message box",
+       [](QWidget&) {
+         QTimer::singleShot(0, [] {
+           if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
+         });
+         MsgBox(QStringLiteral("Verificar los siguientes datos:"), mb::OK | mb::Informacion, QStringLiteral("Validaciones"));
+       }},
+      {"modal form",
+       [](QWidget& ventana) {
+         QDialog f(&ventana);
+         QTimer::singleShot(0, &f, [&f] { f.accept(); });
+         MostrarModal(f);
+       }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.como);
+    QDialog ventana;
+    auto* a = new QLineEdit(&ventana);
+    auto* b = new QLineEdit(&ventana);
+    b->move(0, 40);
+    int entradas = 0;
+    struct Contador : QObject {
+      int& n;
+      explicit Contador(int& n) : n(n) {}
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) ++n;
+        return false;
+      }
+    } contador(entradas);
+    b->installEventFilter(&contador);
+    ventana.setModal(true);  // as the data-entry forms run
+    ventana.show();
+    ventana.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    a->setFocus();
+    c.abrir(ventana);
+    b->setFocus();
+    QTest::qWait(20);
+    EXPECT_EQ(QApplication::activeWindow(), &ventana);
+    EXPECT_EQ(QApplication::focusWidget(), b);
+    EXPECT_EQ(entradas, 1) << "the field got the keys but no focus-in";
   }
 }
 

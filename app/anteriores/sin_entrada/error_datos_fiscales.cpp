@@ -1,4 +1,4 @@
-#include "app/anteriores/error_datos_fiscales.h"
+#include "app/anteriores/sin_entrada/error_datos_fiscales.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "app/anteriores/euro.h"
+#include "app/anteriores/sin_entrada/euro.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "app/anteriores/accesorio_unico.h"
+#include "app/anteriores/sin_entrada/accesorio_unico.h"
 
 #include <QLineEdit>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "app/anteriores/buscar_java.h"
+#include "app/anteriores/sin_entrada/buscar_java.h"
 
 #include <QDir>
 #include <QFileDialog>

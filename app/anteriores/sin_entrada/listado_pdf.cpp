@@ -1,4 +1,4 @@
-#include "app/anteriores/listado_pdf.h"
+#include "app/anteriores/sin_entrada/listado_pdf.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,7 +6,7 @@
 #include <QStandardPaths>
 #include <exception>
 
-#include "app/anteriores/buscar_java.h"
+#include "app/anteriores/sin_entrada/buscar_java.h"
 #include "editions/edicion.h"
 #include "platform/base/ansi.h"
 #include "platform/base/error.h"
@@ -122,9 +122,8 @@ QStringList ListarPapelBlanco(const ListadoPdf& listado) {
       const QString informe = Incidencias(ultimoError, QStringLiteral("LA RENTA"));
       if (informe.isEmpty() || !FicheroAccesible(informe)) continue;
       PunteroNormal();
-      PresentaInf visor;
-      visor.Tag = QStringLiteral("INCIDENCIAS MODULO DE IMPRESION DEL CODIGO : ") + listado.codigos.value(i);
-      visor.IndiceSeccion = informe;
+      PresentaInf visor(QStringLiteral("INCIDENCIAS MODULO DE IMPRESION DEL CODIGO : ") + listado.codigos.value(i),
+                        informe);
       MostrarModal(visor);
       PunteroEspera();
     }

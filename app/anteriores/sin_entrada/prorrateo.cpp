@@ -1,4 +1,4 @@
-#include "app/anteriores/prorrateo.h"
+#include "app/anteriores/sin_entrada/prorrateo.h"
 
 #include <QDate>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "app/anteriores/listado_matricial.h"
+#include "app/anteriores/sin_entrada/listado_matricial.h"
 
 #include <exception>
 
