@@ -6,6 +6,7 @@
 
 #include "calc/core/estado_calculo.h"
 #include "calc/core/fila.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 #include "platform/base/texto_es.h"
 
@@ -72,13 +73,13 @@ ResultadoAmortizacion AmortizacionPropiedad(const DatosAmortizacion& d, double t
 void AmortizacionInmueble(EstadoCalculo& e, const FilaDatos& fila, int columna, double proporcion) {
   auto C = [&](int casilla) -> Currency& { return e.Casillas(casilla, columna); };
   DatosAmortizacion d;
-  d.dias = int(EscalarDecimal(C(2388).ADouble(), 0, Redondeo::MitadAPar));
-  d.catastral = C(2389);
-  d.construccion = C(2390);
-  d.adquisicion = C(2392);
-  d.gastos = C(2393);
-  d.mejorasAnteriores = C(2394);
-  d.mejorasEjercicio = C(2395);
+  d.dias = int(EscalarDecimal(C(casilla::INM_AMORT_DIAS).ADouble(), 0, Redondeo::MitadAPar));
+  d.catastral = C(casilla::INM_AMORT_CATASTRAL);
+  d.construccion = C(casilla::INM_AMORT_CATASTRAL_CONSTRUCCION);
+  d.adquisicion = C(casilla::INM_AMORT_ADQUISICION);
+  d.gastos = C(casilla::INM_AMORT_GASTOS);
+  d.mejorasAnteriores = C(casilla::INM_AMORT_MEJORAS_ANTERIORES);
+  d.mejorasEjercicio = C(casilla::INM_AMORT_MEJORAS_EJERCICIO);
   // A second improvement is read only behind a first one, as only then it counts.
   for (int n = 1; n <= 2; ++n) {
     MejoraFechada& m = d.mejoras[n - 1];
@@ -87,8 +88,8 @@ void AmortizacionInmueble(EstadoCalculo& e, const FilaDatos& fila, int columna, 
     if (!m.fecha) break;
   }
   const ResultadoAmortizacion r = AmortizacionPropiedad(d, e.Ley().amortizacion.tipo, e.Ejercicio, proporcion);
-  C(2396) = r.base;
-  C(2397) = r.Total();
+  C(casilla::INM_AMORT_BASE) = r.base;
+  C(casilla::INM_AMORTIZACION) = r.Total();
 }
 
 }  // namespace vex

@@ -7,6 +7,7 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/core/hojas.h"
 #include "calc/core/pendientes.h"
+#include "editions/casillas.h"
 #include "platform/base/error.h"
 
 namespace vex {
@@ -19,15 +20,26 @@ struct CasillasHueco {
   int sinNif;
   int contador;
 };
-constexpr CasillasHueco kHuecos[] = {{1098, 491}, {551, 550}, {670, 669}, {763, 762}};
+constexpr CasillasHueco kHuecos[] = {{casilla::E2019_SIN_NIF_PROGENITOR_1, casilla::E2019_CONTADOR_PROGENITOR_1},
+                                     {casilla::E2019_SIN_NIF_PROGENITOR_2, casilla::E2019_CONTADOR_PROGENITOR_2},
+                                     {casilla::E2019_SIN_NIF_PROGENITOR_3, casilla::E2019_CONTADOR_PROGENITOR_3},
+                                     {casilla::E2019_SIN_NIF_PROGENITOR_4, casilla::E2019_CONTADOR_PROGENITOR_4}};
 
 // The descendants' places of a column and the box of each that takes the other parent's slot.
 struct Lugar {
   int lugar;
   int casilla;
 };
-constexpr Lugar kLugares[] = {{141, 1868},  {142, 1869},  {143, 1865},  {144, 1873},  {145, 1758},
-                              {1385, 1759}, {1386, 1604}, {1387, 1600}, {1388, 1610}, {1389, 1611}};
+constexpr Lugar kLugares[] = {{casilla::HUECO_DESCENDIENTE_1, casilla::E2019_HUECO_DESCENDIENTE_1},
+                              {casilla::HUECO_DESCENDIENTE_2, casilla::E2019_HUECO_DESCENDIENTE_2},
+                              {casilla::HUECO_DESCENDIENTE_3, casilla::E2019_HUECO_DESCENDIENTE_3},
+                              {casilla::HUECO_DESCENDIENTE_4, casilla::E2019_HUECO_DESCENDIENTE_4},
+                              {casilla::HUECO_DESCENDIENTE_5, casilla::E2019_HUECO_DESCENDIENTE_5},
+                              {casilla::HUECO_DESCENDIENTE_6, casilla::E2019_HUECO_DESCENDIENTE_6},
+                              {casilla::HUECO_DESCENDIENTE_7, casilla::E2019_HUECO_DESCENDIENTE_7},
+                              {casilla::HUECO_DESCENDIENTE_8, casilla::E2019_HUECO_DESCENDIENTE_8},
+                              {casilla::HUECO_DESCENDIENTE_9, casilla::E2019_HUECO_DESCENDIENTE_9},
+                              {casilla::HUECO_DESCENDIENTE_10, casilla::E2019_HUECO_DESCENDIENTE_10}};
 
 constexpr int kT = Casillas::kColumnaTrabajo;
 
@@ -37,7 +49,11 @@ struct AnexoAnio {
   int pendiente, aplicado, resto;
 };
 constexpr AnexoAnio kAnexo[EstadoCalculo::kListasPendientes] = {
-    {2184, 2185, 0}, {2186, 2187, 2188}, {2189, 2190, 2191}, {2192, 2193, 2194}, {2195, 2196, 2197}};
+    {casilla::ANEXO_PLA_ANIO1_PENDIENTE, casilla::ANEXO_PLA_ANIO1_APLICADO, 0},
+    {casilla::ANEXO_PLA_ANIO2_PENDIENTE, casilla::ANEXO_PLA_ANIO2_APLICADO, casilla::ANEXO_PLA_ANIO2_RESTO},
+    {casilla::ANEXO_PLA_ANIO3_PENDIENTE, casilla::ANEXO_PLA_ANIO3_APLICADO, casilla::ANEXO_PLA_ANIO3_RESTO},
+    {casilla::ANEXO_PLA_ANIO4_PENDIENTE, casilla::ANEXO_PLA_ANIO4_APLICADO, casilla::ANEXO_PLA_ANIO4_RESTO},
+    {casilla::ANEXO_PLA_ANIO5_PENDIENTE, casilla::ANEXO_PLA_ANIO5_APLICADO, casilla::ANEXO_PLA_ANIO5_RESTO}};
 
 // Each entry of the column in the list, up to the first without a kind.
 template <class F>
@@ -54,8 +70,8 @@ struct Grupo {
 
 void GrabarHojaColumna(Calculo& c, int columna, const QString& clave, const QString& modo, int desde, int hasta) {
   Casillas& k = c.e.Casillas;
-  k(1, kT) = desde;
-  k(2, kT) = hasta;
+  k(casilla::HOJA_DESDE, kT) = desde;
+  k(casilla::HOJA_HASTA, kT) = hasta;
   if (HojaDeColumnaSeGraba(c.e, columna, modo)) GrabarHojaAuxiliar(c, columna, clave, QStringLiteral("N"));
 }
 
@@ -86,9 +102,9 @@ void CalculoPlanesPLA(Calculo& c, int columna, int perceptor, int g, Currency& h
   const bool fy2019 = e.Ejercicio <= 2019;
   const QString codigo = e.Perceptores(perceptor, columna);
   int destino = columna;
-  const Currency anexo = k(2183, columna);
+  const Currency anexo = k(casilla::ANEXO_PLA_CODIGO, columna);
   if (!anexo.EsCero() && (fy2019 || anexo != k(g - 5, columna))) {
-    k(2182, columna) = 1;
+    k(casilla::ANEXO_PLA_MARCA, columna) = 1;
     destino = kT;
   }
   for (int i = 0; i < EstadoCalculo::kListasPendientes; ++i) {
@@ -97,7 +113,7 @@ void CalculoPlanesPLA(Calculo& c, int columna, int perceptor, int g, Currency& h
       if (r.Miembro != codigo || r.Clase != QLatin1String("PLA")) return;
       // Applied by an earlier call already.
       if (!fy2019 && k(a.pendiente, destino) == r.ImporteOrigen) return;
-      k(2183, destino) = k(g - 5, columna);
+      k(casilla::ANEXO_PLA_CODIGO, destino) = k(g - 5, columna);
       k(a.pendiente, destino) = r.ImporteOrigen;
       if (holgura < r.ImporteOrigen) {
         k(a.aplicado, destino) = holgura;
@@ -110,33 +126,61 @@ void CalculoPlanesPLA(Calculo& c, int columna, int perceptor, int g, Currency& h
     });
   }
   if (k(g + 1, columna) > Currency()) {
-    k(2183, destino) = k(g - 5, columna);
-    k(2198, destino) = k(g + 1, columna);
+    k(casilla::ANEXO_PLA_CODIGO, destino) = k(g - 5, columna);
+    k(casilla::ANEXO_PLA_EXCESO, destino) = k(g + 1, columna);
   }
-  if (k(2182, columna) != Currency(1)) return;
-  k(1200, columna) = fy2019 ? 42 : 175;
-  k(1201, columna) = fy2019 ? 38 : 175;
-  GrabarHojaColumna(c, columna, clave, modo, 2183, fy2019 ? 2198 : 2199);
-  k.PonerACero(2183, 2199, kT);
-  k(1200, columna) = 0;
+  if (k(casilla::ANEXO_PLA_MARCA, columna) != Currency(1)) return;
+  k(casilla::HOJA_CLASE, columna) = fy2019 ? 42 : 175;
+  k(casilla::HOJA_CAMPO1, columna) = fy2019 ? 38 : 175;
+  GrabarHojaColumna(c, columna, clave, modo, casilla::ANEXO_PLA_CODIGO,
+                    fy2019 ? casilla::ANEXO_PLA_EXCESO : casilla::ANEXO_PLS_MARCA);
+  k.PonerACero(casilla::ANEXO_PLA_CODIGO, casilla::ANEXO_PLS_MARCA, kT);
+  k(casilla::HOJA_CLASE, columna) = 0;
 }
 
 void TrasladarGruposCasillas(Calculo& c, int columna, const QString& modo, const QString& clave) {
-  static const Grupo kGrupos[] = {{613, {{613, 618, 604}, {612, 612, 603}}, 786, 61, 61, 603, 609},
-                                  {1214, {{1214, 1219, 1513}}, 787, 26, 19, 1513, 1518},
-                                  {1636, {{1636, 1639, 1630}}, 788, 27, 19, 1630, 1633},
-                                  {1321, {{1321, 1323, 757}}, 790, 29, 19, 757, 759}};
+  static const Grupo kGrupos[] = {
+      {casilla::ANTERIOR_PLANES,
+       {{casilla::ANTERIOR_PLANES, casilla::ANTERIOR_PLANES_618, casilla::MARCA_ANEXO_PLANES},
+        {casilla::ANTERIOR_PLANES_612, casilla::ANTERIOR_PLANES_612, casilla::PLANES_PENSIONES_PROPIOS}},
+       casilla::ANTERIOR_MARCA_PLANES,
+       61,
+       61,
+       casilla::PLANES_PENSIONES_PROPIOS,
+       casilla::RED_PLANES_APLICADA},
+      {casilla::PLANES_DISCAPACITADO_2_CODIGO,
+       {{casilla::PLANES_DISCAPACITADO_2_CODIGO, casilla::PLANES_DISCAPACITADO_2_APORTACION,
+         casilla::PLANES_DISCAPACITADO_1_CODIGO}},
+       casilla::ANTERIOR_MARCA_1214,
+       26,
+       19,
+       casilla::PLANES_DISCAPACITADO_1_CODIGO,
+       casilla::PLANES_DISCAPACITADO_1_FIN},
+      {casilla::PLANES_CONYUGE_2_CODIGO,
+       {{casilla::PLANES_CONYUGE_2_CODIGO, casilla::PLANES_CONYUGE_2_FIN, casilla::PLANES_CONYUGE_CODIGO}},
+       casilla::ANTERIOR_MARCA_1636,
+       27,
+       19,
+       casilla::PLANES_CONYUGE_CODIGO,
+       casilla::PLANES_CONYUGE_FIN},
+      {casilla::PLANES_ANEXO_2,
+       {{casilla::PLANES_ANEXO_2, casilla::PLANES_ANEXO_2_FIN, casilla::ANTERIOR_PLANES_CODIGO}},
+       casilla::ANTERIOR_MARCA_1321,
+       29,
+       19,
+       casilla::ANTERIOR_PLANES_CODIGO,
+       casilla::ANTERIOR_PLANES_759}};
   Casillas& k = c.e.Casillas;
   for (const Grupo& g : kGrupos) {
     if (k(g.prueba, columna) <= Currency()) continue;
     for (const auto& [desde, hasta, a] : g.copias)
       for (int b = desde; b <= hasta; ++b) k(a + b - desde, kT) = k(b, columna);
     k(g.marca, columna) = 1;
-    k(1200, columna) = g.numeracion;
-    k(1201, columna) = g.clase;
+    k(casilla::HOJA_CLASE, columna) = g.numeracion;
+    k(casilla::HOJA_CAMPO1, columna) = g.clase;
     GrabarHojaColumna(c, columna, clave, modo, g.desde, g.hasta);
     k.PonerACero(g.desde, g.hasta, kT);
-    k(1200, columna) = 0;
+    k(casilla::HOJA_CLASE, columna) = 0;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
 #include "calc/core/pendientes.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 
 namespace vex {
@@ -58,13 +59,14 @@ void AplicarImportesPendientes(Calculo& c, int columna, Currency disponible, int
 void CompensarPerdidasPendientes(Calculo& c, int columna) {
   EstadoCalculo& e = c.e;
   const auto C = [&](int b) -> Currency& { return e.Casillas(b, columna); };
-  const Currency cuarto = RedondearImporte(C(65) * 0.25);
+  const Currency cuarto = RedondearImporte(C(casilla::RES_SALDO_RENDIMIENTOS) * 0.25);
 
   // The losses of earlier years first; a failure here goes to the liquidation's own handler.
   Currency disponible = cuarto;
   for (int lista = EstadoCalculo::kListasPendientes - kAnosAplicables; lista < EstadoCalculo::kListasPendientes;
        ++lista)
-    AplicarLista(e, lista, columna, QString(pendiente::DP1), disponible, 25, [](const auto& sentencia) { sentencia(); });
+    AplicarLista(e, lista, columna, QString(pendiente::DP1), disponible, casilla::RES_GP_PENDIENTE_RENDIMIENTOS,
+                 [](const auto& sentencia) { sentencia(); });
 
   // Then this year's own items, up to the same quarter; the two together never exceed it.
   Currency resto = cuarto;
@@ -72,16 +74,17 @@ void CompensarPerdidasPendientes(Calculo& c, int columna) {
     Partida& p = e.ListaPartidas(k, columna);
     if (p.Marca != QLatin1String("*")) continue;
     if (p.Importe < resto) {
-      C(258) += p.Importe;
+      C(casilla::RES_GP_COMPENSADO) += p.Importe;
       resto -= p.Importe;
       p.Importe = Currency();
     } else {
-      C(258) += resto;
+      C(casilla::RES_GP_COMPENSADO) += resto;
       p.Importe -= resto;
       resto = Currency();
     }
   }
-  if (cuarto - C(25) < C(258)) C(258) = cuarto - C(25);
+  if (cuarto - C(casilla::RES_GP_PENDIENTE_RENDIMIENTOS) < C(casilla::RES_GP_COMPENSADO))
+    C(casilla::RES_GP_COMPENSADO) = cuarto - C(casilla::RES_GP_PENDIENTE_RENDIMIENTOS);
 }
 
 }  // namespace vex

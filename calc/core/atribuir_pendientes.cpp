@@ -4,6 +4,7 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/core/hojas.h"
 #include "calc/core/pendientes.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 
 namespace vex {
@@ -23,9 +24,11 @@ struct Anexo {
 constexpr int kCasillasLinea = 13;
 
 const Anexo kAnexos[] = {
-    {pendiente::DP1, 129, 2143, 2320, 169, 38},
-    {pendiente::DP2, 894, 2156, 2321, 171, 36},
-    {pendiente::MOR, 1809, 2169, 2322, 173, 37},
+    {pendiente::DP1, casilla::GP_NEGATIVO_GENERAL_PENDIENTE, casilla::ANEXO_GP_GENERAL_EJERCICIO,
+     casilla::HOJAS_CLASE_169, 169, 38},
+    {pendiente::DP2, casilla::GP_NEGATIVO_AHORRO_PENDIENTE, casilla::ANEXO_GP_AHORRO_EJERCICIO,
+     casilla::HOJAS_CLASE_171, 171, 36},
+    {pendiente::MOR, casilla::CM_NEGATIVO_PENDIENTE, casilla::ANEXO_CM_EJERCICIO, casilla::HOJAS_CLASE_173, 173, 37},
 };
 
 // The person code of a member code.
@@ -117,16 +120,20 @@ class Atribucion {
 
   void Ahorro(Currency saldo) {
     if (!(conjunta_ && eleccionConjunta_)) return Figura(2, saldo);
-    if (Propia(1) > Currency() && Propia(2) > Currency() && C(1090, col_) > Currency() &&
-        C(1807, col_) > Currency() && !e_.PartidasAhorroRepartidas)
-      return PorRazon(QStringLiteral("I"), C(1807, col_) / C(1090, col_));
+    if (Propia(1) > Currency() && Propia(2) > Currency() &&
+        C(casilla::SALDO_GP_AHORRO_NEGATIVO_TOTAL, col_) > Currency() &&
+        C(casilla::RES_AHORRO_COMPENSADO_2, col_) > Currency() && !e_.PartidasAhorroRepartidas)
+      return PorRazon(QStringLiteral("I"),
+                      C(casilla::RES_AHORRO_COMPENSADO_2, col_) / C(casilla::SALDO_GP_AHORRO_NEGATIVO_TOTAL, col_));
     PorSumas(QStringLiteral("I"), true);
   }
 
   void Mobiliario(Currency saldo) {
     if (!(conjunta_ && e_.HayConyuge)) return Figura(2, saldo);
-    if (Propia(1) > Currency() && Propia(2) > Currency() && C(131, col_) > Currency() && C(1804, col_) > Currency())
-      return PorRazon(QStringLiteral("M"), C(1804, col_) / C(131, col_));
+    if (Propia(1) > Currency() && Propia(2) > Currency() && C(casilla::SALDO_GP_AHORRO_NEGATIVO, col_) > Currency() &&
+        C(casilla::RES_AHORRO_COMPENSADO, col_) > Currency())
+      return PorRazon(QStringLiteral("M"),
+                      C(casilla::RES_AHORRO_COMPENSADO, col_) / C(casilla::SALDO_GP_AHORRO_NEGATIVO, col_));
     PorSumas(QStringLiteral("M"), false);
   }
 
@@ -158,12 +165,12 @@ class Atribucion {
   void Hoja() {
     if (!(C(PersonaBox(), kT) > Currency())) return;
     C(a_->contador, col_) += 1;
-    C(1200, col_) = C(1201, col_) = a_->hoja;
-    C(1, kT) = a_->linea;
-    C(2, kT) = a_->linea + kCasillasLinea - 1;
+    C(casilla::HOJA_CLASE, col_) = C(casilla::HOJA_CAMPO1, col_) = a_->hoja;
+    C(casilla::HOJA_DESDE, kT) = a_->linea;
+    C(casilla::HOJA_HASTA, kT) = a_->linea + kCasillasLinea - 1;
     if (HojaDeColumnaSeGraba(e_, col_, tributacion_)) GrabarHojaAuxiliar(c_, col_, codigo_, QStringLiteral("N"));
     e_.Casillas.PonerACero(a_->linea, a_->linea + kCasillasLinea - 1, kT);
-    C(1200, col_) = Currency();
+    C(casilla::HOJA_CLASE, col_) = Currency();
   }
 
   Calculo& c_;

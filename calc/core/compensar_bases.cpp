@@ -6,6 +6,7 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/core/hojas.h"
 #include "calc/core/pendientes.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 
 namespace vex {
@@ -14,14 +15,18 @@ namespace {
 
 constexpr int kT = Casillas::kColumnaTrabajo;
 constexpr int kHoja = 186;
-constexpr int kDesde = 2281, kHasta = 2293;
-constexpr int kPersona = 2282;
-constexpr int kEsteAno = 2281;
+constexpr int kDesde = casilla::COMPENSACION_BASES_EJERCICIO, kHasta = casilla::COMPENSACION_BASES_2021_PENDIENTE;
+constexpr int kPersona = casilla::COMPENSACION_BASES_PERSONA;
+constexpr int kEsteAno = casilla::COMPENSACION_BASES_EJERCICIO;
 // Per list of the four years (index 1..4 of PendientesEjercicio): at origin, compensated now,
 // still pending. The oldest year has no pending box: what it leaves expires.
-constexpr int kOrigen[] = {0, 2283, 2285, 2288, 2291};
-constexpr int kCompensado[] = {0, 2284, 2286, 2289, 2292};
-constexpr int kPendiente[] = {0, 0, 2287, 2290, 2293};
+constexpr int kOrigen[] = {0, casilla::COMPENSACION_BASES_2018_ORIGEN, casilla::COMPENSACION_BASES_2019_ORIGEN,
+                           casilla::COMPENSACION_BASES_2020_ORIGEN, casilla::COMPENSACION_BASES_2021_ORIGEN};
+constexpr int kCompensado[] = {0, casilla::COMPENSACION_BASES_2018_COMPENSADA,
+                               casilla::COMPENSACION_BASES_2019_COMPENSADA, casilla::COMPENSACION_BASES_2020_COMPENSADA,
+                               casilla::COMPENSACION_BASES_2021_COMPENSADA};
+constexpr int kPendiente[] = {0, 0, casilla::COMPENSACION_BASES_2019_PENDIENTE,
+                              casilla::COMPENSACION_BASES_2020_PENDIENTE, casilla::COMPENSACION_BASES_2021_PENDIENTE};
 const Currency kDesconocido = 999999;
 
 }  // namespace
@@ -38,22 +43,22 @@ void CompensarBases(Calculo& c, int col, const QString& tributacion, const QStri
   const auto continuacion = [&] {
     if (!(C(kPersona, kT) > Currency())) return;
     paso([&] {
-      C(2323, col) = 1;
-      C(1200, col) = C(1201, col) = kHoja;
-      C(1, kT) = kDesde;
-      C(2, kT) = kHasta;
+      C(casilla::MARCA_COMPENSACION_BASES_HOJA, col) = 1;
+      C(casilla::HOJA_CLASE, col) = C(casilla::HOJA_CAMPO1, col) = kHoja;
+      C(casilla::HOJA_DESDE, kT) = kDesde;
+      C(casilla::HOJA_HASTA, kT) = kHasta;
     });
     if (HojaDeColumnaSeGraba(e, col, tributacion) && !paso.Interrumpidas())
       GrabarHojaAuxiliar(c, col, codigo, QStringLiteral("N"));
     paso([&] {
       e.Casillas.PonerACero(kDesde, kHasta, kT);
-      C(1200, kT) = Currency();
-      C(1200, col) = C(1201, col) = Currency();
+      C(casilla::HOJA_CLASE, kT) = Currency();
+      C(casilla::HOJA_CLASE, col) = C(casilla::HOJA_CAMPO1, col) = Currency();
     });
   };
 
   Currency disponible;
-  paso([&] { disponible = std::max(C(125, col), Currency()); });
+  paso([&] { disponible = std::max(C(casilla::BL_GENERAL, col), Currency()); });
   int persona = 2;
   for (int lista = 1; lista < EstadoCalculo::kListasPendientes && !paso.Interrumpidas(); ++lista) {
     auto& m = e.PendientesEjercicio[std::size_t(lista)];
@@ -77,7 +82,7 @@ void CompensarBases(Calculo& c, int col, const QString& tributacion, const QStri
         Currency compensado = RedondearImporte(r.ImportePendiente * razon);
         if (compensado > disponible) compensado = disponible;
         disponible -= compensado;
-        C(511, col) += compensado;
+        C(casilla::RES_BLG_PENDIENTE, col) += compensado;
         C(kCompensado[lista], linea) += compensado;
         r.ImportePendiente -= compensado;
         if (kPendiente[lista]) C(kPendiente[lista], linea) += r.ImportePendiente;
@@ -86,10 +91,10 @@ void CompensarBases(Calculo& c, int col, const QString& tributacion, const QStri
   }
 
   // This year's negative base, carried by one spouse or shared by their individual bases.
-  if (C(200, col) > Currency()) {
+  if (C(casilla::BI_GENERAL_NEGATIVA, col) > Currency()) {
     std::vector<std::pair<int, Currency>> partes;
     paso([&] {
-      const Currency total = C(200, col);
+      const Currency total = C(casilla::BI_GENERAL_NEGATIVA, col);
       const Currency n1 = e.ImportesIndividuales(1).Casilla125, n2 = e.ImportesIndividuales(2).Casilla125;
       const bool hay1 = n1 != kDesconocido && n1 > Currency(), hay2 = n2 != kDesconocido && n2 > Currency();
       if (conjunta && tributacion != QLatin1String("I") && (hay1 || hay2)) {

@@ -10,6 +10,7 @@
 #include "calc/core/liquidacion.h"
 #include "calc/core/minimo_personal.h"
 #include "calc/core/tablas.h"
+#include "editions/casillas.h"
 #include "platform/jet/errores_jet.h"
 
 namespace vex {
@@ -287,14 +288,14 @@ void LeerConyuge(Calculo& c, QString& tributacion, const QString& codigo) {
   (void)tributacion;
   // Both spouses disabled and applying: the second one's deduction went to the work column and
   // becomes a sheet of its own.
-  if (e.Casillas(2008, kT).EsCero()) return;
-  e.Casillas(2325, 0) = 1;
-  e.Casillas(1200, 0) = e.Casillas(1201, 0) = 143;
-  e.Casillas(1, kT) = 1992;
-  e.Casillas(2, kT) = 2327;
+  if (e.Casillas(casilla::DISCAPACITADO_CONTADOR, kT).EsCero()) return;
+  e.Casillas(casilla::HOJAS_CLASE_143, 0) = 1;
+  e.Casillas(casilla::HOJA_CLASE, 0) = e.Casillas(casilla::HOJA_CAMPO1, 0) = 143;
+  e.Casillas(casilla::HOJA_DESDE, kT) = casilla::MARCA_CONYUGE_DISCAPACIDAD_OTRO;
+  e.Casillas(casilla::HOJA_HASTA, kT) = casilla::DCD_IMPORTE_ANTICIPADO;
   if (!GrabarHojaAuxiliar(c, 0, codigo)) e.CalculoCorrecto = false;
-  e.Casillas.PonerACero(1992, 2327, kT);
-  e.Casillas(1200, 0) = Currency();
+  e.Casillas.PonerACero(casilla::MARCA_CONYUGE_DISCAPACIDAD_OTRO, casilla::DCD_IMPORTE_ANTICIPADO, kT);
+  e.Casillas(casilla::HOJA_CLASE, 0) = Currency();
 }
 
 }  // namespace vex

@@ -6,6 +6,7 @@
 #include "calc/core/fila.h"
 #include "calc/core/patrimonio.h"
 #include "calc/core/reparto.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 #include "platform/base/informe_errores.h"
 
@@ -20,17 +21,33 @@ struct Apartado {
   std::initializer_list<int> casillas;
 };
 
-constexpr int kNoExentos = 218;
+constexpr int kNoExentos = casilla::PAT_BIENES_NO_EXENTOS;
 
 const Apartado kApartados[] = {
-    {"C1", {203, 995, kNoExentos}}, {"C2", {203, 996, kNoExentos}}, {"D", {247}},
-    {"H1", {248}},                  {"H2", {110}},                  {"I", {209, kNoExentos}},
-    {"J", {210, kNoExentos}},       {"K", {211, kNoExentos}},       {"L", {212, kNoExentos}},
-    {"M", {213, kNoExentos}},       {"N", {214, kNoExentos}},       {"O", {215, kNoExentos}},
-    {"P", {216, kNoExentos}},       {"Q", {217, kNoExentos}},       {"VI", {781, kNoExentos}},
-    {"DE", {219}},                  {"IM", {997}},                  {"BC", {232}},
-    {"BE", {998}},                  {"BO", {571}},                  {"BF", {570}},
-    {"BR", {570}},                  {"DG", {1905}},                 {"PE", {1616}},
+    {"C1", {casilla::PAT_INMUEBLES_AFECTOS, casilla::PAT_USUFRUCTO_AFECTOS, kNoExentos}},
+    {"C2", {casilla::PAT_INMUEBLES_AFECTOS, casilla::PAT_INMUEBLES_AFECTOS_PLENO, kNoExentos}},
+    {"D", {casilla::PAT_ITEM_D}},
+    {"H1", {casilla::PAT_ITEM_H1}},
+    {"H2", {casilla::PAT_ITEM_H2}},
+    {"I", {casilla::PAT_SEGUROS_VIDA, kNoExentos}},
+    {"J", {casilla::PAT_JOYAS, kNoExentos}},
+    {"K", {casilla::PAT_ARTE, kNoExentos}},
+    {"L", {casilla::PAT_OTROS_BIENES, kNoExentos}},
+    {"M", {casilla::PAT_USUFRUCTO, kNoExentos}},
+    {"N", {casilla::PAT_ITEM_N, kNoExentos}},
+    {"O", {casilla::PAT_ITEM_O, kNoExentos}},
+    {"P", {casilla::PAT_OPCIONES_CONTRACTUALES, kNoExentos}},
+    {"Q", {casilla::PAT_ITEM_Q, kNoExentos}},
+    {"VI", {casilla::PAT_ITEM_VI, kNoExentos}},
+    {"DE", {casilla::PAT_DEUDAS}},
+    {"IM", {casilla::PAT_IMPUESTO_EXTRANJERO}},
+    {"BC", {casilla::PAT_BIENES_CEUTA}},
+    {"BE", {casilla::PAT_BIENES_EXTRANJERO}},
+    {"BO", {casilla::PAT_BIENES_PROTEGIDOS}},
+    {"BF", {casilla::PAT_BONIFICACION_BIENES}},
+    {"BR", {casilla::PAT_BONIFICACION_BIENES}},
+    {"DG", {casilla::PAT_BIENES_BONIFICADOS_2}},
+    {"PE", {casilla::PAT_BASE_CONJUNTA}},
 };
 
 const Apartado* ApartadoDe(const QString& texto) {

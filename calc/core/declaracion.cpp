@@ -6,6 +6,7 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/core/hojas.h"
 #include "calc/core/tablas.h"
+#include "editions/casillas.h"
 #include "platform/base/informe_errores.h"
 
 namespace vex {
@@ -309,7 +310,8 @@ class Pasada {
             hay = !rs_.Eof();
           }
           if (hay)
-            for (int col = 0; col <= 1; ++col) C(1092, col) = C(1093, col) = Currency();
+            for (int col = 0; col <= 1; ++col)
+              C(casilla::DESCENDIENTES_COMPUTADOS, col) = C(casilla::ORDEN_DESCENDIENTE, col) = Currency();
         }))
       return false;
     if (leidas) return RecorrerLeidas(c_.pasos.LeerOtroMiembro, *leidas, marca);
@@ -324,41 +326,68 @@ class Pasada {
   void PlegarTrabajo() {
     const Currency cero;
     if (e_.TiposColumna(0) == QLatin1String("C")) {
-      C(3, 0) = cero;
-      for (int b = 2082; b <= 2086; ++b) C(b, 0) = cero;
+      C(casilla::TRAB_RDTO_NETO, 0) = cero;
+      for (int b = casilla::TRAB_TOTAL_DINERARIAS; b <= casilla::TRAB_CONTRIB_PROMOTOR; ++b) C(b, 0) = cero;
       for (int col : {0, 4, 5, 6}) {
-        C(3, 0) += C(183, col);
-        C(2082, 0) += C(1, col) + C(122, col) + C(16, col);
-        C(2083, 0) += C(2, col);
-        C(2084, 0) += C(101, col) + C(104, col) + C(1212, col) + C(1211, col);
-        C(2085, 0) += C(515, col);
-        C(2086, 0) += C(4, col) + C(898, col);
+        C(casilla::TRAB_RDTO_NETO, 0) += C(casilla::TRAB_NETO_PREVIO, col);
+        C(casilla::TRAB_TOTAL_DINERARIAS, 0) += C(casilla::TRAB_DINERARIAS, col) +
+                                                C(casilla::TRAB_PATRIMONIO_PROTEGIDO, col) +
+                                                C(casilla::TRAB_CONTRIB_SEGUROS, col);
+        C(casilla::TRAB_TOTAL_ESPECIE, 0) += C(casilla::TRAB_ESPECIE, col);
+        C(casilla::TRAB_GASTOS, 0) += C(casilla::TRAB_SEGURIDAD_SOCIAL, col) + C(casilla::TRAB_CUOTAS_SINDICALES, col) +
+                                      C(casilla::TRAB_COLEGIOS_PROFESIONALES, col) +
+                                      C(casilla::TRAB_DEFENSA_JURIDICA, col);
+        C(casilla::TRAB_RED_IRREGULARES, 0) += C(casilla::TRAB_RED_IRREGULAR, col);
+        C(casilla::TRAB_CONTRIB_PROMOTOR, 0) +=
+            C(casilla::TRAB_PLANES_EMPRESARIALES, col) + C(casilla::TRAB_DECISION_TRABAJADOR, col);
       }
     }
-    if (C(45, 0) > cero && !C(183, 0).EsCero()) {
+    if (C(casilla::TRAB_BLOQUE, 0) > cero && !C(casilla::TRAB_NETO_PREVIO, 0).EsCero()) {
       for (int col = 4; col <= 6; ++col)
-        if (C(45, col) > cero) C(79, 0) += 1;
-      if (C(772, 4) > C(772, 0)) C(772, 0) = C(772, 4);
-    } else if (C(45, 4) > cero && !C(183, 4).EsCero()) {
-      for (int b : {45, 1, 1435, 1436, 1437, 2, 4, 898, 16, 122, 515, 1620, 101, 104, 1212, 1211, 183, 1643, 772,
-                    2119, 2120, 2121})
+        if (C(casilla::TRAB_BLOQUE, col) > cero) C(casilla::HOJAS_TRABAJO, 0) += 1;
+      if (C(casilla::TRAB_NIVEL_DISCAPACIDAD, 4) > C(casilla::TRAB_NIVEL_DISCAPACIDAD, 0))
+        C(casilla::TRAB_NIVEL_DISCAPACIDAD, 0) = C(casilla::TRAB_NIVEL_DISCAPACIDAD, 4);
+    } else if (C(casilla::TRAB_BLOQUE, 4) > cero && !C(casilla::TRAB_NETO_PREVIO, 4).EsCero()) {
+      for (int b : {casilla::TRAB_BLOQUE,
+                    casilla::TRAB_DINERARIAS,
+                    casilla::TRAB_ESPECIE_VALORACION,
+                    casilla::TRAB_ESPECIE_INGRESO_CUENTA,
+                    casilla::TRAB_ESPECIE_REPERCUTIDO,
+                    casilla::TRAB_ESPECIE,
+                    casilla::TRAB_PLANES_EMPRESARIALES,
+                    casilla::TRAB_DECISION_TRABAJADOR,
+                    casilla::TRAB_CONTRIB_SEGUROS,
+                    casilla::TRAB_PATRIMONIO_PROTEGIDO,
+                    casilla::TRAB_RED_IRREGULAR,
+                    casilla::TRAB_INGRESOS,
+                    casilla::TRAB_SEGURIDAD_SOCIAL,
+                    casilla::TRAB_CUOTAS_SINDICALES,
+                    casilla::TRAB_COLEGIOS_PROFESIONALES,
+                    casilla::TRAB_DEFENSA_JURIDICA,
+                    casilla::TRAB_NETO_PREVIO,
+                    casilla::TRAB_MARCA_DERECHOS_AUTOR,
+                    casilla::TRAB_NIVEL_DISCAPACIDAD,
+                    casilla::TRAB_FILA_1,
+                    casilla::TRAB_FILA_2,
+                    casilla::TRAB_FILA_3})
         C(b, 0) = C(b, 4);
-      e_.Casillas.PonerACero(1, 2121, 4);
+      e_.Casillas.PonerACero(casilla::TRAB_DINERARIAS, casilla::TRAB_FILA_3, 4);
       for (int col = 5; col <= 6; ++col)
-        if (C(45, col) > cero) C(79, 0) += 1;
+        if (C(casilla::TRAB_BLOQUE, col) > cero) C(casilla::HOJAS_TRABAJO, 0) += 1;
     }
-    if (C(45, 0) > cero && C(183, 0).EsCero()) C(45, 0) = C(45, 4) = cero;
-    if (C(79, 0) > cero) {
-      C(79, 0) = cero;
+    if (C(casilla::TRAB_BLOQUE, 0) > cero && C(casilla::TRAB_NETO_PREVIO, 0).EsCero())
+      C(casilla::TRAB_BLOQUE, 0) = C(casilla::TRAB_BLOQUE, 4) = cero;
+    if (C(casilla::HOJAS_TRABAJO, 0) > cero) {
+      C(casilla::HOJAS_TRABAJO, 0) = cero;
       for (int col = 4; col <= kT; ++col) {
-        if (!(C(45, col) > cero)) continue;
-        if (col != kT) e_.Casillas.CopiarCasillas(1, 2121, col, kT);
-        C(1200, 0) = C(1201, 0) = 9;
-        C(79, 0) += 1;
+        if (!(C(casilla::TRAB_BLOQUE, col) > cero)) continue;
+        if (col != kT) e_.Casillas.CopiarCasillas(casilla::TRAB_DINERARIAS, casilla::TRAB_FILA_3, col, kT);
+        C(casilla::HOJA_CLASE, 0) = C(casilla::HOJA_CAMPO1, 0) = 9;
+        C(casilla::HOJAS_TRABAJO, 0) += 1;
         Hoja(0);
-        e_.Casillas.PonerACero(1, 2121, col);
-        e_.Casillas.PonerACero(1, 2121, kT);
-        C(1200, 0) = cero;
+        e_.Casillas.PonerACero(casilla::TRAB_DINERARIAS, casilla::TRAB_FILA_3, col);
+        e_.Casillas.PonerACero(casilla::TRAB_DINERARIAS, casilla::TRAB_FILA_3, kT);
+        C(casilla::HOJA_CLASE, 0) = cero;
       }
     }
   }
@@ -369,49 +398,56 @@ class Pasada {
   void AnexosMobiliario() {
     const Currency cero;
     for (int col = 4; col <= 6; ++col) {
-      if (!(C(100, col) > cero)) continue;
-      C(196, 0) += 1;
-      e_.Casillas.CopiarCasillas(10, 589, col, kT);
-      C(1200, 0) = C(1201, 0) = 10;
+      if (!(C(casilla::MARCA_BLOQUE_CM_AHORRO, col) > cero)) continue;
+      C(casilla::HOJAS_CLASE_10, 0) += 1;
+      e_.Casillas.CopiarCasillas(casilla::CM_INGRESOS, casilla::CM_GASTOS_ASISTENCIA_TECNICA, col, kT);
+      C(casilla::HOJA_CLASE, 0) = C(casilla::HOJA_CAMPO1, 0) = 10;
       Hoja(0);
-      e_.Casillas.PonerACero(10, 589, col);
-      e_.Casillas.PonerACero(10, 589, kT);
-      C(1200, 0) = cero;
+      e_.Casillas.PonerACero(casilla::CM_INGRESOS, casilla::CM_GASTOS_ASISTENCIA_TECNICA, col);
+      e_.Casillas.PonerACero(casilla::CM_INGRESOS, casilla::CM_GASTOS_ASISTENCIA_TECNICA, kT);
+      C(casilla::HOJA_CLASE, 0) = cero;
     }
     for (int col = 0; col <= 6; ++col) {
-      if (!(C(1642, col) > cero)) continue;
-      e_.Casillas.CopiarCasillas(1916, 1918, col, kT);
-      C(1200, col) = C(1201, col) = 11;
+      if (!(C(casilla::HOJAS_CLASE_11, col) > cero)) continue;
+      e_.Casillas.CopiarCasillas(casilla::CM_SEGUROS_BLOQUE_2, casilla::CM_SEGUROS_BLOQUE_2_FIN, col, kT);
+      C(casilla::HOJA_CLASE, col) = C(casilla::HOJA_CAMPO1, col) = 11;
       Hoja(col);
-      e_.Casillas.PonerACero(1916, 1918, col);
-      e_.Casillas.PonerACero(1916, 1918, kT);
-      C(1200, col) = C(1201, col) = cero;
+      e_.Casillas.PonerACero(casilla::CM_SEGUROS_BLOQUE_2, casilla::CM_SEGUROS_BLOQUE_2_FIN, col);
+      e_.Casillas.PonerACero(casilla::CM_SEGUROS_BLOQUE_2, casilla::CM_SEGUROS_BLOQUE_2_FIN, kT);
+      C(casilla::HOJA_CLASE, col) = C(casilla::HOJA_CAMPO1, col) = cero;
     }
   }
 
   void PlegarSegundaClase() {
     const Currency cero;
     if (e_.TiposColumna(0) == QLatin1String("C")) {
-      C(1525, 0) = C(1526, 0) = cero;
+      C(casilla::RES_CM_GASTOS_REDUCCIONES, 0) = C(casilla::RES_CM_INGRESOS, 0) = cero;
       for (int col : {0, 4, 5, 6}) {
-        C(1526, 0) += C(1626, col);
-        C(1525, 0) += C(108, col);
+        C(casilla::RES_CM_INGRESOS, 0) += C(casilla::CM_GENERAL_INGRESOS, col);
+        C(casilla::RES_CM_GASTOS_REDUCCIONES, 0) += C(casilla::CM_REDUCCIONES_GENERAL, col);
       }
-      if (C(198, 0).EsCero() && C(198, 4) > cero) {
-        for (int b : {198, 1621, 1622, 1623, 1624, 1625, 1626, 118, 1627, 108, 412, 1565}) C(b, 0) = C(b, 4);
-        for (int b : {198, 118, 412, 1565}) C(b, 4) = cero;
-        e_.Casillas.PonerACero(1621, 1627, 4);
+      if (C(casilla::MARCA_BLOQUE_CM_GENERAL, 0).EsCero() && C(casilla::MARCA_BLOQUE_CM_GENERAL, 4) > cero) {
+        for (int b :
+             {casilla::MARCA_BLOQUE_CM_GENERAL, casilla::CM_ARRENDAMIENTO_MUEBLES, casilla::CM_ASISTENCIA_TECNICA,
+              casilla::CM_PROPIEDAD_INTELECTUAL, casilla::CM_PROPIEDAD_INDUSTRIAL, casilla::CM_OTROS_GENERAL,
+              casilla::CM_GENERAL_INGRESOS, casilla::CM_GASTOS_GENERAL, casilla::CM_GENERAL_NETO,
+              casilla::CM_REDUCCIONES_GENERAL, casilla::CM_GENERAL_NETO_REDUCIDO, casilla::MARCA_DERECHOS_AUTOR})
+          C(b, 0) = C(b, 4);
+        for (int b : {casilla::MARCA_BLOQUE_CM_GENERAL, casilla::CM_GASTOS_GENERAL, casilla::CM_GENERAL_NETO_REDUCIDO,
+                      casilla::MARCA_DERECHOS_AUTOR})
+          C(b, 4) = cero;
+        e_.Casillas.PonerACero(casilla::CM_ARRENDAMIENTO_MUEBLES, casilla::CM_GENERAL_NETO, 4);
       }
     }
     for (int col = 4; col <= 6; ++col) {
-      if (!(C(198, col) > cero)) continue;
-      C(197, 0) += 1;
-      e_.Casillas.CopiarCasillas(108, 1627, col, kT);
-      C(1200, 0) = C(1201, 0) = 12;
+      if (!(C(casilla::MARCA_BLOQUE_CM_GENERAL, col) > cero)) continue;
+      C(casilla::HOJAS_CLASE_12, 0) += 1;
+      e_.Casillas.CopiarCasillas(casilla::CM_REDUCCIONES_GENERAL, casilla::CM_GENERAL_NETO, col, kT);
+      C(casilla::HOJA_CLASE, 0) = C(casilla::HOJA_CAMPO1, 0) = 12;
       Hoja(0);
-      e_.Casillas.PonerACero(100, 1627, col);
-      e_.Casillas.PonerACero(108, 1627, kT);
-      C(1200, 0) = cero;
+      e_.Casillas.PonerACero(casilla::MARCA_BLOQUE_CM_AHORRO, casilla::CM_GENERAL_NETO, col);
+      e_.Casillas.PonerACero(casilla::CM_REDUCCIONES_GENERAL, casilla::CM_GENERAL_NETO, kT);
+      C(casilla::HOJA_CLASE, 0) = cero;
     }
   }
 

@@ -6,6 +6,7 @@
 #include "calc/core/calculo.h"
 #include "calc/core/deducciones_cuota.h"
 #include "calc/core/estado_calculo.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 
 namespace vex {
@@ -28,68 +29,76 @@ class Vivienda {
     if (comunidad_ == kCataluna) {
       Cataluna();
       adquisicion = Marca(1) || Marca(2) ? l_.catalunaIncrementado : ga.autonomico;
-      if (C(808) == Currency(1)) adquisicion = ga.autonomico;
-      obras = C(810) == Currency(1) ? l_.catalunaObrasIncrementado : l_.catalunaObras;
+      if (C(casilla::MARCA_VIVIENDA_POST_2011) == Currency(1)) adquisicion = ga.autonomico;
+      obras = C(casilla::MARCA_OBRAS_INCREMENTADO) == Currency(1) ? l_.catalunaObrasIncrementado : l_.catalunaObras;
     }
 
     // Acquisition rows.
-    const Currency a = std::min(C(827), ga.tramo);
-    const Currency b = std::min(C(828), ga.tramo - a);
+    const Currency a = std::min(C(casilla::BASE_VIVIENDA_C), ga.tramo);
+    const Currency b = std::min(C(casilla::BASE_VIVIENDA_D), ga.tramo - a);
     Anadir("A", a, ga.estatal, adquisicion);
-    Anadir("C", C(827) - a, ga.estatal, adquisicion);
+    Anadir("C", C(casilla::BASE_VIVIENDA_C) - a, ga.estatal, adquisicion);
     Anadir("B", b, ga.estatal, adquisicion);
-    Anadir("D", C(828) - b, ga.estatal, adquisicion);
-    Anadir("E", C(829), ga.estatal, adquisicion);
-    Anadir("F", C(831), ga.estatal, adquisicion);
-    Anadir("H", C(493), ga.estatal, ga.autonomico);
-    const Currency financiado = C(828) + C(829);
+    Anadir("D", C(casilla::BASE_VIVIENDA_D) - b, ga.estatal, adquisicion);
+    Anadir("E", C(casilla::BASE_VIVIENDA_E), ga.estatal, adquisicion);
+    Anadir("F", C(casilla::BASE_VIVIENDA_F), ga.estatal, adquisicion);
+    Anadir("H", C(casilla::BASE_VIVIENDA_H), ga.estatal, ga.autonomico);
+    const Currency financiado = C(casilla::BASE_VIVIENDA_D) + C(casilla::BASE_VIVIENDA_E);
     // Every box a row came from is rewritten with the bases the rows keep.
-    for (int k : {827, 828, 829, 831, 493}) C(k) = Currency();
+    for (int k : {casilla::BASE_VIVIENDA_C, casilla::BASE_VIVIENDA_D, casilla::BASE_VIVIENDA_E,
+                  casilla::BASE_VIVIENDA_F, casilla::BASE_VIVIENDA_H})
+      C(k) = Currency();
     Procesar(ga.maximo);
 
     // Works on the home of a disabled person.
-    const Currency m = std::min(C(154), go.tramo);
-    const Currency n = std::min(C(155), go.tramo - m);
+    const Currency m = std::min(C(casilla::BASE_VIVIENDA_DISCAPACITADOS_O), go.tramo);
+    const Currency n = std::min(C(casilla::BASE_VIVIENDA_DISCAPACITADOS_P), go.tramo - m);
     Anadir("M", m, go.estatal, obras);
-    Anadir("O", C(154) - m, go.estatal, obras);
+    Anadir("O", C(casilla::BASE_VIVIENDA_DISCAPACITADOS_O) - m, go.estatal, obras);
     Anadir("N", n, go.estatal, obras);
-    Anadir("P", C(155) - n, go.estatal, obras);
-    Anadir("Q", C(156), go.estatal, obras);
-    C(154) = C(155) = Currency();
+    Anadir("P", C(casilla::BASE_VIVIENDA_DISCAPACITADOS_P) - n, go.estatal, obras);
+    Anadir("Q", C(casilla::BASE_VIVIENDA_DISCAPACITADOS_Q), go.estatal, obras);
+    C(casilla::BASE_VIVIENDA_DISCAPACITADOS_O) = C(casilla::BASE_VIVIENDA_DISCAPACITADOS_P) = Currency();
     Procesar(go.maximo);
 
-    C(68) = RedondearImporte(C(507) + C(508));
-    C(1188) = RedondearImporte(C(1182) + C(1187));
-    C(157) = C(158) = Currency();
-    C(68) += C(1654);
-    C(1188) += C(1655);
+    C(casilla::RES_DED_VIVIENDA_1) =
+        RedondearImporte(C(casilla::DED_VIVIENDA_AC_ESTATAL) + C(casilla::DED_VIVIENDA_BD_ESTATAL));
+    C(casilla::RES_DED_VIVIENDA_AUT_1) =
+        RedondearImporte(C(casilla::DED_VIVIENDA_AC_AUTONOMICA) + C(casilla::DED_VIVIENDA_BD_AUTONOMICA));
+    C(casilla::DED_VIVIENDA_DISCAPACITADOS_ESTATAL) = C(casilla::DED_VIVIENDA_DISCAPACITADOS_AUTONOMICA) = Currency();
+    C(casilla::RES_DED_VIVIENDA_1) += C(casilla::DED_VIVIENDA_TRANSITORIA_ESTATAL);
+    C(casilla::RES_DED_VIVIENDA_AUT_1) += C(casilla::DED_VIVIENDA_TRANSITORIA_AUTONOMICA);
 
     if (comunidad_ == kCataluna && conjunta_) {
       const bool incrementado = adquisicion == l_.catalunaIncrementado;
       if (!incrementado || financiado < ga.maximo || !e_.HayConyuge) {
         const Currency d = e_.ImportesPersona(1).Importe(39), c = e_.ImportesPersona(2).Importe(39);
-        if (d != c) C(1188) = d + c;
+        if (d != c) C(casilla::RES_DED_VIVIENDA_AUT_1) = d + c;
       } else if (e_.MarcaViviendaDeclarante != 99 || e_.MarcaViviendaConyuge != 99) {
         const Currency resto =
             std::max(ga.maximo - RedondearImporte(financiado.ADouble() / 2), Currency());
-        C(1188) = RedondearImporte(resto * ga.autonomico) +
+        C(casilla::RES_DED_VIVIENDA_AUT_1) = RedondearImporte(resto * ga.autonomico) +
                   RedondearImporte((ga.maximo - resto) * l_.catalunaIncrementado);
       }
     }
 
-    C(67) = RedondearImporte(C(509) + C(510));
-    C(1190) = RedondearImporte(C(1186) + C(1189));
-    C(69) = C(68) + C(70) + C(494) + C(67);
-    C(1183) = C(1188) + C(1181) + C(495) + C(1190);
+    C(casilla::RES_DED_VIVIENDA_3) =
+        RedondearImporte(C(casilla::DED_VIVIENDA_MO_ESTATAL) + C(casilla::DED_VIVIENDA_NP_ESTATAL));
+    C(casilla::RES_DED_VIVIENDA_AUT_3) =
+        RedondearImporte(C(casilla::DED_VIVIENDA_MO_AUTONOMICA) + C(casilla::DED_VIVIENDA_NP_AUTONOMICA));
+    C(casilla::DED_VIVIENDA_ESTATAL) = C(casilla::RES_DED_VIVIENDA_1) + C(casilla::RES_DED_VIVIENDA_2) +
+                                       C(casilla::RES_DED_VIVIENDA_4) + C(casilla::RES_DED_VIVIENDA_3);
+    C(casilla::DED_VIVIENDA_AUTONOMICA) = C(casilla::RES_DED_VIVIENDA_AUT_1) + C(casilla::RES_DED_VIVIENDA_AUT_2) +
+                                          C(casilla::RES_DED_VIVIENDA_AUT_4) + C(casilla::RES_DED_VIVIENDA_AUT_3);
   }
 
  private:
   Currency& C(int b) { return e_.Casillas(b, col_); }
-  bool Marca(int v) { return C(1300) == Currency(v); }
+  bool Marca(int v) { return C(casilla::MARCA_TIPOS_VIVIENDA_CATALUNYA) == Currency(v); }
 
   // Box 1300: 1 disability, 2 qualifying, 3 age condition met, 0 none.
   void Cataluna() {
-    Currency& m = C(1300);
+    Currency& m = C(casilla::MARCA_TIPOS_VIVIENDA_CATALUNYA);
     const bool conyugeJoven = !e_.HayConyuge || (e_.EdadConyuge > 0 && e_.EdadConyuge <= l_.catalunaEdad);
     const bool declaranteJoven = e_.EdadDeclarante <= l_.catalunaEdad;
     if (conjunta_) {
@@ -105,18 +114,20 @@ class Vivienda {
       if (e_.DiscapacidadConyuge > 64) m = 1;
       if (conyugeJoven && !Marca(1)) m = 3;
     }
-    if (C(2797) > Currency() && !Marca(1)) m = 2;
-    if (C(1801) == Currency(1)) m = 2;
-    if (l_.catalunaRenta.Cumple(C(190) - C(64)) && Marca(3)) m = 2;
+    if (C(casilla::DESCENDIENTES_DISCAPACITADOS_MENORES) > Currency() && !Marca(1)) m = 2;
+    if (C(casilla::MARCA_PARADO_CATALUNYA) == Currency(1)) m = 2;
+    if (l_.catalunaRenta.Cumple(C(casilla::DA_BASES) - C(casilla::RES_MIN_TOTAL)) && Marca(3)) m = 2;
 
     if (conjunta_) {
       const auto renta = [&](int p) { return e_.ImportesPersona(p).Importe(0) - e_.ImportesPersona(p).Importe(1); };
       if (!l_.catalunaRenta.Cumple(renta(1)) && !l_.catalunaRenta.Cumple(renta(2))) m = Currency();
-    } else if (!l_.catalunaRenta.Cumple(C(190) - C(64))) {
+    } else if (!l_.catalunaRenta.Cumple(C(casilla::DA_BASES) - C(casilla::RES_MIN_TOTAL))) {
       m = Currency();
     }
 
-    if (C(827) + C(828) + C(829) + C(831) + C(493) > Currency()) {
+    if (C(casilla::BASE_VIVIENDA_C) + C(casilla::BASE_VIVIENDA_D) + C(casilla::BASE_VIVIENDA_E) +
+            C(casilla::BASE_VIVIENDA_F) + C(casilla::BASE_VIVIENDA_H) >
+        Currency()) {
       const bool sinIncremento = !Marca(1) && !Marca(2);
       if (persona_ == QLatin1String("D")) {
         if (sinIncremento) e_.MarcaViviendaDeclarante = 1;
@@ -151,30 +162,48 @@ class Vivienda {
       const QChar k = f.Codigo.at(0);
       switch (k.unicode()) {
         case u'A':
-        case u'C': Sumar(507, 1182, 827, estatal, autonomico, base); break;
+        case u'C':
+          Sumar(casilla::DED_VIVIENDA_AC_ESTATAL, casilla::DED_VIVIENDA_AC_AUTONOMICA, casilla::BASE_VIVIENDA_C,
+                estatal, autonomico, base);
+          break;
         case u'B':
-        case u'D': Sumar(508, 1187, 827, estatal, autonomico, base); break;
+        case u'D':
+          Sumar(casilla::DED_VIVIENDA_BD_ESTATAL, casilla::DED_VIVIENDA_BD_AUTONOMICA, casilla::BASE_VIVIENDA_C,
+                estatal, autonomico, base);
+          break;
         case u'E':
-          Sumar(1654, 1655, 827, RedondearImporte(estatal), RedondearImporte(autonomico), base);
+          Sumar(casilla::DED_VIVIENDA_TRANSITORIA_ESTATAL, casilla::DED_VIVIENDA_TRANSITORIA_AUTONOMICA,
+                casilla::BASE_VIVIENDA_C, RedondearImporte(estatal), RedondearImporte(autonomico), base);
           break;
         case u'F':
-          C(70) = RedondearImporte(estatal);
-          C(1181) += RedondearImporte(autonomico);
-          C(831) += base;
+          C(casilla::RES_DED_VIVIENDA_2) = RedondearImporte(estatal);
+          C(casilla::RES_DED_VIVIENDA_AUT_2) += RedondearImporte(autonomico);
+          C(casilla::BASE_VIVIENDA_F) += base;
           break;
         case u'H':
-          C(494) = RedondearImporte(estatal);
-          C(495) += RedondearImporte(autonomico);
-          C(493) += base;
+          C(casilla::RES_DED_VIVIENDA_4) = RedondearImporte(estatal);
+          C(casilla::RES_DED_VIVIENDA_AUT_4) += RedondearImporte(autonomico);
+          C(casilla::BASE_VIVIENDA_H) += base;
           break;
         case u'M':
-        case u'O': Sumar(509, 1186, 154, estatal, autonomico, base); break;
-        default: Sumar(510, 1189, 154, estatal, autonomico, base); break;  // N, P, Q
+        case u'O':
+          Sumar(casilla::DED_VIVIENDA_MO_ESTATAL, casilla::DED_VIVIENDA_MO_AUTONOMICA,
+                casilla::BASE_VIVIENDA_DISCAPACITADOS_O, estatal, autonomico, base);
+          break;
+        default:
+          Sumar(casilla::DED_VIVIENDA_NP_ESTATAL, casilla::DED_VIVIENDA_NP_AUTONOMICA,
+                casilla::BASE_VIVIENDA_DISCAPACITADOS_O, estatal, autonomico, base);
+          break;  // N, P, Q
       }
       f.Base = base;
       f.Codigo.clear();
     }
-    for (int b : {507, 1182, 1654, 1655, 508, 1187, 509, 1186, 510, 1189}) C(b) = RedondearImporte(C(b));
+    for (int b :
+         {casilla::DED_VIVIENDA_AC_ESTATAL, casilla::DED_VIVIENDA_AC_AUTONOMICA,
+          casilla::DED_VIVIENDA_TRANSITORIA_ESTATAL, casilla::DED_VIVIENDA_TRANSITORIA_AUTONOMICA,
+          casilla::DED_VIVIENDA_BD_ESTATAL, casilla::DED_VIVIENDA_BD_AUTONOMICA, casilla::DED_VIVIENDA_MO_ESTATAL,
+          casilla::DED_VIVIENDA_MO_AUTONOMICA, casilla::DED_VIVIENDA_NP_ESTATAL, casilla::DED_VIVIENDA_NP_AUTONOMICA})
+      C(b) = RedondearImporte(C(b));
     fila_ = 1;
   }
 

@@ -8,6 +8,7 @@
 #include "calc/core/fila.h"
 #include "calc/core/hojas.h"
 #include "calc/core/reparto.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 #include "platform/base/informe_errores.h"
 #include "platform/base/texto_es.h"
@@ -147,35 +148,37 @@ class Fila {
 
   void Aplicar() {
     const Currency importe = Escalar(p_, d_.gasto);
-    if (d_.ejercicioMurcia > 0) C(1494) = d_.ejercicioMurcia;
+    if (d_.ejercicioMurcia > 0) C(casilla::EJERCICIO_VIVIENDA_MURCIA) = d_.ejercicioMurcia;
     const QChar k = d_.clase.at(0);
     switch (k.unicode()) {
-      case u'A': C(834) += importe; break;
-      case u'B': Donacion(60, "F", ley_.donacionFundaciones, importe, 2769); break;
-      case u'C': C(3037) += importe; break;
+      case u'A': C(casilla::BASE_PATRIMONIO_HISTORICO) += importe; break;
+      case u'B': Donacion(60, "F", ley_.donacionFundaciones, importe, casilla::DONATIVOS_FUNDACIONES); break;
+      case u'C': C(casilla::CEUTA_MELILLA_AHORRO_GANANCIAS) += importe; break;
       case u'D':
-        if (d_.recurrente) Donacion(30, "C", ley_.donacionRestoRecurrente, importe, 1538);
-        else Donacion(40, "D", ley_.donacionResto, importe, 1539);
+        if (d_.recurrente) Donacion(30, "C", ley_.donacionRestoRecurrente, importe, casilla::DONATIVOS_C_RECURRENTE);
+        else Donacion(40, "D", ley_.donacionResto, importe, casilla::DONATIVOS_D);
         break;
       case u'E': Compra(); break;
       case u'H':
-        C(C(1247).EsCero() ? 1247 : 1248) = d_.contador;
-        C(105) += importe;
+        C(C(casilla::CONTADOR_NUEVAS_EMPRESAS_1).EsCero() ? casilla::CONTADOR_NUEVAS_EMPRESAS_1
+                                                          : casilla::CONTADOR_NUEVAS_EMPRESAS_2) = d_.contador;
+        C(casilla::RET_TRABAJO_FILAS) += importe;
         break;
       case u'K': ReservaCanarias(); break;
-      case u'L': C(192) += importe; break;
+      case u'L': C(casilla::RDTOS_CEUTA_GENERAL) += importe; break;
       case u'M':
       case u'N': CalculoInversionesEmpresariales(c_, fila_, col_, p_, d_.clase); break;
-      case u'O': Obras(2883, ley_.eficienciaDemanda, ley_.eficienciaDemandaMaxima); break;
-      case u'P': Donacion(50, "E", ley_.partidos, importe, 2770); break;
-      case u'Q': Obras(2888, ley_.eficienciaConsumo, ley_.eficienciaConsumoMaxima); break;
+      case u'O': Obras(casilla::OBRAS_DEMANDA, ley_.eficienciaDemanda, ley_.eficienciaDemandaMaxima); break;
+      case u'P': Donacion(50, "E", ley_.partidos, importe, casilla::CUOTAS_PARTIDOS_POLITICOS); break;
+      case u'Q': Obras(casilla::OBRAS_CONSUMO, ley_.eficienciaConsumo, ley_.eficienciaConsumoMaxima); break;
       case u'R':
-        if (d_.recurrente) Donacion(1, "A", ley_.donacionRestoPrioritariaRecurrente, importe, 1155);
-        else Donacion(10, "B", ley_.donacionRestoPrioritaria, importe, 1156);
+        if (d_.recurrente)
+          Donacion(1, "A", ley_.donacionRestoPrioritariaRecurrente, importe, casilla::DONATIVOS_A_RECURRENTE);
+        else Donacion(10, "B", ley_.donacionRestoPrioritaria, importe, casilla::DONATIVOS_B);
         break;
-      case u'S': C(80) += importe; break;
+      case u'S': C(casilla::RDTOS_CEUTA_AHORRO) += importe; break;
       case u'T': Extranjero(); break;
-      case u'U': C(564) += importe; break;
+      case u'U': C(casilla::RES_CUOTA_IRNR) += importe; break;
       case u'V': Residencial(); break;
       case u'W': {
         Currency capital = Escalar(p_, d_.rehabilitacion), intereses;
@@ -184,7 +187,7 @@ class Fila {
       }
       case u'X': ResidentesUE(); break;
       case u'Y': Alquiler(importe); break;
-      case u'Z': C(34) += importe; break;
+      case u'Z': C(casilla::RES_RET_ART11) += importe; break;
       default: break;
     }
   }
@@ -235,9 +238,15 @@ class Fila {
     };
     // The provisions of the four years before the fiscal year, oldest first.
     static constexpr Bloque kAnteriores[] = {
-        {1372, 1373, 1374, 0, 1777}, {1392, 1393, 1402, 1400, 1776}, {1398, 1399, 1404, 1378, 1775},
-        {1401, 1521, 1522, 1523, 1774}};
-    static constexpr Bloque kEjercicio = {1773, 1771, 1770, 1769, 1772};
+        {casilla::RIC_DOTACION_4, casilla::RIC_INVERSION1_4, casilla::RIC_INVERSION2_4, 0, casilla::RIC_EJERCICIO_4},
+        {casilla::RIC_DOTACION_3, casilla::RIC_INVERSION1_3, casilla::RIC_INVERSION2_3, casilla::RIC_PENDIENTE_3,
+         casilla::RIC_EJERCICIO_3},
+        {casilla::RIC_DOTACION_2, casilla::RIC_INVERSION1_2, casilla::RIC_INVERSION2_2, casilla::RIC_PENDIENTE_2,
+         casilla::RIC_EJERCICIO_2},
+        {casilla::RIC_DOTACION_1, casilla::RIC_INVERSION1_1, casilla::RIC_INVERSION2_1, casilla::RIC_PENDIENTE_1,
+         casilla::RIC_EJERCICIO_1}};
+    static constexpr Bloque kEjercicio = {casilla::RIC_DOTACION, casilla::RIC_INVERSION1, casilla::RIC_INVERSION2,
+                                          casilla::RIC_PENDIENTE, casilla::RIC_EJERCICIO};
     const int antiguedad = e_.Ejercicio - d_.ejercicioInversion;
     const bool anterior = antiguedad >= 1 && antiguedad <= 4;
     const Bloque& b = anterior ? kAnteriores[4 - antiguedad] : kEjercicio;
@@ -246,9 +255,9 @@ class Fila {
     C(b.inversion2) += Escalar(p_, d_.inversion2);
     if (b.pendiente > 0) C(b.pendiente) += Escalar(p_, d_.pendienteReserva);
     C(b.ejercicio) = d_.ejercicioDotacion;
-    if (!anterior) C(1615) += Escalar(p_, d_.rendimientosReserva);
-    C(1376) += Escalar(p_, d_.anticipada1);
-    C(1377) += Escalar(p_, d_.anticipada2);
+    if (!anterior) C(casilla::RIC_RENDIMIENTOS) += Escalar(p_, d_.rendimientosReserva);
+    C(casilla::RIC_ANTICIPADA_1) += Escalar(p_, d_.anticipada1);
+    C(casilla::RIC_ANTICIPADA_2) += Escalar(p_, d_.anticipada2);
   }
 
   // The first foreign row of the column fills the first set of boxes; every later one adds to
@@ -257,50 +266,53 @@ class Fila {
     if (d_.extranjeroGeneral > Currency()) {
       const Currency impuesto = Escalar(p_, d_.extranjeroGeneral), renta = Escalar(p_, d_.rendimientoGeneral);
       const bool trabajo = d_.tipoBaseGeneral.startsWith(u'T');
-      if (C(2064).EsCero() && C(2066).EsCero()) {
-        C(2064) = impuesto;
-        C(trabajo ? 2065 : 2850) = renta;
+      if (C(casilla::DOBLE_IMPOSICION_IMPUESTO_GENERAL).EsCero() &&
+          C(casilla::DOBLE_IMPOSICION_IMPUESTO_AHORRO).EsCero()) {
+        C(casilla::DOBLE_IMPOSICION_IMPUESTO_GENERAL) = impuesto;
+        C(trabajo ? casilla::DOBLE_IMPOSICION_RENTA_TRABAJO : casilla::DOBLE_IMPOSICION_RENTA_OTRA) = renta;
       } else {
-        C(3033) += impuesto;
-        C(trabajo ? 3031 : 3032) += renta;
+        C(casilla::DOBLE_IMPOSICION_IMPUESTO_GENERAL_2) += impuesto;
+        C(trabajo ? casilla::DOBLE_IMPOSICION_RENTA_TRABAJO_2 : casilla::DOBLE_IMPOSICION_RENTA_OTRA_2) += renta;
       }
     }
     if (d_.extranjeroAhorro > Currency()) {
       const Currency impuesto = Escalar(p_, d_.extranjeroAhorro), renta = Escalar(p_, d_.rendimientoAhorro);
       const bool mobiliario = d_.tipoBaseAhorro.startsWith(u'M');
-      if (C(2066).EsCero() && C(2064).EsCero()) {
-        C(2066) = impuesto;
-        C(mobiliario ? 2116 : 2067) = renta;
+      if (C(casilla::DOBLE_IMPOSICION_IMPUESTO_AHORRO).EsCero() &&
+          C(casilla::DOBLE_IMPOSICION_IMPUESTO_GENERAL).EsCero()) {
+        C(casilla::DOBLE_IMPOSICION_IMPUESTO_AHORRO) = impuesto;
+        C(mobiliario ? casilla::DOBLE_IMPOSICION_RENTA_CM : casilla::DOBLE_IMPOSICION_RENTA_AHORRO) = renta;
       } else {
-        C(3036) += impuesto;
-        C(mobiliario ? 3034 : 3035) += renta;
+        C(casilla::DOBLE_IMPOSICION_IMPUESTO_AHORRO_2) += impuesto;
+        C(mobiliario ? casilla::DOBLE_IMPOSICION_RENTA_MOBILIARIO_AHORRO_2
+                     : casilla::DOBLE_IMPOSICION_RENTA_OTRA_AHORRO_2) += renta;
       }
     }
   }
 
   void ResidentesUE() {
     if (e_.TiposColumna(col_) == QLatin1String("C")) return;
-    C(1910) += Escalar(p_, d_.cuotaRestoMiembros);
+    C(casilla::CUOTA_UE_RESTO_MIEMBROS) += Escalar(p_, d_.cuotaRestoMiembros);
     if (d_.cuotaUnidadFamiliar > Currency() || d_.cuotaConjunta > Currency() || d_.parteEstatal > Currency()) {
-      C(1909) += Escalar(p_, d_.cuotaUnidadFamiliar);
-      C(1911) += Escalar(p_, d_.cuotaConjunta);
-      C(1914) += Escalar(p_, d_.parteEstatal);
-      C(1915) += Escalar(p_, d_.parteAutonomica);
+      C(casilla::CUOTA_UE_UNIDAD_FAMILIAR) += Escalar(p_, d_.cuotaUnidadFamiliar);
+      C(casilla::CUOTA_UE_CONJUNTA) += Escalar(p_, d_.cuotaConjunta);
+      C(casilla::RES_DED_RESIDENTES_UE) += Escalar(p_, d_.parteEstatal);
+      C(casilla::RES_DED_RESIDENTES_UE_AUT) += Escalar(p_, d_.parteAutonomica);
     }
   }
 
   void Alquiler(Currency importe) {
     if (!(importe > Currency())) return;
-    if (C(735).EsCero()) {
-      C(735) = C(2000) = d_.contador;
-      C(505) += importe;
-      C(2001) += importe;
+    if (C(casilla::CONTADOR_ALQUILER_TRANSITORIO).EsCero()) {
+      C(casilla::CONTADOR_ALQUILER_TRANSITORIO) = C(casilla::CONTADOR_ALQUILER_TRANSITORIO_B) = d_.contador;
+      C(casilla::ALQUILER_ESTATAL_ANTERIOR) += importe;
+      C(casilla::ALQUILER_ESTATAL_ANTERIOR_B) += importe;
     } else {
-      C(504) = C(2002) = d_.contador;
-      C(513) += importe;
-      C(2003) += importe;
+      C(casilla::CONTADOR_ALQUILER_ESTATAL) = C(casilla::CONTADOR_ALQUILER_ESTATAL_B) = d_.contador;
+      C(casilla::ALQUILER_ESTATAL_OTROS) += importe;
+      C(casilla::ALQUILER_ESTATAL_OTROS_B) += importe;
     }
-    C(736) += importe;
+    C(casilla::BASE_ALQUILER_TRANSITORIO) += importe;
   }
 
   // A works block: situation and counter of the column's first row of the class, the amounts of
@@ -314,7 +326,7 @@ class Fila {
     C(n + 2) += Escalar(p_, d_.obras);
     C(n + 3) = std::min(C(n + 2), limite);
     C(n + 4) = RedondearImporte(C(n + 3) * tipo);
-    C(2899) += C(n + 4) - antes;
+    C(casilla::RES_DED_OBRAS_MEJORA) += C(n + 4) - antes;
   }
 
   // Residential-building works. The person records take the row's whole amounts once per row
@@ -339,17 +351,17 @@ class Fila {
       }
     }
     if (d_.baseAplicada > Currency() && d_.excesoAnterior > Currency()) {
-      C(3217) += Escalar(p_, d_.baseAplicada);
-      if (d_.tipoTributacion == QLatin1String("C-Conjunta")) C(3219) = 1;
-      else C(3218) = 1;
-      if (d_.otrosConyuges) C(3220) = 1;
-      C(3221) += Escalar(p_, d_.excesoAnterior);
+      C(casilla::OBRAS_RESIDENCIAL_BASE_APLICADA) += Escalar(p_, d_.baseAplicada);
+      if (d_.tipoTributacion == QLatin1String("C-Conjunta")) C(casilla::MARCA_OBRAS_RESIDENCIAL_CONJUNTA) = 1;
+      else C(casilla::MARCA_OBRAS_RESIDENCIAL_INDIVIDUAL) = 1;
+      if (d_.otrosConyuges) C(casilla::MARCA_OBRAS_RESIDENCIAL_OTROS_CONYUGES) = 1;
+      C(casilla::OBRAS_RESIDENCIAL_EXCESO) += Escalar(p_, d_.excesoAnterior);
     }
-    if (C(2894).EsCero()) {
-      C(2893) = CodigoNumerico(d_.situacionObras);
-      C(2894) = d_.contador;
+    if (C(casilla::OBRAS_RESIDENCIAL_CONTADOR).EsCero()) {
+      C(casilla::OBRAS_RESIDENCIAL_SITUACION) = CodigoNumerico(d_.situacionObras);
+      C(casilla::OBRAS_RESIDENCIAL_CONTADOR) = d_.contador;
     }
-    C(2895) += Escalar(p_, d_.obras);
+    C(casilla::OBRAS_RESIDENCIAL_IMPORTE) += Escalar(p_, d_.obras);
   }
 
   Calculo& c_;
@@ -367,7 +379,8 @@ void DeduccionCuotaColumna(Calculo& c, const FilaDatos& fila, int columna, doubl
   EstadoCalculo& e = c.e;
   std::optional<DatosCuota> d;
   if (!cuota::Paso(e, kRutina, [&] {
-        if (cuota::Si(fila, QStringLiteral("ParadoCatalunya"))) e.Casillas(1801, columna) = 1;
+        if (cuota::Si(fila, QStringLiteral("ParadoCatalunya")))
+          e.Casillas(casilla::MARCA_PARADO_CATALUNYA, columna) = 1;
         d.emplace(fila);
       }))
     return;
@@ -400,10 +413,10 @@ void LeerDeduccionesCuota(Calculo& c, const FilaDatos& fila, const QString& codi
       DeduccionCuotaColumna(c, fila, col, proporcion, primera);
       primera = false;
     }
-    if (e.Casillas(1200, col) > Currency()) {
+    if (e.Casillas(casilla::HOJA_CLASE, col) > Currency()) {
       GrabarHojaAuxiliar(c, col, codigo);
-      e.Casillas.PonerACero(1, 2, Casillas::kColumnaTrabajo);
-      e.Casillas(1200, col) = Currency();
+      e.Casillas.PonerACero(casilla::HOJA_DESDE, casilla::HOJA_HASTA, Casillas::kColumnaTrabajo);
+      e.Casillas(casilla::HOJA_CLASE, col) = Currency();
     }
   }
 }
@@ -412,31 +425,32 @@ void AuxiliarDeduccionVivienda(EstadoCalculo& e, int columna, const QString& fec
                                Currency& intereses, bool minusvalido, int modo, const QString&,
                                const FilaDatos& fila) {
   const auto C = [&](int b) -> Currency& { return e.Casillas(b, columna); };
-  if (cuota::Si(fila, QStringLiteral("ParadoCatalunya"))) C(1801) = 1;
+  if (cuota::Si(fila, QStringLiteral("ParadoCatalunya"))) C(casilla::MARCA_PARADO_CATALUNYA) = 1;
   const int contador = cuota::Entero(fila, QStringLiteral("Contador"));
   const bool rehabilitacion = !TextoFecha(fila, QStringLiteral("FechaIniRehabilitacion")).isEmpty();
   const Currency porcentaje = ImporteCampo(fila, QStringLiteral("PorcentajePrestamo"));
   const bool prestamo = !TextoCampo(fila, QStringLiteral("IdentificacionPrestamo")).trimmed().isEmpty();
   const std::optional<QDate> fecha = LeerFecha(fechaCompra);
 
-  int base = 827, segunda = 829;
+  int base = casilla::BASE_VIVIENDA_C, segunda = casilla::BASE_VIVIENDA_E;
   if (minusvalido) {
-    base = 154;
-    segunda = 156;
-    if (rehabilitacion) C(1168) = contador;
+    base = casilla::BASE_VIVIENDA_DISCAPACITADOS_O;
+    segunda = casilla::BASE_VIVIENDA_DISCAPACITADOS_Q;
+    if (rehabilitacion) C(casilla::CONTADOR_REHABILITACION_DISCAPACITADOS) = contador;
   } else if (modo == 2) {
-    C(1169) = contador;
-    segunda = 493;
+    C(casilla::CONTADOR_VIVIENDA_MODO2) = contador;
+    segunda = casilla::BASE_VIVIENDA_H;
   }
-  if (porcentaje > Currency()) C(1148) = porcentaje;
-  if (prestamo && porcentaje.EsCero() && C(1148).EsCero()) C(1148) = 100;
+  if (porcentaje > Currency()) C(casilla::PORCENTAJE_PRESTAMO) = porcentaje;
+  if (prestamo && porcentaje.EsCero() && C(casilla::PORCENTAJE_PRESTAMO).EsCero())
+    C(casilla::PORCENTAJE_PRESTAMO) = 100;
 
   bool desde2006 = false;
   if (fecha) {
-    if (prestamo) C(506) = contador;
+    if (prestamo) C(casilla::CONTADOR_PRESTAMO_VIVIENDA) = contador;
     desde2006 = *fecha >= QDate(2006, 1, 20);
-    if (*fecha >= QDate(2011, 7, 30)) C(808) = 1;
-    if (*fecha >= QDate(2011, 1, 1)) C(810) = 1;
+    if (*fecha >= QDate(2011, 7, 30)) C(casilla::MARCA_VIVIENDA_POST_2011) = 1;
+    if (*fecha >= QDate(2011, 1, 1)) C(casilla::MARCA_OBRAS_INCREMENTADO) = 1;
   }
   if (desde2006) {
     C(segunda) += capital + intereses;

@@ -8,6 +8,7 @@
 #include "calc/core/ley.h"
 #include "calc/core/miembros.h"
 #include "calc/core/nif_numero.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 
 namespace vex::familia {
@@ -55,27 +56,28 @@ void DeduccionMaternidad(Calculo& c, const Miembro& m, EnColumna& k) {
     if (m.edad == 3) mesesGuarderia = Menor(mesesGuarderia, ley.guarderiaMesesUltimo);
     const Currency importe = std::min(RedondearImporte(mesesGuarderia * ley.guarderiaMes), gastos);
     const Currency fijada = m.Importe("DeduccionGuarderia");
-    C(c, 1552, i) += fijada > Currency() ? fijada : importe;
+    C(c, casilla::RES_DED_GUARDERIA, i) += fijada > Currency() ? fijada : importe;
   }
 
   const Currency importe = m.Importe("ImporteMaternidad");
   const Currency anticipo = m.Importe("AnticipoMaternidad");
   const int meses = m.Entero("MesesMaternidad");
   if (!(importe > Currency() || anticipo > Currency() || meses > 0)) return;
-  if (C(c, 2006, i).EsCero()) C(c, 2006, i) = Menor(meses, 12);
-  if (c.e.HayConyuge && C(c, 2007, i) < C(c, 2006, i)) C(c, 2007, i) = C(c, 2006, i);
+  if (C(c, casilla::MESES_FAMILIA, i).EsCero()) C(c, casilla::MESES_FAMILIA, i) = Menor(meses, 12);
+  if (c.e.HayConyuge && C(c, casilla::MESES_FAMILIA_CONYUGE, i) < C(c, casilla::MESES_FAMILIA, i))
+    C(c, casilla::MESES_FAMILIA_CONYUGE, i) = C(c, casilla::MESES_FAMILIA, i);
   const Currency mes = c.e.Ley().familia.maternidadMes;
-  const auto deducir = [&](int n) { C(c, 496, i) += importe > Currency() ? importe : mes * n; };
+  const auto deducir = [&](int n) { C(c, casilla::RES_DED_MATERNIDAD, i) += importe > Currency() ? importe : mes * n; };
   if (m.edad == 0) {
     deducir(Menor(13 - mesAlta, meses));
-    C(c, 2800, i) = 1;
+    C(c, casilla::MARCA_MATERNIDAD_HIJO, i) = 1;
   } else if (m.edad == 3) {
     deducir(Menor(mesAlta - 1, meses));
-    C(c, 2800, i) = 2;
+    C(c, casilla::MARCA_MATERNIDAD_HIJO, i) = 2;
   } else {
     deducir(meses);
   }
-  C(c, 630, i) += anticipo;
+  C(c, casilla::RES_DED_MATERNIDAD_ANTICIPO, i) += anticipo;
 }
 
 void DeduccionFamiliar(Calculo& c, const Miembro& m, EnColumna& k) {
@@ -138,15 +140,17 @@ void DeduccionFamiliar(Calculo& c, const Miembro& m, EnColumna& k) {
   }
   if (forzado > Currency(9999)) return;
 
-  const int primera = descendiente ? 2033 : 2039;
-  const int ultima = descendiente ? 2038 : 2047;
-  const int total = descendiente ? 393 : 395;
+  const int primera =
+      descendiente ? casilla::DED_DESCENDIENTE_DISCAPACIDAD_CONTADOR : casilla::DED_ASCENDIENTE_DISCAPACIDAD_CONTADOR;
+  const int ultima =
+      descendiente ? casilla::DDD_IMPORTE_ANTICIPADO : casilla::DAD_IMPORTE_ANTICIPADO;
+  const int total = descendiente ? casilla::RES_DED_DESC_DISCAPACIDAD : casilla::RES_DED_ASC_DISCAPACIDAD;
   int destino = i;
   if (!C(c, primera, i).EsCero()) {
-    C(c, descendiente ? 2058 : 2059, i) += 1;
-    C(c, 1200, i) = C(c, 1201, i) = descendiente ? 141 : 142;
-    C(c, 1, kT) = primera;
-    C(c, 2, kT) = ultima;
+    C(c, descendiente ? casilla::HOJAS_DESCENDIENTE_DISCAPACIDAD : casilla::HOJAS_ASCENDIENTE_DISCAPACIDAD, i) += 1;
+    C(c, casilla::HOJA_CLASE, i) = C(c, casilla::HOJA_CAMPO1, i) = descendiente ? 141 : 142;
+    C(c, casilla::HOJA_DESDE, kT) = primera;
+    C(c, casilla::HOJA_HASTA, kT) = ultima;
     destino = kT;
   }
 
@@ -161,18 +165,18 @@ void DeduccionFamiliar(Calculo& c, const Miembro& m, EnColumna& k) {
   };
   int importeCasilla;
   if (descendiente) {
-    nif(2035, cedente1);
-    nif(2036, beneficiario);
-    importeCasilla = 2037;
+    nif(casilla::DED_DESCENDIENTE_DISCAPACIDAD_NIF_CEDENTE, cedente1);
+    nif(casilla::DED_DESCENDIENTE_DISCAPACIDAD_NIF_BENEFICIARIO, beneficiario);
+    importeCasilla = casilla::DDD_DEDUCCION;
   } else {
     if (clase == 2) parte = 0.5;
     if (clase == 3) parte = 0.3333;
-    C(c, 2041, destino) = cedente1.isEmpty() ? 2 : 1;
-    nif(2042, cedente1);
-    nif(2043, cedente2);
-    nif(2044, cedente3);
-    nif(2045, beneficiario);
-    importeCasilla = 2046;
+    C(c, casilla::DED_ASCENDIENTE_DISCAPACIDAD_CEDE, destino) = cedente1.isEmpty() ? 2 : 1;
+    nif(casilla::DED_ASCENDIENTE_DISCAPACIDAD_NIF_CEDENTE_1, cedente1);
+    nif(casilla::DED_ASCENDIENTE_DISCAPACIDAD_NIF_CEDENTE_2, cedente2);
+    nif(casilla::DED_ASCENDIENTE_DISCAPACIDAD_NIF_CEDENTE_3, cedente3);
+    nif(casilla::DED_ASCENDIENTE_DISCAPACIDAD_NIF_BENEFICIARIO, beneficiario);
+    importeCasilla = casilla::DAD_DEDUCCION;
   }
 
   const LeyFamilia& ley = e.Ley().familia;
@@ -212,8 +216,9 @@ void DeduccionFamiliar(Calculo& c, const Miembro& m, EnColumna& k) {
     C(c, importeCasilla + 1, destino) = -forzado;
     C(c, total + 1, i) += -forzado;
   }
-  if (C(c, 2006, i) < Currency(meses)) C(c, 2006, i) = meses;
-  if (e.HayConyuge && C(c, 2007, i) < Currency(meses)) C(c, 2007, i) = meses;
+  if (C(c, casilla::MESES_FAMILIA, i) < Currency(meses)) C(c, casilla::MESES_FAMILIA, i) = meses;
+  if (e.HayConyuge && C(c, casilla::MESES_FAMILIA_CONYUGE, i) < Currency(meses))
+    C(c, casilla::MESES_FAMILIA_CONYUGE, i) = meses;
 }
 
 }  // namespace vex::familia

@@ -7,6 +7,7 @@
 #include "calc/core/deducciones_cuota.h"
 #include "calc/core/estado_calculo.h"
 #include "calc/core/hojas.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 
 namespace vex {
@@ -15,7 +16,8 @@ namespace {
 
 constexpr int kT = Casillas::kColumnaTrabajo;
 constexpr int kHojaEficiencia = 187;
-constexpr int kDesdeHoja = 2893, kHastaHoja = 3228;  // the spouse's line, carried base included
+constexpr int kDesdeHoja = casilla::OBRAS_RESIDENCIAL_SITUACION,
+              kHastaHoja = casilla::EFICIENCIA_EXCESO_ANEXO;  // the spouse's line, carried base included
 
 // Works amount, base applied in earlier years and base pending from the previous year.
 struct Obras {
@@ -77,26 +79,26 @@ void DeduccionEficienciaEnergetica(Calculo& c, int columna, const QString& tribu
       const Currency aplicado = std::min(o.P, anual);
       anual -= aplicado;
       v = aplicado;
-      C(3223, columna) = 2;
+      C(casilla::EFICIENCIA_MARCA_ANEXO, columna) = 2;
       if (!conjunta) {
-        C(3224, columna) = o.P;
-        C(3225, columna) = aplicado;
-        if (o.P - aplicado > cero) C(3226, columna) = o.P - aplicado;
+        C(casilla::EFICIENCIA_PENDIENTE_INICIO, columna) = o.P;
+        C(casilla::EFICIENCIA_PENDIENTE_APLICADO, columna) = aplicado;
+        if (o.P - aplicado > cero) C(casilla::EFICIENCIA_PENDIENTE_RESTO, columna) = o.P - aplicado;
       } else if (aplicado == o.P) {
-        C(3224, columna) = C(3225, columna) = d.P;
+        C(casilla::EFICIENCIA_PENDIENTE_INICIO, columna) = C(casilla::EFICIENCIA_PENDIENTE_APLICADO, columna) = d.P;
       } else {
         // What stays pending is shared by each spouse's pending base.
         const Currency queda = o.P - aplicado;
         const Currency quedaDeclarante = R(queda * (d.P / o.P));
         const Currency quedaConyuge = queda - quedaDeclarante;
-        C(3224, columna) = d.P;
-        C(3226, columna) = quedaDeclarante;
-        C(3225, columna) = d.P - quedaDeclarante;
+        C(casilla::EFICIENCIA_PENDIENTE_INICIO, columna) = d.P;
+        C(casilla::EFICIENCIA_PENDIENTE_RESTO, columna) = quedaDeclarante;
+        C(casilla::EFICIENCIA_PENDIENTE_APLICADO, columna) = d.P - quedaDeclarante;
         if (s.P > cero) {
-          C(3223, kT) = 3;
-          C(3224, kT) = s.P;
-          C(3226, kT) = quedaConyuge;
-          C(3225, kT) = s.P - quedaConyuge;
+          C(casilla::EFICIENCIA_MARCA_ANEXO, kT) = 3;
+          C(casilla::EFICIENCIA_PENDIENTE_INICIO, kT) = s.P;
+          C(casilla::EFICIENCIA_PENDIENTE_RESTO, kT) = quedaConyuge;
+          C(casilla::EFICIENCIA_PENDIENTE_APLICADO, kT) = s.P - quedaConyuge;
           lineaConyuge = true;
         }
       }
@@ -106,84 +108,105 @@ void DeduccionEficienciaEnergetica(Calculo& c, int columna, const QString& tribu
     const bool todo = conjunta && o.P.EsCero();
     if (todo || libre > cero) {
       const Currency este = todo ? o.W : std::min(libre, o.W);
-      C(3222, columna) = este;
+      C(casilla::EFICIENCIA_IMPORTE_EJERCICIO, columna) = este;
       if (este <= anual) {
         v += este;
       } else {
         v += anual;
-        C(3223, columna) = 2;
+        C(casilla::EFICIENCIA_MARCA_ANEXO, columna) = 2;
         const Currency lleva = este - anual;
         if (!conjunta) {
-          C(3228, columna) = C(2898, columna) = lleva;
+          C(casilla::EFICIENCIA_EXCESO_ANEXO, columna) = C(casilla::EFICIENCIA_EXCESO, columna) = lleva;
         } else {
           // The base carried forward is shared by each spouse's works.
           const Currency llevaDeclarante = o.W > cero ? R(lleva * (d.W / o.W)) : lleva;
           const Currency llevaConyuge = lleva - llevaDeclarante;
-          C(3228, columna) = C(2898, columna) = llevaDeclarante;
-          if (llevaDeclarante.EsCero() && C(3224, columna).EsCero()) C(3223, columna) = cero;
+          C(casilla::EFICIENCIA_EXCESO_ANEXO, columna) = C(casilla::EFICIENCIA_EXCESO, columna) = llevaDeclarante;
+          if (llevaDeclarante.EsCero() && C(casilla::EFICIENCIA_PENDIENTE_INICIO, columna).EsCero())
+            C(casilla::EFICIENCIA_MARCA_ANEXO, columna) = cero;
           if (llevaConyuge > cero) {
-            C(3228, kT) = llevaConyuge;
-            C(3223, kT) = 3;
-            C(2898, columna) += llevaConyuge;
+            C(casilla::EFICIENCIA_EXCESO_ANEXO, kT) = llevaConyuge;
+            C(casilla::EFICIENCIA_MARCA_ANEXO, kT) = 3;
+            C(casilla::EFICIENCIA_EXCESO, columna) += llevaConyuge;
             lineaConyuge = true;
           }
         }
       }
     }
-    C(2896, columna) = v;
-    C(2897, columna) = R(v * ley.eficiencia);
+    C(casilla::EFICIENCIA_BASE, columna) = v;
+    C(casilla::EFICIENCIA_DEDUCCION, columna) = R(v * ley.eficiencia);
 
     if (lineaConyuge) {
-      C(3227, columna) += 1;
+      C(casilla::HOJAS_EFICIENCIA, columna) += 1;
       if (SeGrabaHoja(e, columna, tributacion)) {
-        C(1200, columna) = C(1201, columna) = kHojaEficiencia;
-        C(1, kT) = kDesdeHoja;
-        C(2, kT) = kHastaHoja;
+        C(casilla::HOJA_CLASE, columna) = C(casilla::HOJA_CAMPO1, columna) = kHojaEficiencia;
+        C(casilla::HOJA_DESDE, kT) = kDesdeHoja;
+        C(casilla::HOJA_HASTA, kT) = kHastaHoja;
         GrabarHojaAuxiliar(c, columna, codigo, QStringLiteral("N"));
       }
-      e.Casillas.PonerACero(1, 2, kT);
+      e.Casillas.PonerACero(casilla::HOJA_DESDE, casilla::HOJA_HASTA, kT);
       e.Casillas.PonerACero(kDesdeHoja, kHastaHoja, kT);
-      C(1200, columna) = cero;
+      C(casilla::HOJA_CLASE, columna) = cero;
     }
   }
-  C(2899, columna) += C(2897, columna);
+  C(casilla::RES_DED_OBRAS_MEJORA, columna) += C(casilla::EFICIENCIA_DEDUCCION, columna);
 }
 
 void DeduccionDobleImposicion(Calculo& c, int columna) {
   EstadoCalculo& e = c.e;
   const auto C = [&](int b) -> Currency& { return e.Casillas(b, columna); };
   const Currency cero;
-  const Currency cuotaIntegra = C(43) + C(48), cuotaLiquida = C(44) + C(46);
+  const Currency cuotaIntegra = C(casilla::CUOTA_INTEGRA) + C(casilla::CUOTA_INTEGRA_AUT),
+                 cuotaLiquida = C(casilla::CUOTA_LIQUIDA_ESTATAL) + C(casilla::CUOTA_LIQUIDA_AUTONOMICA);
   if (!(cuotaIntegra > cero)) return;
 
   // Rents of the work and other general income: the rate of the state and regional general
   // quotas brought to the liquid quota, over the general liquidable base.
-  const double tipoGeneral = TipoMedio(R((C(705) + C(706)) * (cuotaLiquida / cuotaIntegra)), C(32));
-  const auto sumar = [&](Currency w, Currency impuesto, double tipo) { C(85) += std::min(R(w * tipo), impuesto); };
+  const double tipoGeneral =
+      TipoMedio(R((C(casilla::RES_CUOTA_GENERAL) + C(casilla::RES_CUOTA_GENERAL_AUT)) * (cuotaLiquida / cuotaIntegra)),
+                C(casilla::RES_BL_GENERAL));
+  const auto sumar = [&](Currency w, Currency impuesto, double tipo) {
+    C(casilla::RES_DED_DOBLE_IMPOSICION) += std::min(R(w * tipo), impuesto);
+  };
 
-  for (const auto& [renta, impuesto] : {std::pair{2065, 2064}, std::pair{3031, 3033}}) {
-    if (C(renta) > cero && C(impuesto) > cero && C(125) > cero && C(3) > cero && C(2068) > cero) {
-      const Currency parte = R(C(renta) * (C(5) / C(3)));
-      const Currency w = R(C(32) * (parte / C(2068)));
+  for (const auto& [renta, impuesto] :
+       {std::pair{casilla::DOBLE_IMPOSICION_RENTA_TRABAJO, casilla::DOBLE_IMPOSICION_IMPUESTO_GENERAL},
+        std::pair{casilla::DOBLE_IMPOSICION_RENTA_TRABAJO_2, casilla::DOBLE_IMPOSICION_IMPUESTO_GENERAL_2}}) {
+    if (C(renta) > cero && C(impuesto) > cero && C(casilla::BL_GENERAL) > cero && C(casilla::TRAB_RDTO_NETO) > cero &&
+        C(casilla::RENTA_GENERAL_POSITIVA) > cero) {
+      const Currency parte = R(C(renta) * (C(casilla::RES_TRAB_NETO_REDUCIDO) / C(casilla::TRAB_RDTO_NETO)));
+      const Currency w = R(C(casilla::RES_BL_GENERAL) * (parte / C(casilla::RENTA_GENERAL_POSITIVA)));
       sumar(w, C(impuesto), tipoGeneral);
     }
   }
-  for (const auto& [renta, impuesto] : {std::pair{2850, 2064}, std::pair{3032, 3033}}) {
-    if (C(renta) > cero && C(impuesto) > cero && C(125) > cero && C(2068) > cero) {
-      if (C(renta) > C(2068)) C(renta) = C(2068);
-      const Currency w = R(C(32) * (C(renta) / C(2068)));
+  for (const auto& [renta, impuesto] :
+       {std::pair{casilla::DOBLE_IMPOSICION_RENTA_OTRA, casilla::DOBLE_IMPOSICION_IMPUESTO_GENERAL},
+        std::pair{casilla::DOBLE_IMPOSICION_RENTA_OTRA_2, casilla::DOBLE_IMPOSICION_IMPUESTO_GENERAL_2}}) {
+    if (C(renta) > cero && C(impuesto) > cero && C(casilla::BL_GENERAL) > cero &&
+        C(casilla::RENTA_GENERAL_POSITIVA) > cero) {
+      if (C(renta) > C(casilla::RENTA_GENERAL_POSITIVA)) C(renta) = C(casilla::RENTA_GENERAL_POSITIVA);
+      const Currency w = R(C(casilla::RES_BL_GENERAL) * (C(renta) / C(casilla::RENTA_GENERAL_POSITIVA)));
       sumar(w, C(impuesto), tipoGeneral);
     }
   }
 
   // The general and savings parts of the savings-kind rows.
-  const auto tipoAhorro = [&] { return TipoMedio(R((C(37) + C(36)) / cuotaIntegra * cuotaLiquida.ADouble()), C(38)); };
+  const auto tipoAhorro = [&] {
+    return TipoMedio(
+        R((C(casilla::RES_CUOTA_AHORRO) + C(casilla::RES_CUOTA_AHORRO_AUT)) / cuotaIntegra * cuotaLiquida.ADouble()),
+        C(casilla::BL_AHORRO));
+  };
   const auto parteGeneral = [&](int renta, int total, int impuesto, double tipo) {
-    Currency base = C(700);
-    for (int b : {1808, 1820, 351, 424, 1806, 1744, 1828, 350, 1807}) base -= C(b);
-    if (C(700) > cero) {
-      Currency bruto = C(700);
-      for (int b : {112, 120, 111, 106, 113, 114, 115, 439, 159})
+    Currency base = C(casilla::CM_AHORRO_NETO);
+    for (int b : {casilla::RES_AHORRO_PENDIENTE_7, casilla::RES_AHORRO_PENDIENTE_11, casilla::RES_AHORRO_PENDIENTE_14,
+                  casilla::RES_AHORRO_PENDIENTE_3, casilla::RES_AHORRO_PENDIENTE_4, casilla::RES_AHORRO_PENDIENTE_8,
+                  casilla::RES_AHORRO_PENDIENTE_12, casilla::RES_AHORRO_PENDIENTE_15, casilla::RES_AHORRO_COMPENSADO_2})
+      base -= C(b);
+    if (C(casilla::CM_AHORRO_NETO) > cero) {
+      Currency bruto = C(casilla::CM_AHORRO_NETO);
+      for (int b : {casilla::CM_INTERESES, casilla::CM_ACTIVOS_BONIFICADOS, casilla::CM_DIVIDENDOS,
+                    casilla::CM_LETRAS_TESORO, casilla::CM_TRANSMISION_ACTIVOS, casilla::CM_SEGUROS_VIDA,
+                    casilla::CM_OTROS_AHORRO, casilla::DED_ALQUILER_ASTURIAS, casilla::CM_PLANES_AHORRO_LARGO_PLAZO})
         if (C(b) < cero) bruto -= C(b);
       base = R(C(renta) * (base / bruto));
     }
@@ -191,21 +214,37 @@ void DeduccionDobleImposicion(Calculo& c, int columna) {
     sumar(base, C(impuesto), tipo);
   };
   const auto parteAhorro = [&](int renta, int total, int impuesto, double tipo) {
-    Currency base = C(31);
-    for (int b : {1504, 1819, 352, 245, 1803, 1512, 1827, 349, 1804}) base -= C(b);
+    Currency base = C(casilla::SALDO_GP_AHORRO);
+    for (int b :
+         {casilla::RES_AHORRO_PENDIENTE_5, casilla::RES_AHORRO_PENDIENTE_9, casilla::RES_AHORRO_PENDIENTE_13,
+          casilla::RES_AHORRO_PENDIENTE_1, casilla::RES_AHORRO_PENDIENTE_2, casilla::RES_AHORRO_PENDIENTE_6,
+          casilla::RES_AHORRO_PENDIENTE_10, casilla::GP_CM_AHORRO_COMPENSADO_2018, casilla::RES_AHORRO_COMPENSADO})
+      base -= C(b);
     sumar(R(base / C(total) * C(renta).ADouble()), C(impuesto), tipo);
   };
 
-  if (C(38) > cero && C(2067) + C(2116) > cero && C(2069) + C(2114) > cero) {
+  if (C(casilla::BL_AHORRO) > cero &&
+      C(casilla::DOBLE_IMPOSICION_RENTA_AHORRO) + C(casilla::DOBLE_IMPOSICION_RENTA_CM) > cero &&
+      C(casilla::RENTA_AHORRO_POSITIVA) + C(casilla::CM_AHORRO_POSITIVO) > cero) {
     const double tipo = tipoAhorro();
-    if (C(2116) > cero && C(2114) > cero) parteGeneral(2116, 2114, 2066, tipo);
-    if (C(2069) > cero && C(2067) > cero) parteAhorro(2067, 2069, 2066, tipo);
+    if (C(casilla::DOBLE_IMPOSICION_RENTA_CM) > cero && C(casilla::CM_AHORRO_POSITIVO) > cero)
+      parteGeneral(casilla::DOBLE_IMPOSICION_RENTA_CM, casilla::CM_AHORRO_POSITIVO,
+                   casilla::DOBLE_IMPOSICION_IMPUESTO_AHORRO, tipo);
+    if (C(casilla::RENTA_AHORRO_POSITIVA) > cero && C(casilla::DOBLE_IMPOSICION_RENTA_AHORRO) > cero)
+      parteAhorro(casilla::DOBLE_IMPOSICION_RENTA_AHORRO, casilla::RENTA_AHORRO_POSITIVA,
+                  casilla::DOBLE_IMPOSICION_IMPUESTO_AHORRO, tipo);
   }
-  if (C(38) > cero && C(3035) + C(3034) > cero) {
+  if (C(casilla::BL_AHORRO) > cero &&
+      C(casilla::DOBLE_IMPOSICION_RENTA_OTRA_AHORRO_2) + C(casilla::DOBLE_IMPOSICION_RENTA_MOBILIARIO_AHORRO_2) >
+          cero) {
     const double tipo = tipoAhorro();
-    if (C(2069) + C(2114) > cero) {
-      if (C(3034) > cero && C(2114) > cero) parteGeneral(3034, 2114, 3036, tipo);
-      if (C(2069) > cero && C(3035) > cero) parteAhorro(3035, 2069, 3036, tipo);
+    if (C(casilla::RENTA_AHORRO_POSITIVA) + C(casilla::CM_AHORRO_POSITIVO) > cero) {
+      if (C(casilla::DOBLE_IMPOSICION_RENTA_MOBILIARIO_AHORRO_2) > cero && C(casilla::CM_AHORRO_POSITIVO) > cero)
+        parteGeneral(casilla::DOBLE_IMPOSICION_RENTA_MOBILIARIO_AHORRO_2, casilla::CM_AHORRO_POSITIVO,
+                     casilla::DOBLE_IMPOSICION_IMPUESTO_AHORRO_2, tipo);
+      if (C(casilla::RENTA_AHORRO_POSITIVA) > cero && C(casilla::DOBLE_IMPOSICION_RENTA_OTRA_AHORRO_2) > cero)
+        parteAhorro(casilla::DOBLE_IMPOSICION_RENTA_OTRA_AHORRO_2, casilla::RENTA_AHORRO_POSITIVA,
+                    casilla::DOBLE_IMPOSICION_IMPUESTO_AHORRO_2, tipo);
     }
   }
 }

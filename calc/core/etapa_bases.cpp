@@ -5,6 +5,7 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/core/etapas_liquidacion.h"
 #include "calc/core/liquidacion.h"
+#include "editions/casillas.h"
 
 namespace vex {
 
@@ -15,81 +16,91 @@ using namespace etapas;
 // The minimum goes to the general base (with the exempt income that counts for the rate) as far
 // as it reaches; the rest to the savings base up to its size, and what is left over is lost.
 void AsignarMinimo(const Columna& k, int minimo, int general, int ahorro) {
-  if (k[minimo] < k[32] + k[189]) {
+  if (k[minimo] < k[casilla::RES_BL_GENERAL] + k[casilla::RES_RENTAS_EXENTAS]) {
     k[general] = k[minimo];
     return;
   }
-  k[general] = Max(k[32], Currency());
+  k[general] = Max(k[casilla::RES_BL_GENERAL], Currency());
   const Currency resto = k[minimo] - k[general];
-  if (k[38] > Currency()) k[ahorro] = Min(resto, k[38]);
+  if (k[casilla::BL_AHORRO] > Currency()) k[ahorro] = Min(resto, k[casilla::BL_AHORRO]);
 }
 
 void Bases(Calculo& c, PasadaLiquidacion& p, int i, Sentencias& s) {
   const Columna k{c.e.Casillas, i};
   const Currency cero;
   s([&] {
-    k[129] = Max(k[1087] - k[258], cero);
-    k[185] = k[26] - k[797] + k[65] - k[25] - k[258];
-    k[27] = k[185];
-    k[246] = k[186];
-    k[190] = k[27] + k[246];
+    k[casilla::GP_NEGATIVO_GENERAL_PENDIENTE] =
+        Max(k[casilla::SALDO_GP_GENERAL_NEGATIVO] - k[casilla::RES_GP_COMPENSADO], cero);
+    k[casilla::BI_GENERAL] = k[casilla::RES_GP_SALDO] - k[casilla::RES_GP_PENDIENTE_GANANCIAS] +
+                             k[casilla::RES_SALDO_RENDIMIENTOS] - k[casilla::RES_GP_PENDIENTE_RENDIMIENTOS] -
+                             k[casilla::RES_GP_COMPENSADO];
+    k[casilla::BI_GENERAL_REDUCCIONES] = k[casilla::BI_GENERAL];
+    k[casilla::BI_AHORRO_COPIA] = k[casilla::BI_AHORRO];
+    k[casilla::DA_BASES] = k[casilla::BI_GENERAL_REDUCCIONES] + k[casilla::BI_AHORRO_COPIA];
   });
   // The joint-taxation reduction over both bases, kept for the comparison of the spouses.
   s([&] {
-    k[681] = k[62];
-    k[695] = k[246];
-    k[132] = k[27];
-    if (k[62] < k[132]) {
-      k[132] -= k[62];
+    k[casilla::RES_RED_CONJUNTA] = k[casilla::RED_TRIBUTACION_CONJUNTA];
+    k[casilla::BL_AHORRO_INDIVIDUAL] = k[casilla::BI_AHORRO_COPIA];
+    k[casilla::BI_GENERAL_DISPONIBLE_REDUCCIONES] = k[casilla::BI_GENERAL_REDUCCIONES];
+    if (k[casilla::RED_TRIBUTACION_CONJUNTA] < k[casilla::BI_GENERAL_DISPONIBLE_REDUCCIONES]) {
+      k[casilla::BI_GENERAL_DISPONIBLE_REDUCCIONES] -= k[casilla::RED_TRIBUTACION_CONJUNTA];
     } else {
-      const Currency resto = k[62] - k[132];
+      const Currency resto = k[casilla::RED_TRIBUTACION_CONJUNTA] - k[casilla::BI_GENERAL_DISPONIBLE_REDUCCIONES];
       // A negative general base of an individual column lowers the savings base, below 0 too.
-      k[695] = k[62] < k[695] ? k[695] - resto : cero;
-      k[132] = 0;
+      k[casilla::BL_AHORRO_INDIVIDUAL] = k[casilla::RED_TRIBUTACION_CONJUNTA] < k[casilla::BL_AHORRO_INDIVIDUAL]
+                                             ? k[casilla::BL_AHORRO_INDIVIDUAL] - resto
+                                             : cero;
+      k[casilla::BI_GENERAL_DISPONIBLE_REDUCCIONES] = 0;
     }
   });
   s([&] {
     if (c.pasos.CalcularReduccionPensiones) c.pasos.CalcularReduccionPensiones(c, i, p.tributacion, p.codigo);
   });
   s([&] {
-    k[125] = k[27];
-    if (k[125] >= k[681]) {
-      k[125] -= k[681];
+    k[casilla::BL_GENERAL] = k[casilla::BI_GENERAL_REDUCCIONES];
+    if (k[casilla::BL_GENERAL] >= k[casilla::RES_RED_CONJUNTA]) {
+      k[casilla::BL_GENERAL] -= k[casilla::RES_RED_CONJUNTA];
     } else {
-      if (k[125] < cero) {
-        k[688] = k[681];
-        k[681] = 0;
+      if (k[casilla::BL_GENERAL] < cero) {
+        k[casilla::RES_REMANENTE_CONJUNTA] = k[casilla::RES_RED_CONJUNTA];
+        k[casilla::RES_RED_CONJUNTA] = 0;
       } else {
-        k[688] = k[681] - k[125];
-        k[681] = k[125];
+        k[casilla::RES_REMANENTE_CONJUNTA] = k[casilla::RES_RED_CONJUNTA] - k[casilla::BL_GENERAL];
+        k[casilla::RES_RED_CONJUNTA] = k[casilla::BL_GENERAL];
       }
-      k[125] = 0;
+      k[casilla::BL_GENERAL] = 0;
     }
     const auto reducir = [&](int b) {
-      if (k[125] >= k[b]) {
-        k[125] -= k[b];
+      if (k[casilla::BL_GENERAL] >= k[b]) {
+        k[casilla::BL_GENERAL] -= k[b];
       } else {
-        k[b] = k[125];
-        k[125] = 0;
+        k[b] = k[casilla::BL_GENERAL];
+        k[casilla::BL_GENERAL] = 0;
       }
     };
-    for (int b : {28, 195, 42, 694}) reducir(b);
-    if (k[125] >= k[685]) {
-      k[29] = k[685];
-      k[125] -= k[29];
+    for (int b : {casilla::RES_RED_PREVISION, casilla::RES_RED_PREVISION_CONYUGE, casilla::RES_RED_DISCAPACITADOS,
+                  casilla::RES_RED_PATRIMONIO_PROTEGIDO})
+      reducir(b);
+    if (k[casilla::BL_GENERAL] >= k[casilla::RED_PENSIONES_COMPENSATORIAS_CONYUGE]) {
+      k[casilla::RES_RED_PENSIONES_COMPENSATORIAS] = k[casilla::RED_PENSIONES_COMPENSATORIAS_CONYUGE];
+      k[casilla::BL_GENERAL] -= k[casilla::RES_RED_PENSIONES_COMPENSATORIAS];
     } else {
-      k[692] = k[685] - k[125];
-      k[29] = k[125];
-      k[125] = 0;
+      k[casilla::RES_REMANENTE_ANUALIDADES] = k[casilla::RED_PENSIONES_COMPENSATORIAS_CONYUGE] - k[casilla::BL_GENERAL];
+      k[casilla::RES_RED_PENSIONES_COMPENSATORIAS] = k[casilla::BL_GENERAL];
+      k[casilla::BL_GENERAL] = 0;
     }
-    reducir(686);
+    reducir(casilla::RES_RED_DEPORTISTAS);
     // Negative only when the general base itself is.
-    k[125] = k[27] - k[681] - k[28] - k[195] - k[42] - k[694] - k[29] - k[686];
+    k[casilla::BL_GENERAL] = k[casilla::BI_GENERAL_REDUCCIONES] - k[casilla::RES_RED_CONJUNTA] -
+                             k[casilla::RES_RED_PREVISION] - k[casilla::RES_RED_PREVISION_CONYUGE] -
+                             k[casilla::RES_RED_DISCAPACITADOS] - k[casilla::RES_RED_PATRIMONIO_PROTEGIDO] -
+                             k[casilla::RES_RED_PENSIONES_COMPENSATORIAS] - k[casilla::RES_RED_DEPORTISTAS];
   });
-  if (k[125] < cero) {
+  if (k[casilla::BL_GENERAL] < cero) {
     s([&] {
-      k[200] = -k[125];
-      k[32] = k[125];
+      k[casilla::BI_GENERAL_NEGATIVA] = -k[casilla::BL_GENERAL];
+      k[casilla::RES_BL_GENERAL] = k[casilla::BL_GENERAL];
     });
     s([&] {
       if (c.pasos.CompensarBases) c.pasos.CompensarBases(c, i, p.tributacion, p.codigo);
@@ -98,29 +109,32 @@ void Bases(Calculo& c, PasadaLiquidacion& p, int i, Sentencias& s) {
     s([&] {
       if (c.pasos.CompensarBases) c.pasos.CompensarBases(c, i, p.tributacion, p.codigo);
     });
-    s([&] { k[32] = k[125] - k[511]; });
+    s([&] { k[casilla::RES_BL_GENERAL] = k[casilla::BL_GENERAL] - k[casilla::RES_BLG_PENDIENTE]; });
   }
   s([&] {
-    k[38] = k[246];
-    if (k[38] >= k[688]) {
-      k[38] -= k[688];
+    k[casilla::BL_AHORRO] = k[casilla::BI_AHORRO_COPIA];
+    if (k[casilla::BL_AHORRO] >= k[casilla::RES_REMANENTE_CONJUNTA]) {
+      k[casilla::BL_AHORRO] -= k[casilla::RES_REMANENTE_CONJUNTA];
     } else {
-      k[688] = Max(k[38], cero);
-      k[38] = 0;
+      k[casilla::RES_REMANENTE_CONJUNTA] = Max(k[casilla::BL_AHORRO], cero);
+      k[casilla::BL_AHORRO] = 0;
     }
-    if (k[38] >= k[692]) {
-      k[38] -= k[692];
+    if (k[casilla::BL_AHORRO] >= k[casilla::RES_REMANENTE_ANUALIDADES]) {
+      k[casilla::BL_AHORRO] -= k[casilla::RES_REMANENTE_ANUALIDADES];
     } else {
-      k[692] = k[38];
-      k[38] = 0;
+      k[casilla::RES_REMANENTE_ANUALIDADES] = k[casilla::BL_AHORRO];
+      k[casilla::BL_AHORRO] = 0;
     }
   });
   s([&] {
-    k[1726] = k[1722] + k[1723] + k[1724] + k[1725];
-    k[64] = k[61] + k[60] + k[63] + k[21];
-    AsignarMinimo(k, 64, 20, 18);
-    AsignarMinimo(k, 1726, 1727, 1728);
-    k[167] = k[125] + k[38];
+    k[casilla::RES_MIN_TOTAL_AUT] = k[casilla::RES_MIN_CONTRIBUYENTE_AUT] + k[casilla::RES_MIN_DESCENDIENTES_AUT] +
+                                    k[casilla::RES_MIN_ASCENDIENTES_AUT] + k[casilla::RES_MIN_DISCAPACIDAD_AUT];
+    k[casilla::RES_MIN_TOTAL] = k[casilla::RES_MIN_CONTRIBUYENTE] + k[casilla::RES_MIN_DESCENDIENTES] +
+                                k[casilla::RES_MIN_ASCENDIENTES] + k[casilla::RES_MIN_DISCAPACIDAD];
+    AsignarMinimo(k, casilla::RES_MIN_TOTAL, casilla::MINIMO_EN_BASE_GENERAL, casilla::RES_RESTO_MINIMO);
+    AsignarMinimo(k, casilla::RES_MIN_TOTAL_AUT, casilla::MINIMO_AUTONOMICO_EN_BASE_GENERAL,
+                  casilla::MINIMO_AUTONOMICO_AHORRO);
+    k[casilla::BASES_SOMETIDAS] = k[casilla::BL_GENERAL] + k[casilla::BL_AHORRO];
   });
 }
 

@@ -10,6 +10,7 @@
 #include "calc/core/etapas_liquidacion.h"
 #include "calc/core/liquidacion.h"
 #include "calc/core/tarifas.h"
+#include "editions/casillas.h"
 
 namespace vex {
 
@@ -50,34 +51,41 @@ class Cuotas {
 
   void Ejecutar() {
     s_([&] {
-      const Currency patrimonio = k[655] > Currency() ? k[655] : k[409];
+      const Currency patrimonio = k[casilla::COMUNIDAD_PATRIMONIO_ELEGIDA] > Currency()
+                                      ? k[casilla::COMUNIDAD_PATRIMONIO_ELEGIDA]
+                                      : k[casilla::COMUNIDAD_PATRIMONIO];
       CargarTarifas(e_, e_.ComunidadDeclarante, patrimonio);
     });
-    if (k[32] > Currency()) {
-      if (k[41] > Currency() && k[41] < k[32])
+    if (k[casilla::RES_BL_GENERAL] > Currency()) {
+      if (k[casilla::RES_ANUALIDADES_HIJOS] > Currency() &&
+          k[casilla::RES_ANUALIDADES_HIJOS] < k[casilla::RES_BL_GENERAL])
         Anualidades();
       else
         Ordinaria();
     }
     s_([&] {
-      k[1135] = k[173] + k[174] + k[1131] + k[1132];
+      k[casilla::TIPO_MEDIO_TOTAL] = k[casilla::TIPO_MEDIO_AUTONOMICO] + k[casilla::TIPO_MEDIO_ESTATAL] +
+                                     k[casilla::TIPO_MEDIO_ESTATAL_ANUALIDADES] +
+                                     k[casilla::TIPO_MEDIO_AUTONOMICO_ANUALIDADES];
       Ahorro();
       if (e_.PatrimonioAlgunMiembro) {
-        k[136] = 1;
+        k[casilla::MARCA_PATRIMONIO] = 1;
         // Box 137 marks a taxpayer outside the personal obligation (no joint limit, no deduction
         // for taxes abroad); the person of a column who files by personal obligation (code 2,
         // art. 5.Uno.a) of Ley 19/1991) keeps them, as art. 31 gives the limit to exactly those.
-        if (k[140] != Currency(2)) k[137] = 1;
+        if (k[casilla::CODIGO_PATRIMONIO] != Currency(2)) k[casilla::MARCA_SIN_OBLIGACION_PERSONAL] = 1;
       }
-      k[33] = k[705] + k[706];
-      k[30] = k[37] + k[36];
-      k[43] = k[705] + k[37];
-      k[48] = k[706] + k[36];
-      k[49] = k[43] + k[48];
-      if (e_.TiposColumna(i_) != QLatin1String("C")) k[221] = e_.MinimoExentoPatrimonio;
-      if (!ReglasDeComunidad(e_.ComunidadDeclarante).patrimonioProtegido) k[571] = 0;
-      if (k[38] + k[32] < Currency())
-        for (int b : {192, 77, 80, 3037}) k[b] = 0;
+      k[casilla::CUOTA_GENERAL_TOTAL] = k[casilla::RES_CUOTA_GENERAL] + k[casilla::RES_CUOTA_GENERAL_AUT];
+      k[casilla::CUOTA_AHORRO_TOTAL] = k[casilla::RES_CUOTA_AHORRO] + k[casilla::RES_CUOTA_AHORRO_AUT];
+      k[casilla::CUOTA_INTEGRA] = k[casilla::RES_CUOTA_GENERAL] + k[casilla::RES_CUOTA_AHORRO];
+      k[casilla::CUOTA_INTEGRA_AUT] = k[casilla::RES_CUOTA_GENERAL_AUT] + k[casilla::RES_CUOTA_AHORRO_AUT];
+      k[casilla::CUOTA_INTEGRA_TOTAL] = k[casilla::CUOTA_INTEGRA] + k[casilla::CUOTA_INTEGRA_AUT];
+      if (e_.TiposColumna(i_) != QLatin1String("C")) k[casilla::PAT_MINIMO_EXENTO] = e_.MinimoExentoPatrimonio;
+      if (!ReglasDeComunidad(e_.ComunidadDeclarante).patrimonioProtegido) k[casilla::PAT_BIENES_PROTEGIDOS] = 0;
+      if (k[casilla::BL_AHORRO] + k[casilla::RES_BL_GENERAL] < Currency())
+        for (int b : {casilla::RDTOS_CEUTA_GENERAL, casilla::DED_RIC, casilla::RDTOS_CEUTA_AHORRO,
+                      casilla::CEUTA_MELILLA_AHORRO_GANANCIAS})
+          k[b] = 0;
     });
   }
 
@@ -85,34 +93,43 @@ class Cuotas {
   // The quota of an amount in the state ("E") or the regional ("A") scale, through the working
   // boxes of the look-up.
   Currency q(const char* escala, Currency b) {
-    BuscarTramoEscala(e_, QString::fromLatin1(escala), i_, b, 178, 176, 177);
-    k[175] = CuotaTramo(b, k[178], Currency(), k[177]);
-    return k[175] + k[176];
+    BuscarTramoEscala(e_, QString::fromLatin1(escala), i_, b, casilla::TRAMO_LIMITE, casilla::TRAMO_CUOTA_ACUMULADA,
+                      casilla::TRAMO_TIPO);
+    k[casilla::TRAMO_CUOTA_EXCESO] = CuotaTramo(b, k[casilla::TRAMO_LIMITE], Currency(), k[casilla::TRAMO_TIPO]);
+    return k[casilla::TRAMO_CUOTA_EXCESO] + k[casilla::TRAMO_CUOTA_ACUMULADA];
   }
   Currency qE(Currency b) { return q("E", b); }
   Currency qA(Currency b) { return q("A", b); }
 
   void Ordinaria() {
     s_([&] {
-      k[674] = k[32] + k[189];
-      k[52] = qE(k[674]);
-      k[707] = k[20];
-      k[701] = Min(qE(k[20]), k[52]);
-      k[705] = k[52] - k[701];
-      k[174] = TipoMedioTruncado(k[705], k[674]);
-      if (k[174] == 0.1565_eur) k[174] = 0.1566_eur;
-      if (k[174] < 0.001_eur) k[174] = 0;
-      if (k[189] > Currency()) k[705] = R(k[32] * k[174].ADouble());
+      k[casilla::BASE_ESCALA_GENERAL] = k[casilla::RES_BL_GENERAL] + k[casilla::RES_RENTAS_EXENTAS];
+      k[casilla::RES_GRAV_BASE_GENERAL] = qE(k[casilla::BASE_ESCALA_GENERAL]);
+      k[casilla::RES_GRAV_MINIMO_BASE] = k[casilla::MINIMO_EN_BASE_GENERAL];
+      k[casilla::RES_GRAV_MINIMO] = Min(qE(k[casilla::MINIMO_EN_BASE_GENERAL]), k[casilla::RES_GRAV_BASE_GENERAL]);
+      k[casilla::RES_CUOTA_GENERAL] = k[casilla::RES_GRAV_BASE_GENERAL] - k[casilla::RES_GRAV_MINIMO];
+      k[casilla::TIPO_MEDIO_ESTATAL] =
+          TipoMedioTruncado(k[casilla::RES_CUOTA_GENERAL], k[casilla::BASE_ESCALA_GENERAL]);
+      if (k[casilla::TIPO_MEDIO_ESTATAL] == 0.1565_eur) k[casilla::TIPO_MEDIO_ESTATAL] = 0.1566_eur;
+      if (k[casilla::TIPO_MEDIO_ESTATAL] < 0.001_eur) k[casilla::TIPO_MEDIO_ESTATAL] = 0;
+      if (k[casilla::RES_RENTAS_EXENTAS] > Currency())
+        k[casilla::RES_CUOTA_GENERAL] = R(k[casilla::RES_BL_GENERAL] * k[casilla::TIPO_MEDIO_ESTATAL].ADouble());
     });
     s_([&] {
-      k[53] = qA(k[674]);
-      k[703] = Min(qA(k[1727]), k[53]);
-      k[706] = k[53] - k[703];
-      k[173] = TipoMedioTruncado(k[706], k[674]);
-      if (k[189] > Currency()) {
-        k[706] = R(k[32] * k[173].ADouble());
-        k[674] = k[32];
-        for (int b : {52, 58, 53, 59, 701, 702, 703, 704}) k[b] = 0;
+      k[casilla::RES_GRAV_BASE_GENERAL_AUT] = qA(k[casilla::BASE_ESCALA_GENERAL]);
+      k[casilla::RES_GRAV_MINIMO_AUT] =
+          Min(qA(k[casilla::MINIMO_AUTONOMICO_EN_BASE_GENERAL]), k[casilla::RES_GRAV_BASE_GENERAL_AUT]);
+      k[casilla::RES_CUOTA_GENERAL_AUT] = k[casilla::RES_GRAV_BASE_GENERAL_AUT] - k[casilla::RES_GRAV_MINIMO_AUT];
+      k[casilla::TIPO_MEDIO_AUTONOMICO] =
+          TipoMedioTruncado(k[casilla::RES_CUOTA_GENERAL_AUT], k[casilla::BASE_ESCALA_GENERAL]);
+      if (k[casilla::RES_RENTAS_EXENTAS] > Currency()) {
+        k[casilla::RES_CUOTA_GENERAL_AUT] = R(k[casilla::RES_BL_GENERAL] * k[casilla::TIPO_MEDIO_AUTONOMICO].ADouble());
+        k[casilla::BASE_ESCALA_GENERAL] = k[casilla::RES_BL_GENERAL];
+        for (int b :
+             {casilla::RES_GRAV_BASE_GENERAL, casilla::RES_GRAV_BASE_GENERAL_2, casilla::RES_GRAV_BASE_GENERAL_AUT,
+              casilla::RES_GRAV_BASE_GENERAL_AUT_2, casilla::RES_GRAV_MINIMO, casilla::RES_GRAV_MINIMO_2,
+              casilla::RES_GRAV_MINIMO_AUT, casilla::RES_GRAV_MINIMO_AUT_2})
+          k[b] = 0;
       }
     });
   }
@@ -120,66 +137,81 @@ class Cuotas {
   void Anualidades() {
     const Currency incremento = e_.Ley().deducciones.anualidadesIncremento;
     s_([&] {
-      k[199] = 1;
-      k[50] = k[32];
-      k[51] = k[32] - k[41];
+      k[casilla::MARCA_ANUALIDADES] = 1;
+      k[casilla::BL_GENERAL_ANUALIDADES] = k[casilla::RES_BL_GENERAL];
+      k[casilla::BL_GENERAL_SIN_ANUALIDADES] = k[casilla::RES_BL_GENERAL] - k[casilla::RES_ANUALIDADES_HIJOS];
     });
-    if (k[189] > Currency()) {
+    if (k[casilla::RES_RENTAS_EXENTAS] > Currency()) {
       s_([&] {
-        const Currency resto = k[32] + k[189] - k[41];
-        k[52] = qE(k[41]) + qE(resto);
-        k[53] = qA(k[41]) + qA(resto);
-        k[52] = Max(k[52] - qE(k[20] + incremento), Currency());
-        k[53] = Max(k[53] - qA(k[1727] + incremento), Currency());
-        if (k[32] + k[189] > Currency()) {
-          k[1131] = TipoMedioEntero(k[52], k[32] + k[189]);
-          k[1132] = TipoMedioEntero(k[53], k[32] + k[189]);
+        const Currency resto =
+            k[casilla::RES_BL_GENERAL] + k[casilla::RES_RENTAS_EXENTAS] - k[casilla::RES_ANUALIDADES_HIJOS];
+        k[casilla::RES_GRAV_BASE_GENERAL] = qE(k[casilla::RES_ANUALIDADES_HIJOS]) + qE(resto);
+        k[casilla::RES_GRAV_BASE_GENERAL_AUT] = qA(k[casilla::RES_ANUALIDADES_HIJOS]) + qA(resto);
+        k[casilla::RES_GRAV_BASE_GENERAL] =
+            Max(k[casilla::RES_GRAV_BASE_GENERAL] - qE(k[casilla::MINIMO_EN_BASE_GENERAL] + incremento), Currency());
+        k[casilla::RES_GRAV_BASE_GENERAL_AUT] =
+            Max(k[casilla::RES_GRAV_BASE_GENERAL_AUT] - qA(k[casilla::MINIMO_AUTONOMICO_EN_BASE_GENERAL] + incremento),
+                Currency());
+        if (k[casilla::RES_BL_GENERAL] + k[casilla::RES_RENTAS_EXENTAS] > Currency()) {
+          k[casilla::TIPO_MEDIO_ESTATAL_ANUALIDADES] = TipoMedioEntero(
+              k[casilla::RES_GRAV_BASE_GENERAL], k[casilla::RES_BL_GENERAL] + k[casilla::RES_RENTAS_EXENTAS]);
+          k[casilla::TIPO_MEDIO_AUTONOMICO_ANUALIDADES] = TipoMedioEntero(
+              k[casilla::RES_GRAV_BASE_GENERAL_AUT], k[casilla::RES_BL_GENERAL] + k[casilla::RES_RENTAS_EXENTAS]);
         }
-        k[705] = R(k[32] * k[1131].ADouble());
-        k[706] = R(k[32] * k[1132].ADouble());
-        k[52] = 0;
-        k[53] = 0;
+        k[casilla::RES_CUOTA_GENERAL] =
+            R(k[casilla::RES_BL_GENERAL] * k[casilla::TIPO_MEDIO_ESTATAL_ANUALIDADES].ADouble());
+        k[casilla::RES_CUOTA_GENERAL_AUT] =
+            R(k[casilla::RES_BL_GENERAL] * k[casilla::TIPO_MEDIO_AUTONOMICO_ANUALIDADES].ADouble());
+        k[casilla::RES_GRAV_BASE_GENERAL] = 0;
+        k[casilla::RES_GRAV_BASE_GENERAL_AUT] = 0;
       });
       return;
     }
     s_([&] {
-      k[54] = qE(k[41]);
-      k[55] = qE(k[51]);
-      k[702] = qE(k[20] + incremento);
-      k[56] = qA(k[41]);
-      k[57] = qA(k[51]);
-      k[707] = k[1727] + incremento;
-      k[704] = qA(k[707]);
-      k[58] = k[54] + k[55];
-      k[59] = k[56] + k[57];
-      k[702] = Min(k[702], k[58]);
-      k[1844] = Min(k[1844], k[1842]);
-      k[705] = k[58] - k[702];
-      k[704] = Min(k[704], k[59]);
-      k[706] = k[59] - k[704];
-      if (k[32] > Currency()) {
-        k[1131] = TipoMedioEntero(k[705], k[32]);
-        k[1132] = TipoMedioEntero(k[706], k[32]);
+      k[casilla::CUOTA_ESTATAL_ANUALIDADES] = qE(k[casilla::RES_ANUALIDADES_HIJOS]);
+      k[casilla::CUOTA_ESTATAL_RESTO_BASE] = qE(k[casilla::BL_GENERAL_SIN_ANUALIDADES]);
+      k[casilla::RES_GRAV_MINIMO_2] = qE(k[casilla::MINIMO_EN_BASE_GENERAL] + incremento);
+      k[casilla::CUOTA_AUTONOMICA_ANUALIDADES] = qA(k[casilla::RES_ANUALIDADES_HIJOS]);
+      k[casilla::CUOTA_AUTONOMICA_RESTO_BASE] = qA(k[casilla::BL_GENERAL_SIN_ANUALIDADES]);
+      k[casilla::RES_GRAV_MINIMO_BASE] = k[casilla::MINIMO_AUTONOMICO_EN_BASE_GENERAL] + incremento;
+      k[casilla::RES_GRAV_MINIMO_AUT_2] = qA(k[casilla::RES_GRAV_MINIMO_BASE]);
+      k[casilla::RES_GRAV_BASE_GENERAL_2] =
+          k[casilla::CUOTA_ESTATAL_ANUALIDADES] + k[casilla::CUOTA_ESTATAL_RESTO_BASE];
+      k[casilla::RES_GRAV_BASE_GENERAL_AUT_2] =
+          k[casilla::CUOTA_AUTONOMICA_ANUALIDADES] + k[casilla::CUOTA_AUTONOMICA_RESTO_BASE];
+      k[casilla::RES_GRAV_MINIMO_2] = Min(k[casilla::RES_GRAV_MINIMO_2], k[casilla::RES_GRAV_BASE_GENERAL_2]);
+      k[casilla::CUOTA_AUTONOMICA_MINIMO] =
+          Min(k[casilla::CUOTA_AUTONOMICA_MINIMO], k[casilla::CUOTA_AUTONOMICA_MINIMO_LIMITE]);
+      k[casilla::RES_CUOTA_GENERAL] = k[casilla::RES_GRAV_BASE_GENERAL_2] - k[casilla::RES_GRAV_MINIMO_2];
+      k[casilla::RES_GRAV_MINIMO_AUT_2] =
+          Min(k[casilla::RES_GRAV_MINIMO_AUT_2], k[casilla::RES_GRAV_BASE_GENERAL_AUT_2]);
+      k[casilla::RES_CUOTA_GENERAL_AUT] = k[casilla::RES_GRAV_BASE_GENERAL_AUT_2] - k[casilla::RES_GRAV_MINIMO_AUT_2];
+      if (k[casilla::RES_BL_GENERAL] > Currency()) {
+        k[casilla::TIPO_MEDIO_ESTATAL_ANUALIDADES] =
+            TipoMedioEntero(k[casilla::RES_CUOTA_GENERAL], k[casilla::RES_BL_GENERAL]);
+        k[casilla::TIPO_MEDIO_AUTONOMICO_ANUALIDADES] =
+            TipoMedioEntero(k[casilla::RES_CUOTA_GENERAL_AUT], k[casilla::RES_BL_GENERAL]);
       }
     });
   }
 
   void Ahorro() {
-    const Currency b = k[38] + k[1326];
-    k[1847] = CuotaAhorro(e_.Ley().ahorro, b);
-    k[1846] = CuotaAhorro(e_.Ley().ahorro, k[18]);
-    k[1848] = CuotaAhorro(e_.Ley().ahorro, b);
-    k[1849] = CuotaAhorro(e_.Ley().ahorro, k[1728]);
-    k[37] = k[1847] - k[1846];
-    k[36] = k[1848] - k[1849];
+    const Currency b = k[casilla::BL_AHORRO] + k[casilla::RES_RENTAS_EXENTAS_2];
+    k[casilla::CUOTA_AHORRO_ESTATAL_BASE] = CuotaAhorro(e_.Ley().ahorro, b);
+    k[casilla::CUOTA_AHORRO_RESTO_MINIMO] = CuotaAhorro(e_.Ley().ahorro, k[casilla::RES_RESTO_MINIMO]);
+    k[casilla::CUOTA_AHORRO_AUTONOMICA_BASE] = CuotaAhorro(e_.Ley().ahorro, b);
+    k[casilla::CUOTA_AHORRO_AUTONOMICA_MINIMO] = CuotaAhorro(e_.Ley().ahorro, k[casilla::MINIMO_AUTONOMICO_AHORRO]);
+    k[casilla::RES_CUOTA_AHORRO] = k[casilla::CUOTA_AHORRO_ESTATAL_BASE] - k[casilla::CUOTA_AHORRO_RESTO_MINIMO];
+    k[casilla::RES_CUOTA_AHORRO_AUT] =
+        k[casilla::CUOTA_AHORRO_AUTONOMICA_BASE] - k[casilla::CUOTA_AHORRO_AUTONOMICA_MINIMO];
     // With exempt savings income, the average rate of both applied to the base alone.
     const auto medio = [&](int cuota, int tipo) {
-      k[tipo] = k[38] > Currency() ? TipoMedioTruncado(k[cuota], b) : Currency();
-      if (k[1326] > Currency()) k[cuota] = R(k[38] * k[tipo].ADouble());
+      k[tipo] = k[casilla::BL_AHORRO] > Currency() ? TipoMedioTruncado(k[cuota], b) : Currency();
+      if (k[casilla::RES_RENTAS_EXENTAS_2] > Currency()) k[cuota] = R(k[casilla::BL_AHORRO] * k[tipo].ADouble());
       k[tipo] = k[tipo] * 100;
     };
-    medio(37, 671);
-    medio(36, 672);
+    medio(casilla::RES_CUOTA_AHORRO, casilla::TIPO_MEDIO_AHORRO_ESTATAL);
+    medio(casilla::RES_CUOTA_AHORRO_AUT, casilla::TIPO_MEDIO_AHORRO_AUTONOMICO);
   }
 
   EstadoCalculo& e_;

@@ -14,6 +14,7 @@
 #include "calc/core/ley.h"
 #include "calc/core/liquidacion.h"
 #include "calc/core/totales_autonomicos.h"
+#include "editions/casillas.h"
 
 namespace vex {
 
@@ -28,15 +29,38 @@ constexpr int kUltimaFilaDonacion = 80;
 // The group of a business-investment entry by its box code; 0 for an entry this stage skips.
 int GrupoInversion(int casilla) {
   switch (casilla) {
-    case 839: case 842: case 845: case 848: case 851: case 854: case 866: case 869: case 872: case 875: case 878:
-    case 881: case 884: case 1339: case 1342: case 1345: case 1348: case 1351: case 1685: case 1688: case 1691:
-    case 1694: case 1697:
+    case casilla::INV_EMPRESARIAL_ANTERIOR:
+    case casilla::INV_EMPRESARIAL_842:
+    case casilla::INV_EMPRESARIAL_845:
+    case casilla::INV_EMPRESARIAL_848:
+    case casilla::INV_EMPRESARIAL_851:
+    case casilla::INV_EMPRESARIAL_854:
+    case casilla::INV_EMPRESARIAL_866:
+    case casilla::INV_EMPRESARIAL_869:
+    case casilla::INV_INNOVACION:
+    case casilla::INV_CINE:
+    case casilla::INV_EM:
+    case casilla::INV_IB:
+    case casilla::INV_EMPRESARIAL_884:
+    case casilla::INV_EMPRESARIAL_1339:
+    case casilla::INV_EMPRESARIAL_1342:
+    case casilla::INV_GP:
+    case casilla::INV_TR:
+    case casilla::INV_US:
+    case casilla::INV_ED:
+    case casilla::INV_EMPRESARIAL_1688:
+    case casilla::INV_EMPRESARIAL_1691:
+    case casilla::INV_MP: case casilla::INV_EMPRESARIAL_1697:
       return 1;
-    case 453:
+    case casilla::INV_EMPRESARIAL_GRUPO2:
       return 2;
-    case 468: case 471: case 474: case 477: case 480:
+    case casilla::INV_CANARIAS_468:
+    case casilla::INV_CANARIAS_INNOVACION:
+    case casilla::INV_CANARIAS_CINE:
+    case casilla::INV_CANARIAS_ED:
+    case casilla::INV_CANARIAS_480:
       return 3;
-    case 1354:
+    case casilla::INV_CANARIAS_ACTIVOS:
       return 4;
     default:
       return 0;
@@ -73,18 +97,24 @@ class Deducciones {
     s_([&] {
       ReservaCanarias();
       BeneficiosReinvertidos();
-      k[75] = R(k[77] * 0.5);
-      k[76] = k[75];
+      k[casilla::RES_DED_RIC] = R(k[casilla::DED_RIC] * 0.5);
+      k[casilla::RES_DED_RIC_AUT] = k[casilla::RES_DED_RIC];
       InversionBC();
-      k[501] += k[1653];
+      k[casilla::DED_INVERSIONES_EMPRESARIALES] += k[casilla::DED_I_D_I];
     });
     s_([&] {
-      k[1112] = R(k[501] * 0.5);
-      k[1113] = k[1112];
+      k[casilla::RES_DED_INV_EMPRESARIAL] = R(k[casilla::DED_INVERSIONES_EMPRESARIALES] * 0.5);
+      k[casilla::RES_DED_INV_EMPRESARIAL_AUT] = k[casilla::RES_DED_INV_EMPRESARIAL];
       SumarDeduccionesAutonomicas(e_, i_, comunidad);
       Currency total;
-      for (int b : {69, 1191, 1193, 1112, 75, 73, 1197, 737, 502, 1183, 1192, 1195, 1113, 76, 74, 1198}) total += k[b];
-      k[83] = total;
+      for (int b :
+           {casilla::DED_VIVIENDA_ESTATAL, casilla::RES_DED_BIC, casilla::RES_DED_DONATIVOS,
+            casilla::RES_DED_INV_EMPRESARIAL, casilla::RES_DED_RIC, casilla::RES_DED_RIC_2, casilla::RES_DED_CEUTA,
+            casilla::RES_DED_ALQUILER, casilla::RES_DED_ALQUILER_AUT, casilla::DED_VIVIENDA_AUTONOMICA,
+            casilla::RES_DED_BIC_AUT, casilla::RES_DED_DONATIVOS_AUT, casilla::RES_DED_INV_EMPRESARIAL_AUT,
+            casilla::RES_DED_RIC_AUT, casilla::RES_DED_RIC_AUT_2, casilla::RES_DED_CEUTA_AUT})
+        total += k[b];
+      k[casilla::DEDUCCIONES_TOTAL] = total;
     });
   }
 
@@ -92,24 +122,30 @@ class Deducciones {
   // 60 per cent of the quota that belongs to the income obtained in Ceuta and Melilla.
   void CeutaMelilla() {
     const double tipo = ley_.ceutaMelilla;
-    const Currency tope = R(k[33] * tipo);
-    Currency d = k[82];
-    if (k[192] > Currency() && k[27] > Currency()) d += R(R(Razon(k[192], k[27]) * k[33]) * tipo);
+    const Currency tope = R(k[casilla::CUOTA_GENERAL_TOTAL] * tipo);
+    Currency d = k[casilla::DED_CEUTA_AHORRO];
+    if (k[casilla::RDTOS_CEUTA_GENERAL] > Currency() && k[casilla::BI_GENERAL_REDUCCIONES] > Currency())
+      d += R(R(Razon(k[casilla::RDTOS_CEUTA_GENERAL], k[casilla::BI_GENERAL_REDUCCIONES]) *
+               k[casilla::CUOTA_GENERAL_TOTAL]) *
+             tipo);
     d = Min(d, tope);
-    const Currency topeAhorro = R(k[30] * tipo);
-    for (int b : {80, 3037})
-      if (k[b] > Currency() && k[186] > Currency()) d += Min(R(R(Razon(k[b], k[186]) * k[30]) * tipo), topeAhorro);
-    k[82] = d;
-    k[1197] = R(k[82] * 0.5);
-    k[1198] = k[1197];
+    const Currency topeAhorro = R(k[casilla::CUOTA_AHORRO_TOTAL] * tipo);
+    for (int b : {casilla::RDTOS_CEUTA_AHORRO, casilla::CEUTA_MELILLA_AHORRO_GANANCIAS})
+      if (k[b] > Currency() && k[casilla::BI_AHORRO] > Currency())
+        d += Min(R(R(Razon(k[b], k[casilla::BI_AHORRO]) * k[casilla::CUOTA_AHORRO_TOTAL]) * tipo), topeAhorro);
+    k[casilla::DED_CEUTA_AHORRO] = d;
+    k[casilla::RES_DED_CEUTA] = R(k[casilla::DED_CEUTA_AHORRO] * 0.5);
+    k[casilla::RES_DED_CEUTA_AUT] = k[casilla::RES_DED_CEUTA];
   }
 
   void PatrimonioHistorico() {
-    if (k[834] <= Currency()) return;
-    k[834] = Min(k[834], Max(R(k[167] * ley_.limiteBaseGeneral), Currency()));
-    k[72] = R(k[834] * ley_.patrimonioHistorico);
-    k[1191] = R(k[72] * 0.5);
-    k[1192] = k[1191];
+    if (k[casilla::BASE_PATRIMONIO_HISTORICO] <= Currency()) return;
+    k[casilla::BASE_PATRIMONIO_HISTORICO] =
+        Min(k[casilla::BASE_PATRIMONIO_HISTORICO],
+            Max(R(k[casilla::BASES_SOMETIDAS] * ley_.limiteBaseGeneral), Currency()));
+    k[casilla::DED_PATRIMONIO_HISTORICO] = R(k[casilla::BASE_PATRIMONIO_HISTORICO] * ley_.patrimonioHistorico);
+    k[casilla::RES_DED_BIC] = R(k[casilla::DED_PATRIMONIO_HISTORICO] * 0.5);
+    k[casilla::RES_DED_BIC_AUT] = k[casilla::RES_DED_BIC];
   }
 
   FilaDeduccion& Fila(int f) { return e_.FilasDeduccion(f, i_); }
@@ -127,7 +163,7 @@ class Deducciones {
         r.Base = 0;
       } else {
         r.Base -= exceso;
-        if (conCasilla563) k[563] -= exceso;
+        if (conCasilla563) k[casilla::BASE_DONATIVOS_E] -= exceso;
         exceso = 0;
       }
     }
@@ -142,23 +178,23 @@ class Deducciones {
       if (ab(r.Codigo)) sumaAB += R(r.Base.ADouble());
       if (otras(r.Codigo)) sumaOtras += R(r.Base.ADouble());
     }
-    Currency limite = Max(R(k[167] * ley_.limiteDonacionesAB), Currency());
+    Currency limite = Max(R(k[casilla::BASES_SOMETIDAS] * ley_.limiteDonacionesAB), Currency());
     if (limite < sumaAB) Recortar(sumaAB - limite, ab, false);
     for (int f = 1; f <= kUltimaFilaDonacion; ++f) {
       FilaDeduccion& r = Fila(f);
-      if (ab(r.Codigo)) k[257] += r.Base;
+      if (ab(r.Codigo)) k[casilla::BASE_DONATIVOS_AB] += r.Base;
       if (r.Codigo == QLatin1String("E")) {
-        k[563] += r.Base;
-        if (k[563] > ley_.partidosMaximo) {
-          r.Base -= k[563] - ley_.partidosMaximo;
-          k[563] = ley_.partidosMaximo;
+        k[casilla::BASE_DONATIVOS_E] += r.Base;
+        if (k[casilla::BASE_DONATIVOS_E] > ley_.partidosMaximo) {
+          r.Base -= k[casilla::BASE_DONATIVOS_E] - ley_.partidosMaximo;
+          k[casilla::BASE_DONATIVOS_E] = ley_.partidosMaximo;
         }
       }
     }
-    const Currency t = sumaOtras + k[563];
-    limite = Max(R(k[167] * ley_.limiteBaseGeneral) - k[257], Currency());
+    const Currency t = sumaOtras + k[casilla::BASE_DONATIVOS_E];
+    limite = Max(R(k[casilla::BASES_SOMETIDAS] * ley_.limiteBaseGeneral) - k[casilla::BASE_DONATIVOS_AB], Currency());
     if (limite < t) Recortar(t - limite, [&](const QString& l) { return !ab(l) && !l.isEmpty(); }, true);
-    if (k[563] < Currency()) k[563] = 0;
+    if (k[casilla::BASE_DONATIVOS_E] < Currency()) k[casilla::BASE_DONATIVOS_E] = 0;
 
     // One allowance at the higher rate, taken by the rows in walking order.
     Currency franquicia = ley_.franquiciaDonaciones;
@@ -172,53 +208,60 @@ class Deducciones {
       if (r.Codigo.isEmpty() || r.Base <= Currency()) continue;
       const Currency v = R(r.Base * r.Tipo.ADouble());
       if (r.Codigo == QLatin1String("A")) {
-        k[126] += escalonada(r.Base, ley_.donacionRestoPrioritariaRecurrente, ley_.donacionPrimerosPrioritaria);
+        k[casilla::DED_DONATIVOS_PRIORITARIOS] +=
+            escalonada(r.Base, ley_.donacionRestoPrioritariaRecurrente, ley_.donacionPrimerosPrioritaria);
       } else if (r.Codigo == QLatin1String("B")) {
-        k[126] += escalonada(r.Base, ley_.donacionRestoPrioritaria, ley_.donacionPrimerosPrioritaria);
+        k[casilla::DED_DONATIVOS_PRIORITARIOS] +=
+            escalonada(r.Base, ley_.donacionRestoPrioritaria, ley_.donacionPrimerosPrioritaria);
       } else if (r.Codigo == QLatin1String("C")) {
-        k[835] += r.Base;
-        k[78] += escalonada(r.Base, ley_.donacionRestoRecurrente, ley_.donacionPrimeros);
+        k[casilla::BASE_DONATIVOS_CD] += r.Base;
+        k[casilla::DED_DONATIVOS_LEY49] += escalonada(r.Base, ley_.donacionRestoRecurrente, ley_.donacionPrimeros);
       } else if (r.Codigo == QLatin1String("D")) {
-        k[835] += r.Base;
-        k[78] += escalonada(r.Base, ley_.donacionResto, ley_.donacionPrimeros);
+        k[casilla::BASE_DONATIVOS_CD] += r.Base;
+        k[casilla::DED_DONATIVOS_LEY49] += escalonada(r.Base, ley_.donacionResto, ley_.donacionPrimeros);
       } else if (r.Codigo == QLatin1String("E")) {
-        k[561] += v;
+        k[casilla::DED_DONATIVOS_E] += v;
       } else if (r.Codigo == QLatin1String("F")) {
-        k[832] += r.Base;
-        k[833] += v;
+        k[casilla::BASE_DONATIVOS_F] += r.Base;
+        k[casilla::DED_DONATIVOS_F] += v;
       }
       r.Codigo.clear();
       r.Tipo = 0;
       r.Base = 0;
     }
-    if (k[561].EsCero()) k[563] = 0;
-    k[1193] = R((k[78] + k[126] + k[833] + k[561]) * 0.5);
-    k[1195] = k[1193];
+    if (k[casilla::DED_DONATIVOS_E].EsCero()) k[casilla::BASE_DONATIVOS_E] = 0;
+    k[casilla::RES_DED_DONATIVOS] = R((k[casilla::DED_DONATIVOS_LEY49] + k[casilla::DED_DONATIVOS_PRIORITARIOS] +
+                                       k[casilla::DED_DONATIVOS_F] + k[casilla::DED_DONATIVOS_E]) *
+                                      0.5);
+    k[casilla::RES_DED_DONATIVOS_AUT] = k[casilla::RES_DED_DONATIVOS];
   }
 
   // The rental of the main home under the transitional rules.
   void Alquiler() {
-    if (k[736] > Currency() && ley_.alquilerBaseMaxima.Cumple(k[190])) {
+    if (k[casilla::BASE_ALQUILER_TRANSITORIO] > Currency() && ley_.alquilerBaseMaxima.Cumple(k[casilla::DA_BASES])) {
       Currency limite = ley_.alquilerMaximo;
-      if (!ley_.alquilerBaseReduccion.Cumple(k[190]))
-        limite -= R(ley_.alquilerPendiente * (k[190] - ley_.alquilerBaseReduccion.valor).ADouble());
-      k[736] = Min(k[736], limite);
-      k[737] = R(ley_.alquilerTipo * k[736].ADouble());
-      k[503] = k[737];
-      k[737] = R(k[737] * 0.5);
-      k[502] = k[737];
+      if (!ley_.alquilerBaseReduccion.Cumple(k[casilla::DA_BASES]))
+        limite -= R(ley_.alquilerPendiente * (k[casilla::DA_BASES] - ley_.alquilerBaseReduccion.valor).ADouble());
+      k[casilla::BASE_ALQUILER_TRANSITORIO] = Min(k[casilla::BASE_ALQUILER_TRANSITORIO], limite);
+      k[casilla::RES_DED_ALQUILER] = R(ley_.alquilerTipo * k[casilla::BASE_ALQUILER_TRANSITORIO].ADouble());
+      k[casilla::DED_ALQUILER_ESTATAL] = k[casilla::RES_DED_ALQUILER];
+      k[casilla::RES_DED_ALQUILER] = R(k[casilla::RES_DED_ALQUILER] * 0.5);
+      k[casilla::RES_DED_ALQUILER_AUT] = k[casilla::RES_DED_ALQUILER];
     } else {
-      for (int b : {735, 736, 505, 504, 513}) k[b] = 0;
+      for (int b :
+           {casilla::CONTADOR_ALQUILER_TRANSITORIO, casilla::BASE_ALQUILER_TRANSITORIO,
+            casilla::ALQUILER_ESTATAL_ANTERIOR, casilla::CONTADOR_ALQUILER_ESTATAL, casilla::ALQUILER_ESTATAL_OTROS})
+        k[b] = 0;
     }
   }
 
   void NuevasEmpresas() {
-    if (k[105] > Currency()) {
-      k[830] = Min(k[105], ley_.nuevasEmpresasMaximo);
-      k[71] = R(k[830] * ley_.nuevasEmpresasTipo);
+    if (k[casilla::RET_TRABAJO_FILAS] > Currency()) {
+      k[casilla::BASE_NUEVAS_EMPRESAS] = Min(k[casilla::RET_TRABAJO_FILAS], ley_.nuevasEmpresasMaximo);
+      k[casilla::RES_DED_EMPRESAS_NUEVAS] = R(k[casilla::BASE_NUEVAS_EMPRESAS] * ley_.nuevasEmpresasTipo);
     } else {
-      k[1247] = 0;
-      k[1248] = 0;
+      k[casilla::CONTADOR_NUEVAS_EMPRESAS_1] = 0;
+      k[casilla::CONTADOR_NUEVAS_EMPRESAS_2] = 0;
     }
   }
 
@@ -241,10 +284,14 @@ class Deducciones {
     const Currency limite = Currency::DesdeDouble(inv.limite);
     const Currency incrementado = Currency::DesdeDouble(inv.limiteIncrementado);
     s_([&] {
-      if (k[49] > Currency() && k[1384] > Currency())
-        k[1384] = Cumple(k[1384], inv.umbralComparacion, R(k[49] * inv.umbralIncremento)) ? incrementado : limite;
+      if (k[casilla::CUOTA_INTEGRA_TOTAL] > Currency() && k[casilla::LIMITE_INCENTIVOS_EMPRESARIALES] > Currency())
+        k[casilla::LIMITE_INCENTIVOS_EMPRESARIALES] =
+            Cumple(k[casilla::LIMITE_INCENTIVOS_EMPRESARIALES], inv.umbralComparacion,
+                   R(k[casilla::CUOTA_INTEGRA_TOTAL] * inv.umbralIncremento))
+                ? incrementado
+                : limite;
       else
-        k[1384] = limite;
+        k[casilla::LIMITE_INCENTIVOS_EMPRESARIALES] = limite;
     });
     std::array<Currency, 5> acumulado{};  // by group, from 1
     // The ten earlier years and the fiscal year itself, whose own entries the keys of the
@@ -263,52 +310,72 @@ class Deducciones {
         FilaInversion& f = e_.FilasInversion(j, i_);
         const int grupo = GrupoInversion(f.Casilla);
         if (grupo == 0) return;
-        if (grupo == 1) f.PorcentajeLimite = k[1384];
-        if (grupo == 3 && k[1384] == incrementado)
+        if (grupo == 1) f.PorcentajeLimite = k[casilla::LIMITE_INCENTIVOS_EMPRESARIALES];
+        if (grupo == 3 && k[casilla::LIMITE_INCENTIVOS_EMPRESARIALES] == incrementado)
           f.PorcentajeLimite = Currency::DesdeDouble(inv.canariasLimiteIncrementado);
         if (c_.pasos.AplicarInvEmpresariales)
-          c_.pasos.AplicarInvEmpresariales(c_, i_, k[49], j, acumulado[std::size_t(grupo)], 501);
+          c_.pasos.AplicarInvEmpresariales(c_, i_, k[casilla::CUOTA_INTEGRA_TOTAL], j, acumulado[std::size_t(grupo)],
+                                           casilla::DED_INVERSIONES_EMPRESARIALES);
       });
     }
     s_([&] {
       // The boxes of the entries gathered by year.
-      for (int b : {839, 840, 841, 453, 454, 455}) k[b] += k[b + 3] + k[b + 6] + k[b + 9] + k[b + 12];
+      for (int b :
+           {casilla::INV_EMPRESARIAL_ANTERIOR, casilla::INV_EMPRESARIAL_ANTERIOR_B, casilla::INV_EMPRESARIAL_ANTERIOR_C,
+            casilla::INV_EMPRESARIAL_GRUPO2, casilla::INV_EMPRESARIAL_GRUPO2_B, casilla::INV_EMPRESARIAL_GRUPO2_C})
+        k[b] += k[b + 3] + k[b + 6] + k[b + 9] + k[b + 12];
     });
   }
 
   void ReservaCanarias() {
-    if (k[1773] <= Currency() || k[1135] <= Currency()) return;
-    Currency x = R(k[1773] * k[1135].ADouble());
-    const float r = float(Razon(k[705] + k[706], k[185]));
-    Currency b = k[1615];
+    if (k[casilla::RIC_DOTACION] <= Currency() || k[casilla::TIPO_MEDIO_TOTAL] <= Currency()) return;
+    Currency x = R(k[casilla::RIC_DOTACION] * k[casilla::TIPO_MEDIO_TOTAL].ADouble());
+    const float r =
+        float(Razon(k[casilla::RES_CUOTA_GENERAL] + k[casilla::RES_CUOTA_GENERAL_AUT], k[casilla::BI_GENERAL]));
+    Currency b = k[casilla::RIC_RENDIMIENTOS];
     if (b <= Currency()) {
-      b = k[40] + k[17];
-      k[1615] = b;
+      b = k[casilla::RES_AE_ATRIBUCION] + k[casilla::RES_AE_NETO_DIRECTA];
+      k[casilla::RIC_RENDIMIENTOS] = b;
     }
     b = Max(b, Currency());
     const double limite = ley_.reservaCanarias;
-    const Currency y = Min(R(double(r) * b.ADouble() * limite), R((k[705] + k[706]) * limite));
+    const Currency y = Min(R(double(r) * b.ADouble() * limite),
+                           R((k[casilla::RES_CUOTA_GENERAL] + k[casilla::RES_CUOTA_GENERAL_AUT]) * limite));
     x = Min(x, y);
-    k[77] += x;
+    k[casilla::DED_RIC] += x;
   }
 
   void BeneficiosReinvertidos() {
-    if (k[1730] > Currency() && k[32] > Currency() && k[2068] > Currency()) {
-      k[1731] = k[32] < k[1730] ? k[32] : R(k[1730].ADouble() * k[32].ADouble() / k[2068].ADouble());
-      k[1733] = k[2794] == 1 ? R(k[1731] * ley_.beneficiosReinvertidosReducido) : R(k[1731] * ley_.beneficiosReinvertidos);
-      k[1733] = Min(k[1733], k[43] + k[48]);
-      k[1653] += k[1733];
+    if (k[casilla::BENEFICIOS_REINVERTIDOS] > Currency() && k[casilla::RES_BL_GENERAL] > Currency() &&
+        k[casilla::RENTA_GENERAL_POSITIVA] > Currency()) {
+      k[casilla::BENEFICIOS_REINVERTIDOS_BASE] =
+          k[casilla::RES_BL_GENERAL] < k[casilla::BENEFICIOS_REINVERTIDOS]
+              ? k[casilla::RES_BL_GENERAL]
+              : R(k[casilla::BENEFICIOS_REINVERTIDOS].ADouble() * k[casilla::RES_BL_GENERAL].ADouble() /
+                  k[casilla::RENTA_GENERAL_POSITIVA].ADouble());
+      k[casilla::DED_BENEFICIOS_REINVERTIDOS] =
+          k[casilla::MARCA_TIPO_BENEFICIOS_REINVERTIDOS] == 1
+              ? R(k[casilla::BENEFICIOS_REINVERTIDOS_BASE] * ley_.beneficiosReinvertidosReducido)
+              : R(k[casilla::BENEFICIOS_REINVERTIDOS_BASE] * ley_.beneficiosReinvertidos);
+      k[casilla::DED_BENEFICIOS_REINVERTIDOS] =
+          Min(k[casilla::DED_BENEFICIOS_REINVERTIDOS], k[casilla::CUOTA_INTEGRA] + k[casilla::CUOTA_INTEGRA_AUT]);
+      k[casilla::DED_I_D_I] += k[casilla::DED_BENEFICIOS_REINVERTIDOS];
     }
-    if (k[1653].EsCero())
-      for (int b : {1730, 1731, 1733, 2794}) k[b] = 0;
+    if (k[casilla::DED_I_D_I].EsCero())
+      for (int b : {casilla::BENEFICIOS_REINVERTIDOS, casilla::BENEFICIOS_REINVERTIDOS_BASE,
+                    casilla::DED_BENEFICIOS_REINVERTIDOS, casilla::MARCA_TIPO_BENEFICIOS_REINVERTIDOS})
+        k[b] = 0;
   }
 
   void InversionBC() {
-    if (k[191] <= Currency() || k[27] <= Currency()) return;
-    Currency x = R(((k[705] - k[75]) + (k[706] - k[76])).ADouble() * k[191].ADouble() / k[27].ADouble());
+    if (k[casilla::INVERSION_BC] <= Currency() || k[casilla::BI_GENERAL_REDUCCIONES] <= Currency()) return;
+    Currency x = R(((k[casilla::RES_CUOTA_GENERAL] - k[casilla::RES_DED_RIC]) +
+                    (k[casilla::RES_CUOTA_GENERAL_AUT] - k[casilla::RES_DED_RIC_AUT]))
+                       .ADouble() *
+                   k[casilla::INVERSION_BC].ADouble() / k[casilla::BI_GENERAL_REDUCCIONES].ADouble());
     x = R(x * 0.5);
-    k[73] = R(x * 0.5);
-    k[74] = k[73];
+    k[casilla::RES_DED_RIC_2] = R(x * 0.5);
+    k[casilla::RES_DED_RIC_AUT_2] = k[casilla::RES_DED_RIC_2];
   }
 
   Calculo& c_;

@@ -10,6 +10,7 @@
 #include "calc/core/ley.h"
 #include "calc/core/etapas_liquidacion.h"
 #include "calc/core/liquidacion.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 #include "platform/base/informe_errores.h"
 
@@ -64,16 +65,32 @@ namespace {
 using namespace etapas;
 using namespace literales;
 
-constexpr int kGanancias[] = {800, 791, 1919, 2126, 1063, 1064, 139, 1083, 1316, 3056, 3124, 3125};
-constexpr int kPerdidas[] = {801, 792, 1920, 2127, 1082, 1084, 3057, 3123};
+constexpr int kGanancias[] = {casilla::GP_GANANCIAS_ATRIBUCION_AHORRO, casilla::GP_TRANSMISION_AHORRO_17,
+                              casilla::GP_ACCIONES_GANANCIAS,          casilla::GP_DERECHOS_GANANCIAS,
+                              casilla::GP_INM_TOTAL_PRIVADA,           casilla::GP_INM_TOTAL_AFECTA,
+                              casilla::GP_FONDOS_TRANSMISION,          casilla::GP_EJ_ANTERIOR_GANANCIAS,
+                              casilla::GP_RESIDENCIA_GANANCIAS,        casilla::GP_CRIPTO_GANANCIAS,
+                              casilla::GP_OTROS_TOTAL_PRIVADA,         casilla::GP_OTROS_TOTAL_AFECTA};
+constexpr int kPerdidas[] = {casilla::GP_PERDIDAS_ATRIBUCION_AHORRO,
+                             casilla::GP_PERDIDA_TRANSMISION_AHORRO_7,
+                             casilla::GP_ACCIONES_PERDIDAS,
+                             casilla::GP_DERECHOS_PERDIDAS,
+                             casilla::GP_INM_TOTAL_PERDIDAS,
+                             casilla::GP_EJ_ANTERIOR_PERDIDAS,
+                             casilla::GP_CRIPTO_PERDIDAS,
+                             casilla::GP_OTROS_TOTAL_PERDIDAS};
 
 // A list of four boxes, one per origin year from the oldest, that one kind of pending amount
 // fills against one component of the savings base.
 using Lista = std::array<int, 4>;
-constexpr Lista kGananciasContraGanancias = {1504, 1819, 352, 245};
-constexpr Lista kCapitalContraCapital = {1808, 1820, 351, 424};
-constexpr Lista kCapitalContraGanancias = {1803, 1512, 1827, 349};
-constexpr Lista kGananciasContraCapital = {1806, 1744, 1828, 350};
+constexpr Lista kGananciasContraGanancias = {casilla::RES_AHORRO_PENDIENTE_5, casilla::RES_AHORRO_PENDIENTE_9,
+                                             casilla::RES_AHORRO_PENDIENTE_13, casilla::RES_AHORRO_PENDIENTE_1};
+constexpr Lista kCapitalContraCapital = {casilla::RES_AHORRO_PENDIENTE_7, casilla::RES_AHORRO_PENDIENTE_11,
+                                         casilla::RES_AHORRO_PENDIENTE_14, casilla::RES_AHORRO_PENDIENTE_3};
+constexpr Lista kCapitalContraGanancias = {casilla::RES_AHORRO_PENDIENTE_2, casilla::RES_AHORRO_PENDIENTE_6,
+                                           casilla::RES_AHORRO_PENDIENTE_10, casilla::GP_CM_AHORRO_COMPENSADO_2018};
+constexpr Lista kGananciasContraCapital = {casilla::RES_AHORRO_PENDIENTE_4, casilla::RES_AHORRO_PENDIENTE_8,
+                                           casilla::RES_AHORRO_PENDIENTE_12, casilla::RES_AHORRO_PENDIENTE_15};
 
 Currency Suma(const Columna& k, const int* desde, const int* hasta) {
   Currency s;
@@ -109,87 +126,108 @@ class Ganancias {
 
   void Saldos() {
     s_([&] {
-      k[1088] = Suma(k, std::begin(kGanancias), std::end(kGanancias));
-      k[1089] = Suma(k, std::begin(kPerdidas), std::end(kPerdidas));
-      k[31] = k[1088] - k[1089];
+      k[casilla::RES_GPA_GANANCIAS] = Suma(k, std::begin(kGanancias), std::end(kGanancias));
+      k[casilla::RES_GPA_PERDIDAS] = Suma(k, std::begin(kPerdidas), std::end(kPerdidas));
+      k[casilla::SALDO_GP_AHORRO] = k[casilla::RES_GPA_GANANCIAS] - k[casilla::RES_GPA_PERDIDAS];
     });
-    s_([&] { k[2069] += k[1088]; });
+    s_([&] { k[casilla::RENTA_AHORRO_POSITIVA] += k[casilla::RES_GPA_GANANCIAS]; });
     // Only one of the two components can be negative against the other.
     s_([&] {
-      if (k[31] < Currency()) {
-        k[1090] = -k[31];
-        k[31] = 0;
-        if (k[700] > Currency()) k[1807] = Min(k[1090], R(k[700] * e_.Ley().ahorro.compensacion));
-      } else if (k[131] > Currency()) {
-        k[1804] = Min(k[131], R(k[31] * e_.Ley().ahorro.compensacion));
+      if (k[casilla::SALDO_GP_AHORRO] < Currency()) {
+        k[casilla::SALDO_GP_AHORRO_NEGATIVO_TOTAL] = -k[casilla::SALDO_GP_AHORRO];
+        k[casilla::SALDO_GP_AHORRO] = 0;
+        if (k[casilla::CM_AHORRO_NETO] > Currency())
+          k[casilla::RES_AHORRO_COMPENSADO_2] = Min(k[casilla::SALDO_GP_AHORRO_NEGATIVO_TOTAL],
+                                                    R(k[casilla::CM_AHORRO_NETO] * e_.Ley().ahorro.compensacion));
+      } else if (k[casilla::SALDO_GP_AHORRO_NEGATIVO] > Currency()) {
+        k[casilla::RES_AHORRO_COMPENSADO] =
+            Min(k[casilla::SALDO_GP_AHORRO_NEGATIVO], R(k[casilla::SALDO_GP_AHORRO] * e_.Ley().ahorro.compensacion));
       }
     });
   }
 
   void Pendientes() {
     const QString dp2 = QStringLiteral("DP2"), mor = QStringLiteral("MOR");
-    if (k[31] > Currency() && k[163] > Currency())
-      Aplicar(kGananciasContraGanancias, dp2,
-              [&](int j) { return k[31] - k[1804] - Suma(k, kGananciasContraGanancias, j); });
-    if (k[700] > Currency() && k[163] > Currency())
-      Aplicar(kCapitalContraCapital, mor, [&](int j) { return k[700] - k[1807] - Suma(k, kCapitalContraCapital, j); });
+    if (k[casilla::SALDO_GP_AHORRO] > Currency() && k[casilla::MARCA_PENDIENTES] > Currency())
+      Aplicar(kGananciasContraGanancias, dp2, [&](int j) {
+        return k[casilla::SALDO_GP_AHORRO] - k[casilla::RES_AHORRO_COMPENSADO] - Suma(k, kGananciasContraGanancias, j);
+      });
+    if (k[casilla::CM_AHORRO_NETO] > Currency() && k[casilla::MARCA_PENDIENTES] > Currency())
+      Aplicar(kCapitalContraCapital, mor, [&](int j) {
+        return k[casilla::CM_AHORRO_NETO] - k[casilla::RES_AHORRO_COMPENSADO_2] - Suma(k, kCapitalContraCapital, j);
+      });
 
     // Within the offsetting share of the other component, shared by the four years.
-    const Currency g = k[31] - Suma(k, kGananciasContraGanancias);
-    if (g - k[1804] > 0.01_eur && k[163] > Currency() && k[31] > Currency())
+    const Currency g = k[casilla::SALDO_GP_AHORRO] - Suma(k, kGananciasContraGanancias);
+    if (g - k[casilla::RES_AHORRO_COMPENSADO] > 0.01_eur && k[casilla::MARCA_PENDIENTES] > Currency() &&
+        k[casilla::SALDO_GP_AHORRO] > Currency())
       Aplicar(kCapitalContraGanancias, mor, [&](int j) {
-        return Min(Max(R(k[31] * e_.Ley().ahorro.compensacion) - k[1804] - Suma(k, kCapitalContraGanancias, j), Currency()), g);
+        return Min(Max(R(k[casilla::SALDO_GP_AHORRO] * e_.Ley().ahorro.compensacion) -
+                           k[casilla::RES_AHORRO_COMPENSADO] - Suma(k, kCapitalContraGanancias, j),
+                       Currency()),
+                   g);
       });
-    if (k[700] - k[1807] - Suma(k, kCapitalContraCapital) > Currency() && k[163] > Currency() && k[700] > Currency())
+    if (k[casilla::CM_AHORRO_NETO] - k[casilla::RES_AHORRO_COMPENSADO_2] - Suma(k, kCapitalContraCapital) >
+            Currency() &&
+        k[casilla::MARCA_PENDIENTES] > Currency() && k[casilla::CM_AHORRO_NETO] > Currency())
       Aplicar(kGananciasContraCapital, dp2, [&](int j) {
-        return Min(Max(R(k[700] * e_.Ley().ahorro.compensacion) - k[1807] - Suma(k, kGananciasContraCapital, j), Currency()),
-                   k[700] - Suma(k, kCapitalContraCapital));
+        return Min(Max(R(k[casilla::CM_AHORRO_NETO] * e_.Ley().ahorro.compensacion) -
+                           k[casilla::RES_AHORRO_COMPENSADO_2] - Suma(k, kGananciasContraCapital, j),
+                       Currency()),
+                   k[casilla::CM_AHORRO_NETO] - Suma(k, kCapitalContraCapital));
       });
   }
 
   void BaseAhorro() {
     s_([&] {
-      k[186] = k[31] - k[1804] - Suma(k, kGananciasContraGanancias) - Suma(k, kCapitalContraGanancias) + k[700] -
-               k[1807] - Suma(k, kCapitalContraCapital) - Suma(k, kGananciasContraCapital);
-      if (k[186] == 0.01_eur || k[186] == -0.01_eur) k[186] = 0;
+      k[casilla::BI_AHORRO] = k[casilla::SALDO_GP_AHORRO] - k[casilla::RES_AHORRO_COMPENSADO] -
+                              Suma(k, kGananciasContraGanancias) - Suma(k, kCapitalContraGanancias) +
+                              k[casilla::CM_AHORRO_NETO] - k[casilla::RES_AHORRO_COMPENSADO_2] -
+                              Suma(k, kCapitalContraCapital) - Suma(k, kGananciasContraCapital);
+      if (k[casilla::BI_AHORRO] == 0.01_eur || k[casilla::BI_AHORRO] == -0.01_eur) k[casilla::BI_AHORRO] = 0;
     });
   }
 
   void ParteGeneral() {
     s_([&] {
-      if (k[770] < Currency()) k[770] = 0;
-      k[1085] = k[413] + k[770] + k[893] + k[1099] + k[1004];
-      k[1086] = k[799] + k[1335];
-      k[26] = k[1085] - k[1086];
-      k[797] = 0;
+      if (k[casilla::GP_PREMIOS_GENERAL] < Currency()) k[casilla::GP_PREMIOS_GENERAL] = 0;
+      k[casilla::RES_GP_GANANCIAS] = k[casilla::ATRIB_GP_GENERAL] + k[casilla::GP_PREMIOS_GENERAL] +
+                                     k[casilla::GP_PREMIOS_OTROS_GENERAL] + k[casilla::GP_OTRAS_GENERAL] +
+                                     k[casilla::GP_GENERAL_TRANSMISION];
+      k[casilla::RES_GP_PERDIDAS] = k[casilla::GP_PERDIDAS_ATRIBUCION_GENERAL] + k[casilla::GP_OTRAS_PERDIDAS_GENERAL];
+      k[casilla::RES_GP_SALDO] = k[casilla::RES_GP_GANANCIAS] - k[casilla::RES_GP_PERDIDAS];
+      k[casilla::RES_GP_PENDIENTE_GANANCIAS] = 0;
     });
-    if (k[26] < Currency()) {
+    if (k[casilla::RES_GP_SALDO] < Currency()) {
       s_([&] {
-        k[1087] = -k[26];
-        k[26] = 0;
+        k[casilla::SALDO_GP_GENERAL_NEGATIVO] = -k[casilla::RES_GP_SALDO];
+        k[casilla::RES_GP_SALDO] = 0;
       });
     } else {
       // The campaign year stands for every pending year of the code.
       s_([&] {
         if (c_.pasos.AplicarImportesPendientes)
-          c_.pasos.AplicarImportesPendientes(c_, i_, k[26], 797, QStringLiteral("DP1"), e_.Ejercicio + 1);
+          c_.pasos.AplicarImportesPendientes(c_, i_, k[casilla::RES_GP_SALDO], casilla::RES_GP_PENDIENTE_GANANCIAS,
+                                             QStringLiteral("DP1"), e_.Ejercicio + 1);
       });
     }
-    if (k[1085] > Currency()) s_([&] { AbsorberLista(k[1085]); });
+    if (k[casilla::RES_GP_GANANCIAS] > Currency()) s_([&] { AbsorberLista(k[casilla::RES_GP_GANANCIAS]); });
     s_([&] {
-      if (k[1085].EsCero() && k[1086].EsCero() && k[1088].EsCero() && k[1089].EsCero()) {
-        k[1815] = 0;
-        k[1816] = 0;
+      if (k[casilla::RES_GP_GANANCIAS].EsCero() && k[casilla::RES_GP_PERDIDAS].EsCero() &&
+          k[casilla::RES_GPA_GANANCIAS].EsCero() && k[casilla::RES_GPA_PERDIDAS].EsCero()) {
+        k[casilla::MARCA_DT9] = 0;
+        k[casilla::MARCA_GP_SIN_SALDOS] = 0;
       }
     });
-    if (k[65] > Currency())
+    if (k[casilla::RES_SALDO_RENDIMIENTOS] > Currency())
       s_([&] {
         if (c_.pasos.CompensarPerdidasPendientes) c_.pasos.CompensarPerdidasPendientes(c_, i_);
       });
     s_([&] {
-      k[2068] += k[1085] - k[413];
-      k[1809] = k[131] - k[1804];
-      k[894] = k[1090] - k[1807];
+      k[casilla::RENTA_GENERAL_POSITIVA] += k[casilla::RES_GP_GANANCIAS] - k[casilla::ATRIB_GP_GENERAL];
+      k[casilla::CM_NEGATIVO_PENDIENTE] = k[casilla::SALDO_GP_AHORRO_NEGATIVO] - k[casilla::RES_AHORRO_COMPENSADO];
+      k[casilla::GP_NEGATIVO_AHORRO_PENDIENTE] =
+          k[casilla::SALDO_GP_AHORRO_NEGATIVO_TOTAL] - k[casilla::RES_AHORRO_COMPENSADO_2];
       e_.PartidasAhorroRepartidas = false;
     });
   }
@@ -256,15 +294,15 @@ class Ganancias {
   void PartidasConyuges() {
     const QString ganancias = QStringLiteral("I"), capital = QStringLiteral("M");
     bool& repartido = e_.PartidasAhorroRepartidas;  // the annexes read it
-    if (k[1807] > Currency())
+    if (k[casilla::RES_AHORRO_COMPENSADO_2] > Currency())
       s_([&] {
-        const float r = float(Razon(k[1807], k[1090]));
+        const float r = float(Razon(k[casilla::RES_AHORRO_COMPENSADO_2], k[casilla::SALDO_GP_AHORRO_NEGATIVO_TOTAL]));
         Signos(ganancias);
         if (Repartir(ganancias, r)) repartido = true;
       });
-    if (k[1804] > Currency())
+    if (k[casilla::RES_AHORRO_COMPENSADO] > Currency())
       s_([&] {
-        const float r = float(Razon(k[1804], k[131]));
+        const float r = float(Razon(k[casilla::RES_AHORRO_COMPENSADO], k[casilla::SALDO_GP_AHORRO_NEGATIVO]));
         Signos(capital);
         if (Repartir(capital, r)) {
           repartido = true;
@@ -272,9 +310,9 @@ class Ganancias {
           e_.ImportesPersona(2).Importe(37) = 0;
         }
       });
-    if (k[1807] > Currency() && !repartido)
+    if (k[casilla::RES_AHORRO_COMPENSADO_2] > Currency() && !repartido)
       s_([&] {
-        Currency a = k[1807];
+        Currency a = k[casilla::RES_AHORRO_COMPENSADO_2];
         Partidas(ganancias, [&](PartidaColumna& p) { Absorber(p.Importe, a); });
       });
   }

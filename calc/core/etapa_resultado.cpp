@@ -5,6 +5,7 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/core/etapas_liquidacion.h"
 #include "calc/core/liquidacion.h"
+#include "editions/casillas.h"
 
 namespace vex {
 
@@ -32,48 +33,95 @@ class Resultado {
   void Ejecutar() {
     const Currency cero;
     s_([&] {
-      k[44] = Max(k[43] - Suma(k, {1191, 1193, 68, 70, 494, 67, 1112, 73, 75, 1197, 737, 71, 2899}), cero);
-      k[46] = Max(k[48] - Suma(k, {1192, 1195, 1188, 1181, 495, 1190, 1113, 74, 76, 1198, 502, 188}), cero);
+      k[casilla::CUOTA_LIQUIDA_ESTATAL] =
+          Max(k[casilla::CUOTA_INTEGRA] -
+                  Suma(k, {casilla::RES_DED_BIC, casilla::RES_DED_DONATIVOS, casilla::RES_DED_VIVIENDA_1,
+                           casilla::RES_DED_VIVIENDA_2, casilla::RES_DED_VIVIENDA_4, casilla::RES_DED_VIVIENDA_3,
+                           casilla::RES_DED_INV_EMPRESARIAL, casilla::RES_DED_RIC_2, casilla::RES_DED_RIC,
+                           casilla::RES_DED_CEUTA, casilla::RES_DED_ALQUILER, casilla::RES_DED_EMPRESAS_NUEVAS,
+                           casilla::RES_DED_OBRAS_MEJORA}),
+              cero);
+      k[casilla::CUOTA_LIQUIDA_AUTONOMICA] =
+          Max(k[casilla::CUOTA_INTEGRA_AUT] -
+                  Suma(k, {casilla::RES_DED_BIC_AUT, casilla::RES_DED_DONATIVOS_AUT, casilla::RES_DED_VIVIENDA_AUT_1,
+                           casilla::RES_DED_VIVIENDA_AUT_2, casilla::RES_DED_VIVIENDA_AUT_4,
+                           casilla::RES_DED_VIVIENDA_AUT_3, casilla::RES_DED_INV_EMPRESARIAL_AUT,
+                           casilla::RES_DED_RIC_AUT_2, casilla::RES_DED_RIC_AUT, casilla::RES_DED_CEUTA_AUT,
+                           casilla::RES_DED_ALQUILER_AUT, casilla::RES_DED_AUTONOMICAS}),
+              cero);
       if (e_.TiposColumna(i_) == QLatin1String("S")) RepartoClaseX();
-      k[1228] = k[44] + Suma(k, {1222, 1223, 86, 87});
-      k[1229] = k[46] + Suma(k, {1224, 1225, 1226, 1227});
-      k[84] = k[1228] + k[1229];
+      k[casilla::RES_CUOTA_LIQUIDA] =
+          k[casilla::CUOTA_LIQUIDA_ESTATAL] + Suma(k, {casilla::RES_PERDIDA_DED_1, casilla::RES_PERDIDA_DED_2,
+                                                       casilla::RES_PERDIDA_DED_3, casilla::RES_PERDIDA_DED_4});
+      k[casilla::RES_CUOTA_LIQUIDA_AUT] = k[casilla::CUOTA_LIQUIDA_AUTONOMICA] +
+                                          Suma(k, {casilla::RES_PERDIDA_DED_AUT_1, casilla::RES_PERDIDA_DED_AUT_2,
+                                                   casilla::RES_PERDIDA_DED_AUT_3, casilla::RES_PERDIDA_DED_AUT_4});
+      k[casilla::RES_CUOTA_LIQUIDA_TOTAL] = k[casilla::RES_CUOTA_LIQUIDA] + k[casilla::RES_CUOTA_LIQUIDA_AUT];
     });
     s_([&] {
       if (c_.pasos.DeduccionDobleImposicion) c_.pasos.DeduccionDobleImposicion(c_, i_);
     });
     s_([&] {
-      k[85] = Min(k[85], k[84]);
-      k[88] = Max(k[84] - k[85] - k[1230] - k[498] - k[1213], cero);
-      k[97] = Suma(k, {89, 91, 47, 92, 802, 680, 406, 407, 93, 449, 94, 96, 564, 34});
-      k[11] = k[88] - k[97];
+      k[casilla::RES_DED_DOBLE_IMPOSICION] =
+          Min(k[casilla::RES_DED_DOBLE_IMPOSICION], k[casilla::RES_CUOTA_LIQUIDA_TOTAL]);
+      k[casilla::RES_CUOTA_RESULTANTE] = Max(
+          k[casilla::RES_CUOTA_LIQUIDA_TOTAL] - k[casilla::RES_DED_DOBLE_IMPOSICION] -
+              k[casilla::RES_DED_INTERNACIONAL] - k[casilla::RES_DED_DERECHOS_IMAGEN] - k[casilla::RES_RET_BONIFICADAS],
+          cero);
+      k[casilla::RES_PAGOS_CUENTA] =
+          Suma(k, {casilla::RET_TRABAJO, casilla::RET_CAPITAL, casilla::RES_RET_ARRENDAMIENTOS,
+                   casilla::RES_RET_ACTIVIDADES, casilla::RES_RET_ATRIBUCION, casilla::RES_RET_ATRIBUCION_2,
+                   casilla::RES_RET_ATRIBUCION_3, casilla::RES_RET_ATRIBUCION_4, casilla::RES_RET_ART11_2,
+                   casilla::RET_TRANSPARENCIA, casilla::RES_RET_GANANCIAS, casilla::RES_PAGOS_FRACCIONADOS,
+                   casilla::RES_CUOTA_IRNR, casilla::RES_RET_ART11});
+      k[casilla::CUOTA_DIFERENCIAL] = k[casilla::RES_CUOTA_RESULTANTE] - k[casilla::RES_PAGOS_CUENTA];
       // The work-income test of the obligation to file runs only in individual columns.
       if (e_.TiposColumna(i_) == QLatin1String("S")) {
         const LeyObligacion& obligacion = e_.Ley().obligacion;
-        if (!obligacion.trabajo.Cumple(k[5])) k[1158] = 0;
-        if (!obligacion.capitalGanancias.Cumple(k[13] + k[1526])) k[1158] = 0;
+        if (!obligacion.trabajo.Cumple(k[casilla::RES_TRAB_NETO_REDUCIDO])) k[casilla::MARCA_NO_OBLIGADO] = 0;
+        if (!obligacion.capitalGanancias.Cumple(k[casilla::RES_CMA_NETO] + k[casilla::RES_CM_INGRESOS]))
+          k[casilla::MARCA_NO_OBLIGADO] = 0;
       }
-      if (k[1158] == 1 && k[11] > cero) k[11] = 0;
-      if (k[2012] > cero) ConyugeDiscapacitado();
-      k[98] = k[11] - k[496] + k[630] - k[1552] - k[393] + k[394] - k[395] + k[396] - k[2012] + k[2013] - k[397] +
-              k[398] - k[414] + k[415] + k[1646] + k[1648];
-      k[98] = k[98] - k[3230] - k[3231] - k[3233] - k[3234];
-      k[90] = k[98];
-      if (k[168] > cero || k[169] > cero) k[171] = k[98] - k[168];
-      if (k[1204] > cero) k[171] = k[98] + k[1204];
-      if (k[149] == 1) Cero(k, {168, 1204, 171, 169});
+      if (k[casilla::MARCA_NO_OBLIGADO] == 1 && k[casilla::CUOTA_DIFERENCIAL] > cero) k[casilla::CUOTA_DIFERENCIAL] = 0;
+      if (k[casilla::RES_DED_CONY_DISCAPACIDAD] > cero) ConyugeDiscapacitado();
+      k[casilla::RES_RESULTADO] =
+          k[casilla::CUOTA_DIFERENCIAL] - k[casilla::RES_DED_MATERNIDAD] + k[casilla::RES_DED_MATERNIDAD_ANTICIPO] -
+          k[casilla::RES_DED_GUARDERIA] - k[casilla::RES_DED_DESC_DISCAPACIDAD] +
+          k[casilla::RES_DED_DESC_DISCAPACIDAD_ANTICIPO] - k[casilla::RES_DED_ASC_DISCAPACIDAD] +
+          k[casilla::RES_DED_ASC_DISCAPACIDAD_ANTICIPO] - k[casilla::RES_DED_CONY_DISCAPACIDAD] +
+          k[casilla::RES_DED_CONY_DISCAPACIDAD_ANTICIPO] - k[casilla::RES_DED_FAMILIA_NUMEROSA] +
+          k[casilla::RES_DED_FAMILIA_NUMEROSA_ANTICIPO] - k[casilla::RES_DED_ASC_SEPARADO] +
+          k[casilla::RES_DED_ASC_SEPARADO_ANTICIPO] + k[casilla::PENDIENTE_REG_DESCENDIENTE] +
+          k[casilla::PENDIENTE_REG_ASCENDIENTE];
+      k[casilla::RES_RESULTADO] = k[casilla::RES_RESULTADO] - k[casilla::RES_DED_MATERNIDAD_3] -
+                                  k[casilla::RES_DED_MATERNIDAD_4] - k[casilla::RES_DED_MATERNIDAD_5] -
+                                  k[casilla::RES_DED_MATERNIDAD_6];
+      k[casilla::RESINGDEV] = k[casilla::RES_RESULTADO];
+      if (k[casilla::RES_ANTERIOR_INGRESO] > cero || k[casilla::MARCA_COMPLEMENTARIA] > cero)
+        k[casilla::RES_REGULARIZACION] = k[casilla::RES_RESULTADO] - k[casilla::RES_ANTERIOR_INGRESO];
+      if (k[casilla::RES_ANTERIOR_DEVOLUCION] > cero)
+        k[casilla::RES_REGULARIZACION] = k[casilla::RES_RESULTADO] + k[casilla::RES_ANTERIOR_DEVOLUCION];
+      if (k[casilla::MARCA_COMPLEMENTARIA_ESPECIAL] == 1)
+        Cero(k, {casilla::RES_ANTERIOR_INGRESO, casilla::RES_ANTERIOR_DEVOLUCION, casilla::RES_REGULARIZACION,
+                 casilla::MARCA_COMPLEMENTARIA});
     });
-    if (k[1837] > cero)
+    if (k[casilla::CONTADOR_FILA_PENDIENTES] > cero)
       s_([&] {
         if (c_.pasos.ResultadoRectificativa) c_.pasos.ResultadoRectificativa(c_, i_, p_.tributacion);
       });
     s_([&] {
-      k[199] = 1;
+      k[casilla::MARCA_ANUALIDADES] = 1;
       const int comunidad = e_.ComunidadDeclarante;
       if (comunidad >= 1 && comunidad <= 17) {
-        k[1680] = k[1229];
-        k[1681] = R((k[85] + k[1230] + k[498]) * 0.5);
-        k[1684] = Max(k[1229] - k[1681] - k[1683], cero);
+        k[casilla::RESULTADO_AUTONOMICO] = k[casilla::RES_CUOTA_LIQUIDA_AUT];
+        k[casilla::RESULTADO_AUTONOMICO_MITAD] =
+            R((k[casilla::RES_DED_DOBLE_IMPOSICION] + k[casilla::RES_DED_INTERNACIONAL] +
+               k[casilla::RES_DED_DERECHOS_IMAGEN]) *
+              0.5);
+        k[casilla::RESULTADO_AUTONOMICO_NETO] =
+            Max(k[casilla::RES_CUOTA_LIQUIDA_AUT] - k[casilla::RESULTADO_AUTONOMICO_MITAD] -
+                    k[casilla::RESULTADO_AUTONOMICO_OTROS],
+                cero);
       }
     });
   }
@@ -83,22 +131,26 @@ class Resultado {
   // column by the share of the other members.
   void RepartoClaseX() {
     if (p_.CuotaLiquidaPrevia > Currency()) {
-      k[1909] = k[44] + k[46];
-      k[1911] = p_.CuotaLiquidaPrevia;
+      k[casilla::CUOTA_UE_UNIDAD_FAMILIAR] = k[casilla::CUOTA_LIQUIDA_ESTATAL] + k[casilla::CUOTA_LIQUIDA_AUTONOMICA];
+      k[casilla::CUOTA_UE_CONJUNTA] = p_.CuotaLiquidaPrevia;
     }
-    k[1912] = k[1909] + k[1910] - k[1911];
-    if (k[1912] > Currency()) {
-      k[1913] = k[1912];
-      if (k[1910] + k[1909] > Currency()) {
-        const Currency v = R(Razon(k[1910], k[1909] + k[1910]) * k[1912].ADouble());
-        k[1914] = R((k[1913] - v) / 2.0) + v;
-        k[1915] = R((k[1913] - v) / 2.0);
+    k[casilla::CUOTA_UE_DIFERENCIA] =
+        k[casilla::CUOTA_UE_UNIDAD_FAMILIAR] + k[casilla::CUOTA_UE_RESTO_MIEMBROS] - k[casilla::CUOTA_UE_CONJUNTA];
+    if (k[casilla::CUOTA_UE_DIFERENCIA] > Currency()) {
+      k[casilla::CUOTA_UE_A_DEDUCIR] = k[casilla::CUOTA_UE_DIFERENCIA];
+      if (k[casilla::CUOTA_UE_RESTO_MIEMBROS] + k[casilla::CUOTA_UE_UNIDAD_FAMILIAR] > Currency()) {
+        const Currency v = R(Razon(k[casilla::CUOTA_UE_RESTO_MIEMBROS],
+                                   k[casilla::CUOTA_UE_UNIDAD_FAMILIAR] + k[casilla::CUOTA_UE_RESTO_MIEMBROS]) *
+                             k[casilla::CUOTA_UE_DIFERENCIA].ADouble());
+        k[casilla::RES_DED_RESIDENTES_UE] = R((k[casilla::CUOTA_UE_A_DEDUCIR] - v) / 2.0) + v;
+        k[casilla::RES_DED_RESIDENTES_UE_AUT] = R((k[casilla::CUOTA_UE_A_DEDUCIR] - v) / 2.0);
       }
     } else {
-      Cero(k, {1912, 1913, 1914, 1915, 1557, 1558});
+      Cero(k, {casilla::CUOTA_UE_DIFERENCIA, casilla::CUOTA_UE_A_DEDUCIR, casilla::RES_DED_RESIDENTES_UE,
+               casilla::RES_DED_RESIDENTES_UE_AUT, casilla::MARCA_DESCENDIENTE_UE, casilla::MARCA_CONYUGE_UE});
     }
-    k[44] -= k[1914];
-    k[46] -= k[1915];
+    k[casilla::CUOTA_LIQUIDA_ESTATAL] -= k[casilla::RES_DED_RESIDENTES_UE];
+    k[casilla::CUOTA_LIQUIDA_AUTONOMICA] -= k[casilla::RES_DED_RESIDENTES_UE_AUT];
   }
 
   // The deduction for a disabled spouse goes when the spouse's own income passes the act's limit.
@@ -106,16 +158,19 @@ class Resultado {
     const QString persona = e_.PersonaColumna(i_);
     const auto quitar = [&](int discapacidad, int otro) {
       if (discapacidad <= 32 || e_.Ley().familia.rentasConyugeDiscapacitado.Cumple(e_.ImportesPersona(otro).Importe(31))) return;
-      if (k[2327].EsCero())
-        Cero(k, {2008, 2009, 2010, 2011, 2012, 2326});
+      if (k[casilla::DCD_IMPORTE_ANTICIPADO].EsCero())
+        Cero(k, {casilla::DISCAPACITADO_CONTADOR, casilla::DCD_TODO_PERIODO, casilla::DCD_PRIMER_MES,
+                 casilla::DCD_ULTIMO_MES, casilla::RES_DED_CONY_DISCAPACIDAD, casilla::DCD_DEDUCCION});
       else
-        Cero(k, {2012, 2326});
+        Cero(k, {casilla::RES_DED_CONY_DISCAPACIDAD, casilla::DCD_DEDUCCION});
     };
     if (persona == QLatin1String("D")) quitar(e_.DiscapacidadConyuge, 2);
     if (persona == QLatin1String("C")) quitar(e_.DiscapacidadDeclarante, 1);
-    if (k[2012].EsCero()) {
-      k[2326] = 0;
-      if (k[2013].EsCero()) Cero(k, {2008, 2009, 2010, 2011, 2327});
+    if (k[casilla::RES_DED_CONY_DISCAPACIDAD].EsCero()) {
+      k[casilla::DCD_DEDUCCION] = 0;
+      if (k[casilla::RES_DED_CONY_DISCAPACIDAD_ANTICIPO].EsCero())
+        Cero(k, {casilla::DISCAPACITADO_CONTADOR, casilla::DCD_TODO_PERIODO, casilla::DCD_PRIMER_MES,
+                 casilla::DCD_ULTIMO_MES, casilla::DCD_IMPORTE_ANTICIPADO});
     }
   }
 

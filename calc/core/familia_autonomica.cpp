@@ -9,6 +9,7 @@
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
 #include "calc/core/familia_autonomica.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 
 namespace vex::familia {
@@ -35,13 +36,14 @@ int Hueco(Contexto& x, int primero, int segundo) { return x.B(primero).EsCero() 
 void Nacimientos(Contexto& x) {
   const Miembro& m = x.m;
   if (m.edad == 0 && !x.d.nacimientoPropio) {
-    if (m.convivencia > 1) x.B(2813) = Cd(5000);
-    x.B(1467) += 1;
+    if (m.convivencia > 1) x.B(casilla::PARTE_CONVIVENCIA_AUT) = Cd(5000);
+    x.B(casilla::HIJOS_NACIDOS) += 1;
   }
   const bool cualquierEdad = m.edad == 0 || x.d.discapacidadCualquierEdad;
   if (cualquierEdad && m.discapacidad > 32) {
-    x.B(1613) += 1;
-    x.B(710) += R(x.c.e.Ley().familiaAutonomica.aragonNacimientoDiscapacidad * x.parte);
+    x.B(casilla::NACIMIENTOS_MULTIPLES) += 1;
+    x.B(casilla::DED_NACIMIENTO_DISCAPACIDAD_ARAGON) +=
+        R(x.c.e.Ley().familiaAutonomica.aragonNacimientoDiscapacidad * x.parte);
   }
 }
 
@@ -51,29 +53,31 @@ void NacimientoValencia(Contexto& x) {
   const Miembro& m = x.m;
   if (m.edad != 0) return;
   const double s = 1 / x.conv;
-  if (x.c.e.HijosMismaFecha) x.B(2708) = m.convivencia;
-  x.B(2704) = 1;
+  if (x.c.e.HijosMismaFecha) x.B(casilla::CONVIVENCIA_PARTO_MULTIPLE_VALENCIA) = m.convivencia;
+  x.B(casilla::MARCA_NACIMIENTO_VALENCIA) = 1;
   const double parte = x.ConConyuge() ? s / 2 : s;
-  x.B(2702) += D(parte);
-  x.B(1467) += D(parte);
-  if ((m.Si("MinusvaliaPsiquica") && m.discapacidad > 32) || m.discapacidad > 64) x.B(1511) += 1;
+  x.B(casilla::HIJOS_NACIMIENTO_VALENCIA) += D(parte);
+  x.B(casilla::HIJOS_NACIDOS) += D(parte);
+  if ((m.Si("MinusvaliaPsiquica") && m.discapacidad > 32) || m.discapacidad > 64)
+    x.B(casilla::DED_HIJOS_DISCAPACITADOS_VALENCIA) += 1;
 }
 
 void DiscapacidadCanarias(Contexto& x) {
   const Miembro& m = x.m;
   const bool cualquierEdad = m.edad == 0 || x.d.discapacidadCualquierEdad;
-  if (!cualquierEdad || m.discapacidad <= 64 || x.B(1656).EsCero()) return;
-  const bool dos = x.B(1656) >= Currency(2);
-  x.B(715) += R(x.c.e.Ley().familiaAutonomica.canariasNacimientoDiscapacidad[dos ? 1 : 0] * x.parte);
-  x.B(dos ? 2551 : 2550) += D(x.parte);
-  x.B(2552) = 1;
+  if (!cualquierEdad || m.discapacidad <= 64 || x.B(casilla::GRADO_DISCAPACIDAD_HIJO_CANARIAS).EsCero()) return;
+  const bool dos = x.B(casilla::GRADO_DISCAPACIDAD_HIJO_CANARIAS) >= Currency(2);
+  x.B(casilla::DED_NACIMIENTO_DISCAPACIDAD_CANARIAS) +=
+      R(x.c.e.Ley().familiaAutonomica.canariasNacimientoDiscapacidad[dos ? 1 : 0] * x.parte);
+  x.B(dos ? casilla::NACIMIENTOS_DISCAPACIDAD_2_CANARIAS : casilla::NACIMIENTOS_DISCAPACIDAD_1_CANARIAS) += D(x.parte);
+  x.B(casilla::MARCA_NACIMIENTO_COMPARTIDO_AUT) = 1;
 }
 
 // Castilla-La Mancha's amount goes by the children of each birth or adoption, not by the births
 // of the year: a child of the same date as the newborn walked just before joins his birth, which
 // takes the amount of its new number in place of the old. Working boxes of the column, which no
 // form box uses, keep that birth's date and children.
-constexpr int kFechaPartoMancha = 2965, kHijosPartoMancha = 2966;
+constexpr int kFechaPartoMancha = casilla::FECHA_PARTO_MANCHA, kHijosPartoMancha = casilla::HIJOS_PARTO_MANCHA;
 
 void NacimientoCastillaLaMancha(Contexto& x) {
   const Miembro& m = x.m;
@@ -86,7 +90,7 @@ void NacimientoCastillaLaMancha(Contexto& x) {
   x.B(kHijosPartoMancha) = Currency(hijos);
   const Currency* importe = x.c.e.Ley().familiaAutonomica.castillaLaManchaNacimiento;
   const auto del = [&](int n) { return n == 0 ? Currency() : R(importe[std::min(n, 3) - 1] * x.parte); };
-  x.B(1864) += del(hijos) - del(hijos - 1);
+  x.B(casilla::DED_NACIMIENTO_MANCHA_FAMILIA) += del(hijos) - del(hijos - 1);
 }
 
 void NacimientoAndalucia(Contexto& x) {
@@ -97,30 +101,33 @@ void NacimientoAndalucia(Contexto& x) {
   Currency importe = f.andaluciaNacimiento;
   if (e.HijosMismaFecha) {
     importe = f.andaluciaNacimientoMultiple;
-    x.B(2796) = 2;
+    x.B(casilla::MARCA_PARTO_MULTIPLE_ANDALUCIA) = 2;
   }
   // An earlier single birth's amount, whole or halved, becomes the multiple birth's.
-  if (x.B(784) == f.andaluciaNacimiento || x.B(784) == R(f.andaluciaNacimiento * 0.5)) x.B(784) = x.B(784) * 2;
-  x.B(784) += m.convivencia > 0 ? R(importe.ADouble() / m.convivencia) : R(importe * x.parte);
+  if (x.B(casilla::DED_NACIMIENTO_ADOPCION_ANDALUCIA) == f.andaluciaNacimiento ||
+      x.B(casilla::DED_NACIMIENTO_ADOPCION_ANDALUCIA) == R(f.andaluciaNacimiento * 0.5))
+    x.B(casilla::DED_NACIMIENTO_ADOPCION_ANDALUCIA) = x.B(casilla::DED_NACIMIENTO_ADOPCION_ANDALUCIA) * 2;
+  x.B(casilla::DED_NACIMIENTO_ADOPCION_ANDALUCIA) +=
+      m.convivencia > 0 ? R(importe.ADouble() / m.convivencia) : R(importe * x.parte);
 }
 
 void NacimientoContado(Contexto& x) {
   if (x.m.edad != 0) return;
-  x.B(2577) += D(x.parte);
-  x.B(2578) = 2;
+  x.B(casilla::NACIMIENTOS_AUT) += D(x.parte);
+  x.B(casilla::MARCA_NACIMIENTOS_AUT) = 2;
 }
 
 void UnoODosMadrid(Contexto& x) {
-  if (x.m.edad == 1 || x.m.edad == 2) x.B(1536) += D(x.parte);
+  if (x.m.edad == 1 || x.m.edad == 2) x.B(casilla::HIJOS_ADOPTADOS) += D(x.parte);
 }
 
 void UnoODosValencia(Contexto& x) {
   const Miembro& m = x.m;
   if (m.edad != 1 && m.edad != 2) return;
   const double s = 1 / x.conv;
-  x.B(1536) += D(s);
-  x.B(2704) = m.convivencia > 0 ? D(x.parte) : Currency(1);
-  x.B(2703) += D(x.ConConyuge() && m.convivencia == 0 ? s / 2 : s);
+  x.B(casilla::HIJOS_ADOPTADOS) += D(s);
+  x.B(casilla::MARCA_NACIMIENTO_VALENCIA) = m.convivencia > 0 ? D(x.parte) : Currency(1);
+  x.B(casilla::HIJOS_NACIDOS_12_VALENCIA) += D(x.ConConyuge() && m.convivencia == 0 ? s / 2 : s);
 }
 
 namespace {
@@ -151,10 +158,11 @@ Guarderia GastosGuarderia(Contexto& x, int edades) {
 void GuarderiaAragon(Contexto& x) {
   const Guarderia n = GastosGuarderia(x, 4);
   if (!n.g) return;
-  const int slot = Hueco(x, 2475, 2478);
+  const int slot = Hueco(x, casilla::GUARDERIA_ARAGON_HIJO_1, casilla::GUARDERIA_ARAGON_HIJO_2);
   x.B(slot) = n.base;
   x.B(slot + 1) = 1;
-  x.B(675) += std::min(R(n.base * n.g->tipo), R((n.tres ? n.g->maximoTresAnios : n.g->maximo) * x.parte));
+  x.B(casilla::DED_GUARDERIA_ARAGON) +=
+      std::min(R(n.base * n.g->tipo), R((n.tres ? n.g->maximoTresAnios : n.g->maximo) * x.parte));
 }
 
 void GuarderiaCastillaLaMancha(Contexto& x) {
@@ -162,65 +170,69 @@ void GuarderiaCastillaLaMancha(Contexto& x) {
   if (!n.g) return;
   const EstadoCalculo& e = x.c.e;
   const Miembro& m = x.m;
-  const int slot = Hueco(x, 2938, 2942);
+  const int slot = Hueco(x, casilla::GUARDERIA_MANCHA_1, casilla::GUARDERIA_MANCHA_2);
   x.B(slot) = n.base;
   x.B(slot + 1) = e.HayConyuge ? 1 : 2;
   x.B(slot + 2) = 1;
   x.B(slot + 3) = m.contador;
-  if ((e.HayConyuge || m.tributacion == QLatin1String("I")) && x.B(2930).EsCero()) x.B(2930) = m.contador;
-  x.B(2931) += std::min(R(n.base * n.g->tipo), R((n.tres ? n.g->maximoTresAnios : n.g->maximo) * x.parte));
+  if ((e.HayConyuge || m.tributacion == QLatin1String("I")) && x.B(casilla::CONTADOR_GUARDERIA_MANCHA).EsCero())
+    x.B(casilla::CONTADOR_GUARDERIA_MANCHA) = m.contador;
+  x.B(casilla::DED_GUARDERIA_MANCHA) +=
+      std::min(R(n.base * n.g->tipo), R((n.tres ? n.g->maximoTresAnios : n.g->maximo) * x.parte));
 }
 
 void GuarderiaMurcia(Contexto& x) {
   const Guarderia n = GastosGuarderia(x, 4);
   if (!n.g) return;
-  for (int b : {2658, 2659, 2660})
+  for (int b : {casilla::GUARDERIA_MURCIA_1, casilla::GUARDERIA_MURCIA_2, casilla::GUARDERIA_MURCIA_3})
     if (x.B(b).EsCero()) {
       x.B(b) = n.base;
       break;
     }
-  x.B(1509) += std::min(R(n.base * n.g->tipo), R(n.g->maximo * x.parte));
+  x.B(casilla::DED_GUARDERIA_MURCIA) += std::min(R(n.base * n.g->tipo), R(n.g->maximo * x.parte));
 }
 
 void GuarderiaCantabria(Contexto& x) {
   const Guarderia n = GastosGuarderia(x, 3);
   if (!n.g) return;
   const Miembro& m = x.m;
-  const int slot = Hueco(x, 2961, 2964);
+  const int slot = Hueco(x, casilla::GUARDERIA_CANTABRIA_1, casilla::GUARDERIA_CANTABRIA_2);
   const bool despoblado = m.Si("RiesgoDespoblamiento");
   const Currency importe = D(R(n.gastos * x.parte).ADouble() / x.conv);
   x.B(slot) = importe;
   x.B(slot + 1) = x.c.e.HayConyuge && m.perceptor.trimmed().isEmpty() ? 2 : 1;
   if (x.B(slot + 1) == Currency(1)) x.B(slot + 2) += importe;
-  if (despoblado) x.B(656) = 1;
+  if (despoblado) x.B(casilla::MARCA_DESPOBLAMIENTO_CANTABRIA) = 1;
   const Currency deduccion = std::min(R(importe * (despoblado ? n.g->tipoDespoblamiento : n.g->tipo)),
                                       R((despoblado ? n.g->maximoDespoblamiento : n.g->maximo) * x.parte));
-  x.B(despoblado ? 669 : 783) += deduccion;
+  x.B(despoblado ? casilla::DED_GUARDERIA_DESPOBLAMIENTO_CANTABRIA : casilla::DED_GUARDERIA_CANTABRIA) += deduccion;
 }
 
 void GuarderiaAsturias(Contexto& x) {
   const Guarderia n = GastosGuarderia(x, 4);
   if (!n.g) return;
   const Miembro& m = x.m;
-  const int slot = Hueco(x, 2495, 2498);
+  const int slot = Hueco(x, casilla::GUARDERIA_ASTURIAS_1, casilla::GUARDERIA_ASTURIAS_2);
   const bool despoblado = m.Si("RiesgoDespoblamiento");
   const Currency importe = D(R(n.gastos * x.parte).ADouble() / x.conv);
   x.B(slot) = importe;
   x.B(slot + 1) = x.Compartido() ? 2 : 1;
   if (n.tres) x.B(slot + 2) = m.Mes("FechaNacimiento");
-  if (despoblado) x.B(2913) = 1;
+  if (despoblado) x.B(casilla::MARCA_GUARDERIA_DESPOBLAMIENTO_ASTURIAS) = 1;
   const double tope = TopeTresAnios(m, (despoblado ? n.g->maximoDespoblamiento : n.g->maximo) * x.parte);
-  x.B(651) += std::min(R(importe * (despoblado ? n.g->tipoDespoblamiento : n.g->tipo)), R(tope));
+  x.B(casilla::DED_GUARDERIA_ASTURIAS) +=
+      std::min(R(importe * (despoblado ? n.g->tipoDespoblamiento : n.g->tipo)), R(tope));
 }
 
 void GuarderiaCanarias(Contexto& x) {
   const Guarderia n = GastosGuarderia(x, 4);
   if (!n.g) return;
-  const int slot = Hueco(x, 2542, 2544);
+  const int slot = Hueco(x, casilla::GUARDERIA_CANARIAS_1, casilla::GUARDERIA_CANARIAS_2);
   const Currency importe = R(n.gastos.ADouble() / x.conv * x.parte);
   x.B(slot) = importe;
   x.B(slot + 1) = x.Compartido() ? 2 : 1;
-  x.B(1476) += std::min(R(importe * n.g->tipo), R(TopeTresAnios(x.m, n.g->maximo.ADouble())));
+  x.B(casilla::DED_GUARDERIA_CANARIAS) +=
+      std::min(R(importe * n.g->tipo), R(TopeTresAnios(x.m, n.g->maximo.ADouble())));
 }
 
 void CuidadoAsturias(Contexto& x) {
@@ -231,12 +243,12 @@ void CuidadoAsturias(Contexto& x) {
   // The year he turns 26, the months before his birthday; the year he turns 25 is whole.
   if (m.edad == f.asturiasCuidadoEdad) {
     const int meses = m.Mes("FechaNacimiento") - 1;
-    x.B(3095) += meses;
+    x.B(casilla::MESES_CUIDADO_ASTURIAS) += meses;
     importe = importe * meses / 12;
   }
-  x.B(3096) = x.Compartido() || m.convivencia > 1 ? 2 : 1;
-  x.B(3094) += 1;
-  x.B(3091) += R(importe);
+  x.B(casilla::MARCA_CUIDADO_ASTURIAS) = x.Compartido() || m.convivencia > 1 ? 2 : 1;
+  x.B(casilla::DESCENDIENTES_CUIDADO_ASTURIAS) += 1;
+  x.B(casilla::DED_CUIDADO_DESCENDIENTES_ASTURIAS) += R(importe);
 }
 
 // A working woman's children by their order of birth, every child counting for the order, those
@@ -249,28 +261,28 @@ void HijosMurcia(Contexto& x) {
                      (e.SexoConyuge == QLatin1String("M") && (x.k.conjunta || x.k.persona == QLatin1String("C")));
   const QString p = m.perceptor.trimmed();
   if (!mujer || !(x.k.conjunta || p.isEmpty() || p == x.k.persona)) return;
-  x.B(3240) += 1;
+  x.B(casilla::HIJOS_MUJER_TRABAJADORA_MURCIA) += 1;
   const bool grave = m.discapacidad > 64;
   if (m.edad >= 18) {
     if (grave) {
-      x.B(3201) += e.Ley().familiaAutonomica.murciaAscendiente;
-      x.B(3207) += 1;
+      x.B(casilla::DED_MUJERES_TRABAJADORAS_MURCIA) += e.Ley().familiaAutonomica.murciaAscendiente;
+      x.B(casilla::ASCENDIENTES_MURCIA) += 1;
     }
     return;
   }
-  const double orden = x.B(3240).ADouble();
+  const double orden = x.B(casilla::HIJOS_MUJER_TRABAJADORA_MURCIA).ADouble();
   const Currency* hijos = e.Ley().familiaAutonomica.murciaHijos;
   if (orden == 1) {
-    x.B(3202) = 1;
-    x.B(3203) = grave ? 1 : 2;
-    x.B(3201) += grave ? hijos[2] : hijos[0];
+    x.B(casilla::MARCA_HIJO_1_MURCIA) = 1;
+    x.B(casilla::MARCA_HIJO_1_DISCAPACIDAD_MURCIA) = grave ? 1 : 2;
+    x.B(casilla::DED_MUJERES_TRABAJADORAS_MURCIA) += grave ? hijos[2] : hijos[0];
   } else if (orden == 2) {
-    x.B(3204) = 1;
-    x.B(3205) = grave ? 1 : 2;
-    x.B(3201) += grave ? hijos[2] : hijos[1];
+    x.B(casilla::MARCA_HIJO_2_MURCIA) = 1;
+    x.B(casilla::MARCA_HIJO_2_DISCAPACIDAD_MURCIA) = grave ? 1 : 2;
+    x.B(casilla::DED_MUJERES_TRABAJADORAS_MURCIA) += grave ? hijos[2] : hijos[1];
   } else {
-    x.B(3206) += 1;
-    x.B(3201) += hijos[2];
+    x.B(casilla::HIJOS_OTROS_MURCIA) += 1;
+    x.B(casilla::DED_MUJERES_TRABAJADORAS_MURCIA) += hijos[2];
   }
 }
 
@@ -302,7 +314,7 @@ void MaterialAsturias(Contexto& x) {
   if (!GastosMaterial(x, gastos)) return;
   const EstadoCalculo& e = x.c.e;
   const Currency base = R(gastos.ADouble() * x.parte / x.conv);
-  x.B(416) += D(x.parte);
+  x.B(casilla::HIJOS_ASTURIAS) += D(x.parte);
   const int k = x.Persona();
   const LeyFamiliaAutonomica& f = e.Ley().familiaAutonomica;
   const LeyFamiliaAutonomica::TramosMaterial& t = k == 0 ? f.asturiasMaterialConjunta : f.asturiasMaterialIndividual;
@@ -310,12 +322,12 @@ void MaterialAsturias(Contexto& x) {
   if (k >= 0) tope = TopeMaterial(t, e.ImportesPersona(k).Importe(0));
   if (e.GradoFamiliaNumerosa == 1 || e.GradoFamiliaNumerosa == 2) {
     tope = t.numerosa;
-    x.B(2505) = 1;
+    x.B(casilla::MARCA_MATERIAL_NUMEROSA_ASTURIAS) = 1;
   }
-  const int slot = Hueco(x, 2501, 2503);
+  const int slot = Hueco(x, casilla::MATERIAL_ASTURIAS_1, casilla::MATERIAL_ASTURIAS_2);
   x.B(slot) = base;
   x.B(slot + 1) = Segunda(x);
-  x.B(417) += std::min(base, tope);
+  x.B(casilla::DED_LIBROS_TEXTO_ASTURIAS) += std::min(base, tope);
 }
 
 void MaterialBaleares(Contexto& x) {
@@ -324,44 +336,47 @@ void MaterialBaleares(Contexto& x) {
   const EstadoCalculo& e = x.c.e;
   const Currency tope = D(e.Ley().familiaAutonomica.balearesMaterial * x.parte);
   if (x.k.conjunta || x.m.tributacion == QLatin1String("C") || e.CompensaConyuges) {
-    x.B(2509) += 1;
+    x.B(casilla::HIJOS_LIBROS_CONJUNTA_BALEARES) += 1;
   } else {
-    x.B(2510) += 1;
-    x.B(3130) = 1;
+    x.B(casilla::HIJOS_LIBROS_INDIVIDUAL_BALEARES) += 1;
+    x.B(casilla::MARCA_LIBROS_INDIVIDUAL_BALEARES) = 1;
   }
-  x.B(1120) += 1;
-  x.B(2508) += R(gastos.ADouble() / x.conv * x.parte);
-  x.B(1121) = std::min(x.B(2508), D(tope.ADouble() * x.B(1120).ADouble()));
+  x.B(casilla::HIJOS_LIBROS_BALEARES) += 1;
+  x.B(casilla::MATERIAL_ESCOLAR_BALEARES) += R(gastos.ADouble() / x.conv * x.parte);
+  x.B(casilla::DED_LIBROS_TEXTO_BALEARES) = std::min(x.B(casilla::MATERIAL_ESCOLAR_BALEARES),
+                                                     D(tope.ADouble() * x.B(casilla::HIJOS_LIBROS_BALEARES).ADouble()));
 }
 
 void MaterialCastillaLaMancha(Contexto& x) {
   Currency gastos;
   if (!GastosMaterial(x, gastos)) return;
-  x.B(1446) += D(x.parte);
-  if (x.k.entero || (x.m.tributacion == QLatin1String("I") && !x.c.e.CompensaConyuges)) x.B(2580) += 1;
-  else x.B(2579) += 1;
-  x.B(749) += R(gastos.ADouble() / x.conv * x.parte);
+  x.B(casilla::HIJOS_MANCHA) += D(x.parte);
+  if (x.k.entero || (x.m.tributacion == QLatin1String("I") && !x.c.e.CompensaConyuges))
+    x.B(casilla::HIJOS_MATERIAL_ENTEROS_MANCHA) += 1;
+  else x.B(casilla::HIJOS_MATERIAL_COMPARTIDOS_MANCHA) += 1;
+  x.B(casilla::MATERIAL_ESCOLAR_MANCHA) += R(gastos.ADouble() / x.conv * x.parte);
 }
 
 void MaterialExtremadura(Contexto& x) {
   Currency gastos;
   if (!GastosMaterial(x, gastos)) return;
-  x.B(2609) += D(x.parte);
-  x.B(2569) = x.m.convivencia > 1 ? x.m.convivencia : 1;
-  x.B(124) += D(x.c.e.Ley().familiaAutonomica.extremaduraMaterial * x.parte / x.conv);
+  x.B(casilla::HIJOS_MATERIAL_EXTREMADURA) += D(x.parte);
+  x.B(casilla::MARCA_CONVIVENCIA_AUT) = x.m.convivencia > 1 ? x.m.convivencia : 1;
+  x.B(casilla::DED_MATERIAL_ESCOLAR_EXTREMADURA) +=
+      D(x.c.e.Ley().familiaAutonomica.extremaduraMaterial * x.parte / x.conv);
 }
 
 void MaterialAndalucia(Contexto& x) {
   Currency gastos;
   if (!GastosMaterial(x, gastos)) return;
-  int slot = 3178;
-  while (slot < 3184 && !x.B(slot).EsCero()) slot += 2;
+  int slot = casilla::MATERIAL_ANDALUCIA_1;
+  while (slot < casilla::MATERIAL_ANDALUCIA_FIN && !x.B(slot).EsCero()) slot += 2;
   const Currency importe = D(gastos.ADouble() / x.conv * x.parte);
   x.B(slot) = importe;
   x.B(slot + 1) = x.m.convivencia > 1 ? x.m.convivencia : x.Compartido() ? 2 : 1;
   const LeyFamiliaAutonomica& f = x.c.e.Ley().familiaAutonomica;
   const Currency tope = x.Compartido() ? D(f.andaluciaMaterial.ADouble() / 2) : f.andaluciaMaterial;
-  x.B(3186) += std::min(R(importe * f.andaluciaMaterialTipo), tope);
+  x.B(casilla::DED_GASTOS_EDUCATIVOS_ANDALUCIA) += std::min(R(importe * f.andaluciaMaterialTipo), tope);
 }
 
 void ConciliacionValencia(Contexto& x) {
@@ -390,8 +405,8 @@ void ConciliacionValencia(Contexto& x) {
   } else {
     return;
   }
-  const int slot = Hueco(x, 2733, 2736);
-  x.B(751) += importe;
+  const int slot = Hueco(x, casilla::CONCILIACION_VALENCIA_HIJO_1, casilla::CONCILIACION_VALENCIA_HIJO_2);
+  x.B(casilla::DED_CONCILIACION_VALENCIA) += importe;
   x.B(slot) = meses;
 }
 
@@ -404,8 +419,8 @@ void HijosGalicia(Contexto& x) {
   const LeyFamiliaAutonomica& f = e.Ley().familiaAutonomica;
   // Both limits "no supere" (igual o menor a).
   if (base > f.galiciaRenta) return;
-  x.B(1296) += 1;
-  const double orden = x.B(1296).ADouble();
+  x.B(casilla::HIJOS_ANTERIORES_ORDEN_GALICIA) += 1;
+  const double orden = x.B(casilla::HIJOS_ANTERIORES_ORDEN_GALICIA).ADouble();
   const bool discapacitado = m.discapacidad >= 33;
   // The amounts of the two years after the birth: by order up to the lower limit, 300 a child
   // above it up to 31,000; the year's own child is the birth step's, and an older one gives none
@@ -414,18 +429,19 @@ void HijosGalicia(Contexto& x) {
     double importe = base > f.galiciaRentaBaja ? f.galiciaHijo.ADouble()
                                                : f.galiciaHijoOrden[orden == 1 ? 0 : orden == 2 ? 1 : 2].ADouble();
     if (m.discapacidad > 32) importe *= 2;
-    x.B(1617) += R(importe / x.conv);
+    x.B(casilla::HIJOS_ANTERIORES_IMPORTE_GALICIA) += R(importe / x.conv);
   }
   const Currency medio = Cd(5000);
   const Currency cuenta = m.convivencia > 0 || e.HayConyuge ? medio : Currency(1);
   if (orden == 1) {
-    x.B(2619) += cuenta;
-    x.B(2620) = discapacitado ? 1 : 2;
+    x.B(casilla::HIJOS_ANTERIORES_ORDEN_1_GALICIA) += cuenta;
+    x.B(casilla::MARCA_HIJOS_ANTERIORES_ORDEN_1_GALICIA) = discapacitado ? 1 : 2;
   } else if (orden == 2) {
-    x.B(2621) += cuenta;
-    x.B(2622) = discapacitado ? 1 : 2;
+    x.B(casilla::HIJOS_ANTERIORES_ORDEN_2_GALICIA) += cuenta;
+    x.B(casilla::MARCA_HIJOS_ANTERIORES_ORDEN_2_GALICIA) = discapacitado ? 1 : 2;
   } else {
-    x.B(discapacitado ? 2624 : 2623) += medio;
+    x.B(discapacitado ? casilla::HIJOS_ANTERIORES_ORDEN_3_DISCAPACIDAD_GALICIA
+                      : casilla::HIJOS_ANTERIORES_ORDEN_3_GALICIA) += medio;
   }
 }
 
@@ -434,30 +450,31 @@ void BloqueDescendienteAutonomico(Calculo& c, const Miembro& m, EnColumna& k) {
   if (m.segundaPasada) return;
   const DescriptorComunidad& d = ReglasDeComunidad(k.comunidad);
   Contexto x{c, m, k, d, k.parte.ADouble(), m.convivencia > 1 ? double(m.convivencia) : 1.0};
-  x.B(1469) += 1;
+  x.B(casilla::ORDEN_ULTIMO_HIJO) += 1;
   if (m.discapacidad >= d.gradoDiscapacidadGrave) {
-    x.B(1656) += 1;
+    x.B(casilla::GRADO_DISCAPACIDAD_HIJO_CANARIAS) += 1;
     if (k.conjunta && !m.EsOtros() && m.rentas.EsCero() && (m.edad > 64 || m.edad < 18 || m.discapacidad == 99)) {
       const LeyFamiliaAutonomica& f = c.e.Ley().familiaAutonomica;
-      x.B(1530) += m.edad > 64 ? f.castillaLeonFamiliarMayor65 : f.castillaLeonFamiliar;
-      x.B(2585) += 1;
-      x.B(2583) = 1;
+      x.B(casilla::DED_DISCAPACIDAD_FAMILIAR_LEON) +=
+          m.edad > 64 ? f.castillaLeonFamiliarMayor65 : f.castillaLeonFamiliar;
+      x.B(casilla::FAMILIARES_DISCAPACITADOS_ENTEROS_LEON) += 1;
+      x.B(casilla::MARCA_FAMILIAR_DISCAPACITADO_LEON) = 1;
       // The individual columns of the declarant and the spouse: the parent's own column counts
       // the member whole (2585), a member of both counts shared in each (2584).
       const QString p = m.perceptor.trimmed();
       for (int col = k.col + 1; col <= k.col + 2 && col < 7; ++col) {
         const QString persona = c.e.PersonaColumna(col).trimmed();
         if (persona != QLatin1String("D") && persona != QLatin1String("C")) continue;
-        if (p.isEmpty()) C(c, 2584, col) += 1;
-        else if (p == persona) C(c, 2585, col) += 1;
+        if (p.isEmpty()) C(c, casilla::FAMILIARES_DISCAPACITADOS_COMPARTIDOS_LEON, col) += 1;
+        else if (p == persona) C(c, casilla::FAMILIARES_DISCAPACITADOS_ENTEROS_LEON, col) += 1;
         else continue;
-        C(c, 2583, col) = 1;
+        C(c, casilla::MARCA_FAMILIAR_DISCAPACITADO_LEON, col) = 1;
       }
     }
   }
   if (m.discapacidad > 32 || m.edad < 18) {
-    x.B(1468) += 1;
-    if (!m.EsOtros() && (m.edad < 18 || m.discapacidad == 99)) x.B(2797) += 1;
+    x.B(casilla::HIJOS_GALICIA_CUIDADO) += 1;
+    if (!m.EsOtros() && (m.edad < 18 || m.discapacidad == 99)) x.B(casilla::DESCENDIENTES_DISCAPACITADOS_MENORES) += 1;
   }
   if (m.EsOtros() && !m.Texto("OtrasFiliaciones").startsWith(u'1')) return;
 
@@ -470,9 +487,9 @@ void BloqueDescendienteAutonomico(Calculo& c, const Miembro& m, EnColumna& k) {
 void FamiliaCantabria(Calculo& c, const Miembro& m, EnColumna& k) {
   if (m.segundaPasada || m.Texto("PresentaPatrimonio") == QLatin1String("SI")) return;
   const Currency peso = k.mitad ? Cd(5000) : Currency(1);
-  if (m.Descendiente() && m.edad < 3) C(c, 1595, k.col) += peso;
-  if (!m.Descendiente() && m.edad > 70) C(c, 1595, k.col) += peso;
-  if (m.discapacidad > 64) C(c, 1595, k.col) += peso;
+  if (m.Descendiente() && m.edad < 3) C(c, casilla::DED_CUIDADO_FAMILIARES_CANTABRIA, k.col) += peso;
+  if (!m.Descendiente() && m.edad > 70) C(c, casilla::DED_CUIDADO_FAMILIARES_CANTABRIA, k.col) += peso;
+  if (m.discapacidad > 64) C(c, casilla::DED_CUIDADO_FAMILIARES_CANTABRIA, k.col) += peso;
 }
 
 void DiscapacidadAutonomica(Calculo& c, const Miembro& m, EnColumna& k) {
@@ -482,20 +499,22 @@ void DiscapacidadAutonomica(Calculo& c, const Miembro& m, EnColumna& k) {
   const LeyFamiliaAutonomica& f = e.Ley().familiaAutonomica;
   const auto conjuntaAntes = [&](int n) { return i - n >= 0 && e.TiposColumna(i - n) == QLatin1String("C"); };
   if ((m.Si("MinusvaliaPsiquica") && m.discapacidad > 32) || m.discapacidad > 64) {
-    C(c, 1593, i) += reducido ? f.balearesDiscapacidadGraveAnterior : f.balearesDiscapacidadGrave;
+    C(c, casilla::DED_DISCAPACIDAD_BALEARES_FAMILIA, i) +=
+        reducido ? f.balearesDiscapacidadGraveAnterior : f.balearesDiscapacidadGrave;
     if (k.conjunta) {
-      C(c, 2521, i) += 1;
+      C(c, casilla::DISCAPACITADOS_PSIQUICOS_BALEARES, i) += 1;
     } else {
-      C(c, 2519, i) += 1;
-      if (conjuntaAntes(1) || conjuntaAntes(2)) C(c, 2521, i) += 1;
+      C(c, casilla::DISCAPACITADOS_CONTADOR_BALEARES, i) += 1;
+      if (conjuntaAntes(1) || conjuntaAntes(2)) C(c, casilla::DISCAPACITADOS_PSIQUICOS_BALEARES, i) += 1;
     }
   } else {
-    C(c, 1593, i) += reducido ? f.balearesDiscapacidadAnterior : f.balearesDiscapacidad;
+    C(c, casilla::DED_DISCAPACIDAD_BALEARES_FAMILIA, i) +=
+        reducido ? f.balearesDiscapacidadAnterior : f.balearesDiscapacidad;
     if (k.conjunta) {
-      C(c, 2520, i) += 1;
+      C(c, casilla::DISCAPACITADOS_CONJUNTA_BALEARES, i) += 1;
     } else {
-      C(c, 2518, i) += 1;
-      if (e.TiposColumna(0) == QLatin1String("C")) C(c, 2520, i) += 1;
+      C(c, casilla::DISCAPACITADOS_FISICOS_BALEARES, i) += 1;
+      if (e.TiposColumna(0) == QLatin1String("C")) C(c, casilla::DISCAPACITADOS_CONJUNTA_BALEARES, i) += 1;
     }
   }
 }

@@ -10,6 +10,7 @@
 #include "calc/core/miembros.h"
 #include "calc/core/nif_numero.h"
 #include "calc/core/tablas.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 
 namespace vex {
@@ -70,38 +71,38 @@ void FamiliaNumerosa(Calculo& c, int col, const Miembro& reg, const QString& tri
     }
   }
 
-  C(c, especial ? 2049 : 2048, col) = 1;
-  C(c, 679, col) = 1;
+  C(c, especial ? casilla::DFN_ESPECIAL : casilla::DFN_GENERAL, col) = 1;
+  C(c, casilla::MARCA_FAMILIA_NUMEROSA, col) = 1;
   const Currency ascendientes = reg.Importe("NumeroAscendientes");
-  C(c, 2050, col) = ascendientes;
+  C(c, casilla::DFN_ASCENDIENTES, col) = ascendientes;
   const int marcas = ReglasDeComunidad(comunidad).casillaFamiliaNumerosa;
   if (marcas && ascendientes == Currency(1)) C(c, marcas, col) = 3;
 
   int meses = 0, cuenta = -1;
   if (reg.Lleno("FechaCaducidadFamiliaNumerosa") && reg.Anio("FechaCaducidadFamiliaNumerosa") <= Y) {
     if (marcas) C(c, marcas, col) = 4;
-    C(c, 1380, col) = 1;
+    C(c, casilla::MARCA_TITULO_CADUCADO, col) = 1;
     if (reg.Anio("FechaCaducidadFamiliaNumerosa") == Y) {
       meses = cuenta = reg.Mes("FechaCaducidadFamiliaNumerosa") - 1;
-      C(c, 2800, col) = 2;
+      C(c, casilla::MARCA_MATERNIDAD_HIJO, col) = 2;
     }
   }
   if (reg.Lleno("FechaInicioFamiliaNumerosa") && reg.Anio("FechaInicioFamiliaNumerosa") == Y) {
     // The month boxes take the months the title covers, as the amount does.
     meses = cuenta = 13 - reg.Mes("FechaInicioFamiliaNumerosa");
-    C(c, 2800, col) = 1;
+    C(c, casilla::MARCA_MATERNIDAD_HIJO, col) = 1;
   } else {
-    C(c, 1906, col) = 1;
+    C(c, casilla::MARCA_TITULO_NO_INICIADO, col) = 1;
   }
 
   if (!cedente.isEmpty()) {
-    C(c, 2051, col) = 1;
-    C(c, 2052, col) = NifANumero(cedente);
+    C(c, casilla::FAMILIA_NUMEROSA_CEDE, col) = 1;
+    C(c, casilla::FAMILIA_NUMEROSA_NIF_CEDENTE_1, col) = NifANumero(cedente);
   }
   const QString cedente2 = reg.Texto("Nif2Cedente").trimmed(), cedente3 = reg.Texto("Nif3Cedente").trimmed();
-  if (!cedente2.isEmpty()) C(c, 2053, col) = NifANumero(cedente2);
-  if (!cedente3.isEmpty()) C(c, 2054, col) = NifANumero(cedente3);
-  if (!beneficiario.isEmpty()) C(c, 2055, col) = NifANumero(beneficiario);
+  if (!cedente2.isEmpty()) C(c, casilla::FAMILIA_NUMEROSA_NIF_CEDENTE_2, col) = NifANumero(cedente2);
+  if (!cedente3.isEmpty()) C(c, casilla::FAMILIA_NUMEROSA_NIF_CEDENTE_3, col) = NifANumero(cedente3);
+  if (!beneficiario.isEmpty()) C(c, casilla::FAMILIA_NUMEROSA_NIF_BENEFICIARIO, col) = NifANumero(beneficiario);
 
   const LeyFamilia& ley = e.Ley().familia;
   const double mes = (especial ? ley.numerosaEspecialMes : ley.numerosaMes).ADouble();
@@ -119,8 +120,8 @@ void FamiliaNumerosa(Calculo& c, int col, const Miembro& reg, const QString& tri
   Currency exceso;
   const Currency excesoFila = reg.Importe("ExcesoFamiliaNumerosa");
   if (excesoFila > Currency() && parte > 0) {
-    C(c, 1553, col) = excesoFila;
-    C(c, 1645, col) = reg.Importe("HijosExcedenFamNum");
+    C(c, casilla::MESES_EXCESO_FAMILIA_NUMEROSA, col) = excesoFila;
+    C(c, casilla::HIJOS_EXCEDEN_FAMILIA_NUMEROSA, col) = reg.Importe("HijosExcedenFamNum");
     exceso = RedondearImporte(parte * excesoFila);
   }
 
@@ -130,38 +131,43 @@ void FamiliaNumerosa(Calculo& c, int col, const Miembro& reg, const QString& tri
   const bool algunForzado = fD + aD + fC + aC > Currency();
   if (forzado + forzadoAnticipo > Currency() || algunForzado) {
     if (forzado >= Currency(9999)) {
-      C(c, 1906, col) = C(c, 2048, col) = C(c, 2049, col) = Currency();
+      C(c, casilla::MARCA_TITULO_NO_INICIADO, col) = C(c, casilla::DFN_GENERAL, col) =
+          C(c, casilla::DFN_ESPECIAL, col) = Currency();
     } else {
-      C(c, 2056, col) = C(c, 397, col) = forzado + exceso;
-      C(c, 2057, col) = C(c, 398, col) = forzadoAnticipo;
+      C(c, casilla::DFN_DEDUCCION, col) = C(c, casilla::RES_DED_FAMILIA_NUMEROSA, col) = forzado + exceso;
+      C(c, casilla::DFN_IMPORTE_ANTICIPADO, col) = C(c, casilla::RES_DED_FAMILIA_NUMEROSA_ANTICIPO, col) =
+          forzadoAnticipo;
     }
   } else {
-    C(c, 2056, col) = C(c, 397, col) = importe + exceso;
+    C(c, casilla::DFN_DEDUCCION, col) = C(c, casilla::RES_DED_FAMILIA_NUMEROSA, col) = importe + exceso;
   }
 
   if (anticipado > Currency() && (forzado + forzadoAnticipo).EsCero())
-    C(c, 2057, col) = C(c, 398, col) = RedondearImporte(parte * anticipado);
+    C(c, casilla::DFN_IMPORTE_ANTICIPADO, col) = C(c, casilla::RES_DED_FAMILIA_NUMEROSA_ANTICIPO, col) =
+        RedondearImporte(parte * anticipado);
   if (fD > Currency() || aD > Currency() || fC > Currency() || aC > Currency() || anticipado > Currency()) {
-    if (C(c, 2057, col) > Currency()) {
-      C(c, 2803, col) = C(c, 2057, col);
-      if (!(parte == 1 || (tributacion != QLatin1String("C") && !e.CompensaConyuges))) C(c, 2804, col) = C(c, 2057, col);
+    if (C(c, casilla::DFN_IMPORTE_ANTICIPADO, col) > Currency()) {
+      C(c, casilla::DFN_IMPORTE_ANTICIPADO_COPIA, col) = C(c, casilla::DFN_IMPORTE_ANTICIPADO, col);
+      if (!(parte == 1 || (tributacion != QLatin1String("C") && !e.CompensaConyuges)))
+        C(c, casilla::DFN_ANTICIPO_OTRO, col) = C(c, casilla::DFN_IMPORTE_ANTICIPADO, col);
     } else {
-      C(c, 2804, col) = anticipado;
+      C(c, casilla::DFN_ANTICIPO_OTRO, col) = anticipado;
     }
-    if (otroAnticipo > Currency()) C(c, 2804, col) = otroAnticipo;
+    if (otroAnticipo > Currency()) C(c, casilla::DFN_ANTICIPO_OTRO, col) = otroAnticipo;
   }
 
   if (cuenta < 0) {
     cuenta = int(std::nearbyint(anual.ADouble() / mes));
     if (ascendientes > Currency(1) && !e.HayConyuge) {
       cuenta = std::min(cuenta * 2, 12);
-      C(c, 2800, col) = 1;
+      C(c, casilla::MARCA_MATERNIDAD_HIJO, col) = 1;
     }
   }
-  if (C(c, 2006, col) < Currency(cuenta)) C(c, 2006, col) = cuenta;
+  if (C(c, casilla::MESES_FAMILIA, col) < Currency(cuenta)) C(c, casilla::MESES_FAMILIA, col) = cuenta;
   if (e.HayConyuge) {
-    C(c, 2801, col) = C(c, 2800, col);
-    if (C(c, 2007, col) < Currency(cuenta)) C(c, 2007, col) = cuenta;
+    C(c, casilla::MARCA_MATERNIDAD_HIJO_CONYUGE, col) = C(c, casilla::MARCA_MATERNIDAD_HIJO, col);
+    if (C(c, casilla::MESES_FAMILIA_CONYUGE, col) < Currency(cuenta))
+      C(c, casilla::MESES_FAMILIA_CONYUGE, col) = cuenta;
   }
 }
 
@@ -199,11 +205,11 @@ void ConyugeDiscapacitado(Calculo& c, int col, const QString& persona, const Mie
     }
   }
 
-  const int destino = C(c, 2008, col).EsCero() ? col : kT;
-  C(c, 2008, destino) = declarante ? cony.Importe("Contador") : Currency(999);
-  if (declarante) C(c, 1993, destino) = cony.Importe("Contador");
-  if (otro.Si("ConyugeDisOtroDeduccion")) C(c, 1992, destino) = 1;
-  C(c, 2800, destino) = reg.Lleno("PeriodoImpositivo") || terminada ? 2 : 1;
+  const int destino = C(c, casilla::DISCAPACITADO_CONTADOR, col).EsCero() ? col : kT;
+  C(c, casilla::DISCAPACITADO_CONTADOR, destino) = declarante ? cony.Importe("Contador") : Currency(999);
+  if (declarante) C(c, casilla::CONYUGE_DISCAPACIDAD_CONTADOR, destino) = cony.Importe("Contador");
+  if (otro.Si("ConyugeDisOtroDeduccion")) C(c, casilla::MARCA_CONYUGE_DISCAPACIDAD_OTRO, destino) = 1;
+  C(c, casilla::MARCA_MATERNIDAD_HIJO, destino) = reg.Lleno("PeriodoImpositivo") || terminada ? 2 : 1;
 
   anticipo = std::min(anticipo, limite);
   importe = std::min(importe, limite);
@@ -214,25 +220,26 @@ void ConyugeDiscapacitado(Calculo& c, int col, const QString& persona, const Mie
     else if (primero > 0) anual = mes * (13 - primero);
     else if (ultimo > 0) anual = mes * ultimo;
   }
-  C(c, 2009, destino) = 1;
+  C(c, casilla::DCD_TODO_PERIODO, destino) = 1;
   if (primero > 0) {
-    C(c, 2010, destino) = primero;
-    C(c, 2009, destino) = Currency();
+    C(c, casilla::DCD_PRIMER_MES, destino) = primero;
+    C(c, casilla::DCD_TODO_PERIODO, destino) = Currency();
   }
   if (ultimo > 0) {
-    C(c, 2011, destino) = ultimo;
-    C(c, 2009, destino) = Currency();
+    C(c, casilla::DCD_ULTIMO_MES, destino) = ultimo;
+    C(c, casilla::DCD_TODO_PERIODO, destino) = Currency();
   }
   int cuenta = 0;
   if (anual > Currency()) {
-    C(c, 2326, destino) += anual;
-    C(c, 2012, col) += anual;
+    C(c, casilla::DCD_DEDUCCION, destino) += anual;
+    C(c, casilla::RES_DED_CONY_DISCAPACIDAD, col) += anual;
     cuenta = int(std::lround(anual.ADouble() / mes.ADouble()));
   }
-  C(c, 2327, destino) += anticipo;
-  C(c, 2013, col) += anticipo;
-  if (C(c, 2006, col) < Currency(cuenta)) C(c, 2006, col) = cuenta;
-  if (e.HayConyuge && C(c, 2007, col) < Currency(cuenta)) C(c, 2007, col) = cuenta;
+  C(c, casilla::DCD_IMPORTE_ANTICIPADO, destino) += anticipo;
+  C(c, casilla::RES_DED_CONY_DISCAPACIDAD_ANTICIPO, col) += anticipo;
+  if (C(c, casilla::MESES_FAMILIA, col) < Currency(cuenta)) C(c, casilla::MESES_FAMILIA, col) = cuenta;
+  if (e.HayConyuge && C(c, casilla::MESES_FAMILIA_CONYUGE, col) < Currency(cuenta))
+    C(c, casilla::MESES_FAMILIA_CONYUGE, col) = cuenta;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/core/resultados.h"
 #include "calc/core/tablas.h"
+#include "editions/casillas.h"
 #include "platform/base/informe_errores.h"
 
 namespace vex {
@@ -20,15 +21,41 @@ struct ClaseHoja {
 // Kind 11 (the second insurance block of movable capital) carries boxes 1916 to 1918, the ones
 // the movable-capital fold copies into the work column.
 constexpr ClaseHoja kClases[] = {
-    {9, 79, 1, 2121},     {10, 196, 10, 589},  {11, 1642, 1916, 1918}, {12, 197, 108, 1627},
-    {13, 1104, 0, 0},     {14, 1102, 0, 0},    {15, 900, 0, 0},        {16, 901, 0, 0},
-    {17, 1115, 0, 0},     {18, 1137, 0, 0},    {24, 1114, 0, 0},       {25, 1921, 0, 0},
-    {26, 2128, 0, 0},     {27, 3081, 0, 0},    {28, 1194, 0, 0},       {29, 3126, 0, 0},
-    {30, 732, 0, 0},      {31, 2324, 0, 0},    {32, 1003, 0, 0},       {33, 1333, 0, 0},
-    {141, 2058, 0, 0},    {142, 2059, 0, 0},   {143, 2325, 0, 0},      {169, 2320, 0, 0},
-    {171, 2321, 0, 0},    {173, 2322, 0, 0},   {174, 2182, 0, 0},      {178, 2199, 0, 0},
-    {179, 2214, 0, 0},    {181, 2231, 0, 0},   {183, 2249, 0, 0},      {185, 2264, 0, 0},
-    {186, 2323, 0, 0},    {187, 3227, 0, 0},   {188, 2876, 0, 0},
+    {9, casilla::HOJAS_TRABAJO, casilla::TRAB_DINERARIAS, casilla::TRAB_FILA_3},
+    {10, casilla::HOJAS_CLASE_10, casilla::CM_INGRESOS, casilla::CM_GASTOS_ASISTENCIA_TECNICA},
+    {11, casilla::HOJAS_CLASE_11, casilla::CM_SEGUROS_BLOQUE_2, casilla::CM_SEGUROS_BLOQUE_2_FIN},
+    {12, casilla::HOJAS_CLASE_12, casilla::CM_REDUCCIONES_GENERAL, casilla::CM_GENERAL_NETO},
+    {13, casilla::HOJAS_INMUEBLES, 0, 0},
+    {14, casilla::HOJAS_ACTIVIDADES_DIRECTAS, 0, 0},
+    {15, casilla::HOJAS_MODULOS, 0, 0},
+    {16, casilla::HOJAS_AGRARIAS, 0, 0},
+    {17, casilla::HOJAS_ATRIBUCION, 0, 0},
+    {18, casilla::HOJAS_AGRUPACIONES, 0, 0},
+    {24, casilla::HOJAS_CLASE_24, 0, 0},
+    {25, casilla::HOJAS_CLASE_25, 0, 0},
+    {26, casilla::HOJAS_CLASE_26, 0, 0},
+    {27, casilla::HOJAS_CLASE_27, 0, 0},
+    {28, casilla::HOJAS_CLASE_28, 0, 0},
+    {29, casilla::HOJAS_CLASE_29, 0, 0},
+    {30, casilla::HOJAS_CLASE_30, 0, 0},
+    {31, casilla::HOJAS_CLASE_31, 0, 0},
+    {32, casilla::HOJAS_CLASE_32, 0, 0},
+    {33, casilla::HOJAS_CLASE_33, 0, 0},
+    {141, casilla::HOJAS_DESCENDIENTE_DISCAPACIDAD, 0, 0},
+    {142, casilla::HOJAS_ASCENDIENTE_DISCAPACIDAD, 0, 0},
+    {143, casilla::HOJAS_CLASE_143, 0, 0},
+    {169, casilla::HOJAS_CLASE_169, 0, 0},
+    {171, casilla::HOJAS_CLASE_171, 0, 0},
+    {173, casilla::HOJAS_CLASE_173, 0, 0},
+    {174, casilla::ANEXO_PLA_MARCA, 0, 0},
+    {178, casilla::ANEXO_PLS_MARCA, 0, 0},
+    {179, casilla::ANEXO_PLM_MARCA, 0, 0},
+    {181, casilla::ANEXO_PLB_MARCA, 0, 0},
+    {183, casilla::ANEXO_PLP_MARCA, 0, 0},
+    {185, casilla::ANEXO_PLD_MARCA, 0, 0},
+    {186, casilla::MARCA_COMPENSACION_BASES_HOJA, 0, 0},
+    {187, casilla::HOJAS_EFICIENCIA, 0, 0},
+    {188, casilla::HOJA_AYUDAS_CONTADOR, 0, 0},
 };
 
 const ClaseHoja* Clase(int clase) {
@@ -166,7 +193,7 @@ bool ComoLaGuardada(EstadoCalculo& e, const Hojas& h, const std::vector<jet::Val
     return guardada[std::size_t(i)] == v;
   };
   if (!igual(kClave, codigo) || !igual(kPersona, CodigoPersona(e.PersonaColumna(columna))) ||
-      !igual(kCampo1, Entero(e.Casillas(1201, columna))) || !igual(kCampo2, numero))
+      !igual(kCampo1, Entero(e.Casillas(casilla::HOJA_CAMPO1, columna))) || !igual(kCampo2, numero))
     return false;
   int par = 0;
   for (int b = desde; b <= hasta; ++b) {
@@ -188,9 +215,9 @@ bool GrabarHojaAuxiliar(Calculo& c, int columna, const QString& codigo, const QS
   auto& e = c.e;
   auto& rs = c.RsOtrosResultados;
   const auto paso = [&] {
-    int desde = Entero(e.Casillas(1, Casillas::kColumnaTrabajo));
-    int hasta = Entero(e.Casillas(2, Casillas::kColumnaTrabajo));
-    const ClaseHoja* clase = Clase(Entero(e.Casillas(1200, columna)));
+    int desde = Entero(e.Casillas(casilla::HOJA_DESDE, Casillas::kColumnaTrabajo));
+    int hasta = Entero(e.Casillas(casilla::HOJA_HASTA, Casillas::kColumnaTrabajo));
+    const ClaseHoja* clase = Clase(Entero(e.Casillas(casilla::HOJA_CLASE, columna)));
     if (clase && clase->desde > 0) {
       desde = clase->desde;
       hasta = clase->hasta;
@@ -210,7 +237,7 @@ bool GrabarHojaAuxiliar(Calculo& c, int columna, const QString& codigo, const QS
     try {
       rs.SetField(QStringLiteral("ClaveRenta"), codigo);
       rs.SetField(QStringLiteral("Persona"), CodigoPersona(e.PersonaColumna(columna)));
-      rs.SetField(QStringLiteral("Campo1"), Entero(e.Casillas(1201, columna)));
+      rs.SetField(QStringLiteral("Campo1"), Entero(e.Casillas(casilla::HOJA_CAMPO1, columna)));
       rs.SetField(QStringLiteral("Campo2"), numero);
       int par = 0;
       const NombresPares& nombres = Pares();

@@ -6,6 +6,7 @@
 #include "calc/core/deducciones_cuota.h"
 #include "calc/core/estado_calculo.h"
 #include "calc/core/fila.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 
 namespace vex {
@@ -37,30 +38,31 @@ struct Especifica {
 // The entries generated in the fiscal year, by type. A class-M entry of an earlier year goes to
 // the general group whatever its type.
 constexpr Especifica kClaseM[] = {
-    {"IT", 872, &L::limite, Tipo::Ley, &L::innovacion, 5},
-    {"PC", 875, &L::limite, Tipo::Ley, &L::cine, 45},
-    {"ED", 1685, &L::limite, Tipo::Importe, nullptr, 35},
-    {"EM", 878, &L::limite, Tipo::Importe, nullptr, 50},
-    {"IB", 881, &L::limite, Tipo::Importe, nullptr, 50},
-    {"AO", 1700, &L::limite, Tipo::Ley, &L::acontecimientos, 50},
-    {"GP", 1345, &L::limite, Tipo::Ley, &L::acontecimientos, 50},
-    {"TR", 1348, &L::limite, Tipo::Ley, &L::acontecimientos, 50},
-    {"US", 1351, &L::limite, Tipo::Ley, &L::acontecimientos, 50},
-    {"MP", 1694, &L::limite, Tipo::Ley, &L::acontecimientos, 50},
+    {"IT", casilla::INV_INNOVACION, &L::limite, Tipo::Ley, &L::innovacion, 5},
+    {"PC", casilla::INV_CINE, &L::limite, Tipo::Ley, &L::cine, 45},
+    {"ED", casilla::INV_ED, &L::limite, Tipo::Importe, nullptr, 35},
+    {"EM", casilla::INV_EM, &L::limite, Tipo::Importe, nullptr, 50},
+    {"IB", casilla::INV_IB, &L::limite, Tipo::Importe, nullptr, 50},
+    {"AO", casilla::INV_AO, &L::limite, Tipo::Ley, &L::acontecimientos, 50},
+    {"GP", casilla::INV_GP, &L::limite, Tipo::Ley, &L::acontecimientos, 50},
+    {"TR", casilla::INV_TR, &L::limite, Tipo::Ley, &L::acontecimientos, 50},
+    {"US", casilla::INV_US, &L::limite, Tipo::Ley, &L::acontecimientos, 50},
+    {"MP", casilla::INV_MP, &L::limite, Tipo::Ley, &L::acontecimientos, 50},
 };
-constexpr Especifica kAnteriorM{"", 839, &L::limite, Tipo::Ninguno, nullptr, 0};
+constexpr Especifica kAnteriorM{"", casilla::INV_EMPRESARIAL_ANTERIOR, &L::limite, Tipo::Ninguno, nullptr, 0};
 
 constexpr Especifica kClaseN[] = {
-    {"IT", 471, &L::canariasLimite, Tipo::Ley, &L::canariasInnovacion, 1},
-    {"PC", 474, &L::canariasLimite, Tipo::Ley, &L::canariasCine, 10},
+    {"IT", casilla::INV_CANARIAS_INNOVACION, &L::canariasLimite, Tipo::Ley, &L::canariasInnovacion, 1},
+    {"PC", casilla::INV_CANARIAS_CINE, &L::canariasLimite, Tipo::Ley, &L::canariasCine, 10},
     // The employment of disabled workers is an amount for each person of the staff's increase:
     // the row's amount is the deduction, as in the general group.
-    {"ED", 477, &L::canariasLimite, Tipo::Importe, nullptr, 20},
-    {"AF", 1354, &L::canariasActivosLimite, Tipo::Ley, &L::canariasActivos, 55},
+    {"ED", casilla::INV_CANARIAS_ED, &L::canariasLimite, Tipo::Importe, nullptr, 20},
+    {"AF", casilla::INV_CANARIAS_ACTIVOS, &L::canariasActivosLimite, Tipo::Ley, &L::canariasActivos, 55},
 };
 // "AF" of the earlier years that keep their own share.
-constexpr Especifica kActivosFijosAnteriores{"", 453, &L::canariasActivosAnterioresLimite, Tipo::Ninguno, nullptr, 0};
-constexpr Especifica kOtraN{"", 468, &L::canariasLimite, Tipo::Ninguno, nullptr, 0};
+constexpr Especifica kActivosFijosAnteriores{
+    "", casilla::INV_EMPRESARIAL_GRUPO2, &L::canariasActivosAnterioresLimite, Tipo::Ninguno, nullptr, 0};
+constexpr Especifica kOtraN{"", casilla::INV_CANARIAS_468, &L::canariasLimite, Tipo::Ninguno, nullptr, 0};
 
 ParametrosEntrada Con(const Especifica& s, const L& l) {
   const double tipo = s.clase == Tipo::Ley ? l.*s.tipo : s.clase == Tipo::Importe ? 1 : 0;
@@ -115,7 +117,7 @@ void CalculoInversionesEmpresariales(Calculo& c, const FilaDatos& fila, int colu
     const auto C = [&](int b) -> Currency& { return e.Casillas(b, columna); };
 
     if (tipo == QLatin1String("BC")) {
-      C(191) += inversion;
+      C(casilla::INVERSION_BC) += inversion;
       return;
     }
     if (ejercicio == 0) ejercicio = e.Ejercicio;
@@ -123,12 +125,12 @@ void CalculoInversionesEmpresariales(Calculo& c, const FilaDatos& fila, int colu
       // The general rate of the deduction for new fixed assets, in per cent as the row gives it.
       const Currency general = Currency::DesdeDouble(e.Ley().deducciones.beneficiosReinvertidos * 100);
       const Currency tipoIn = porcentaje.EsCero() ? general : porcentaje;
-      C(2794) = tipoIn == general ? 2 : 1;
-      C(2795) = Currency();
-      C(1730) = inversion;
+      C(casilla::MARCA_TIPO_BENEFICIOS_REINVERTIDOS) = tipoIn == general ? 2 : 1;
+      C(casilla::BENEFICIOS_REINVERTIDOS_DETALLE) = Currency();
+      C(casilla::BENEFICIOS_REINVERTIDOS) = inversion;
       return;
     }
-    C(199) = 1;
+    C(casilla::MARCA_ANUALIDADES) = 1;
     ParametrosEntrada p = Parametros(e.Ley().inversiones, clase, tipo, ejercicio, e.Ejercicio);
     const double tipoDeduccion = porcentaje.EsCero() ? p.tipo : porcentaje / 100.0;
     const bool cineCanarias = clase == QLatin1String("N") && tipo == QLatin1String("PC") && porcentaje.EsCero() &&
@@ -147,7 +149,7 @@ void CalculoInversionesEmpresariales(Calculo& c, const FilaDatos& fila, int colu
       importe = cuota::Escalar(proporcion, importeDeduccion);
       parte = std::min(cuota::Escalar(proporcion, aplicada), importe);
     } else if (tipo == QLatin1String("IT")) {
-      C(1384) += importe;
+      C(casilla::LIMITE_INCENTIVOS_EMPRESARIALES) += importe;
     }
     FilaInversion& f = e.FilasInversion(k, columna);
     f.Perceptor = perceptor;
@@ -170,7 +172,10 @@ void AplicarInvEmpresariales(Calculo& c, int columna, Currency cuota, int entrad
 
   // What the quota leaves after the deductions the liquidation has already applied.
   Currency aplicadas;
-  for (int k : {68, 70, 494, 67, 1188, 1181, 495, 1190, 72}) aplicadas += C(k);
+  for (int k : {casilla::RES_DED_VIVIENDA_1, casilla::RES_DED_VIVIENDA_2, casilla::RES_DED_VIVIENDA_4,
+                casilla::RES_DED_VIVIENDA_3, casilla::RES_DED_VIVIENDA_AUT_1, casilla::RES_DED_VIVIENDA_AUT_2,
+                casilla::RES_DED_VIVIENDA_AUT_4, casilla::RES_DED_VIVIENDA_AUT_3, casilla::DED_PATRIMONIO_HISTORICO})
+    aplicadas += C(k);
   Currency margen = std::max(cuota - aplicadas, cero);
 
   Currency aplicar = f.Importe, resto;

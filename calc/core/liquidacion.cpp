@@ -7,6 +7,7 @@
 #include "calc/core/contribuyente.h"
 #include "calc/core/estado_calculo.h"
 #include "calc/core/resultados.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 #include "platform/base/informe_errores.h"
 
@@ -62,14 +63,15 @@ class Liquidacion {
 
   void Preparacion() {
     const QString& persona = Persona();
-    if (C(135).EsCero()) C(135) = 1;
+    if (C(casilla::MARCA_DECLARACION_INDIVIDUAL).EsCero()) C(casilla::MARCA_DECLARACION_INDIVIDUAL) = 1;
     if ((persona == QLatin1String("C") && e_.PatrimonioColumnaConyuge) ||
         ((persona == QLatin1String("D") || persona == QLatin1String(" ")) && e_.PatrimonioColumnaDeclarante))
-      C(135) = 2;
-    C(700) = C(13) + C(130) + C(411);
-    if (C(700) < Currency()) {
-      C(131) = -C(700);
-      C(700) = Currency();
+      C(casilla::MARCA_DECLARACION_INDIVIDUAL) = 2;
+    C(casilla::CM_AHORRO_NETO) =
+        C(casilla::RES_CMA_NETO) + C(casilla::RES_CMA_ATRIBUCION) + C(casilla::RES_CMA_ATRIBUCION_2);
+    if (C(casilla::CM_AHORRO_NETO) < Currency()) {
+      C(casilla::SALDO_GP_AHORRO_NEGATIVO) = -C(casilla::CM_AHORRO_NETO);
+      C(casilla::CM_AHORRO_NETO) = Currency();
     }
   }
 
@@ -83,9 +85,9 @@ class Liquidacion {
       t.TrabajoNeto += t.PlanesPensionEmpresarial + t.ContribucionesSeguros + t.DecisionTrabajador;
       if (t.RentasExentas > cero) {
         if (Persona() != QLatin1String(" ")) {
-          C(355) = C(187) = cero;
+          C(casilla::HIJOS_RENTAS_EXENTAS) = C(casilla::MAYORES_DISCAPACITADOS) = cero;
         } else {
-          for (int b : {355, 187})
+          for (int b : {casilla::HIJOS_RENTAS_EXENTAS, casilla::MAYORES_DISCAPACITADOS})
             if (C(b) > cero) C(b) -= 1;
         }
       }
@@ -98,32 +100,38 @@ class Liquidacion {
       }
     }
     const LeyTrabajo& ley = e_.Ley().trabajo;
-    Currency R = std::max(C(3), cero);
-    C(164) = std::min(ley.otrosGastos, R);
-    R -= C(164);
+    Currency R = std::max(C(casilla::TRAB_RDTO_NETO), cero);
+    C(casilla::TRAB_OTROS_GASTOS) = std::min(ley.otrosGastos, R);
+    R -= C(casilla::TRAB_OTROS_GASTOS);
     if (M) {
-      C(165) = ley.otrosGastosMovilidad;
-      C(2802) = C(3);
+      C(casilla::TRAB_MOVILIDAD) = ley.otrosGastosMovilidad;
+      C(casilla::TRAB_MOVILIDAD_RENDIMIENTO) = C(casilla::TRAB_RDTO_NETO);
     }
-    C(165) = std::min(C(165), R);
-    R -= C(165);
-    if (D > 32) C(166) = std::min(C(166), D < 65 && !H ? ley.gastosDiscapacidad : ley.gastosDiscapacidadAsistencia);
-    C(166) = std::min(C(166), R);
-    R -= C(166);
-    if (ley.reduccionLimiteSuperior.Cumple(C(3)) && ley.reduccionOtrasRentas.Cumple(S)) {
-      Currency A = ley.reduccionLimiteInferior.Cumple(C(3))
+    C(casilla::TRAB_MOVILIDAD) = std::min(C(casilla::TRAB_MOVILIDAD), R);
+    R -= C(casilla::TRAB_MOVILIDAD);
+    if (D > 32)
+      C(casilla::TRAB_DISCAPACIDAD) = std::min(
+          C(casilla::TRAB_DISCAPACIDAD), D < 65 && !H ? ley.gastosDiscapacidad : ley.gastosDiscapacidadAsistencia);
+    C(casilla::TRAB_DISCAPACIDAD) = std::min(C(casilla::TRAB_DISCAPACIDAD), R);
+    R -= C(casilla::TRAB_DISCAPACIDAD);
+    if (ley.reduccionLimiteSuperior.Cumple(C(casilla::TRAB_RDTO_NETO)) && ley.reduccionOtrasRentas.Cumple(S)) {
+      Currency A = ley.reduccionLimiteInferior.Cumple(C(casilla::TRAB_RDTO_NETO))
                        ? ley.reduccionMaxima
                        : RedondearImporte(ley.reduccionMaxima.ADouble() -
-                                          (C(3) - ley.reduccionLimiteInferior.valor) * ley.reduccionCoeficiente);
+                                          (C(casilla::TRAB_RDTO_NETO) - ley.reduccionLimiteInferior.valor) *
+                                              ley.reduccionCoeficiente);
       if (A < cero) A = cero;
-      C(103) = A;
+      C(casilla::TRAB_REDUCCION) = A;
     }
-    C(123) = C(3) - C(164) - C(165) - C(166);
-    if (C(123) <= cero) C(103) = cero;
-    C(5) = C(123);
-    if (C(5) > cero && C(5) < C(103)) C(103) = C(5);
-    C(5) -= C(103);
-    if (C(5) > cero) C(2068) += C(5);
+    C(casilla::TRAB_NETO) = C(casilla::TRAB_RDTO_NETO) - C(casilla::TRAB_OTROS_GASTOS) - C(casilla::TRAB_MOVILIDAD) -
+                            C(casilla::TRAB_DISCAPACIDAD);
+    if (C(casilla::TRAB_NETO) <= cero) C(casilla::TRAB_REDUCCION) = cero;
+    C(casilla::RES_TRAB_NETO_REDUCIDO) = C(casilla::TRAB_NETO);
+    if (C(casilla::RES_TRAB_NETO_REDUCIDO) > cero && C(casilla::RES_TRAB_NETO_REDUCIDO) < C(casilla::TRAB_REDUCCION))
+      C(casilla::TRAB_REDUCCION) = C(casilla::RES_TRAB_NETO_REDUCIDO);
+    C(casilla::RES_TRAB_NETO_REDUCIDO) -= C(casilla::TRAB_REDUCCION);
+    if (C(casilla::RES_TRAB_NETO_REDUCIDO) > cero)
+      C(casilla::RENTA_GENERAL_POSITIVA) += C(casilla::RES_TRAB_NETO_REDUCIDO);
   }
 
   // The reductions of the three kinds of activity income and of the start of an activity.
@@ -137,17 +145,21 @@ class Liquidacion {
         if (reduccion) reduccion(c_, A, i_, casilla);
       });
     };
-    if (C(1628) > cero && reducir && !reducirEn(554)) return false;
+    if (C(casilla::RES_AE_DIRECTA) > cero && reducir && !reducirEn(casilla::RES_AE_RED_GENERAL_DIRECTA)) return false;
     if (!Paso([&] {
-          C(17) = C(1628) - C(1629);
-          C(557) = C(22);
+          C(casilla::RES_AE_NETO_DIRECTA) = C(casilla::RES_AE_DIRECTA) - C(casilla::RES_AE_RED_DIRECTA);
+          C(casilla::RES_AE_OBJETIVA) = C(casilla::RES_AE_NETO_OBJETIVA);
         }))
       return false;
-    if (C(557) > cero && reducir && !reducirEn(558)) return false;
-    if (!Paso([&] { C(555) = C(121); })) return false;
-    if (C(555) > cero && reducir && !reducirEn(556)) return false;
-    return Paso([&] { C(779) += C(554) + C(558) + C(556); }) && Paso([&] { InicioActividad(); }) &&
-           Paso([&] { Reparto(); }) && Paso([&] { Netos(); });
+    if (C(casilla::RES_AE_OBJETIVA) > cero && reducir && !reducirEn(casilla::RES_AE_RED_GENERAL_OBJETIVA)) return false;
+    if (!Paso([&] { C(casilla::RES_AE_AGRARIA) = C(casilla::RES_AE_NETO_AGRARIA); })) return false;
+    if (C(casilla::RES_AE_AGRARIA) > cero && reducir && !reducirEn(casilla::RES_AE_RED_GENERAL_AGRARIA)) return false;
+    return Paso([&] {
+             C(casilla::RED_ARRENDAMIENTO_VIVIENDA) += C(casilla::RES_AE_RED_GENERAL_DIRECTA) +
+                                                       C(casilla::RES_AE_RED_GENERAL_OBJETIVA) +
+                                                       C(casilla::RES_AE_RED_GENERAL_AGRARIA);
+           }) &&
+           Paso([&] { InicioActividad(); }) && Paso([&] { Reparto(); }) && Paso([&] { Netos(); });
   }
 
   void InicioActividad() {
@@ -165,13 +177,15 @@ class Liquidacion {
       Currency x = partida;
       if (total > cero) {
         const double parte = Currency::DesdeDouble(partida / total).ADouble();
-        x = partida - RedondearImporte(C(1629) * parte) - RedondearImporte(C(554) * parte);
+        x = partida - RedondearImporte(C(casilla::RES_AE_RED_DIRECTA) * parte) -
+            RedondearImporte(C(casilla::RES_AE_RED_GENERAL_DIRECTA) * parte);
       }
       const Currency y = std::min(std::max(x, cero), ley.inicioMaximoPartida);
-      C(678) += RedondearImporte(y * ley.inicio);
+      C(casilla::RES_AE_RED_INICIO) += RedondearImporte(y * ley.inicio);
     }
-    if (ley.inicioMaximo) C(678) = std::min(C(678), *ley.inicioMaximo);
-    if (e_.ModoPrueba > 0) e_.ResultadoPrueba(e_.ModoPrueba, 1, i_) = C(17) - C(678);
+    if (ley.inicioMaximo) C(casilla::RES_AE_RED_INICIO) = std::min(C(casilla::RES_AE_RED_INICIO), *ley.inicioMaximo);
+    if (e_.ModoPrueba > 0)
+      e_.ResultadoPrueba(e_.ModoPrueba, 1, i_) = C(casilla::RES_AE_NETO_DIRECTA) - C(casilla::RES_AE_RED_INICIO);
   }
 
   int Registro() const {
@@ -188,41 +202,57 @@ class Liquidacion {
     const Currency X = r.Importe(48) + r.Importe(50) + r.Importe(49);
     if (!(X > cero)) return;
     const auto parte = [&](Currency renta) { return RedondearImporte(renta / total * X.ADouble()); };
-    if (C(1628) > cero && X != C(1628)) {
-      if (!C(375).EsCero() || !C(557).EsCero() || !C(555).EsCero()) C(554) = parte(C(1628));
-      if (C(557).EsCero() && C(555).EsCero() && C(1628) < X && C(40).EsCero()) C(554) = C(1628);
+    if (C(casilla::RES_AE_DIRECTA) > cero && X != C(casilla::RES_AE_DIRECTA)) {
+      if (!C(casilla::ATRIB_ACT_PARTE_REDUCCIONES).EsCero() || !C(casilla::RES_AE_OBJETIVA).EsCero() ||
+          !C(casilla::RES_AE_AGRARIA).EsCero())
+        C(casilla::RES_AE_RED_GENERAL_DIRECTA) = parte(C(casilla::RES_AE_DIRECTA));
+      if (C(casilla::RES_AE_OBJETIVA).EsCero() && C(casilla::RES_AE_AGRARIA).EsCero() &&
+          C(casilla::RES_AE_DIRECTA) < X && C(casilla::RES_AE_ATRIBUCION).EsCero())
+        C(casilla::RES_AE_RED_GENERAL_DIRECTA) = C(casilla::RES_AE_DIRECTA);
     }
-    if (C(557) > cero) C(558) = parte(C(557));
-    if (C(555) > cero && C(555) < total) C(556) = parte(C(555));
+    if (C(casilla::RES_AE_OBJETIVA) > cero)
+      C(casilla::RES_AE_RED_GENERAL_OBJETIVA) = parte(C(casilla::RES_AE_OBJETIVA));
+    if (C(casilla::RES_AE_AGRARIA) > cero && C(casilla::RES_AE_AGRARIA) < total)
+      C(casilla::RES_AE_RED_GENERAL_AGRARIA) = parte(C(casilla::RES_AE_AGRARIA));
   }
 
   void Netos() {
     const Currency cero;
-    C(17) -= C(554);
-    if (C(1628) > cero && C(1628) < C(678)) C(678) = cero;
-    C(17) -= C(678);
-    C(22) -= C(558);
-    if (C(556) > cero && C(121) < C(556)) C(556) = C(121);
-    C(121) -= C(556);
-    for (int b : {17, 22, 121})
-      if (C(b) > cero) C(2068) += C(b);
+    C(casilla::RES_AE_NETO_DIRECTA) -= C(casilla::RES_AE_RED_GENERAL_DIRECTA);
+    if (C(casilla::RES_AE_DIRECTA) > cero && C(casilla::RES_AE_DIRECTA) < C(casilla::RES_AE_RED_INICIO))
+      C(casilla::RES_AE_RED_INICIO) = cero;
+    C(casilla::RES_AE_NETO_DIRECTA) -= C(casilla::RES_AE_RED_INICIO);
+    C(casilla::RES_AE_NETO_OBJETIVA) -= C(casilla::RES_AE_RED_GENERAL_OBJETIVA);
+    if (C(casilla::RES_AE_RED_GENERAL_AGRARIA) > cero &&
+        C(casilla::RES_AE_NETO_AGRARIA) < C(casilla::RES_AE_RED_GENERAL_AGRARIA))
+      C(casilla::RES_AE_RED_GENERAL_AGRARIA) = C(casilla::RES_AE_NETO_AGRARIA);
+    C(casilla::RES_AE_NETO_AGRARIA) -= C(casilla::RES_AE_RED_GENERAL_AGRARIA);
+    for (int b : {casilla::RES_AE_NETO_DIRECTA, casilla::RES_AE_NETO_OBJETIVA, casilla::RES_AE_NETO_AGRARIA})
+      if (C(b) > cero) C(casilla::RENTA_GENERAL_POSITIVA) += C(b);
     if (e_.PasadaPreliminar == 1) {
       CasillasPreliminaresColumna& k = e_.CasillasPreliminares(i_);
-      k.Casilla554 = C(554);
-      k.Casilla1301 = C(1301);
-      k.Casilla556 = C(556);
-      k.Casilla555 = C(555);
-      k.Casilla558 = C(558);
-      k.Casilla557 = C(557);
+      k.Casilla554 = C(casilla::RES_AE_RED_GENERAL_DIRECTA);
+      k.Casilla1301 = C(casilla::ACT_DIRECTA_NETO_PROPIO);
+      k.Casilla556 = C(casilla::RES_AE_RED_GENERAL_AGRARIA);
+      k.Casilla555 = C(casilla::RES_AE_AGRARIA);
+      k.Casilla558 = C(casilla::RES_AE_RED_GENERAL_OBJETIVA);
+      k.Casilla557 = C(casilla::RES_AE_OBJETIVA);
       ImportesDePersona& r = e_.ImportesPersona(Registro());
-      r.Importe(48) = C(554);
-      r.Importe(50) = C(558);
-      r.Importe(49) = C(556);
+      r.Importe(48) = C(casilla::RES_AE_RED_GENERAL_DIRECTA);
+      r.Importe(50) = C(casilla::RES_AE_RED_GENERAL_OBJETIVA);
+      r.Importe(49) = C(casilla::RES_AE_RED_GENERAL_AGRARIA);
     }
-    if (C(678) > cero && C(1628).EsCero()) C(678) = C(17) = cero;
-    C(65) = RedondearImporte(C(5) + C(12) + C(6) + C(8) + C(17) + C(22));
-    C(65) = RedondearImporte(C(65) + C(121) + C(19) + C(35) + C(40) + C(23));
-    C(65) = RedondearImporte(C(65) + C(119) + C(497) + C(7));
+    if (C(casilla::RES_AE_RED_INICIO) > cero && C(casilla::RES_AE_DIRECTA).EsCero())
+      C(casilla::RES_AE_RED_INICIO) = C(casilla::RES_AE_NETO_DIRECTA) = cero;
+    C(casilla::RES_SALDO_RENDIMIENTOS) = RedondearImporte(
+        C(casilla::RES_TRAB_NETO_REDUCIDO) + C(casilla::RES_CM_NETO) + C(casilla::RES_INM_RENTAS_IMPUTADAS) +
+        C(casilla::RES_INM_NETO_REDUCIDO) + C(casilla::RES_AE_NETO_DIRECTA) + C(casilla::RES_AE_NETO_OBJETIVA));
+    C(casilla::RES_SALDO_RENDIMIENTOS) = RedondearImporte(
+        C(casilla::RES_SALDO_RENDIMIENTOS) + C(casilla::RES_AE_NETO_AGRARIA) + C(casilla::RES_CM_ATRIBUCION) +
+        C(casilla::RES_INM_ATRIBUCION) + C(casilla::RES_AE_ATRIBUCION) + C(casilla::RES_AIE));
+    C(casilla::RES_SALDO_RENDIMIENTOS) =
+        RedondearImporte(C(casilla::RES_SALDO_RENDIMIENTOS) + C(casilla::RES_TFI) +
+                         C(casilla::RES_DERECHOS_IMAGEN_TFI) + C(casilla::RES_DERECHOS_IMAGEN));
   }
 
   // True when the pass must be repeated before anything is stored: the joint column needs
@@ -240,7 +270,8 @@ class Liquidacion {
     if (!repetir && !e_.RepetirPasada) {
       const DescriptorComunidad* d = DescriptorDeComunidad(com);
       repetir = (d && d->repitePrimeraPasada) || e_.ImportesPersona(2).Importe(9) > Currency();
-      for (int col = 0; col <= 2; ++col) repetir = repetir || e_.Casillas(2012, col) > Currency();
+      for (int col = 0; col <= 2; ++col)
+        repetir = repetir || e_.Casillas(casilla::RES_DED_CONY_DISCAPACIDAD, col) > Currency();
     }
     if (repetir) e_.RepetirPasada = e_.RepetirPasadaLiquidacion = true;
     return repetir;

@@ -10,6 +10,7 @@
 #include "calc/core/fila.h"
 #include "calc/core/hojas.h"
 #include "calc/core/nif_numero.h"
+#include "editions/casillas.h"
 #include "platform/base/informe_errores.h"
 #include "platform/base/texto_es.h"
 
@@ -78,7 +79,10 @@ Currency& C(Calculo& c, int casilla, int columna) { return c.e.Casillas(casilla,
 
 void AsignarHuecoDescendiente(Calculo& c, const Miembro& m, int columna) {
   if (m.discapacidad <= 32 && m.edad > 24) return;
-  for (int b : {141, 142, 143, 144, 145, 1385, 1386, 1387, 1388, 1389, 3241}) {
+  for (int b : {casilla::HUECO_DESCENDIENTE_1, casilla::HUECO_DESCENDIENTE_2, casilla::HUECO_DESCENDIENTE_3,
+                casilla::HUECO_DESCENDIENTE_4, casilla::HUECO_DESCENDIENTE_5, casilla::HUECO_DESCENDIENTE_6,
+                casilla::HUECO_DESCENDIENTE_7, casilla::HUECO_DESCENDIENTE_8, casilla::HUECO_DESCENDIENTE_9,
+                casilla::HUECO_DESCENDIENTE_10, casilla::HUECO_DESCENDIENTE_11}) {
     Currency& hueco = C(c, b, columna);
     if (hueco.EsCero()) {
       hueco = m.contador;
@@ -92,7 +96,8 @@ void AsignarHuecoDescendiente(Calculo& c, const Miembro& m, int columna) {
 void AsignarHuecoAscendiente(Calculo& c, const Miembro& m, int columna, const QString& perceptor) {
   const QString p = perceptor.trimmed();
   if (!p.isEmpty() && p != c.e.PersonaColumna(columna).trimmed()) return;
-  for (int b : {1233, 1234, 1390, 1391}) {
+  for (int b : {casilla::HUECO_ASCENDIENTE_1, casilla::HUECO_ASCENDIENTE_2, casilla::HUECO_ASCENDIENTE_3,
+                casilla::HUECO_ASCENDIENTE_4}) {
     Currency& hueco = C(c, b, columna);
     if (hueco.EsCero()) {
       hueco = m.contador;
@@ -109,8 +114,8 @@ bool Columna(const EstadoCalculo& e, int i) { return i < 8 && !e.TiposColumna(i)
 void NifMenor(Calculo& c, const Miembro& m) {
   const QString nif = m.Texto("Nif").trimmed();
   if (nif.isEmpty()) return;
-  for (int b : {823, 824, 825, 826})
-    if (b == 826 || C(c, b, 0).EsCero()) {
+  for (int b : {casilla::NIF_MENOR_1, casilla::NIF_MENOR_2, casilla::NIF_MENOR_3, casilla::NIF_MENOR_4})
+    if (b == casilla::NIF_MENOR_4 || C(c, b, 0).EsCero()) {
       C(c, b, 0) = NifANumero(nif);
       return;
     }
@@ -136,8 +141,10 @@ bool PasoColumna(Calculo& c, const std::function<void()>& paso) {
 
 // Under 4 by the age that the boxes 1142 and 1789 use.
 void MenoresDeCuatro(Calculo& c, const Miembro& m, const EnColumna& k) {
-  if (m.edad < 4) C(c, 1142, k.col) += k.mitad ? Currency::DesdeDiezmilesimas(5000) : Currency(1);
-  if (m.edadNacimiento < 4 && !m.Texto("OtrasFiliaciones").startsWith(u'1')) C(c, 1789, k.col) += 1;
+  if (m.edad < 4)
+    C(c, casilla::DESCENDIENTES_MENORES_4, k.col) += k.mitad ? Currency::DesdeDiezmilesimas(5000) : Currency(1);
+  if (m.edadNacimiento < 4 && !m.Texto("OtrasFiliaciones").startsWith(u'1'))
+    C(c, casilla::DESCENDIENTES_MENORES_4_NACIMIENTO, k.col) += 1;
 }
 
 void BloqueDescendiente(Calculo& c, const Miembro& m, EnColumna& k) {
@@ -156,7 +163,7 @@ void MiembroEnColumna(Calculo& c, Miembro& m, int i, const QString& perceptorOri
   k.comunidad = e.ComunidadDeclarante;
   const bool columnaMiembro = !k.persona.isEmpty() && k.persona.at(0).isDigit();
   if (columnaMiembro) m.perceptor = QStringLiteral("W");
-  if (k.comunidad == 0) C(c, 137, i) = 1;
+  if (k.comunidad == 0) C(c, casilla::MARCA_SIN_OBLIGACION_PERSONAL, i) = 1;
   const LeyFamilia& fam = e.Ley().familia;
   if (!k.conjunta && (!fam.rentasMiembro.Cumple(m.rentas) || (!fam.rentasDeclaracion.Cumple(m.rentas) && m.numeroRenta > 0)))
     k.clase = u'X';
@@ -173,15 +180,15 @@ void MiembroEnColumna(Calculo& c, Miembro& m, int i, const QString& perceptorOri
 
   if (k.clase == u'H' && k.conjunta) {
     if (!sinNada) {
-      if (m.Si("ResidenteUE")) C(c, 1557, i) = 1;
+      if (m.Si("ResidenteUE")) C(c, casilla::MARCA_DESCENDIENTE_UE, i) = 1;
       if (m.edad < 18) e.HayMenores = 1;
-      if (m.discapacidad > 32 || m.edad < 18) C(c, 182, i) += 1;
-      if (m.rentas.EsCero()) C(c, 1799, i) = 99999;
+      if (m.discapacidad > 32 || m.edad < 18) C(c, casilla::DESCENDIENTES_MENORES_DISCAPACITADOS, i) += 1;
+      if (m.rentas.EsCero()) C(c, casilla::DED_VIUDOS_EXTREMADURA, i) = 99999;
       if (m.discapacidad > 32 && (m.edad <= 17 || m.discapacidad == 99)) {
-        C(c, 127, i) += 1;
-        if (m.parentesco == QStringLiteral("Hijo/a") && !m.fallecido) C(c, 427, i) += 1;
+        C(c, casilla::DESCENDIENTES_DISCAPACITADOS, i) += 1;
+        if (m.parentesco == QStringLiteral("Hijo/a") && !m.fallecido) C(c, casilla::DED_DISCAPACIDAD_ANDALUCIA, i) += 1;
       }
-      C(c, 184, i) += 1;
+      C(c, casilla::DESCENDIENTES_CON_MINIMO, i) += 1;
       MinimoDescendiente(c, m, i, e.ComunidadDeclarante, 2);
       if (e.HayConyuge && m.edad < 18 && m.rentas > Currency()) NifMenor(c, m);
       k.parte = 1;
@@ -197,18 +204,18 @@ void MiembroEnColumna(Calculo& c, Miembro& m, int i, const QString& perceptorOri
       BloqueDescendiente(c, m, k);
     }
     if (!sinNada) {
-      if (m.rentas.EsCero()) C(c, 1799, i) = 99999;
+      if (m.rentas.EsCero()) C(c, casilla::DED_VIUDOS_EXTREMADURA, i) = 99999;
       if (k.entero || k.mitad) {
-        if (m.Si("ResidenteUE")) C(c, 1557, i) = 1;
+        if (m.Si("ResidenteUE")) C(c, casilla::MARCA_DESCENDIENTE_UE, i) = 1;
         MinimoDescendiente(c, m, i, k.comunidad, k.entero ? 2 : 1);
-        C(c, 184, i) += 1;
-        if (m.discapacidad >= 65) C(c, 1125, i) += k.entero ? 2 : 1;
+        C(c, casilla::DESCENDIENTES_CON_MINIMO, i) += 1;
+        if (m.discapacidad >= 65) C(c, casilla::PESO_DISCAPACITADOS_GRAVES, i) += k.entero ? 2 : 1;
       } else if (e.CompensaConyuges && k.persona != QLatin1String("1") && k.persona != QLatin1String("2")) {
         AsignarHuecoDescendiente(c, m, i);
       }
     }
     if ((k.persona == p || (p.isEmpty() && e.HayConyuge)) && (m.discapacidad >= 33 || m.edad <= 17))
-      C(c, 182, i) += 1;
+      C(c, casilla::DESCENDIENTES_MENORES_DISCAPACITADOS, i) += 1;
   } else if (k.clase == u'P' && (m.edad > 64 || m.discapacidad > 32)) {
     MinimoAscendiente(c, m, k);
   }
@@ -221,13 +228,13 @@ void MiembroEnColumna(Calculo& c, Miembro& m, int i, const QString& perceptorOri
   RepartoYTotales(c, m, k);
   if (e.Ley().familia.rentasMiembro.Cumple(m.rentas) && (k.entero || k.mitad) && k.clase != u'X') DeduccionFamiliar(c, m, k);
 
-  if (C(c, 1200, i) > Currency()) {
+  if (C(c, casilla::HOJA_CLASE, i) > Currency()) {
     const bool grabar = m.tributacion == QLatin1String("C") ? k.persona.isEmpty() : !k.persona.isEmpty();
     if (grabar) GrabarHojaAuxiliar(c, i, m.codigo, QStringLiteral("N"));
-    const int desde = int(C(c, 1, Casillas::kColumnaTrabajo).ADouble());
-    const int hasta = int(C(c, 2, Casillas::kColumnaTrabajo).ADouble());
+    const int desde = int(C(c, casilla::HOJA_DESDE, Casillas::kColumnaTrabajo).ADouble());
+    const int hasta = int(C(c, casilla::HOJA_HASTA, Casillas::kColumnaTrabajo).ADouble());
     if (desde > 0 && hasta >= desde) e.Casillas.PonerACero(desde, hasta, Casillas::kColumnaTrabajo);
-    C(c, 1200, i) = Currency();
+    C(c, casilla::HOJA_CLASE, i) = Currency();
   }
 }
 
@@ -240,8 +247,8 @@ void MiembrosUnidadFamiliar(Calculo& c, Miembro& m) {
 
 void ContarDescendiente(Calculo& c, const Miembro& m, int columna) {
   AsignarHuecoDescendiente(c, m, columna);
-  C(c, 1093, columna) += 1;
-  C(c, 1092, columna) += 1;
+  C(c, casilla::ORDEN_DESCENDIENTE, columna) += 1;
+  C(c, casilla::DESCENDIENTES_COMPUTADOS, columna) += 1;
 }
 
 void ProcesarMiembroUnidadFamiliar(Calculo& c, Miembro& m) {
@@ -327,10 +334,11 @@ void LeerOtrosMiembros(Calculo& c, const FilaDatos& fila, const QString& codigo,
       e.NifColumna(col) = m.Texto("Nif").trimmed().toUpper();
       e.Perceptores(1, col) = numero;
       e.DiscapacidadPerceptor(1, col) = m.discapacidad;
-      familia::C(c, 1000, col) = m.contador;
-      if (m.Si("ImprimePatrimonio")) familia::C(c, 136, col) = 1;
+      familia::C(c, casilla::MIEMBRO_CONTADOR, col) = m.contador;
+      if (m.Si("ImprimePatrimonio")) familia::C(c, casilla::MARCA_PATRIMONIO, col) = 1;
       const QString comunidad = m.Texto("ComunidadAutonoma").trimmed();
-      if (!comunidad.isEmpty()) familia::C(c, 409, col) = familia::EnteroDe(QStringLiteral("0") + comunidad);
+      if (!comunidad.isEmpty())
+        familia::C(c, casilla::COMUNIDAD_PATRIMONIO, col) = familia::EnteroDe(QStringLiteral("0") + comunidad);
     } else {
       familia::Avisar(e, familia::kSinColumna);
     }

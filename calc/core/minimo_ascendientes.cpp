@@ -6,6 +6,7 @@
 #include "calc/core/familia_autonomica.h"
 #include "calc/core/ley.h"
 #include "calc/core/miembros.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 
 namespace vex::familia {
@@ -83,8 +84,8 @@ void Poner(EnColumna& k, const Importes& r) {
 // (Decreto Legislativo 1/2010 de la Región de Murcia, art. 1.Catorce).
 void AscendienteMurcia(Calculo& c, const Miembro& m, EnColumna& k) {
   if (!(m.edad > 75 || m.discapacidad >= 65)) return;
-  C(c, 3201, k.col) += c.e.Ley().familiaAutonomica.murciaAscendiente;
-  C(c, 3207, k.col) += 1;
+  C(c, casilla::DED_MUJERES_TRABAJADORAS_MURCIA, k.col) += c.e.Ley().familiaAutonomica.murciaAscendiente;
+  C(c, casilla::ASCENDIENTES_MURCIA, k.col) += 1;
 }
 
 void MinimoAscendiente(Calculo& c, const Miembro& m, EnColumna& k) {
@@ -103,35 +104,36 @@ void MinimoAscendiente(Calculo& c, const Miembro& m, EnColumna& k) {
   k.ascA = reg.ascendiente;
   const int conv = m.convivencia;
   if (m.edad > 74 && (k.conjunta || !m.fallecido)) {
-    if (!C(c, 708, i).EsCero()) {
+    if (!C(c, casilla::DED_MONOPARENTAL_ANDALUCIA, i).EsCero()) {
       const Currency importe = ley.familiaAutonomica.monoparentalAscendiente75;
-      C(c, 708, i) += conv > 1 ? RedondearImporte(importe.ADouble() / conv) : importe;
-      C(c, 2455, i) += 1;
+      C(c, casilla::DED_MONOPARENTAL_ANDALUCIA, i) += conv > 1 ? RedondearImporte(importe.ADouble() / conv) : importe;
+      C(c, casilla::ASCENDIENTES_MONOPARENTAL_ANDALUCIA, i) += 1;
     }
     k.ascE = ley.minimos.ascendiente75;
     k.ascA = reg.ascendiente75;
-    C(c, 1141, i) += 1;
-    C(c, 2799, i) = m.contador;
+    C(c, casilla::ASCENDIENTES_MAYORES_75, i) += 1;
+    C(c, casilla::CONTADOR_ASCENDIENTE_MAYOR_75, i) = m.contador;
     if (m.discapacidad >= 66) {
-      C(c, 1141, i) = 99;
-      C(c, 2799, i) = Currency();
+      C(c, casilla::ASCENDIENTES_MAYORES_75, i) = 99;
+      C(c, casilla::CONTADOR_ASCENDIENTE_MAYOR_75, i) = Currency();
     }
   }
   // The joint column keeps the regional amount of a deceased ascendant under 75.
   if (m.fallecido && (!k.conjunta || m.edad > 74)) k.ascE = k.ascA = ley.minimos.ascendiente;
   if (m.edad > 74 || (m.edad > 64 && m.discapacidad > 32)) {
     k.parte = conv > 1 ? Currency::DesdeDouble(1.0 / conv) : Currency(1);
-    C(c, 2705, i) = conv > 1 ? Currency(conv) : Currency(1);
-    C(c, 1418, i) += k.parte;
+    C(c, casilla::MARCA_ASCENDIENTES_VALENCIA, i) = conv > 1 ? Currency(conv) : Currency(1);
+    C(c, casilla::ASCENDIENTES_VALENCIA, i) += k.parte;
   }
-  if (!k.conjunta && (m.discapacidad > 64 || m.edad > 74)) C(c, 1125, i) += conv > 0 ? 1 : 2;
+  if (!k.conjunta && (m.discapacidad > 64 || m.edad > 74))
+    C(c, casilla::PESO_DISCAPACITADOS_GRAVES, i) += conv > 0 ? 1 : 2;
   if (const ItemMiembro item = ReglasDeComunidad(k.comunidad).ascendiente) item(c, m, k);
 }
 
 void PesosConjunta(Calculo& c, const Miembro& m, EnColumna& k) {
   const bool mayor = !m.Descendiente() && m.edad > 74;
-  if (m.discapacidad > 64) C(c, 181, k.col) += 1;
-  if (m.discapacidad > 64 || mayor) C(c, 1125, k.col) += m.convivencia > 0 ? 1 : 2;
+  if (m.discapacidad > 64) C(c, casilla::DISCAPACITADOS_GRAVES, k.col) += 1;
+  if (m.discapacidad > 64 || mayor) C(c, casilla::PESO_DISCAPACITADOS_GRAVES, k.col) += m.convivencia > 0 ? 1 : 2;
 }
 
 void MinimoPropio(Calculo& c, const Miembro& m, EnColumna& k) {
@@ -141,10 +143,10 @@ void MinimoPropio(Calculo& c, const Miembro& m, EnColumna& k) {
   k.perA = Regionales(e, k.comunidad).contribuyenteMiembro;
   Importes r;
   if (m.discapacidad > 32) r = Enteros(e, m, k, true);
-  C(c, 61, i) += k.perE;
-  C(c, 1722, i) += k.perA;
-  C(c, 21, i) += r.disE + r.asiE;
-  C(c, 1725, i) += r.disA + r.asiA;
+  C(c, casilla::RES_MIN_CONTRIBUYENTE, i) += k.perE;
+  C(c, casilla::RES_MIN_CONTRIBUYENTE_AUT, i) += k.perA;
+  C(c, casilla::RES_MIN_DISCAPACIDAD, i) += r.disE + r.asiE;
+  C(c, casilla::RES_MIN_DISCAPACIDAD_AUT, i) += r.disA + r.asiA;
   k.perE = k.perA = Currency();
 }
 
@@ -154,42 +156,44 @@ void MinimoDiscapacidad(Calculo& c, const Miembro& m, EnColumna& k) {
   const bool grave = m.discapacidad > 64;
   const Currency canarias = e.Ley().familiaAutonomica.canariasDiscapacidad;
   if (k.conjunta) {
-    C(c, 1143, i) += m.convivencia > 1 ? kMedio : Currency(1);
-    if (m.Descendiente()) C(c, 1299, i) += 1;
+    C(c, casilla::FAMILIARES_DISCAPACITADOS, i) += m.convivencia > 1 ? kMedio : Currency(1);
+    if (m.Descendiente()) C(c, casilla::DESCENDIENTES_DISCAPACITADOS_2, i) += 1;
     if (grave) {
-      C(c, 1139, i) += 1;
-      if (m.Descendiente()) C(c, 1381, i) += 1;
+      C(c, casilla::FAMILIARES_DISCAPACIDAD, i) += 1;
+      if (m.Descendiente()) C(c, casilla::DESCENDIENTES_DISCAPACIDAD_GRAVE, i) += 1;
       k.canarias = canarias;
     }
     Poner(k, Enteros(e, m, k, false));
     DiscapacidadAutonomica(c, m, k);
     return;
   }
-  if (!m.EsOtros() && (m.edad < 18 || m.discapacidad == 99)) C(c, 2797, i) += 1;
+  if (!m.EsOtros() && (m.edad < 18 || m.discapacidad == 99))
+    C(c, casilla::DESCENDIENTES_DISCAPACITADOS_MENORES, i) += 1;
   if (k.persona != QLatin1String("D") && k.persona != QLatin1String("C")) return;
   if (k.entero) {
     if (grave) {
       k.canarias = canarias;
-      C(c, 181, i) += 1;
-      C(c, 1139, i) += 1;
+      C(c, casilla::DISCAPACITADOS_GRAVES, i) += 1;
+      C(c, casilla::FAMILIARES_DISCAPACIDAD, i) += 1;
       if (ReglasDeComunidad(k.comunidad).patrimonioSinDiscapacidad && m.Texto("PresentaPatrimonio") == QLatin1String("SI"))
-        C(c, 1139, i) -= 1;
-      if (m.Descendiente()) C(c, 1381, i) += 1;
+        C(c, casilla::FAMILIARES_DISCAPACIDAD, i) -= 1;
+      if (m.Descendiente()) C(c, casilla::DESCENDIENTES_DISCAPACIDAD_GRAVE, i) += 1;
     }
-    if (m.Descendiente()) C(c, 1299, i) += 1;
+    if (m.Descendiente()) C(c, casilla::DESCENDIENTES_DISCAPACITADOS_2, i) += 1;
     Poner(k, Enteros(e, m, k, false));
-    C(c, 1143, i) += ReglasDeComunidad(k.comunidad).convivientesPorMitad && m.convivencia > 0 ? kMedio : Currency(1);
+    C(c, casilla::FAMILIARES_DISCAPACITADOS, i) +=
+        ReglasDeComunidad(k.comunidad).convivientesPorMitad && m.convivencia > 0 ? kMedio : Currency(1);
   } else if (k.mitad) {
     k.parte = kMedio;
     if (grave) {
       k.canarias = e.HayConyuge ? Currency::DesdeDouble(canarias.ADouble() / 2) : canarias;
-      C(c, 181, i) += kMedio;
-      C(c, 1139, i) += kMedio;
-      if (m.Descendiente()) C(c, 1381, i) += kMedio;
+      C(c, casilla::DISCAPACITADOS_GRAVES, i) += kMedio;
+      C(c, casilla::FAMILIARES_DISCAPACIDAD, i) += kMedio;
+      if (m.Descendiente()) C(c, casilla::DESCENDIENTES_DISCAPACIDAD_GRAVE, i) += kMedio;
     }
     Poner(k, Compartidos(e, m, k));
-    if (m.Descendiente()) C(c, 1299, i) += 1;
-    C(c, 1143, i) += kMedio;
+    if (m.Descendiente()) C(c, casilla::DESCENDIENTES_DISCAPACITADOS_2, i) += 1;
+    C(c, casilla::FAMILIARES_DISCAPACITADOS, i) += kMedio;
   } else {
     return;
   }
@@ -205,7 +209,7 @@ void RepartoYTotales(Calculo& c, const Miembro& m, EnColumna& k) {
     for (Currency* v : {&k.ascE, &k.ascA, &k.disE, &k.disA, &k.asiE, &k.asiA})
       *v = RedondearImporte(v->ADouble() / conv);
     if (conv > 1 && m.Descendiente()) {
-      C(c, 1839, i) = 1;
+      C(c, casilla::MARCA_ASCENDIENTES, i) = 1;
       if (const int casilla = ReglasDeComunidad(k.comunidad).casillaHijoCompartido) C(c, casilla, i) = 1;
     }
     if (k.parteDeduccion == Currency(1)) k.parteDeduccion = Currency::DesdeDouble(1.0 / conv);
@@ -214,17 +218,18 @@ void RepartoYTotales(Calculo& c, const Miembro& m, EnColumna& k) {
   if (k.canarias > Currency()) {
     // The count is the share of the whole amount: one, a half, or a quarter otherwise.
     const Currency entero = c.e.Ley().familiaAutonomica.canariasDiscapacidad;
-    C(c, 1579, i) += k.canarias;
-    C(c, 2568, i) += k.canarias == entero                                        ? Currency(1)
-                     : k.canarias == Currency::DesdeDouble(entero.ADouble() / 2) ? kMedio
-                                                                                 : Cd(2500);
-    C(c, 2569, i) = 1;
+    C(c, casilla::DED_FAMILIARES_DISCAPACIDAD_CANARIAS, i) += k.canarias;
+    C(c, casilla::DISCAPACITADOS_ASCENDIENTES_CANARIAS, i) +=
+        k.canarias == entero                                        ? Currency(1)
+        : k.canarias == Currency::DesdeDouble(entero.ADouble() / 2) ? kMedio
+                                                                    : Cd(2500);
+    C(c, casilla::MARCA_CONVIVENCIA_AUT, i) = 1;
   }
-  C(c, 63, i) += k.ascE;
-  C(c, 1724, i) += k.ascA;
+  C(c, casilla::RES_MIN_ASCENDIENTES, i) += k.ascE;
+  C(c, casilla::RES_MIN_ASCENDIENTES_AUT, i) += k.ascA;
   if (c.e.Ley().familia.rentasMiembro.Cumple(m.rentas)) {
-    C(c, 21, i) += k.disE + k.asiE;
-    C(c, 1725, i) += k.disA + k.asiA;
+    C(c, casilla::RES_MIN_DISCAPACIDAD, i) += k.disE + k.asiE;
+    C(c, casilla::RES_MIN_DISCAPACIDAD_AUT, i) += k.disA + k.asiA;
   }
 }
 

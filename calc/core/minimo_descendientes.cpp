@@ -7,6 +7,7 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/core/ley.h"
 #include "calc/core/miembros.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 
 namespace vex::familia {
@@ -25,15 +26,18 @@ void MinimoDescendiente(Calculo& c, const Miembro& m, int col, int comunidad, in
   EstadoCalculo& e = c.e;
   const int conv = m.convivencia;
   if (m.edad < 4) {
-    C(c, 673, col) += 1;
-    C(c, 161, col) += conv == 2 ? Cd(5000) : conv == 3 ? Cd(3333) : conv == 4 ? Cd(2500) : Currency(1);
+    C(c, casilla::DESCENDIENTES_MENORES_3, col) += 1;
+    C(c, casilla::DESCENDIENTES_MENORES_4_CONVIVENCIA, col) += conv == 2   ? Cd(5000)
+                                                               : conv == 3 ? Cd(3333)
+                                                               : conv == 4 ? Cd(2500)
+                                                                           : Currency(1);
   }
   if (e.HayConyuge) AsignarHuecoDescendiente(c, m, col);
   if (m.edad > 24 && m.discapacidad < 32) return;
 
-  C(c, 1092, col) += 1;
-  C(c, 1093, col) += 1;
-  const double orden = C(c, 1093, col).ADouble();
+  C(c, casilla::DESCENDIENTES_COMPUTADOS, col) += 1;
+  C(c, casilla::ORDEN_DESCENDIENTE, col) += 1;
+  const double orden = C(c, casilla::ORDEN_DESCENDIENTE, col).ADouble();
   const int n = orden == 1 ? 0 : orden == 2 ? 1 : orden == 3 ? 2 : 3;
   const Ley& ley = e.Ley();
   const LeyMinimos& est = ley.minimos;
@@ -42,13 +46,13 @@ void MinimoDescendiente(Calculo& c, const Miembro& m, int col, int comunidad, in
   Currency incE = est.menorTres, incA = reg.menorTres;
   if (m.Lleno("FechaFallecimiento")) {
     // A child who died in the year takes no birth order.
-    C(c, 1093, col) -= 1;
+    C(c, casilla::ORDEN_DESCENDIENTE, col) -= 1;
     minE = minA = est.descendiente[0];
   } else {
     const bool menor = m.Lleno("FechaAdopcion")
                            ? (m.edadNacimiento < 18 || m.discapacidad == 99) && !Tutela(m)
                            : m.edad < 18 || m.discapacidad == 99;
-    if (menor) C(c, 1157, col) = 1;
+    if (menor) C(c, casilla::MARCA_DESCENDIENTE_MENOR, col) = 1;
   }
   if (!ley.familia.rentasMiembro.Cumple(m.rentas)) return;
   if (peso == 1 && e.EstadoCivilDeclarante != QLatin1String("P")) {
@@ -57,32 +61,33 @@ void MinimoDescendiente(Calculo& c, const Miembro& m, int col, int comunidad, in
     incE = Mitad(incE);
     incA = Mitad(incA);
   }
-  if (m.discapacidad > 64) C(c, 1840, col) += 1;
+  if (m.discapacidad > 64) C(c, casilla::DESCENDIENTES_DISCAPACIDAD_64, col) += 1;
   if (conv > 0) {
-    C(c, 1576, col) = Currency();
-    if (C(c, 1840, col) > Currency()) C(c, 1840, col) -= 1;
+    C(c, casilla::DED_MONOPARENTAL_CANARIAS, col) = Currency();
+    if (C(c, casilla::DESCENDIENTES_DISCAPACIDAD_64, col) > Currency())
+      C(c, casilla::DESCENDIENTES_DISCAPACIDAD_64, col) -= 1;
     for (Currency* v : {&minE, &minA, &incE, &incA}) *v = RedondearImporte(v->ADouble() / conv);
   }
   if (m.edad < 3) {
-    C(c, 60, col) += incE;
-    C(c, 1723, col) += incA;
+    C(c, casilla::RES_MIN_DESCENDIENTES, col) += incE;
+    C(c, casilla::RES_MIN_DESCENDIENTES_AUT, col) += incA;
   }
-  C(c, 60, col) += minE;
-  C(c, 1723, col) += minA;
+  C(c, casilla::RES_MIN_DESCENDIENTES, col) += minE;
+  C(c, casilla::RES_MIN_DESCENDIENTES_AUT, col) += minA;
 
   if (m.edad == 0 && ReglasDeComunidad(comunidad).nacimientoEnMinimo && !Tutela(m)) {
-    C(c, 2592, col) = col <= 4 ? e.ImportesPersona(col).Importe(26) : Currency();
-    const bool alto = C(c, 2592, col) == Currency(2);
-    const double o = C(c, 1093, col).ADouble();
+    C(c, casilla::NIVEL_NACIMIENTO_LEON, col) = col <= 4 ? e.ImportesPersona(col).Importe(26) : Currency();
+    const bool alto = C(c, casilla::NIVEL_NACIMIENTO_LEON, col) == Currency(2);
+    const double o = C(c, casilla::ORDEN_DESCENDIENTE, col).ADouble();
     const int orden3 = o == 1 ? 1 : o == 2 ? 2 : o == 3 ? 3 : o == 4 ? 4 : 5;
     const LeyFamiliaAutonomica& f = ley.familiaAutonomica;
     const Currency* const tabla = alto ? f.nacimientoAlto : f.nacimiento;
     Currency importe = tabla[std::min(orden3, 3) - 1];
-    C(c, 2593, col) = orden3;
+    C(c, casilla::ORDEN_NACIMIENTO_LEON, col) = orden3;
     if (conv > 1 || (peso == 1 && e.EstadoCivilDeclarante != QLatin1String("P"))) importe = Mitad(importe);
     if (m.discapacidad > 32) importe = importe * 2;
-    C(c, 1644, col) += importe;
-    if (C(c, 2592, col).EsCero()) C(c, 2592, col) = 1;
+    C(c, casilla::DED_NACIMIENTO_FAMILIA_LEON, col) += importe;
+    if (C(c, casilla::NIVEL_NACIMIENTO_LEON, col).EsCero()) C(c, casilla::NIVEL_NACIMIENTO_LEON, col) = 1;
   }
 }
 

@@ -5,6 +5,7 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/core/ley.h"
 #include "calc/core/liquidacion.h"
+#include "editions/casillas.h"
 
 namespace vex {
 
@@ -78,8 +79,8 @@ class Minimos {
       e.PersonaColumna(n) = p_.persona;
       perceptor(1, n);
       if (trib_ == QLatin1String("I")) {
-        e.Casillas(182, n) += 1;
-        if (e.HayConyuge) e.Casillas(182, n) += 1;
+        e.Casillas(casilla::DESCENDIENTES_MENORES_DISCAPACITADOS, n) += 1;
+        if (e.HayConyuge) e.Casillas(casilla::DESCENDIENTES_MENORES_DISCAPACITADOS, n) += 1;
       }
       // The spouse is a perceptor of the joint column and of the declarant's.
       if (e.TiposColumna(0) == QLatin1String("C") && Conyuge())
@@ -121,10 +122,10 @@ class Minimos {
     }
     const bool conjunta = e_.TiposColumna(i_) == QLatin1String("C");
     if (conjunta) {
-      C(409) = p_.comunidad;
+      C(casilla::COMUNIDAD_PATRIMONIO) = p_.comunidad;
       Conjunta();
     } else {
-      if (Declarante() && e_.ConyugeNoContribuye == QLatin1String("0")) C(1110) = 1;
+      if (Declarante() && e_.ConyugeNoContribuye == QLatin1String("0")) C(casilla::CONYUGE_NO_RESIDENTE) = 1;
       Individual();
     }
     if (!conjunta && !Propia()) return false;
@@ -136,60 +137,61 @@ class Minimos {
 
   void Conjunta() {
     const QString& ec = e_.EstadoCivilDeclarante;
-    C(62) = ley_.conjunta.matrimonio;
-    if (SinConyugeSoltero()) C(62) = ley_.conjunta.monoparental;
-    if (!e_.HayConyuge && ec == QLatin1String("P")) C(62) = 0;
+    C(casilla::RED_TRIBUTACION_CONJUNTA) = ley_.conjunta.matrimonio;
+    if (SinConyugeSoltero()) C(casilla::RED_TRIBUTACION_CONJUNTA) = ley_.conjunta.monoparental;
+    if (!e_.HayConyuge && ec == QLatin1String("P")) C(casilla::RED_TRIBUTACION_CONJUNTA) = 0;
     // A spouse who died in the year only counts in the family.
     if (!e_.HayConyuge && Conyuge()) return;
     if (edad_ > 64) {
-      C(150) += 1;
+      C(casilla::CONTRIBUYENTES_MINIMO) += 1;
       IncrementosEdad();
       if (edad_ > 74 && Grado() < 65) {
-        C(1411) += ley_.familiaAutonomica.mayor75;
-        C(2798) = 1;
+        C(casilla::DED_MAYORES_75_MANCHA) += ley_.familiaAutonomica.mayor75;
+        C(casilla::MARCA_MAYORES_75_MANCHA) = 1;
       }
     }
     if (Grado() > 64) {
-      C(181) += 1;
-      C(1140) += 1;
-      C(1501) = 1;
+      C(casilla::DISCAPACITADOS_GRAVES) += 1;
+      C(casilla::CONTRIBUYENTES_DISCAPACIDAD_GRAVE) += 1;
+      C(casilla::MARCA_DISCAPACIDAD_VIUDO) = 1;
     }
     if (Grado() > 32) {
       ImportesBaleares();
-      C(427) += 1;
-      C(127) += 1;
+      C(casilla::DED_DISCAPACIDAD_ANDALUCIA) += 1;
+      C(casilla::DESCENDIENTES_DISCAPACITADOS) += 1;
     }
-    if (Grado() > 32 && edad_ > 64) C(187) += 1;
-    if (Grado() > 64 && edad_ > 64 && Ayuda()) C(1603) += 1;
-    if (e_.ConyugeNoContribuye == QLatin1String("0")) C(1110) = 1;
+    if (Grado() > 32 && edad_ > 64) C(casilla::MAYORES_DISCAPACITADOS) += 1;
+    if (Grado() > 64 && edad_ > 64 && Ayuda()) C(casilla::CONTRIBUYENTES_AYUDA_TERCERAS_PERSONAS) += 1;
+    if (e_.ConyugeNoContribuye == QLatin1String("0")) C(casilla::CONYUGE_NO_RESIDENTE) = 1;
   }
 
   void Individual() {
     if (edad_ > 64) {
-      if (Declarante() && !e_.HayConyuge && e_.EstadoCivilDeclarante == QLatin1String("V")) C(1501) = 2;
+      if (Declarante() && !e_.HayConyuge && e_.EstadoCivilDeclarante == QLatin1String("V"))
+        C(casilla::MARCA_DISCAPACIDAD_VIUDO) = 2;
       IncrementosEdad();
       if (Propia()) {
-        C(150) += 1;
+        C(casilla::CONTRIBUYENTES_MINIMO) += 1;
         if (edad_ > 74 && Grado() < 65) {
-          C(1411) += ley_.familiaAutonomica.mayor75;
-          C(2798) = 1;
+          C(casilla::DED_MAYORES_75_MANCHA) += ley_.familiaAutonomica.mayor75;
+          C(casilla::MARCA_MAYORES_75_MANCHA) = 1;
         }
       }
     }
     if (!Propia()) return;
     if (Grado() > 64) {
-      C(181) += 1;
-      C(1140) += 1;
-      C(1501) = 1;
+      C(casilla::DISCAPACITADOS_GRAVES) += 1;
+      C(casilla::CONTRIBUYENTES_DISCAPACIDAD_GRAVE) += 1;
+      C(casilla::MARCA_DISCAPACIDAD_VIUDO) = 1;
     }
     if (Grado() > 32 && edad_ > 64) {
-      C(187) += 1;
-      if (Grado() > 64 && Ayuda()) C(1603) += 1;
+      C(casilla::MAYORES_DISCAPACITADOS) += 1;
+      if (Grado() > 64 && Ayuda()) C(casilla::CONTRIBUYENTES_AYUDA_TERCERAS_PERSONAS) += 1;
     }
     if (Grado() > 32) {
       ImportesBaleares();
-      C(427) += 1;
-      C(127) += 1;
+      C(casilla::DED_DISCAPACIDAD_ANDALUCIA) += 1;
+      C(casilla::DESCENDIENTES_DISCAPACITADOS) += 1;
       if (const int casilla = ReglasDeComunidad(p_.comunidad).casillaPsiquica)
         C(casilla) = p_.psiquica == QStringLiteral("Sí") ? 2 : 1;
     }
@@ -201,18 +203,18 @@ class Minimos {
     const QString& codigo = p_.codigoPatrimonio;
     const int numero = codigo.size() == 1 && codigo[0].isDigit() ? codigo[0].digitValue() : 0;
     const bool estatal = p_.normativaEstatal == QStringLiteral("Sí");
-    C(409) = p_.comunidad;
-    C(140) = numero;
+    C(casilla::COMUNIDAD_PATRIMONIO) = p_.comunidad;
+    C(casilla::CODIGO_PATRIMONIO) = numero;
     if (numero <= 0) return;
-    C(655) = p_.comunidad;
+    C(casilla::COMUNIDAD_PATRIMONIO_ELEGIDA) = p_.comunidad;
     if (numero == 1 || numero == 2) {
-      C(409) = numero == 1 ? 0 : 20;
-      if (estatal) C(655) = 99;
+      C(casilla::COMUNIDAD_PATRIMONIO) = numero == 1 ? 0 : 20;
+      if (estatal) C(casilla::COMUNIDAD_PATRIMONIO_ELEGIDA) = 99;
     } else {
-      C(655) = 99;
+      C(casilla::COMUNIDAD_PATRIMONIO_ELEGIDA) = 99;
       if (p_.normativaEstatal == QLatin1String("No")) {
-        C(138) = 1;
-        C(655) = 0;
+        C(casilla::MARCA_SIN_COMUNIDAD) = 1;
+        C(casilla::COMUNIDAD_PATRIMONIO_ELEGIDA) = 0;
       }
     }
   }
@@ -223,55 +225,58 @@ class Minimos {
     const bool anterior = e_.PeriodoBaleares > 0;
     const bool grave = Grado() > 64 || (Grado() > 32 && p_.psiquica == QStringLiteral("Sí"));
     if (!grave) {
-      C(1593) += anterior ? f.balearesDiscapacidadAnterior : f.balearesDiscapacidad;
-      C(2518) += 1;
-      if (e_.TiposColumna(0) == QLatin1String("C")) C(2520) += 1;
+      C(casilla::DED_DISCAPACIDAD_BALEARES_FAMILIA) +=
+          anterior ? f.balearesDiscapacidadAnterior : f.balearesDiscapacidad;
+      C(casilla::DISCAPACITADOS_FISICOS_BALEARES) += 1;
+      if (e_.TiposColumna(0) == QLatin1String("C")) C(casilla::DISCAPACITADOS_CONJUNTA_BALEARES) += 1;
       return;
     }
-    C(1593) += anterior ? f.balearesDiscapacidadGraveAnterior : f.balearesDiscapacidadGrave;
-    C(2519) += 1;
+    C(casilla::DED_DISCAPACIDAD_BALEARES_FAMILIA) +=
+        anterior ? f.balearesDiscapacidadGraveAnterior : f.balearesDiscapacidadGrave;
+    C(casilla::DISCAPACITADOS_CONTADOR_BALEARES) += 1;
     if (e_.Ejercicio >= 2022 && e_.TributacionDeclarante.startsWith(u'C')) {
       if (i_ >= 1 && ((Declarante() && e_.DiscapacidadDeclarante > 64) || (Conyuge() && e_.DiscapacidadConyuge > 64)))
-        C(2521) += 1;
+        C(casilla::DISCAPACITADOS_PSIQUICOS_BALEARES) += 1;
     } else if ((i_ >= 1 && e_.TiposColumna(i_ - 1) == QLatin1String("C")) ||
                (i_ >= 2 && e_.TiposColumna(i_ - 2) == QLatin1String("C"))) {
-      C(2521) += 1;
+      C(casilla::DISCAPACITADOS_PSIQUICOS_BALEARES) += 1;
     }
   }
 
   // The person's minimums into the column.
   void Minimo(bool conjunta) {
-    if (conjunta) C(182) += 1;
+    if (conjunta) C(casilla::DESCENDIENTES_MENORES_DISCAPACITADOS) += 1;
     if (SinConyugeSoltero()) {
-      C(708) = ley_.familiaAutonomica.monoparental;
-      C(1576) = ley_.familiaAutonomica.canariasMonoparental;
+      C(casilla::DED_MONOPARENTAL_ANDALUCIA) = ley_.familiaAutonomica.monoparental;
+      C(casilla::DED_MONOPARENTAL_CANARIAS) = ley_.familiaAutonomica.canariasMonoparental;
       if (Conyuge()) k_ = {};  // the spouse then adds nothing to the minimums
     }
-    if (C(61).EsCero()) C(61) += k_.personalEstatal;
-    if (C(1722) < k_.personalRegional) C(1722) = k_.personalRegional;
-    C(61) += k_.edadEstatal;
-    C(1722) += k_.edadRegional;
-    C(21) += k_.discapacidadEstatal + k_.asistenciaEstatal;
-    C(1725) += k_.discapacidadRegional + k_.asistenciaRegional;
-    Currency& propio = C(Declarante() ? 1529 : 744);
+    if (C(casilla::RES_MIN_CONTRIBUYENTE).EsCero()) C(casilla::RES_MIN_CONTRIBUYENTE) += k_.personalEstatal;
+    if (C(casilla::RES_MIN_CONTRIBUYENTE_AUT) < k_.personalRegional)
+      C(casilla::RES_MIN_CONTRIBUYENTE_AUT) = k_.personalRegional;
+    C(casilla::RES_MIN_CONTRIBUYENTE) += k_.edadEstatal;
+    C(casilla::RES_MIN_CONTRIBUYENTE_AUT) += k_.edadRegional;
+    C(casilla::RES_MIN_DISCAPACIDAD) += k_.discapacidadEstatal + k_.asistenciaEstatal;
+    C(casilla::RES_MIN_DISCAPACIDAD_AUT) += k_.discapacidadRegional + k_.asistenciaRegional;
+    Currency& propio = C(Declarante() ? casilla::DED_DISCAPACIDAD_LEON : casilla::DISCAPACITADOS_CONYUGE_LEON);
     const LeyFamiliaAutonomica& f = ley_.familiaAutonomica;
-    if (edad_ > 69) C(2018) += f.mayor70;
+    if (edad_ > 69) C(casilla::DED_MAYORES_70_ARAGON) += f.mayor70;
     if (edad_ > 64) {
       if (Grado() > 64)
         propio += f.mayor65Discapacidad65;
       else if (Grado() > 32)
         propio += f.discapacidadPersona;
-      C(2583) = 1;
+      C(casilla::MARCA_FAMILIAR_DISCAPACITADO_LEON) = 1;
     } else if (Grado() > 64) {
       propio += f.discapacidadPersona;
-      C(2583) = 1;
+      C(casilla::MARCA_FAMILIAR_DISCAPACITADO_LEON) = 1;
     }
   }
 
   void Familia() {
     if (c_.pasos.DeduccionesFamiliaContribuyente)
       c_.pasos.DeduccionesFamiliaContribuyente(c_, i_, p_.persona, trib_, p_.comunidad);
-    if (Declarante() && e_.ResidenteUEConyuge == QStringLiteral("Sí")) C(1558) = 1;
+    if (Declarante() && e_.ResidenteUEConyuge == QStringLiteral("Sí")) C(casilla::MARCA_CONYUGE_UE) = 1;
   }
 
   Calculo& c_;

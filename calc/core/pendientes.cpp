@@ -11,6 +11,7 @@
 #include "calc/core/hojas.h"
 #include "calc/core/nif_numero.h"
 #include "calc/core/reparto.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 #include "platform/base/informe_errores.h"
 #include "platform/base/texto_es.h"
@@ -28,9 +29,12 @@ bool Si(const QString& t) { return t == QStringLiteral("Sí"); }
 int Entero(Currency c) { return int(c.Diezmilesimas() / Currency::kEscala); }
 
 // Reasons of a complementary declaration after C107 and C122, with the box each one marks.
-constexpr std::pair<int, int> kMotivos[] = {{108, 432},  {109, 488},  {111, 553},  {112, 559},  {113, 560},
-                                            {114, 660},  {115, 1850}, {116, 1851}, {117, 1852}, {118, 1857},
-                                            {119, 1866}, {120, 2313}, {121, 2314}};
+constexpr std::pair<int, int> kMotivos[] = {
+    {108, casilla::COMPLEMENTARIA_C108}, {109, casilla::COMPLEMENTARIA_C109}, {111, casilla::COMPLEMENTARIA_C111},
+    {112, casilla::COMPLEMENTARIA_C112}, {113, casilla::COMPLEMENTARIA_C113}, {114, casilla::COMPLEMENTARIA_C114},
+    {115, casilla::COMPLEMENTARIA_C115}, {116, casilla::COMPLEMENTARIA_C116}, {117, casilla::COMPLEMENTARIA_C117},
+    {118, casilla::COMPLEMENTARIA_C118}, {119, casilla::COMPLEMENTARIA_C119}, {120, casilla::COMPLEMENTARIA_C120},
+    {121, casilla::COMPLEMENTARIA_C121}};
 
 // One row of the table as the filing uses it. The row is read once, before any column, so that a
 // column of the wrong type is reported once and not once per column the row takes part in.
@@ -240,7 +244,7 @@ void C_Pendientes(Calculo& c, const FilaPendiente& r, int col) {
         {pendiente::MOR, r.mobiliarioResto},
         {pendiente::PLS, r.dependencia},
     };
-    sumar(797, r.perdidasInferior);
+    sumar(casilla::RES_GP_PENDIENTE_GANANCIAS, r.perdidasInferior);
     for (const auto& [clase, importe] : pares)
       if (!importe.EsCero()) paso([&, k = clase, v = importe] { Archivar(e, lista, col, r.miembro, k, v); });
     if (lista >= 1 && r.valorDT9 > cero) {
@@ -250,14 +254,14 @@ void C_Pendientes(Calculo& c, const FilaPendiente& r, int col) {
                          : persona == QLatin1String("C") ? 3
                          : persona.at(0).isDigit()       ? persona.at(0).digitValue()
                                                          : 2;
-      poner(1815, codigo);
-      sumar(1816, r.valorDT9);
+      poner(casilla::MARCA_DT9, codigo);
+      sumar(casilla::MARCA_GP_SIN_SALDOS, r.valorDT9);
     }
   }
 
   // 2. Undue deductions that come from refunded floor clauses.
-  if (r.sueloGeneral && r.indebidas > cero) poner(895, 1);
-  if (r.sueloAutonomica && r.indebidasAut > cero) poner(896, 1);
+  if (r.sueloGeneral && r.indebidas > cero) poner(casilla::MARCA_CLAUSULA_SUELO_ESTATAL, 1);
+  if (r.sueloAutonomica && r.indebidasAut > cero) poner(casilla::MARCA_CLAUSULA_SUELO_AUTONOMICA, 1);
 
   // 3 and 4. Undue deductions and their interest, split into the state and the regional share by
   // the year they come from.
@@ -272,104 +276,110 @@ void C_Pendientes(Calculo& c, const FilaPendiente& r, int col) {
     if (parte > 0) {
       Currency s;
       paso([&] { s = RedondearImporte(S * parte); });
-      sumar(86, s);
-      sumar(1224, mitades ? s : S - s);
+      sumar(casilla::RES_PERDIDA_DED_3, s);
+      sumar(casilla::RES_PERDIDA_DED_AUT_1, mitades ? s : S - s);
       if (s > cero) {
         Currency i;
         paso([&] { i = RedondearImporte(I * parte); });
-        sumar(87, i);
-        sumar(1225, mitades ? i : I - i);
+        sumar(casilla::RES_PERDIDA_DED_4, i);
+        sumar(casilla::RES_PERDIDA_DED_AUT_2, mitades ? i : I - i);
       }
       if (mitades && r.fechaCalculo && I > cero) {
-        poner(1231, *r.fechaCalculo);
-        poner(1732, ejercicio);
-        if (r.ingresoDevolucion == QLatin1String("0")) poner(1747, 1);
-        else if (r.ingresoDevolucion == QLatin1String("1")) poner(1747, 2);
-        if (r.fechaIngreso) poner(1748, *r.fechaIngreso);
-        paso([&] { C(1791) = C(2014) = RedondearImporte(S * 0.5); });
+        poner(casilla::FECHA_CALCULO_DEMORA, *r.fechaCalculo);
+        poner(casilla::EJERCICIO_DEMORA, ejercicio);
+        if (r.ingresoDevolucion == QLatin1String("0")) poner(casilla::DEMORA_INGRESO_DEVOLUCION, 1);
+        else if (r.ingresoDevolucion == QLatin1String("1")) poner(casilla::DEMORA_INGRESO_DEVOLUCION, 2);
+        if (r.fechaIngreso) poner(casilla::FECHA_INGRESO_DEMORA, *r.fechaIngreso);
+        paso([&] {
+          C(casilla::DEMORA_MITAD_ESTATAL) = C(casilla::DEMORA_MITAD_AUTONOMICA) = RedondearImporte(S * 0.5);
+        });
       }
-      sumar(1226, r.indebidasAut);
-      sumar(1227, r.interesesAut);
+      sumar(casilla::RES_PERDIDA_DED_AUT_3, r.indebidasAut);
+      sumar(casilla::RES_PERDIDA_DED_AUT_4, r.interesesAut);
     } else {
-      sumar(1222, S);
-      sumar(1223, I);
+      sumar(casilla::RES_PERDIDA_DED_1, S);
+      sumar(casilla::RES_PERDIDA_DED_2, I);
     }
   }
 
   // 5. Complementary declarations.
-  poner(163, 1);
-  sumar(170, r.complementariaPatrimonio);
-  if (r.iComplementariaPatrimonio) poner(441, 1);
-  sumar(168, r.complementariaIngreso);
-  sumar(1204, r.complementariaDevolucion);
+  poner(casilla::MARCA_PENDIENTES, 1);
+  sumar(casilla::PATRIMONIO_COMPLEMENTARIA, r.complementariaPatrimonio);
+  if (r.iComplementariaPatrimonio) poner(casilla::MARCA_PATRIMONIO_COMPLEMENTARIA, 1);
+  sumar(casilla::RES_ANTERIOR_INGRESO, r.complementariaIngreso);
+  sumar(casilla::RES_ANTERIOR_DEVOLUCION, r.complementariaDevolucion);
 
   // 6. The declaration this one replaces.
   if (!r.justificante.isEmpty()) {
-    poner(562, 1);
-    if (r.contador) poner(1837, *r.contador);
-    if (r.importeSustitutiva > cero) sumar(2015, r.importeSustitutiva);
-    else if (r.importeSustitutiva < cero) sumar(2016, -r.importeSustitutiva);
+    poner(casilla::MARCA_SUSTITUTIVA, 1);
+    if (r.contador) poner(casilla::CONTADOR_FILA_PENDIENTES, *r.contador);
+    if (r.importeSustitutiva > cero) sumar(casilla::RES_ANTERIOR_INGRESO_2, r.importeSustitutiva);
+    else if (r.importeSustitutiva < cero) sumar(casilla::RES_ANTERIOR_DEVOLUCION_2, -r.importeSustitutiva);
   }
 
   // 7. Reasons of a complementary declaration.
   if (r.c107) {
-    poner(149, 1);
-    poner(169, 1);
-    poner(3131, r.complementariaDevolucion);
+    poner(casilla::MARCA_COMPLEMENTARIA_ESPECIAL, 1);
+    poner(casilla::MARCA_COMPLEMENTARIA, 1);
+    poner(casilla::COMPLEMENTARIA_DEVOLUCION, r.complementariaDevolucion);
   } else if (r.c122) {
-    poner(2315, 1);
-    poner(169, 1);
+    poner(casilla::COMPLEMENTARIA_C122, 1);
+    poner(casilla::MARCA_COMPLEMENTARIA, 1);
   } else {
     for (std::size_t k = 0; k < std::size(kMotivos); ++k)
       if (r.motivos[k]) {
         poner(kMotivos[k].second, 1);
-        poner(169, 1);
+        poner(casilla::MARCA_COMPLEMENTARIA, 1);
       }
   }
 
   // 8. Ascendants separated from their children: the amount tells the months (100 a month).
-  sumar(414, r.dedAscendientes);
-  sumar(415, r.abonoAscendientes);
-  if (C(414) > cero || C(415) > cero) poner(1876, 1);
+  sumar(casilla::RES_DED_ASC_SEPARADO, r.dedAscendientes);
+  sumar(casilla::RES_DED_ASC_SEPARADO_ANTICIPO, r.abonoAscendientes);
+  if (C(casilla::RES_DED_ASC_SEPARADO) > cero || C(casilla::RES_DED_ASC_SEPARADO_ANTICIPO) > cero)
+    poner(casilla::MARCA_ASCENDIENTES_SEPARADOS, 1);
   if (r.dedAscendientes > cero) {
     int meses = 12;
-    poner(1877, 1);
+    poner(casilla::MESES_ASCENDIENTES_SEPARADOS_1, 1);
     const std::int64_t d = r.dedAscendientes.Diezmilesimas(), cien = Currency(100).Diezmilesimas();
     if (d % cien == 0 && d / cien >= 1 && d / cien <= 11) {
       meses = int(d / cien);
-      poner(1878, meses);
+      poner(casilla::MESES_ASCENDIENTES_SEPARADOS_2, meses);
     } else {
-      poner(1877, 0);
-      poner(1878, 0);
+      poner(casilla::MESES_ASCENDIENTES_SEPARADOS_1, 0);
+      poner(casilla::MESES_ASCENDIENTES_SEPARADOS_2, 0);
     }
-    if (C(2006) < Currency(meses)) poner(2006, meses);
-    if (e.HayConyuge && C(2007) < Currency(meses)) poner(2007, meses);
+    if (C(casilla::MESES_FAMILIA) < Currency(meses)) poner(casilla::MESES_FAMILIA, meses);
+    if (e.HayConyuge && C(casilla::MESES_FAMILIA_CONYUGE) < Currency(meses))
+      poner(casilla::MESES_FAMILIA_CONYUGE, meses);
   }
 
   // 9.
-  if (r.noObligado) poner(1158, 1);
+  if (r.noObligado) poner(casilla::MARCA_NO_OBLIGADO, 1);
 
   // 10. Regularisations: the first row fills the column's own line, later ones an auxiliary sheet.
   if (r.regDescendiente > cero || r.regAscendiente > cero) {
     int linea = col;
-    if (C(1646) > cero) {
+    if (C(casilla::PENDIENTE_REG_DESCENDIENTE) > cero) {
       linea = kT;
-      sumar(2316, 1);
-      poner(1200, 33);
-      poner(1201, 23);
+      sumar(casilla::HOJAS_PENDIENTES, 1);
+      poner(casilla::HOJA_CLASE, 33);
+      poner(casilla::HOJA_CAMPO1, 23);
       paso([&] {
-        C(1, kT) = 1646;
-        C(2, kT) = 1649;
+        C(casilla::HOJA_DESDE, kT) = casilla::PENDIENTE_REG_DESCENDIENTE;
+        C(casilla::HOJA_HASTA, kT) = casilla::PENDIENTE_NIF_ASCENDIENTE;
       });
     }
     if (r.regDescendiente > cero) {
-      paso([&] { C(1646, linea) += r.regDescendiente; });
-      sumar(401, r.regDescendiente);
-      if (!r.nifMinusvalidos.isEmpty()) paso([&] { C(1647, linea) = NifANumero(r.nifMinusvalidos); });
+      paso([&] { C(casilla::PENDIENTE_REG_DESCENDIENTE, linea) += r.regDescendiente; });
+      sumar(casilla::RES_DED_DESC_DISCAPACIDAD_2, r.regDescendiente);
+      if (!r.nifMinusvalidos.isEmpty())
+        paso([&] { C(casilla::PENDIENTE_NIF_DESCENDIENTE, linea) = NifANumero(r.nifMinusvalidos); });
     } else {
-      paso([&] { C(1648, linea) += r.regAscendiente; });
-      sumar(402, r.regAscendiente);
-      if (!r.nifMinusvalidos.isEmpty()) paso([&] { C(1649, linea) = NifANumero(r.nifMinusvalidos); });
+      paso([&] { C(casilla::PENDIENTE_REG_ASCENDIENTE, linea) += r.regAscendiente; });
+      sumar(casilla::RES_DED_ASC_DISCAPACIDAD_2, r.regAscendiente);
+      if (!r.nifMinusvalidos.isEmpty())
+        paso([&] { C(casilla::PENDIENTE_NIF_ASCENDIENTE, linea) = NifANumero(r.nifMinusvalidos); });
     }
   }
 
@@ -381,8 +391,8 @@ void C_Pendientes(Calculo& c, const FilaPendiente& r, int col) {
       sumar(casilla + 2, guard);
     }
   };
-  maternidad(r.hijos2020, r.maternidad2020, r.guarderias2020, 3229);
-  maternidad(r.hijos2021, r.maternidad2021, r.guarderias2021, 3232);
+  maternidad(r.hijos2020, r.maternidad2020, r.guarderias2020, casilla::MATERNIDAD_2020_HIJOS);
+  maternidad(r.hijos2021, r.maternidad2021, r.guarderias2021, casilla::MATERNIDAD_2021_HIJOS);
 }
 
 }  // namespace
@@ -417,10 +427,11 @@ void LeerImportesPendientes(Calculo& c, const FilaDatos& fila, const QString& co
   if (!r) return;
   for (int col = 0; col < kT && !e.TiposColumna(col).isEmpty(); ++col) {
     if (ProporcionPerceptor(e, r->miembro, QStringLiteral("."), col) > 0) C_Pendientes(c, *r, col);
-    if (e.Casillas(1200, col) > Currency()) {
+    if (e.Casillas(casilla::HOJA_CLASE, col) > Currency()) {
       if (HojaDeColumnaSeGraba(e, col, tributacion)) GrabarHojaAuxiliar(c, col, codigo, QStringLiteral("N"));
-      e.Casillas.PonerACero(Entero(e.Casillas(1, kT)), Entero(e.Casillas(2, kT)), kT);
-      e.Casillas(1200, col) = Currency();
+      e.Casillas.PonerACero(Entero(e.Casillas(casilla::HOJA_DESDE, kT)), Entero(e.Casillas(casilla::HOJA_HASTA, kT)),
+                            kT);
+      e.Casillas(casilla::HOJA_CLASE, col) = Currency();
     }
   }
 }

@@ -5,6 +5,7 @@
 #include "calc/core/calculo.h"
 #include "calc/core/deducciones_cuota.h"
 #include "calc/core/estado_calculo.h"
+#include "editions/casillas.h"
 #include "platform/base/texto_es.h"
 
 namespace vex {
@@ -36,13 +37,19 @@ void ResultadoRectificativa(Calculo& c, int columna, const QString& tributacion)
   const auto C = [&](int b) -> Currency& { return e.Casillas(b, columna); };
   const Currency cero;
 
-  if (C(2015) > cero && C(2015) < C(98)) e.AvisoCalculo = Aviso(kMayorQueInicial);
-  if (C(2016) > cero && C(2016) > std::max(C(98), -C(98))) e.AvisoCalculo = Aviso(kDevolucionMenor);
+  if (C(casilla::RES_ANTERIOR_INGRESO_2) > cero && C(casilla::RES_ANTERIOR_INGRESO_2) < C(casilla::RES_RESULTADO))
+    e.AvisoCalculo = Aviso(kMayorQueInicial);
+  if (C(casilla::RES_ANTERIOR_DEVOLUCION_2) > cero &&
+      C(casilla::RES_ANTERIOR_DEVOLUCION_2) > std::max(C(casilla::RES_RESULTADO), -C(casilla::RES_RESULTADO)))
+    e.AvisoCalculo = Aviso(kDevolucionMenor);
 
-  C(2017) = C(98) - (C(2015) + C(2016));
-  if (C(2015) > cero) C(2017) = C(98) - C(2015);
-  if (C(2016) > cero) C(2017) = C(98) + C(2016);
-  if (C(2017).EsCero()) return;
+  C(casilla::RES_REGULARIZACION_2) =
+      C(casilla::RES_RESULTADO) - (C(casilla::RES_ANTERIOR_INGRESO_2) + C(casilla::RES_ANTERIOR_DEVOLUCION_2));
+  if (C(casilla::RES_ANTERIOR_INGRESO_2) > cero)
+    C(casilla::RES_REGULARIZACION_2) = C(casilla::RES_RESULTADO) - C(casilla::RES_ANTERIOR_INGRESO_2);
+  if (C(casilla::RES_ANTERIOR_DEVOLUCION_2) > cero)
+    C(casilla::RES_REGULARIZACION_2) = C(casilla::RES_RESULTADO) + C(casilla::RES_ANTERIOR_DEVOLUCION_2);
+  if (C(casilla::RES_REGULARIZACION_2).EsCero()) return;
 
   const Cuenta segunda{&c.RsContribuyentes, "BancoEntidad2", "BancoOficina2", "BancoDC2", "BancoCuenta2", "BancoIBAN2"};
   const Cuenta conyuge{&c.RsMiembrosUF, "BancoEntidad", "BancoOficina", "BancoDC", "BancoCuenta", "BancoIBAN"};
@@ -58,14 +65,16 @@ void ResultadoRectificativa(Calculo& c, int columna, const QString& tributacion)
   }
   if (!elegida) return;
 
-  const std::pair<const char*, int> partes[] = {
-      {elegida->entidad, 1853}, {elegida->oficina, 1854}, {elegida->dc, 1855}, {elegida->cuenta, 1858}};
+  const std::pair<const char*, int> partes[] = {{elegida->entidad, casilla::RECTIFICATIVA_BANCO_ENTIDAD},
+                                                {elegida->oficina, casilla::RECTIFICATIVA_BANCO_OFICINA},
+                                                {elegida->dc, casilla::RECTIFICATIVA_BANCO_DC},
+                                                {elegida->cuenta, casilla::RECTIFICATIVA_BANCO_CUENTA}};
   for (const auto& [campo, casilla] : partes) {
     const QString t = Texto(*elegida->rs, campo);
     if (!t.isEmpty()) C(casilla) = Currency::DesdeDouble(Val(QStringLiteral("0") + t));
   }
   const QString iban = Texto(*elegida->rs, elegida->iban);
-  if (iban.size() == 4) C(1838) = Currency::DesdeDouble(Val(iban.right(2)));
+  if (iban.size() == 4) C(casilla::IBAN_DIGITOS_RECTIFICATIVA) = Currency::DesdeDouble(Val(iban.right(2)));
 }
 
 }  // namespace vex

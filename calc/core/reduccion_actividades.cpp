@@ -4,6 +4,7 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/core/ley.h"
 #include "calc/core/reducciones.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 
 namespace vex {
@@ -14,7 +15,11 @@ void ReduccionActividadesEconomicas(Calculo& c, int& marca, int columna, int q) 
   const LeyActividades& ley = e.Ley().actividades;
   const Currency cero;
   const bool modoC = e.TiposColumna(columna) == QLatin1String("C");
-  if (marca == 1 && (C(554) + C(558) + C(556) + C(375) >= ley.pequenas || modoC)) return;
+  if (marca == 1 && (C(casilla::RES_AE_RED_GENERAL_DIRECTA) + C(casilla::RES_AE_RED_GENERAL_OBJETIVA) +
+                             C(casilla::RES_AE_RED_GENERAL_AGRARIA) + C(casilla::ATRIB_ACT_PARTE_REDUCCIONES) >=
+                         ley.pequenas ||
+                     modoC))
+    return;
 
   // The perceptors taken: all of the joint column, the column's own person elsewhere.
   const QString persona = e.PersonaColumna(columna).trimmed();
@@ -56,28 +61,29 @@ void ReduccionActividadesEconomicas(Calculo& c, int& marca, int columna, int q) 
     neto += a.RendimientoNetoActividad;
   }
   if (modoC) {
-    otras -= C(166);
-    pequenas -= C(166);
+    otras -= C(casilla::TRAB_DISCAPACIDAD);
+    pequenas -= C(casilla::TRAB_DISCAPACIDAD);
   } else {
-    otras += C(123);
-    pequenas += C(123);
+    otras += C(casilla::TRAB_NETO);
+    pequenas += C(casilla::TRAB_NETO);
   }
 
   // Qualifying activities.
-  if (reducible > cero && q == 554) {
+  if (reducible > cero && q == casilla::RES_AE_RED_GENERAL_DIRECTA) {
     Currency s = ley.basica;
-    if (ley.otrasRentas.Cumple(otras) && ley.tramoHasta.Cumple(C(1628))) {
+    if (ley.otrasRentas.Cumple(otras) && ley.tramoHasta.Cumple(C(casilla::RES_AE_DIRECTA))) {
       const Currency maxima = ley.basica + ley.adicional;
-      s = ley.tramoDesde.Cumple(C(1628))
+      s = ley.tramoDesde.Cumple(C(casilla::RES_AE_DIRECTA))
               ? maxima
-              : RedondearImporte(maxima.ADouble() - (C(1628) - ley.tramoDesde.valor) * ley.pendiente);
+              : RedondearImporte(maxima.ADouble() -
+                                 (C(casilla::RES_AE_DIRECTA) - ley.tramoDesde.valor) * ley.pendiente);
       if (discapacidad > 32 && discapacidad < 65) s += ley.discapacidad;
       else if (discapacidad >= 65) s += ley.discapacidadGrave;
       s = std::min(s, reducible);
     }
     s = std::max(s, cero);
     if (!s.EsCero()) {
-      C(1629) += s;
+      C(casilla::RES_AE_RED_DIRECTA) += s;
       return;
     }
   }
@@ -90,15 +96,26 @@ void ReduccionActividadesEconomicas(Calculo& c, int& marca, int columna, int q) 
              : RedondearImporte(ley.pequenas.ADouble() - (pequenas - ley.pequenasDesde.valor) * ley.pendientePequenas);
   C(q) = std::min(C(q), std::max(neto, cero));
   // Only one kind keeps the reduction.
-  for (int b : {554, 558, 556})
+  for (int b :
+       {casilla::RES_AE_RED_GENERAL_DIRECTA, casilla::RES_AE_RED_GENERAL_OBJETIVA, casilla::RES_AE_RED_GENERAL_AGRARIA})
     if (b != q && C(b) > cero && C(b) <= C(q)) C(b) = cero;
-  if (C(554) > cero && C(554) >= C(558)) C(558) = cero;
-  if (C(554) > cero && C(554) >= C(556)) C(556) = cero;
-  if (C(558) > cero && C(558) >= C(554)) C(554) = cero;
-  const Currency limite = ley.limiteConjunto - C(103);
+  if (C(casilla::RES_AE_RED_GENERAL_DIRECTA) > cero &&
+      C(casilla::RES_AE_RED_GENERAL_DIRECTA) >= C(casilla::RES_AE_RED_GENERAL_OBJETIVA))
+    C(casilla::RES_AE_RED_GENERAL_OBJETIVA) = cero;
+  if (C(casilla::RES_AE_RED_GENERAL_DIRECTA) > cero &&
+      C(casilla::RES_AE_RED_GENERAL_DIRECTA) >= C(casilla::RES_AE_RED_GENERAL_AGRARIA))
+    C(casilla::RES_AE_RED_GENERAL_AGRARIA) = cero;
+  if (C(casilla::RES_AE_RED_GENERAL_OBJETIVA) > cero &&
+      C(casilla::RES_AE_RED_GENERAL_OBJETIVA) >= C(casilla::RES_AE_RED_GENERAL_DIRECTA))
+    C(casilla::RES_AE_RED_GENERAL_DIRECTA) = cero;
+  const Currency limite = ley.limiteConjunto - C(casilla::TRAB_REDUCCION);
   if (limite < cero) {
-    C(554) = C(558) = C(556) = cero;
-  } else if (limite < C(554) + C(558) + C(556) + C(374) + C(376) && limite < C(q)) {
+    C(casilla::RES_AE_RED_GENERAL_DIRECTA) = C(casilla::RES_AE_RED_GENERAL_OBJETIVA) =
+        C(casilla::RES_AE_RED_GENERAL_AGRARIA) = cero;
+  } else if (limite < C(casilla::RES_AE_RED_GENERAL_DIRECTA) + C(casilla::RES_AE_RED_GENERAL_OBJETIVA) +
+                          C(casilla::RES_AE_RED_GENERAL_AGRARIA) + C(casilla::ATRIB_ACT_REDUCCION) +
+                          C(casilla::ATRIB_ACT_REDUCCION_INICIO) &&
+             limite < C(q)) {
     C(q) = limite;
   }
 }
@@ -115,14 +132,17 @@ void ReduccionInicioActividad(Calculo& c, int columna, int modoPrueba) {
       if (!(v > cero)) continue;
       if (total > cero) {
         const double parte = Currency::DesdeDouble(v / total).ADouble();
-        v -= RedondearImporte(parte * C(1629)) + RedondearImporte(parte * C(554));
+        v -= RedondearImporte(parte * C(casilla::RES_AE_RED_DIRECTA)) +
+             RedondearImporte(parte * C(casilla::RES_AE_RED_GENERAL_DIRECTA));
       }
       const Currency u = v > cero ? std::min(v, ley.inicioMaximoPartida) : cero;
-      C(678) += RedondearImporte(u * ley.inicio);
+      C(casilla::RES_AE_RED_INICIO) += RedondearImporte(u * ley.inicio);
     }
   // The earlier editions have no cap of the whole.
-  if (ley.inicioMaximo && C(678) > *ley.inicioMaximo) C(678) = *ley.inicioMaximo;
-  if (modoPrueba > 0) e.ResultadoPrueba(modoPrueba, 1, columna) = C(17) - C(678);
+  if (ley.inicioMaximo && C(casilla::RES_AE_RED_INICIO) > *ley.inicioMaximo)
+    C(casilla::RES_AE_RED_INICIO) = *ley.inicioMaximo;
+  if (modoPrueba > 0)
+    e.ResultadoPrueba(modoPrueba, 1, columna) = C(casilla::RES_AE_NETO_DIRECTA) - C(casilla::RES_AE_RED_INICIO);
 }
 
 }  // namespace vex

@@ -4,6 +4,7 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/core/ley.h"
 #include "calc/core/reducciones.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 
 namespace vex {
@@ -60,8 +61,8 @@ class Columna {
     const Currency cero;
 
     // Base.
-    p.base = C(132);
-    if (Conjunta() && C(132) == C(28)) p.base = cero;
+    p.base = C(casilla::BI_GENERAL_DISPONIBLE_REDUCCIONES);
+    if (Conjunta() && C(casilla::BI_GENERAL_DISPONIBLE_REDUCCIONES) == C(casilla::RES_RED_PREVISION)) p.base = cero;
     p.base = NoNegativo(p.base);
 
     // Disability and the cap of own contributions.
@@ -74,7 +75,8 @@ class Columna {
     // Income for the limit.
     Currency renta;
     if (e_.TiposColumna(col_) == QLatin1String("S") && trib_ != QLatin1String("C")) {
-      renta = tr.RendimientoPrevioTrabajo + act.RendimientoNetoActividad - C(164) - C(165) - C(166);
+      renta = tr.RendimientoPrevioTrabajo + act.RendimientoNetoActividad - C(casilla::TRAB_OTROS_GASTOS) -
+              C(casilla::TRAB_MOVILIDAD) - C(casilla::TRAB_DISCAPACIDAD);
     } else {
       renta = tr.OtrosGastosTrabajo > tr.RendimientoPrevioTrabajo
                   ? act.RendimientoNetoActividad
@@ -130,23 +132,23 @@ class Columna {
       ap.AportacionPersonalEmpresa = tr.PlanesPensionEmpresarial + margen;
     if (decision > cero || tr.PlanesPensionEmpresarial > cero || ap.AportacionPersonalEmpresa > cero) {
       tr.PlanesPensionEmpresarial += ap.AportacionPromotor;
-      C(2994) = decision;
-      C(2995) = ap.AportacionPersonalEmpresa;
-      C(2996) = tr.PlanesPensionEmpresarial;
-      C(603) += a[6];
+      C(casilla::PLANES_EMPRESARIAL_DECISION) = decision;
+      C(casilla::APORTACION_PERSONAL_EMPRESA) = ap.AportacionPersonalEmpresa;
+      C(casilla::PLANES_PENSION_EMPRESARIAL) = tr.PlanesPensionEmpresarial;
+      C(casilla::PLANES_PENSIONES_PROPIOS) += a[6];
       a[6] += tr.PlanesPensionEmpresarial + ap.AportacionPersonalEmpresa;
     } else {
-      C(603) += a[6];
+      C(casilla::PLANES_PENSIONES_PROPIOS) += a[6];
       tr.PlanesPensionEmpresarial += ap.AportacionPromotor;
       a[6] += tr.PlanesPensionEmpresarial;
     }
-    C(607) += ap.AportacionPromotor;
+    C(casilla::PLANES_PROMOTOR) += ap.AportacionPromotor;
     pla += decision + a[6];
 
     if (pla > cero || seguros > cero) {
       const Currency total = pla + seguros;
-      C(609) = total > cero && limite30 > cero ? Menor(total, limite30) : cero;
-      C(682) += C(609);
+      C(casilla::RED_PLANES_APLICADA) = total > cero && limite30 > cero ? Menor(total, limite30) : cero;
+      C(casilla::RED_PLANES_PENSIONES) += C(casilla::RED_PLANES_APLICADA);
       a[6] += decision;
       for (int i = 1; i <= 6; ++i) a[std::size_t(i)] = Menor(a[std::size_t(i)], ley_.general);
       Currency margenLimite = Menor(total, limite);
@@ -160,11 +162,11 @@ class Columna {
         margenLimite -= linea;
       }
     }
-    if (pla > cero) pensiones::CalculaPensiones(p, a, pla, QStringLiteral("PLA"), 605);
+    if (pla > cero) pensiones::CalculaPensiones(p, a, pla, QStringLiteral("PLA"), casilla::PLANES_PENSIONES_PLA);
     if (seguros > cero) {
       std::array<Currency, 8> vacias{};
       Currency s = seguros;
-      pensiones::CalculaPensiones(p, vacias, s, QStringLiteral("PLS"), 606);
+      pensiones::CalculaPensiones(p, vacias, s, QStringLiteral("PLS"), casilla::PLANES_SEGUROS_DEPENDENCIA);
     }
 
     SistemaConyuge(perceptor);
@@ -175,7 +177,9 @@ class Columna {
 
   // Contributions to the spouse's system, under the declarant.
   void SistemaConyuge(const QString& perceptor) {
-    if (!(C(512) + C(3024) > Currency()) || perceptor != QLatin1String("D")) return;
+    if (!(C(casilla::APORTACIONES_CONYUGE) + C(casilla::APORTACIONES_CONYUGE_PENDIENTE) > Currency()) ||
+        perceptor != QLatin1String("D"))
+      return;
     Currency renta;
     for (int k = 1; k < EstadoCalculo::kPerceptores && !e_.Perceptores(k, col_).isEmpty(); ++k)
       if (e_.Perceptores(k, col_) == QLatin1String("C")) {
@@ -184,22 +188,27 @@ class Columna {
       }
     Currency s;
     if (ley_.rentaConyuge.Cumple(renta)) {
-      s = Menor(C(512) + C(3024), ley_.conyuge);
-      if (C(604).EsCero()) C(604) = 2;
+      s = Menor(C(casilla::APORTACIONES_CONYUGE) + C(casilla::APORTACIONES_CONYUGE_PENDIENTE), ley_.conyuge);
+      if (C(casilla::MARCA_ANEXO_PLANES).EsCero()) C(casilla::MARCA_ANEXO_PLANES) = 2;
     } else {
-      C(512) = C(3024) = Currency();
+      C(casilla::APORTACIONES_CONYUGE) = C(casilla::APORTACIONES_CONYUGE_PENDIENTE) = Currency();
     }
-    C(683) = C(195) = s;
+    C(casilla::RED_PLANES_CONYUGE) = C(casilla::RES_RED_PREVISION_CONYUGE) = s;
   }
 
   // The row of a disabled person's system: 1513, or 1214 when 1513 holds another person's.
-  int FilaMinusvalido(int codigo) { return C(1513).EsCero() || C(1513) == Currency(codigo) ? 1513 : 1214; }
+  int FilaMinusvalido(int codigo) {
+    return C(casilla::PLANES_DISCAPACITADO_1_CODIGO).EsCero() ||
+                   C(casilla::PLANES_DISCAPACITADO_1_CODIGO) == Currency(codigo)
+               ? casilla::PLANES_DISCAPACITADO_1_CODIGO
+               : casilla::PLANES_DISCAPACITADO_2_CODIGO;
+  }
 
   void SegundaFilaMinusvalido(const AportacionesDePerceptor& ap, int codigo) {
     if (!(ap.AportacionMinusvalido(2) > Currency())) return;
-    C(1214) = codigo;
-    C(1215) = ap.ContadorMinusvalido(2);
-    C(1219) = Menor(ap.AportacionMinusvalido(2), ley_.general);
+    C(casilla::PLANES_DISCAPACITADO_2_CODIGO) = codigo;
+    C(casilla::PLANES_DISCAPACITADO_2_CONTADOR) = ap.ContadorMinusvalido(2);
+    C(casilla::PLANES_DISCAPACITADO_2_APORTACION) = Menor(ap.AportacionMinusvalido(2), ley_.general);
   }
 
   // In favour of disabled persons: the contributions of both entries and the pending amount,
@@ -214,7 +223,7 @@ class Columna {
   void ExcesoEnFavor(pensiones::Perceptor& p, const AportacionesDePerceptor& ap, Currency resto, int fila) {
     if (!(resto > Currency()) || !(ap.AportacionMinusvalido(1) > Currency())) return;
     if (trib_ == QLatin1String("C") && e_.ImportesPersona(0).Importe(32) > Currency())
-      e_.ImportesPersona(0).Importe(32) = C(684);
+      e_.ImportesPersona(0).Importe(32) = C(casilla::RED_PLANES_DISCAPACITADOS);
     resto = Menor(resto, ap.AportacionMinusvalido(1));
     C(fila + 6) += resto;
     Currency nada;
@@ -229,9 +238,9 @@ class Columna {
     int fila = FilaMinusvalido(codigo);
     if (ap.AportacionPersonal > cero || tr.PlanesPensionEmpresarial > cero || ap.AportacionMinusvalido(1) > cero ||
         plb > cero || plm > cero) {
-      C(1821) = ap.AportacionPersonal;
-      C(1524) = tr.PlanesPensionEmpresarial - tr.DecisionTrabajador;
-      C(3235) = tr.DecisionTrabajador;
+      C(casilla::APORTACION_PERSONAL_PLANES) = ap.AportacionPersonal;
+      C(casilla::PLANES_EMPRESARIALES_NETO) = tr.PlanesPensionEmpresarial - tr.DecisionTrabajador;
+      C(casilla::DECISION_TRABAJADOR) = tr.DecisionTrabajador;
       ap.AportacionPersonal += tr.PlanesPensionEmpresarial;
       tr.PlanesPensionEmpresarial = cero;
       C(fila) = codigo;
@@ -245,13 +254,13 @@ class Columna {
 
     // Own contributions with the pending ones.
     const Currency propias = Menor(ap.AportacionPersonal + plm, ley_.discapacidad);
-    C(684) += propias;
+    C(casilla::RED_PLANES_DISCAPACITADOS) += propias;
     if (propias > cero) {
       Currency x = plm;
-      pensiones::AplicarPlanesMinusvalidos(p, x, 42, QStringLiteral("PLM"), fila);
+      pensiones::AplicarPlanesMinusvalidos(p, x, casilla::RES_RED_DISCAPACITADOS, QStringLiteral("PLM"), fila);
       p.agotada = p.base.EsCero();
       x = ap.AportacionPersonal;
-      pensiones::AplicarPlanesMinusvalidos(p, x, 42, QStringLiteral("PLMA"), fila);
+      pensiones::AplicarPlanesMinusvalidos(p, x, casilla::RES_RED_DISCAPACITADOS, QStringLiteral("PLMA"), fila);
       if (x > cero) {
         C(fila + 6) += x;
         Currency nada;
@@ -261,10 +270,10 @@ class Columna {
 
     // Relatives' contributions in the same person's favour.
     const Currency favor = EnFavor(ap, plb);
-    C(684) += favor;
+    C(casilla::RED_PLANES_DISCAPACITADOS) += favor;
     if (favor > cero) {
       Currency x = favor;
-      pensiones::AplicarPlanesMinusvalidos(p, x, 42, QStringLiteral("PLB"), fila);
+      pensiones::AplicarPlanesMinusvalidos(p, x, casilla::RES_RED_DISCAPACITADOS, QStringLiteral("PLB"), fila);
       ExcesoEnFavor(p, ap, x, fila);
     }
   }
@@ -281,9 +290,9 @@ class Columna {
     C(fila + 5) = Menor(C(fila + 5) + ap.AportacionMinusvalido(1), ley_.general);
     SegundaFilaMinusvalido(ap, codigo);
     const Currency favor = EnFavor(ap, plb);
-    C(684) += favor;
+    C(casilla::RED_PLANES_DISCAPACITADOS) += favor;
     Currency x = favor;
-    pensiones::AplicarPlanesMinusvalidos(p, x, 42, QStringLiteral("PLB"), fila);
+    pensiones::AplicarPlanesMinusvalidos(p, x, casilla::RES_RED_DISCAPACITADOS, QStringLiteral("PLB"), fila);
     ExcesoEnFavor(p, ap, x, fila);
   }
 
@@ -292,7 +301,10 @@ class Columna {
     if (!(ap.AportacionPatrimonioProtegido(1) > cero) && !(plp > cero) && !(ap.AportacionPatrimonioProtegido(2) > cero))
       return;
     const int codigo = CodigoFila(e_, col_, p.Codigo(), false);
-    const auto filaLibre = [&] { return C(1630).EsCero() ? 1630 : 1636; };
+    const auto filaLibre = [&] {
+      return C(casilla::PLANES_CONYUGE_CODIGO).EsCero() ? casilla::PLANES_CONYUGE_CODIGO
+                                                        : casilla::PLANES_CONYUGE_2_CODIGO;
+    };
     Currency margen = ley_.general;
     if (ap.AportacionPatrimonioProtegido(1) > cero || plp > cero) {
       const int fila = filaLibre();
@@ -304,13 +316,13 @@ class Columna {
       C(fila + 3) += a1;
       const Currency pendiente = Menor(plp, margen);
       margen -= pendiente;
-      C(116) += a1 + pendiente;
+      C(casilla::RED_PATRIMONIOS_PROTEGIDOS) += a1 + pendiente;
       if (Conjunta() && a1 + pendiente > cero && e_.PasadaFinal)
         p.base = Menor(p.base, e_.ImportesPersona(0).Importe(34));
       Currency x = pendiente;
-      pensiones::AplicarPlanesMinusvalidos(p, x, 694, QStringLiteral("PLP"), fila);
+      pensiones::AplicarPlanesMinusvalidos(p, x, casilla::RES_RED_PATRIMONIO_PROTEGIDO, QStringLiteral("PLP"), fila);
       x = a1;
-      pensiones::AplicarPlanesMinusvalidos(p, x, 694, QStringLiteral("PLPA"), fila);
+      pensiones::AplicarPlanesMinusvalidos(p, x, casilla::RES_RED_PATRIMONIO_PROTEGIDO, QStringLiteral("PLPA"), fila);
       if (x > cero) {
         C(fila + 5) += x;
         C(fila + 4) = C(fila);
@@ -326,9 +338,9 @@ class Columna {
       const Currency a2 = Menor(ap.AportacionPatrimonioProtegido(2), margen);
       margen -= a2;
       C(fila + 3) += a2;
-      C(116) += a2;
+      C(casilla::RED_PATRIMONIOS_PROTEGIDOS) += a2;
       Currency x = a2;
-      pensiones::AplicarPlanesMinusvalidos(p, x, 694, QStringLiteral("PLP"), fila);
+      pensiones::AplicarPlanesMinusvalidos(p, x, casilla::RES_RED_PATRIMONIO_PROTEGIDO, QStringLiteral("PLP"), fila);
       if (x > cero) {
         C(fila + 5) += x;
         C(fila + 4) = C(fila + 1);
@@ -342,16 +354,19 @@ class Columna {
     const Currency cero;
     if (!(ap.AportacionDeportistas > cero)) return;
     const int codigo = CodigoFila(e_, col_, p.Codigo(), true);
-    const int fila = C(757).EsCero() || C(757) == Currency(codigo) ? 757 : 1321;
+    const int fila =
+        C(casilla::ANTERIOR_PLANES_CODIGO).EsCero() || C(casilla::ANTERIOR_PLANES_CODIGO) == Currency(codigo)
+            ? casilla::ANTERIOR_PLANES_CODIGO
+            : casilla::PLANES_ANEXO_2;
     C(fila) = codigo;
     C(fila + 2) += ap.AportacionDeportistas;
     const Currency aportado = ap.AportacionDeportistas;
     ap.AportacionDeportistas =
         std::min({aportado, NoNegativo(RentaPerceptor(p.slot)), ley_.discapacidad});
-    C(687) += ap.AportacionDeportistas;
+    C(casilla::RED_MUTUALIDAD_DEPORTISTAS) += ap.AportacionDeportistas;
     // Only what the income allows is reduced; the rest of this year's amount is carried.
     Currency x = ap.AportacionDeportistas;
-    pensiones::AplicarPlanesMinusvalidos(p, x, 686, QStringLiteral("PLD"), fila);
+    pensiones::AplicarPlanesMinusvalidos(p, x, casilla::RES_RED_DEPORTISTAS, QStringLiteral("PLD"), fila);
     const Currency exceso = x + (aportado - ap.AportacionDeportistas);
     if (exceso > cero) {
       Currency nada;

@@ -7,6 +7,7 @@
 #include "calc/core/fila.h"
 #include "calc/core/nif_numero.h"
 #include "calc/core/reparto.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 #include "platform/base/informe_errores.h"
 
@@ -24,10 +25,14 @@ struct SlotAnualidad {
   int importe, nif, sinNif, otroProgenitor, sinOtro;
 };
 constexpr SlotAnualidad kSlots[] = {
-    {3160, 1896, 1898, 3161, 3162},
-    {3163, 1897, 1895, 3164, 3165},
-    {3168, 3166, 3167, 3169, 3170},
-    {3173, 3171, 3172, 3174, 3175},
+    {casilla::ANUALIDAD_1_IMPORTE, casilla::ANUALIDAD_1_NIF, casilla::ANUALIDAD_1_SIN_NIF,
+     casilla::ANUALIDAD_1_NIF_OTRO_PROGENITOR, casilla::ANUALIDAD_1_SIN_NIF_OTRO_PROGENITOR},
+    {casilla::ANUALIDAD_2_IMPORTE, casilla::ANUALIDAD_2_NIF, casilla::ANUALIDAD_2_SIN_NIF,
+     casilla::ANUALIDAD_2_NIF_OTRO_PROGENITOR, casilla::ANUALIDAD_2_SIN_NIF_OTRO_PROGENITOR},
+    {casilla::ANUALIDAD_3_IMPORTE, casilla::ANUALIDAD_3_NIF, casilla::ANUALIDAD_3_SIN_NIF,
+     casilla::ANUALIDAD_3_NIF_OTRO_PROGENITOR, casilla::ANUALIDAD_3_SIN_NIF_OTRO_PROGENITOR},
+    {casilla::ANUALIDAD_4_IMPORTE, casilla::ANUALIDAD_4_NIF, casilla::ANUALIDAD_4_SIN_NIF,
+     casilla::ANUALIDAD_4_NIF_OTRO_PROGENITOR, casilla::ANUALIDAD_4_SIN_NIF_OTRO_PROGENITOR},
 };
 
 // The row as the reduction reads it. A null amount is an amount not entered (0); the columns an
@@ -96,7 +101,7 @@ int SlotPerceptor(EstadoCalculo& e, int columna, const QString& codigo) {
 
 void Anualidad(EstadoCalculo& e, const FilaReduccion& r, int columna, Currency a) {
   auto C = [&](int b) -> Currency& { return e.Casillas(b, columna); };
-  C(41) += a;
+  C(casilla::RES_ANUALIDADES_HIJOS) += a;
   if (e.Ejercicio < 2022) return;  // earlier forms have no annuity slots
   const SlotAnualidad* s = nullptr;
   for (const auto& slot : kSlots)
@@ -138,24 +143,24 @@ void Calcular(EstadoCalculo& e, const FilaReduccion& r, int columna, double prop
 
   const Currency pension = S(r.anualidadConyuge);
   if (pension > cero) {
-    C(685) += pension;
+    C(casilla::RED_PENSIONES_COMPENSATORIAS_CONYUGE) += pension;
     const bool noResidente = !r.noResidente.trimmed().isEmpty();
     const int pagador = Pagador(e, r, columna);
-    if (!C(821).EsCero()) {
-      C(822) += pension;
-      C(804) = r.contador;
-      C(803) = noResidente ? 1 : 0;
-      C(1180) = pagador;
+    if (!C(casilla::PENSION_COMPENSATORIA_1).EsCero()) {
+      C(casilla::PENSION_COMPENSATORIA_2) += pension;
+      C(casilla::PENSION_COMPENSATORIA_CONTADOR_2) = r.contador;
+      C(casilla::PENSION_COMPENSATORIA_NO_RESIDENTE_2) = noResidente ? 1 : 0;
+      C(casilla::PENSION_COMPENSATORIA_PAGADOR_2) = pagador;
     } else {
-      C(821) += pension;
-      C(819) = r.contador;
-      C(820) = noResidente ? 1 : 0;
-      C(1179) = pagador;
+      C(casilla::PENSION_COMPENSATORIA_1) += pension;
+      C(casilla::PENSION_COMPENSATORIA_CONTADOR_1) = r.contador;
+      C(casilla::PENSION_COMPENSATORIA_NO_RESIDENTE_1) = noResidente ? 1 : 0;
+      C(casilla::PENSION_COMPENSATORIA_PAGADOR_1) = pagador;
     }
   }
 
-  C(512) += S(r.aportacionesConyuge);
-  C(3024) += S(r.aportacionesConyugePendiente);
+  C(casilla::APORTACIONES_CONYUGE) += S(r.aportacionesConyuge);
+  C(casilla::APORTACIONES_CONYUGE_PENDIENTE) += S(r.aportacionesConyugePendiente);
 
   if (k == 0) return;  // a row of nobody, with none of the perceptor's own amounts
   AportacionesDePerceptor& a = e.AportacionesPerceptor(k, columna);

@@ -9,6 +9,7 @@
 #include "calc/core/ley.h"
 #include "calc/core/hojas.h"
 #include "calc/core/reducciones.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 #include "platform/base/informe_errores.h"
 
@@ -29,12 +30,20 @@ struct BloqueAnexo {
 };
 
 constexpr BloqueAnexo kBloques[] = {
-    {"PLA", 2182, 2183, 0, 2184, 2183, 2198, 2198, 174, false},
-    {"PLS", 2199, 2200, 0, 2201, 2200, 2214, 0, 178, false},
-    {"PLM", 2214, 2215, 0, 2216, 2214, 2230, 2230, 179, false},
-    {"PLB", 2231, 2232, 2233, 2234, 2231, 2248, 2248, 181, false},
-    {"PLP", 2249, 2250, 2251, 2252, 2250, 2263, 2263, 183, true},
-    {"PLD", 2264, 2265, 0, 2266, 2265, 2280, 2280, 185, false},
+    {"PLA", casilla::ANEXO_PLA_MARCA, casilla::ANEXO_PLA_CODIGO, 0, casilla::ANEXO_PLA_ANIO1_PENDIENTE,
+     casilla::ANEXO_PLA_CODIGO, casilla::ANEXO_PLA_EXCESO, casilla::ANEXO_PLA_EXCESO, 174, false},
+    {"PLS", casilla::ANEXO_PLS_MARCA, casilla::ANEXO_PLS_CODIGO, 0, casilla::ANEXO_PLS_PRIMER_ANIO,
+     casilla::ANEXO_PLS_CODIGO, casilla::ANEXO_PLM_MARCA, 0, 178, false},
+    {"PLM", casilla::ANEXO_PLM_MARCA, casilla::ANEXO_PLM_CODIGO, 0, casilla::ANEXO_PLM_PRIMER_ANIO,
+     casilla::ANEXO_PLM_MARCA, casilla::ANEXO_PLM_EXCESO, casilla::ANEXO_PLM_EXCESO, 179, false},
+    {"PLB", casilla::ANEXO_PLB_MARCA, casilla::ANEXO_PLB_CODIGO, casilla::ANEXO_PLB_CONTADOR,
+     casilla::ANEXO_PLB_PRIMER_ANIO, casilla::ANEXO_PLB_MARCA, casilla::ANEXO_PLB_EXCESO, casilla::ANEXO_PLB_EXCESO,
+     181, false},
+    {"PLP", casilla::ANEXO_PLP_MARCA, casilla::ANEXO_PLP_CODIGO, casilla::ANEXO_PLP_CONTADOR,
+     casilla::ANEXO_PLP_PRIMER_ANIO, casilla::ANEXO_PLP_CODIGO, casilla::ANEXO_PLP_EXCESO, casilla::ANEXO_PLP_EXCESO,
+     183, true},
+    {"PLD", casilla::ANEXO_PLD_MARCA, casilla::ANEXO_PLD_CODIGO, 0, casilla::ANEXO_PLD_PRIMER_ANIO,
+     casilla::ANEXO_PLD_CODIGO, casilla::ANEXO_PLD_EXCESO, casilla::ANEXO_PLD_EXCESO, 185, false},
 };
 
 // The block of a kind; this year's "PLMA" and "PLPA" share the blocks of "PLM" and "PLP".
@@ -157,7 +166,7 @@ void CalculaPensiones(Perceptor& p, std::array<Currency, 8>& lineas, Currency& t
     auto C = [&](int b) -> Currency& { return e.Casillas(b, p.columna); };
     const Currency cero;
     const int codigo = p.CodigoPersona();
-    C(604) = codigo;
+    C(casilla::MARCA_ANEXO_PLANES) = codigo;
     const int indice = IndiceBloque(clase);
     Bloque bloque(p, indice, codigo);
     const BloqueAnexo& b = bloque.Def();
@@ -181,7 +190,7 @@ void CalculaPensiones(Perceptor& p, std::array<Currency, 8>& lineas, Currency& t
         total -= linea;
       }
     }
-    for (int i = 1; i <= 6; ++i) C(28) += lineas[std::size_t(i)];
+    for (int i = 1; i <= 6; ++i) C(casilla::RES_RED_PREVISION) += lineas[std::size_t(i)];
 
     if (clase == QLatin1String("PLA")) {
       // This year's amount uses the base too, also when it fits whole.
@@ -193,8 +202,8 @@ void CalculaPensiones(Perceptor& p, std::array<Currency, 8>& lineas, Currency& t
       }
     } else {
       const Currency seguros = e.TrabajoPerceptor(p.slot, p.columna).ContribucionesSeguros;
-      C(28) += seguros;
-      if (seguros > cero) C(608) += seguros;
+      C(casilla::RES_RED_PREVISION) += seguros;
+      if (seguros > cero) C(casilla::CONTRIB_SEGUROS_DEPENDENCIA) += seguros;
     }
   });
 }
@@ -226,10 +235,12 @@ void AplicarPlanesMinusvalidos(Perceptor& p, Currency& x, int casillaReduccion, 
   if (e.TiposColumna(p.columna) == QLatin1String("C") && previo.Importe(32) > cero && base > cero &&
       clase != QLatin1String("PLP")) {
     ajustado = true;
-    if (p.agotada || (!(C(1515) > cero) && !(C(1516) > cero)))
+    if (p.agotada ||
+        (!(C(casilla::PLANES_DISCAPACITADO_PREVIO_1) > cero) && !(C(casilla::PLANES_DISCAPACITADO_PREVIO_2) > cero)))
       registrado = x - RedondearImporte(x * (previo.Importe(33) / previo.Importe(32)));
     else if (clase == QLatin1String("PLMA"))
-      registrado = x - (previo.Importe(33) - C(1515) - C(1516));
+      registrado = x - (previo.Importe(33) - C(casilla::PLANES_DISCAPACITADO_PREVIO_1) -
+                        C(casilla::PLANES_DISCAPACITADO_PREVIO_2));
     else
       registrado = x;
   }
@@ -294,13 +305,13 @@ void GrabarAnexosDesviados(Perceptor& p) {
   for (int i = 0; i < int(std::size(kBloques)); ++i) {
     if (!p.desviados[std::size_t(i)]) continue;
     const BloqueAnexo& b = kBloques[i];
-    e.Casillas(1200, p.columna) = e.Casillas(1201, p.columna) = b.hoja;
-    e.Casillas(1, kT) = b.desde;
-    e.Casillas(2, kT) = b.hasta;
+    e.Casillas(casilla::HOJA_CLASE, p.columna) = e.Casillas(casilla::HOJA_CAMPO1, p.columna) = b.hoja;
+    e.Casillas(casilla::HOJA_DESDE, kT) = b.desde;
+    e.Casillas(casilla::HOJA_HASTA, kT) = b.hasta;
     if (grabar) GrabarHojaAuxiliar(p.c, p.columna, p.codigo, QStringLiteral("N"));
     e.Casillas.PonerACero(b.desde, b.hasta, kT);
-    e.Casillas(1, kT) = e.Casillas(2, kT) = Currency();
-    e.Casillas(1200, p.columna) = Currency();
+    e.Casillas(casilla::HOJA_DESDE, kT) = e.Casillas(casilla::HOJA_HASTA, kT) = Currency();
+    e.Casillas(casilla::HOJA_CLASE, p.columna) = Currency();
     p.desviados[std::size_t(i)] = false;
   }
 }

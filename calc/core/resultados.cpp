@@ -14,6 +14,7 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/core/hojas.h"
 #include "calc/core/tablas.h"
+#include "editions/casillas.h"
 #include "editions/edicion.h"
 #include "platform/base/importes.h"
 #include "platform/base/informe_errores.h"
@@ -111,7 +112,7 @@ QByteArray BloqueCasillas(const Casillas& casillas, int columna) {
   QByteArray bloque(std::size_t(n) * 8, Qt::Uninitialized);
   std::memset(bloque.data(), 0, 8);
   std::memset(bloque.data() + std::size_t(n - 1) * 8, 0, 8);
-  const Currency* caja = &casillas(1, columna);
+  const Currency* caja = &casillas(casilla::TRAB_DINERARIAS, columna);
   char* destino = bloque.data() + 8;
   if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian && sizeof(Currency) == 8 &&
                 std::is_trivially_copyable_v<Currency>) {
@@ -248,10 +249,12 @@ class Grabacion {
   }
 
   void Conjunta() {
-    C(98) = C(90) = C(199) = Currency();
-    C(135) = 2;
+    C(casilla::RES_RESULTADO) = C(casilla::RESINGDEV) = C(casilla::MARCA_ANUALIDADES) = Currency();
+    C(casilla::MARCA_DECLARACION_INDIVIDUAL) = 2;
     individual_ = QStringLiteral("S");
-    const int comunidad = C(655) > Currency() ? int(C(655).ADouble()) : int(C(409).ADouble());
+    const int comunidad = C(casilla::COMUNIDAD_PATRIMONIO_ELEGIDA) > Currency()
+                              ? int(C(casilla::COMUNIDAD_PATRIMONIO_ELEGIDA).ADouble())
+                              : int(C(casilla::COMUNIDAD_PATRIMONIO).ADouble());
     if (c_.pasos.CalculoCuotaPatrimonio)
       c_.pasos.CalculoCuotaPatrimonio(c_, i_, e_.DatosPago.ImprimirPatrimonioDeclarante,
                                       e_.DatosPago.ImprimirPatrimonioConyuge, individual_, tributacion_, comunidad);
@@ -260,17 +263,17 @@ class Grabacion {
   void Limites(const QString& persona) {
     const auto L = [&](int p, int m) -> Currency { return e_.LimitesAcumulados(p, m); };
     if (persona == QLatin1String(" ")) {
-      if (L(1, 4) >= Currency()) C(2060) = L(1, 4);
-      if (L(2, 4) >= Currency()) C(2061) = L(2, 4);
-      C(2062) = L(1, 1);
-      C(2063) = L(2, 1);
+      if (L(1, 4) >= Currency()) C(casilla::REMANENTE_ABATIMIENTO_DECLARANTE) = L(1, 4);
+      if (L(2, 4) >= Currency()) C(casilla::REMANENTE_ABATIMIENTO_CONYUGE) = L(2, 4);
+      C(casilla::REMANENTE_RENTAS_VITALICIAS_DECLARANTE) = L(1, 1);
+      C(casilla::REMANENTE_RENTAS_VITALICIAS_CONYUGE) = L(2, 1);
     } else if (persona == QLatin1String("D")) {
-      if (L(1, 5) >= Currency()) C(2060) = L(1, 5);
-      C(2062) = L(1, 2);
+      if (L(1, 5) >= Currency()) C(casilla::REMANENTE_ABATIMIENTO_DECLARANTE) = L(1, 5);
+      C(casilla::REMANENTE_RENTAS_VITALICIAS_DECLARANTE) = L(1, 2);
     } else if (persona == QLatin1String("C")) {
-      if (L(2, 5) >= Currency()) C(2061) = L(2, 5);
+      if (L(2, 5) >= Currency()) C(casilla::REMANENTE_ABATIMIENTO_CONYUGE) = L(2, 5);
       // The room left, as in the declarant's column (the limit less it would be the room used).
-      C(2063) = L(2, 2);
+      C(casilla::REMANENTE_RENTAS_VITALICIAS_CONYUGE) = L(2, 2);
     }
   }
 
@@ -282,75 +285,77 @@ class Grabacion {
     };
     const auto iban = [&](const QString& texto) {
       const QString t = texto.trimmed();
-      if (t.size() == 4) e_.Casillas(1797, columna) = Numero(t.right(2));
+      if (t.size() == 4) e_.Casillas(casilla::IBAN_DIGITOS, columna) = Numero(t.right(2));
     };
     if (!soloContribuyente && SituarConyuge(c_, codigo_) &&
         !c_.RsMiembrosUF.Field(QStringLiteral("BancoEntidad")).Texto().isEmpty()) {
       const auto& rs = c_.RsMiembrosUF;
-      poner(1793, rs.Field(QStringLiteral("BancoEntidad")).Texto());
-      poner(1794, rs.Field(QStringLiteral("BancoOficina")).Texto());
-      poner(1795, rs.Field(QStringLiteral("BancoDC")).Texto());
-      poner(1796, rs.Field(QStringLiteral("BancoCuenta")).Texto());
+      poner(casilla::BANCO_ENTIDAD, rs.Field(QStringLiteral("BancoEntidad")).Texto());
+      poner(casilla::BANCO_OFICINA, rs.Field(QStringLiteral("BancoOficina")).Texto());
+      poner(casilla::BANCO_DC, rs.Field(QStringLiteral("BancoDC")).Texto());
+      poner(casilla::BANCO_CUENTA, rs.Field(QStringLiteral("BancoCuenta")).Texto());
       iban(rs.Field(QStringLiteral("BancoIBAN")).Texto());
       return;
     }
     const auto& rs = c_.RsContribuyentes;
     if (!TieneFilaActual(rs)) return;
-    poner(1793, rs.Field(QStringLiteral("BancoEntidad2")).Texto());
-    poner(1794, rs.Field(QStringLiteral("BancoOficina2")).Texto());
-    poner(1795, rs.Field(QStringLiteral("BancoDC2")).Texto());
-    poner(1796, rs.Field(QStringLiteral("BancoCuenta2")).Texto());
+    poner(casilla::BANCO_ENTIDAD, rs.Field(QStringLiteral("BancoEntidad2")).Texto());
+    poner(casilla::BANCO_OFICINA, rs.Field(QStringLiteral("BancoOficina2")).Texto());
+    poner(casilla::BANCO_DC, rs.Field(QStringLiteral("BancoDC2")).Texto());
+    poner(casilla::BANCO_CUENTA, rs.Field(QStringLiteral("BancoCuenta2")).Texto());
     iban(rs.Field(QStringLiteral("BancoIBAN2")).Texto());
   }
 
   // Offsets one spouse's payment against the other's refund (column 0 the declarant's, column 1
   // the spouse's).
   void Compensacion() {
-    if (tributacion_ != QLatin1String("I") || !C(169).EsCero() || !e_.CompensaConyuges) return;
+    if (tributacion_ != QLatin1String("I") || !C(casilla::MARCA_COMPLEMENTARIA).EsCero() || !e_.CompensaConyuges)
+      return;
     if (e_.TiposColumna(1).isEmpty()) return;
     const Currency cero;
     // The side that pays P and the side that is refunded R, each in its own column.
     auto pagador = [&](int col, Currency P, Currency R) {
       auto X = [&](int b) -> Currency& { return e_.Casillas(b, col); };
-      X(1534) = P;
-      X(1535) = R;
+      X(casilla::COMPENSACION_PAGO) = P;
+      X(casilla::COMPENSACION_PAGO_DEVOLUCION) = R;
       if (R < P) {
-        X(1284) = R;
-        X(1285) = P - R;
-        X(90) = P - R;
+        X(casilla::COMPENSACION_PAGO_COMPENSADO) = R;
+        X(casilla::COMPENSACION_PAGO_RESTO) = P - R;
+        X(casilla::RESINGDEV) = P - R;
       } else {
-        X(1286) = P;
-        X(90) = X(99) = cero;
+        X(casilla::COMPENSACION_PAGO_ENTERO) = P;
+        X(casilla::RESINGDEV) = X(casilla::RESULTADO_COMPENSADO) = cero;
       }
-      X(1534) = X(1284) + X(1286);
-      X(1535) = X(1285);
+      X(casilla::COMPENSACION_PAGO) = X(casilla::COMPENSACION_PAGO_COMPENSADO) + X(casilla::COMPENSACION_PAGO_ENTERO);
+      X(casilla::COMPENSACION_PAGO_DEVOLUCION) = X(casilla::COMPENSACION_PAGO_RESTO);
     };
     auto devolucion = [&](int col, Currency P, Currency R, const std::function<void()>& cuenta) {
       auto X = [&](int b) -> Currency& { return e_.Casillas(b, col); };
-      X(1288) = P;
-      X(1289) = R;
+      X(casilla::COMPENSACION_DEVOLUCION_PAGO) = P;
+      X(casilla::COMPENSACION_DEVOLUCION) = R;
       if (P < R) {
-        X(1292) = P;
-        X(1293) = P - R;
-        X(90) = P - R;
+        X(casilla::COMPENSACION_DEVOLUCION_COMPENSADA) = P;
+        X(casilla::COMPENSACION_DEVOLUCION_RESTO) = P - R;
+        X(casilla::RESINGDEV) = P - R;
       } else {
-        X(1290) = R;
-        X(90) = X(99) = cero;
+        X(casilla::COMPENSACION_DEVOLUCION_ENTERA) = R;
+        X(casilla::RESINGDEV) = X(casilla::RESULTADO_COMPENSADO) = cero;
         cuenta();
       }
-      X(1288) = X(1290) + X(1292);
-      X(1289) = X(1293);
+      X(casilla::COMPENSACION_DEVOLUCION_PAGO) =
+          X(casilla::COMPENSACION_DEVOLUCION_ENTERA) + X(casilla::COMPENSACION_DEVOLUCION_COMPENSADA);
+      X(casilla::COMPENSACION_DEVOLUCION) = X(casilla::COMPENSACION_DEVOLUCION_RESTO);
     };
-    if (C(98) > cero && C1(98) < cero) {
-      const Currency P = C(98), R = -C1(98);
-      C(1101) = C1(1101) = 1;
+    if (C(casilla::RES_RESULTADO) > cero && C1(casilla::RES_RESULTADO) < cero) {
+      const Currency P = C(casilla::RES_RESULTADO), R = -C1(casilla::RES_RESULTADO);
+      C(casilla::MARCA_COMPENSACION_CONYUGES) = C1(casilla::MARCA_COMPENSACION_CONYUGES) = 1;
       pagador(i_, P, R);
       devolucion(i_ + 1, P, R, [&] {
         if (e_.HayConyuge) Cuenta(i_ + 1, false);
       });
-    } else if (C(98) < cero && C1(98) > cero) {
-      const Currency P = C1(98), R = -C(98);
-      C(1101) = C1(1101) = 1;
+    } else if (C(casilla::RES_RESULTADO) < cero && C1(casilla::RES_RESULTADO) > cero) {
+      const Currency P = C1(casilla::RES_RESULTADO), R = -C(casilla::RES_RESULTADO);
+      C(casilla::MARCA_COMPENSACION_CONYUGES) = C1(casilla::MARCA_COMPENSACION_CONYUGES) = 1;
       devolucion(i_, P, R, [&] { Cuenta(i_, true); });
       pagador(i_ + 1, P, R);
     }
@@ -368,49 +373,50 @@ class Grabacion {
     const bool conyuge = persona == QLatin1String("C");
     const bool declarante = persona == QLatin1String(" ") || persona == QLatin1String("D");
     const MiembroDeclaracion* miembro = conyuge || declarante ? nullptr : Miembro(persona);
-    if (C(90) < cero) C(99) = -C(90);
-    const Currency v = C(169) > cero ? C(171) : C(90);
+    if (C(casilla::RESINGDEV) < cero) C(casilla::RESULTADO_COMPENSADO) = -C(casilla::RESINGDEV);
+    const Currency v = C(casilla::MARCA_COMPLEMENTARIA) > cero ? C(casilla::RES_REGULARIZACION) : C(casilla::RESINGDEV);
     const auto partir = [&] {
-      C(251) = RedondearImporte(v * e_.Ley().obligacion.primerPlazo);
-      C(172) = v - C(251);
+      C(casilla::PRIMER_PLAZO) = RedondearImporte(v * e_.Ley().obligacion.primerPlazo);
+      C(casilla::SEGUNDO_PLAZO) = v - C(casilla::PRIMER_PLAZO);
     };
     if (v > cero) {
       bool puesto785 = false;
       if (conyuge && pago.FraccionaConyuge != 0) {
         partir();
         if (pago.DomiciliaConyuge == 2) pago.FraccionaConyuge = 1;
-        C(253) = C(160) = pago.FraccionaConyuge;
-        C(785) = pago.Domicilia2Conyuge;
+        C(casilla::MARCA_FRACCIONA) = C(casilla::MARCA_FRACCIONA_CONYUGE) = pago.FraccionaConyuge;
+        C(casilla::MARCA_DOMICILIA_CONYUGE) = pago.Domicilia2Conyuge;
         puesto785 = true;
       } else if (declarante && pago.FraccionaDeclarante != 0) {
         partir();
         if (pago.DomiciliaDeclarante == 2) pago.FraccionaDeclarante = 1;
-        C(253) = C(160) = pago.FraccionaDeclarante;
-        C(785) = pago.Domicilia2Declarante;
+        C(casilla::MARCA_FRACCIONA) = C(casilla::MARCA_FRACCIONA_CONYUGE) = pago.FraccionaDeclarante;
+        C(casilla::MARCA_DOMICILIA_CONYUGE) = pago.Domicilia2Declarante;
         puesto785 = true;
       } else if (miembro) {
         if (miembro->Fracciona != 0) {
           partir();
-          C(253) = C(160) = miembro->Fracciona;
+          C(casilla::MARCA_FRACCIONA) = C(casilla::MARCA_FRACCIONA_CONYUGE) = miembro->Fracciona;
         }
-        C(254) = miembro->Domicilia;
-        C(785) = miembro->Domicilia2;
+        C(casilla::MARCA_DOMICILIA) = miembro->Domicilia;
+        C(casilla::MARCA_DOMICILIA_CONYUGE) = miembro->Domicilia2;
         puesto785 = true;
       }
-      if (puesto785 && C(785) == Currency(2)) C(172) = cero;
-      C(450) = C(172);
-      if (conyuge) C(254) = pago.DomiciliaConyuge;
-      else if (declarante) C(254) = pago.DomiciliaDeclarante;
+      if (puesto785 && C(casilla::MARCA_DOMICILIA_CONYUGE) == Currency(2)) C(casilla::SEGUNDO_PLAZO) = cero;
+      C(casilla::SEGUNDO_PLAZO_COPIA) = C(casilla::SEGUNDO_PLAZO);
+      if (conyuge) C(casilla::MARCA_DOMICILIA) = pago.DomiciliaConyuge;
+      else if (declarante) C(casilla::MARCA_DOMICILIA) = pago.DomiciliaDeclarante;
     } else {
-      C(253) = conyuge ? pago.ModalidadConyuge : pago.ModalidadDeclarante;
-      if (v.EsCero()) C(253) = 7;
+      C(casilla::MARCA_FRACCIONA) = conyuge ? pago.ModalidadConyuge : pago.ModalidadDeclarante;
+      if (v.EsCero()) C(casilla::MARCA_FRACCIONA) = 7;
     }
-    if (C(1209) > cero || C(235) > cero) {
+    if (C(casilla::PAT_CUOTA_COMPLEMENTARIA_RESTO) > cero || C(casilla::PAT_CUOTA_RESULTANTE) > cero) {
       int tipo = conyuge ? pago.DomiciliaConyuge : declarante ? pago.DomiciliaDeclarante : miembro ? miembro->Domicilia : 0;
-      C(1210) = tipo == 1 ? 0 : tipo;
+      C(casilla::TIPO_PAGO) = tipo == 1 ? 0 : tipo;
     }
-    if (C(160) > cero) C(160) = 1;
-    if (C(169) > cero && C(171).EsCero()) C(253) = C(160) = C(254) = cero;
+    if (C(casilla::MARCA_FRACCIONA_CONYUGE) > cero) C(casilla::MARCA_FRACCIONA_CONYUGE) = 1;
+    if (C(casilla::MARCA_COMPLEMENTARIA) > cero && C(casilla::RES_REGULARIZACION).EsCero())
+      C(casilla::MARCA_FRACCIONA) = C(casilla::MARCA_FRACCIONA_CONYUGE) = C(casilla::MARCA_DOMICILIA) = cero;
   }
 
   bool ColumnaDe(int k, const QString& persona) const {

@@ -2,6 +2,7 @@
 
 #include "calc/core/comunidades.h"
 #include "calc/core/estado_calculo.h"
+#include "editions/casillas.h"
 
 namespace vex {
 
@@ -10,7 +11,7 @@ void SumarDeduccionesAutonomicas(EstadoCalculo& e, int columna, int comunidad) {
     Currency total;
     for (int b : d.sumandos) total += e.Casillas(b, columna);
     e.Casillas(d.total, columna) = total;
-    if (d.codigo == comunidad) e.Casillas(188, columna) = total;
+    if (d.codigo == comunidad) e.Casillas(casilla::RES_DED_AUTONOMICAS, columna) = total;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "calc/income/bloques.h"
 #include "calc/income/comun.h"
 #include "calc/income/entidades.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 
 namespace vex {
@@ -157,20 +158,20 @@ void Calcular(EstadoCalculo& e, const FilaAgraria& r, int columna, double propor
   const int codigo = CodigoTitular(e, columna, r.perceptor, r.contador);
   ComprobarSlot(e, columna, r.perceptor);
   int bloque = columna;
-  if (!aEntidad && !C(905, columna).EsCero()) {
+  if (!aEntidad && !C(casilla::ACT_AGR_TITULAR, columna).EsCero()) {
     PedirHoja(e, columna, kBloqueAgraria);
     bloque = Casillas::kColumnaTrabajo;
   }
 
-  if (!d(kCorriente).EsCero()) C(199, columna) = 1;
-  C(1438, columna) += atribucion;
-  C(92, columna) += retencion;
-  C(903, columna) += retencion;
-  C(96, columna) += pagos;
+  if (!d(kCorriente).EsCero()) C(casilla::MARCA_ANUALIDADES, columna) = 1;
+  C(casilla::ACT_ATRIBUCION_POSITIVA, columna) += atribucion;
+  C(casilla::RES_RET_ACTIVIDADES, columna) += retencion;
+  C(casilla::RET_AGRARIAS, columna) += retencion;
+  C(casilla::RES_PAGOS_FRACCIONADOS, columna) += pagos;
   const int k = SlotPerceptor(e, columna, r.perceptor);
   ActividadesDePerceptor& a = e.ActividadesPerceptor(k, columna);
   a.RendimientoNetoActividad += d(kNeto) + d(kReduccionFila);
-  C(2818, columna) += d(kReduccionFila);
+  C(casilla::AE_REDUCCION_IRREGULAR, columna) += d(kReduccionFila);
   a.RendimientoActividadDeduccion += d(kNeto) + d(kReduccionFila);
   a.RendimientoNetoPerceptor += d(kNeto);
   a.ReduccionIrregularPerceptor += d(kReduccionFila);
@@ -182,7 +183,7 @@ void Calcular(EstadoCalculo& e, const FilaAgraria& r, int columna, double propor
     resumen(45) += d(p);
     resumen(kGrupo[p] + 17) += d(kRendimiento + p);
   }
-  C(14, columna) += resumen(45);
+  C(casilla::ACT_RENDIMIENTOS_INTEGROS, columna) += resumen(45);
 
   if (aEntidad) {
     ingresos::EntidadAtribucion(e, bloque, columna, r.perceptor, r.nif, r.porcentaje, QStringLiteral("A"), d,
@@ -190,15 +191,17 @@ void Calcular(EstadoCalculo& e, const FilaAgraria& r, int columna, double propor
     return;
   }
 
-  C(121, columna) += d(kNeto);
+  C(casilla::RES_AE_NETO_AGRARIA, columna) += d(kNeto);
   const int b = bloque;
-  C(989, b) = r.clave;
-  C(990, b) = r.contador;
-  if (r.caja) C(994, b) = 1;
-  C(905, b) = codigo;
-  C(451, b) += resumen(45);
+  C(casilla::AG_CLAVE, b) = r.clave;
+  C(casilla::ACT_AGR_CONTADOR, b) = r.contador;
+  if (r.caja) C(casilla::ACT_AGR_CRITERIO_CAJA, b) = 1;
+  C(casilla::ACT_AGR_TITULAR, b) = codigo;
+  C(casilla::AG_INGRESOS, b) += resumen(45);
   // Group g's income and yield: a pair from 906 for P1..P13, from 2021 for P14..P16.
-  const auto par = [](int g) { return g <= 13 ? 906 + 2 * (g - 1) : 2021 + 2 * (g - 14); };
+  const auto par = [](int g) {
+    return g <= 13 ? casilla::AG_P1_INGRESOS + 2 * (g - 1) : casilla::ACT_AGR_GRUPO_14 + 2 * (g - 14);
+  };
   for (int g = 1; g <= 16; ++g) {
     C(par(g), b) += resumen(g);
     C(par(g) + 1, b) += resumen(g + 17);
@@ -206,30 +209,32 @@ void Calcular(EstadoCalculo& e, const FilaAgraria& r, int columna, double propor
   const auto siVacia = [&](int caja, Currency v) {
     if (C(caja, b).EsCero()) C(caja, b) = v;
   };
-  C(932, b) = d(kTotalRendimientos);
-  C(933, b) = d(kGasoleoPropias) + d(kGasoleoArrendadas) + d(kGasoleoGanaderas);
-  C(934, b) = d(kPlasticosPropias) + d(kPlasticosArrendadas) + d(kPlasticosGanaderas);
-  C(935, b) = d(kAmortizacion);
-  C(936, b) = d(kPrevio);
-  siVacia(937, d(kMediosAjenos));
-  siVacia(938, d(kAsalariados));
-  siVacia(939, d(kArrendadas));
-  siVacia(940, d(kPiensos));
-  if (d(kEcologica) > cero) siVacia(941, Tasa(1 - ley.ecologica));
-  if (d(kEnergeticos) > cero) siVacia(988, Tasa(1 - ley.energeticos));
-  siVacia(942, d(kPequena));
-  if (d(kForestal) > cero) siVacia(943, Tasa(1 - ley.forestal));
-  C(944, b) = d(kTrasGeneral) + d(kImporteGeneral);
-  C(945, b) = d(kImporteGeneral);
-  C(946, b) = d(kTrasGeneral);
-  C(947, b) = d(kReduccionJovenes);
-  C(948, b) = d(kGastosExtraordinarios);
-  C(949, b) = d(kTrasGeneral) - d(kGastosExtraordinarios) - d(kReduccionJovenes);
-  C(950, b) = d(kReduccionFila);
-  C(904, b) = d(kNeto);
+  C(casilla::AG_RDTO_INTEGRO, b) = d(kTotalRendimientos);
+  C(casilla::ACT_AGR_GASOLEO, b) = d(kGasoleoPropias) + d(kGasoleoArrendadas) + d(kGasoleoGanaderas);
+  C(casilla::ACT_AGR_PLASTICOS, b) = d(kPlasticosPropias) + d(kPlasticosArrendadas) + d(kPlasticosGanaderas);
+  C(casilla::AG_AMORTIZACIONES, b) = d(kAmortizacion);
+  C(casilla::AG_RDTO_PREVIO, b) = d(kPrevio);
+  siVacia(casilla::ACT_AGR_MEDIOS_AJENOS, d(kMediosAjenos));
+  siVacia(casilla::ACT_AGR_ASALARIADOS, d(kAsalariados));
+  siVacia(casilla::ACT_AGR_ARRENDADAS, d(kArrendadas));
+  siVacia(casilla::ACT_AGR_PIENSOS, d(kPiensos));
+  if (d(kEcologica) > cero) siVacia(casilla::ACT_AGR_ECOLOGICA, Tasa(1 - ley.ecologica));
+  if (d(kEnergeticos) > cero) siVacia(casilla::ACT_AGR_ENERGETICOS, Tasa(1 - ley.energeticos));
+  siVacia(casilla::ACT_AGR_PEQUENA, d(kPequena));
+  if (d(kForestal) > cero) siVacia(casilla::ACT_AGR_FORESTAL, Tasa(1 - ley.forestal));
+  C(casilla::ACT_AGR_ANTES_REDUCCION, b) = d(kTrasGeneral) + d(kImporteGeneral);
+  C(casilla::AG_RED_GENERAL, b) = d(kImporteGeneral);
+  C(casilla::ACT_AGR_TRAS_REDUCCION, b) = d(kTrasGeneral);
+  C(casilla::ACT_AGR_RED_JOVENES, b) = d(kReduccionJovenes);
+  C(casilla::ACT_AGR_GASTOS_EXTRAORDINARIOS, b) = d(kGastosExtraordinarios);
+  C(casilla::ACT_AGR_NETO, b) = d(kTrasGeneral) - d(kGastosExtraordinarios) - d(kReduccionJovenes);
+  C(casilla::ACT_AGR_REDUCCION_FILA, b) = d(kReduccionFila);
+  C(casilla::AG_RDTO_NETO, b) = d(kNeto);
   // The index of each group with income; a group of own and leased land whose two indices
   // differ shows 99.
-  const auto indice = [](int g) { return g <= 13 ? 1248 + g : 2029 + (g - 14); };
+  const auto indice = [](int g) {
+    return g <= 13 ? casilla::ACT_AGR_INDICE_GRUPO_1 + (g - 1) : casilla::ACT_AGR_INDICE_GRUPO_14 + (g - 14);
+  };
   for (int p = 0; p < kPosiciones; ++p)
     if (!d(p).EsCero()) C(indice(kGrupo[p]), b) = d(kIndice + p);
   for (int p = 0; p + 1 < kPosiciones; ++p)

@@ -8,6 +8,7 @@
 #include "calc/income/bloques.h"
 #include "calc/income/comun.h"
 #include "calc/income/entidades.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 
 namespace vex {
@@ -134,7 +135,7 @@ void Calcular(EstadoCalculo& e, const FilaDirecta& r, int columna, double propor
     A(kSumaGastos) += A(kPrimerGasto + j);
   }
 
-  Currency c2805, c194 = C(194, columna);
+  Currency c2805, c194 = C(casilla::ACT_DIFICIL_JUSTIFICACION, columna);
   if (!r.simplificada) {
     A(kProvisiones) = X(r.provisiones);
     A(kGastosNormal) = A(kSumaGastos) + A(kProvisiones);
@@ -176,7 +177,7 @@ void Calcular(EstadoCalculo& e, const FilaDirecta& r, int columna, double propor
     // Withholdings and instalments of a row without income or expenses still reach the return:
     // nothing else does (no block, no perceptor).
     if (aEntidad) {
-      C(96, columna) += pagos;
+      C(casilla::RES_PAGOS_FRACCIONADOS, columna) += pagos;
       if (retenciones.EsCero()) return;
       A(kRetenciones) = retenciones;
       int bloque = columna;
@@ -184,21 +185,21 @@ void Calcular(EstadoCalculo& e, const FilaDirecta& r, int columna, double propor
                         r.inicio, fila);
       return;
     }
-    C(92, columna) += retenciones;
-    C(96, columna) += pagos;
+    C(casilla::RES_RET_ACTIVIDADES, columna) += retenciones;
+    C(casilla::RES_PAGOS_FRACCIONADOS, columna) += pagos;
     return;
   }
 
   int bloque = columna;
-  if (!aEntidad && C(260, columna) > cero) {
+  if (!aEntidad && C(casilla::ACT_TITULAR, columna) > cero) {
     PedirHoja(e, columna, kBloqueDirecta);
     bloque = Casillas::kColumnaTrabajo;
   }
 
-  C(14, columna) += A(kTotalIngresos);
-  C(259, columna) += gastos;
-  C(2805, columna) += c2805;
-  C(194, columna) = c194;
+  C(casilla::ACT_RENDIMIENTOS_INTEGROS, columna) += A(kTotalIngresos);
+  C(casilla::ACT_GASTOS_DEDUCIBLES, columna) += gastos;
+  C(casilla::AE_DIFERENCIAS_POSITIVAS, columna) += c2805;
+  C(casilla::ACT_DIFICIL_JUSTIFICACION, columna) = c194;
 
   const int slot = SlotPerceptor(e, columna, r.perceptor);
   const Currency reducido = A(kRendimientoReducido);
@@ -212,7 +213,7 @@ void Calcular(EstadoCalculo& e, const FilaDirecta& r, int columna, double propor
 
   ActividadesDePerceptor& a = e.ActividadesPerceptor(slot, columna);
   a.RendimientoNetoActividad += A(kRendimientoNeto);
-  C(2818, columna) += A(kReduccionIrregular);
+  C(casilla::AE_REDUCCION_IRREGULAR, columna) += A(kReduccionIrregular);
   if (!participacion) a.RendimientoActividadReducible += A(kRendimientoNeto);
   // In the trial passes too: the limits of other income read it there as in the return.
   a.RendimientoNetoPerceptor += reducido;
@@ -221,7 +222,7 @@ void Calcular(EstadoCalculo& e, const FilaDirecta& r, int columna, double propor
 
   if (aEntidad) {
     A(kRetenciones) = retenciones;
-    C(96, columna) += pagos;
+    C(casilla::RES_PAGOS_FRACCIONADOS, columna) += pagos;
     A(kParteReducciones) = ParteReduccionesPrevias(e, columna, reducido);
     A(kRendimientoReducido) = A(kRendimientoNeto) - A(kReduccionIrregular) - A(kParteReducciones);
     ingresos::EntidadAtribucion(e, bloque, columna, r.perceptor, r.nif, r.porcentaje, r.simplificada ? "DS" : "DN", A,
@@ -229,21 +230,21 @@ void Calcular(EstadoCalculo& e, const FilaDirecta& r, int columna, double propor
     return;
   }
 
-  C(96, columna) += pagos;
-  C(92, columna) += retenciones;
-  C(1628, columna) += reducido;
-  C(1301, columna) += reducido;
+  C(casilla::RES_PAGOS_FRACCIONADOS, columna) += pagos;
+  C(casilla::RES_RET_ACTIVIDADES, columna) += retenciones;
+  C(casilla::RES_AE_DIRECTA, columna) += reducido;
+  C(casilla::ACT_DIRECTA_NETO_PROPIO, columna) += reducido;
 
-  C(323, bloque) += retenciones;
-  if (r.Inicio()) C(777, bloque) = 1;
-  C(260, bloque) = codigo;
-  C(261, bloque) = cero;
-  C(262, bloque) = r.simplificada ? 2 : 1;
-  C(263, bloque) = r.contador;
-  if (r.caja) C(264, bloque) = 1;
-  if (r.derechosAutor) C(265, bloque) = 1;
-  for (int n = kIngresosExplotacion; n <= kUltimoGasto; ++n) C(265 + n, bloque) = A(n);
-  for (int n = kSumaGastos; n <= kRendimientoReducido; ++n) C(265 + n, bloque) = A(n);
+  C(casilla::ED_RETENCIONES, bloque) += retenciones;
+  if (r.Inicio()) C(casilla::ACT_INICIO, bloque) = 1;
+  C(casilla::ACT_TITULAR, bloque) = codigo;
+  C(casilla::ACT_BLOQUE_261, bloque) = cero;
+  C(casilla::ACT_MODALIDAD, bloque) = r.simplificada ? 2 : 1;
+  C(casilla::ACT_EPIGRAFE, bloque) = r.contador;
+  if (r.caja) C(casilla::ACT_CRITERIO_CAJA, bloque) = 1;
+  if (r.derechosAutor) C(casilla::ACT_DERECHOS_AUTOR, bloque) = 1;
+  for (int n = kIngresosExplotacion; n <= kUltimoGasto; ++n) C(casilla::ACT_DERECHOS_AUTOR + n, bloque) = A(n);
+  for (int n = kSumaGastos; n <= kRendimientoReducido; ++n) C(casilla::ACT_DERECHOS_AUTOR + n, bloque) = A(n);
 }
 
 }  // namespace
@@ -252,7 +253,7 @@ void CalculoActividadDirecta(EstadoCalculo& e, const FilaDatos& fila, int column
   std::optional<FilaDirecta> r;
   if (!Paso(e, kRutina, [&] {
         r.emplace(fila);
-        e.Casillas(199, columna) = 1;
+        e.Casillas(casilla::MARCA_ANUALIDADES, columna) = 1;
       }))
     return;
   Paso(e, kRutina, [&] { Calcular(e, *r, columna, proporcion, fila); });

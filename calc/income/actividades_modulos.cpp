@@ -8,6 +8,7 @@
 #include "calc/income/bloques.h"
 #include "calc/income/comun.h"
 #include "calc/income/entidades.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 
 namespace vex {
@@ -146,19 +147,19 @@ void Calcular(EstadoCalculo& e, const FilaModulos& r, int columna, double propor
   const int codigo = CodigoTitular(e, columna, r.perceptor, r.contador);
   ComprobarSlot(e, columna, r.perceptor);
   int bloque = columna;
-  if (!aEntidad && !C(991, columna).EsCero()) {
+  if (!aEntidad && !C(casilla::ACT_OBJ_CONTADOR, columna).EsCero()) {
     PedirHoja(e, columna, kBloqueModulos);
     bloque = Casillas::kColumnaTrabajo;
   }
 
-  C(1438, columna) += atribucion;
-  C(92, columna) += retencion;
-  C(96, columna) += pagos;
-  C(14, columna) += d(kNeto);
+  C(casilla::ACT_ATRIBUCION_POSITIVA, columna) += atribucion;
+  C(casilla::RES_RET_ACTIVIDADES, columna) += retencion;
+  C(casilla::RES_PAGOS_FRACCIONADOS, columna) += pagos;
+  C(casilla::ACT_RENDIMIENTOS_INTEGROS, columna) += d(kNeto);
   const int k = SlotPerceptor(e, columna, r.perceptor);
   ActividadesDePerceptor& a = e.ActividadesPerceptor(k, columna);
   a.RendimientoNetoActividad += d(kNeto) + d(kReduccionFila);
-  C(2818, columna) += d(kReduccionFila);
+  C(casilla::AE_REDUCCION_IRREGULAR, columna) += d(kReduccionFila);
   a.RendimientoNetoPerceptor += d(kNeto);
   a.ReduccionIrregularPerceptor += d(kReduccionFila);
   a.RendimientoActividadDeduccion += d(kNeto);
@@ -169,13 +170,13 @@ void Calcular(EstadoCalculo& e, const FilaModulos& r, int columna, double propor
     return;
   }
 
-  C(22, columna) += d(kNeto);
-  C(517, bloque) = codigo;
-  C(991, bloque) = r.contador;
-  if (r.caja) C(549, bloque) = 1;
-  C(550, bloque) = r.retencion;
+  C(casilla::RES_AE_NETO_OBJETIVA, columna) += d(kNeto);
+  C(casilla::ACT_OBJ_TITULAR, bloque) = codigo;
+  C(casilla::ACT_OBJ_CONTADOR, bloque) = r.contador;
+  if (r.caja) C(casilla::ACT_OBJ_CRITERIO_CAJA, bloque) = 1;
+  C(casilla::EO_RETENCIONES, bloque) = r.retencion;
   for (int j = 1; j <= 31; ++j) {
-    Currency& caja = C(517 + j, bloque);
+    Currency& caja = C(casilla::ACT_OBJ_TITULAR + j, bloque);
     if (j >= 19 && j <= 23) {
       if (resumen(j) > cero) caja = resumen(j);
     } else {
@@ -245,7 +246,7 @@ void CalculoActividadModulos(EstadoCalculo& e, const FilaDatos& fila, int column
   std::optional<FilaModulos> r;
   if (!Paso(e, kRutina, [&] {
         r.emplace(fila);
-        e.Casillas(199, columna) = 1;
+        e.Casillas(casilla::MARCA_ANUALIDADES, columna) = 1;
       }))
     return;
   Paso(e, kRutina, [&] { Calcular(e, *r, columna, proporcion, d, exceso, fila); });

@@ -1,6 +1,7 @@
 #include "calc/income/bloques.h"
 
 #include "calc/core/estado_calculo.h"
+#include "editions/casillas.h"
 
 namespace vex {
 
@@ -16,9 +17,9 @@ void PedirHoja(EstadoCalculo& e, int columna, const BloqueDetalle& bloque, int h
       contador = bloque.maximo;
     }
   }
-  c(1200, columna) = c(1201, columna) = bloque.clase;
-  c(1, T) = bloque.desde;
-  c(2, T) = hasta > 0 ? hasta : bloque.hasta;
+  c(casilla::HOJA_CLASE, columna) = c(casilla::HOJA_CAMPO1, columna) = bloque.clase;
+  c(casilla::HOJA_DESDE, T) = bloque.desde;
+  c(casilla::HOJA_HASTA, T) = hasta > 0 ? hasta : bloque.hasta;
 }
 
 }  // namespace vex

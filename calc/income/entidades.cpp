@@ -7,6 +7,7 @@
 #include "calc/core/fila.h"
 #include "calc/income/bloques.h"
 #include "calc/income/comun.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 
 namespace vex {
@@ -21,18 +22,61 @@ struct Destino {
   int entrada, bloque, propia = 0, positiva = 0;
 };
 
-constexpr Destino kMobiliario[] = {{0, 391, 802}, {1, 360}, {2, 361}, {3, 362},
-                                   {4, 363, 19, 2068}, {5, 364, 130, 2114}, {6, 365, 411}};
-constexpr Destino kInmobiliario[] = {{1, 366}, {2, 369}, {3, 370, 35, 2068}, {4, 403, 680}, {5, 368}};
-constexpr Destino kGanancias[] = {{0, 405, 407}, {1, 378, 413, 2068}, {2, 379, 799}, {3, 380}, {4, 381},
-                                  {5, 382}, {6, 383}, {7, 384}, {8, 385}, {9, 386}, {10, 387}, {11, 388},
-                                  {12, 389, 800, 2069}, {13, 390, 801}};
-constexpr Destino kDirectaSimplificada[] = {{0, 404, 406}, {51, 372}, {52, 373}, {55, 374},
-                                            {57, 375}, {58, 376}, {56, 377, 40, 2068}};
-constexpr Destino kDirectaNormal[] = {{0, 404, 406}, {54, 371}, {52, 373}, {55, 374},
-                                      {57, 375}, {58, 376}, {56, 377, 40, 2068}};
-constexpr Destino kModulos[] = {{0, 404, 406}, {29, 371}, {30, 374}, {32, 375}, {31, 377, 40, 2068}};
-constexpr Destino kAgrarias[] = {{126, 404, 406}, {103, 374}, {110, 377, 40, 2068}};
+constexpr Destino kMobiliario[] = {
+    {0, casilla::ATRIB_CM_0, casilla::RES_RET_ATRIBUCION},
+    {1, casilla::ATRIB_CM_1},
+    {2, casilla::ATRIB_CM_2},
+    {3, casilla::ATRIB_CM_3},
+    {4, casilla::ATRIB_CM_4, casilla::RES_CM_ATRIBUCION, casilla::RENTA_GENERAL_POSITIVA},
+    {5, casilla::ATRIB_CM_5, casilla::RES_CMA_ATRIBUCION, casilla::CM_AHORRO_POSITIVO},
+    {6, casilla::ATRIB_CM_6, casilla::RES_CMA_ATRIBUCION_2}};
+constexpr Destino kInmobiliario[] = {
+    {1, casilla::ATRIB_INM_1},
+    {2, casilla::ATRIB_INM_2},
+    {3, casilla::ATRIB_INM_3, casilla::RES_INM_ATRIBUCION, casilla::RENTA_GENERAL_POSITIVA},
+    {4, casilla::ATRIB_INM_4, casilla::RES_RET_ATRIBUCION_2},
+    {5, casilla::ATRIB_INM_5}};
+constexpr Destino kGanancias[] = {
+    {0, casilla::ATRIB_GP_0, casilla::RES_RET_ATRIBUCION_4},
+    {1, casilla::ATRIB_GP_1, casilla::ATRIB_GP_GENERAL, casilla::RENTA_GENERAL_POSITIVA},
+    {2, casilla::ATRIB_GP_2, casilla::GP_PERDIDAS_ATRIBUCION_GENERAL},
+    {3, casilla::ATRIB_GP_3},
+    {4, casilla::ATRIB_GP_4},
+    {5, casilla::ATRIB_GP_5},
+    {6, casilla::ATRIB_GP_6},
+    {7, casilla::ATRIB_GP_7},
+    {8, casilla::ATRIB_GP_8},
+    {9, casilla::ATRIB_GP_9},
+    {10, casilla::ATRIB_GP_10},
+    {11, casilla::ATRIB_GP_11},
+    {12, casilla::ATRIB_GP_12, casilla::GP_GANANCIAS_ATRIBUCION_AHORRO, casilla::RENTA_AHORRO_POSITIVA},
+    {13, casilla::ATRIB_GP_13, casilla::GP_PERDIDAS_ATRIBUCION_AHORRO}};
+constexpr Destino kDirectaSimplificada[] = {
+    {0, casilla::ATRIB_ACT_0, casilla::RES_RET_ATRIBUCION_3},
+    {51, casilla::ATRIB_ACT_DS_51},
+    {52, casilla::ATRIB_ACT_52},
+    {55, casilla::ATRIB_ACT_REDUCCION},
+    {57, casilla::ATRIB_ACT_PARTE_REDUCCIONES},
+    {58, casilla::ATRIB_ACT_REDUCCION_INICIO},
+    {56, casilla::ATRIB_ACT_NETO, casilla::RES_AE_ATRIBUCION, casilla::RENTA_GENERAL_POSITIVA}};
+constexpr Destino kDirectaNormal[] = {
+    {0, casilla::ATRIB_ACT_0, casilla::RES_RET_ATRIBUCION_3},
+    {54, casilla::ATRIB_ACT_RENDIMIENTO},
+    {52, casilla::ATRIB_ACT_52},
+    {55, casilla::ATRIB_ACT_REDUCCION},
+    {57, casilla::ATRIB_ACT_PARTE_REDUCCIONES},
+    {58, casilla::ATRIB_ACT_REDUCCION_INICIO},
+    {56, casilla::ATRIB_ACT_NETO, casilla::RES_AE_ATRIBUCION, casilla::RENTA_GENERAL_POSITIVA}};
+constexpr Destino kModulos[] = {
+    {0, casilla::ATRIB_ACT_0, casilla::RES_RET_ATRIBUCION_3},
+    {29, casilla::ATRIB_ACT_RENDIMIENTO},
+    {30, casilla::ATRIB_ACT_REDUCCION},
+    {32, casilla::ATRIB_ACT_PARTE_REDUCCIONES},
+    {31, casilla::ATRIB_ACT_NETO, casilla::RES_AE_ATRIBUCION, casilla::RENTA_GENERAL_POSITIVA}};
+constexpr Destino kAgrarias[] = {
+    {126, casilla::ATRIB_ACT_0, casilla::RES_RET_ATRIBUCION_3},
+    {103, casilla::ATRIB_ACT_REDUCCION},
+    {110, casilla::ATRIB_ACT_NETO, casilla::RES_AE_ATRIBUCION, casilla::RENTA_GENERAL_POSITIVA}};
 
 struct Clase {
   const char* codigo;
@@ -125,17 +169,17 @@ void EntidadAtribucion(EstadoCalculo& e, int& columnaBloque, int columna, const 
   if (hoja) columnaBloque = Casillas::kColumnaTrabajo;
   const int b = columnaBloque;
 
-  C(762, b) = codigo;
-  C(452, b) = contador;
-  C(357, b) = contador;
+  C(casilla::ATRIB_PERCEPTOR, b) = codigo;
+  C(casilla::ATRIB_CONTADOR_FILA, b) = contador;
+  C(casilla::ATRIB_CONTADOR, b) = contador;
   if (!noResidente.isEmpty()) {
-    C(358, b) = contador;
-    C(357, b) = Currency();
+    C(casilla::ATRIB_CONTADOR_NO_RESIDENTE, b) = contador;
+    C(casilla::ATRIB_CONTADOR, b) = Currency();
   }
-  C(359, b) = porcentaje;
-  C(392, b) = k.casilla392;
-  if (k.casilla356) C(356, b) = k.casilla356;
-  if (caja) C(353, b) = 1;
+  C(casilla::ATRIB_PORCENTAJE, b) = porcentaje;
+  C(casilla::ATRIB_CLASE, b) = k.casilla392;
+  if (k.casilla356) C(casilla::ATRIB_FORMA_ACTIVIDAD, b) = k.casilla356;
+  if (caja) C(casilla::ATRIB_CRITERIO_CAJA, b) = 1;
 
   // The kinds' own rules, before the amounts are written.
   if (clase == QLatin1String("DS") || clase == QLatin1String("DN")) {
@@ -153,14 +197,15 @@ void EntidadAtribucion(EstadoCalculo& e, int& columnaBloque, int columna, const 
   } else if (clase == QLatin1String("A")) {
     const Currency parte = ParteReducciones(e, columna, importes(110)).value_or(Currency());
     importes(110) -= parte;
-    C(371, b) += importes(102) - importes(104) - importes(106);
-    C(375, b) += parte;
+    C(casilla::ATRIB_ACT_RENDIMIENTO, b) += importes(102) - importes(104) - importes(106);
+    C(casilla::ATRIB_ACT_PARTE_REDUCCIONES, b) += parte;
     if (hoja) SumarImportePersona(e, columna, parte);
   } else if (clase == QLatin1String("I") && importes(6) > Currency()) {
     const int primera = int(importes(6).Diezmilesimas() / Currency::kEscala);
     for (int j = 0; j < 4; ++j) C(primera + j, b) = importes(7 + j);
-    C(primera == 1059 ? 1672 : primera + 4, b) = importes(11);
-    if (b == Casillas::kColumnaTrabajo) C(2, b) = kFinEntidadInmueble;
+    C(primera == casilla::HUECO_INMUEBLE_ENTIDAD_9 ? casilla::HUECO_INMUEBLE_ENTIDAD_9_ENTRADA_11 : primera + 4, b) =
+        importes(11);
+    if (b == Casillas::kColumnaTrabajo) C(casilla::HOJA_HASTA, b) = kFinEntidadInmueble;
   }
 
   for (int d = 0; d < k.n; ++d) {

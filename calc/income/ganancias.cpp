@@ -12,6 +12,7 @@
 #include "calc/income/entidades.h"
 #include "calc/income/ganancias_fila.h"
 #include "calc/income/lectores.h"
+#include "editions/casillas.h"
 #include "editions/coeficientes.h"
 #include "platform/base/error.h"
 
@@ -150,18 +151,18 @@ void Ganancia::Registrar() { SlotPerceptor(e_, K_, perceptor_); }
 
 void Ganancia::Desbordar(const BloqueDetalle& bloque) {
   // A sheet the row asked for earlier is stored first, so that a second one does not take its place.
-  if (C(1200, K_) > Currency()) GrabarHojaPedida(c_, K_, codigo_);
+  if (C(casilla::HOJA_CLASE, K_) > Currency()) GrabarHojaPedida(c_, K_, codigo_);
   PedirHoja(e_, K_, bloque);
   T_ = kT;
 }
 
 void Ganancia::Fusiones() {
-  if (C(565, T_).EsCero()) {
-    C(565, T_) = cp_;
-    C(566, T_) = r_.numeroOperaciones;
+  if (C(casilla::GP_A_PERSONA, T_).EsCero()) {
+    C(casilla::GP_A_PERSONA, T_) = cp_;
+    C(casilla::GP_A_OPERACIONES, T_) = r_.numeroOperaciones;
   } else {
-    C(567, T_) = cp_;
-    C(568, T_) = r_.numeroOperaciones;
+    C(casilla::GP_A_PERSONA_2, T_) = cp_;
+    C(casilla::GP_A_OPERACIONES_2, T_) = r_.numeroOperaciones;
   }
 }
 
@@ -180,8 +181,11 @@ void Ganancia::Ayudas() {
   }
   // The row's own boxes stay in its column when an aid line goes to a sheet.
   const int propia = T_;
-  C(794, propia) = cp_;
-  constexpr int kCasilla[] = {809, 1317, 2853, 2854}, kBase[] = {2856, 2861, 2866, 2871};
+  C(casilla::GP_NO_TRANSMISION_PERSONA, propia) = cp_;
+  constexpr int kCasilla[] = {casilla::GP_SUBVENCIONES_PROTECCION_OFICIAL, casilla::GP_SUBVENCIONES,
+                              casilla::GP_AYUDAS_PATRIMONIO_HISTORICO, casilla::GP_AYUDAS_AGRICULTORES},
+                kBase[] = {casilla::GP_AYUDA_1_TOTAL, casilla::GP_AYUDA_2_TOTAL, casilla::GP_AYUDA_3_TOTAL,
+                           casilla::GP_AYUDA_4_TOTAL};
   for (int k = 0; k < 4; ++k) {
     if (!(r.ayuda[k] > Currency())) continue;
     C(kCasilla[k], propia) += r.ayuda[k];
@@ -194,25 +198,25 @@ void Ganancia::Ayudas() {
       C(b + 2, propia) = r.anoAyuda;
       C(b + 3, propia) = r.totalAyuda;
     }
-    if (C(2877, T_) > Currency()) Desbordar(kBloqueAyuda);
-    C(2877, T_) = cp_;
-    C(2878, T_) = k + 1;
-    C(2879, T_) = r.anoAyuda;
-    C(2880, T_) = r.totalAyuda;
-    C(2881, T_) = r.ayuda[k];
-    C(2882, T_) = r.pendienteAyuda;
+    if (C(casilla::GP_AYUDA_LINEA_PERSONA, T_) > Currency()) Desbordar(kBloqueAyuda);
+    C(casilla::GP_AYUDA_LINEA_PERSONA, T_) = cp_;
+    C(casilla::GP_AYUDA_LINEA_NUMERO, T_) = k + 1;
+    C(casilla::GP_AYUDA_LINEA_ANO, T_) = r.anoAyuda;
+    C(casilla::GP_AYUDA_LINEA_TOTAL, T_) = r.totalAyuda;
+    C(casilla::GP_AYUDA_LINEA_IMPORTE, T_) = r.ayuda[k];
+    C(casilla::GP_AYUDA_LINEA_PENDIENTE, T_) = r.pendienteAyuda;
   }
-  C(1318, propia) += r.forestales;
-  C(1319, propia) += r.otrasGanancias;
-  C(1320, propia) += r.alquiler;
-  C(795, propia) += r.otrasPerdidas;
-  C(1338, propia) += r.publicas;
-  C(1743, propia) += r.bono;
-  C(3159, propia) += r.ayuda200;
-  C(1099, K_) += suma;
-  C(1335, K_) += r.otrasPerdidas;
-  C(94, K_) += retencion_;
-  C(1554, K_) += retencion_;
+  C(casilla::GP_AYUDAS_FORESTALES, propia) += r.forestales;
+  C(casilla::GP_OTRAS_GANANCIAS, propia) += r.otrasGanancias;
+  C(casilla::GP_AYUDAS_ALQUILER, propia) += r.alquiler;
+  C(casilla::GP_OTRAS_PERDIDAS, propia) += r.otrasPerdidas;
+  C(casilla::GP_AYUDAS_PUBLICAS, propia) += r.publicas;
+  C(casilla::GP_BONO_CULTURAL, propia) += r.bono;
+  C(casilla::GP_AYUDA_200, propia) += r.ayuda200;
+  C(casilla::GP_OTRAS_GENERAL, K_) += suma;
+  C(casilla::GP_OTRAS_PERDIDAS_GENERAL, K_) += r.otrasPerdidas;
+  C(casilla::RES_RET_GANANCIAS, K_) += retencion_;
+  C(casilla::GP_PREMIOS_RETENCION, K_) += retencion_;
   retencion_ = Currency();
   if (r.otrasPerdidas > Currency()) AnadirPartida(e_, K_, r.otrasPerdidas, QStringLiteral("*"), perceptor_);
   Registrar();
@@ -228,12 +232,12 @@ void Ganancia::Ahorro() {
     linea(1) = v;
     Entidad(linea);
   } else {
-    C(1591, T_) = cp_;
-    C(1592, T_) += v;
-    C(139, K_) += v;
-    C(94, K_) += retencion_;
+    C(casilla::GP_OTRAS_GANANCIAS_PERSONA, T_) = cp_;
+    C(casilla::GP_OTRAS_GANANCIAS_IMPORTE, T_) += v;
+    C(casilla::GP_FONDOS_TRANSMISION, K_) += v;
+    C(casilla::RES_RET_GANANCIAS, K_) += retencion_;
   }
-  C(754, K_) += v;
+  C(casilla::GP_ELEMENTOS_MAS_UN_ANO, K_) += v;
   AcumularPartida(e_, K_, -v, QStringLiteral("I"), QStringLiteral("*"), perceptor_);
   Repartir(K_, v);
   Registrar();
@@ -241,18 +245,18 @@ void Ganancia::Ahorro() {
 
 void Ganancia::PremioMetalico() {
   const FilaGanancia& r = r_;
-  C(94, K_) += r.ingresoCuenta;
+  C(casilla::RES_RET_GANANCIAS, K_) += r.ingresoCuenta;
   if (r.tipoPremio == u'1') {
-    C(798, T_) = cp_;
-    C(766, T_) += r.premio;
-    C(1556, K_) += r.ingresoCuenta;
-    C(887, K_) += r.premio;
-    C(770, K_) += r.premio;
+    C(casilla::GP_PREMIOS_PERSONA_2, T_) = cp_;
+    C(casilla::GP_PREMIOS_METALICO, T_) += r.premio;
+    C(casilla::GP_PREMIOS_INGRESO_CUENTA_K, K_) += r.ingresoCuenta;
+    C(casilla::GP_PREMIOS_GENERAL_PREMIO, K_) += r.premio;
+    C(casilla::GP_PREMIOS_GENERAL, K_) += r.premio;
   } else {
-    C(667, T_) = cp_;
-    C(889, T_) += r.premio;
-    C(1555, K_) += r.ingresoCuenta;
-    C(893, K_) += r.premio;
+    C(casilla::GP_PREMIOS_PERSONA, T_) = cp_;
+    C(casilla::GP_PREMIOS_OTROS_METALICO, T_) += r.premio;
+    C(casilla::GP_PREMIOS_OTROS_INGRESO_CUENTA_K, K_) += r.ingresoCuenta;
+    C(casilla::GP_PREMIOS_OTROS_GENERAL, K_) += r.premio;
   }
   Repartir(K_, r.premio);
 }
@@ -272,25 +276,25 @@ void Ganancia::OtrosPremios() {
   const Currency especie = std::max(Currency(), r.ingresoCuenta + r.valoracion - r.repercutido);
   Currency importe;
   if (r.tipoPremio == u'1') {
-    C(798, T_) = cp_;
-    C(767, T_) += r.valoracion;
-    C(768, T_) += r.ingresoCuenta;
-    C(769, T_) += r.repercutido;
-    C(793, T_) += r.perdidaJuego;
-    C(94, K_) += r.ingresoCuenta;
-    C(1153, T_) += especie;
-    C(887, K_) += especie;
+    C(casilla::GP_PREMIOS_PERSONA_2, T_) = cp_;
+    C(casilla::GP_PREMIOS_VALORACION, T_) += r.valoracion;
+    C(casilla::GP_PREMIOS_INGRESO_CUENTA, T_) += r.ingresoCuenta;
+    C(casilla::GP_PREMIOS_REPERCUTIDO, T_) += r.repercutido;
+    C(casilla::GP_PERDIDAS_JUEGO, T_) += r.perdidaJuego;
+    C(casilla::RES_RET_GANANCIAS, K_) += r.ingresoCuenta;
+    C(casilla::GP_PREMIOS_ESPECIE_2, T_) += especie;
+    C(casilla::GP_PREMIOS_GENERAL_PREMIO, K_) += especie;
     importe = especie + r.premio - r.perdidaJuego;
-    C(888, K_) += r.perdidaJuego;
-    C(770, K_) += importe;
+    C(casilla::GP_PREMIOS_GENERAL_PERDIDA_JUEGO, K_) += r.perdidaJuego;
+    C(casilla::GP_PREMIOS_GENERAL, K_) += importe;
   } else {
-    C(667, T_) = cp_;
-    C(890, T_) += r.valoracion;
-    C(891, T_) += r.ingresoCuenta;
-    C(892, T_) += r.repercutido;
-    C(94, K_) += r.ingresoCuenta;
-    C(668, T_) += especie;
-    C(893, K_) += especie;
+    C(casilla::GP_PREMIOS_PERSONA, T_) = cp_;
+    C(casilla::GP_PREMIOS_OTROS_VALORACION, T_) += r.valoracion;
+    C(casilla::GP_PREMIOS_OTROS_INGRESO_CUENTA, T_) += r.ingresoCuenta;
+    C(casilla::GP_PREMIOS_OTROS_REPERCUTIDO, T_) += r.repercutido;
+    C(casilla::RES_RET_GANANCIAS, K_) += r.ingresoCuenta;
+    C(casilla::GP_PREMIOS_ESPECIE, T_) += especie;
+    C(casilla::GP_PREMIOS_OTROS_GENERAL, K_) += especie;
     importe = especie;
   }
   Repartir(K_, importe);
@@ -303,7 +307,7 @@ void Ganancia::Calcular() {
     Paso(e_, rutina, [&] { Fusiones(); });
     return;
   }
-  if (!Paso(e_, rutina, [&] { C(1237, T_) += r.premiosExentos; })) return;
+  if (!Paso(e_, rutina, [&] { C(casilla::GP_PREMIOS_EXENTOS, T_) += r.premiosExentos; })) return;
   const Currency neto = r.ayuda[0] + r.ayuda[1] + r.forestales + r.otrasGanancias + r.alquiler + r.publicas +
                         r.ayuda[2] + r.ayuda[3] + r.bono + r.ayuda200 - r.otrasPerdidas;
   const bool ayudas = !neto.EsCero();

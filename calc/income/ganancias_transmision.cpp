@@ -13,6 +13,7 @@
 #include "calc/income/ganancias.h"
 #include "calc/income/ganancias_fila.h"
 #include "calc/income/lectores.h"
+#include "editions/casillas.h"
 #include "editions/coeficientes.h"
 #include "platform/base/error.h"
 #include "platform/base/importes.h"
@@ -244,13 +245,13 @@ void Ganancia::EscribirTransmision() {
   } else {
     Aplazadas();
   }
-  if (r_.clase.codigo != u'3') C(199, K_) = 1;
+  if (r_.clase.codigo != u'3') C(casilla::MARCA_ANUALIDADES, K_) = 1;
   Reinversiones();
   Entregar(noComputa_ ? Currency() : resultado_);
 }
 
 void Ganancia::Entregar(Currency resultado) {
-  if (largo_) C(754, K_) += resultado;
+  if (largo_) C(casilla::GP_ELEMENTOS_MAS_UN_ANO, K_) += resultado;
   Registrar();
   if (!(anterior_.isEmpty() && !(resultado > Currency()) && r_.tipoOperacion == u'L')) Repartir(K_, resultado);
 }
@@ -290,7 +291,7 @@ void Ganancia::Aplazadas() {
     resultado_ = A_;
     return;
   }
-  C(94, T_) += retencion_;
+  C(casilla::RES_RET_GANANCIAS, T_) += retencion_;
   const QChar clase = r.clase.codigo;
   if (clase == u'1' || clase == u'K') {
     LineaAcciones(clase == u'K');
@@ -328,27 +329,28 @@ void Ganancia::LineaAcciones(bool derechos) {
   for (int j = 23; j <= 26; ++j) l(j) = L_(j);
   if (derechos) {
     l(27) = retencion_;
-  } else if (agotado_ && C(1746, K_).EsCero()) {
+  } else if (agotado_ && C(casilla::GP_GUARDA_LIMITE, K_).EsCero()) {
     l(27) = 1;
-    C(1746, K_) = 1;
+    C(casilla::GP_GUARDA_LIMITE, K_) = 1;
   }
-  const int primera = derechos ? 2087 : 1880;
+  const int primera = derechos ? casilla::GP_DERECHOS_L1 : casilla::GP_ACCIONES_L1;
   if (ganancia) {
-    C(derechos ? 2126 : 1919, K_) += l(11);
+    C(derechos ? casilla::GP_DERECHOS_GANANCIAS : casilla::GP_ACCIONES_GANANCIAS, K_) += l(11);
     AcumularPartida(e_, K_, -l(11), QStringLiteral("I"), QStringLiteral("*"), perceptor_);
   } else {
-    C(derechos ? 2127 : 1920, K_) += l(13);
+    C(derechos ? casilla::GP_DERECHOS_PERDIDAS : casilla::GP_ACCIONES_PERDIDAS, K_) += l(13);
     AcumularPartida(e_, K_, l(13), QStringLiteral("I"), QStringLiteral("*"), perceptor_);
   }
   if (!C(primera, T_).EsCero()) Desbordar(derechos ? kBloqueDerechos : kBloqueAcciones);
   for (int j = 1; j <= 13; ++j) C(primera + j - 1, T_) = l(j);
   if (derechos) {
-    C(1966, T_) = l(23), C(1967, T_) = l(24), C(1968, T_) = l(26), C(1969, T_) = l(25);
-    C(1970, T_) = l(27), C(1971, T_) = l(23) + l(24) + l(25);
+    C(casilla::GP_DERECHOS_L23, T_) = l(23), C(casilla::GP_DERECHOS_L24, T_) = l(24),
+                                C(casilla::GP_DERECHOS_L26, T_) = l(26), C(casilla::GP_DERECHOS_L25, T_) = l(25);
+    C(casilla::GPD_RETENCION, T_) = l(27), C(casilla::GP_DERECHOS_L23_25, T_) = l(23) + l(24) + l(25);
   } else {
-    C(1879, T_) = l(23), C(1893, T_) = l(24);
-    if (!l(5).EsCero()) C(1894, T_) = l(26);
-    C(569, T_) = l(27);
+    C(casilla::GP_ACCIONES_L23, T_) = l(23), C(casilla::GP_ACCIONES_L24, T_) = l(24);
+    if (!l(5).EsCero()) C(casilla::GP_ACCIONES_L26, T_) = l(26);
+    C(casilla::GP_ACCIONES_L27, T_) = l(27);
   }
 }
 
@@ -367,22 +369,23 @@ void Ganancia::LineaMonedas() {
     l(9) = siCero(L_(8));
     l(10) = L_(10), l(11) = L_(16);
     l(12) = M_ != kSinImporte ? M_ : L_(17);
-    C(3056, K_) += l(12);
+    C(casilla::GP_CRIPTO_GANANCIAS, K_) += l(12);
     AcumularPartida(e_, K_, -l(12), QStringLiteral("I"), QStringLiteral("*"), perceptor_);
   } else {
     l(7) = siCero(L_(6));
     l(8) = siCero(L_(7));
     if (M_ == kSinImporte) M_ = -l(7);
-    C(3057, K_) += l(7);
+    C(casilla::GP_CRIPTO_PERDIDAS, K_) += l(7);
     AcumularPartida(e_, K_, l(7), QStringLiteral("I"), QStringLiteral("*"), perceptor_);
   }
   for (int j = 23; j <= 25; ++j) l(j) = L_(j);
-  if (!C(3040, T_).EsCero()) Desbordar(kBloqueMonedas);
-  for (int j = 1; j <= 12; ++j) C(3040 + j - 1, T_) = l(j);
-  C(3052, T_) = l(23), C(3053, T_) = l(24), C(3054, T_) = l(25);
+  if (!C(casilla::GP_CRIPTO_LINEA, T_).EsCero()) Desbordar(kBloqueMonedas);
+  for (int j = 1; j <= 12; ++j) C(casilla::GP_CRIPTO_LINEA + j - 1, T_) = l(j);
+  C(casilla::GP_CRIPTO_LINEA_23, T_) = l(23), C(casilla::GP_CRIPTO_LINEA_24, T_) = l(24),
+                                 C(casilla::GP_CRIPTO_LINEA_25, T_) = l(25);
   if (pendiente) {
-    C(3055, T_) = L_(27);
-    Plazos(3058, l(11) - l(12));
+    C(casilla::GP_CRIPTO_LINEA_27, T_) = L_(27);
+    Plazos(casilla::GP_PLAZOS_CRIPTO, l(11) - l(12));
   }
   if (M_ != kSinImporte) A_ = M_;
 }
@@ -394,10 +397,10 @@ void Ganancia::LineaResidencia() {
   l(1) = cp_, l(2) = r_.contador, l(3) = L_(1), l(4) = L_(1), l(5) = L_(4);
   l(6) = L_(5), l(7) = L_(8), l(8) = L_(13), l(9) = L_(15);
   l(10) = M_ != kSinImporte ? M_ : L_(17);
-  C(1316, K_) += l(10);
-  if (residencia) C(1304, K_) = 1;
-  if (!C(1305, T_).EsCero()) Desbordar(kBloqueResidencia);
-  for (int j = 1; j <= 10; ++j) C(1305 + j - 1, T_) = l(j);
+  C(casilla::GP_RESIDENCIA_GANANCIAS, K_) += l(10);
+  if (residencia) C(casilla::GP_MARCA_CAMBIO_RESIDENCIA, K_) = 1;
+  if (!C(casilla::GP_RESIDENCIA_L1, T_).EsCero()) Desbordar(kBloqueResidencia);
+  for (int j = 1; j <= 10; ++j) C(casilla::GP_RESIDENCIA_L1 + j - 1, T_) = l(j);
 }
 
 void Ganancia::LineaInmueble(bool inmueble) {
@@ -406,27 +409,28 @@ void Ganancia::LineaInmueble(bool inmueble) {
   const bool privado = r.clase.tipo == u'*';
   const bool lucrativa = r.tipoOperacion == u'L';
   const bool conM = M_ != kSinImporte;
-  if (!C(inmueble ? 1008 : 3102, T_).EsCero()) Desbordar(inmueble ? kBloqueInmuebles : kBloqueOtrosElementos);
+  if (!C(inmueble ? casilla::GP_INM_CONTADOR : casilla::GPO_CONTADOR, T_).EsCero())
+    Desbordar(inmueble ? kBloqueInmuebles : kBloqueOtrosElementos);
   const int T = T_;
   const QChar clase = r.clase.codigo;
   if (inmueble) {
-    C(1035, T) = clase == u'B' ? 2 : 1;
-    C(1548, T) = clase == u'B' ? 2 : 1;
-    C(1549, T) = clase == u'5' ? 2 : 1;
-    C(838, T) = lucrativa ? 2 : 1;
-    C(privado ? 1550 : 322, T) = lucrativa ? 2 : 1;
-    if (r.imputacionTemporal) C(1034, T) = 1;
-    C(1008, T) = r.contador;
-    C(1009, T) = cp_;
-    C(1010, T) = r.clase.grupo;
-    C(1011, T) = r.situacion;
+    C(casilla::GP_INM_CLASE, T) = clase == u'B' ? 2 : 1;
+    C(casilla::GP_MARCA_CLASE_B, T) = clase == u'B' ? 2 : 1;
+    C(casilla::GP_MARCA_CLASE_5, T) = clase == u'5' ? 2 : 1;
+    C(casilla::GP_MARCA_LUCRATIVA, T) = lucrativa ? 2 : 1;
+    C(privado ? casilla::GP_ELEMENTO_PRIVADO : casilla::GP_ELEMENTO_AFECTO, T) = lucrativa ? 2 : 1;
+    if (r.imputacionTemporal) C(casilla::GP_INM_IMPUTACION_TEMPORAL, T) = 1;
+    C(casilla::GP_INM_CONTADOR, T) = r.contador;
+    C(casilla::GP_INM_PERSONA, T) = cp_;
+    C(casilla::GP_INM_GRUPO, T) = r.clase.grupo;
+    C(casilla::GPI_SITUACION, T) = r.situacion;
   } else {
-    C(lucrativa ? 3101 : 3100, T) = 1;
-    if (r.imputacionTemporal) C(3098, T) = 1;
-    C(3102, T) = r.contador;
-    C(3097, T) = cp_;
+    C(lucrativa ? casilla::GPO_LUCRATIVA : casilla::GPO_ONEROSA, T) = 1;
+    if (r.imputacionTemporal) C(casilla::GPO_IMPUTACION_TEMPORAL, T) = 1;
+    C(casilla::GPO_CONTADOR, T) = r.contador;
+    C(casilla::GPO_PERSONA, T) = cp_;
     const int g = r.clase.grupo;
-    C(3099, T) = g == 3 ? 2 : g == 4 ? 3 : g == 5 ? 4 : g == 7 ? 5 : 0;
+    C(casilla::GPO_GRUPO, T) = g == 3 ? 2 : g == 4 ? 3 : g == 5 ? 4 : g == 7 ? 5 : 0;
   }
   // The boxes of the two lines: real estate, other elements.
   struct Casillas_ {
@@ -436,10 +440,56 @@ void Ganancia::LineaInmueble(bool inmueble) {
     int reducida, anos, reduccion, privada, imputadaPrivada, totalPrivada;
     int afecta, reduccionAfecta, netaAfecta, imputadaAfecta, totalAfecta;
   };
-  constexpr Casillas_ kInmueble{1012, 1013, 1014, 1015, 1016, 1017, 1018, 1082, 1019, 1020, 1021, 1022, 1023,
-                                1024, 1025, 1026, 1027, 1028, 1029, 1063, 1030, 1031, 1032, 1033, 1064};
-  constexpr Casillas_ kOtros{3103, 3104, 0,    3105, 3106, 3107, 3108, 3123, 3109, 0,    3111, 0,    3112,
-                             3113, 3114, 3115, 3116, 3117, 3118, 3124, 3119, 3120, 3121, 3122, 3125};
+  constexpr Casillas_ kInmueble{casilla::GPI_VALOR_TRANS,
+                                casilla::GP_INM_REINVERTIDO,
+                                casilla::GP_INM_MENOS_AMORTIZACION,
+                                casilla::GP_INM_LIMITE,
+                                casilla::GPI_VALOR_ADQ,
+                                casilla::GP_INM_PERDIDA,
+                                casilla::GPI_PERDIDA,
+                                casilla::GP_INM_TOTAL_PERDIDAS,
+                                casilla::GP_INM_GANANCIA_BRUTA,
+                                casilla::GP_INM_EXENTA_2012,
+                                casilla::GP_INM_RENTAS_VITALICIAS,
+                                casilla::GP_INM_VIVIENDA,
+                                casilla::GP_INM_NUEVAS_ENTIDADES,
+                                casilla::GP_INM_TRAS_EXENCIONES,
+                                casilla::GP_INM_REDUCIDA,
+                                casilla::GP_INM_ANOS,
+                                casilla::GP_INM_REDUCCION,
+                                casilla::GP_INM_PRIVADA,
+                                casilla::GPI_GANANCIA,
+                                casilla::GP_INM_TOTAL_PRIVADA,
+                                casilla::GP_INM_AFECTA,
+                                casilla::GP_INM_REDUCCION_AFECTA,
+                                casilla::GP_INM_NETA_AFECTA,
+                                casilla::GPI_GANANCIA_AFECTOS,
+                                casilla::GP_INM_TOTAL_AFECTA};
+  constexpr Casillas_ kOtros{casilla::GPO_VALOR_TRANS,
+                             casilla::GP_OTROS_REINVERTIDO,
+                             0,
+                             casilla::GP_OTROS_LIMITE,
+                             casilla::GPO_VALOR_ADQ,
+                             casilla::GP_OTROS_PERDIDA,
+                             casilla::GPO_PERDIDA,
+                             casilla::GP_OTROS_TOTAL_PERDIDAS,
+                             casilla::GP_OTROS_GANANCIA_BRUTA,
+                             0,
+                             casilla::GP_OTROS_RENTAS_VITALICIAS,
+                             0,
+                             casilla::GP_OTROS_NUEVAS_ENTIDADES,
+                             casilla::GP_OTROS_TRAS_EXENCIONES,
+                             casilla::GP_OTROS_REDUCIDA,
+                             casilla::GP_OTROS_ANOS,
+                             casilla::GP_OTROS_REDUCCION,
+                             casilla::GP_OTROS_PRIVADA,
+                             casilla::GPO_GANANCIA,
+                             casilla::GP_OTROS_TOTAL_PRIVADA,
+                             casilla::GP_OTROS_AFECTA,
+                             casilla::GP_OTROS_REDUCCION_AFECTA,
+                             casilla::GP_OTROS_NETA_AFECTA,
+                             casilla::GPO_GANANCIA_AFECTOS,
+                             casilla::GP_OTROS_TOTAL_AFECTA};
   const Casillas_& b = inmueble ? kInmueble : kOtros;
   const auto sumar = [&](int casilla, Currency v, int columna) {
     if (casilla > 0) C(casilla, columna) += v;
@@ -483,19 +533,20 @@ void Ganancia::LineaInmueble(bool inmueble) {
     AcumularPartida(e_, K_, -L_(imputado), QStringLiteral("I"), QStringLiteral("*"), perceptor_);
     resto = privado ? C(b.privada, T) - C(b.imputadaPrivada, T) : C(b.netaAfecta, T) - C(b.imputadaAfecta, T);
   }
-  if (!inmueble && (!ganancia || r.PC > Currency())) C(3127, T) = L_(27);
+  if (!inmueble && (!ganancia || r.PC > Currency())) C(casilla::GPO_LINEA_27, T) = L_(27);
   if (r.PC > Currency()) {
-    Plazos(inmueble ? 326 : 3136, resto);
-    C(inmueble ? 1007 : 3127, T) = L_(27);
+    Plazos(inmueble ? casilla::GP_PLAZOS_INMUEBLE : casilla::GPO_PLAZOS, resto);
+    C(inmueble ? casilla::GP_INM_LINEA_27 : casilla::GPO_LINEA_27, T) = L_(27);
   }
-  if (agotado_ && privado && ganancia && C(1746, K_).EsCero()) {
-    C(999, T) = 1;
-    C(1746, K_) = 1;
+  if (agotado_ && privado && ganancia && C(casilla::GP_GUARDA_LIMITE, K_).EsCero()) {
+    C(casilla::GP_MARCA_LIMITE_AGOTADO, T) = 1;
+    C(casilla::GP_GUARDA_LIMITE, K_) = 1;
   }
   if (inmueble) {
-    C(1006, T) = L_(28), C(774, T) = L_(29), C(1235, T) = L_(30), C(1036, T) = L_(26);
+    C(casilla::GP_LINEA_28, T) = L_(28), C(casilla::GP_REINVERSION_COMPROMETIDA, T) = L_(29),
+                            C(casilla::GP_LINEA_30, T) = L_(30), C(casilla::GP_LINEA_26, T) = L_(26);
   } else {
-    C(3128, T) = L_(26);
+    C(casilla::GPO_LINEA_26, T) = L_(26);
   }
 }
 
@@ -545,7 +596,9 @@ void Ganancia::LineaAnterior() {
   } else {
     AcumularPartida(e_, T_, -A_, QStringLiteral("I"), QStringLiteral("*"), perceptor_);
   }
-  const int cajas[] = {ganancia ? 1065 : 1067, ganancia ? 1066 : 1068, ganancia ? 2829 : 2831};
+  const int cajas[] = {ganancia ? casilla::GP_EJ_ANTERIOR_GANANCIA_1 : casilla::GP_EJ_ANTERIOR_PERDIDA_1,
+                       ganancia ? casilla::GP_EJ_ANTERIOR_GANANCIA_2 : casilla::GP_EJ_ANTERIOR_PERDIDA_2,
+                       ganancia ? casilla::GP_EJ_ANTERIOR_GANANCIA_3 : casilla::GP_EJ_ANTERIOR_PERDIDA_3};
   bool puesta = false;
   for (int b : cajas)
     if (C(b, T_).EsCero()) {
@@ -553,8 +606,8 @@ void Ganancia::LineaAnterior() {
       puesta = true;
       break;
     }
-  if (!puesta) C(ganancia ? 2830 : 2832, T_) += A_;
-  C(ganancia ? 1083 : 1084, T_) += A_;
+  if (!puesta) C(ganancia ? casilla::GP_EJ_ANTERIOR_GANANCIA_RESTO : casilla::GP_EJ_ANTERIOR_PERDIDA_RESTO, T_) += A_;
+  C(ganancia ? casilla::GP_EJ_ANTERIOR_GANANCIAS : casilla::GP_EJ_ANTERIOR_PERDIDAS, T_) += A_;
 }
 
 // ---- Funds ----
@@ -577,27 +630,29 @@ void Ganancia::Fondos() {
     Entidad(linea);
     return;
   }
-  if (C(1976, T_) > Currency()) Desbordar(kBloqueFondos);
+  if (C(casilla::GP_FONDOS_PERSONA, T_) > Currency()) Desbordar(kBloqueFondos);
   const int T = T_;
-  C(1976, T) = cp_, C(1977, T) = r_.contador, C(1978, T) = L_(1);
-  C(1979, T) = L_(2), C(1980, T) = L_(4), C(1981, T) = L_(5);
-  C(94, K_) += retencion_;
-  C(1989, T) = retencion_;
-  if (C(1746, K_).EsCero() && agotado_) {
-    C(1745, T) = 1;
-    C(1746, K_) = 1;
+  C(casilla::GP_FONDOS_PERSONA, T) = cp_, C(casilla::GP_FONDOS_CONTADOR, T) = r_.contador,
+                                C(casilla::GPF_VALOR_TRANS, T) = L_(1);
+  C(casilla::GP_FONDOS_L2, T) = L_(2), C(casilla::GP_FONDOS_L4, T) = L_(4), C(casilla::GPF_VALOR_ADQ, T) = L_(5);
+  C(casilla::RES_RET_GANANCIAS, K_) += retencion_;
+  C(casilla::GPF_RETENCION, T) = retencion_;
+  if (C(casilla::GP_GUARDA_LIMITE, K_).EsCero() && agotado_) {
+    C(casilla::GP_MARCA_LIMITE, T) = 1;
+    C(casilla::GP_GUARDA_LIMITE, K_) = 1;
   }
   if (L_(8) > Currency()) {
-    C(1982, T) = L_(8), C(1983, T) = L_(10), C(1984, T) = L_(13), C(1985, T) = L_(15), C(1986, T) = L_(17);
-    C(791, K_) += L_(17);
+    C(casilla::GP_FONDOS_L8, T) = L_(8), C(casilla::GP_FONDOS_L10, T) = L_(10), C(casilla::GP_FONDOS_L13, T) = L_(13),
+                             C(casilla::GPF_REDUCCION, T) = L_(15), C(casilla::GPF_GANANCIA, T) = L_(17);
+    C(casilla::GP_TRANSMISION_AHORRO_17, K_) += L_(17);
     AcumularPartida(e_, K_, -L_(17), QStringLiteral("I"), QStringLiteral("*"), perceptor_);
   } else {
-    C(1987, T) = L_(6), C(1988, T) = L_(7);
-    C(792, K_) += L_(7);
+    C(casilla::GP_FONDOS_L6, T) = L_(6), C(casilla::GPF_PERDIDA, T) = L_(7);
+    C(casilla::GP_PERDIDA_TRANSMISION_AHORRO_7, K_) += L_(7);
     AcumularPartida(e_, K_, L_(7), QStringLiteral("I"), QStringLiteral("*"), perceptor_);
   }
-  C(1990, T) = L_(23), C(1991, T) = L_(24), C(1975, T) = L_(25);
-  if (!L_(4).EsCero()) C(1974, T) = L_(26);
+  C(casilla::GP_FONDOS_L23, T) = L_(23), C(casilla::GP_FONDOS_L24, T) = L_(24), C(casilla::GP_FONDOS_L25, T) = L_(25);
+  if (!L_(4).EsCero()) C(casilla::GP_FONDOS_L26, T) = L_(26);
 }
 
 // ---- The three reinvestment blocks ----
@@ -608,41 +663,43 @@ void Ganancia::Reinversiones() {
   const Currency neta = r.VT - r.AP;
   const Currency ganada = L_(8) > Currency() ? L_(8) : A_;
   if ((CR_ > Currency() || r.VR > Currency()) && k.categoria == u'I' && k.tipo == u'*' && !(G_ < Currency())) {
-    const int col = C(1151, K_) == Currency(cp_) ? K_ : T_;
-    C(1151, col) = cp_;
-    C(814, col) += neta;
-    C(815, col) += L_(8) > Currency() ? (L_(9) > Currency() ? L_(9) : L_(8)) : A_;
-    const Currency comprometido = std::min(CR_, C(814, col));
-    C(816, col) += comprometido;
-    C(817, col) += r.VR;
-    C(818, col) += Ed_;
-    C(774, T_) = comprometido;
-    C(1235, T_) = r.VR;
-    if (T_ == kT) C(2, kT) = 1550;
+    const int col = C(casilla::GP_PERSONA_COLUMNA, K_) == Currency(cp_) ? K_ : T_;
+    C(casilla::GP_PERSONA_COLUMNA, col) = cp_;
+    C(casilla::GP_REINVERSION_NETA, col) += neta;
+    C(casilla::GP_REINVERSION_VALOR, col) += L_(8) > Currency() ? (L_(9) > Currency() ? L_(9) : L_(8)) : A_;
+    const Currency comprometido = std::min(CR_, C(casilla::GP_REINVERSION_NETA, col));
+    C(casilla::GP_REINVERSION_COMPROMETIDO, col) += comprometido;
+    C(casilla::GP_REINVERSION_VR, col) += r.VR;
+    C(casilla::GP_REINVERSION_EXENTA, col) += Ed_;
+    C(casilla::GP_REINVERSION_COMPROMETIDA, T_) = comprometido;
+    C(casilla::GP_LINEA_30, T_) = r.VR;
+    if (T_ == kT) C(casilla::HOJA_HASTA, kT) = casilla::GP_ELEMENTO_PRIVADO;
   }
   if (RA_ > Currency() || RC_ > Currency()) {
     // A second owner of the column keeps his code in the box the annex reads for the second block.
-    const bool segundo = C(1236, K_) > Currency() && C(1236, K_) != Currency(cp_);
-    const int s = segundo ? 2763 : 1327;
-    C(segundo ? 2762 : 1236, K_) = cp_;
+    const bool segundo = C(casilla::GP_RENTAS_VITALICIAS_PERSONA, K_) > Currency() &&
+                         C(casilla::GP_RENTAS_VITALICIAS_PERSONA, K_) != Currency(cp_);
+    const int s = segundo ? casilla::GP_RENTAS_VITALICIAS_IMPORTES_2 : casilla::GP_RENTAS_VITALICIAS_IMPORTES;
+    C(segundo ? casilla::GP_RENTAS_VITALICIAS_PERSONA_2 : casilla::GP_RENTAS_VITALICIAS_PERSONA, K_) = cp_;
     C(s, K_) += neta;
     C(s + 1, K_) += ganada;
     C(s + 2, K_) += RA_;
     C(s + 3, K_) += RC_;
     C(s + 4, K_) += r.RV;
     C(s + 5, K_) += Ea_;
-    C(486, T_) = RA_, C(552, T_) = RC_, C(573, T_) = r.RV;
+    C(casilla::GP_PLAZOS_RA, T_) = RA_, C(casilla::GP_PLAZOS_RC, T_) = RC_, C(casilla::GP_PLAZOS_RV, T_) = r.RV;
   }
   if ((r.NR > Currency() || r.NC > Currency()) && k.tipo == u'*') {
-    const bool segundo = C(1152, K_) > Currency() && C(1152, K_) != Currency(cp_);
-    const int s = segundo ? 2757 : 1810;
-    C(segundo ? 2756 : 1152, K_) = cp_;
+    const bool segundo = C(casilla::GP_NUEVAS_EMPRESAS_PERSONA, K_) > Currency() &&
+                         C(casilla::GP_NUEVAS_EMPRESAS_PERSONA, K_) != Currency(cp_);
+    const int s = segundo ? casilla::GP_NUEVAS_EMPRESAS_IMPORTES_2 : casilla::GP_NUEVAS_EMPRESAS_IMPORTES;
+    C(segundo ? casilla::GP_NUEVAS_EMPRESAS_PERSONA_2 : casilla::GP_NUEVAS_EMPRESAS_PERSONA, K_) = cp_;
     C(s, K_) += r.VT;
     C(s + 1, K_) += ganada;
     C(s + 2, K_) += r.NR;
     C(s + 3, K_) += r.NC;
     C(s + 4, K_) += En_;
-    C(1037, T_) = r.NR, C(1038, T_) = r.NC;
+    C(casilla::GP_FONDOS_NR, T_) = r.NR, C(casilla::GP_FONDOS_NC, T_) = r.NC;
   }
 }
 
@@ -650,13 +707,14 @@ void Ganancia::Reinversiones() {
 
 void Ganancia::Diferimiento() {
   if (G_ < Currency()) return;
-  C(199, T_) = 1;
-  if (C(1001, T_) > Currency() && C(1001, T_) != Currency(cp_)) Desbordar(kBloqueDiferimiento);
-  C(1001, T_) = cp_;
+  C(casilla::MARCA_ANUALIDADES, T_) = 1;
+  if (C(casilla::GP_DIFERIMIENTO_PERSONA, T_) > Currency() && C(casilla::GP_DIFERIMIENTO_PERSONA, T_) != Currency(cp_))
+    Desbordar(kBloqueDiferimiento);
+  C(casilla::GP_DIFERIMIENTO_PERSONA, T_) = cp_;
   const Currency base = r_.baseEspecial == kSinImporte ? Currency() : r_.baseEspecial;
   const Currency importe = base > Currency() ? base : G_;
-  C(1002, T_) += importe;
-  C(1004, K_) += importe;
+  C(casilla::GP_DIFERIMIENTO_IMPORTE, T_) += importe;
+  C(casilla::GP_GENERAL_TRANSMISION, K_) += importe;
   Entregar(G_);
   if (T_ == kT) {
     GrabarHojaPedida(c_, K_, codigo_);

@@ -13,6 +13,7 @@
 #include "calc/income/comun.h"
 #include "calc/income/entidades.h"
 #include "calc/income/lectores.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 
 namespace vex {
@@ -44,9 +45,14 @@ enum class Via { Propia, Entidad, Ninguna };
 
 // The first boxes of the property slots of an entity row, in the order they are tried; when all
 // are taken the further slot at 2786 is used, taken or not.
-constexpr int kHuecosEntidad[] = {1657, 1662, 1667, 1160, 1039, 1044, 1049, 1054, 1059,
-                                  1673, 2771, 1749, 1754, 1759, 1764, 2776, 2781};
-constexpr int kHuecoLleno = 2786;
+constexpr int kHuecosEntidad[] = {
+    casilla::HUECO_INMUEBLE_ENTIDAD_1,   casilla::HUECO_INMUEBLE_ENTIDAD_2,  casilla::HUECO_INMUEBLE_ENTIDAD_3,
+    casilla::HUECO_INMUEBLE_ENTIDAD_4,   casilla::HUECO_INMUEBLE_ENTIDAD_5,  casilla::HUECO_INMUEBLE_ENTIDAD_6,
+    casilla::HUECO_INMUEBLE_ENTIDAD_7,   casilla::HUECO_INMUEBLE_ENTIDAD_8,  casilla::HUECO_INMUEBLE_ENTIDAD_9,
+    casilla::HUECO_INMUEBLE_ENTIDAD_FIN, casilla::HUECO_INMUEBLE_ENTIDAD_11, casilla::HUECO_INMUEBLE_ENTIDAD_12,
+    casilla::HUECO_INMUEBLE_ENTIDAD_13,  casilla::HUECO_INMUEBLE_ENTIDAD_14, casilla::HUECO_INMUEBLE_ENTIDAD_15,
+    casilla::HUECO_INMUEBLE_ENTIDAD_16,  casilla::HUECO_INMUEBLE_ENTIDAD_17};
+constexpr int kHuecoLleno = casilla::HUECO_INMUEBLE_ENTIDAD_LLENO;
 
 // A family of expense providers of the annex: the total that opens it, the columns of each
 // provider and the boxes they go to.
@@ -58,20 +64,33 @@ struct Proveedores {
   int casillaResto;
 };
 
-const Proveedores kReparaciones{CamposNumerados("GastosReparacionNIF%1"), CamposNumerados("GastosReparacionImporte%1"),
-                                5, 1925, "GastosReparacionResto"_campo, 1935};
-const Proveedores kFormalizacion{CamposNumerados("GastosFContratoNIF%1"), CamposNumerados("GastosFContratoImporte%1"),
-                                 2, 1936, "GastosFContratoResto"_campo, 1940};
+const Proveedores kReparaciones{CamposNumerados("GastosReparacionNIF%1"),
+                                CamposNumerados("GastosReparacionImporte%1"),
+                                5,
+                                casilla::INM_GASTOS_REPARACION_1,
+                                "GastosReparacionResto"_campo,
+                                casilla::INM_GASTOS_REPARACION_RESTO};
+const Proveedores kFormalizacion{CamposNumerados("GastosFContratoNIF%1"),
+                                 CamposNumerados("GastosFContratoImporte%1"),
+                                 2,
+                                 casilla::INM_GASTOS_CONTRATO_1,
+                                 "GastosFContratoResto"_campo,
+                                 casilla::INM_GASTOS_CONTRATO_RESTO};
 const Proveedores kDefensa{CamposNumerados("GastosDefensaJuridicaNIF%1"),
-                           CamposNumerados("GastosDefensaJuridicaImporte%1"), 2, 1941,
-                           "GastosDefensaJuridicaResto"_campo, 1945};
+                           CamposNumerados("GastosDefensaJuridicaImporte%1"), 2, casilla::INM_GASTOS_DEFENSA_1,
+                           "GastosDefensaJuridicaResto"_campo, casilla::INM_GASTOS_DEFENSA_RESTO};
 const Proveedores kServicios{CamposNumerados("ServiciosPersonalesNIF%1"),
-                             CamposNumerados("ServiciosPersonalesImporte%1"), 2, 1946,
-                             "ServiciosPersonalesResto"_campo, 1950};
-const Proveedores kMejoras{CamposNumerados("NIFMejora%1Amor"), CamposNumerados("ImporteMejora%1Amor"), 3, 1951,
-                           "ImporteMejoraRestoAmor"_campo, 1957};
-const Proveedores kMejorasAccesorio{CamposNumerados("NIFMejora1%1Acce"), CamposNumerados("ImporteMejora1%1Acce"), 3,
-                                    1958, "ImporteMejora1RestoAcce"_campo, 1964};
+                             CamposNumerados("ServiciosPersonalesImporte%1"), 2, casilla::INM_SERVICIOS_PERSONALES_1,
+                             "ServiciosPersonalesResto"_campo, casilla::INM_SERVICIOS_PERSONALES_RESTO};
+const Proveedores kMejoras{CamposNumerados("NIFMejora%1Amor"),
+                           CamposNumerados("ImporteMejora%1Amor"),
+                           3,
+                           casilla::INM_MEJORAS_1,
+                           "ImporteMejoraRestoAmor"_campo,
+                           casilla::INM_MEJORAS_RESTO};
+const Proveedores kMejorasAccesorio{
+    CamposNumerados("NIFMejora1%1Acce"), CamposNumerados("ImporteMejora1%1Acce"), 3,
+    casilla::INM_MEJORAS_ACCESORIO_1,    "ImporteMejora1RestoAcce"_campo,         casilla::INM_MEJORAS_ACCESORIO_RESTO};
 
 // The columns of accessory property n.
 const CamposNumerados kTipoAdquisicionAcce("TipoAdquisicion%1Acce"), kFechaAdquisicionAcce("FechaAdquisicion%1Acce"),
@@ -91,9 +110,15 @@ struct CasillasAccesorio {
   // its expenses, improvements of earlier years, of the year, depreciation base
 };
 constexpr CasillasAccesorio kAccesorios[3] = {
-    {2399, 2400, 2401, 2402, 2317, 2403, 2411, 2412},
-    {2420, 2421, 2422, 2423, 2318, 2424, 2432, 2433},
-    {2434, 2435, 2436, 2437, 2319, 2438, 2446, 2447},
+    {casilla::INM_ACC1_TIPO_ADQUISICION, casilla::INM_ACC1_FECHA_ADQUISICION, casilla::INM_ACC1_FECHA_TRANSMISION,
+     casilla::INM_ACC1_DIAS, casilla::INM_ACCESORIO_1_PORCENTAJE, casilla::INM_ACC1_IMPORTES,
+     casilla::INM_AMORT_ACCESORIOS, casilla::INM_AMORT_ESPECIAL_ACC1},
+    {casilla::INM_ACC2_TIPO_ADQUISICION, casilla::INM_ACC2_FECHA_ADQUISICION, casilla::INM_ACC2_FECHA_TRANSMISION,
+     casilla::INM_ACC2_DIAS, casilla::INM_ACCESORIO_2_PORCENTAJE, casilla::INM_ACC2_IMPORTES, casilla::INM_ACC2_NORMAL,
+     casilla::INM_AMORT_ESPECIAL_ACC2},
+    {casilla::INM_ACC3_TIPO_ADQUISICION, casilla::INM_ACC3_FECHA_ADQUISICION, casilla::INM_ACC3_FECHA_TRANSMISION,
+     casilla::INM_ACC3_DIAS, casilla::INM_ACCESORIO_3_PORCENTAJE, casilla::INM_ACC3_IMPORTES, casilla::INM_ACC3_NORMAL,
+     casilla::INM_AMORT_ESPECIAL_ACC3},
 };
 
 bool Es(const QString& t, std::initializer_list<const char*> codigos) {
@@ -261,7 +286,7 @@ class Inmueble {
     if (Arrendado()) {
       if (dias_ == kDiasAno) dias_ = 0;
       via_ = r.atribucion > Currency() && r.nifAtribucion ? Via::Entidad : Via::Propia;
-      if (via_ == Via::Propia) D(47) += w_.retencion;
+      if (via_ == Via::Propia) D(casilla::RES_RET_ARRENDAMIENTOS) += w_.retencion;
       // The days read here are the property's, after a whole year has become 0.
       if (dias_ > 0 || r.uso > Currency()) {
         imputada_ = Imputar();
@@ -280,7 +305,7 @@ class Inmueble {
       }
     } else if (Tipo({"AF"})) {
       uso_ = kArrendado;
-      D(47) += w_.retencion;
+      D(casilla::RES_RET_ARRENDAMIENTOS) += w_.retencion;
     } else if (Tipo({"VH"})) {
       if (Es(r.titular, {"A", "O"})) return false;
       uso_ = kHabitual;
@@ -292,7 +317,7 @@ class Inmueble {
     } else if (Tipo({"PP"})) {
       uso_ = kArrendado;
       sinGastos();
-      D(47) += w_.retencion;
+      D(casilla::RES_RET_ARRENDAMIENTOS) += w_.retencion;
     } else if (Tipo({"SO", "RU"})) {
       via_ = Via::Ninguna;
     } else if (Tipo({"AA", "AE", "AI"})) {  // "AE" is no item of the type list, kept for old rows
@@ -328,7 +353,7 @@ class Inmueble {
   bool Anexo() {
     const bool entidad = via_ == Via::Entidad;
     if (!Paso(e_, kRutina, [&] {
-          if (D(2330).EsCero() && !entidad) {
+          if (D(casilla::INM_FILA).EsCero() && !entidad) {
             propia_ = col_;
           } else {
             PedirHoja(e_, col_, entidad ? kBloqueInmuebleEntidad : kBloqueInmueble);
@@ -373,43 +398,45 @@ class Inmueble {
 
   void Filas() {
     const FilaInmueble& r = *r_;
-    P(2330) = D(1104) + 1;
+    P(casilla::INM_FILA) = D(casilla::HOJAS_INMUEBLES) + 1;
     const int titular = CodigoTitular();
-    P(2331) = titular;
-    P(2332) = Cuatro(s_ * 100);
+    P(casilla::INM_TITULAR) = titular;
+    P(casilla::INM_PARTICIPACION) = Cuatro(s_ * 100);
     if (r.titular == QLatin1String("U")) {
-      P(2332) = Currency();
-      P(2333) = 100;
+      P(casilla::INM_PARTICIPACION) = Currency();
+      P(casilla::INM_USUFRUCTO) = 100;
       if (r.usufructuario > Currency()) {
-        P(2333) = r.usufructuario;
-        if (r.usufructuario != Currency(100)) P(2332) = Cuatro(s_ * 100);
+        P(casilla::INM_USUFRUCTO) = r.usufructuario;
+        if (r.usufructuario != Currency(100)) P(casilla::INM_PARTICIPACION) = Cuatro(s_ * 100);
       } else if (s_ != 1) {
-        P(2333) = Cuatro(s_ * 100);
+        P(casilla::INM_USUFRUCTO) = Cuatro(s_ * 100);
       }
     } else {
-      P(2333) = r.usufructuario;
+      P(casilla::INM_USUFRUCTO) = r.usufructuario;
     }
-    if (!r.situacion.isEmpty() && r.situacion[0].isDigit()) P(2334) = r.situacion[0].digitValue();
-    P(2335) = r.contador;
-    P(2336) = tipo_.startsWith(u'R') ? 2 : 1;
+    if (!r.situacion.isEmpty() && r.situacion[0].isDigit()) P(casilla::INM_SITUACION) = r.situacion[0].digitValue();
+    P(casilla::INM_CONTADOR) = r.contador;
+    P(casilla::INM_NATURALEZA) = tipo_.startsWith(u'R') ? 2 : 1;
 
     switch (uso_) {
-      case kArrendado: P(2342) = 1; break;
-      case kDisposicion: P(2340) = 1; break;
-      case kArrendadoDisposicion: P(2340) = P(2342) = 1; break;
-      case kAccesorioArrendado: P(2341) = 1, P(2357) = r.contador; break;
-      case kAccesorioDisposicion: P(2341) = 1, P(2357) = r.contador, P(2340) = 1; break;
+      case kArrendado: P(casilla::INM_ARRENDADO) = 1; break;
+      case kDisposicion: P(casilla::INM_DISPOSICION) = 1; break;
+      case kArrendadoDisposicion: P(casilla::INM_DISPOSICION) = P(casilla::INM_ARRENDADO) = 1; break;
+      case kAccesorioArrendado: P(casilla::INM_ACCESORIO) = 1, P(casilla::INM_ACCESORIO_CONTADOR) = r.contador; break;
+      case kAccesorioDisposicion:
+        P(casilla::INM_ACCESORIO) = 1, P(casilla::INM_ACCESORIO_CONTADOR) = r.contador, P(casilla::INM_DISPOSICION) = 1;
+        break;
       case kResidenciaHijos:
-        P(2338) = 1;
-        P(2344) = r.contador;
-        if (!EnBlanco(fila_, "IdentificacionNoResidente"_campo)) P(2345) = 1;
-        P(2346) = dias_;
+        P(casilla::INM_VIVIENDA_HIJOS) = 1;
+        P(casilla::INM_ACTIVIDAD_CONTADOR) = r.contador;
+        if (!EnBlanco(fila_, "IdentificacionNoResidente"_campo)) P(casilla::INM_ACTIVIDAD_NO_RESIDENTE) = 1;
+        P(casilla::INM_DIAS_HIJOS) = dias_;
         return;
       case kHabitual:
-        P(2337) = 1;
-        P(2343) = dias_;
+        P(casilla::INM_HABITUAL) = 1;
+        P(casilla::INM_DIAS_HABITUAL) = dias_;
         return;
-      case kActividad: P(2339) = 1; Actividad(); return;
+      case kActividad: P(casilla::INM_AFECTO) = 1; Actividad(); return;
       default: return;
     }
 
@@ -424,18 +451,19 @@ class Inmueble {
 
   void Imputacion() {
     const FilaInmueble& r = *r_;
-    P(2350) = r.catastral.EsCero() ? catastroImputado_ : X(r.catastral);
-    P(2351) = !r.revisado && !sinCatastro_ ? 2 : 1;
-    P(2352) = dias_ > 0 ? dias_ : kDiasAno;
-    P(2356) = imputada_;
+    P(casilla::INM_VALOR_CATASTRAL) = r.catastral.EsCero() ? catastroImputado_ : X(r.catastral);
+    P(casilla::INM_TIPO_IMPUTACION) = !r.revisado && !sinCatastro_ ? 2 : 1;
+    P(casilla::INM_DIAS_DISPOSICION) = dias_ > 0 ? dias_ : kDiasAno;
+    P(casilla::INM_IMPUTADO) = imputada_;
     if (r.uso > Currency()) {
-      P(2353) = 1;
-      P(2354) = r.uso;
-      P(2355) = r.diasArrendamiento > 0 ? Currency(r.diasArrendamiento) : P(2352);
-      const double dias = P(2355).ADouble();
+      P(casilla::MARCA_INM_DISPOSICION_PARCIAL) = 1;
+      P(casilla::INM_PARTE_DISPOSICION) = r.uso;
+      P(casilla::INM_DIAS_PARTE_ARRENDADA) =
+          r.diasArrendamiento > 0 ? Currency(r.diasArrendamiento) : P(casilla::INM_DIAS_DISPOSICION);
+      const double dias = P(casilla::INM_DIAS_PARTE_ARRENDADA).ADouble();
       const Currency arrendada = Redondear(Redondear(imputada_ * dias / kDiasAno) * (r.uso / 100.0));
-      const double resto = std::max(0.0, P(2352).ADouble() - dias);
-      P(2356) = arrendada + Redondear(imputada_ * resto / kDiasAno);
+      const double resto = std::max(0.0, P(casilla::INM_DIAS_DISPOSICION).ADouble() - dias);
+      P(casilla::INM_IMPUTADO) = arrendada + Redondear(imputada_ * resto / kDiasAno);
     }
   }
 
@@ -443,31 +471,31 @@ class Inmueble {
     const struct {
       const Campo &nif, &noResidente;
       int casilla;
-    } inquilinos[] = {{"Nif"_campo, "IdentificacionNoResidente"_campo, 2358},
-                      {"Nif2"_campo, "IdentificacionNoResidente2"_campo, 2361},
-                      {"Nif3"_campo, "IdentificacionNoResidente3"_campo, 2364}};
+    } inquilinos[] = {{"Nif"_campo, "IdentificacionNoResidente"_campo, casilla::INM_INQUILINO_1},
+                      {"Nif2"_campo, "IdentificacionNoResidente2"_campo, casilla::INM_INQUILINO_2},
+                      {"Nif3"_campo, "IdentificacionNoResidente3"_campo, casilla::INM_INQUILINO_3}};
     for (const auto& q : inquilinos) {
       const bool noResidente = !EnBlanco(fila_, q.noResidente);
       if (!EnBlanco(fila_, q.nif) || noResidente) P(q.casilla) = r_->contador;
       if (noResidente) P(q.casilla + 1) = 1;
-      if (q.casilla == 2358 && !EnBlanco(fila_, "FechaContrato1"_campo)) {
+      if (q.casilla == casilla::INM_INQUILINO_1 && !EnBlanco(fila_, "FechaContrato1"_campo)) {
         contexto_ = QStringLiteral("Fecha contrato erronea");
-        Fecha(2360, "FechaContrato1"_campo);
+        Fecha(casilla::INM_FECHA_CONTRATO_1, "FechaContrato1"_campo);
       }
     }
-    P(2367) = Vivienda() ? 1 : 2;
+    P(casilla::INM_CLASE_ARRENDAMIENTO) = Vivienda() ? 1 : 2;
     const int dias = r_->diasArrendamiento > 0 ? r_->diasArrendamiento : dias_ > 0 ? dias_ : kDiasAno;
-    P(2368) = dias;
+    P(casilla::INM_DIAS_ARRENDAMIENTO) = dias;
   }
 
   // The net rental income with its limit, depreciation and reductions, and the minimum
   // imputation of a property let to a relative.
   void Rendimiento() {
-    P(2418) = w_.retencion;
-    P(2369) = w_.ingreso;
-    P(2370) = pendiente_;
-    P(2372) = w_.intereses;
-    P(2373) = w_.reparacion;
+    P(casilla::INM_RETENCIONES) = w_.retencion;
+    P(casilla::INM_INGRESOS) = w_.ingreso;
+    P(casilla::INM_PENDIENTE) = pendiente_;
+    P(casilla::INM_INTERESES) = w_.intereses;
+    P(casilla::INM_REPARACION) = w_.reparacion;
     // Interest and repairs, with those of earlier years first, only up to the income.
     if (w_.ingreso < w_.intereses + w_.reparacion + aplicado_) {
       Currency queda = w_.ingreso;
@@ -476,44 +504,49 @@ class Inmueble {
         queda -= t;
         return t;
       };
-      P(2371) = tomar(aplicado_);
-      P(2374) = tomar(w_.intereses);
-      P(2374) += tomar(w_.reparacion);
+      P(casilla::INM_APLICADO_ANTERIORES) = tomar(aplicado_);
+      P(casilla::INM_INTERESES_REPARACION) = tomar(w_.intereses);
+      P(casilla::INM_INTERESES_REPARACION) += tomar(w_.reparacion);
     } else {
-      P(2371) = aplicado_;
-      P(2374) = P(2372) + P(2373);
+      P(casilla::INM_APLICADO_ANTERIORES) = aplicado_;
+      P(casilla::INM_INTERESES_REPARACION) = P(casilla::INM_INTERESES) + P(casilla::INM_REPARACION);
     }
-    P(2375) = w_.pendienteEjercicio;
+    P(casilla::INM_PENDIENTE_FUTUROS) = w_.pendienteEjercicio;
     const Currency gastos[] = {w_.comunidad, w_.formalizacion, w_.defensa, w_.serviciosPersonales,
                                w_.suministros, w_.seguros, w_.ibi, w_.dudosoCobro, w_.amortizacionMuebles};
-    for (int k = 0; k < 9; ++k) P(2376 + k) = gastos[k];
+    for (int k = 0; k < 9; ++k) P(casilla::INM_GASTOS_COMUNIDAD + k) = gastos[k];
     Amortizaciones();
-    P(2413) = w_.otrosGastos;
-    Currency neto = P(2369) - P(2371) - P(2374);
-    for (int b : {2397, 2398, 2411, 2412, 2413, 2433, 2447}) neto -= P(b);
-    for (int b = 2376; b <= 2384; ++b) neto -= P(b);
-    P(2414) = neto;
+    P(casilla::INM_OTROS_GASTOS) = w_.otrosGastos;
+    Currency neto =
+        P(casilla::INM_INGRESOS) - P(casilla::INM_APLICADO_ANTERIORES) - P(casilla::INM_INTERESES_REPARACION);
+    for (int b : {casilla::INM_AMORTIZACION, casilla::INM_AMORT_ESPECIAL, casilla::INM_AMORT_ACCESORIOS,
+                  casilla::INM_AMORT_ESPECIAL_ACC1, casilla::INM_OTROS_GASTOS, casilla::INM_AMORT_ESPECIAL_ACC2,
+                  casilla::INM_AMORT_ESPECIAL_ACC3})
+      neto -= P(b);
+    for (int b = casilla::INM_GASTOS_COMUNIDAD; b <= casilla::INM_AMORT_MUEBLES; ++b) neto -= P(b);
+    P(casilla::INM_RDTO_NETO) = neto;
 
     if (Vivienda() && neto > Currency())
-      P(2415) = w_.redArrendamiento > Currency() ? std::min(w_.redArrendamiento, neto)
+      P(casilla::INM_RED_VIVIENDA) = w_.redArrendamiento > Currency() ? std::min(w_.redArrendamiento, neto)
                                                  : Redondear(neto * ley_->reduccionVivienda);
     // The irregular-income reduction only lowers a positive income: a loss keeps its size.
-    if (r_->reduccion && P(2414) - P(2415) > Currency())
-      P(2416) = Redondear((P(2414) - P(2415)) * ley_->reduccionIrregular);
-    Currency reducido = P(2414) - P(2415) - P(2416);
-    P(2448) = 2;
+    if (r_->reduccion && P(casilla::INM_RDTO_NETO) - P(casilla::INM_RED_VIVIENDA) > Currency())
+      P(casilla::INM_RED_IRREGULARES) =
+          Redondear((P(casilla::INM_RDTO_NETO) - P(casilla::INM_RED_VIVIENDA)) * ley_->reduccionIrregular);
+    Currency reducido = P(casilla::INM_RDTO_NETO) - P(casilla::INM_RED_VIVIENDA) - P(casilla::INM_RED_IRREGULARES);
+    P(casilla::INM_MINIMO_IMPUTACION) = 2;
     if (Tipo({"AF"})) {
       const Currency minima = Imputar();
-      P(2417) = minima;
+      P(casilla::INM_IMPUTACION_MINIMA) = minima;
       if (minima < reducido) {
-        P(2417) = Currency();
+        P(casilla::INM_IMPUTACION_MINIMA) = Currency();
       } else {
         reducido = minima;
-        P(2448) = 1;
+        P(casilla::INM_MINIMO_IMPUTACION) = 1;
         minimaAplicada_ = true;
       }
     }
-    P(2419) = reducido;
+    P(casilla::INM_RDTO_NETO_REDUCIDO) = reducido;
   }
 
   void Amortizaciones() {
@@ -521,22 +554,25 @@ class Inmueble {
     const auto I = [&](const Campo& c) { return ImporteCampo(fila_, c); };
     // The main property: its depreciation is worked out again from its data.
     if (w_.amortizacionNormal > Currency()) {
-      P(2385) = TipoAdquisicion("TipoAdquisicionAmor"_campo);
-      Fecha(2386, "FechaAdquisicionAmor"_campo);
-      Fecha(2387, "FechaTransmisionAmor"_campo);
-      P(2388) = P(2368);
-      P(2389) = X(r.catastral);
-      P(2390) = X(I("ValorCatastralConstruccionAmor"_campo));
-      if (P(2389) > Currency()) P(2391) = Redondear(P(2390) / P(2389) * 100);
-      P(2392) = X(r.adquisicion);
-      P(2393) = X(I("GastosAdquisicionAmor"_campo));
-      P(2394) = X(I("MejorasEjerAnterioresAmor"_campo));
-      P(2395) = X(I("TotalMejorasEjercicioAmor"_campo));
-      P(2396) = X(I("BaseAmor"_campo));
+      P(casilla::INM_AMORT_TIPO_ADQUISICION) = TipoAdquisicion("TipoAdquisicionAmor"_campo);
+      Fecha(casilla::INM_AMORT_FECHA_ADQUISICION, "FechaAdquisicionAmor"_campo);
+      Fecha(casilla::INM_AMORT_FECHA_TRANSMISION, "FechaTransmisionAmor"_campo);
+      P(casilla::INM_AMORT_DIAS) = P(casilla::INM_DIAS_ARRENDAMIENTO);
+      P(casilla::INM_AMORT_CATASTRAL) = X(r.catastral);
+      P(casilla::INM_AMORT_CATASTRAL_CONSTRUCCION) = X(I("ValorCatastralConstruccionAmor"_campo));
+      if (P(casilla::INM_AMORT_CATASTRAL) > Currency())
+        P(casilla::INM_AMORT_PORCENTAJE_CONSTRUCCION) =
+            Redondear(P(casilla::INM_AMORT_CATASTRAL_CONSTRUCCION) / P(casilla::INM_AMORT_CATASTRAL) * 100);
+      P(casilla::INM_AMORT_ADQUISICION) = X(r.adquisicion);
+      P(casilla::INM_AMORT_GASTOS) = X(I("GastosAdquisicionAmor"_campo));
+      P(casilla::INM_AMORT_MEJORAS_ANTERIORES) = X(I("MejorasEjerAnterioresAmor"_campo));
+      P(casilla::INM_AMORT_MEJORAS_EJERCICIO) = X(I("TotalMejorasEjercicioAmor"_campo));
+      P(casilla::INM_AMORT_BASE) = X(I("BaseAmor"_campo));
       AmortizacionInmueble(e_, fila_, propia_, s_);
     }
-    P(2398) = w_.amortizacionEspecial;
-    if (P(2398) > Currency()) P(2385) = TipoAdquisicion("TipoAdquisicionAmor"_campo);
+    P(casilla::INM_AMORT_ESPECIAL) = w_.amortizacionEspecial;
+    if (P(casilla::INM_AMORT_ESPECIAL) > Currency())
+      P(casilla::INM_AMORT_TIPO_ADQUISICION) = TipoAdquisicion("TipoAdquisicionAmor"_campo);
 
     for (int n = 1; n <= 3; ++n) Accesorio(n);
   }
@@ -564,7 +600,7 @@ class Inmueble {
       Fecha(k.adquisicion, fechaAdquisicion);
       Fecha(k.transmision, kFechaTransmisionAcce[n]);
       const int dias = EnteroCampo(fila_, kDiasArrendamientoAcce[n]);
-      P(k.dias) = dias > 0 ? Currency(dias) : P(2368);
+      P(k.dias) = dias > 0 ? Currency(dias) : P(casilla::INM_DIAS_ARRENDAMIENTO);
       tomarRatio();
       const double escala = n == 1 ? ratio : s_;
       const auto E = [&](Currency v) { return Escalar(escala, v); };
@@ -588,7 +624,7 @@ class Inmueble {
       return;
     }
     P(k.normal) = X(normal);
-    P(2411) += P(k.normal);
+    P(casilla::INM_AMORT_ACCESORIOS) += P(k.normal);
     P(k.especial) = X(especial);
     if (P(k.especial) > Currency()) {
       P(k.tipo) = TipoAdquisicion(tipoColumna);
@@ -623,11 +659,11 @@ class Inmueble {
     familia(kMejoras, ImporteCampo(fila_, "TotalMejorasEjercicioAmor"_campo));
     familia(kMejorasAccesorio, ImporteCampo(fila_, "TotalMejorasEjercicio1Acce"_campo));
     if (!escrito) return;
-    P(1924) = r_->contador;
-    P(1922) = D(1104) + 1;
+    P(casilla::INM_ANEXO_GASTOS_CONTADOR) = r_->contador;
+    P(casilla::INM_ANEXO_GASTOS_FILA) = D(casilla::HOJAS_INMUEBLES) + 1;
     const bool conyugeConjunta = tributacion_ == QLatin1String("C") &&
                                  e_.PersonaColumna(col_).trimmed() == QLatin1String("C") && titular == 2;
-    P(1923) = conyugeConjunta ? 3 : titular;
+    P(casilla::INM_ANEXO_GASTOS_TITULAR) = conyugeConjunta ? 3 : titular;
   }
 
   // The carry-forward row of interest and repairs; box 1590 counts it in the totals.
@@ -635,27 +671,27 @@ class Inmueble {
     if (aplicado_.EsCero() && w_.pendienteEjercicio.EsCero() && pendiente_.EsCero()) return;
     filaPendientes_ = true;
     const FilaInmueble& r = *r_;
-    P(2125) = r.contador;
-    P(2131) = titular;
-    P(2132) = X(r.pendiente[0]);
-    P(2133) = X(r.aplicado[0]);
+    P(casilla::INM_PENDIENTES_CONTADOR) = r.contador;
+    P(casilla::INM_PENDIENTES_TITULAR) = titular;
+    P(casilla::INM_PENDIENTES_1) = X(r.pendiente[0]);
+    P(casilla::INM_APLICADO_1) = X(r.aplicado[0]);
     for (int k = 1; k < 4; ++k) {
-      const int b = 2134 + 3 * (k - 1);
+      const int b = casilla::INM_PENDIENTES_2 + 3 * (k - 1);
       P(b) = X(r.pendiente[k]);
       P(b + 1) = X(r.aplicado[k]);
       P(b + 2) = X(r.resto[k - 1]);
     }
-    P(2129) = P(2375);
+    P(casilla::INM_PENDIENTES_FUTURO) = P(casilla::INM_PENDIENTE_FUTUROS);
   }
 
   // Boxes of a property used in an economic activity.
   void Actividad() {
     if (Tipo({"AI"})) {
-      P(2349) = dias_;
-      P(2348) = Currency();
+      P(casilla::INM_DIAS_AFECTO_ARRENDADO) = dias_;
+      P(casilla::INM_ACTIVIDAD_TITULAR) = Currency();
       return;
     }
-    P(2347) = dias_;
+    P(casilla::INM_DIAS_AFECTO) = dias_;
     QString t = Titulares();
     if (Individual()) t = QStringLiteral("D");
     int codigo = t == QLatin1String("C") ? 3 : t == QLatin1String("10") ? 10 : 2;
@@ -666,42 +702,42 @@ class Inmueble {
       if (actividad.startsWith(u'D')) codigo = conyuge ? 3 : 2;
       else if (actividad.startsWith(u'C')) codigo = conyuge ? 2 : 3;
     }
-    P(2348) = codigo;
+    P(casilla::INM_ACTIVIDAD_TITULAR) = codigo;
   }
 
   // What the property adds to the declaration column.
   void Totales() {
-    D(6) += P(2356);
-    D(8) += P(2419);
+    D(casilla::RES_INM_RENTAS_IMPUTADAS) += P(casilla::INM_IMPUTADO);
+    D(casilla::RES_INM_NETO_REDUCIDO) += P(casilla::INM_RDTO_NETO_REDUCIDO);
     if (minimaAplicada_) {
-      D(9) += P(2417);
+      D(casilla::RES_INM_IMPUTACION_MINIMA) += P(casilla::INM_IMPUTACION_MINIMA);
     } else {
-      D(133) += P(2369);
-      D(134) += P(2369) - P(2414);
+      D(casilla::RES_INM_INGRESOS) += P(casilla::INM_INGRESOS);
+      D(casilla::RES_INM_GASTOS) += P(casilla::INM_INGRESOS) - P(casilla::INM_RDTO_NETO);
     }
-    D(15) += P(2415);
-    D(128) += P(2416);
-    D(514) += P(2414);
-    if (filaPendientes_) D(1590) += 1;
+    D(casilla::RES_INM_RED_VIVIENDA) += P(casilla::INM_RED_VIVIENDA);
+    D(casilla::RES_INM_RED_IRREGULARES) += P(casilla::INM_RED_IRREGULARES);
+    D(casilla::INM_RENDIMIENTO_NETO) += P(casilla::INM_RDTO_NETO);
+    if (filaPendientes_) D(casilla::FILAS_PENDIENTES_INMUEBLES) += 1;
   }
 
   // The result among the perceptors: first, so that a row that does not fit adds nothing here.
   void Asentar() {
-    const Currency resultado = P(2419) + P(2356);
-    const Currency neto = P(2414) + P(2356);
+    const Currency resultado = P(casilla::INM_RDTO_NETO_REDUCIDO) + P(casilla::INM_IMPUTADO);
+    const Currency neto = P(casilla::INM_RDTO_NETO) + P(casilla::INM_IMPUTADO);
     Currency tercero = neto;
     if (e_.TiposColumna(col_) == QLatin1String("C")) {
       const QString t = Titulares();
       tercero = t == QLatin1String("10") ? Redondear(neto / 2.0) : Es(t, {"D", "C"}) ? neto : Currency();
     }
     if (Tipo({"AF"}) && resultado > tercero) tercero = resultado;
-    const Currency reducciones = P(2415) + P(2416);
+    const Currency reducciones = P(casilla::INM_RED_VIVIENDA) + P(casilla::INM_RED_IRREGULARES);
     // Once the minimum imputation replaces the income its reductions are nobody's.
     Currency importe = resultado, reparto = minimaAplicada_ ? Currency() : reducciones;
     QString p1 = r_->perceptor1, p2 = r_->perceptor2;
     RepartirEntrePerceptores(e_, col_, importe, reparto, p1, p2, QStringLiteral("I"), tercero);
-    if (resultado > Currency()) D(2068) += resultado;
-    D(779) += reducciones;
+    if (resultado > Currency()) D(casilla::RENTA_GENERAL_POSITIVA) += resultado;
+    D(casilla::RED_ARRENDAMIENTO_VIVIENDA) += reducciones;
   }
 
   // Income attributed by an entity: its reductions, the register and the property's slot.
@@ -741,7 +777,7 @@ class Inmueble {
       Currency importe = a(3), reducciones = a(2) + a(5);
       QString p1 = r.perceptor1, p2 = r.perceptor2;
       RepartirEntrePerceptores(e_, col_, importe, reducciones, p1, p2, QStringLiteral("I"), a(1));
-      D(779) += a(2) + a(5);
+      D(casilla::RED_ARRENDAMIENTO_VIVIENDA) += a(2) + a(5);
     }, contexto_);
   }
 
@@ -762,24 +798,25 @@ class Inmueble {
     }
     const QString& tipo = r.tipo;
     if (Es(tipo, {"AA", "AE", "AI"})) {
-      D(r.titular == QLatin1String("U") ? 995 : 996) += valor;
-      D(203) += valor;
-      D(218) += valor;
+      D(r.titular == QLatin1String("U") ? casilla::PAT_USUFRUCTO_AFECTOS : casilla::PAT_INMUEBLES_AFECTOS_PLENO) +=
+          valor;
+      D(casilla::PAT_INMUEBLES_AFECTOS) += valor;
+      D(casilla::PAT_BIENES_NO_EXENTOS) += valor;
     } else if (r.titular == QLatin1String("U") && tipo != QLatin1String("VH")) {
-      D(213) += valor;
-      D(218) += valor;
+      D(casilla::PAT_USUFRUCTO) += valor;
+      D(casilla::PAT_BIENES_NO_EXENTOS) += valor;
     } else if (r.titular != QLatin1String("N") && tipo == QLatin1String("VH")) {
-      D(242) += valor;
-      D(243) += valor;
+      D(casilla::PAT_VIVIENDA_HABITUAL) += valor;
+      D(casilla::PAT_VIVIENDA_EXENTA) += valor;
       Currency exceso;
-      if (D(243) > ley_->viviendaExenta) {
-        exceso = D(243) - ley_->viviendaExenta;
-        D(243) = ley_->viviendaExenta;
-        D(1177) += exceso;
+      if (D(casilla::PAT_VIVIENDA_EXENTA) > ley_->viviendaExenta) {
+        exceso = D(casilla::PAT_VIVIENDA_EXENTA) - ley_->viviendaExenta;
+        D(casilla::PAT_VIVIENDA_EXENTA) = ley_->viviendaExenta;
+        D(casilla::PAT_VIVIENDA_EXCESO) += exceso;
       }
-      D(2793) += exceso;
-      D(201) += exceso;
-      D(218) += exceso;
+      D(casilla::PAT_VIVIENDA_EXCESO_2) += exceso;
+      D(casilla::PAT_INMUEBLES_URBANOS) += exceso;
+      D(casilla::PAT_BIENES_NO_EXENTOS) += exceso;
       // A debt for this home is deductible by the part of it that is not exempt.
       if (!r.referencia.isEmpty()) {
         ViviendaPatrimonio& v = e_.ViviendasPatrimonio[std::size_t(col_)][r.referencia];
@@ -787,12 +824,12 @@ class Inmueble {
         v.noExenta += exceso;
       }
     } else {
-      D(218) += valor;
+      D(casilla::PAT_BIENES_NO_EXENTOS) += valor;
       if (tipo.startsWith(u'R')) {
-        D(202) += valor;
+        D(casilla::PAT_INMUEBLES_RUSTICOS) += valor;
       } else {
-        D(201) += valor;
-        D(1178) += valor;
+        D(casilla::PAT_INMUEBLES_URBANOS) += valor;
+        D(casilla::PAT_INMUEBLES_OTROS_URBANOS) += valor;
       }
     }
   }

@@ -10,6 +10,7 @@
 #include "calc/income/mobiliario.h"
 #include "calc/income/trabajo.h"
 #include "calc/income/transparencia.h"
+#include "editions/casillas.h"
 
 namespace vex {
 
@@ -41,13 +42,13 @@ bool Conjunta(const QString& tributacion) {
 
 void GrabarHojaPedida(Calculo& c, int columna, const QString& codigo, bool grabar) {
   auto& C = c.e.Casillas;
-  if (!(C(1200, columna) > Currency())) return;
+  if (!(C(casilla::HOJA_CLASE, columna) > Currency())) return;
   if (grabar) GrabarHojaAuxiliar(c, columna, codigo, QStringLiteral("N"));
-  const int desde = int(C(1, kT).Diezmilesimas() / Currency::kEscala);
-  const int hasta = int(C(2, kT).Diezmilesimas() / Currency::kEscala);
+  const int desde = int(C(casilla::HOJA_DESDE, kT).Diezmilesimas() / Currency::kEscala);
+  const int hasta = int(C(casilla::HOJA_HASTA, kT).Diezmilesimas() / Currency::kEscala);
   if (desde > 0 && hasta >= desde) C.PonerACero(desde, std::min(hasta, C.NumCasillas() - 1), kT);
-  C(1, kT) = C(2, kT) = Currency();
-  C(1200, columna) = Currency();
+  C(casilla::HOJA_DESDE, kT) = C(casilla::HOJA_HASTA, kT) = Currency();
+  C(casilla::HOJA_CLASE, columna) = Currency();
 }
 
 void LeerRendimientosTrabajo(Calculo& c, const FilaDatos& fila, const QString&, const QString&, int& marca) {
@@ -149,7 +150,8 @@ PasosCalculo::Lector LectorGananciasPatrimoniales(CalculadorGanancias calculo) {
           llamar(proporcion, QStringLiteral("D"), L(1, kDtIndividual), L(1, kVitIndividual));
         } else if (persona == QLatin1String("C")) {
           llamar(proporcion, QStringLiteral("D"), L(2, kDtIndividual), L(2, kVitIndividual));
-          if (tributacion == QLatin1String("C") && e.Casillas(1151, col) == Currency(2)) e.Casillas(1151, col) = 3;
+          if (tributacion == QLatin1String("C") && e.Casillas(casilla::GP_PERSONA_COLUMNA, col) == Currency(2))
+            e.Casillas(casilla::GP_PERSONA_COLUMNA, col) = 3;
         } else if (p1 == QLatin1String(".") || p2 != QLatin1String(".")) {
           nuevos(proporcion, QStringLiteral("D"));
         } else {

@@ -8,6 +8,7 @@
 #include "calc/core/reparto.h"
 #include "calc/income/comun.h"
 #include "calc/income/entidades.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 
 namespace vex {
@@ -30,14 +31,29 @@ struct ClaseRenta {
 };
 
 constexpr ClaseRenta kClases[] = {
-    {'1', Grupo::Ahorro, 112, 574, 575, 0, false},  {'A', Grupo::Ahorro, 120, 576, 578, 0, false},
-    {'F', Grupo::Ahorro, 111, 579, 580, 0, false},  {'3', Grupo::Ahorro, 106, 0, 0, 0, false},
-    {'4', Grupo::Ahorro, 113, 581, 582, 0, false},  {'8', Grupo::Ahorro, 114, 583, 0, 0, false},
-    {'6', Grupo::Ahorro, 115, 586, 0, 0, false},    {'H', Grupo::Ahorro, 159, 588, 0, 0, false},
-    {'G', Grupo::Ahorro, 489, 587, 0, 0, false},    {'B', Grupo::General, 1621, 601, 600, 602, true},
-    {'C', Grupo::General, 1622, 590, 589, 591, true}, {'D', Grupo::General, 1623, 598, 0, 592, false},
-    {'E', Grupo::General, 1624, 593, 0, 594, false},  {'5', Grupo::General, 1625, 596, 595, 597, true},
-    {'7', Grupo::Exenta, 189, 0, 0, 0, false},      {'9', Grupo::Exenta, 1326, 0, 0, 0, false},
+    {'1', Grupo::Ahorro, casilla::CM_INTERESES, casilla::CM_RETENCIONES, casilla::CM_GASTOS_CUENTAS, 0, false},
+    {'A', Grupo::Ahorro, casilla::CM_ACTIVOS_BONIFICADOS, casilla::CM_RET_BONIFICADOS, casilla::CM_GASTOS_BONIFICADOS,
+     0, false},
+    {'F', Grupo::Ahorro, casilla::CM_DIVIDENDOS, casilla::CM_RET_DIVIDENDOS, casilla::CM_GASTOS_DIVIDENDOS, 0, false},
+    {'3', Grupo::Ahorro, casilla::CM_LETRAS_TESORO, 0, 0, 0, false},
+    {'4', Grupo::Ahorro, casilla::CM_TRANSMISION_ACTIVOS, casilla::CM_RET_TRANSMISION_ACTIVOS,
+     casilla::CM_GASTOS_TRANSMISION_ACTIVOS, 0, false},
+    {'8', Grupo::Ahorro, casilla::CM_SEGUROS_VIDA, casilla::CM_RET_SEGUROS, 0, 0, false},
+    {'6', Grupo::Ahorro, casilla::CM_OTROS_AHORRO, casilla::CM_RET_OTROS_AHORRO, 0, 0, false},
+    {'H', Grupo::Ahorro, casilla::CM_PLANES_AHORRO_LARGO_PLAZO, casilla::CM_RET_PLANES_AHORRO, 0, 0, false},
+    {'G', Grupo::Ahorro, casilla::CM_DEUDA_SUBORDINADA, casilla::CM_RET_DEUDA_SUBORDINADA, 0, 0, false},
+    {'B', Grupo::General, casilla::CM_ARRENDAMIENTO_MUEBLES, casilla::CM_RET_ARRENDAMIENTO_MUEBLES,
+     casilla::CM_GASTOS_ARRENDAMIENTO_MUEBLES, casilla::CM_RED_ARRENDAMIENTO_MUEBLES, true},
+    {'C', Grupo::General, casilla::CM_ASISTENCIA_TECNICA, casilla::CM_RET_ASISTENCIA_TECNICA,
+     casilla::CM_GASTOS_ASISTENCIA_TECNICA, casilla::CM_RED_ASISTENCIA_TECNICA, true},
+    {'D', Grupo::General, casilla::CM_PROPIEDAD_INTELECTUAL, casilla::CM_RET_PROPIEDAD_INTELECTUAL, 0,
+     casilla::CM_RED_PROPIEDAD_INTELECTUAL, false},
+    {'E', Grupo::General, casilla::CM_PROPIEDAD_INDUSTRIAL, casilla::CM_RET_PROPIEDAD_INDUSTRIAL, 0,
+     casilla::CM_RED_PROPIEDAD_INDUSTRIAL, false},
+    {'5', Grupo::General, casilla::CM_OTROS_GENERAL, casilla::CM_RET_OTROS_GENERAL, casilla::CM_GASTOS_OTROS_GENERAL,
+     casilla::CM_RED_OTROS_GENERAL, true},
+    {'7', Grupo::Exenta, casilla::RES_RENTAS_EXENTAS, 0, 0, 0, false},
+    {'9', Grupo::Exenta, casilla::RES_RENTAS_EXENTAS_2, 0, 0, 0, false},
 };
 
 const ClaseRenta* BuscarClase(const QString& clase) {
@@ -95,7 +111,7 @@ void RegimenTransitorio(EstadoCalculo& e, int destino, int propia, const FilaMob
                                          x.actual.ADouble());
     x.actual = limite - x.anterior;
   }
-  C(109, destino) += x.reduccionSeguro;
+  C(casilla::CM_REDUCCIONES_AHORRO, destino) += x.reduccionSeguro;
   if (x.anterior.EsCero() && x.actual.EsCero()) return;
   const QString par = r.perceptor1 + r.perceptor2;
   int clave = 4;
@@ -106,10 +122,10 @@ void RegimenTransitorio(EstadoCalculo& e, int destino, int propia, const FilaMob
   if (destino == 4) clave = 2;
   else if (destino == 5) clave = 3;
   else if (destino == 6) clave = 4;
-  int primera = 1484;
-  if (!C(1484, propia).EsCero() && C(1484, propia) != Currency(clave)) {
-    primera = 1916;
-    C(1642, propia) = 1;
+  int primera = casilla::CM_CLAVE_BLOQUE;
+  if (!C(casilla::CM_CLAVE_BLOQUE, propia).EsCero() && C(casilla::CM_CLAVE_BLOQUE, propia) != Currency(clave)) {
+    primera = casilla::CM_SEGUROS_BLOQUE_2;
+    C(casilla::HOJAS_CLASE_11, propia) = 1;
   }
   C(primera, propia) = clave;
   C(primera + 1, propia) += x.anterior;
@@ -139,7 +155,8 @@ void CalculoCapitalMobiliario(EstadoCalculo& e, int destino, double proporcion, 
     }
     if (k->grupo == Grupo::Exenta) {
       C(k->ingreso, propia) += x.ingresos;
-      C(k->clase == '7' ? 491 : 492, propia) = r.contador;
+      C(k->clase == '7' ? casilla::CONTADOR_CM_EXENTO_GENERAL : casilla::CONTADOR_CM_EXENTO_AHORRO, propia) =
+          r.contador;
       return;
     }
     if (!entidad) {
@@ -147,10 +164,10 @@ void CalculoCapitalMobiliario(EstadoCalculo& e, int destino, double proporcion, 
       if (k->gastos) C(k->gastos, destino) += x.administracion + (k->gastosConOtros ? x.otros : Currency());
       if (k->reduccion) C(k->reduccion, destino) += x.reduccion;
       if (k->clase == 'A') {
-        C(1213, propia) += x.noPracticada;
-        C(577, destino) += x.retencion + x.noPracticada;
+        C(casilla::RES_RET_BONIFICADAS, propia) += x.noPracticada;
+        C(casilla::CM_RET_BONIFICADOS_TOTAL, destino) += x.retencion + x.noPracticada;
       } else if (k->clase == '5') {
-        C(599, destino) = 1;
+        C(casilla::MARCA_CM_OTROS_GENERAL, destino) = 1;
       }
     }
 
@@ -181,39 +198,48 @@ void CalculoCapitalMobiliario(EstadoCalculo& e, int destino, double proporcion, 
         return;
     } else {
       C(k->ingreso, destino) += x.ingresos;
-      C(91, propia) += x.retencion;
+      C(casilla::RET_CAPITAL, propia) += x.retencion;
       Currency neto;
       if (k->grupo == Grupo::Ahorro) {
-        C(117, destino) += x.administracion;
-        C(13, propia) -= x.administracion;
+        C(casilla::CM_GASTOS, destino) += x.administracion;
+        C(casilla::RES_CMA_NETO, propia) -= x.administracion;
         x.otros = Currency();
         if (k->clase == '8' && x.reduccionSeguro > Currency()) RegimenTransitorio(e, destino, propia, r, x);
         else x.reduccionSeguro = Currency();
-        if (!x.ingresos.EsCero() || !x.administracion.EsCero()) C(100, destino) = CodigoGrupo(destino);
+        if (!x.ingresos.EsCero() || !x.administracion.EsCero())
+          C(casilla::MARCA_BLOQUE_CM_AHORRO, destino) = CodigoGrupo(destino);
         neto = x.ingresos - x.reduccionSeguro;
-        C(13, propia) += neto;
-        if (neto > Currency()) C(2114, propia) += neto;
+        C(casilla::RES_CMA_NETO, propia) += neto;
+        if (neto > Currency()) C(casilla::CM_AHORRO_POSITIVO, propia) += neto;
         AcumularPartida(e, propia, -neto, QStringLiteral("M"), QStringLiteral("*"), persona);
       } else {
         x.reduccionSeguro = Currency();
-        C(118, destino) += x.otros;
-        C(108, destino) += x.reduccion;
-        if (r.derechosAutor) C(1565, destino) = 1;
-        if (!x.ingresos.EsCero() || !x.otros.EsCero()) C(198, destino) = CodigoGrupo(destino);
+        C(casilla::CM_GASTOS_GENERAL, destino) += x.otros;
+        C(casilla::CM_REDUCCIONES_GENERAL, destino) += x.reduccion;
+        if (r.derechosAutor) C(casilla::MARCA_DERECHOS_AUTOR, destino) = 1;
+        if (!x.ingresos.EsCero() || !x.otros.EsCero())
+          C(casilla::MARCA_BLOQUE_CM_GENERAL, destino) = CodigoGrupo(destino);
         neto = x.ingresos - x.administracion - x.otros;
-        C(12, propia) += neto;
-        C(2068, propia) += neto;
+        C(casilla::RES_CM_NETO, propia) += neto;
+        C(casilla::RENTA_GENERAL_POSITIVA, propia) += neto;
       }
       const int d = destino;
-      C(10, d) = C(112, d) + C(120, d) + C(111, d) + C(106, d) + C(113, d) + C(114, d) + C(115, d) + C(489, d) +
-                 C(159, d);
-      C(107, d) = C(10, d) - C(117, d);
-      C(162, d) = C(107, d) - C(109, d);
-      C(1626, d) = C(1621, d) + C(1622, d) + C(1623, d) + C(1624, d) + C(1625, d);
-      C(1627, d) = C(1626, d) - C(118, d);
-      C(412, d) = C(1627, d) - C(108, d);
-      C(1526, propia) = C(1626, d);
-      C(1525, propia) = C(118, d) + C(108, d);
+      C(casilla::CM_INGRESOS, d) = C(casilla::CM_INTERESES, d) + C(casilla::CM_ACTIVOS_BONIFICADOS, d) +
+                                   C(casilla::CM_DIVIDENDOS, d) + C(casilla::CM_LETRAS_TESORO, d) +
+                                   C(casilla::CM_TRANSMISION_ACTIVOS, d) + C(casilla::CM_SEGUROS_VIDA, d) +
+                                   C(casilla::CM_OTROS_AHORRO, d) + C(casilla::CM_DEUDA_SUBORDINADA, d) +
+                                   C(casilla::CM_PLANES_AHORRO_LARGO_PLAZO, d);
+      C(casilla::CM_NETO, d) = C(casilla::CM_INGRESOS, d) - C(casilla::CM_GASTOS, d);
+      C(casilla::CM_NETO_REDUCIDO, d) = C(casilla::CM_NETO, d) - C(casilla::CM_REDUCCIONES_AHORRO, d);
+      C(casilla::CM_GENERAL_INGRESOS, d) = C(casilla::CM_ARRENDAMIENTO_MUEBLES, d) +
+                                           C(casilla::CM_ASISTENCIA_TECNICA, d) +
+                                           C(casilla::CM_PROPIEDAD_INTELECTUAL, d) +
+                                           C(casilla::CM_PROPIEDAD_INDUSTRIAL, d) + C(casilla::CM_OTROS_GENERAL, d);
+      C(casilla::CM_GENERAL_NETO, d) = C(casilla::CM_GENERAL_INGRESOS, d) - C(casilla::CM_GASTOS_GENERAL, d);
+      C(casilla::CM_GENERAL_NETO_REDUCIDO, d) = C(casilla::CM_GENERAL_NETO, d) - C(casilla::CM_REDUCCIONES_GENERAL, d);
+      C(casilla::RES_CM_INGRESOS, propia) = C(casilla::CM_GENERAL_INGRESOS, d);
+      C(casilla::RES_CM_GASTOS_REDUCCIONES, propia) =
+          C(casilla::CM_GASTOS_GENERAL, d) + C(casilla::CM_REDUCCIONES_GENERAL, d);
       if (!Paso(e, kRutina, [&] {
             Currency n = neto, reduccion = x.reduccion;
             QString p1 = r.perceptor1, p2 = r.perceptor2;
@@ -243,7 +269,7 @@ void ValorPatrimonialMobiliario(EstadoCalculo& e, int columna, double proporcion
   };
   const auto sumar = [&](int b, Currency v) {
     C(b) += v;
-    C(218) += v;
+    C(casilla::PAT_BIENES_NO_EXENTOS) += v;
   };
 
   Currency v = nominal;
@@ -251,29 +277,29 @@ void ValorPatrimonialMobiliario(EstadoCalculo& e, int columna, double proporcion
     // Usufruct and bare ownership: a percentage that falls with the usufructuary's age.
     const int porcentaje = std::clamp(89 - (e.Ejercicio - nacimiento), 10, 70);
     const Currency usufructo = RedondearImporte(porcentaje * mayor.ADouble() / 100);
-    if (titular == QLatin1String("U")) return sumar(213, usufructo);
+    if (titular == QLatin1String("U")) return sumar(casilla::PAT_USUFRUCTO, usufructo);
     v = mayor - usufructo;
-    if (es({"E", "F2"})) return sumar(204, v);
-    if (es({"G4"})) return sumar(250, v);
+    if (es({"E", "F2"})) return sumar(casilla::PAT_DEPOSITOS, v);
+    if (es({"G4"})) return sumar(casilla::PAT_VALORES_G4, v);
   } else if (titular == QLatin1String("U")) {
     return;
   }
   if (!es({"E", "F2", "G4"}) && titular != QLatin1String("N"))
     v = !valorMedio.EsCero() ? valorMedio : std::max({v, saldo, medio});
   if (clase == QLatin1String("E")) {
-    sumar(204, std::max(saldo, medio));
+    sumar(casilla::PAT_DEPOSITOS, std::max(saldo, medio));
   } else if (clase == QLatin1String("F1")) {
-    sumar(205, v);
+    sumar(casilla::PAT_DEUDA_PUBLICA, v);
   } else if (clase == QLatin1String("F2")) {
-    sumar(206, v.EsCero() ? std::max({saldo, medio, valorMedio}) : v);
+    sumar(casilla::PAT_VALORES_F2, v.EsCero() ? std::max({saldo, medio, valorMedio}) : v);
   } else if (clase == QLatin1String("G1")) {
-    sumar(207, v);
+    sumar(casilla::PAT_ACCIONES_COTIZADAS, v);
   } else if (clase == QLatin1String("G2")) {
-    sumar(208, v);
+    sumar(casilla::PAT_ACCIONES_NO_COTIZADAS, v);
   } else if (clase == QLatin1String("G3")) {
-    sumar(249, v);
+    sumar(casilla::PAT_VALORES_G3, v);
   } else if (clase == QLatin1String("G4")) {
-    sumar(250, std::max({v, saldo, medio, valorMedio}));
+    sumar(casilla::PAT_VALORES_G4, std::max({v, saldo, medio, valorMedio}));
   }
 }
 

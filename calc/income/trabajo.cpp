@@ -6,6 +6,7 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/core/fila.h"
 #include "calc/income/comun.h"
+#include "editions/casillas.h"
 
 namespace vex {
 
@@ -80,13 +81,13 @@ void Calcular(EstadoCalculo& e, int propia, const FilaTrabajo& r, int& marca) {
   if (destino != propia) marca = destino;
 
   const QString codigoBloque = Individual(e, propia) ? QStringLiteral("D") : p;
-  C(45, destino) = codigoBloque == QLatin1String("D") ? 1 : codigoBloque == QLatin1String("C") ? 2
+  C(casilla::TRAB_BLOQUE, destino) = codigoBloque == QLatin1String("D") ? 1 : codigoBloque == QLatin1String("C") ? 2
                                                                                                : p[0].digitValue() + 2;
-  C(1435, destino) += r.valoracion;
-  C(1436, destino) += r.ingresoCuenta;
-  C(1437, destino) += r.ingresoRepercutido;
+  C(casilla::TRAB_ESPECIE_VALORACION, destino) += r.valoracion;
+  C(casilla::TRAB_ESPECIE_INGRESO_CUENTA, destino) += r.ingresoCuenta;
+  C(casilla::TRAB_ESPECIE_REPERCUTIDO, destino) += r.ingresoRepercutido;
   const Currency especie = r.valoracion + r.ingresoCuenta - r.ingresoRepercutido;
-  C(2, destino) += especie;
+  C(casilla::TRAB_ESPECIE, destino) += especie;
 
   TrabajoDePerceptor& t = e.TrabajoPerceptor(k, propia);
   t.RentasExentas += r.rentasExentas;
@@ -94,22 +95,23 @@ void Calcular(EstadoCalculo& e, int propia, const FilaTrabajo& r, int& marca) {
   t.ContribucionesSeguros += r.seguros;
   t.DecisionTrabajador += r.decision;
 
-  C(4, destino) += r.planes;
-  C(898, destino) += r.decision;
-  C(16, destino) += r.seguros;
-  C(122, destino) += r.patrimonioProtegido;
-  C(1, destino) += r.ingresos;
-  C(101, destino) += r.seguridadSocial;
-  C(104, destino) += r.cuotaSindical;
+  C(casilla::TRAB_PLANES_EMPRESARIALES, destino) += r.planes;
+  C(casilla::TRAB_DECISION_TRABAJADOR, destino) += r.decision;
+  C(casilla::TRAB_CONTRIB_SEGUROS, destino) += r.seguros;
+  C(casilla::TRAB_PATRIMONIO_PROTEGIDO, destino) += r.patrimonioProtegido;
+  C(casilla::TRAB_DINERARIAS, destino) += r.ingresos;
+  C(casilla::TRAB_SEGURIDAD_SOCIAL, destino) += r.seguridadSocial;
+  C(casilla::TRAB_CUOTAS_SINDICALES, destino) += r.cuotaSindical;
 
   const LeyTrabajo& ley = e.Ley().trabajo;
   Currency defensa = r.defensa;
-  C(1211, destino) += defensa;
-  C(1856, destino) += defensa;
-  if (C(1856, destino) > ley.andaluciaDefensaJuridica) C(1856, destino) = ley.andaluciaDefensaJuridica;
-  if (C(1211, destino) > ley.defensaJuridica) {
-    defensa -= C(1211, destino) - ley.defensaJuridica;
-    C(1211, destino) = ley.defensaJuridica;
+  C(casilla::TRAB_DEFENSA_JURIDICA, destino) += defensa;
+  C(casilla::DED_DEFENSA_JURIDICA_ANDALUCIA, destino) += defensa;
+  if (C(casilla::DED_DEFENSA_JURIDICA_ANDALUCIA, destino) > ley.andaluciaDefensaJuridica)
+    C(casilla::DED_DEFENSA_JURIDICA_ANDALUCIA, destino) = ley.andaluciaDefensaJuridica;
+  if (C(casilla::TRAB_DEFENSA_JURIDICA, destino) > ley.defensaJuridica) {
+    defensa -= C(casilla::TRAB_DEFENSA_JURIDICA, destino) - ley.defensaJuridica;
+    C(casilla::TRAB_DEFENSA_JURIDICA, destino) = ley.defensaJuridica;
   }
 
   // The fees are capped once for the joint return as a whole.
@@ -117,13 +119,14 @@ void Calcular(EstadoCalculo& e, int propia, const FilaTrabajo& r, int& marca) {
   Currency cuotas = r.colegios;
   if (conjunta) {
     cuotas = std::min(cuotas, topeCuotas);
-    const Currency juntas = C(1212, 0) + C(1212, 4) + C(1212, 5) + cuotas;
+    const Currency juntas = C(casilla::TRAB_COLEGIOS_PROFESIONALES, 0) + C(casilla::TRAB_COLEGIOS_PROFESIONALES, 4) +
+                            C(casilla::TRAB_COLEGIOS_PROFESIONALES, 5) + cuotas;
     if (juntas > topeCuotas) cuotas = std::max(cero, cuotas - (juntas - topeCuotas));
   }
-  C(1212, destino) += cuotas;
-  if (C(1212, destino) > topeCuotas) {
-    cuotas -= C(1212, destino) - topeCuotas;
-    C(1212, destino) = topeCuotas;
+  C(casilla::TRAB_COLEGIOS_PROFESIONALES, destino) += cuotas;
+  if (C(casilla::TRAB_COLEGIOS_PROFESIONALES, destino) > topeCuotas) {
+    cuotas -= C(casilla::TRAB_COLEGIOS_PROFESIONALES, destino) - topeCuotas;
+    C(casilla::TRAB_COLEGIOS_PROFESIONALES, destino) = topeCuotas;
   }
   const Currency gastos = r.seguridadSocial + r.cuotaSindical + cuotas + defensa;
 
@@ -132,7 +135,7 @@ void Calcular(EstadoCalculo& e, int propia, const FilaTrabajo& r, int& marca) {
   if (r.ingresos < cero) reduccion = cero;
   else if (reduccion > r.ingresos) reduccion = r.ingresos;
   const Currency neto = r.ingresos - reduccion;
-  C(515, destino) += reduccion;
+  C(casilla::TRAB_RED_IRREGULAR, destino) += reduccion;
 
   e.DiscapacidadPerceptor(k, propia) = grado;
   if (t.ClasesPasivas == 0) t.ClasesPasivas = r.clasesPasivas;
@@ -148,49 +151,62 @@ void Calcular(EstadoCalculo& e, int propia, const FilaTrabajo& r, int& marca) {
   // withholds the disability increase, 0 ("Sí aplica") grants it.
   Currency incremento;
   if (grado > 32 && r.clasesPasivas != 1) {
-    C(772, destino) = 1;
+    C(casilla::TRAB_NIVEL_DISCAPACIDAD, destino) = 1;
     incremento = ley.gastosDiscapacidad;
     if (grado > 64 || r.desplaza) {
       incremento = ley.gastosDiscapacidadAsistencia;
-      C(772, destino) = 2;
+      C(casilla::TRAB_NIVEL_DISCAPACIDAD, destino) = 2;
     }
     // The increase never exceeds the positive yield met so far.
-    C(2817, propia) += rendimiento;
-    const Currency acumulado = C(2817, propia);
+    C(casilla::TRAB_RENDIMIENTO_ACUMULADO, propia) += rendimiento;
+    const Currency acumulado = C(casilla::TRAB_RENDIMIENTO_ACUMULADO, propia);
     if (acumulado < incremento) {
-      if (C(166, propia) < acumulado) {
+      if (C(casilla::TRAB_DISCAPACIDAD, propia) < acumulado) {
         incremento = acumulado;
-        C(166, propia) = acumulado;
+        C(casilla::TRAB_DISCAPACIDAD, propia) = acumulado;
       }
     } else {
-      C(166, propia) = incremento;
+      C(casilla::TRAB_DISCAPACIDAD, propia) = incremento;
     }
   }
 
-  C(89, propia) += r.ingresoCuenta + r.retencion;
+  C(casilla::RET_TRABAJO, propia) += r.ingresoCuenta + r.retencion;
 
   const Currency otros = ley.otrosGastos + (r.movilidad ? ley.otrosGastosMovilidad : Currency());
   if (t.OtrosGastosTrabajo.EsCero()) t.OtrosGastosTrabajo = incremento + otros;
 
-  if (r.derechosAutor) C(1643, destino) = 1;
+  if (r.derechosAutor) C(casilla::TRAB_MARCA_DERECHOS_AUTOR, destino) = 1;
 
-  C(1620, destino) = C(1, destino) + C(2, destino) + C(4, destino) + C(16, destino) + C(122, destino) +
-                     C(898, destino) - C(515, destino);
-  C(183, destino) = C(1620, destino) - C(101, destino) - C(104, destino) - C(1212, destino) - C(1211, destino);
-  C(3, propia) = C(183, destino);
-  C(2082, propia) = C(1, destino) + C(122, destino) + C(16, destino);
-  C(2083, propia) = C(2, destino);
-  C(2084, propia) = C(101, destino) + C(104, destino) + C(1212, destino) + C(1211, destino);
-  C(2085, propia) = C(515, destino);
-  C(2086, propia) = C(4, destino) + C(898, destino);
+  C(casilla::TRAB_INGRESOS, destino) =
+      C(casilla::TRAB_DINERARIAS, destino) + C(casilla::TRAB_ESPECIE, destino) +
+      C(casilla::TRAB_PLANES_EMPRESARIALES, destino) + C(casilla::TRAB_CONTRIB_SEGUROS, destino) +
+      C(casilla::TRAB_PATRIMONIO_PROTEGIDO, destino) + C(casilla::TRAB_DECISION_TRABAJADOR, destino) -
+      C(casilla::TRAB_RED_IRREGULAR, destino);
+  C(casilla::TRAB_NETO_PREVIO, destino) =
+      C(casilla::TRAB_INGRESOS, destino) - C(casilla::TRAB_SEGURIDAD_SOCIAL, destino) -
+      C(casilla::TRAB_CUOTAS_SINDICALES, destino) - C(casilla::TRAB_COLEGIOS_PROFESIONALES, destino) -
+      C(casilla::TRAB_DEFENSA_JURIDICA, destino);
+  C(casilla::TRAB_RDTO_NETO, propia) = C(casilla::TRAB_NETO_PREVIO, destino);
+  C(casilla::TRAB_TOTAL_DINERARIAS, propia) = C(casilla::TRAB_DINERARIAS, destino) +
+                                              C(casilla::TRAB_PATRIMONIO_PROTEGIDO, destino) +
+                                              C(casilla::TRAB_CONTRIB_SEGUROS, destino);
+  C(casilla::TRAB_TOTAL_ESPECIE, propia) = C(casilla::TRAB_ESPECIE, destino);
+  C(casilla::TRAB_GASTOS, propia) =
+      C(casilla::TRAB_SEGURIDAD_SOCIAL, destino) + C(casilla::TRAB_CUOTAS_SINDICALES, destino) +
+      C(casilla::TRAB_COLEGIOS_PROFESIONALES, destino) + C(casilla::TRAB_DEFENSA_JURIDICA, destino);
+  C(casilla::TRAB_RED_IRREGULARES, propia) = C(casilla::TRAB_RED_IRREGULAR, destino);
+  C(casilla::TRAB_CONTRIB_PROMOTOR, propia) =
+      C(casilla::TRAB_PLANES_EMPRESARIALES, destino) + C(casilla::TRAB_DECISION_TRABAJADOR, destino);
 
-  int b = 2119;
-  while (b <= 2123 && !C(b, destino).EsCero()) ++b;
-  if (b <= 2123) {
+  int b = casilla::TRAB_FILA_1;
+  while (b <= casilla::TRAB_FILA_5 && !C(b, destino).EsCero()) ++b;
+  if (b <= casilla::TRAB_FILA_5) {
     C(b, destino) = r.contador;
   } else {
     e.AvisoCalculo = kMasDeCinco;
-    C(C(2791, destino).EsCero() ? 2791 : 2792, destino) = r.contador;
+    C(C(casilla::CONTADOR_TRABAJO_EXCESO_1, destino).EsCero() ? casilla::CONTADOR_TRABAJO_EXCESO_1
+                                                              : casilla::CONTADOR_TRABAJO_EXCESO_2,
+      destino) = r.contador;
   }
 }
 
@@ -206,7 +222,7 @@ void CalculoRendimientosTrabajo(EstadoCalculo& e, int columna, const FilaDatos& 
     if (r->retencion.EsCero()) return;
     Paso(e, kRutina, [&] {
       ExigirPerceptor(*r);
-      e.Casillas(89, columna) += r->retencion;
+      e.Casillas(casilla::RET_TRABAJO, columna) += r->retencion;
     });
     return;
   }

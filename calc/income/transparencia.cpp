@@ -6,6 +6,7 @@
 #include "calc/core/fila.h"
 #include "calc/income/bloques.h"
 #include "calc/income/comun.h"
+#include "editions/casillas.h"
 
 namespace vex {
 
@@ -42,7 +43,10 @@ struct Patrimonio {
   const char* clase;
   int casilla;
 };
-constexpr Patrimonio kPatrimonio[] = {{"F1", 205}, {"F2", 206}, {"G1", 207}, {"G2", 208}, {"G3", 249}, {"G4", 250}};
+constexpr Patrimonio kPatrimonio[] = {
+    {"F1", casilla::PAT_DEUDA_PUBLICA},      {"F2", casilla::PAT_VALORES_F2},
+    {"G1", casilla::PAT_ACCIONES_COTIZADAS}, {"G2", casilla::PAT_ACCIONES_NO_COTIZADAS},
+    {"G3", casilla::PAT_VALORES_G3},         {"G4", casilla::PAT_VALORES_G4}};
 
 void Calcular(EstadoCalculo& e, const FilaTransparencia& r, int columna, double proporcion) {
   auto C = [&](int b, int col) -> Currency& { return e.Casillas(b, col); };
@@ -66,7 +70,7 @@ void Calcular(EstadoCalculo& e, const FilaTransparencia& r, int columna, double 
   int k = 0;
   if (internacional || conImagen || conAgrupacion) k = SlotPerceptor(e, columna, p);
   int bloque = columna;
-  if (conAgrupacion && !C(631, columna).EsCero()) {
+  if (conAgrupacion && !C(casilla::AGRUPACION_PERCEPTOR, columna).EsCero()) {
     PedirHoja(e, columna, kBloqueAgrupacion);
     bloque = Casillas::kColumnaTrabajo;
   }
@@ -76,46 +80,46 @@ void Calcular(EstadoCalculo& e, const FilaTransparencia& r, int columna, double 
     a.RendimientoActividadDeduccion += v;
   };
 
-  C(199, columna) = 1;
+  C(casilla::MARCA_ANUALIDADES, columna) = 1;
   if (internacional) {
-    C(1419, columna) = codigo;
-    C(805, columna) = r.contador;
-    C(1420, columna) = r.periodo;
+    C(casilla::IMPUESTOS_ANALOGOS_PERCEPTOR, columna) = codigo;
+    C(casilla::IMPUESTOS_ANALOGOS_CONTADOR, columna) = r.contador;
+    C(casilla::IMPUESTOS_ANALOGOS_PERIODO, columna) = r.periodo;
     const Currency neto = positivas - analogos;
-    C(119, columna) += neto;
-    C(1421, columna) += neto;
+    C(casilla::RES_TFI, columna) += neto;
+    C(casilla::IMPUESTOS_ANALOGOS_NETO, columna) += neto;
     perceptor(neto);
-    C(1230, columna) += X(r.dobleInternacional);
+    C(casilla::RES_DED_INTERNACIONAL, columna) += X(r.dobleInternacional);
   }
   if (conImagen) {
-    C(497, columna) += imagen;
-    C(498, columna) += dobleImagen;
-    C(499, columna) += acuenta;
-    C(449, columna) += acuenta;
-    C(500, columna) = r.contador;
+    C(casilla::RES_DERECHOS_IMAGEN_TFI, columna) += imagen;
+    C(casilla::RES_DED_DERECHOS_IMAGEN, columna) += dobleImagen;
+    C(casilla::RES_RET_DERECHOS_IMAGEN, columna) += acuenta;
+    C(casilla::RET_TRANSPARENCIA, columna) += acuenta;
+    C(casilla::CONTADOR_DERECHOS_IMAGEN, columna) = r.contador;
     perceptor(imagen);
   }
   if (!liquidativo.EsCero() || !adquisicion.EsCero()) {
-    C(661, columna) = codigo;
-    C(662, columna) = r.contador;
+    C(casilla::PARAISO_PERCEPTOR, columna) = codigo;
+    C(casilla::PARAISO_CONTADOR, columna) = r.contador;
     const Currency renta = liquidativo - adquisicion;
-    C(7, columna) += renta;
-    C(663, columna) += renta;
+    C(casilla::RES_DERECHOS_IMAGEN, columna) += renta;
+    C(casilla::PARAISO_RENTA, columna) += renta;
   }
   if (conAgrupacion) {
-    C(631, bloque) = codigo;
-    C(632, bloque) = r.contador;
-    C(633, bloque) = r.periodo;
-    for (int j = 0; j < 6; ++j) C(634 + j, bloque) += agrupacion[j];
-    C(23, columna) += agrupacion[0];
+    C(casilla::AGRUPACION_PERCEPTOR, bloque) = codigo;
+    C(casilla::AGRUPACION_CONTADOR, bloque) = r.contador;
+    C(casilla::AGRUPACION_PERIODO, bloque) = r.periodo;
+    for (int j = 0; j < 6; ++j) C(casilla::AGRUPACION_ENTRADA_1 + j, bloque) += agrupacion[j];
+    C(casilla::RES_AIE, columna) += agrupacion[0];
     perceptor(agrupacion[0]);
-    C(93, columna) += agrupacion[5];
+    C(casilla::RES_RET_ART11_2, columna) += agrupacion[5];
   }
   const Currency valor = X(r.patrimonio);
   for (const Patrimonio& w : kPatrimonio)
     if (r.clase == QLatin1String(w.clase)) {
       C(w.casilla, columna) += valor;
-      C(218, columna) += valor;
+      C(casilla::PAT_BIENES_NO_EXENTOS, columna) += valor;
     }
 }
 

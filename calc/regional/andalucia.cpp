@@ -2,6 +2,7 @@
 
 #include "calc/core/estado_calculo.h"
 #include "calc/regional/comunidades.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 
 namespace vex {
@@ -54,10 +55,11 @@ const LeyAndalucia& L(const EstadoCalculo& e) { return Figuras<LeyAndalucia>(e.L
 void CargarVivienda(CargaFila& k) {
   const Currency v = k.Importe(QStringLiteral("ViviendaAndalucia"));
   if (!(v > Currency())) return;
-  k.C(430) += k.Parte(v);
+  k.C(casilla::DED_VIVIENDA_PROTEGIDA_ANDALUCIA) += k.Parte(v);
   const QString p1 = k.Texto(QStringLiteral("Perceptor1")).left(1);
   const bool propia = p1 == QLatin1String("D") || p1 == QLatin1String("C");
-  k.C(3129) = (!k.Conjunta() && k.tributacion == QLatin1String("I")) || propia || !k.e.HayConyuge ? 0 : 1;
+  k.C(casilla::MARCA_CONYUGE_ANDALUCIA) =
+      (!k.Conjunta() && k.tributacion == QLatin1String("I")) || propia || !k.e.HayConyuge ? 0 : 1;
 }
 
 void CargarConyugeDiscapacitado(CargaFila& k) {
@@ -71,84 +73,91 @@ void CargarConyugeDiscapacitado(CargaFila& k) {
     cero = k.e.DiscapacidadConyuge >= grado;
   else if (pc == QLatin1String("C"))
     cero = true;
-  k.C(1859) = cero ? Currency() : L(k.e).conyugeDiscapacitado;
+  k.C(casilla::DED_CONYUGE_DISCAPACIDAD_ANDALUCIA) = cero ? Currency() : L(k.e).conyugeDiscapacitado;
 }
 
 ReglasCarga ConstruirCarga(const Ley& l) {
   using namespace regla;
   const LeyAndalucia& ley = Figuras<LeyAndalucia>(l);
   ReglasCarga r = {
-      SumarParte(QStringLiteral("NumeroHijosAyudaAndalucia"), 428, ley.nacimientoFilas.ADouble()),
+      SumarParte(QStringLiteral("NumeroHijosAyudaAndalucia"), casilla::DED_NACIMIENTO_ANDALUCIA,
+                 ley.nacimientoFilas.ADouble()),
       Propia(CargarVivienda),
-      regla::Alquiler(QStringLiteral("AlquilerAndalucia"), 431, ley.alquilerEdad),
-      MarcaSi(QStringLiteral("ViviendaProtegidaAndalucia"), QStringLiteral("Sí"), 1232, 1),
-      Entidad(QStringLiteral("AdqAccionesAndalucia"), 433, kEntidadesA),
-      SumarParte(QStringLiteral("AdopcionInternacionalAndalucia"), 426, ley.adopcionInternacional.ADouble()),
-      FijarValor(QStringLiteral("AdopcionInternacionalAndalucia"), 2454),
-      MarcaParte(QStringLiteral("AdopcionInternacionalAndalucia"), 2453),
-      SumarParte(QStringLiteral("SSDiscapacidadAndalucia"), 709),
-      SumarParte(QStringLiteral("SSDiscapacidadAndalucia"), 2456),
-      Contador(QStringLiteral("SSDiscapacidadAndalucia"), 421),
-      SumarExacta(QStringLiteral("DiscapacitadosAndalucia"), 423),
-      SumarEntero(QStringLiteral("AyudaDomesticaAndalucia"), 419),
-      SumarEntero(QStringLiteral("AyudaDomesticaAndalucia"), 2457),
-      Contador(QStringLiteral("AyudaDomesticaAndalucia"), 420),
+      regla::Alquiler(QStringLiteral("AlquilerAndalucia"), casilla::DED_ALQUILER_ANDALUCIA, ley.alquilerEdad),
+      MarcaSi(QStringLiteral("ViviendaProtegidaAndalucia"), QStringLiteral("Sí"),
+              casilla::MARCA_VIVIENDA_PROTEGIDA_ANDALUCIA, 1),
+      Entidad(QStringLiteral("AdqAccionesAndalucia"), casilla::DED_ACCIONES_ANDALUCIA, kEntidadesA),
+      SumarParte(QStringLiteral("AdopcionInternacionalAndalucia"), casilla::DED_ADOPCION_INTERNACIONAL_ANDALUCIA,
+                 ley.adopcionInternacional.ADouble()),
+      FijarValor(QStringLiteral("AdopcionInternacionalAndalucia"), casilla::MARCA_ADOPCION_ANDALUCIA),
+      MarcaParte(QStringLiteral("AdopcionInternacionalAndalucia"), casilla::PARTE_ADOPCION_ANDALUCIA),
+      SumarParte(QStringLiteral("SSDiscapacidadAndalucia"), casilla::DED_ASISTENCIA_TERCEROS_ANDALUCIA),
+      SumarParte(QStringLiteral("SSDiscapacidadAndalucia"), casilla::SS_DISCAPACIDAD_ANDALUCIA),
+      Contador(QStringLiteral("SSDiscapacidadAndalucia"), casilla::CONTADOR_SS_DISCAPACIDAD_ANDALUCIA),
+      SumarExacta(QStringLiteral("DiscapacitadosAndalucia"), casilla::DISCAPACITADOS_ANDALUCIA),
+      SumarEntero(QStringLiteral("AyudaDomesticaAndalucia"), casilla::DED_AYUDA_DOMESTICA_ANDALUCIA),
+      SumarEntero(QStringLiteral("AyudaDomesticaAndalucia"), casilla::AYUDA_DOMESTICA_ANDALUCIA),
+      Contador(QStringLiteral("AyudaDomesticaAndalucia"), casilla::CONTADOR_AYUDA_DOMESTICA_ANDALUCIA),
       Propia(CargarConyugeDiscapacitado),
-      MarcaSi(QStringLiteral("AplicaMonoParentalAndalucia"), QStringLiteral("Sí"), 1445, 1),
+      MarcaSi(QStringLiteral("AplicaMonoParentalAndalucia"), QStringLiteral("Sí"), casilla::MARCA_MONOPARENTAL, 1),
   };
-  if (ley.ecologicasTope) r.push_back(SumarParte(QStringLiteral("DonacionEcologicaAndalucia"), 3176));
+  if (ley.ecologicasTope)
+    r.push_back(SumarParte(QStringLiteral("DonacionEcologicaAndalucia"), casilla::DONACIONES_ECOLOGICAS_ANDALUCIA));
   return r;
 }
 
 // ---- Computing ----
 
-Currency Suma(const ColumnaAutonomica& k) { return k.Suma({185, 186}); }
+Currency Suma(const ColumnaAutonomica& k) { return k.Suma({casilla::BI_GENERAL, casilla::BI_AHORRO}); }
 
 void NacimientoFilas(ColumnaAutonomica& k) {
-  if (!L(k.e).nacimientoRenta.Cumple(k.base)) k.C(428) = Currency();
-  if (k.C(428) > Currency()) {
-    k.C(784) = k.C(428);
-    k.C(428) = Currency();
-    if (k.e.HijosMismaFecha) k.C(784) = k.C(784) * 2;
+  if (!L(k.e).nacimientoRenta.Cumple(k.base)) k.C(casilla::DED_NACIMIENTO_ANDALUCIA) = Currency();
+  if (k.C(casilla::DED_NACIMIENTO_ANDALUCIA) > Currency()) {
+    k.C(casilla::DED_NACIMIENTO_ADOPCION_ANDALUCIA) = k.C(casilla::DED_NACIMIENTO_ANDALUCIA);
+    k.C(casilla::DED_NACIMIENTO_ANDALUCIA) = Currency();
+    if (k.e.HijosMismaFecha)
+      k.C(casilla::DED_NACIMIENTO_ADOPCION_ANDALUCIA) = k.C(casilla::DED_NACIMIENTO_ADOPCION_ANDALUCIA) * 2;
   }
 }
 
 void Vivienda(ColumnaAutonomica& k) {
   const LeyAndalucia& ley = L(k.e);
-  Currency u = k.C(430);
-  k.C(430) = Currency();
+  Currency u = k.C(casilla::DED_VIVIENDA_PROTEGIDA_ANDALUCIA);
+  k.C(casilla::DED_VIVIENDA_PROTEGIDA_ANDALUCIA) = Currency();
   if (!Cumple(k, k.base, ley.renta)) {
-    Limpiar(k, {430, 1232, 3129});
+    Limpiar(k, {casilla::DED_VIVIENDA_PROTEGIDA_ANDALUCIA, casilla::MARCA_VIVIENDA_PROTEGIDA_ANDALUCIA,
+                casilla::MARCA_CONYUGE_ANDALUCIA});
     return;
   }
   const auto joven = [&](int edad) { return edad <= ley.viviendaEdad; };
   const auto reglaJoven = [&] {
     u = std::min(u, ley.viviendaBase);
-    k.C(1232) = Currency();
-    k.C(2452) = u;
-    k.C(430) = RedondearImporte(u * ley.vivienda);
+    k.C(casilla::MARCA_VIVIENDA_PROTEGIDA_ANDALUCIA) = Currency();
+    k.C(casilla::VIVIENDA_ANDALUCIA_BASE) = u;
+    k.C(casilla::DED_VIVIENDA_PROTEGIDA_ANDALUCIA) = RedondearImporte(u * ley.vivienda);
   };
   const auto reglaProtegida = [&] {
     u = std::min(u, ley.viviendaBase);
     if (u > Currency()) {
-      k.C(2452) = u;
-      k.C(430) = RedondearImporte(u * ley.vivienda);
+      k.C(casilla::VIVIENDA_ANDALUCIA_BASE) = u;
+      k.C(casilla::DED_VIVIENDA_PROTEGIDA_ANDALUCIA) = RedondearImporte(u * ley.vivienda);
     } else {
-      Limpiar(k, {430, 1232});
+      Limpiar(k, {casilla::DED_VIVIENDA_PROTEGIDA_ANDALUCIA, casilla::MARCA_VIVIENDA_PROTEGIDA_ANDALUCIA});
     }
   };
   const EstadoCalculo& e = k.e;
   const QString pc = k.Persona();
-  const bool protegida = k.C(1232) == Currency(1);
+  const bool protegida = k.C(casilla::MARCA_VIVIENDA_PROTEGIDA_ANDALUCIA) == Currency(1);
   if (pc.isEmpty()) {
     // In a joint return one young spouse is enough for the whole amount; a spouse who is not in
     // the return (none, or one who died in the year) is not young.
-    if ((joven(e.EdadDeclarante) || (e.HayConyuge && joven(e.EdadConyuge))) && k.C(1232).EsCero()) {
+    if ((joven(e.EdadDeclarante) || (e.HayConyuge && joven(e.EdadConyuge))) &&
+        k.C(casilla::MARCA_VIVIENDA_PROTEGIDA_ANDALUCIA).EsCero()) {
       reglaJoven();
     } else if (protegida) {
       reglaProtegida();
     } else {
-      k.C(3129) = Currency();
+      k.C(casilla::MARCA_CONYUGE_ANDALUCIA) = Currency();
     }
   } else if (pc == QLatin1String("D") || pc == QLatin1String("C")) {
     if (joven(pc == QLatin1String("D") ? e.EdadDeclarante : e.EdadConyuge))
@@ -156,52 +165,58 @@ void Vivienda(ColumnaAutonomica& k) {
     else if (protegida)
       reglaProtegida();
     else
-      k.C(3129) = Currency();
+      k.C(casilla::MARCA_CONYUGE_ANDALUCIA) = Currency();
   }
 }
 
 void Monoparental(ColumnaAutonomica& k) {
-  if (k.C(1445).EsCero()) Limpiar(k, {708, 2455});
+  if (k.C(casilla::MARCA_MONOPARENTAL).EsCero())
+    Limpiar(k, {casilla::DED_MONOPARENTAL_ANDALUCIA, casilla::ASCENDIENTES_MONOPARENTAL_ANDALUCIA});
 }
 
 // The counts shown with the birth deduction: half a child, one or two by its amount.
 void CuentasNacimiento(ColumnaAutonomica& k) {
-  if (!(k.C(784) > Currency())) return;
+  if (!(k.C(casilla::DED_NACIMIENTO_ADOPCION_ANDALUCIA) > Currency())) return;
   const double hijo = k.e.Ley().familiaAutonomica.andaluciaNacimiento.ADouble();
   const struct {
     double hijos;
     Currency a, b;
   } cuentas[] = {{0.5, 0.5_eur, 1}, {1, 1, 1}, {2, 2, 2}};
   for (const auto& c : cuentas)
-    if (k.C(784) == RedondearImporte(hijo * c.hijos)) {
-      k.C(2449) = c.a;
-      k.C(2450) = c.b;
+    if (k.C(casilla::DED_NACIMIENTO_ADOPCION_ANDALUCIA) == RedondearImporte(hijo * c.hijos)) {
+      k.C(casilla::NACIMIENTOS_ANDALUCIA_A) = c.a;
+      k.C(casilla::NACIMIENTOS_ANDALUCIA_B) = c.b;
     }
   if (k.e.HijosMismaFecha) {
-    k.C(2449) = 2;
-    k.C(2450) = k.e.EstadoCivilDeclarante.left(1) == QLatin1String("S") ? 1 : 2;
+    k.C(casilla::NACIMIENTOS_ANDALUCIA_A) = 2;
+    k.C(casilla::NACIMIENTOS_ANDALUCIA_B) = k.e.EstadoCivilDeclarante.left(1) == QLatin1String("S") ? 1 : 2;
   }
 }
 
 void LimitesRenta(ColumnaAutonomica& k) {
   const LeyAndalucia& ley = L(k.e);
   if (Cumple(k, k.base, ley.renta))
-    k.C(427) = PorCada(ley.discapacidad, k.C(427));
+    k.C(casilla::DED_DISCAPACIDAD_ANDALUCIA) = PorCada(ley.discapacidad, k.C(casilla::DED_DISCAPACIDAD_ANDALUCIA));
   else
-    Limpiar(k, {427, 784, 2796});
+    Limpiar(k, {casilla::DED_DISCAPACIDAD_ANDALUCIA, casilla::DED_NACIMIENTO_ADOPCION_ANDALUCIA,
+                casilla::MARCA_PARTO_MULTIPLE_ANDALUCIA});
   if (Cumple(k, k.base, ley.rentaMedia)) {
-    if (k.C(1468).EsCero() && k.C(1840).EsCero()) Limpiar(k, {708, 2455});
+    if (k.C(casilla::HIJOS_GALICIA_CUIDADO).EsCero() && k.C(casilla::DESCENDIENTES_DISCAPACIDAD_64).EsCero())
+      Limpiar(k, {casilla::DED_MONOPARENTAL_ANDALUCIA, casilla::ASCENDIENTES_MONOPARENTAL_ANDALUCIA});
   } else {
-    Limpiar(k, {426, 708, 2455, 3186});
+    Limpiar(k, {casilla::DED_ADOPCION_INTERNACIONAL_ANDALUCIA, casilla::DED_MONOPARENTAL_ANDALUCIA,
+                casilla::ASCENDIENTES_MONOPARENTAL_ANDALUCIA, casilla::DED_GASTOS_EDUCATIVOS_ANDALUCIA});
   }
-  if (k.C(426) > Currency()) Limpiar(k, {784, 2450, 2449});
+  if (k.C(casilla::DED_ADOPCION_INTERNACIONAL_ANDALUCIA) > Currency())
+    Limpiar(k, {casilla::DED_NACIMIENTO_ADOPCION_ANDALUCIA, casilla::NACIMIENTOS_ANDALUCIA_B,
+                casilla::NACIMIENTOS_ANDALUCIA_A});
 }
 
 void Acciones(ColumnaAutonomica& k) {
   const LeyAndalucia& ley = L(k.e);
-  k.Tasa(433, ley.acciones);
-  k.Tope(433, ley.accionesTope);
-  k.C(2300) = k.C(433);
+  k.Tasa(casilla::DED_ACCIONES_ANDALUCIA, ley.acciones);
+  k.Tope(casilla::DED_ACCIONES_ANDALUCIA, ley.accionesTope);
+  k.C(casilla::ACCIONES_DETALLE) = k.C(casilla::DED_ACCIONES_ANDALUCIA);
 }
 
 bool Discapacitado(const LeyAndalucia& ley, int grado) { return grado >= ley.grado; }
@@ -210,11 +225,14 @@ bool Discapacitado(const LeyAndalucia& ley, int grado) { return grado >= ley.gra
 void Alquiler(ColumnaAutonomica& k) {
   const LeyAndalucia& ley = L(k.e);
   const EstadoCalculo& e = k.e;
-  if (!Cumple(k, Suma(k), ley.renta)) Limpiar(k, {431, 1859});
-  if (k.C(427) > Currency()) k.C(1859) = Currency();
-  if (k.C(827) > Currency() || k.C(831) > Currency() || k.C(154) > Currency() || k.C(493) > Currency())
-    k.C(431) = Currency();
-  if (k.C(431) > Currency()) {
+  if (!Cumple(k, Suma(k), ley.renta))
+    Limpiar(k, {casilla::DED_ALQUILER_ANDALUCIA, casilla::DED_CONYUGE_DISCAPACIDAD_ANDALUCIA});
+  if (k.C(casilla::DED_DISCAPACIDAD_ANDALUCIA) > Currency())
+    k.C(casilla::DED_CONYUGE_DISCAPACIDAD_ANDALUCIA) = Currency();
+  if (k.C(casilla::BASE_VIVIENDA_C) > Currency() || k.C(casilla::BASE_VIVIENDA_F) > Currency() ||
+      k.C(casilla::BASE_VIVIENDA_DISCAPACITADOS_O) > Currency() || k.C(casilla::BASE_VIVIENDA_H) > Currency())
+    k.C(casilla::DED_ALQUILER_ANDALUCIA) = Currency();
+  if (k.C(casilla::DED_ALQUILER_ANDALUCIA) > Currency()) {
     const QString pc = k.Persona();
     bool discapacidad = false;
     if (k.Conjunta())
@@ -224,7 +242,8 @@ void Alquiler(ColumnaAutonomica& k) {
       discapacidad = (pc == QLatin1String("D") && Discapacitado(ley, e.DiscapacidadDeclarante)) ||
                      (pc == QLatin1String("C") && Discapacitado(ley, e.DiscapacidadConyuge));
     const Currency base = discapacidad ? ley.alquilerBaseDiscapacidad : ley.alquilerBase;
-    k.C(431) = k.DeduccionAlquiler(k.C(1414), base, base, ley.alquiler, k.C(1414));
+    k.C(casilla::DED_ALQUILER_ANDALUCIA) =
+        k.DeduccionAlquiler(k.C(casilla::ALQUILER_TOTAL), base, base, ley.alquiler, k.C(casilla::ALQUILER_TOTAL));
   } else {
     LimpiarCasillasComunes(k.e, k.columna);
   }
@@ -232,14 +251,17 @@ void Alquiler(ColumnaAutonomica& k) {
 
 void Asistencia(ColumnaAutonomica& k) {
   const LeyAndalucia& ley = L(k.e);
-  if (k.C(423).EsCero()) k.C(423) = k.C(1143);
-  if (k.C(423) > Currency()) {
-    k.Tasa(709, ley.asistencia);
-    k.Tope(709, ley.asistenciaTope);
-    k.C(422) += PorCada(ley.asistenciaPersona, k.C(423));
-    if (!Cumple(k, Suma(k), ley.rentaMedia)) Limpiar(k, {422, 423});
+  if (k.C(casilla::DISCAPACITADOS_ANDALUCIA).EsCero())
+    k.C(casilla::DISCAPACITADOS_ANDALUCIA) = k.C(casilla::FAMILIARES_DISCAPACITADOS);
+  if (k.C(casilla::DISCAPACITADOS_ANDALUCIA) > Currency()) {
+    k.Tasa(casilla::DED_ASISTENCIA_TERCEROS_ANDALUCIA, ley.asistencia);
+    k.Tope(casilla::DED_ASISTENCIA_TERCEROS_ANDALUCIA, ley.asistenciaTope);
+    k.C(casilla::DED_ASISTENCIA_DISCAPACIDAD_ANDALUCIA) +=
+        PorCada(ley.asistenciaPersona, k.C(casilla::DISCAPACITADOS_ANDALUCIA));
+    if (!Cumple(k, Suma(k), ley.rentaMedia))
+      Limpiar(k, {casilla::DED_ASISTENCIA_DISCAPACIDAD_ANDALUCIA, casilla::DISCAPACITADOS_ANDALUCIA});
   } else {
-    Limpiar(k, {709, 2456});
+    Limpiar(k, {casilla::DED_ASISTENCIA_TERCEROS_ANDALUCIA, casilla::SS_DISCAPACIDAD_ANDALUCIA});
   }
 }
 
@@ -261,44 +283,58 @@ void AyudaDomestica(ColumnaAutonomica& k) {
         if (codigo == QLatin1String("D")) declarante = true;
         if (codigo == QLatin1String("C")) conyuge = true;
       }
-    if (k.Suma({5, 17, 22, 121, 40}).EsCero()) {
-      Limpiar(k, {419, 420, 2457});
+    if (k.Suma({casilla::RES_TRAB_NETO_REDUCIDO, casilla::RES_AE_NETO_DIRECTA, casilla::RES_AE_NETO_OBJETIVA,
+                casilla::RES_AE_NETO_AGRARIA, casilla::RES_AE_ATRIBUCION})
+            .EsCero()) {
+      Limpiar(k, {casilla::DED_AYUDA_DOMESTICA_ANDALUCIA, casilla::CONTADOR_AYUDA_DOMESTICA_ANDALUCIA,
+                  casilla::AYUDA_DOMESTICA_ANDALUCIA});
       return;
     }
-    if (e.HayConyuge && !(declarante && conyuge)) Limpiar(k, {419, 420, 2457});
+    if (e.HayConyuge && !(declarante && conyuge))
+      Limpiar(k, {casilla::DED_AYUDA_DOMESTICA_ANDALUCIA, casilla::CONTADOR_AYUDA_DOMESTICA_ANDALUCIA,
+                  casilla::AYUDA_DOMESTICA_ANDALUCIA});
   }
-  k.Tasa(419, ley.ayudaDomestica);
-  k.Tope(419, ley.ayudaDomesticaTope);
+  k.Tasa(casilla::DED_AYUDA_DOMESTICA_ANDALUCIA, ley.ayudaDomestica);
+  k.Tope(casilla::DED_AYUDA_DOMESTICA_ANDALUCIA, ley.ayudaDomesticaTope);
 }
 
 void FamiliaNumerosa(ColumnaAutonomica& k) {
   const EstadoCalculo& e = k.e;
-  if (!(e.GradoFamiliaNumerosa > 0 && k.C(1380) != Currency(1) && k.Suma({2048, 2049}) > Currency())) return;
+  if (!(e.GradoFamiliaNumerosa > 0 && k.C(casilla::MARCA_TITULO_CADUCADO) != Currency(1) &&
+        k.Suma({casilla::DFN_GENERAL, casilla::DFN_ESPECIAL}) > Currency()))
+    return;
   const LeyAndalucia& ley = L(e);
   if (Cumple(k, Suma(k), ley.renta)) {
     const bool general = e.GradoFamiliaNumerosa == 1;
     const Currency importe = general ? ley.numerosaGeneral : ley.numerosaEspecial;
     if (k.tributacion == QLatin1String("C")) {
-      k.C(general ? 2900 : 2902) = 1;
-      k.C(775) = importe;
+      k.C(general ? casilla::MARCA_NUMEROSA_GENERAL_CONJUNTA_ANDALUCIA
+                  : casilla::MARCA_NUMEROSA_ESPECIAL_CONJUNTA_ANDALUCIA) = 1;
+      k.C(casilla::DED_FAMILIA_NUMEROSA_ANDALUCIA) = importe;
     } else {
-      k.C(general ? 2901 : 2903) = 1;
-      k.C(2904) = k.C(2050);
-      k.C(775) = k.C(2050) > Currency() ? RedondearImporte(importe / k.C(2050).ADouble()) : importe;
+      k.C(general ? casilla::MARCA_NUMEROSA_GENERAL_INDIVIDUAL_ANDALUCIA
+                  : casilla::MARCA_NUMEROSA_ESPECIAL_INDIVIDUAL_ANDALUCIA) = 1;
+      k.C(casilla::ASCENDIENTES_NUMEROSA_ANDALUCIA) = k.C(casilla::DFN_ASCENDIENTES);
+      k.C(casilla::DED_FAMILIA_NUMEROSA_ANDALUCIA) =
+          k.C(casilla::DFN_ASCENDIENTES) > Currency()
+              ? RedondearImporte(importe / k.C(casilla::DFN_ASCENDIENTES).ADouble())
+              : importe;
     }
   }
-  if (k.C(775) > Currency() && k.C(784) > Currency()) {
-    if (k.C(784) < k.C(775))
-      k.C(784) = Currency();
+  if (k.C(casilla::DED_FAMILIA_NUMEROSA_ANDALUCIA) > Currency() &&
+      k.C(casilla::DED_NACIMIENTO_ADOPCION_ANDALUCIA) > Currency()) {
+    if (k.C(casilla::DED_NACIMIENTO_ADOPCION_ANDALUCIA) < k.C(casilla::DED_FAMILIA_NUMEROSA_ANDALUCIA))
+      k.C(casilla::DED_NACIMIENTO_ADOPCION_ANDALUCIA) = Currency();
     else
-      k.C(775) = Currency();
+      k.C(casilla::DED_FAMILIA_NUMEROSA_ANDALUCIA) = Currency();
   }
 }
 
 void Ecologicas(ColumnaAutonomica& k) {
   const LeyAndalucia& ley = L(k.e);
   if (!ley.ecologicasTope) return;
-  k.C(3177) = std::min(RedondearImporte(k.C(3176) * ley.ecologicas), *ley.ecologicasTope);
+  k.C(casilla::DED_DONACIONES_ECOLOGICAS_ANDALUCIA) =
+      std::min(RedondearImporte(k.C(casilla::DONACIONES_ECOLOGICAS_ANDALUCIA) * ley.ecologicas), *ley.ecologicasTope);
 }
 
 // The wealth-tax exempt minimum of a disabled person's own column.
@@ -309,8 +345,8 @@ void MinimoExento(ColumnaAutonomica& k) {
   if (pc == QLatin1String("D")) grado = k.e.DiscapacidadDeclarante;
   else if (pc == QLatin1String("C")) grado = k.e.DiscapacidadConyuge;
   if (!(grado >= ley.grado)) return;
-  k.C(1150) = grado;
-  k.C(221) = grado >= ley.gradoGrave ? ley.minimoExentoGrave : ley.minimoExento;
+  k.C(casilla::GRADO_DISCAPACIDAD_COMPRADOR) = grado;
+  k.C(casilla::PAT_MINIMO_EXENTO) = grado >= ley.gradoGrave ? ley.minimoExentoGrave : ley.minimoExento;
 }
 
 PasosAutonomicos ConstruirDeducciones(const Ley&) {

@@ -1,6 +1,7 @@
 #include "calc/regional/aragon.h"
 
 #include "calc/core/estado_calculo.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 
 namespace vex {
@@ -79,22 +80,22 @@ void CargarViviendaRural(CargaFila& k) {
   } else if (pc == QLatin1String("C")) {
     f = conyuge ? 1 : 0;
   }
-  if (f > 0) k.C(1861) += RedondearImporte(f * k.parte * v.ADouble());
+  if (f > 0) k.C(casilla::DED_VIVIENDA_RURAL_ARAGON) += RedondearImporte(f * k.parte * v.ADouble());
 }
 
 void CargarDacionEnPago(CargaFila& k) {
   const Currency a = k.ParteDe(QStringLiteral("ArrendamientoHabitualAragon"));
   if (!(a > Currency())) return;
-  k.C(1118) += a;
+  k.C(casilla::DED_DACION_PAGO_ARAGON) += a;
   k.AnotarDacionEnPago(a);
 }
 
 void CargarLibros(CargaFila& k) {
   const Currency hijos = k.Importe(QStringLiteral("NumeroHijosLibrosAragon"));
   if (!(hijos > Currency())) return;
-  k.C(1780) += k.ParteDe(QStringLiteral("LibrosTextoAragon"));
-  k.C(1781) = hijos;
-  k.C(1782) += k.ParteDe(QStringLiteral("ImporteBecasAragon"));
+  k.C(casilla::DED_LIBROS_TEXTO_ARAGON) += k.ParteDe(QStringLiteral("LibrosTextoAragon"));
+  k.C(casilla::HIJOS_LIBROS_ARAGON) = hijos;
+  k.C(casilla::BECAS_ARAGON) += k.ParteDe(QStringLiteral("ImporteBecasAragon"));
 }
 
 // First or second child born in a small town, with the number of parents who take it.
@@ -104,21 +105,21 @@ void CargarPoblacionPequena(CargaFila& k) {
   Currency importe;
   if (orden == QLatin1String("1")) {
     importe = ley.poblacionPrimero;
-    k.C(2472) = 1;
+    k.C(casilla::MARCA_POBLACION_PEQUENA_1) = 1;
   } else if (orden == QLatin1String("2")) {
     importe = ley.poblacionSegundo;
-    k.C(2473) = 1;
+    k.C(casilla::MARCA_POBLACION_PEQUENA_2) = 1;
   } else {
     return;
   }
   const QString estado = k.e.EstadoCivilDeclarante.left(1);
   const QString titulares = k.Texto(QStringLiteral("Perceptor1")).left(1) + k.Texto(QStringLiteral("Perceptor2")).left(1);
-  Currency& padres = k.C(2474);
+  Currency& padres = k.C(casilla::PADRES_POBLACION_PEQUENA);
   if (k.e.HayConyuge || estado == QLatin1String("P")) padres = 2;
   if (estado == QLatin1String("S") || estado == QLatin1String("V")) padres = 1;
   if (titulares == QLatin1String("D.") || titulares == QLatin1String("C.")) padres = 1;
   if (padres.EsCero()) padres = 2;
-  k.C(2020) += k.Parte(importe);
+  k.C(casilla::DED_HIJOS_POBLACION_PEQUENA_ARAGON) += k.Parte(importe);
 }
 
 // Social-economy entities: the deduction of each row capped, and the column's total too, the joint
@@ -132,16 +133,16 @@ void CargarEconomiaSocial(CargaFila& k) {
   }
   const LeyAragon& ley = L(k.e);
   const Currency d = std::min(RedondearImporte(a * ley.economiaSocial), ley.economiaSocialTope);
-  k.C(2019) += d;
-  k.C(2019) = std::min(k.C(2019), ley.economiaSocialTope);
-  k.C(2470) += a;
+  k.C(casilla::DED_ECONOMIA_SOCIAL_ARAGON) += d;
+  k.C(casilla::DED_ECONOMIA_SOCIAL_ARAGON) = std::min(k.C(casilla::DED_ECONOMIA_SOCIAL_ARAGON), ley.economiaSocialTope);
+  k.C(casilla::ECONOMIA_SOCIAL_TOTAL) += a;
   const Currency contador = k.Importe(QStringLiteral("Contador"));
-  if (k.C(2466).EsCero()) {
-    k.C(2467) = a;
-    k.C(2466) = contador;
+  if (k.C(casilla::ECONOMIA_SOCIAL_CONTADOR_1).EsCero()) {
+    k.C(casilla::ECONOMIA_SOCIAL_IMPORTE_1) = a;
+    k.C(casilla::ECONOMIA_SOCIAL_CONTADOR_1) = contador;
   } else {
-    k.C(2469) += a;
-    k.C(2468) = contador;
+    k.C(casilla::ECONOMIA_SOCIAL_IMPORTE_2) += a;
+    k.C(casilla::ECONOMIA_SOCIAL_CONTADOR_2) = contador;
   }
 }
 
@@ -149,16 +150,17 @@ ReglasCarga ConstruirCarga(const Ley& l) {
   using namespace regla;
   const LeyAragon& ley = Figuras<LeyAragon>(l);
   return {
-      SumarEntero(QStringLiteral("HijosAragon"), 1463),
-      SumarExacta(QStringLiteral("CuidadoPersonasAragon"), 1123),
-      SumarParte(QStringLiteral("AdopcionInternacionalAragon"), 1464, ley.adopcionInternacional.ADouble()),
-      SumarParte(QStringLiteral("DonacionesEcologicasAragon"), 1124),
-      SumarParte(QStringLiteral("ViviendaTerrorismoAragon"), 1127),
-      Entidad(QStringLiteral("AccionesAragon"), 1336, kEntidadesB),
-      Entidad(QStringLiteral("AccionesNuevasAragon"), 1860, kEntidadesA),
+      SumarEntero(QStringLiteral("HijosAragon"), casilla::DED_TERCER_HIJO_ARAGON),
+      SumarExacta(QStringLiteral("CuidadoPersonasAragon"), casilla::DED_DEPENDIENTES_ARAGON),
+      SumarParte(QStringLiteral("AdopcionInternacionalAragon"), casilla::DED_ADOPCION_INTERNACIONAL_ARAGON,
+                 ley.adopcionInternacional.ADouble()),
+      SumarParte(QStringLiteral("DonacionesEcologicasAragon"), casilla::DED_DONACIONES_ECOLOGICAS_ARAGON),
+      SumarParte(QStringLiteral("ViviendaTerrorismoAragon"), casilla::DED_VIVIENDA_TERRORISMO_ARAGON),
+      Entidad(QStringLiteral("AccionesAragon"), casilla::DED_MAB_ARAGON, kEntidadesB),
+      Entidad(QStringLiteral("AccionesNuevasAragon"), casilla::DED_ACCIONES_INVESTIGACION_ARAGON, kEntidadesA),
       Propia(CargarViviendaRural),
       Propia(CargarDacionEnPago),
-      SumarParte(QStringLiteral("ArrendamientoSocialAragon"), 1122),
+      SumarParte(QStringLiteral("ArrendamientoSocialAragon"), casilla::DED_ALQUILER_SOCIAL_ARAGON),
       Propia(CargarLibros),
       Propia(CargarPoblacionPequena),
       Propia(CargarEconomiaSocial),
@@ -168,114 +170,126 @@ ReglasCarga ConstruirCarga(const Ley& l) {
 // ---- Computing ----
 
 // The working base less the taxpayer's and the descendants' minimums.
-Currency Ajustada(const ColumnaAutonomica& k) { return k.C(190) - k.C(61) - k.C(60); }
+Currency Ajustada(const ColumnaAutonomica& k) {
+  return k.C(casilla::DA_BASES) - k.C(casilla::RES_MIN_CONTRIBUYENTE) - k.C(casilla::RES_MIN_DESCENDIENTES);
+}
 
 bool RentaBaja(const ColumnaAutonomica& k) { return Cumple(k, Ajustada(k), L(k.e).renta); }
 
 Currency Mitad(Currency v) { return RedondearImporte(v.ADouble() / 2); }
 
 void TercerHijo(ColumnaAutonomica& k) {
-  if (k.C(1463).EsCero() && k.C(1467) > Currency()) {
-    if (k.C(184) == Currency(3) && k.C(1467) > Currency(1)) k.C(1467) = 1;
-    k.C(1463) = k.C(1467);
+  if (k.C(casilla::DED_TERCER_HIJO_ARAGON).EsCero() && k.C(casilla::HIJOS_NACIDOS) > Currency()) {
+    if (k.C(casilla::DESCENDIENTES_CON_MINIMO) == Currency(3) && k.C(casilla::HIJOS_NACIDOS) > Currency(1))
+      k.C(casilla::HIJOS_NACIDOS) = 1;
+    k.C(casilla::DED_TERCER_HIJO_ARAGON) = k.C(casilla::HIJOS_NACIDOS);
   }
-  if (k.C(1463) > Currency() && k.C(184) > Currency(2)) {
+  if (k.C(casilla::DED_TERCER_HIJO_ARAGON) > Currency() && k.C(casilla::DESCENDIENTES_CON_MINIMO) > Currency(2)) {
     const LeyAragon& ley = L(k.e);
-    const Currency n = k.C(1463);
+    const Currency n = k.C(casilla::DED_TERCER_HIJO_ARAGON);
     const Currency importe = RentaBaja(k) ? ley.tercerHijoRentaBaja : ley.tercerHijo;
-    k.C(1408) = n;
+    k.C(casilla::HIJOS_ARAGON_N) = n;
     const QString estado = k.e.EstadoCivilDeclarante.left(1);
-    k.C(1407) = estado == QLatin1String("P") || estado == QLatin1String("C") ? 1 : 2;
-    k.C(1463) = RedondearImporte(importe * n.ADouble());
+    k.C(casilla::MARCA_ESTADO_CIVIL_ARAGON) = estado == QLatin1String("P") || estado == QLatin1String("C") ? 1 : 2;
+    k.C(casilla::DED_TERCER_HIJO_ARAGON) = RedondearImporte(importe * n.ADouble());
   } else {
-    k.C(1463) = Currency();
+    k.C(casilla::DED_TERCER_HIJO_ARAGON) = Currency();
   }
-  if (k.Individual()) k.C(1463) = Mitad(k.C(1463));
+  if (k.Individual()) k.C(casilla::DED_TERCER_HIJO_ARAGON) = Mitad(k.C(casilla::DED_TERCER_HIJO_ARAGON));
 }
 
 void Dependientes(ColumnaAutonomica& k) {
-  if (k.C(1123).EsCero() && k.C(1125) > Currency()) k.C(1123) = Currency::DesdeDouble(k.C(1125).ADouble() / 2);
+  if (k.C(casilla::DED_DEPENDIENTES_ARAGON).EsCero() && k.C(casilla::PESO_DISCAPACITADOS_GRAVES) > Currency())
+    k.C(casilla::DED_DEPENDIENTES_ARAGON) =
+        Currency::DesdeDouble(k.C(casilla::PESO_DISCAPACITADOS_GRAVES).ADouble() / 2);
   const Currency importe = L(k.e).dependiente;
-  k.C(1123) = RedondearImporte(importe * k.C(1123).ADouble());
-  if (k.C(1123) == importe) {
-    k.C(1907) = 1;
-    k.C(1908) = 1;
-  } else if (k.C(1123) == Currency::DesdeDouble(importe.ADouble() / 2)) {
-    k.C(1907) = 1;
-    k.C(1908) = 2;
+  k.C(casilla::DED_DEPENDIENTES_ARAGON) = RedondearImporte(importe * k.C(casilla::DED_DEPENDIENTES_ARAGON).ADouble());
+  if (k.C(casilla::DED_DEPENDIENTES_ARAGON) == importe) {
+    k.C(casilla::MARCA_DEPENDIENTES_ARAGON_1) = 1;
+    k.C(casilla::MARCA_DEPENDIENTES_ARAGON_2) = 1;
+  } else if (k.C(casilla::DED_DEPENDIENTES_ARAGON) == Currency::DesdeDouble(importe.ADouble() / 2)) {
+    k.C(casilla::MARCA_DEPENDIENTES_ARAGON_1) = 1;
+    k.C(casilla::MARCA_DEPENDIENTES_ARAGON_2) = 2;
   }
-  if (!RentaBaja(k)) k.C(1123) = Currency();
+  if (!RentaBaja(k)) k.C(casilla::DED_DEPENDIENTES_ARAGON) = Currency();
 }
 
 void Ecologicas(ColumnaAutonomica& k) {
-  if (!(k.C(1124) > Currency())) return;
+  if (!(k.C(casilla::DED_DONACIONES_ECOLOGICAS_ARAGON) > Currency())) return;
   const LeyAragon& ley = L(k.e);
-  k.C(1097) = k.C(1124);
-  k.Tasa(1124, ley.ecologicas);
-  k.Tope(1124, RedondearImporte(k.C(48) * ley.ecologicasLimite));
+  k.C(casilla::DONACIONES_ECOLOGICAS_ARAGON) = k.C(casilla::DED_DONACIONES_ECOLOGICAS_ARAGON);
+  k.Tasa(casilla::DED_DONACIONES_ECOLOGICAS_ARAGON, ley.ecologicas);
+  k.Tope(casilla::DED_DONACIONES_ECOLOGICAS_ARAGON,
+         RedondearImporte(k.C(casilla::CUOTA_INTEGRA_AUT) * ley.ecologicasLimite));
 }
 
 // Of the two share deductions only the larger stays.
 void Acciones(ColumnaAutonomica& k) {
-  if (k.C(1336) > Currency() && k.C(1860) > Currency()) {
-    if (k.C(1860) < k.C(1336))
-      Limpiar(k, {1860, 2295, 2296, 2297, 2298, 2299});
+  if (k.C(casilla::DED_MAB_ARAGON) > Currency() && k.C(casilla::DED_ACCIONES_INVESTIGACION_ARAGON) > Currency()) {
+    if (k.C(casilla::DED_ACCIONES_INVESTIGACION_ARAGON) < k.C(casilla::DED_MAB_ARAGON))
+      Limpiar(k, {casilla::DED_ACCIONES_INVESTIGACION_ARAGON, casilla::ENTIDADES_A_CONTADOR_1,
+                  casilla::ENTIDADES_A_IMPORTE_1, casilla::ENTIDADES_A_CONTADOR_2, casilla::ENTIDADES_A_IMPORTE_2,
+                  casilla::ENTIDADES_A_TOTAL});
     else
-      Limpiar(k, {1336, 2301, 2302, 2303, 2304, 2305});
+      Limpiar(k, {casilla::DED_MAB_ARAGON, casilla::ENTIDADES_B_CONTADOR_1, casilla::ENTIDADES_B_IMPORTE_1,
+                  casilla::ENTIDADES_B_CONTADOR_2, casilla::ENTIDADES_B_IMPORTE_2, casilla::ENTIDADES_B_TOTAL});
   }
-  k.C(2300) = k.C(1860);
-  k.C(2306) = k.C(1336);
+  k.C(casilla::ACCIONES_DETALLE) = k.C(casilla::DED_ACCIONES_INVESTIGACION_ARAGON);
+  k.C(casilla::ACCIONES_MAB_DETALLE) = k.C(casilla::DED_MAB_ARAGON);
 }
 
 void ViviendaRural(ColumnaAutonomica& k) {
   if (RentaBaja(k)) {
     const LeyAragon& ley = L(k.e);
-    k.C(1199) = k.C(1861);
-    k.Tope(1861, ley.ruralBase);
-    k.Tasa(1861, ley.rural);
+    k.C(casilla::DED_VIVIENDA_ARAGON_BASE) = k.C(casilla::DED_VIVIENDA_RURAL_ARAGON);
+    k.Tope(casilla::DED_VIVIENDA_RURAL_ARAGON, ley.ruralBase);
+    k.Tasa(casilla::DED_VIVIENDA_RURAL_ARAGON, ley.rural);
   } else {
-    Limpiar(k, {1861, 1199});
+    Limpiar(k, {casilla::DED_VIVIENDA_RURAL_ARAGON, casilla::DED_VIVIENDA_ARAGON_BASE});
   }
 }
 
 void DacionEnPago(ColumnaAutonomica& k) {
   const LeyAragon& ley = L(k.e);
-  if (Cumple(k, k.C(190), ley.dacionRenta)) {
-    k.Tope(1118, ley.dacionBase);
-    k.Tasa(1118, ley.dacion);
+  if (Cumple(k, k.C(casilla::DA_BASES), ley.dacionRenta)) {
+    k.Tope(casilla::DED_DACION_PAGO_ARAGON, ley.dacionBase);
+    k.Tasa(casilla::DED_DACION_PAGO_ARAGON, ley.dacion);
   } else {
-    Limpiar(k, {1118, 1900, 1901, 1902});
+    Limpiar(k, {casilla::DED_DACION_PAGO_ARAGON, casilla::CONTADOR_DACION_PAGO, casilla::MARCA_DACION_PAGO_EXTRANJERO,
+                casilla::ALQUILER_DACION_PAGO});
   }
-  k.C(1903) = k.C(1118);
+  k.C(casilla::DACION_PAGO_BASE) = k.C(casilla::DED_DACION_PAGO_ARAGON);
 }
 
 // The landlord's social rental: the rent at the part of the general base that the regional
 // quota on it is.
 void ViviendaSocial(ColumnaAutonomica& k) {
-  if (k.C(1122) > Currency() && k.C(27) > Currency()) {
-    k.C(811) = k.C(1122);
-    k.C(1122) = Currency::DesdeDouble(k.C(706) / k.C(27) * k.C(1122).ADouble());
-    k.Tasa(1122, L(k.e).viviendaSocial);
+  if (k.C(casilla::DED_ALQUILER_SOCIAL_ARAGON) > Currency() && k.C(casilla::BI_GENERAL_REDUCCIONES) > Currency()) {
+    k.C(casilla::DED_ALQUILER_SOCIAL_ARAGON_BASE) = k.C(casilla::DED_ALQUILER_SOCIAL_ARAGON);
+    k.C(casilla::DED_ALQUILER_SOCIAL_ARAGON) =
+        Currency::DesdeDouble(k.C(casilla::RES_CUOTA_GENERAL_AUT) / k.C(casilla::BI_GENERAL_REDUCCIONES) *
+                              k.C(casilla::DED_ALQUILER_SOCIAL_ARAGON).ADouble());
+    k.Tasa(casilla::DED_ALQUILER_SOCIAL_ARAGON, L(k.e).viviendaSocial);
   } else {
-    k.C(1122) = Currency();
+    k.C(casilla::DED_ALQUILER_SOCIAL_ARAGON) = Currency();
   }
 }
 
 // The annex's share of each child: equal parts, the last child the rest.
 void RepartoLibros(ColumnaAutonomica& k) {
-  const Currency hijos = k.C(1781);
+  const Currency hijos = k.C(casilla::HIJOS_LIBROS_ARAGON);
   if (hijos == Currency(1)) {
-    k.C(2458) = k.C(1780);
-    k.C(2459) = k.C(1782);
+    k.C(casilla::LIBROS_ARAGON_HIJO_1) = k.C(casilla::DED_LIBROS_TEXTO_ARAGON);
+    k.C(casilla::BECAS_ARAGON_HIJO_1) = k.C(casilla::BECAS_ARAGON);
     return;
   }
   for (int n = 2; n <= 4; ++n) {
     if (hijos != Currency(n)) continue;
     for (int i = 0; i < 2; ++i) {
-      const Currency total = k.C(i == 0 ? 1780 : 1782);
+      const Currency total = k.C(i == 0 ? casilla::DED_LIBROS_TEXTO_ARAGON : casilla::BECAS_ARAGON);
       const Currency parte = n == 2 ? Currency::DesdeDouble(total.ADouble() / 2) : RedondearImporte(total.ADouble() / n);
-      for (int h = 0; h < n - 1; ++h) k.C(2458 + 2 * h + i) = parte;
-      k.C(2458 + 2 * (n - 1) + i) = total - parte * (n - 1);
+      for (int h = 0; h < n - 1; ++h) k.C(casilla::LIBROS_ARAGON_HIJO_1 + 2 * h + i) = parte;
+      k.C(casilla::LIBROS_ARAGON_HIJO_1 + 2 * (n - 1) + i) = total - parte * (n - 1);
     }
   }
 }
@@ -288,77 +302,96 @@ Currency ImporteLibros(const LeyAragon::Libros& l, bool numerosa, Currency renta
 }
 
 void Libros(ColumnaAutonomica& k) {
-  if (k.C(1780) > Currency()) {
+  if (k.C(casilla::DED_LIBROS_TEXTO_ARAGON) > Currency()) {
     RepartoLibros(k);
     const LeyAragon& ley = L(k.e);
-    const Currency renta = k.Suma({185, 186});
+    const Currency renta = k.Suma({casilla::BI_GENERAL, casilla::BI_AHORRO});
     const bool numerosa = k.e.GradoFamiliaNumerosa > 0;
     Currency f;
     if (!k.Individual()) {
       f = ImporteLibros(ley.librosConjunta, numerosa, renta);
-      if (k.e.Casillas(1780, 1) > Currency() && k.e.Casillas(1780, 2) > Currency()) f = f * 2;
+      if (k.e.Casillas(casilla::DED_LIBROS_TEXTO_ARAGON, 1) > Currency() &&
+          k.e.Casillas(casilla::DED_LIBROS_TEXTO_ARAGON, 2) > Currency())
+        f = f * 2;
     } else {
       f = ImporteLibros(ley.librosIndividual, numerosa, renta);
     }
-    k.Tope(1780, RedondearImporte(f * k.C(1781).ADouble()));
+    k.Tope(casilla::DED_LIBROS_TEXTO_ARAGON, RedondearImporte(f * k.C(casilla::HIJOS_LIBROS_ARAGON).ADouble()));
   }
-  k.C(1780) = std::max(k.C(1780) - k.C(1782), Currency());
+  k.C(casilla::DED_LIBROS_TEXTO_ARAGON) =
+      std::max(k.C(casilla::DED_LIBROS_TEXTO_ARAGON) - k.C(casilla::BECAS_ARAGON), Currency());
 }
 
 void PoblacionPequena(ColumnaAutonomica& k) {
   const LeyAragon& ley = L(k.e);
-  if (Cumple(k, k.C(190), ley.poblacionRenta)) k.C(2020) = k.C(2020) * 2;
-  if (k.C(2020) < k.C(710)) Limpiar(k, {2020, 2472, 2473, 2474});
-  if (k.C(710) < k.C(2020)) k.C(710) = Currency();
+  if (Cumple(k, k.C(casilla::DA_BASES), ley.poblacionRenta))
+    k.C(casilla::DED_HIJOS_POBLACION_PEQUENA_ARAGON) = k.C(casilla::DED_HIJOS_POBLACION_PEQUENA_ARAGON) * 2;
+  if (k.C(casilla::DED_HIJOS_POBLACION_PEQUENA_ARAGON) < k.C(casilla::DED_NACIMIENTO_DISCAPACIDAD_ARAGON))
+    Limpiar(k, {casilla::DED_HIJOS_POBLACION_PEQUENA_ARAGON, casilla::MARCA_POBLACION_PEQUENA_1,
+                casilla::MARCA_POBLACION_PEQUENA_2, casilla::PADRES_POBLACION_PEQUENA});
+  if (k.C(casilla::DED_NACIMIENTO_DISCAPACIDAD_ARAGON) < k.C(casilla::DED_HIJOS_POBLACION_PEQUENA_ARAGON))
+    k.C(casilla::DED_NACIMIENTO_DISCAPACIDAD_ARAGON) = Currency();
 }
 
 // The marks of the disabled child's birth: the parents' part of one child's amount, of two, or
 // the whole amount.
 void NacimientoDiscapacidad(ColumnaAutonomica& k) {
-  if (!(k.C(710) > Currency())) return;
+  if (!(k.C(casilla::DED_NACIMIENTO_DISCAPACIDAD_ARAGON) > Currency())) return;
   const double uno = L(k.e).nacimientoDiscapacidad.ADouble() * (k.e.HayConyuge ? 0.5 : 1);
-  k.C(1405) = k.e.HayConyuge ? 1 : 2;
-  if (k.C(710) == RedondearImporte(uno)) k.C(1406) = 1;
-  if (k.C(710) == RedondearImporte(uno * 2)) k.C(1406) = 2;
-  if (k.C(710) == RedondearImporte(uno * 3)) k.C(1406) = 3;
+  k.C(casilla::MARCA_CONYUGE_NACIMIENTO_DISCAPACIDAD_ARAGON) = k.e.HayConyuge ? 1 : 2;
+  if (k.C(casilla::DED_NACIMIENTO_DISCAPACIDAD_ARAGON) == RedondearImporte(uno))
+    k.C(casilla::CODIGO_NACIMIENTO_DISCAPACIDAD_ARAGON) = 1;
+  if (k.C(casilla::DED_NACIMIENTO_DISCAPACIDAD_ARAGON) == RedondearImporte(uno * 2))
+    k.C(casilla::CODIGO_NACIMIENTO_DISCAPACIDAD_ARAGON) = 2;
+  if (k.C(casilla::DED_NACIMIENTO_DISCAPACIDAD_ARAGON) == RedondearImporte(uno * 3))
+    k.C(casilla::CODIGO_NACIMIENTO_DISCAPACIDAD_ARAGON) = 3;
 }
 
 void Mayores70(ColumnaAutonomica& k) {
   const LeyAragon& ley = L(k.e);
-  if (Cumple(k, k.C(190), ley.mayoresRenta) || !k.e.RepetirPasada) {
+  if (Cumple(k, k.C(casilla::DA_BASES), ley.mayoresRenta) || !k.e.RepetirPasada) {
     if (k.Individual()) {
-      if (k.Suma({3, 1628, 557, 555, 40, 23, 119, 1918}).EsCero()) k.C(2018) = Currency();
+      if (k.Suma({casilla::TRAB_RDTO_NETO, casilla::RES_AE_DIRECTA, casilla::RES_AE_OBJETIVA, casilla::RES_AE_AGRARIA,
+                  casilla::RES_AE_ATRIBUCION, casilla::RES_AIE, casilla::RES_TFI, casilla::CM_SEGUROS_BLOQUE_2_FIN})
+              .EsCero())
+        k.C(casilla::DED_MAYORES_70_ARAGON) = Currency();
     } else if (k.Conjunta() && k.e.RepetirPasada) {
-      k.C(2018) = Currency();
+      k.C(casilla::DED_MAYORES_70_ARAGON) = Currency();
       for (int p = 1; p <= 2; ++p)
-        if (k.e.ImportesPersona(p).Importe(29) > Currency()) k.C(2018) += k.e.Ley().familiaAutonomica.mayor70;
+        if (k.e.ImportesPersona(p).Importe(29) > Currency())
+          k.C(casilla::DED_MAYORES_70_ARAGON) += k.e.Ley().familiaAutonomica.mayor70;
     }
   } else {
-    k.C(2018) = Currency();
+    k.C(casilla::DED_MAYORES_70_ARAGON) = Currency();
   }
 }
 
 // The social-economy deduction against each share deduction: the smaller goes.
 void EconomiaSocial(ColumnaAutonomica& k) {
-  for (int acciones : {1336, 1860}) {
-    if (!(k.C(acciones) > Currency() && k.C(2019) > Currency())) continue;
-    if (k.C(2019) < k.C(acciones))
-      Limpiar(k, {2019, 2470, 2471, 2466, 2467, 2468, 2469});
-    else if (acciones == 1336)
-      k.C(1336) = Currency();
+  for (int acciones : {casilla::DED_MAB_ARAGON, casilla::DED_ACCIONES_INVESTIGACION_ARAGON}) {
+    if (!(k.C(acciones) > Currency() && k.C(casilla::DED_ECONOMIA_SOCIAL_ARAGON) > Currency())) continue;
+    if (k.C(casilla::DED_ECONOMIA_SOCIAL_ARAGON) < k.C(acciones))
+      Limpiar(k, {casilla::DED_ECONOMIA_SOCIAL_ARAGON, casilla::ECONOMIA_SOCIAL_TOTAL, casilla::ECONOMIA_SOCIAL_DETALLE,
+                  casilla::ECONOMIA_SOCIAL_CONTADOR_1, casilla::ECONOMIA_SOCIAL_IMPORTE_1,
+                  casilla::ECONOMIA_SOCIAL_CONTADOR_2, casilla::ECONOMIA_SOCIAL_IMPORTE_2});
+    else if (acciones == casilla::DED_MAB_ARAGON)
+      k.C(casilla::DED_MAB_ARAGON) = Currency();
     else
-      Limpiar(k, {1860, 2295, 2296, 2297, 2298, 2299, 2300});
+      Limpiar(k, {casilla::DED_ACCIONES_INVESTIGACION_ARAGON, casilla::ENTIDADES_A_CONTADOR_1,
+                  casilla::ENTIDADES_A_IMPORTE_1, casilla::ENTIDADES_A_CONTADOR_2, casilla::ENTIDADES_A_IMPORTE_2,
+                  casilla::ENTIDADES_A_TOTAL, casilla::ACCIONES_DETALLE});
   }
 }
 
 void Guarderia(ColumnaAutonomica& k) {
   const LeyAragon& ley = L(k.e);
-  if (!ley.guarderiaAhorro.Cumple(k.C(38)) || !Cumple(k, k.Suma({125, 38}), ley.guarderiaRenta))
-    k.C(675) = Currency();
+  if (!ley.guarderiaAhorro.Cumple(k.C(casilla::BL_AHORRO)) ||
+      !Cumple(k, k.Suma({casilla::BL_GENERAL, casilla::BL_AHORRO}), ley.guarderiaRenta))
+    k.C(casilla::DED_GUARDERIA_ARAGON) = Currency();
 }
 
 void MinimoExento(ColumnaAutonomica& k) {
-  if (k.Individual()) k.C(221) = L(k.e).minimoExentoPatrimonio;
+  if (k.Individual()) k.C(casilla::PAT_MINIMO_EXENTO) = L(k.e).minimoExentoPatrimonio;
 }
 
 PasosAutonomicos ConstruirDeducciones(const Ley& l) {
@@ -368,13 +401,13 @@ PasosAutonomicos ConstruirDeducciones(const Ley& l) {
       Propio(TercerHijo),
       Propio(Dependientes),
       Propio(Ecologicas),
-      Copiar(1127, 1600),
-      Tope(1127, ley.terrorismoBase),
-      Tasa(1127, ley.terrorismo),
-      Tasa(1336, ley.accionesMab),
-      Tope(1336, ley.accionesMabTope),
-      Tasa(1860, ley.accionesNuevas),
-      Tope(1860, ley.accionesNuevasTope),
+      Copiar(casilla::DED_VIVIENDA_TERRORISMO_ARAGON, casilla::VIVIENDA_TERRORISMO_ARAGON_BASE),
+      Tope(casilla::DED_VIVIENDA_TERRORISMO_ARAGON, ley.terrorismoBase),
+      Tasa(casilla::DED_VIVIENDA_TERRORISMO_ARAGON, ley.terrorismo),
+      Tasa(casilla::DED_MAB_ARAGON, ley.accionesMab),
+      Tope(casilla::DED_MAB_ARAGON, ley.accionesMabTope),
+      Tasa(casilla::DED_ACCIONES_INVESTIGACION_ARAGON, ley.accionesNuevas),
+      Tope(casilla::DED_ACCIONES_INVESTIGACION_ARAGON, ley.accionesNuevasTope),
       Propio(Acciones),
       Propio(ViviendaRural),
       Propio(DacionEnPago),

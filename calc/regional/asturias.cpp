@@ -4,6 +4,7 @@
 
 #include "calc/core/estado_calculo.h"
 #include "calc/regional/comunidades.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 
 namespace vex {
@@ -69,9 +70,9 @@ void CargarViviendaProtegida(CargaFila& k) {
   const Currency actual = k.Importe(QStringLiteral("ViviendaProtegidaAsturias"));
   const Currency pendiente = k.Importe(QStringLiteral("ViviendaProtegidaPendienteAsturias"));
   if (!(actual > Currency() || pendiente > Currency())) return;
-  k.C(1865) = k.parte == 1 || !k.e.HayConyuge ? 1 : 2;
-  k.C(2912) += k.Parte(actual);
-  k.C(3086) += k.Parte(pendiente);
+  k.C(casilla::MARCA_VIVIENDA_PROTEGIDA_ASTURIAS) = k.parte == 1 || !k.e.HayConyuge ? 1 : 2;
+  k.C(casilla::VIVIENDA_PROTEGIDA_ASTURIAS) += k.Parte(actual);
+  k.C(casilla::VIVIENDA_PROTEGIDA_ANTERIOR_ASTURIAS) += k.Parte(pendiente);
 }
 
 // One urban (mark 2) or rural (mark 1) rent: outside the joint column of a couple the column's
@@ -80,47 +81,53 @@ void Alquiler(CargaFila& k, const QString& campo, int casilla, int marca) {
   const Currency a = k.ParteDe(campo);
   if (!(a > Currency())) return;
   if (!PersonaCarga(k).isEmpty()) {
-    if (!k.C(3084).EsCero())
-      k.C(3085) = 1;
+    if (!k.C(casilla::MARCA_ALQUILER_ASTURIAS_1).EsCero())
+      k.C(casilla::MARCA_ALQUILER_ASTURIAS_2) = 1;
     else
-      k.C(3084) = 1;
+      k.C(casilla::MARCA_ALQUILER_ASTURIAS_1) = 1;
   }
   k.C(casilla) += a;
-  if (!k.C(1610).EsCero())
-    k.C(1611) = marca;
+  if (!k.C(casilla::MARCA_ALQUILER_1).EsCero())
+    k.C(casilla::MARCA_ALQUILER_2) = marca;
   else
-    k.C(1610) = marca;
+    k.C(casilla::MARCA_ALQUILER_1) = marca;
   k.AnotarArrendamiento(a);
 }
 
-void CargarAlquilerUrbano(CargaFila& k) { Alquiler(k, QStringLiteral("AlquilerViviendaAsturias"), 439, 2); }
-void CargarAlquilerRural(CargaFila& k) { Alquiler(k, QStringLiteral("AlquilerViviendaRuralAsturias"), 425, 1); }
+void CargarAlquilerUrbano(CargaFila& k) {
+  Alquiler(k, QStringLiteral("AlquilerViviendaAsturias"), casilla::DED_ALQUILER_ASTURIAS, 2);
+}
+void CargarAlquilerRural(CargaFila& k) {
+  Alquiler(k, QStringLiteral("AlquilerViviendaRuralAsturias"), casilla::DED_ALQUILER_RURAL_ASTURIAS, 1);
+}
 
 void CargarPartoMultiple(CargaFila& k) {
   const Currency hijos = k.Importe(QStringLiteral("NumeroHijosPartoMultipleAsturias"));
   if (!(hijos > Currency())) return;
-  k.C(2485) = hijos;
-  k.C(2486) = k.parte == 0.5 ? 2 : 1;
-  k.C(1704) += RedondearImporte(k.parte * L(k.e).partoMultiple.ADouble() * hijos.ADouble());
+  k.C(casilla::HIJOS_PARTO_MULTIPLE_ASTURIAS) = hijos;
+  k.C(casilla::MARCA_PARTO_MULTIPLE_ASTURIAS) = k.parte == 0.5 ? 2 : 1;
+  k.C(casilla::DED_PARTO_MULTIPLE_ASTURIAS) +=
+      RedondearImporte(k.parte * L(k.e).partoMultiple.ADouble() * hijos.ADouble());
 }
 
 void CargarAcogimientoMenores(CargaFila& k) {
   const LeyAsturias& ley = L(k.e);
   const Currency dias = k.Importe(QStringLiteral("DiasAcogimientoAsturias"));
   if (!(dias > Currency(ley.acogimientoDias))) return;
-  if (k.e.HayConyuge) k.C(2492) += 1;
+  if (k.e.HayConyuge) k.C(casilla::ACOGIMIENTO_CONYUGE_ASTURIAS) += 1;
   const Currency parte = Currency::DesdeDouble(k.parte);
   const bool largo = dias > Currency(ley.acogimientoDiasLargo);
-  k.C(largo ? 2491 : 2490) += parte;
-  k.C(1734) += RedondearImporte((largo ? ley.acogimientoLargo : ley.acogimientoCorto) * k.parte);
+  k.C(largo ? casilla::ACOGIMIENTO_LARGO_ASTURIAS : casilla::ACOGIMIENTO_CORTO_ASTURIAS) += parte;
+  k.C(casilla::DED_ACOGIMIENTO_MENORES_ASTURIAS) +=
+      RedondearImporte((largo ? ley.acogimientoLargo : ley.acogimientoCorto) * k.parte);
 }
 
 void CargarHijosRurales(CargaFila& k) {
   const Currency hijos = k.Importe(QStringLiteral("NumeroHijosRuralesAsturias"));
   if (!(hijos > Currency())) return;
-  k.C(2506) = hijos;
-  k.C(2507) = k.parte == 0.5 ? 1 : 2;
-  k.C(773) += RedondearImporte(k.parte * L(k.e).hijosRurales.ADouble() * hijos.ADouble());
+  k.C(casilla::HIJOS_RURAL_ASTURIAS) = hijos;
+  k.C(casilla::MARCA_HIJOS_RURAL_ASTURIAS) = k.parte == 0.5 ? 1 : 2;
+  k.C(casilla::DED_HIJOS_RURAL_ASTURIAS) += RedondearImporte(k.parte * L(k.e).hijosRurales.ADouble() * hijos.ADouble());
 }
 
 // The cap is per taxpayer: in the joint column of a couple each spouse's expenses within his own.
@@ -129,11 +136,12 @@ void CargarTransporte(CargaFila& k) {
   if (!(gasto > Currency())) return;
   const Currency tope = L(k.e).transporteTope;
   if (k.SumarAPersonas(kTransporteAsturias, gasto)) {
-    k.C(778) = std::min(Item(k.e, 1, kTransporteAsturias), tope) + std::min(Item(k.e, 2, kTransporteAsturias), tope);
+    k.C(casilla::DED_TRANSPORTE_RURAL_ASTURIAS) =
+        std::min(Item(k.e, 1, kTransporteAsturias), tope) + std::min(Item(k.e, 2, kTransporteAsturias), tope);
     return;
   }
-  k.C(778) += k.Parte(gasto);
-  if (k.C(778) > tope) k.C(778) = tope;
+  k.C(casilla::DED_TRANSPORTE_RURAL_ASTURIAS) += k.Parte(gasto);
+  if (k.C(casilla::DED_TRANSPORTE_RURAL_ASTURIAS) > tope) k.C(casilla::DED_TRANSPORTE_RURAL_ASTURIAS) = tope;
 }
 
 // 1000 for each taxpayer who starts: in the joint column of a couple, for each spouse who does.
@@ -143,10 +151,10 @@ void CargarInicioActividad(CargaFila& k) {
   if (k.SumarAPersonas(kInicioActividadAsturias, Currency(1))) {
     const int personas = (Item(k.e, 1, kInicioActividadAsturias) > Currency() ? 1 : 0) +
                          (Item(k.e, 2, kInicioActividadAsturias) > Currency() ? 1 : 0);
-    k.C(771) = importe * personas;
+    k.C(casilla::DED_AUTONOMOS_RURAL_ASTURIAS) = importe * personas;
     return;
   }
-  k.C(771) = importe;
+  k.C(casilla::DED_AUTONOMOS_RURAL_ASTURIAS) = importe;
 }
 
 double TipoViviendaRural(const EstadoCalculo& e, bool incrementado) {
@@ -162,19 +170,19 @@ void CargarViviendaRural(CargaFila& k) {
   EstadoCalculo& e = k.e;
   const bool declarante = Joven(e, e.EdadDeclarante), conyuge = Joven(e, e.EdadConyuge);
   if (!PersonaCarga(k).isEmpty()) {
-    k.C(2906) = 1;
+    k.C(casilla::MARCA_VIVIENDA_RURAL_ASTURIAS) = 1;
   } else {
     switch (k.TitularesFila()) {
       case Titulares::Declarante:
         Item(e, 1, kTipoViviendaAsturias) = Currency::DesdeDouble(TipoViviendaRural(e, declarante));
-        k.C(2906) = 1;
+        k.C(casilla::MARCA_VIVIENDA_RURAL_ASTURIAS) = 1;
         break;
       case Titulares::Conyuge:
         Item(e, 2, kTipoViviendaAsturias) = Currency::DesdeDouble(TipoViviendaRural(e, conyuge));
-        k.C(2906) = 1;
+        k.C(casilla::MARCA_VIVIENDA_RURAL_ASTURIAS) = 1;
         break;
       case Titulares::Ambos:
-        k.C(2906) = 2;
+        k.C(casilla::MARCA_VIVIENDA_RURAL_ASTURIAS) = 2;
         Item(e, 1, kTipoViviendaAsturias) = Currency::DesdeDouble(TipoViviendaRural(e, declarante));
         Item(e, 2, kTipoViviendaAsturias) = Currency::DesdeDouble(TipoViviendaRural(e, conyuge));
         break;
@@ -189,34 +197,34 @@ void CargarViviendaRural(CargaFila& k) {
   else if (pc == QLatin1String("C"))
     jovenes = conyuge ? 1 : 0;
   if (k.tributacion != QLatin1String("C") || jovenes != 1 || k.parte != 1)
-    k.C(2905) += k.Parte(v);
+    k.C(casilla::VIVIENDA_RURAL_ASTURIAS) += k.Parte(v);
   else
-    k.C(2905) += RedondearImporte(v.ADouble() * 0.5);
-  k.C(2915) = Currency::DesdeDouble(TipoViviendaRural(e, jovenes != 0));
+    k.C(casilla::VIVIENDA_RURAL_ASTURIAS) += RedondearImporte(v.ADouble() * 0.5);
+  k.C(casilla::TIPO_VIVIENDA_RURAL_ASTURIAS) = Currency::DesdeDouble(TipoViviendaRural(e, jovenes != 0));
 }
 
 void CargarVehiculo(CargaFila& k) {
   const Currency v = k.Importe(QStringLiteral("ImporteVehiculoElecAsturias"));
   if (!(v > Currency())) return;
-  k.C(2911) = k.Importe(QStringLiteral("Contador"));
+  k.C(casilla::CONTADOR_VEHICULO_ELECTRICO_ASTURIAS) = k.Importe(QStringLiteral("Contador"));
   const QString titulares = k.Texto(QStringLiteral("Perceptor1")).left(1) + k.Texto(QStringLiteral("Perceptor2")).left(1);
   const bool uno = titulares == QLatin1String("D.") || titulares == QLatin1String("C.") ||
                    titulares == QLatin1String(".D") || titulares == QLatin1String(".C");
-  k.C(3093) = uno || !k.e.HayConyuge ? 1 : 2;
+  k.C(casilla::MARCA_VEHICULO_ELECTRICO_ASTURIAS) = uno || !k.e.HayConyuge ? 1 : 2;
   const Currency base = L(k.e).vehiculoBase;
   if (k.Conjunta()) {
     // One vehicle for each taxpayer, each within its own 50000: the two spouses' vehicles of a
     // joint return take two caps, a vehicle bought by both one.
     Currency parte = k.Parte(v);
     if (parte > base) parte = base;
-    k.C(3092) += parte;
+    k.C(casilla::VEHICULO_ELECTRICO_ASTURIAS) += parte;
     const Currency tope = k.e.HayConyuge ? base + base : base;
-    if (k.C(3092) > tope) k.C(3092) = tope;
+    if (k.C(casilla::VEHICULO_ELECTRICO_ASTURIAS) > tope) k.C(casilla::VEHICULO_ELECTRICO_ASTURIAS) = tope;
     return;
   }
-  k.C(3092) += k.Parte(v);
-  const Currency limite = RedondearImporte(base.ADouble() / k.C(3093).ADouble());
-  if (k.C(3092) > limite) k.C(3092) = limite;
+  k.C(casilla::VEHICULO_ELECTRICO_ASTURIAS) += k.Parte(v);
+  const Currency limite = RedondearImporte(base.ADouble() / k.C(casilla::MARCA_VEHICULO_ELECTRICO_ASTURIAS).ADouble());
+  if (k.C(casilla::VEHICULO_ELECTRICO_ASTURIAS) > limite) k.C(casilla::VEHICULO_ELECTRICO_ASTURIAS) = limite;
 }
 
 ReglasCarga ConstruirCarga(const Ley& l) {
@@ -224,26 +232,28 @@ ReglasCarga ConstruirCarga(const Ley& l) {
   const LeyAsturias& ley = Figuras<LeyAsturias>(l);
   const QString si = QStringLiteral("Sí");
   return {
-      Fijar(QStringLiteral("AcogimientoAsturias"), 1973, 1),
-      MarcaParte(QStringLiteral("AcogimientoAsturias"), 1972),
-      SumarParte(QStringLiteral("AcogimientoAsturias"), 435, ley.acogimientoMayores.ADouble()),
-      SumarParte(QStringLiteral("ViviendaContribuyenteAsturias"), 436),
-      Fijar(QStringLiteral("ViviendaConyugeAsturias"), 2482, 1),
-      SumarParte(QStringLiteral("ViviendaConyugeAsturias"), 437),
+      Fijar(QStringLiteral("AcogimientoAsturias"), casilla::MARCA_ACOGIMIENTO_ASTURIAS, 1),
+      MarcaParte(QStringLiteral("AcogimientoAsturias"), casilla::PARTE_ACOGIMIENTO_ASTURIAS),
+      SumarParte(QStringLiteral("AcogimientoAsturias"), casilla::DED_ACOGIMIENTO_MAYORES_ASTURIAS,
+                 ley.acogimientoMayores.ADouble()),
+      SumarParte(QStringLiteral("ViviendaContribuyenteAsturias"), casilla::DED_VIVIENDA_DISCAPACITADO_ASTURIAS),
+      Fijar(QStringLiteral("ViviendaConyugeAsturias"), casilla::MARCA_VIVIENDA_CONYUGE_ASTURIAS, 1),
+      SumarParte(QStringLiteral("ViviendaConyugeAsturias"), casilla::DED_VIVIENDA_FAMILIAR_DISCAPACITADO_ASTURIAS),
       Propia(CargarViviendaProtegida),
       SumaPersonas(QStringLiteral("AlquilerViviendaAsturias"), kParteAsturias),
       Propia(CargarAlquilerUrbano),
       SumaPersonas(QStringLiteral("AlquilerViviendaRuralAsturias"), kParteAsturias),
       Propia(CargarAlquilerRural),
-      SumarParte(QStringLiteral("DonacionFincasAsturias"), 1117),
-      Fijar(QStringLiteral("AdopcionInternacionalAsturias"), 2484, 1),
-      MarcaParte(QStringLiteral("AdopcionInternacionalAsturias"), 2483),
-      SumarParte(QStringLiteral("AdopcionInternacionalAsturias"), 1703, ley.adopcionInternacional.ADouble()),
+      SumarParte(QStringLiteral("DonacionFincasAsturias"), casilla::DED_FINCAS_RUSTICAS_ASTURIAS),
+      Fijar(QStringLiteral("AdopcionInternacionalAsturias"), casilla::MARCA_ADOPCION_ASTURIAS, 1),
+      MarcaParte(QStringLiteral("AdopcionInternacionalAsturias"), casilla::PARTE_ADOPCION_ASTURIAS),
+      SumarParte(QStringLiteral("AdopcionInternacionalAsturias"), casilla::DED_ADOPCION_INTERNACIONAL_ASTURIAS,
+                 ley.adopcionInternacional.ADouble()),
       Propia(CargarPartoMultiple),
       Propia(CargarAcogimientoMenores),
-      Fijar(QStringLiteral("GestionForestalAsturias"), 2494, 1),
-      SumarParte(QStringLiteral("GestionForestalAsturias"), 1337),
-      MarcaSi(QStringLiteral("AplicaMonoParenAsturias"), si, 1445, 1),
+      Fijar(QStringLiteral("GestionForestalAsturias"), casilla::MARCA_GESTION_FORESTAL_ASTURIAS, 1),
+      SumarParte(QStringLiteral("GestionForestalAsturias"), casilla::DED_GESTION_FORESTAL_ASTURIAS),
+      MarcaSi(QStringLiteral("AplicaMonoParenAsturias"), si, casilla::MARCA_MONOPARENTAL, 1),
       Propia(CargarHijosRurales),
       PropiaPersonas(CargarInicioActividad, {kInicioActividadAsturias}),
       PropiaPersonas(CargarTransporte, {kTransporteAsturias}),
@@ -278,15 +288,15 @@ std::pair<Currency, Currency> PartesPersonas(ColumnaAutonomica& k, Currency tope
 // The rent of one kind: capped (by person where the amounts are shared) and at its rate.
 void RentaAlquiler(ColumnaAutonomica& k, int casilla, double tasa) {
   const LeyAsturias& ley = L(k.e);
-  k.C(1428) = k.C(casilla);
+  k.C(casilla::ALQUILER_DEDUCCION) = k.C(casilla);
   if (PorPersonas(k)) {
-    const auto [d, c] = PartesPersonas(k, ley.alquilerBase, 3084);
+    const auto [d, c] = PartesPersonas(k, ley.alquilerBase, casilla::MARCA_ALQUILER_ASTURIAS_1);
     k.C(casilla) = RedondearImporte(d * tasa) + RedondearImporte(c * tasa);
   } else {
     k.Tope(casilla, ley.alquilerBase);
     k.Tasa(casilla, tasa);
   }
-  k.C(1136) = k.C(casilla);
+  k.C(casilla::DED_ALQUILER_AUTONOMICA) = k.C(casilla);
 }
 
 // The rents and the rural council's deductions: an urban rent (the general one) takes the lower
@@ -295,35 +305,46 @@ void RentaAlquiler(ColumnaAutonomica& k, int casilla, double tasa) {
 // transport of a council at risk of depopulation the higher one.
 void Alquileres(ColumnaAutonomica& k) {
   const LeyAsturias& ley = L(k.e);
-  const bool urbano = k.C(439) > Currency();
-  if (urbano) Limpiar(k, {425, 2905});
-  if (!Cumple(k, k.base, ley.rentaBaja)) Limpiar(k, {435, 1972, 1973});
+  const bool urbano = k.C(casilla::DED_ALQUILER_ASTURIAS) > Currency();
+  if (urbano) Limpiar(k, {casilla::DED_ALQUILER_RURAL_ASTURIAS, casilla::VIVIENDA_RURAL_ASTURIAS});
+  if (!Cumple(k, k.base, ley.rentaBaja))
+    Limpiar(k, {casilla::DED_ACOGIMIENTO_MAYORES_ASTURIAS, casilla::PARTE_ACOGIMIENTO_ASTURIAS,
+                casilla::MARCA_ACOGIMIENTO_ASTURIAS});
   if (Cumple(k, k.base, urbano ? ley.rentaBaja : ley.renta)) {
     const Currency x = RedondearImporte(k.base * ley.alquilerParteBase);
-    if (!(x < k.C(439))) k.C(439) = Currency();
-    if (k.C(439) > Currency()) RentaAlquiler(k, 439, ley.alquiler);
-    if (!(x < k.C(425))) k.C(425) = Currency();
-    if (k.C(425) > Currency()) RentaAlquiler(k, 425, ley.alquilerRural);
-    k.C(439) += k.C(425);
+    if (!(x < k.C(casilla::DED_ALQUILER_ASTURIAS))) k.C(casilla::DED_ALQUILER_ASTURIAS) = Currency();
+    if (k.C(casilla::DED_ALQUILER_ASTURIAS) > Currency())
+      RentaAlquiler(k, casilla::DED_ALQUILER_ASTURIAS, ley.alquiler);
+    if (!(x < k.C(casilla::DED_ALQUILER_RURAL_ASTURIAS))) k.C(casilla::DED_ALQUILER_RURAL_ASTURIAS) = Currency();
+    if (k.C(casilla::DED_ALQUILER_RURAL_ASTURIAS) > Currency())
+      RentaAlquiler(k, casilla::DED_ALQUILER_RURAL_ASTURIAS, ley.alquilerRural);
+    k.C(casilla::DED_ALQUILER_ASTURIAS) += k.C(casilla::DED_ALQUILER_RURAL_ASTURIAS);
   } else {
-    Limpiar(k, {439, 425, 1610, 1611, 2905, 2906, 2907, 2915});
+    Limpiar(k, {casilla::DED_ALQUILER_ASTURIAS, casilla::DED_ALQUILER_RURAL_ASTURIAS, casilla::MARCA_ALQUILER_1,
+                casilla::MARCA_ALQUILER_2, casilla::VIVIENDA_RURAL_ASTURIAS, casilla::MARCA_VIVIENDA_RURAL_ASTURIAS,
+                casilla::MARCA_VIVIENDA_RURAL_NUMEROSA_ASTURIAS, casilla::TIPO_VIVIENDA_RURAL_ASTURIAS});
   }
-  if (!Cumple(k, k.base, ley.renta)) Limpiar(k, {773, 771, 778});
-  if (k.C(439).EsCero() && k.C(425).EsCero()) LimpiarCasillasComunes(k.e, k.columna);
+  if (!Cumple(k, k.base, ley.renta))
+    Limpiar(k, {casilla::DED_HIJOS_RURAL_ASTURIAS, casilla::DED_AUTONOMOS_RURAL_ASTURIAS,
+                casilla::DED_TRANSPORTE_RURAL_ASTURIAS});
+  if (k.C(casilla::DED_ALQUILER_ASTURIAS).EsCero() && k.C(casilla::DED_ALQUILER_RURAL_ASTURIAS).EsCero())
+    LimpiarCasillasComunes(k.e, k.columna);
 }
 
 void Guarderia(ColumnaAutonomica& k) {
   const LeyAsturias& ley = L(k.e);
-  const bool alto = k.C(2913) == Currency(1);
-  if (!Cumple(k, k.base, alto ? ley.renta : ley.rentaBaja)) k.C(651) = Currency();
+  const bool alto = k.C(casilla::MARCA_GUARDERIA_DESPOBLAMIENTO_ASTURIAS) == Currency(1);
+  if (!Cumple(k, k.base, alto ? ley.renta : ley.rentaBaja)) k.C(casilla::DED_GUARDERIA_ASTURIAS) = Currency();
 }
 
 void CuidadoDescendientes(ColumnaAutonomica& k) {
   const LeyAsturias& ley = L(k.e);
   if (Cumple(k, k.base, ley.descendientes)) {
-    if (k.C(3096) > Currency() && !k.e.HayConyuge) k.C(3091) = Currency::DesdeDouble(k.C(3091) / k.C(3096));
+    if (k.C(casilla::MARCA_CUIDADO_ASTURIAS) > Currency() && !k.e.HayConyuge)
+      k.C(casilla::DED_CUIDADO_DESCENDIENTES_ASTURIAS) = Currency::DesdeDouble(
+          k.C(casilla::DED_CUIDADO_DESCENDIENTES_ASTURIAS) / k.C(casilla::MARCA_CUIDADO_ASTURIAS));
   } else {
-    k.C(3091) = Currency();
+    k.C(casilla::DED_CUIDADO_DESCENDIENTES_ASTURIAS) = Currency();
   }
 }
 
@@ -338,44 +359,51 @@ void ViviendaDiscapacidad(ColumnaAutonomica& k) {
   const bool mitad = pc.isEmpty() && e.HayConyuge &&
                      (e.DiscapacidadDeclarante <= ley.discapacidad || e.DiscapacidadConyuge <= ley.discapacidad);
   if (propia) {
-    if (mitad) k.C(436) = RedondearImporte(k.C(436).ADouble() / 2);
-    k.Tope(436, ley.viviendaDiscapacidadBase);
-    k.C(2124) = k.C(436);
-    k.Tasa(436, ley.viviendaDiscapacidad);
+    if (mitad)
+      k.C(casilla::DED_VIVIENDA_DISCAPACITADO_ASTURIAS) =
+          RedondearImporte(k.C(casilla::DED_VIVIENDA_DISCAPACITADO_ASTURIAS).ADouble() / 2);
+    k.Tope(casilla::DED_VIVIENDA_DISCAPACITADO_ASTURIAS, ley.viviendaDiscapacidadBase);
+    k.C(casilla::VIVIENDA_DISCAPACITADO_ASTURIAS_BASE) = k.C(casilla::DED_VIVIENDA_DISCAPACITADO_ASTURIAS);
+    k.Tasa(casilla::DED_VIVIENDA_DISCAPACITADO_ASTURIAS, ley.viviendaDiscapacidad);
   } else {
-    k.C(436) = Currency();
+    k.C(casilla::DED_VIVIENDA_DISCAPACITADO_ASTURIAS) = Currency();
   }
-  if (propia || k.C(1139) > Currency()) {
-    if (mitad) k.C(437) = RedondearImporte(k.C(437).ADouble() / 2);
-    k.C(2481) = k.C(437);
-    k.Tope(437, ley.viviendaDiscapacidadBase);
-    k.Tasa(437, ley.viviendaDiscapacidad);
+  if (propia || k.C(casilla::FAMILIARES_DISCAPACIDAD) > Currency()) {
+    if (mitad)
+      k.C(casilla::DED_VIVIENDA_FAMILIAR_DISCAPACITADO_ASTURIAS) =
+          RedondearImporte(k.C(casilla::DED_VIVIENDA_FAMILIAR_DISCAPACITADO_ASTURIAS).ADouble() / 2);
+    k.C(casilla::VIVIENDA_FAMILIAR_DISCAPACITADO_ASTURIAS_BASE) =
+        k.C(casilla::DED_VIVIENDA_FAMILIAR_DISCAPACITADO_ASTURIAS);
+    k.Tope(casilla::DED_VIVIENDA_FAMILIAR_DISCAPACITADO_ASTURIAS, ley.viviendaDiscapacidadBase);
+    k.Tasa(casilla::DED_VIVIENDA_FAMILIAR_DISCAPACITADO_ASTURIAS, ley.viviendaDiscapacidad);
   } else {
-    k.C(437) = Currency();
+    k.C(casilla::DED_VIVIENDA_FAMILIAR_DISCAPACITADO_ASTURIAS) = Currency();
   }
-  if (k.C(436) > Currency() && k.C(437) > Currency()) {
-    if (k.C(437) < k.C(436))
-      Limpiar(k, {437, 2481, 2482});
+  if (k.C(casilla::DED_VIVIENDA_DISCAPACITADO_ASTURIAS) > Currency() &&
+      k.C(casilla::DED_VIVIENDA_FAMILIAR_DISCAPACITADO_ASTURIAS) > Currency()) {
+    if (k.C(casilla::DED_VIVIENDA_FAMILIAR_DISCAPACITADO_ASTURIAS) < k.C(casilla::DED_VIVIENDA_DISCAPACITADO_ASTURIAS))
+      Limpiar(k, {casilla::DED_VIVIENDA_FAMILIAR_DISCAPACITADO_ASTURIAS,
+                  casilla::VIVIENDA_FAMILIAR_DISCAPACITADO_ASTURIAS_BASE, casilla::MARCA_VIVIENDA_CONYUGE_ASTURIAS});
     else
-      Limpiar(k, {436, 2124});
+      Limpiar(k, {casilla::DED_VIVIENDA_DISCAPACITADO_ASTURIAS, casilla::VIVIENDA_DISCAPACITADO_ASTURIAS_BASE});
   }
 }
 
 void FamiliaNumerosa(ColumnaAutonomica& k) {
   const EstadoCalculo& e = k.e;
-  if (!(e.GradoFamiliaNumerosa > 0 && k.C(184) > Currency())) return;
+  if (!(e.GradoFamiliaNumerosa > 0 && k.C(casilla::DESCENDIENTES_CON_MINIMO) > Currency())) return;
   const LeyAsturias& ley = L(e);
   const bool general = e.GradoFamiliaNumerosa == 1;
   Currency importe = general ? ley.numerosaGeneral : ley.numerosaEspecial;
-  k.C(general ? 2487 : 2488) = 1;
-  k.C(2489) = 1;
+  k.C(general ? casilla::MARCA_FAMILIA_NUMEROSA_GENERAL : casilla::MARCA_FAMILIA_NUMEROSA_ESPECIAL) = 1;
+  k.C(casilla::MARCA_FAMILIA_NUMEROSA_ASTURIAS) = 1;
   // The state deduction shared with the other parent.
   const Currency estatalCompartida = RedondearImporte(e.Ley().familia.numerosa.ADouble() / 2);
-  if ((k.Individual() && e.HayConyuge) || k.C(2056) == estatalCompartida) {
+  if ((k.Individual() && e.HayConyuge) || k.C(casilla::DFN_DEDUCCION) == estatalCompartida) {
     importe = RedondearImporte(importe.ADouble() / 2);
-    k.C(2489) = 2;
+    k.C(casilla::MARCA_FAMILIA_NUMEROSA_ASTURIAS) = 2;
   }
-  k.C(1705) += importe;
+  k.C(casilla::DED_FAMILIA_NUMEROSA_ASTURIAS) += importe;
 }
 
 // A single-parent family (art. 12), as the single-parent deduction and the rural dwelling's
@@ -383,84 +411,116 @@ void FamiliaNumerosa(ColumnaAutonomica& k) {
 bool FamiliaMonoparental(ColumnaAutonomica& k) {
   const EstadoCalculo& e = k.e;
   const QString estado = e.EstadoCivilDeclarante.left(1);
-  return !e.HayConyuge && (k.C(60) > Currency() || k.C(63) > Currency()) && k.C(1468) > Currency() &&
+  return !e.HayConyuge &&
+         (k.C(casilla::RES_MIN_DESCENDIENTES) > Currency() || k.C(casilla::RES_MIN_ASCENDIENTES) > Currency()) &&
+         k.C(casilla::HIJOS_GALICIA_CUIDADO) > Currency() &&
          (estado == QLatin1String("S") || estado == QLatin1String("V") || estado == QLatin1String("D")) &&
-         k.C(1445) == Currency(1);
+         k.C(casilla::MARCA_MONOPARENTAL) == Currency(1);
 }
 
 void Monoparental(ColumnaAutonomica& k) {
   const EstadoCalculo& e = k.e;
   if (!FamiliaMonoparental(k)) {
-    k.C(1706) = Currency();
+    k.C(casilla::DED_MONOPARENTAL_ASTURIAS) = Currency();
     return;
   }
   const LeyAsturias& ley = L(e);
-  if (ley.monoparentalRenta.Cumple(k.Suma({185, 186, 41}))) k.C(1706) = ley.monoparental;
+  if (ley.monoparentalRenta.Cumple(k.Suma({casilla::BI_GENERAL, casilla::BI_AHORRO, casilla::RES_ANUALIDADES_HIJOS})))
+    k.C(casilla::DED_MONOPARENTAL_ASTURIAS) = ley.monoparental;
 }
 
 void GestionForestal(ColumnaAutonomica& k) {
   const LeyAsturias& ley = L(k.e);
-  k.C(2493) = k.C(1337);
-  k.Tasa(1337, ley.forestal);
-  k.Tope(1337, ley.forestalTope);
+  k.C(casilla::BASE_GESTION_FORESTAL_ASTURIAS) = k.C(casilla::DED_GESTION_FORESTAL_ASTURIAS);
+  k.Tasa(casilla::DED_GESTION_FORESTAL_ASTURIAS, ley.forestal);
+  k.Tope(casilla::DED_GESTION_FORESTAL_ASTURIAS, ley.forestalTope);
 }
 
 void FincasRusticas(ColumnaAutonomica& k) {
   const LeyAsturias& ley = L(k.e);
-  k.C(1604) = k.C(1117);
-  k.Tasa(1117, ley.fincas);
-  k.Tope(1117, RedondearImporte(std::max(k.Suma({125, 38}), Currency()) * ley.fincasLimite));
+  k.C(casilla::FINCAS_RUSTICAS_ASTURIAS_BASE) = k.C(casilla::DED_FINCAS_RUSTICAS_ASTURIAS);
+  k.Tasa(casilla::DED_FINCAS_RUSTICAS_ASTURIAS, ley.fincas);
+  k.Tope(casilla::DED_FINCAS_RUSTICAS_ASTURIAS,
+         RedondearImporte(std::max(k.Suma({casilla::BL_GENERAL, casilla::BL_AHORRO}), Currency()) * ley.fincasLimite));
 }
 
 void ViviendaRural(ColumnaAutonomica& k) {
-  if (k.C(2905) > Currency()) {
+  if (k.C(casilla::VIVIENDA_RURAL_ASTURIAS) > Currency()) {
     const LeyAsturias& ley = L(k.e);
     if (PorPersonas(k)) {
-      const auto [d, c] = PartesPersonas(k, ley.viviendaRuralBase, 2906);
-      k.C(2908) = RedondearImporte(d.ADouble() * Item(k.e, 1, kTipoViviendaAsturias).ADouble()) +
-                  RedondearImporte(c.ADouble() * Item(k.e, 2, kTipoViviendaAsturias).ADouble());
+      const auto [d, c] = PartesPersonas(k, ley.viviendaRuralBase, casilla::MARCA_VIVIENDA_RURAL_ASTURIAS);
+      k.C(casilla::DED_VIVIENDA_RURAL_ASTURIAS) =
+          RedondearImporte(d.ADouble() * Item(k.e, 1, kTipoViviendaAsturias).ADouble()) +
+          RedondearImporte(c.ADouble() * Item(k.e, 2, kTipoViviendaAsturias).ADouble());
     } else {
       // A single parent takes the raised rate like the young and the large families.
-      if (FamiliaMonoparental(k)) k.C(2915) = Currency::DesdeDouble(ley.viviendaRuralIncrementado);
-      k.Tope(2905, ley.viviendaRuralBase);
-      k.C(2908) = RedondearImporte(k.C(2905).ADouble() * k.C(2915).ADouble());
+      if (FamiliaMonoparental(k))
+        k.C(casilla::TIPO_VIVIENDA_RURAL_ASTURIAS) = Currency::DesdeDouble(ley.viviendaRuralIncrementado);
+      k.Tope(casilla::VIVIENDA_RURAL_ASTURIAS, ley.viviendaRuralBase);
+      k.C(casilla::DED_VIVIENDA_RURAL_ASTURIAS) = RedondearImporte(
+          k.C(casilla::VIVIENDA_RURAL_ASTURIAS).ADouble() * k.C(casilla::TIPO_VIVIENDA_RURAL_ASTURIAS).ADouble());
     }
   }
-  if (k.e.GradoFamiliaNumerosa > 0 || !k.e.HayConyuge) k.C(2907) = 1;
+  if (k.e.GradoFamiliaNumerosa > 0 || !k.e.HayConyuge) k.C(casilla::MARCA_VIVIENDA_RURAL_NUMEROSA_ASTURIAS) = 1;
 }
 
 void Vehiculo(ColumnaAutonomica& k) {
-  if (k.C(3092) > Currency()) k.C(3090) = RedondearImporte(k.C(3092) * L(k.e).vehiculo);
+  if (k.C(casilla::VEHICULO_ELECTRICO_ASTURIAS) > Currency())
+    k.C(casilla::DED_VEHICULOS_ELECTRICOS_ASTURIAS) =
+        RedondearImporte(k.C(casilla::VEHICULO_ELECTRICO_ASTURIAS) * L(k.e).vehiculo);
 }
 
 // The protected dwelling within what the other deductions leave of the quota: the amount
 // pending from the previous year first, then this year's; what does not fit is carried forward.
 void ViviendaProtegida(ColumnaAutonomica& k) {
-  if (!(k.C(2912) > Currency() || k.C(3086) > Currency())) return;
+  if (!(k.C(casilla::VIVIENDA_PROTEGIDA_ASTURIAS) > Currency() ||
+        k.C(casilla::VIVIENDA_PROTEGIDA_ANTERIOR_ASTURIAS) > Currency()))
+    return;
   const LeyAsturias& ley = L(k.e);
-  const Currency resto = k.CuotaRestante({435, 436, 437, 439, 1117, 1703, 1704, 1705, 1706, 1734, 1337, 651, 417,
-                                          773, 3090, 3091, 771, 778, 2908, 2909, 2910});
+  const Currency resto = k.CuotaRestante({casilla::DED_ACOGIMIENTO_MAYORES_ASTURIAS,
+                                          casilla::DED_VIVIENDA_DISCAPACITADO_ASTURIAS,
+                                          casilla::DED_VIVIENDA_FAMILIAR_DISCAPACITADO_ASTURIAS,
+                                          casilla::DED_ALQUILER_ASTURIAS,
+                                          casilla::DED_FINCAS_RUSTICAS_ASTURIAS,
+                                          casilla::DED_ADOPCION_INTERNACIONAL_ASTURIAS,
+                                          casilla::DED_PARTO_MULTIPLE_ASTURIAS,
+                                          casilla::DED_FAMILIA_NUMEROSA_ASTURIAS,
+                                          casilla::DED_MONOPARENTAL_ASTURIAS,
+                                          casilla::DED_ACOGIMIENTO_MENORES_ASTURIAS,
+                                          casilla::DED_GESTION_FORESTAL_ASTURIAS,
+                                          casilla::DED_GUARDERIA_ASTURIAS,
+                                          casilla::DED_LIBROS_TEXTO_ASTURIAS,
+                                          casilla::DED_HIJOS_RURAL_ASTURIAS,
+                                          casilla::DED_VEHICULOS_ELECTRICOS_ASTURIAS,
+                                          casilla::DED_CUIDADO_DESCENDIENTES_ASTURIAS,
+                                          casilla::DED_AUTONOMOS_RURAL_ASTURIAS,
+                                          casilla::DED_TRANSPORTE_RURAL_ASTURIAS,
+                                          casilla::DED_VIVIENDA_RURAL_ASTURIAS,
+                                          casilla::DED_TRABAJOS_CUALIFICADOS_ASTURIAS,
+                                          casilla::DED_TRASLADO_LABORAL_ASTURIAS});
   Currency limite = k.tributacion == QLatin1String("I") || k.Individual() ? ley.protegidaIndividual : ley.protegidaConjunta;
   if (!k.e.HayConyuge) limite = ley.protegidaConjunta;
-  if (k.C(3086) + k.C(2912) > limite) {
-    k.Tope(3086, limite);
-    k.Tope(2912, limite - k.C(3086));
+  if (k.C(casilla::VIVIENDA_PROTEGIDA_ANTERIOR_ASTURIAS) + k.C(casilla::VIVIENDA_PROTEGIDA_ASTURIAS) > limite) {
+    k.Tope(casilla::VIVIENDA_PROTEGIDA_ANTERIOR_ASTURIAS, limite);
+    k.Tope(casilla::VIVIENDA_PROTEGIDA_ASTURIAS, limite - k.C(casilla::VIVIENDA_PROTEGIDA_ANTERIOR_ASTURIAS));
   }
   Currency queda;
-  if (resto < k.C(3086)) {
-    k.C(3087) = resto;
-    k.C(3089) = k.C(3086) - resto;
+  if (resto < k.C(casilla::VIVIENDA_PROTEGIDA_ANTERIOR_ASTURIAS)) {
+    k.C(casilla::DED_VIVIENDA_PROTEGIDA_2021_ASTURIAS) = resto;
+    k.C(casilla::VIVIENDA_PROTEGIDA_ANTERIOR_PENDIENTE_ASTURIAS) =
+        k.C(casilla::VIVIENDA_PROTEGIDA_ANTERIOR_ASTURIAS) - resto;
   } else {
-    k.C(3087) = k.C(3086);
-    queda = resto - k.C(3086);
+    k.C(casilla::DED_VIVIENDA_PROTEGIDA_2021_ASTURIAS) = k.C(casilla::VIVIENDA_PROTEGIDA_ANTERIOR_ASTURIAS);
+    queda = resto - k.C(casilla::VIVIENDA_PROTEGIDA_ANTERIOR_ASTURIAS);
   }
-  if (queda < k.C(2912)) {
-    k.C(2914) = k.C(2912) - queda;
-    k.C(3088) = queda;
+  if (queda < k.C(casilla::VIVIENDA_PROTEGIDA_ASTURIAS)) {
+    k.C(casilla::VIVIENDA_PROTEGIDA_PENDIENTE_ASTURIAS) = k.C(casilla::VIVIENDA_PROTEGIDA_ASTURIAS) - queda;
+    k.C(casilla::DED_VIVIENDA_PROTEGIDA_2022_ASTURIAS) = queda;
   } else {
-    k.C(3088) = k.C(2912);
+    k.C(casilla::DED_VIVIENDA_PROTEGIDA_2022_ASTURIAS) = k.C(casilla::VIVIENDA_PROTEGIDA_ASTURIAS);
   }
-  k.C(438) = k.C(3087) + k.C(3088);
+  k.C(casilla::DED_VIVIENDA_PROTEGIDA_ASTURIAS) =
+      k.C(casilla::DED_VIVIENDA_PROTEGIDA_2021_ASTURIAS) + k.C(casilla::DED_VIVIENDA_PROTEGIDA_2022_ASTURIAS);
 }
 
 PasosAutonomicos ConstruirDeducciones(const Ley&) {

@@ -4,6 +4,7 @@
 
 #include "calc/core/estado_calculo.h"
 #include "calc/regional/comunidades.h"
+#include "editions/casillas.h"
 #include "editions/parametros.h"
 #include "platform/base/importes.h"
 
@@ -100,14 +101,14 @@ void CargarIdiomas(CargaFila& k) {
   const Currency hijos = k.Importe(QStringLiteral("NumeroHijosIdiomasBaleares"));
   const QString d = k.Duenos();
   if (k.e.HayConyuge && (d == QLatin1String("..") || d == QLatin1String("DC") || d == QLatin1String("CD"))) {
-    k.C(2512) += hijos;
+    k.C(casilla::HIJOS_IDIOMAS_ENTEROS_BALEARES) += hijos;
   } else {
-    k.C(2513) += hijos;
-    k.C(2514) = k.e.HayConyuge ? 1 : 2;
+    k.C(casilla::HIJOS_IDIOMAS_COMPARTIDOS_BALEARES) += hijos;
+    k.C(casilla::MARCA_HIJOS_COMPARTIDOS_AUT) = k.e.HayConyuge ? 1 : 2;
   }
-  k.C(764) += k.Parte(v);
-  k.C(2511) = k.C(764);
-  k.C(711) += k.Parte(hijos);
+  k.C(casilla::DED_IDIOMAS_BALEARES) += k.Parte(v);
+  k.C(casilla::BASE_IDIOMAS_BALEARES) = k.C(casilla::DED_IDIOMAS_BALEARES);
+  k.C(casilla::HIJOS_IDIOMAS_BALEARES) += k.Parte(hijos);
 }
 
 // The column's count of disabled people, and in the column after the joint one a mark more.
@@ -132,40 +133,42 @@ void CargarDiscapacidad(CargaFila& k) {
   const bool anual = k.e.PeriodoBaleares == 0;
   const Currency fisica = k.Importe(QStringLiteral("MinusvalidoBaleares"));
   if (fisica > Currency()) {
-    k.C(1478) += PorCada(anual ? f.balearesDiscapacidad : f.balearesDiscapacidadAnterior, fisica);
-    Marcas(k, fisica, 2518, 2520, true);
+    k.C(casilla::DED_DISCAPACIDAD_FISICA_BALEARES) +=
+        PorCada(anual ? f.balearesDiscapacidad : f.balearesDiscapacidadAnterior, fisica);
+    Marcas(k, fisica, casilla::DISCAPACITADOS_FISICOS_BALEARES, casilla::DISCAPACITADOS_CONJUNTA_BALEARES, true);
   }
   const Currency psiquica = k.Importe(QStringLiteral("MinusvalidoBalearesPsiquico"));
   if (psiquica > Currency()) {
-    k.C(1126) += PorCada(anual ? f.balearesDiscapacidadGrave : f.balearesDiscapacidadGraveAnterior, psiquica);
-    Marcas(k, psiquica, 2519, 2521, false);
+    k.C(casilla::DED_DISCAPACIDAD_PSIQUICA_BALEARES) +=
+        PorCada(anual ? f.balearesDiscapacidadGrave : f.balearesDiscapacidadGraveAnterior, psiquica);
+    Marcas(k, psiquica, casilla::DISCAPACITADOS_CONTADOR_BALEARES, casilla::DISCAPACITADOS_PSIQUICOS_BALEARES, false);
   }
 }
 
 void CargarEstudios(CargaFila& k) {
   const Currency n = k.Importe(QStringLiteral("NumeroHijosEstudiosBaleares"));
   if (!(n > Currency())) return;
-  k.C(1582) += k.Parte(n);
-  k.C(2524) += k.Parte(n);
-  k.C(2525) = 1;
+  k.C(casilla::DED_ESTUDIOS_FUERA_ISLA_BALEARES) += k.Parte(n);
+  k.C(casilla::HIJOS_ESTUDIOS_BALEARES) += k.Parte(n);
+  k.C(casilla::MARCA_ESTUDIOS_BALEARES) = 1;
 }
 
 void CargarConciliacion(CargaFila& k) {
   const Currency v = k.Importe(QStringLiteral("DescendientesAcogidosBaleares"));
   if (!(v > Currency())) return;
-  k.C(1072) += k.Parte(v);
-  k.C(1070) += k.Importe(QStringLiteral("NumDiasDescendientesBaleares"));
+  k.C(casilla::DED_CONCILIACION_BALEARES) += k.Parte(v);
+  k.C(casilla::DIAS_DESCENDIENTES_BALEARES) += k.Importe(QStringLiteral("NumDiasDescendientesBaleares"));
 }
 
 void CargarTraslado(CargaFila& k) {
   const Currency v = k.Importe(QStringLiteral("AlquilerTrasladoBaleares"));
   if (!(v > Currency())) return;
   const Currency contador = k.Importe(QStringLiteral("Contador"));
-  k.C(1584) += k.Parte(v);
-  k.C(1581) = contador;
+  k.C(casilla::DED_ALQUILER_TRASLADO_BALEARES) += k.Parte(v);
+  k.C(casilla::CONTADOR_ALQUILER_TRASLADO_BALEARES) = contador;
   if (!k.Texto(QStringLiteral("NifPaisResidencia")).trimmed().isEmpty()) {
-    k.C(1580) = 1;
-    k.C(2528) = contador;
+    k.C(casilla::MARCA_ALQUILER_TRASLADO_BALEARES) = 1;
+    k.C(casilla::CONTADOR_ALQUILER_TRASLADO_BALEARES_2) = contador;
   }
 }
 
@@ -191,12 +194,13 @@ void CargarAlquiler(CargaFila& k) {
     k.terminada = true;
     return;
   }
-  if (InquilinoCalifica(k)) k.C(1679) = 1;
-  if (k.e.GradoFamiliaNumerosa > 0) k.C(1679) = k.C(2522) = 1;
-  if (k.Importe(QStringLiteral("MinusvalidoBalearesPsiquico")) > Currency()) k.C(1679) = k.C(2523) = 1;
+  if (InquilinoCalifica(k)) k.C(casilla::MARCA_INQUILINO) = 1;
+  if (k.e.GradoFamiliaNumerosa > 0) k.C(casilla::MARCA_INQUILINO) = k.C(casilla::MARCA_INQUILINO_NUMEROSA_BALEARES) = 1;
+  if (k.Importe(QStringLiteral("MinusvalidoBalearesPsiquico")) > Currency())
+    k.C(casilla::MARCA_INQUILINO) = k.C(casilla::MARCA_INQUILINO_DISCAPACIDAD_BALEARES) = 1;
   const Currency renta = k.Parte(v);
-  if (k.C(1679) == Currency(1)) {
-    k.C(1863) += renta;
+  if (k.C(casilla::MARCA_INQUILINO) == Currency(1)) {
+    k.C(casilla::DED_ALQUILER_COLECTIVOS_BALEARES) += renta;
     k.AnotarArrendamiento(renta);
   } else {
     k.AnotarArrendamientoAnexo(renta);
@@ -205,28 +209,34 @@ void CargarAlquiler(CargaFila& k) {
 
 // ---- Computing ----
 
-Currency Base(const ColumnaAutonomica& k) { return k.C(185) + k.C(186); }
+Currency Base(const ColumnaAutonomica& k) { return k.C(casilla::BI_GENERAL) + k.C(casilla::BI_AHORRO); }
 
 // Check A: the disability (physical and psychic alike), text-book, language and conciliation
 // deductions within the income limits.
 void PruebaA(ColumnaAutonomica& k, Currency base) {
   if (Cumple(k, base, L(k.e).general[Periodo(k.e)])) return;
-  Limpiar(k, {1478, 1126, 1444, 1121, 764, 1593});
-  if (k.e.PeriodoBaleares != 0) Limpiar(k, {1072, 1070});
+  Limpiar(k, {casilla::DED_DISCAPACIDAD_FISICA_BALEARES, casilla::DED_DISCAPACIDAD_PSIQUICA_BALEARES,
+              casilla::DED_DISCAPACIDAD_BALEARES, casilla::DED_LIBROS_TEXTO_BALEARES, casilla::DED_IDIOMAS_BALEARES,
+              casilla::DED_DISCAPACIDAD_BALEARES_FAMILIA});
+  if (k.e.PeriodoBaleares != 0) Limpiar(k, {casilla::DED_CONCILIACION_BALEARES, casilla::DIAS_DESCENDIENTES_BALEARES});
 }
 
 // Check B: the rent by groups, the studies away, the relocation rent and the cultural patronage
 // within the income limits.
 void PruebaB(ColumnaAutonomica& k) {
   const LeyBaleares& ley = L(k.e);
-  if (k.C(1679).EsCero()) k.C(1863) = Currency();
+  if (k.C(casilla::MARCA_INQUILINO).EsCero()) k.C(casilla::DED_ALQUILER_COLECTIVOS_BALEARES) = Currency();
   const int p = Periodo(k.e);
   const bool numerosa = k.e.GradoFamiliaNumerosa > 0;
   if (Cumple(k, Base(k), numerosa ? ley.alquilerRentaNumerosa[p] : ley.alquilerRenta[p])) return;
-  Limpiar(k, {1863, 1443});
-  if (!ley.trasladoPorPeriodo) Limpiar(k, {1584, 1580, 1581, 2528});
-  if (!ley.estudiosPorPeriodo && !(p == 1 && !numerosa)) k.C(1582) = Currency();
-  if (p == 0 && !k.e.HayConyuge) Limpiar(k, {2508, 2509, 2510});
+  Limpiar(k, {casilla::DED_ALQUILER_COLECTIVOS_BALEARES, casilla::DED_MECENAZGO_BALEARES});
+  if (!ley.trasladoPorPeriodo)
+    Limpiar(k, {casilla::DED_ALQUILER_TRASLADO_BALEARES, casilla::MARCA_ALQUILER_TRASLADO_BALEARES,
+                casilla::CONTADOR_ALQUILER_TRASLADO_BALEARES, casilla::CONTADOR_ALQUILER_TRASLADO_BALEARES_2});
+  if (!ley.estudiosPorPeriodo && !(p == 1 && !numerosa)) k.C(casilla::DED_ESTUDIOS_FUERA_ISLA_BALEARES) = Currency();
+  if (p == 0 && !k.e.HayConyuge)
+    Limpiar(k, {casilla::MATERIAL_ESCOLAR_BALEARES, casilla::HIJOS_LIBROS_CONJUNTA_BALEARES,
+                casilla::HIJOS_LIBROS_INDIVIDUAL_BALEARES});
 }
 
 // A box at its rate, within a cap.
@@ -236,48 +246,55 @@ void TasaTope(ColumnaAutonomica& k, int casilla, double tasa, Currency tope) {
 }
 
 void Discapacidad(ColumnaAutonomica& k) {
-  PruebaA(k, k.C(27) + k.C(186));
-  if (k.C(1478) > Currency() || k.C(1126) > Currency())
-    k.C(1444) = k.C(1478) + k.C(1126);
+  PruebaA(k, k.C(casilla::BI_GENERAL_REDUCCIONES) + k.C(casilla::BI_AHORRO));
+  if (k.C(casilla::DED_DISCAPACIDAD_FISICA_BALEARES) > Currency() ||
+      k.C(casilla::DED_DISCAPACIDAD_PSIQUICA_BALEARES) > Currency())
+    k.C(casilla::DED_DISCAPACIDAD_BALEARES) =
+        k.C(casilla::DED_DISCAPACIDAD_FISICA_BALEARES) + k.C(casilla::DED_DISCAPACIDAD_PSIQUICA_BALEARES);
   else
-    k.C(1444) = k.C(1593);
-  if (k.C(1121) > Currency()) PruebaA(k, Base(k));
+    k.C(casilla::DED_DISCAPACIDAD_BALEARES) = k.C(casilla::DED_DISCAPACIDAD_BALEARES_FAMILIA);
+  if (k.C(casilla::DED_LIBROS_TEXTO_BALEARES) > Currency()) PruebaA(k, Base(k));
 }
 
 void Idiomas(ColumnaAutonomica& k) {
-  if (!(k.C(764) > Currency())) return;
+  if (!(k.C(casilla::DED_IDIOMAS_BALEARES) > Currency())) return;
   const LeyBaleares& ley = L(k.e);
   PruebaA(k, Base(k));
-  const bool entera = k.C(2512) > Currency() || !k.e.HayConyuge;
+  const bool entera = k.C(casilla::HIJOS_IDIOMAS_ENTEROS_BALEARES) > Currency() || !k.e.HayConyuge;
   const Currency cap = DelPeriodo(k.e, ley.idiomasHijo, ley.idiomasHijoAnterior);
   const Currency porHijo = entera ? cap : RedondearImporte(cap / 2.0);
-  TasaTope(k, 764, ley.idiomas, RedondearImporte(porHijo * k.C(711).ADouble()));
-  if (k.C(60).EsCero()) Limpiar(k, {764, 2511, 2512, 2513, 2514});
+  TasaTope(k, casilla::DED_IDIOMAS_BALEARES, ley.idiomas,
+           RedondearImporte(porHijo * k.C(casilla::HIJOS_IDIOMAS_BALEARES).ADouble()));
+  if (k.C(casilla::RES_MIN_DESCENDIENTES).EsCero())
+    Limpiar(k, {casilla::DED_IDIOMAS_BALEARES, casilla::BASE_IDIOMAS_BALEARES, casilla::HIJOS_IDIOMAS_ENTEROS_BALEARES,
+                casilla::HIJOS_IDIOMAS_COMPARTIDOS_BALEARES, casilla::MARCA_HIJOS_COMPARTIDOS_AUT});
 }
 
 void Obras(ColumnaAutonomica& k) {
-  if (!(k.C(765) > Currency())) return;
+  if (!(k.C(casilla::DED_SOSTENIBILIDAD_VIVIENDA_BALEARES) > Currency())) return;
   const LeyBaleares& ley = L(k.e);
   if (!Cumple(k, Base(k), ley.obrasRenta)) {
-    k.C(765) = Currency();
+    k.C(casilla::DED_SOSTENIBILIDAD_VIVIENDA_BALEARES) = Currency();
     return;
   }
-  k.C(2516) = k.C(765);
-  k.Tope(765, ley.obrasBase);
-  k.Tasa(765, ley.obras);
+  k.C(casilla::BASE_SOSTENIBILIDAD_VIVIENDA_BALEARES) = k.C(casilla::DED_SOSTENIBILIDAD_VIVIENDA_BALEARES);
+  k.Tope(casilla::DED_SOSTENIBILIDAD_VIVIENDA_BALEARES, ley.obrasBase);
+  k.Tasa(casilla::DED_SOSTENIBILIDAD_VIVIENDA_BALEARES, ley.obras);
 }
 
 void Mecenazgo(ColumnaAutonomica& k) {
   const LeyBaleares& ley = L(k.e);
-  if (k.C(1443) > Currency()) {
+  if (k.C(casilla::DED_MECENAZGO_BALEARES) > Currency()) {
     PruebaB(k);
-    TasaTope(k, 1443, ley.mecenazgo, DelPeriodo(k.e, ley.mecenazgoTope, ley.mecenazgoTopeAnterior));
+    TasaTope(k, casilla::DED_MECENAZGO_BALEARES, ley.mecenazgo,
+             DelPeriodo(k.e, ley.mecenazgoTope, ley.mecenazgoTopeAnterior));
   }
-  if (k.C(719) > Currency()) {
+  if (k.C(casilla::DED_MECENAZGO_DEPORTIVO_BALEARES) > Currency()) {
     if (Cumple(k, Base(k), ley.deportivoRenta))
-      TasaTope(k, 719, ley.deportivo, DelPeriodo(k.e, ley.deportivoTope, ley.deportivoTopeAnterior));
+      TasaTope(k, casilla::DED_MECENAZGO_DEPORTIVO_BALEARES, ley.deportivo,
+               DelPeriodo(k.e, ley.deportivoTope, ley.deportivoTopeAnterior));
     else
-      k.C(719) = Currency();
+      k.C(casilla::DED_MECENAZGO_DEPORTIVO_BALEARES) = Currency();
   }
 }
 
@@ -289,22 +306,25 @@ void Acciones(ColumnaAutonomica& k) {
   const Currency d = k.e.ImportesPersona(1).Importe(kAccionesBaleares);
   const Currency c = k.e.ImportesPersona(2).Importe(kAccionesBaleares);
   if (k.Conjunta() && k.e.HayConyuge && (d > Currency() || c > Currency())) {
-    k.C(1862) = std::min(RedondearImporte(d * ley.acciones), tope) + std::min(RedondearImporte(c * ley.acciones), tope);
+    k.C(casilla::DED_ACCIONES_NUEVAS_BALEARES) =
+        std::min(RedondearImporte(d * ley.acciones), tope) + std::min(RedondearImporte(c * ley.acciones), tope);
   } else {
-    TasaTope(k, 1862, ley.acciones, tope);
+    TasaTope(k, casilla::DED_ACCIONES_NUEVAS_BALEARES, ley.acciones, tope);
   }
-  k.C(2300) = k.C(1862);
+  k.C(casilla::ACCIONES_DETALLE) = k.C(casilla::DED_ACCIONES_NUEVAS_BALEARES);
 }
 
 void Donaciones(ColumnaAutonomica& k) {
   const LeyBaleares& ley = L(k.e);
-  if (k.C(1477) > Currency()) {
-    k.C(2515) += k.C(1477);
-    TasaTope(k, 1477, ley.investigacion, RedondearImporte(k.C(48) * ley.investigacionCuota));
+  if (k.C(casilla::DED_INVESTIGACION_BALEARES) > Currency()) {
+    k.C(casilla::BASE_INVESTIGACION_BALEARES) += k.C(casilla::DED_INVESTIGACION_BALEARES);
+    TasaTope(k, casilla::DED_INVESTIGACION_BALEARES, ley.investigacion,
+             RedondearImporte(k.C(casilla::CUOTA_INTEGRA_AUT) * ley.investigacionCuota));
   }
-  if (k.C(720) > Currency()) {
-    k.C(2517) = k.C(720);
-    TasaTope(k, 720, ley.catalan, RedondearImporte(k.C(48) * ley.catalanCuota));
+  if (k.C(casilla::DED_LENGUA_CATALANA_BALEARES) > Currency()) {
+    k.C(casilla::BASE_LENGUA_CATALANA_BALEARES) = k.C(casilla::DED_LENGUA_CATALANA_BALEARES);
+    TasaTope(k, casilla::DED_LENGUA_CATALANA_BALEARES, ley.catalan,
+             RedondearImporte(k.C(casilla::CUOTA_INTEGRA_AUT) * ley.catalanCuota));
   }
   Acciones(k);
 }
@@ -314,45 +334,52 @@ void Donaciones(ColumnaAutonomica& k) {
 void Alquiler(ColumnaAutonomica& k) {
   const LeyBaleares& ley = L(k.e);
   PruebaB(k);
-  if (!k.C(827).EsCero() || !k.C(831).EsCero() || !k.C(493).EsCero()) k.C(1863) = Currency();
-  if (!(k.C(1863) > Currency())) {
+  if (!k.C(casilla::BASE_VIVIENDA_C).EsCero() || !k.C(casilla::BASE_VIVIENDA_F).EsCero() ||
+      !k.C(casilla::BASE_VIVIENDA_H).EsCero())
+    k.C(casilla::DED_ALQUILER_COLECTIVOS_BALEARES) = Currency();
+  if (!(k.C(casilla::DED_ALQUILER_COLECTIVOS_BALEARES) > Currency())) {
     LimpiarCasillasComunes(k.e, k.columna);
     return;
   }
   if (k.Conjunta()) k.AlquilerDeLosConyuges();
-  k.C(1428) = k.C(1414);
-  k.C(1136) = k.C(1428);
-  TasaTope(k, 1136, ley.alquiler, DelPeriodo(k.e, ley.alquilerTope, ley.alquilerTopeAnterior));
-  k.C(1863) = k.C(1136);
+  k.C(casilla::ALQUILER_DEDUCCION) = k.C(casilla::ALQUILER_TOTAL);
+  k.C(casilla::DED_ALQUILER_AUTONOMICA) = k.C(casilla::ALQUILER_DEDUCCION);
+  TasaTope(k, casilla::DED_ALQUILER_AUTONOMICA, ley.alquiler,
+           DelPeriodo(k.e, ley.alquilerTope, ley.alquilerTopeAnterior));
+  k.C(casilla::DED_ALQUILER_COLECTIVOS_BALEARES) = k.C(casilla::DED_ALQUILER_AUTONOMICA);
 }
 
 void Estudios(ColumnaAutonomica& k) {
   const LeyBaleares& ley = L(k.e);
-  if (k.C(1582) > Currency()) {
+  if (k.C(casilla::DED_ESTUDIOS_FUERA_ISLA_BALEARES) > Currency()) {
     PruebaB(k);
     Currency hijo = ley.estudiosHijo;
     // Their own limit by the period; a taxpayer who died before 31 December takes the earlier
     // amounts.
     if (ley.estudiosPorPeriodo) {
       const int p = Periodo(k.e);
-      if (!Cumple(k, Base(k), p == 1 ? ley.estudiosRentaAnterior : ley.estudiosRenta)) k.C(1582) = Currency();
+      if (!Cumple(k, Base(k), p == 1 ? ley.estudiosRentaAnterior : ley.estudiosRenta))
+        k.C(casilla::DED_ESTUDIOS_FUERA_ISLA_BALEARES) = Currency();
       if (p != 0) hijo = Cumple(k, Base(k), ley.estudiosRentaBaja) ? ley.estudiosHijoIncrementado : ley.estudiosHijoAnterior;
     }
-    k.C(1582) = RedondearImporte(hijo * k.C(1582).ADouble());
-    k.Tope(1582, RedondearImporte(k.C(48) * ley.estudiosCuota));
+    k.C(casilla::DED_ESTUDIOS_FUERA_ISLA_BALEARES) =
+        RedondearImporte(hijo * k.C(casilla::DED_ESTUDIOS_FUERA_ISLA_BALEARES).ADouble());
+    k.Tope(casilla::DED_ESTUDIOS_FUERA_ISLA_BALEARES,
+           RedondearImporte(k.C(casilla::CUOTA_INTEGRA_AUT) * ley.estudiosCuota));
   } else {
-    Limpiar(k, {2524, 2525});
+    Limpiar(k, {casilla::HIJOS_ESTUDIOS_BALEARES, casilla::MARCA_ESTUDIOS_BALEARES});
   }
-  if (k.C(60).EsCero()) k.C(1582) = Currency();
+  if (k.C(casilla::RES_MIN_DESCENDIENTES).EsCero()) k.C(casilla::DED_ESTUDIOS_FUERA_ISLA_BALEARES) = Currency();
 }
 
 void Arrendadores(ColumnaAutonomica& k) {
   const LeyBaleares& ley = L(k.e);
-  if (k.C(1583) > Currency()) {
-    k.C(2526) = k.C(1583);
-    TasaTope(k, 1583, ley.seguro, DelPeriodo(k.e, ley.seguroTope, ley.seguroTopeAnterior));
+  if (k.C(casilla::DED_SEGURO_ALQUILER_BALEARES) > Currency()) {
+    k.C(casilla::BASE_SEGURO_ALQUILER_BALEARES) = k.C(casilla::DED_SEGURO_ALQUILER_BALEARES);
+    TasaTope(k, casilla::DED_SEGURO_ALQUILER_BALEARES, ley.seguro,
+             DelPeriodo(k.e, ley.seguroTope, ley.seguroTopeAnterior));
   }
-  if (k.C(1584) > Currency()) {
+  if (k.C(casilla::DED_ALQUILER_TRASLADO_BALEARES) > Currency()) {
     PruebaB(k);
     const bool pareja = k.Conjunta() && k.e.HayConyuge;
     Currency tope = pareja ? ley.trasladoTopeConjunta : ley.trasladoTope;
@@ -360,35 +387,43 @@ void Arrendadores(ColumnaAutonomica& k) {
     if (ley.trasladoPorPeriodo) {
       const int p = Periodo(k.e);
       if (!Cumple(k, Base(k), p == 1 ? ley.trasladoRentaAnterior : ley.trasladoRenta)) {
-        Limpiar(k, {1584, 1580, 1581, 2528});
+        Limpiar(k, {casilla::DED_ALQUILER_TRASLADO_BALEARES, casilla::MARCA_ALQUILER_TRASLADO_BALEARES,
+                    casilla::CONTADOR_ALQUILER_TRASLADO_BALEARES, casilla::CONTADOR_ALQUILER_TRASLADO_BALEARES_2});
         return;
       }
       if (p != 0) tope = pareja ? ley.trasladoTopeConjuntaAnterior : ley.trasladoTopeAnterior;
     }
-    k.C(2527) = k.C(1584);
-    TasaTope(k, 1584, ley.traslado, tope);
+    k.C(casilla::BASE_ALQUILER_TRASLADO_BALEARES) = k.C(casilla::DED_ALQUILER_TRASLADO_BALEARES);
+    TasaTope(k, casilla::DED_ALQUILER_TRASLADO_BALEARES, ley.traslado, tope);
   }
 }
 
 // The subsidies' part in the general base taxed at the column's average regional rate.
 void Subvenciones(ColumnaAutonomica& k) {
-  if (!(k.C(1461) > Currency() && k.C(32) > Currency())) {
-    k.C(1461) = Currency();
+  if (!(k.C(casilla::DED_EMERGENCIAS_BALEARES) > Currency() && k.C(casilla::RES_BL_GENERAL) > Currency())) {
+    k.C(casilla::DED_EMERGENCIAS_BALEARES) = Currency();
     return;
   }
-  const Currency parte = RedondearImporte(k.C(32) / k.C(27) * k.C(1461).ADouble());
-  const double tipo = k.Suma({173, 1132, 174, 1131}).ADouble();
-  k.C(2532) = k.C(1461);
-  k.C(1461) = RedondearImporte(parte * tipo);
+  const Currency parte = RedondearImporte(k.C(casilla::RES_BL_GENERAL) / k.C(casilla::BI_GENERAL_REDUCCIONES) *
+                                          k.C(casilla::DED_EMERGENCIAS_BALEARES).ADouble());
+  const double tipo = k.Suma({casilla::TIPO_MEDIO_AUTONOMICO, casilla::TIPO_MEDIO_AUTONOMICO_ANUALIDADES,
+                              casilla::TIPO_MEDIO_ESTATAL, casilla::TIPO_MEDIO_ESTATAL_ANUALIDADES})
+                          .ADouble();
+  k.C(casilla::BASE_EMERGENCIAS_BALEARES) = k.C(casilla::DED_EMERGENCIAS_BALEARES);
+  k.C(casilla::DED_EMERGENCIAS_BALEARES) = RedondearImporte(parte * tipo);
 }
 
 // The rise of variable-rate mortgage interest over the year before, for each person; not beside
 // the state's transitional dwelling deduction.
 void Hipoteca(ColumnaAutonomica& k) {
-  if (!(k.C(3187) > Currency() && k.C(3188) > Currency() && k.e.PeriodoBaleares == 0)) return;
+  if (!(k.C(casilla::INTERESES_ACTUAL_BALEARES) > Currency() &&
+        k.C(casilla::INTERESES_ANTERIOR_BALEARES) > Currency() && k.e.PeriodoBaleares == 0))
+    return;
   const LeyBaleares& ley = L(k.e);
-  if (!Cumple(k, Base(k), ley.hipotecaRenta) || k.Suma({827, 831, 154, 493}) > Currency()) {
-    Limpiar(k, {3187, 3188});
+  if (!Cumple(k, Base(k), ley.hipotecaRenta) ||
+      k.Suma({casilla::BASE_VIVIENDA_C, casilla::BASE_VIVIENDA_F, casilla::BASE_VIVIENDA_DISCAPACITADOS_O,
+              casilla::BASE_VIVIENDA_H}) > Currency()) {
+    Limpiar(k, {casilla::INTERESES_ACTUAL_BALEARES, casilla::INTERESES_ANTERIOR_BALEARES});
     return;
   }
   if (k.tributacion == QLatin1String("C") || k.Persona().isEmpty()) {
@@ -396,27 +431,29 @@ void Hipoteca(ColumnaAutonomica& k) {
       const Currency subida = k.e.ImportesPersona(p).Importe(7) - k.e.ImportesPersona(p).Importe(6);
       if (!(subida > Currency())) continue;
       const Currency d = std::min(subida, ley.hipotecaTope);
-      k.C(3189) = p == 1 ? d : k.C(3189) + d;
+      k.C(casilla::DED_HIPOTECA_VARIABLE_BALEARES) = p == 1 ? d : k.C(casilla::DED_HIPOTECA_VARIABLE_BALEARES) + d;
     }
   } else {
-    k.C(3189) = std::clamp(k.C(3187) - k.C(3188), Currency(), ley.hipotecaTope);
+    k.C(casilla::DED_HIPOTECA_VARIABLE_BALEARES) =
+        std::clamp(k.C(casilla::INTERESES_ACTUAL_BALEARES) - k.C(casilla::INTERESES_ANTERIOR_BALEARES), Currency(),
+                   ley.hipotecaTope);
   }
 }
 
 void TercerSector(ColumnaAutonomica& k) {
   const LeyBaleares& ley = L(k.e);
-  k.C(2529) = k.C(1071);
-  k.Tope(1071, DelPeriodo(k.e, ley.tercerSectorBase, ley.tercerSectorBaseAnterior));
-  k.Tasa(1071, ley.tercerSector);
+  k.C(casilla::BASE_TERCER_SECTOR_BALEARES) = k.C(casilla::DED_TERCER_SECTOR_BALEARES);
+  k.Tope(casilla::DED_TERCER_SECTOR_BALEARES, DelPeriodo(k.e, ley.tercerSectorBase, ley.tercerSectorBaseAnterior));
+  k.Tasa(casilla::DED_TERCER_SECTOR_BALEARES, ley.tercerSector);
 }
 
 // Descendants under six: the cap shared with the other parent unless he has none, and prorated
 // by the days.
 void Conciliacion(ColumnaAutonomica& k) {
   const LeyBaleares& ley = L(k.e);
-  if (k.C(1072) > Currency()) {
-    k.C(2530) = k.C(1072);
-    k.C(2531) = 1;
+  if (k.C(casilla::DED_CONCILIACION_BALEARES) > Currency()) {
+    k.C(casilla::BASE_CONCILIACION_BALEARES) = k.C(casilla::DED_CONCILIACION_BALEARES);
+    k.C(casilla::PROGENITORES_CONCILIACION_BALEARES) = 1;
     Currency tope = DelPeriodo(k.e, ley.conciliacionTope, ley.conciliacionTopeAnterior);
     if (k.Individual() && k.e.HayConyuge) {
       const QString p = k.Persona();
@@ -424,38 +461,42 @@ void Conciliacion(ColumnaAutonomica& k) {
                         (p == QLatin1String("C") && k.e.ImportesPersona(1).Importe(29).EsCero());
       if (!solo) {
         tope = RedondearImporte(tope / 2.0);
-        k.C(2531) = 2;
+        k.C(casilla::PROGENITORES_CONCILIACION_BALEARES) = 2;
       }
     }
-    if (k.C(1070) > Currency()) tope = RedondearImporte(k.C(1070) * tope.ADouble() / 365);
-    TasaTope(k, 1072, ley.conciliacion, tope);
-    if (!Cumple(k, Base(k), ley.conciliacionRenta)) k.C(1072) = Currency();
+    if (k.C(casilla::DIAS_DESCENDIENTES_BALEARES) > Currency())
+      tope = RedondearImporte(k.C(casilla::DIAS_DESCENDIENTES_BALEARES) * tope.ADouble() / 365);
+    TasaTope(k, casilla::DED_CONCILIACION_BALEARES, ley.conciliacion, tope);
+    if (!Cumple(k, Base(k), ley.conciliacionRenta)) k.C(casilla::DED_CONCILIACION_BALEARES) = Currency();
   }
-  if (k.Suma({3, 17, 22, 121}).EsCero()) k.C(1072) = Currency();
+  if (k.Suma({casilla::TRAB_RDTO_NETO, casilla::RES_AE_NETO_DIRECTA, casilla::RES_AE_NETO_OBJETIVA,
+              casilla::RES_AE_NETO_AGRARIA})
+          .EsCero())
+    k.C(casilla::DED_CONCILIACION_BALEARES) = Currency();
 }
 
 ReglasCarga ConstruirCarga(const Ley&) {
   using namespace regla;
   return {
-      SumarParte(QStringLiteral("DonacionesLenguaCatalanaBaleares"), 720),
-      SumarParte(QStringLiteral("DonacionesDeportivasBaleares"), 719),
-      SumarParte(QStringLiteral("DonacionesMecenazgoBaleares"), 1443),
-      SumarParte(QStringLiteral("DonacionesInvestigacionBaleares"), 1477),
+      SumarParte(QStringLiteral("DonacionesLenguaCatalanaBaleares"), casilla::DED_LENGUA_CATALANA_BALEARES),
+      SumarParte(QStringLiteral("DonacionesDeportivasBaleares"), casilla::DED_MECENAZGO_DEPORTIVO_BALEARES),
+      SumarParte(QStringLiteral("DonacionesMecenazgoBaleares"), casilla::DED_MECENAZGO_BALEARES),
+      SumarParte(QStringLiteral("DonacionesInvestigacionBaleares"), casilla::DED_INVESTIGACION_BALEARES),
       Propia(CargarIdiomas),
-      SumarParte(QStringLiteral("MejoraViviendaBaleares"), 765),
+      SumarParte(QStringLiteral("MejoraViviendaBaleares"), casilla::DED_SOSTENIBILIDAD_VIVIENDA_BALEARES),
       Propia(CargarDiscapacidad),
       Propia(CargarEstudios),
-      SumarParte(QStringLiteral("ImporteSeguroArrendamientoBaleares"), 1583),
-      SumarParte(QStringLiteral("Donaciones3SectorBaleares"), 1071),
-      SumarParte(QStringLiteral("SubvencionesEmergenciasBaleares"), 1461),
-      SumarParte(QStringLiteral("InteresesEjerActualBaleares"), 3187),
-      SumarParte(QStringLiteral("InteresesEjerAnteriorBaleares"), 3188),
+      SumarParte(QStringLiteral("ImporteSeguroArrendamientoBaleares"), casilla::DED_SEGURO_ALQUILER_BALEARES),
+      SumarParte(QStringLiteral("Donaciones3SectorBaleares"), casilla::DED_TERCER_SECTOR_BALEARES),
+      SumarParte(QStringLiteral("SubvencionesEmergenciasBaleares"), casilla::DED_EMERGENCIAS_BALEARES),
+      SumarParte(QStringLiteral("InteresesEjerActualBaleares"), casilla::INTERESES_ACTUAL_BALEARES),
+      SumarParte(QStringLiteral("InteresesEjerAnteriorBaleares"), casilla::INTERESES_ANTERIOR_BALEARES),
       // Each person's interest of the pass, added over the rows.
       SumaPersonas(QStringLiteral("InteresesEjerActualBaleares"), 7),
       SumaPersonas(QStringLiteral("InteresesEjerAnteriorBaleares"), 6),
       Propia(CargarConciliacion),
       Propia(CargarTraslado),
-      Entidad(QStringLiteral("AccionesNuevasBaleares"), 1862, kEntidadesA),
+      Entidad(QStringLiteral("AccionesNuevasBaleares"), casilla::DED_ACCIONES_NUEVAS_BALEARES, kEntidadesA),
       SumaPersonas(QStringLiteral("AccionesNuevasBaleares"), kAccionesBaleares),
       Propia(CargarAlquiler),
   };

@@ -2,6 +2,7 @@
 
 #include "calc/core/estado_calculo.h"
 #include "calc/core/ley.h"
+#include "editions/casillas.h"
 #include "editions/parametros.h"
 #include "platform/base/importes.h"
 #include "platform/base/informe_errores.h"
@@ -9,8 +10,8 @@
 namespace vex {
 
 ColumnaAutonomica::ColumnaAutonomica(EstadoCalculo& e, int columna, const QString& tributacion)
-    : e(e), columna(columna), tributacion(tributacion), base(e.Casillas(190, columna)),
-      restante(e.Casillas(48, columna)) {}
+    : e(e), columna(columna), tributacion(tributacion), base(e.Casillas(casilla::DA_BASES, columna)),
+      restante(e.Casillas(casilla::CUOTA_INTEGRA_AUT, columna)) {}
 
 Currency& ColumnaAutonomica::C(int casilla) { return e.Casillas(casilla, columna); }
 
@@ -40,12 +41,14 @@ void ColumnaAutonomica::Tope(int casilla, Currency tope) {
 }
 
 Currency ColumnaAutonomica::CuotaRestante(const std::vector<int>& restar) const {
-  const Currency r = C(48) - Suma(restar);
+  const Currency r = C(casilla::CUOTA_INTEGRA_AUT) - Suma(restar);
   return r < Currency() ? Currency() : r;
 }
 
 Currency ColumnaAutonomica::HuecoVivienda() const {
-  const Currency h = e.Ley().vivienda.adquisicion.maximo - Suma({827, 831, 154, 493});
+  const Currency h =
+      e.Ley().vivienda.adquisicion.maximo - Suma({casilla::BASE_VIVIENDA_C, casilla::BASE_VIVIENDA_F,
+                                                  casilla::BASE_VIVIENDA_DISCAPACITADOS_O, casilla::BASE_VIVIENDA_H});
   return h < Currency() ? Currency() : h;
 }
 
@@ -54,16 +57,17 @@ Currency ColumnaAutonomica::DeLosConyuges(int importe) const {
 }
 
 void ColumnaAutonomica::AlquilerDeLosConyuges() {
-  const int casillas[] = {1128, 1434, 1414, 1428};
+  const int casillas[] = {casilla::ALQUILER_ARRENDADOR_1, casilla::ALQUILER_OTROS_ARRENDADORES, casilla::ALQUILER_TOTAL,
+                          casilla::ALQUILER_DEDUCCION};
   for (int i = 0; i < 4; ++i) C(casillas[i]) = DeLosConyuges(42 + i);
 }
 
 Currency ColumnaAutonomica::DeduccionAlquiler(Currency renta, Currency umbral, Currency tope, double tasa,
                                               Currency pagado) {
-  C(1428) = renta > umbral ? tope : renta;
-  C(1136) = RedondearImporte(C(1428) * tasa);
-  C(1428) = pagado;
-  return C(1136);
+  C(casilla::ALQUILER_DEDUCCION) = renta > umbral ? tope : renta;
+  C(casilla::DED_ALQUILER_AUTONOMICA) = RedondearImporte(C(casilla::ALQUILER_DEDUCCION) * tasa);
+  C(casilla::ALQUILER_DEDUCCION) = pagado;
+  return C(casilla::DED_ALQUILER_AUTONOMICA);
 }
 
 void ColumnaAutonomica::LimitarACuota(int casilla) { C(casilla) = TomarDeCuota(C(casilla)); }

@@ -2,6 +2,7 @@
 
 #include "calc/core/estado_calculo.h"
 #include "calc/regional/comunidades.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 
 namespace vex {
@@ -27,9 +28,9 @@ LeyCanarias LeyCanarias::Resolver(const TablaParametros& t) {
                         ? LimiteDe(t, QStringLiteral("c05.traslado_isla.renta"))
                         : l.renta;
   // The first and second child, the third, the fourth, the fifth and later.
-  l.nacimientos = {{0, t.Importe("c05.nacimiento.1"), 2546},
-                   {3, t.Importe("c05.nacimiento.3"), 2547},
-                   {4, t.Importe("c05.nacimiento.4"), 2548},
+  l.nacimientos = {{0, t.Importe("c05.nacimiento.1"), casilla::NACIMIENTOS_PRIMERO_SEGUNDO_CANARIAS},
+                   {3, t.Importe("c05.nacimiento.3"), casilla::NACIMIENTOS_TERCERO_CANARIAS},
+                   {4, t.Importe("c05.nacimiento.4"), casilla::NACIMIENTOS_CUARTO_CANARIAS},
                    {5, t.Importe("c05.nacimiento.5"), 0}};
   l.discapacidad = t.Importe("c05.discapacidad_contribuyente");
   l.mayores65 = t.Importe("c05.mayor_65");
@@ -95,28 +96,30 @@ bool EnBlanco(const CargaFila& k, const char* campo) { return k.Texto(QLatin1Str
 void CargarEducacion(CargaFila& k) {
   const Currency a = k.ParteDe(QStringLiteral("GastosEducacionInfantilCanarias"));
   if (!(a > Currency())) return;
-  k.C(1574) += a;
-  k.C(k.C(2561).EsCero() ? 2561 : 2563) = a;
+  k.C(casilla::DED_EDUCACION_CANARIAS) += a;
+  k.C(k.C(casilla::EDUCACION_CANARIAS_1).EsCero() ? casilla::EDUCACION_CANARIAS_1 : casilla::EDUCACION_CANARIAS_2) = a;
 }
 
 // Up to three insured rentals, each in a group of four boxes; a later one reuses the third.
 void CargarSeguro(CargaFila& k) {
   const Currency a = k.ParteDe(QStringLiteral("SegurosCreditoCanarias"));
   if (!(a > Currency())) return;
-  k.C(1075) += a;
-  const int grupo = k.C(2100).EsCero() ? 2100 : k.C(2104).EsCero() ? 2104 : 2108;
+  k.C(casilla::DED_SEGUROS_IMPAGO_CANARIAS) += a;
+  const int grupo = k.C(casilla::SEGURO_IMPAGO_GRUPO_1).EsCero()   ? casilla::SEGURO_IMPAGO_GRUPO_1
+                    : k.C(casilla::SEGURO_IMPAGO_GRUPO_2).EsCero() ? casilla::SEGURO_IMPAGO_GRUPO_2
+                                                                   : casilla::SEGURO_IMPAGO_GRUPO_3;
   k.C(grupo) = k.Importe(QStringLiteral("Contador"));
   if (!EnBlanco(k, "NifPaisResidencia")) k.C(grupo + 1) = 1;
   if (EnBlanco(k, "RefCatastralCanarias")) k.C(grupo + 2) = 1;
   k.C(grupo + 3) += a;
-  k.C(2112) += a;
+  k.C(casilla::SEGURO_IMPAGO_TOTAL) += a;
 }
 
 void CargarDacionEnPago(CargaFila& k) {
   const Currency a = k.ParteDe(QStringLiteral("AlquilerDacionPagoCanarias"));
   if (!(a > Currency())) return;
-  k.C(1073) += a;
-  k.C(2570) += a;
+  k.C(casilla::DED_DACION_PAGO_CANARIAS) += a;
+  k.C(casilla::ALQUILER_DACION_PAGO_CANARIAS) += a;
   k.AnotarDacionEnPago(a);
 }
 
@@ -126,9 +129,9 @@ void CargarAcogimiento(CargaFila& k) {
   const LeyCanarias& ley = L(k.e);
   const Currency importe = k.Parte(ley.acogimiento);
   const double d = std::min(dias.ADouble(), double(ley.acogimientoDias));
-  k.C(1575) += RedondearImporte(importe.ADouble() * d / ley.acogimientoDias);
-  k.C(2565) = Currency::DesdeDouble(k.parte);
-  k.C(2566) = 1;
+  k.C(casilla::DED_ACOGIMIENTO_CANARIAS) += RedondearImporte(importe.ADouble() * d / ley.acogimientoDias);
+  k.C(casilla::PARTE_ACOGIMIENTO_CANARIAS) = Currency::DesdeDouble(k.parte);
+  k.C(casilla::MARCA_ACOGIMIENTO_CANARIAS) = 1;
 }
 
 // A donation to a non-profit entity becomes a deduction row of its code: the first free row
@@ -139,8 +142,8 @@ void CargarDonativo(CargaFila& k) {
   if (!(importe > Currency())) return;
   const Currency a = k.Parte(importe);
   const bool primera = k.Es(QStringLiteral("PrimeraVezSinLucroCanarias"), QStringLiteral("Sí"));
-  k.C(1573) += a;
-  k.C(primera ? 2559 : 2560) += a;
+  k.C(casilla::DED_DONACIONES_ECOLOGICAS_ONG_CANARIAS) += a;
+  k.C(primera ? casilla::DONATIVOS_SIN_LUCRO_PRIMERA_CANARIAS : casilla::DONATIVOS_SIN_LUCRO_RECURRENTES_CANARIAS) += a;
   const LeyCanarias& ley = L(k.e);
   const QString codigo = primera ? QStringLiteral("Z") : QStringLiteral("Y");
   const Currency tasa = Currency::DesdeDouble(primera ? ley.donativosNuevos : ley.donativosRecurrentes);
@@ -167,7 +170,8 @@ void CargarDonativo(CargaFila& k) {
 }
 
 void CargarTraslado(CargaFila& k) {
-  if (k.Es(QStringLiteral("TrasladoIslasCanarias"), QStringLiteral("Sí"))) k.C(1175) += 1;
+  if (k.Es(QStringLiteral("TrasladoIslasCanarias"), QStringLiteral("Sí")))
+    k.C(casilla::DED_TRASLADO_ISLA_CANARIAS) += 1;
 }
 
 // Cash to descendants for their first dwelling, at the row's percentage, capped by donee.
@@ -179,28 +183,29 @@ void CargarDonacionVivienda(CargaFila& k) {
   Currency limite = RedondearImporte(ley.donacionVivienda[0].ADouble() * donatarios);
   if (p == Currency(3)) {
     limite = RedondearImporte(ley.donacionVivienda[2].ADouble() * donatarios);
-    k.C(2553) = 2;
+    k.C(casilla::TRAMO_DONACION_VIVIENDA_CANARIAS) = 2;
   } else if (p == Currency(2)) {
     limite = RedondearImporte(ley.donacionVivienda[1].ADouble() * donatarios);
-    k.C(2553) = 1;
+    k.C(casilla::TRAMO_DONACION_VIVIENDA_CANARIAS) = 1;
   }
   const Currency d = k.ParteDe(QStringLiteral("DonacionMetalicoCanarias"));
-  k.C(2554) += d;
-  k.C(1473) += std::min(RedondearImporte(d.ADouble() * p.ADouble() / 100), limite);
+  k.C(casilla::BASE_DONACION_VIVIENDA_CANARIAS) += d;
+  k.C(casilla::DED_DONACION_VIVIENDA_CANARIAS) += std::min(RedondearImporte(d.ADouble() * p.ADouble() / 100), limite);
 }
 
 void CargarAlquiler(CargaFila& k) {
   const Currency renta = k.ParteDe(QStringLiteral("AlquilerCanarias"));
   if (!(renta > Currency())) return;
-  const bool primero = k.C(1149).EsCero() && k.C(490).EsCero();
-  k.C(714) += renta;
+  const bool primero =
+      k.C(casilla::CONTADOR_ALQUILER_CANARIAS_1).EsCero() && k.C(casilla::MARCA_FILA_CANARIAS).EsCero();
+  k.C(casilla::DED_ALQUILER_CANARIAS) += renta;
   k.AnotarArrendamiento(renta);
   const Currency contador = k.Importe(QStringLiteral("Contador"));
   if (!EnBlanco(k, "RefCatastralCanarias")) {
-    k.C(primero ? 1149 : 739) = contador;
+    k.C(primero ? casilla::CONTADOR_ALQUILER_CANARIAS_1 : casilla::CONTADOR_ALQUILER_CANARIAS_2) = contador;
   } else {
-    k.C(primero ? 490 : 740) = 1;
-    k.C(primero ? 2117 : 2118) = 1;
+    k.C(primero ? casilla::MARCA_FILA_CANARIAS : casilla::MARCA_ALQUILER_CANARIAS_2) = 1;
+    k.C(primero ? casilla::MARCA_ALQUILER_CANARIAS_1_B : casilla::MARCA_ALQUILER_CANARIAS_2_B) = 1;
   }
 }
 
@@ -208,62 +213,68 @@ void CargarDesempleo(CargaFila& k) {
   const QString c = k.Texto(QStringLiteral("DesempleadosCanarias")).left(1);
   if (c != QLatin1String("D") && c != QLatin1String("C")) return;
   const QString pc = k.Persona();
-  if (pc.isEmpty() || pc == c) k.C(1713) += L(k.e).desempleo;
+  if (pc.isEmpty() || pc == c) k.C(casilla::DED_DESEMPLEADOS_CANARIAS) += L(k.e).desempleo;
 }
 
 ReglasCarga ConstruirCarga(const Ley& l) {
   using namespace regla;
   const LeyCanarias& ley = Figuras<LeyCanarias>(l);
   return {
-      SumarParte(QStringLiteral("GastosEnfermedadCanarias"), 1578),
-      SumarParte(QStringLiteral("GastosEnfermedadCanarias"), 2567),
-      SumarParte(QStringLiteral("ObrasReformaViviendaCanarias"), 1577),
-      SumarParte(QStringLiteral("Donaciones50000Canarias"), 1572),
-      SumarParte(QStringLiteral("Donaciones3000Canarias"), 1569),
+      SumarParte(QStringLiteral("GastosEnfermedadCanarias"), casilla::DED_ENFERMEDAD_CANARIAS),
+      SumarParte(QStringLiteral("GastosEnfermedadCanarias"), casilla::GASTOS_ENFERMEDAD_CANARIAS),
+      SumarParte(QStringLiteral("ObrasReformaViviendaCanarias"), casilla::DED_REHABILITACION_VIVIENDA_CANARIAS),
+      SumarParte(QStringLiteral("Donaciones50000Canarias"), casilla::DED_DONACIONES_CULTURA_CANARIAS),
+      SumarParte(QStringLiteral("Donaciones3000Canarias"), casilla::DONACIONES_CULTURA_CANARIAS_2),
       Propia(CargarEducacion),
       Propia(CargarSeguro),
       Propia(CargarDacionEnPago),
       Propia(CargarAcogimiento),
       Propia(CargarDonativo),
-      SumarParte(QStringLiteral("DonacionEcologicaCanarias"), 1170),
-      SumarParte(QStringLiteral("DonacionPatrimonioCanarias"), 1171),
-      SumarParte(QStringLiteral("GastosInmueblesCanarias"), 1172),
-      SumarParte(QStringLiteral("EstudiosFueraCanarias"), 1173),
+      SumarParte(QStringLiteral("DonacionEcologicaCanarias"), casilla::DED_DONACIONES_ECOLOGICAS_CANARIAS),
+      SumarParte(QStringLiteral("DonacionPatrimonioCanarias"), casilla::DED_PATRIMONIO_HISTORICO_CANARIAS),
+      SumarParte(QStringLiteral("GastosInmueblesCanarias"), casilla::DED_BIC_CANARIAS),
+      SumarParte(QStringLiteral("EstudiosFueraCanarias"), casilla::DED_ESTUDIOS_CANARIAS),
       Propia(CargarTraslado),
       Propia(CargarDonacionVivienda),
-      HijosOrden(QStringLiteral("HijosCanarias"), QStringLiteral("NumeroOrdenCanarias"), ley.nacimientos, 1474, 2549),
-      SumarEntero(QStringLiteral("ContribuyenteCanarias"), 1475),
-      SumarEntero(QStringLiteral("MinusvalidoCanarias"), 1532),
+      HijosOrden(QStringLiteral("HijosCanarias"), QStringLiteral("NumeroOrdenCanarias"), ley.nacimientos,
+                 casilla::DED_NACIMIENTO_CANARIAS, casilla::PARTE_NACIMIENTO_CANARIAS),
+      SumarEntero(QStringLiteral("ContribuyenteCanarias"), casilla::CONTRIBUYENTES_MAYORES_65_CANARIAS),
+      SumarEntero(QStringLiteral("MinusvalidoCanarias"), casilla::CONTRIBUYENTES_DISCAPACITADOS_CANARIAS),
       Propia(CargarAlquiler),
       Propia(CargarDesempleo),
-      MarcaSi(QStringLiteral("AplicaMonoParentalCanarias"), QStringLiteral("Sí"), 1445, 1),
+      MarcaSi(QStringLiteral("AplicaMonoParentalCanarias"), QStringLiteral("Sí"), casilla::MARCA_MONOPARENTAL, 1),
   };
 }
 
 // ---- Computing ----
 
 // The general plus savings base within a limit.
-bool Dentro(const ColumnaAutonomica& k, const LimiteLegal& limite) { return Cumple(k, k.Suma({185, 186}), limite); }
+bool Dentro(const ColumnaAutonomica& k, const LimiteLegal& limite) {
+  return Cumple(k, k.Suma({casilla::BI_GENERAL, casilla::BI_AHORRO}), limite);
+}
 
 bool RentaFamiliar(const ColumnaAutonomica& k) { return Dentro(k, L(k.e).renta); }
 
-Currency ParteCuota(const ColumnaAutonomica& k, double parte) { return ParteDe(k.C(48), parte); }
+Currency ParteCuota(const ColumnaAutonomica& k, double parte) {
+  return ParteDe(k.C(casilla::CUOTA_INTEGRA_AUT), parte);
+}
 
 void Cultura(ColumnaAutonomica& k) {
   const LeyCanarias& ley = L(k.e);
-  k.C(2557) = k.C(1572);
-  k.Tope(1572, ley.culturaBase);
-  k.Tasa(1572, ley.cultura);
+  k.C(casilla::BASE_DONACIONES_CULTURA_CANARIAS) = k.C(casilla::DED_DONACIONES_CULTURA_CANARIAS);
+  k.Tope(casilla::DED_DONACIONES_CULTURA_CANARIAS, ley.culturaBase);
+  k.Tasa(casilla::DED_DONACIONES_CULTURA_CANARIAS, ley.cultura);
   const Currency limite = ParteCuota(k, ley.culturaLimite);
-  k.Tope(1572, limite);
-  const Currency queda = std::max(limite - k.C(1572), Currency());
-  k.C(2558) = k.C(1569);
-  k.Tope(1569, ley.culturaSegundaBase);
-  k.Tasa(1569, ley.cultura);
-  k.Tope(1569, queda);
-  k.C(1572) += k.C(1569);
-  k.LimitarACuota(1572);
-  if (k.C(1572).EsCero()) Limpiar(k, {2557, 2558});
+  k.Tope(casilla::DED_DONACIONES_CULTURA_CANARIAS, limite);
+  const Currency queda = std::max(limite - k.C(casilla::DED_DONACIONES_CULTURA_CANARIAS), Currency());
+  k.C(casilla::BASE_DONACIONES_CULTURA_CANARIAS_2) = k.C(casilla::DONACIONES_CULTURA_CANARIAS_2);
+  k.Tope(casilla::DONACIONES_CULTURA_CANARIAS_2, ley.culturaSegundaBase);
+  k.Tasa(casilla::DONACIONES_CULTURA_CANARIAS_2, ley.cultura);
+  k.Tope(casilla::DONACIONES_CULTURA_CANARIAS_2, queda);
+  k.C(casilla::DED_DONACIONES_CULTURA_CANARIAS) += k.C(casilla::DONACIONES_CULTURA_CANARIAS_2);
+  k.LimitarACuota(casilla::DED_DONACIONES_CULTURA_CANARIAS);
+  if (k.C(casilla::DED_DONACIONES_CULTURA_CANARIAS).EsCero())
+    Limpiar(k, {casilla::BASE_DONACIONES_CULTURA_CANARIAS, casilla::BASE_DONACIONES_CULTURA_CANARIAS_2});
 }
 
 // A donation at its rate within a share of the quota (and an amount where it has one).
@@ -278,263 +289,323 @@ void Donacion(ColumnaAutonomica& k, int casilla, int base, double tasa, std::opt
 
 void Donaciones(ColumnaAutonomica& k) {
   const LeyCanarias& ley = L(k.e);
-  Donacion(k, 1170, 2533, ley.ecologicas, ley.donacionesTope);
-  Donacion(k, 1171, 2534, ley.patrimonio, ley.donacionesTope);
-  Donacion(k, 1172, 2535, ley.inmuebles, std::nullopt);
+  Donacion(k, casilla::DED_DONACIONES_ECOLOGICAS_CANARIAS, casilla::BASE_DONACIONES_ECOLOGICAS_CANARIAS, ley.ecologicas,
+           ley.donacionesTope);
+  Donacion(k, casilla::DED_PATRIMONIO_HISTORICO_CANARIAS, casilla::BASE_PATRIMONIO_HISTORICO_CANARIAS, ley.patrimonio,
+           ley.donacionesTope);
+  Donacion(k, casilla::DED_BIC_CANARIAS, casilla::BASE_BIC_CANARIAS, ley.inmuebles, std::nullopt);
 }
 
 void Estudios(ColumnaAutonomica& k) {
-  if (!(k.C(1173) > Currency())) return;
+  if (!(k.C(casilla::DED_ESTUDIOS_CANARIAS) > Currency())) return;
   const LeyCanarias& ley = L(k.e);
-  k.C(2555) = k.C(1173);
-  k.C(2556) = 1;
-  const Currency importe = ley.estudiosRenta.Cumple(k.Suma({125, 38})) ? ley.estudiosRentaBaja : ley.estudios;
-  k.C(1173) = RedondearImporte(k.C(1173).ADouble() * importe.ADouble());
+  k.C(casilla::BASE_ESTUDIOS_CANARIAS) = k.C(casilla::DED_ESTUDIOS_CANARIAS);
+  k.C(casilla::MARCA_ESTUDIOS_CANARIAS) = 1;
+  const Currency importe = ley.estudiosRenta.Cumple(k.Suma({casilla::BL_GENERAL, casilla::BL_AHORRO}))
+                               ? ley.estudiosRentaBaja
+                               : ley.estudios;
+  k.C(casilla::DED_ESTUDIOS_CANARIAS) =
+      RedondearImporte(k.C(casilla::DED_ESTUDIOS_CANARIAS).ADouble() * importe.ADouble());
   if (RentaFamiliar(k))
-    k.Tope(1173, ParteCuota(k, ley.estudiosLimite));
+    k.Tope(casilla::DED_ESTUDIOS_CANARIAS, ParteCuota(k, ley.estudiosLimite));
   else
-    k.C(1173) = Currency();
-  k.LimitarACuota(1173);
+    k.C(casilla::DED_ESTUDIOS_CANARIAS) = Currency();
+  k.LimitarACuota(casilla::DED_ESTUDIOS_CANARIAS);
 }
 
 // The move to another island for work: per move, at most the column's work and activity
 // income, in the part of the base that the quota's amounts cover.
 void Traslado(ColumnaAutonomica& k) {
-  if (!(k.C(1175) > Currency())) return;
+  if (!(k.C(casilla::DED_TRASLADO_ISLA_CANARIAS) > Currency())) return;
   // Its limit is not the family deductions' one (39000 / 52000 in 2022 against 42900 / 57200).
   if (!Dentro(k, L(k.e).trasladoRenta)) {
-    k.C(1175) = Currency();
+    k.C(casilla::DED_TRASLADO_ISLA_CANARIAS) = Currency();
     return;
   }
-  k.C(1175) = RedondearImporte(L(k.e).traslado.ADouble() * k.C(1175).ADouble());
-  Currency limite = k.Suma({5, 17, 22, 121});
-  if (k.C(185) > Currency()) limite = RedondearImporte(limite.ADouble() * k.Suma({53, 59}).ADouble() / k.C(185).ADouble());
-  k.Tope(1175, limite);
+  k.C(casilla::DED_TRASLADO_ISLA_CANARIAS) =
+      RedondearImporte(L(k.e).traslado.ADouble() * k.C(casilla::DED_TRASLADO_ISLA_CANARIAS).ADouble());
+  Currency limite = k.Suma({casilla::RES_TRAB_NETO_REDUCIDO, casilla::RES_AE_NETO_DIRECTA,
+                            casilla::RES_AE_NETO_OBJETIVA, casilla::RES_AE_NETO_AGRARIA});
+  if (k.C(casilla::BI_GENERAL) > Currency())
+    limite =
+        RedondearImporte(limite.ADouble() *
+                         k.Suma({casilla::RES_GRAV_BASE_GENERAL_AUT, casilla::RES_GRAV_BASE_GENERAL_AUT_2}).ADouble() /
+                         k.C(casilla::BI_GENERAL).ADouble());
+  k.Tope(casilla::DED_TRASLADO_ISLA_CANARIAS, limite);
 }
 
 // The children born in the year by their birth order, when no row gave the amount.
 void Nacimientos(ColumnaAutonomica& k) {
-  if (k.C(1474).EsCero() && k.C(1467) > Currency()) {
-    const int hijos = int(k.C(1467).Diezmilesimas() / Currency::kEscala);
-    int orden = int(k.C(1469).Diezmilesimas() / Currency::kEscala) - (hijos == 2 ? 1 : hijos == 3 ? 2 : 0);
+  if (k.C(casilla::DED_NACIMIENTO_CANARIAS).EsCero() && k.C(casilla::HIJOS_NACIDOS) > Currency()) {
+    const int hijos = int(k.C(casilla::HIJOS_NACIDOS).Diezmilesimas() / Currency::kEscala);
+    int orden = int(k.C(casilla::ORDEN_ULTIMO_HIJO).Diezmilesimas() / Currency::kEscala) - (hijos == 2   ? 1
+                                                                                            : hijos == 3 ? 2
+                                                                                                         : 0);
     Currency total;
     for (int i = 0; i < hijos; ++i, ++orden) {
       const TramoOrden& t = TramoDeOrden(L(k.e).nacimientos, orden);
       total += t.importe;
       if (t.contador > 0) k.C(t.contador) += 1;
     }
-    k.C(1474) = total;
-    k.C(2549) = 1;
+    k.C(casilla::DED_NACIMIENTO_CANARIAS) = total;
+    k.C(casilla::PARTE_NACIMIENTO_CANARIAS) = 1;
     if (k.Individual()) {
-      k.C(1474) = RedondearImporte(total.ADouble() / 2);
-      for (int b : {2546, 2547, 2548}) k.C(b) = Currency::DesdeDouble(k.C(b).ADouble() / 2);
+      k.C(casilla::DED_NACIMIENTO_CANARIAS) = RedondearImporte(total.ADouble() / 2);
+      for (int b : {casilla::NACIMIENTOS_PRIMERO_SEGUNDO_CANARIAS, casilla::NACIMIENTOS_TERCERO_CANARIAS,
+                    casilla::NACIMIENTOS_CUARTO_CANARIAS})
+        k.C(b) = Currency::DesdeDouble(k.C(b).ADouble() / 2);
     }
-    k.C(715) = Currency();
+    k.C(casilla::DED_NACIMIENTO_DISCAPACIDAD_CANARIAS) = Currency();
   }
   if (RentaFamiliar(k)) {
-    k.C(1474) += k.C(715);
-    k.LimitarACuota(1474);
+    k.C(casilla::DED_NACIMIENTO_CANARIAS) += k.C(casilla::DED_NACIMIENTO_DISCAPACIDAD_CANARIAS);
+    k.LimitarACuota(casilla::DED_NACIMIENTO_CANARIAS);
   } else {
-    Limpiar(k, {1474, 715});
+    Limpiar(k, {casilla::DED_NACIMIENTO_CANARIAS, casilla::DED_NACIMIENTO_DISCAPACIDAD_CANARIAS});
   }
 }
 
 void DiscapacidadYMayores(ColumnaAutonomica& k) {
   const LeyCanarias& ley = L(k.e);
-  if (k.C(1532).EsCero()) k.C(1532) = k.C(127);
-  if (k.C(1475).EsCero()) k.C(1475) = k.C(150);
-  k.C(1532) = RedondearImporte(ley.discapacidad.ADouble() * k.C(1532).ADouble());
-  k.LimitarACuota(1532);
-  k.C(1475) = RedondearImporte(ley.mayores65.ADouble() * k.C(1475).ADouble());
-  k.LimitarACuota(1475);
+  if (k.C(casilla::CONTRIBUYENTES_DISCAPACITADOS_CANARIAS).EsCero())
+    k.C(casilla::CONTRIBUYENTES_DISCAPACITADOS_CANARIAS) = k.C(casilla::DESCENDIENTES_DISCAPACITADOS);
+  if (k.C(casilla::CONTRIBUYENTES_MAYORES_65_CANARIAS).EsCero())
+    k.C(casilla::CONTRIBUYENTES_MAYORES_65_CANARIAS) = k.C(casilla::CONTRIBUYENTES_MINIMO);
+  k.C(casilla::CONTRIBUYENTES_DISCAPACITADOS_CANARIAS) =
+      RedondearImporte(ley.discapacidad.ADouble() * k.C(casilla::CONTRIBUYENTES_DISCAPACITADOS_CANARIAS).ADouble());
+  k.LimitarACuota(casilla::CONTRIBUYENTES_DISCAPACITADOS_CANARIAS);
+  k.C(casilla::CONTRIBUYENTES_MAYORES_65_CANARIAS) =
+      RedondearImporte(ley.mayores65.ADouble() * k.C(casilla::CONTRIBUYENTES_MAYORES_65_CANARIAS).ADouble());
+  k.LimitarACuota(casilla::CONTRIBUYENTES_MAYORES_65_CANARIAS);
 }
 
 void FamiliaNumerosa(ColumnaAutonomica& k) {
   const LeyCanarias& ley = L(k.e);
   const EstadoCalculo& e = k.e;
   const bool discapacidad = e.DiscapacidadDeclarante > ley.numerosaGrado || e.DiscapacidadConyuge > ley.numerosaGrado ||
-                            k.C(1656) > Currency();
+                            k.C(casilla::GRADO_DISCAPACIDAD_HIJO_CANARIAS) > Currency();
   Currency importe;
   if (e.GradoFamiliaNumerosa == 1) {
     importe = discapacidad ? ley.numerosaGeneralDiscapacidad : ley.numerosaGeneral;
-    k.C(2538) = 1;
+    k.C(casilla::MARCA_NUMEROSA_GENERAL_CANARIAS) = 1;
   } else if (e.GradoFamiliaNumerosa > 1) {
     importe = discapacidad ? ley.numerosaEspecialDiscapacidad : ley.numerosaEspecial;
-    k.C(2539) = 1;
+    k.C(casilla::MARCA_NUMEROSA_ESPECIAL_CANARIAS) = 1;
   }
   double factor = 1;
-  k.C(2540) = 2;
-  if (k.Individual() && (e.HayConyuge || k.C(1839) == Currency(1))) {
+  k.C(casilla::MARCA_NUMEROSA_COMPARTIDA_CANARIAS) = 2;
+  if (k.Individual() && (e.HayConyuge || k.C(casilla::MARCA_ASCENDIENTES) == Currency(1))) {
     factor = 0.5;
     const QString pc = k.Persona();
     if ((pc == QLatin1String("D") && e.ImportesPersona(2).Importe(29).EsCero()) ||
         (pc == QLatin1String("C") && e.ImportesPersona(1).Importe(29).EsCero())) {
       factor = 1;
-      k.C(2540) = 1;
+      k.C(casilla::MARCA_NUMEROSA_COMPARTIDA_CANARIAS) = 1;
     }
   }
-  if (!e.HayConyuge) k.C(2540) = 1;
-  k.C(712) += RedondearImporte(importe * factor);
-  if (k.C(1380) == Currency(1)) k.C(712) = Currency();
-  k.LimitarACuota(712);
-  if (k.C(712).EsCero()) Limpiar(k, {2538, 2539, 2540});
+  if (!e.HayConyuge) k.C(casilla::MARCA_NUMEROSA_COMPARTIDA_CANARIAS) = 1;
+  k.C(casilla::DED_FAMILIA_NUMEROSA_CANARIAS) += RedondearImporte(importe * factor);
+  if (k.C(casilla::MARCA_TITULO_CADUCADO) == Currency(1)) k.C(casilla::DED_FAMILIA_NUMEROSA_CANARIAS) = Currency();
+  k.LimitarACuota(casilla::DED_FAMILIA_NUMEROSA_CANARIAS);
+  if (k.C(casilla::DED_FAMILIA_NUMEROSA_CANARIAS).EsCero())
+    Limpiar(k, {casilla::MARCA_NUMEROSA_GENERAL_CANARIAS, casilla::MARCA_NUMEROSA_ESPECIAL_CANARIAS,
+                casilla::MARCA_NUMEROSA_COMPARTIDA_CANARIAS});
 }
 
 void Guarderia(ColumnaAutonomica& k) {
-  if (k.C(1476) > Currency()) {
+  if (k.C(casilla::DED_GUARDERIA_CANARIAS) > Currency()) {
     if (RentaFamiliar(k)) {
-      if (k.Conjunta()) k.C(1476) = k.DeLosConyuges(24);
-      k.LimitarACuota(1476);
+      if (k.Conjunta()) k.C(casilla::DED_GUARDERIA_CANARIAS) = k.DeLosConyuges(24);
+      k.LimitarACuota(casilla::DED_GUARDERIA_CANARIAS);
     } else {
-      k.C(1476) = Currency();
+      k.C(casilla::DED_GUARDERIA_CANARIAS) = Currency();
     }
   }
-  if (k.C(1476).EsCero()) Limpiar(k, {2541, 2542, 2543, 2544, 2545});
+  if (k.C(casilla::DED_GUARDERIA_CANARIAS).EsCero())
+    Limpiar(k, {casilla::GUARDERIA_CANARIAS, casilla::GUARDERIA_CANARIAS_1, casilla::GUARDERIA_CANARIAS_1_COMPARTIDA,
+                casilla::GUARDERIA_CANARIAS_2, casilla::GUARDERIA_CANARIAS_2_COMPARTIDA});
 }
 
 void Educacion(ColumnaAutonomica& k) {
   if (!RentaFamiliar(k)) {
-    Limpiar(k, {1532, 1475, 1574, 1576, 1579, 1578});
+    Limpiar(k, {casilla::CONTRIBUYENTES_DISCAPACITADOS_CANARIAS, casilla::CONTRIBUYENTES_MAYORES_65_CANARIAS,
+                casilla::DED_EDUCACION_CANARIAS, casilla::DED_MONOPARENTAL_CANARIAS,
+                casilla::DED_FAMILIARES_DISCAPACIDAD_CANARIAS, casilla::DED_ENFERMEDAD_CANARIAS});
     return;
   }
   const LeyCanarias& ley = L(k.e);
-  if (k.C(60).EsCero()) k.C(1574) = Currency();
-  if (k.C(1574) > Currency()) {
-    k.Tope(2561, ley.educacionTope);
+  if (k.C(casilla::RES_MIN_DESCENDIENTES).EsCero()) k.C(casilla::DED_EDUCACION_CANARIAS) = Currency();
+  if (k.C(casilla::DED_EDUCACION_CANARIAS) > Currency()) {
+    k.Tope(casilla::EDUCACION_CANARIAS_1, ley.educacionTope);
     if (k.tributacion != QLatin1String("C") || !k.e.HayConyuge) {
-      k.C(2562) = 1;
-      k.C(2823) = k.C(2561);
-      k.C(2561) = Currency();
+      k.C(casilla::MARCA_EDUCACION_INDIVIDUAL_CANARIAS) = 1;
+      k.C(casilla::EDUCACION_CANARIAS_INDIVIDUAL) = k.C(casilla::EDUCACION_CANARIAS_1);
+      k.C(casilla::EDUCACION_CANARIAS_1) = Currency();
     }
-    if (k.C(2563) > Currency()) {
-      k.Tope(2563, ley.educacionTopeAdicional);
-      k.C(2564) = 1;
+    if (k.C(casilla::EDUCACION_CANARIAS_2) > Currency()) {
+      k.Tope(casilla::EDUCACION_CANARIAS_2, ley.educacionTopeAdicional);
+      k.C(casilla::MARCA_EDUCACION_ADICIONAL_CANARIAS) = 1;
     }
-    k.C(1574) = k.Suma({2561, 2563, 2823});
+    k.C(casilla::DED_EDUCACION_CANARIAS) =
+        k.Suma({casilla::EDUCACION_CANARIAS_1, casilla::EDUCACION_CANARIAS_2, casilla::EDUCACION_CANARIAS_INDIVIDUAL});
   }
-  if ((k.C(1468).EsCero() && k.C(1840).EsCero()) || k.C(1445).EsCero()) k.C(1576) = Currency();
+  if ((k.C(casilla::HIJOS_GALICIA_CUIDADO).EsCero() && k.C(casilla::DESCENDIENTES_DISCAPACIDAD_64).EsCero()) ||
+      k.C(casilla::MARCA_MONOPARENTAL).EsCero())
+    k.C(casilla::DED_MONOPARENTAL_CANARIAS) = Currency();
 }
 
 void Alquiler(ColumnaAutonomica& k) {
   const LeyCanarias& ley = L(k.e);
   if (Dentro(k, ley.alquilerRenta) &&
-      k.C(714) > RedondearImporte(k.C(185) * ley.alquilerParteBase)) {
-    k.C(714) = k.DeduccionAlquiler(k.C(1414), ley.alquilerBase, ley.alquilerBase, ley.alquiler, k.C(1414));
-    k.LimitarACuota(714);
-    k.C(1136) = k.C(714);
+      k.C(casilla::DED_ALQUILER_CANARIAS) > RedondearImporte(k.C(casilla::BI_GENERAL) * ley.alquilerParteBase)) {
+    k.C(casilla::DED_ALQUILER_CANARIAS) = k.DeduccionAlquiler(
+        k.C(casilla::ALQUILER_TOTAL), ley.alquilerBase, ley.alquilerBase, ley.alquiler, k.C(casilla::ALQUILER_TOTAL));
+    k.LimitarACuota(casilla::DED_ALQUILER_CANARIAS);
+    k.C(casilla::DED_ALQUILER_AUTONOMICA) = k.C(casilla::DED_ALQUILER_CANARIAS);
   } else {
-    k.C(714) = Currency();
+    k.C(casilla::DED_ALQUILER_CANARIAS) = Currency();
   }
-  if (k.C(714).EsCero()) {
-    Limpiar(k, {1149, 490, 740});
+  if (k.C(casilla::DED_ALQUILER_CANARIAS).EsCero()) {
+    Limpiar(k,
+            {casilla::CONTADOR_ALQUILER_CANARIAS_1, casilla::MARCA_FILA_CANARIAS, casilla::MARCA_ALQUILER_CANARIAS_2});
     LimpiarCasillasComunes(k.e, k.columna);
   }
 }
 
 void Vivienda(ColumnaAutonomica& k) {
   const LeyCanarias& ley = L(k.e);
-  const Currency renta = k.Suma({185, 186});
-  if (k.C(827) > Currency() && ley.viviendaRenta.Cumple(renta))
-    k.C(752) = RedondearImporte(k.C(827) * (ley.viviendaRentaBaja.Cumple(renta) ? ley.vivienda : ley.viviendaReducido));
-  k.C(2537) = k.C(827);
-  k.C(2536) = k.C(154);
-  k.C(753) = RedondearImporte(k.C(154) * ley.viviendaObras);
+  const Currency renta = k.Suma({casilla::BI_GENERAL, casilla::BI_AHORRO});
+  if (k.C(casilla::BASE_VIVIENDA_C) > Currency() && ley.viviendaRenta.Cumple(renta))
+    k.C(casilla::DED_VIVIENDA_CANARIAS) = RedondearImporte(
+        k.C(casilla::BASE_VIVIENDA_C) * (ley.viviendaRentaBaja.Cumple(renta) ? ley.vivienda : ley.viviendaReducido));
+  k.C(casilla::BASE_VIVIENDA_CANARIAS) = k.C(casilla::BASE_VIVIENDA_C);
+  k.C(casilla::BASE_VIVIENDA_DISCAPACITADOS_CANARIAS) = k.C(casilla::BASE_VIVIENDA_DISCAPACITADOS_O);
+  k.C(casilla::DED_OBRAS_DISCAPACIDAD_CANARIAS) =
+      RedondearImporte(k.C(casilla::BASE_VIVIENDA_DISCAPACITADOS_O) * ley.viviendaObras);
 }
 
 void Desempleo(ColumnaAutonomica& k) {
   const LeyCanarias& ley = L(k.e);
-  if (ley.desempleoMinimo.Cumple(k.C(1620)) && ley.desempleoMaximo.Cumple(k.C(1620))) {
-    if (!ley.desempleoOtras.Cumple(k.C(190) - k.C(5))) k.C(1713) = Currency();
-    k.LimitarACuota(1713);
+  if (ley.desempleoMinimo.Cumple(k.C(casilla::TRAB_INGRESOS)) &&
+      ley.desempleoMaximo.Cumple(k.C(casilla::TRAB_INGRESOS))) {
+    if (!ley.desempleoOtras.Cumple(k.C(casilla::DA_BASES) - k.C(casilla::RES_TRAB_NETO_REDUCIDO)))
+      k.C(casilla::DED_DESEMPLEADOS_CANARIAS) = Currency();
+    k.LimitarACuota(casilla::DED_DESEMPLEADOS_CANARIAS);
   } else {
-    k.C(1713) = Currency();
+    k.C(casilla::DED_DESEMPLEADOS_CANARIAS) = Currency();
   }
 }
 
 void Rehabilitacion(ColumnaAutonomica& k) {
-  if (!(k.C(1577) > Currency())) return;
+  if (!(k.C(casilla::DED_REHABILITACION_VIVIENDA_CANARIAS) > Currency())) return;
   const LeyCanarias& ley = L(k.e);
-  k.C(179) = k.C(1577);
-  k.Tope(1577, k.Individual() && k.e.HayConyuge ? ley.rehabilitacionBaseIndividual : ley.rehabilitacionBase);
-  k.Tasa(1577, ley.rehabilitacion);
-  k.Tope(1577, ParteCuota(k, ley.limiteCuota));
+  k.C(casilla::DED_REHABILITACION_ENERGETICA_CANARIAS) = k.C(casilla::DED_REHABILITACION_VIVIENDA_CANARIAS);
+  k.Tope(casilla::DED_REHABILITACION_VIVIENDA_CANARIAS,
+         k.Individual() && k.e.HayConyuge ? ley.rehabilitacionBaseIndividual : ley.rehabilitacionBase);
+  k.Tasa(casilla::DED_REHABILITACION_VIVIENDA_CANARIAS, ley.rehabilitacion);
+  k.Tope(casilla::DED_REHABILITACION_VIVIENDA_CANARIAS, ParteCuota(k, ley.limiteCuota));
 }
 
 // The dwelling and cultural-property deductions share a part of the quota, taken in order.
 void LimiteConjunto(ColumnaAutonomica& k) {
   Currency q = ParteCuota(k, L(k.e).limiteConjunto);
-  if (k.Suma({1172, 752, 753, 1577}) > q) {
-    for (int b : {1172, 752, 753, 1577}) {
+  if (k.Suma({casilla::DED_BIC_CANARIAS, casilla::DED_VIVIENDA_CANARIAS, casilla::DED_OBRAS_DISCAPACIDAD_CANARIAS,
+              casilla::DED_REHABILITACION_VIVIENDA_CANARIAS}) > q) {
+    for (int b : {casilla::DED_BIC_CANARIAS, casilla::DED_VIVIENDA_CANARIAS, casilla::DED_OBRAS_DISCAPACIDAD_CANARIAS,
+                  casilla::DED_REHABILITACION_VIVIENDA_CANARIAS}) {
       k.Tope(b, q);
       q -= k.C(b);
     }
-    k.LimitarACuota(752);
-    k.LimitarACuota(753);
+    k.LimitarACuota(casilla::DED_VIVIENDA_CANARIAS);
+    k.LimitarACuota(casilla::DED_OBRAS_DISCAPACIDAD_CANARIAS);
   } else {
-    k.LimitarACuota(752);
+    k.LimitarACuota(casilla::DED_VIVIENDA_CANARIAS);
   }
 }
 
 void Enfermedad(ColumnaAutonomica& k) {
   const LeyCanarias& ley = L(k.e);
-  k.Tasa(1578, ley.enfermedad);
+  k.Tasa(casilla::DED_ENFERMEDAD_CANARIAS, ley.enfermedad);
   if (k.Conjunta()) {
-    k.Tope(1578, ley.enfermedadConjunta);
+    k.Tope(casilla::DED_ENFERMEDAD_CANARIAS, ley.enfermedadConjunta);
   } else if (k.Individual()) {
     const QString pc = k.Persona();
     const bool discapacidad = (pc == QLatin1String("D") && k.e.DiscapacidadDeclarante > ley.enfermedadGrado) ||
                               (pc == QLatin1String("C") && k.e.DiscapacidadConyuge > ley.enfermedadGrado);
-    k.Tope(1578, discapacidad ? ley.enfermedadDiscapacidad : ley.enfermedadTope);
+    k.Tope(casilla::DED_ENFERMEDAD_CANARIAS, discapacidad ? ley.enfermedadDiscapacidad : ley.enfermedadTope);
   }
 }
 
 void DacionEnPago(ColumnaAutonomica& k) {
-  if (!(k.C(1073) > Currency())) return;
+  if (!(k.C(casilla::DED_DACION_PAGO_CANARIAS) > Currency())) return;
   const LeyCanarias& ley = L(k.e);
   if (Dentro(k, ley.dacionRenta)) {
-    k.Tasa(1073, ley.dacion);
-    k.Tope(1073, ley.dacionTope);
-    k.C(1903) = k.C(1073);
-    k.LimitarACuota(1073);
+    k.Tasa(casilla::DED_DACION_PAGO_CANARIAS, ley.dacion);
+    k.Tope(casilla::DED_DACION_PAGO_CANARIAS, ley.dacionTope);
+    k.C(casilla::DACION_PAGO_BASE) = k.C(casilla::DED_DACION_PAGO_CANARIAS);
+    k.LimitarACuota(casilla::DED_DACION_PAGO_CANARIAS);
   } else {
-    Limpiar(k, {1073, 1900, 1901, 1902, 1903});
+    Limpiar(k, {casilla::DED_DACION_PAGO_CANARIAS, casilla::CONTADOR_DACION_PAGO, casilla::MARCA_DACION_PAGO_EXTRANJERO,
+                casilla::ALQUILER_DACION_PAGO, casilla::DACION_PAGO_BASE});
   }
 }
 
 void SegurosImpago(ColumnaAutonomica& k) {
-  if (k.C(1075) > Currency()) {
+  if (k.C(casilla::DED_SEGUROS_IMPAGO_CANARIAS) > Currency()) {
     const LeyCanarias& ley = L(k.e);
-    k.Tasa(1075, ley.seguros);
-    k.Tope(1075, ley.segurosTope);
-    k.Tope(1075, k.CuotaRestante({1170, 1171, 1172, 1173, 1175, 1473, 1474, 1532, 1475, 1476, 712, 752, 753, 714,
-                                  1713, 1572, 1573, 1574, 1575, 1576, 1577, 1578, 1579, 1073}));
-    k.C(2113) = k.C(1075);
-    k.C(2571) = k.C(2100);
-    k.C(2572) = k.C(2102);
-    k.C(2573) = k.C(2103);
+    k.Tasa(casilla::DED_SEGUROS_IMPAGO_CANARIAS, ley.seguros);
+    k.Tope(casilla::DED_SEGUROS_IMPAGO_CANARIAS, ley.segurosTope);
+    k.Tope(casilla::DED_SEGUROS_IMPAGO_CANARIAS, k.CuotaRestante({casilla::DED_DONACIONES_ECOLOGICAS_CANARIAS,
+                                                                  casilla::DED_PATRIMONIO_HISTORICO_CANARIAS,
+                                                                  casilla::DED_BIC_CANARIAS,
+                                                                  casilla::DED_ESTUDIOS_CANARIAS,
+                                                                  casilla::DED_TRASLADO_ISLA_CANARIAS,
+                                                                  casilla::DED_DONACION_VIVIENDA_CANARIAS,
+                                                                  casilla::DED_NACIMIENTO_CANARIAS,
+                                                                  casilla::CONTRIBUYENTES_DISCAPACITADOS_CANARIAS,
+                                                                  casilla::CONTRIBUYENTES_MAYORES_65_CANARIAS,
+                                                                  casilla::DED_GUARDERIA_CANARIAS,
+                                                                  casilla::DED_FAMILIA_NUMEROSA_CANARIAS,
+                                                                  casilla::DED_VIVIENDA_CANARIAS,
+                                                                  casilla::DED_OBRAS_DISCAPACIDAD_CANARIAS,
+                                                                  casilla::DED_ALQUILER_CANARIAS,
+                                                                  casilla::DED_DESEMPLEADOS_CANARIAS,
+                                                                  casilla::DED_DONACIONES_CULTURA_CANARIAS,
+                                                                  casilla::DED_DONACIONES_ECOLOGICAS_ONG_CANARIAS,
+                                                                  casilla::DED_EDUCACION_CANARIAS,
+                                                                  casilla::DED_ACOGIMIENTO_CANARIAS,
+                                                                  casilla::DED_MONOPARENTAL_CANARIAS,
+                                                                  casilla::DED_REHABILITACION_VIVIENDA_CANARIAS,
+                                                                  casilla::DED_ENFERMEDAD_CANARIAS,
+                                                                  casilla::DED_FAMILIARES_DISCAPACIDAD_CANARIAS,
+                                                                  casilla::DED_DACION_PAGO_CANARIAS}));
+    k.C(casilla::SEGURO_IMPAGO_DEDUCCION) = k.C(casilla::DED_SEGUROS_IMPAGO_CANARIAS);
+    k.C(casilla::SEGURO_IMPAGO_COPIA_A) = k.C(casilla::SEGURO_IMPAGO_GRUPO_1);
+    k.C(casilla::SEGURO_IMPAGO_COPIA_C) = k.C(casilla::SEGURO_IMPAGO_GRUPO_1_C);
+    k.C(casilla::SEGURO_IMPAGO_COPIA_D) = k.C(casilla::SEGURO_IMPAGO_GRUPO_1_D);
   }
-  if (k.C(1075).EsCero())
-    for (int b = 2100; b <= 2113; ++b) k.C(b) = Currency();
+  if (k.C(casilla::DED_SEGUROS_IMPAGO_CANARIAS).EsCero())
+    for (int b = casilla::SEGURO_IMPAGO_GRUPO_1; b <= casilla::SEGURO_IMPAGO_DEDUCCION; ++b) k.C(b) = Currency();
 }
 
 // The price rise: an amount that lowers by steps of the base.
 void AlzaPrecios(ColumnaAutonomica& k) {
   const LeyCanarias& ley = L(k.e);
-  const Currency m = k.Suma({27, 246});
+  const Currency m = k.Suma({casilla::BI_GENERAL_REDUCCIONES, casilla::BI_AHORRO_COPIA});
   const Limite* tramos = k.Individual() ? ley.preciosIndividual : k.Conjunta() ? ley.preciosConjunta : nullptr;
   if (!tramos) return;
   // The first band whose limit the bases stay within gives its amount; above the last, none.
   for (int i = 0; i < 3; ++i)
     if (tramos[i].Cumple(m)) {
-      k.C(3083) = ley.precios[i];
+      k.C(casilla::DED_ALZA_PRECIOS_CANARIAS) = ley.precios[i];
       return;
     }
 }
 
 void Donativos(ColumnaAutonomica& k) {
-  if (!(k.C(1573) > Currency())) return;
+  if (!(k.C(casilla::DED_DONACIONES_ECOLOGICAS_ONG_CANARIAS) > Currency())) return;
   DonativosCanarias(k.e, k.columna);
-  k.LimitarACuota(1573);
+  k.LimitarACuota(casilla::DED_DONACIONES_ECOLOGICAS_ONG_CANARIAS);
 }
 
 PasosAutonomicos ConstruirDeducciones(const Ley&) {
@@ -550,7 +621,7 @@ PasosAutonomicos ConstruirDeducciones(const Ley&) {
       Propio(Guarderia),
       Propio(Educacion),
       Propio(Alquiler),
-      LimitarCuota({1473}),
+      LimitarCuota({casilla::DED_DONACION_VIVIENDA_CANARIAS}),
       Propio(Vivienda),
       Propio(Desempleo),
       Propio(Rehabilitacion),
@@ -560,7 +631,9 @@ PasosAutonomicos ConstruirDeducciones(const Ley&) {
       Propio(SegurosImpago),
       Propio(AlzaPrecios),
       Propio(Donativos),
-      LimitarCuota({1574, 1575, 1576, 1577, 1579, 1578}),
+      LimitarCuota({casilla::DED_EDUCACION_CANARIAS, casilla::DED_ACOGIMIENTO_CANARIAS,
+                    casilla::DED_MONOPARENTAL_CANARIAS, casilla::DED_REHABILITACION_VIVIENDA_CANARIAS,
+                    casilla::DED_FAMILIARES_DISCAPACIDAD_CANARIAS, casilla::DED_ENFERMEDAD_CANARIAS}),
   };
 }
 
@@ -568,14 +641,15 @@ PasosAutonomicos ConstruirDeducciones(const Ley&) {
 
 void DonativosCanarias(EstadoCalculo& e, int columna) {
   const LeyCanarias& ley = L(e);
-  Currency& casilla = e.Casillas(1573, columna);
+  Currency& casilla = e.Casillas(casilla::DED_DONACIONES_ECOLOGICAS_ONG_CANARIAS, columna);
   casilla = Currency();
   const auto fila = [&](int f) -> FilaDeduccion& { return e.FilasDeduccion(f, columna); };
   const auto donativo = [&](int f) { return fila(f).Codigo == QLatin1String("Y") || fila(f).Codigo == QLatin1String("Z"); };
   Currency total;
   for (int f = 80; f <= 90; ++f)
     if (donativo(f)) total += fila(f).Base;
-  const Currency limite = std::max(RedondearImporte(e.Casillas(167, columna) * ley.donativosLimite), Currency());
+  const Currency limite =
+      std::max(RedondearImporte(e.Casillas(casilla::BASES_SOMETIDAS, columna) * ley.donativosLimite), Currency());
   if (total > limite) {
     Currency exceso = total - limite;
     for (int f = 90; f >= 80 && !(exceso < Currency(1)); --f) {

@@ -5,6 +5,7 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/core/nif_numero.h"
 #include "calc/regional/comunidades.h"
+#include "editions/casillas.h"
 #include "editions/parametros.h"
 #include "platform/base/importes.h"
 
@@ -57,9 +58,11 @@ LeyCantabria LeyCantabria::Resolver(const TablaParametros& t) {
 
 PasoAutonomico LimiteDonativos(double limite) {
   return paso::Propio([limite](ColumnaAutonomica& k) {
-    k.C(1470) = RedondearImporte(k.C(167) * limite);
-    k.C(1471) = k.C(834) + k.C(835);
-    k.C(1472) = std::max(k.C(1470) - k.C(1471), Currency());
+    k.C(casilla::LIMITE_DONATIVOS) = RedondearImporte(k.C(casilla::BASES_SOMETIDAS) * limite);
+    k.C(casilla::DONATIVOS_ESTATALES_LIMITE) =
+        k.C(casilla::BASE_PATRIMONIO_HISTORICO) + k.C(casilla::BASE_DONATIVOS_CD);
+    k.C(casilla::LIMITE_DONATIVOS_RESTANTE) =
+        std::max(k.C(casilla::LIMITE_DONATIVOS) - k.C(casilla::DONATIVOS_ESTATALES_LIMITE), Currency());
   });
 }
 
@@ -93,7 +96,7 @@ void CargarAlquiler(CargaFila& k) {
     cuenta = conyuge ? 3 : 0;
   }
   if (cuenta < 1) return;
-  k.C(1594) += renta;
+  k.C(casilla::DED_ALQUILER_CANTABRIA) += renta;
   k.AnotarArrendamiento(renta);
 }
 
@@ -101,22 +104,22 @@ void CargarAlquiler(CargaFila& k) {
 void CargarFamiliares(CargaFila& k) {
   const Currency n = k.Importe(QStringLiteral("FamiliaresCantabria"));
   if (n == Currency(9))
-    k.C(1599) = 9;
+    k.C(casilla::FAMILIARES_CANTABRIA) = 9;
   else
-    k.C(1599) += RedondearImporte(n * k.parte);
+    k.C(casilla::FAMILIARES_CANTABRIA) += RedondearImporte(n * k.parte);
 }
 
 void CargarAcogimiento(CargaFila& k) {
   const Currency n = k.Importe(QStringLiteral("AcogimientoCantabria"));
-  k.C(1489) += RedondearImporte(L(k.e).acogimiento * n.ADouble() * k.parte);
+  k.C(casilla::DED_ACOGIMIENTO_CANTABRIA) += RedondearImporte(L(k.e).acogimiento * n.ADouble() * k.parte);
 }
 
 // Works in the dwelling, with the number of the works' NIF for the declaration file.
 void CargarObras(CargaFila& k) {
   if (!(k.Importe(QStringLiteral("ObrasMejoraCantabria")) > Currency())) return;
-  k.C(1596) += k.ParteDe(QStringLiteral("ObrasMejoraCantabria"));
-  k.C(741) = NifANumero(k.Texto(QStringLiteral("NIF")).trimmed());
-  k.C(2699) = k.C(741);
+  k.C(casilla::DED_OBRAS_MEJORA_CANTABRIA) += k.ParteDe(QStringLiteral("ObrasMejoraCantabria"));
+  k.C(casilla::NIF_ARRENDADOR_CANTABRIA) = NifANumero(k.Texto(QStringLiteral("NIF")).trimmed());
+  k.C(casilla::NIF_ARRENDADOR_CANTABRIA_2) = k.C(casilla::NIF_ARRENDADOR_CANTABRIA);
 }
 
 void CargarSiempre(CargaFila& k, const char* campo, int casilla) { k.C(casilla) += k.ParteDe(QLatin1String(campo)); }
@@ -144,35 +147,39 @@ Currency TopeColumna(const ColumnaAutonomica& k, const LeyCantabria::Topes& t) {
 // The amounts pending from earlier years take the cap first; this year's works what is left,
 // the excess carried forward.
 void Obras(ColumnaAutonomica& k) {
-  if (!(k.C(1596) > Currency() || k.C(654) > Currency())) return;
+  if (!(k.C(casilla::DED_OBRAS_MEJORA_CANTABRIA) > Currency() ||
+        k.C(casilla::DED_OBRAS_PENDIENTES_CANTABRIA) > Currency()))
+    return;
   const LeyCantabria::Topes& t = L(k.e).obras;
   Currency m = TopeColumna(k, t);
-  if (k.C(654) > Currency()) {
-    k.C(2575) = k.C(654);
-    k.C(654) = std::min(k.C(654), m);
-    m = std::max(m - k.C(654), Currency());
+  if (k.C(casilla::DED_OBRAS_PENDIENTES_CANTABRIA) > Currency()) {
+    k.C(casilla::BASE_OBRAS_PENDIENTES_CANTABRIA) = k.C(casilla::DED_OBRAS_PENDIENTES_CANTABRIA);
+    k.C(casilla::DED_OBRAS_PENDIENTES_CANTABRIA) = std::min(k.C(casilla::DED_OBRAS_PENDIENTES_CANTABRIA), m);
+    m = std::max(m - k.C(casilla::DED_OBRAS_PENDIENTES_CANTABRIA), Currency());
   }
-  if (k.C(1596) > Currency()) {
-    k.C(2576) = k.C(1596);
-    k.Tasa(1596, t.tipo);
-    if (k.C(1596) > m) {
-      k.C(742) = k.C(1596) - m;
-      k.C(1596) = m;
+  if (k.C(casilla::DED_OBRAS_MEJORA_CANTABRIA) > Currency()) {
+    k.C(casilla::BASE_OBRAS_MEJORA_CANTABRIA) = k.C(casilla::DED_OBRAS_MEJORA_CANTABRIA);
+    k.Tasa(casilla::DED_OBRAS_MEJORA_CANTABRIA, t.tipo);
+    if (k.C(casilla::DED_OBRAS_MEJORA_CANTABRIA) > m) {
+      k.C(casilla::DED_OBRAS_EXCESO_CANTABRIA) = k.C(casilla::DED_OBRAS_MEJORA_CANTABRIA) - m;
+      k.C(casilla::DED_OBRAS_MEJORA_CANTABRIA) = m;
     }
   }
 }
 
 void Enfermedad(ColumnaAutonomica& k) {
-  if (!(k.C(652) > Currency())) return;
+  if (!(k.C(casilla::DED_ENFERMEDAD_CANTABRIA) > Currency())) return;
   const LeyCantabria::Topes& t = L(k.e).enfermedad;
-  k.C(653) = k.C(652);
-  k.Tasa(652, t.tipo);
-  k.Tope(652, TopeColumna(k, t));
+  k.C(casilla::GASTOS_ENFERMEDAD_CANTABRIA) = k.C(casilla::DED_ENFERMEDAD_CANTABRIA);
+  k.Tasa(casilla::DED_ENFERMEDAD_CANTABRIA, t.tipo);
+  k.Tope(casilla::DED_ENFERMEDAD_CANTABRIA, TopeColumna(k, t));
 }
 
 // ---- Final computing ----
 
-Currency BaseFamiliar(const ColumnaAutonomica& k) { return k.C(125) + k.C(246) - k.C(1726); }
+Currency BaseFamiliar(const ColumnaAutonomica& k) {
+  return k.C(casilla::BL_GENERAL) + k.C(casilla::BI_AHORRO_COPIA) - k.C(casilla::RES_MIN_TOTAL_AUT);
+}
 
 bool PasaFamiliar(const ColumnaAutonomica& k) { return Cumple(k, BaseFamiliar(k), L(k.e).renta); }
 
@@ -180,9 +187,13 @@ bool PasaFamiliar(const ColumnaAutonomica& k) { return Cumple(k, BaseFamiliar(k)
 // limit, the same for every return.
 void Familia(ColumnaAutonomica& k) {
   const LeyCantabria& ley = L(k.e);
-  if (!PasaFamiliar(k)) Limpiar(k, {783, 669, 656});
-  if (!Cumple(k, BaseFamiliar(k), ley.rentaMonoparental)) k.C(780) = Currency();
-  k.C(1159) = Cumple(k, BaseFamiliar(k), ley.rentaNacimiento) ? PorCada(ley.nacimiento, k.C(2577)) : Currency();
+  if (!PasaFamiliar(k))
+    Limpiar(k, {casilla::DED_GUARDERIA_CANTABRIA, casilla::DED_GUARDERIA_DESPOBLAMIENTO_CANTABRIA,
+                casilla::MARCA_DESPOBLAMIENTO_CANTABRIA});
+  if (!Cumple(k, BaseFamiliar(k), ley.rentaMonoparental)) k.C(casilla::DED_MONOPARENTAL_CANTABRIA) = Currency();
+  k.C(casilla::DED_NACIMIENTO_CANTABRIA) = Cumple(k, BaseFamiliar(k), ley.rentaNacimiento)
+                                               ? PorCada(ley.nacimiento, k.C(casilla::NACIMIENTOS_AUT))
+                                               : Currency();
 }
 
 // The rent above a tenth of the base: in the joint column each spouse's rent against his own
@@ -190,17 +201,18 @@ void Familia(ColumnaAutonomica& k) {
 void Alquiler(ColumnaAutonomica& k) {
   const LeyCantabria& ley = L(k.e);
   if (!PasaFamiliar(k)) {
-    Limpiar(k, {652, 1594});
+    Limpiar(k, {casilla::DED_ENFERMEDAD_CANTABRIA, casilla::DED_ALQUILER_CANTABRIA});
     return;
   }
   std::optional<Currency> inflacion;
   if (!k.Conjunta()) {
-    const Currency decimo = RedondearImporte(k.Suma({185, 186}) * ley.alquilerParteBase);
-    if (decimo < k.C(1594))
-      k.C(1594) = k.DeduccionAlquiler(k.C(1414), ley.alquilerTopeIndividual, ley.alquilerTopeIndividual,
-                                      ley.alquiler, k.C(1414));
+    const Currency decimo = RedondearImporte(k.Suma({casilla::BI_GENERAL, casilla::BI_AHORRO}) * ley.alquilerParteBase);
+    if (decimo < k.C(casilla::DED_ALQUILER_CANTABRIA))
+      k.C(casilla::DED_ALQUILER_CANTABRIA) =
+          k.DeduccionAlquiler(k.C(casilla::ALQUILER_TOTAL), ley.alquilerTopeIndividual, ley.alquilerTopeIndividual,
+                              ley.alquiler, k.C(casilla::ALQUILER_TOTAL));
     else
-      k.C(1594) = Currency();
+      k.C(casilla::DED_ALQUILER_CANTABRIA) = Currency();
     inflacion = ley.inflacionIndividual;
   } else {
     Currency renta;
@@ -208,22 +220,26 @@ void Alquiler(ColumnaAutonomica& k) {
       const Currency propia = k.e.ImportesPersona(p).Importe(29);
       if (RedondearImporte(k.e.ImportesPersona(p).Importe(0) * ley.alquilerParteBase) < propia) renta += propia;
     }
-    k.C(1594) = k.DeduccionAlquiler(renta, ley.alquilerTopeConjunta, ley.alquilerTopeConjunta, ley.alquiler, k.C(1414));
+    k.C(casilla::DED_ALQUILER_CANTABRIA) = k.DeduccionAlquiler(
+        renta, ley.alquilerTopeConjunta, ley.alquilerTopeConjunta, ley.alquiler, k.C(casilla::ALQUILER_TOTAL));
     inflacion = ley.inflacionConjunta;
   }
-  if (inflacion) k.C(429) = *inflacion;
+  if (inflacion) k.C(casilla::DED_INFLACION_CANTABRIA) = *inflacion;
 }
 
 void SinAlquiler(ColumnaAutonomica& k) {
-  if (k.C(1594).EsCero()) LimpiarCasillasComunes(k.e, k.columna);
+  if (k.C(casilla::DED_ALQUILER_CANTABRIA).EsCero()) LimpiarCasillasComunes(k.e, k.columna);
 }
 
 // The relatives counted from the members, or the number loaded; a loaded 9 means none.
 void Familiares(ColumnaAutonomica& k) {
-  if (k.C(1599) > Currency()) k.C(1595) = k.C(1599);
-  k.C(2574) = k.C(1595);
-  k.C(1595) = RedondearImporte(k.C(1595) * L(k.e).familiares.ADouble());
-  if (k.C(1599) == Currency(9)) Limpiar(k, {1595, 2574});
+  if (k.C(casilla::FAMILIARES_CANTABRIA) > Currency())
+    k.C(casilla::DED_CUIDADO_FAMILIARES_CANTABRIA) = k.C(casilla::FAMILIARES_CANTABRIA);
+  k.C(casilla::FAMILIARES_CUIDADO_CANTABRIA) = k.C(casilla::DED_CUIDADO_FAMILIARES_CANTABRIA);
+  k.C(casilla::DED_CUIDADO_FAMILIARES_CANTABRIA) =
+      RedondearImporte(k.C(casilla::DED_CUIDADO_FAMILIARES_CANTABRIA) * L(k.e).familiares.ADouble());
+  if (k.C(casilla::FAMILIARES_CANTABRIA) == Currency(9))
+    Limpiar(k, {casilla::DED_CUIDADO_FAMILIARES_CANTABRIA, casilla::FAMILIARES_CUIDADO_CANTABRIA});
 }
 
 ReglasCarga ConstruirCarga(const Ley& l) {
@@ -232,14 +248,17 @@ ReglasCarga ConstruirCarga(const Ley& l) {
   return {
       Propia(CargarAlquiler),
       Propia(CargarFamiliares),
-      SumarParte(QStringLiteral("DonacionesCantabria"), 1488),
-      SumarParte(QStringLiteral("DonacionesCantabria"), 2828),
+      SumarParte(QStringLiteral("DonacionesCantabria"), casilla::DED_DONATIVOS_CANTABRIA),
+      SumarParte(QStringLiteral("DonacionesCantabria"), casilla::DONACIONES_CANTABRIA),
       Propia(CargarAcogimiento),
-      Entidad(QStringLiteral("AdquisicionAccionesCantabria"), 718, kEntidadesA),
+      Entidad(QStringLiteral("AdquisicionAccionesCantabria"), casilla::DED_NUEVAS_ENTIDADES_CANTABRIA, kEntidadesA),
       Propia(CargarObras),
-      Propia([](CargaFila& k) { CargarSiempre(k, "ObrasMejoraPendientesCantabria", 654); }),
-      Propia([](CargaFila& k) { CargarSiempre(k, "GastosEnfermedadCantabria", 652); }),
-      MarcaSi(QStringLiteral("AplicaMonoparentalCantabria"), kSi, 780, ley.monoparental),
+      Propia([](CargaFila& k) {
+        CargarSiempre(k, "ObrasMejoraPendientesCantabria", casilla::DED_OBRAS_PENDIENTES_CANTABRIA);
+      }),
+      Propia([](CargaFila& k) { CargarSiempre(k, "GastosEnfermedadCantabria", casilla::DED_ENFERMEDAD_CANTABRIA); }),
+      MarcaSi(QStringLiteral("AplicaMonoparentalCantabria"), kSi, casilla::DED_MONOPARENTAL_CANTABRIA,
+              ley.monoparental),
   };
 }
 
@@ -248,13 +267,15 @@ PasosAutonomicos ConstruirPrevias(const Ley& l) {
   const LeyCantabria& ley = Figuras<LeyCantabria>(l);
   return {
       LimiteDonativos(ley.donativosLimite),
-      Propio([](ColumnaAutonomica& k) { k.Tope(1488, k.C(1472)); }),
-      Tasa(1488, ley.donativos),
-      Tasa(718, ley.acciones),
-      Tope(718, ley.accionesTope),
-      Copiar(718, 2300),
+      Propio([](ColumnaAutonomica& k) {
+        k.Tope(casilla::DED_DONATIVOS_CANTABRIA, k.C(casilla::LIMITE_DONATIVOS_RESTANTE));
+      }),
+      Tasa(casilla::DED_DONATIVOS_CANTABRIA, ley.donativos),
+      Tasa(casilla::DED_NUEVAS_ENTIDADES_CANTABRIA, ley.acciones),
+      Tope(casilla::DED_NUEVAS_ENTIDADES_CANTABRIA, ley.accionesTope),
+      Copiar(casilla::DED_NUEVAS_ENTIDADES_CANTABRIA, casilla::ACCIONES_DETALLE),
       Propio(Obras),
-      LimpiarSiCero(1596, {2699}),
+      LimpiarSiCero(casilla::DED_OBRAS_MEJORA_CANTABRIA, {casilla::NIF_ARRENDADOR_CANTABRIA_2}),
       Propio(Enfermedad),
   };
 }
@@ -267,7 +288,7 @@ PasosAutonomicos ConstruirFinales(const Ley& l) {
       Propio(Alquiler),
       Propio(SinAlquiler),
       Propio(Familiares),
-      Tope(1489, ley.acogimientoTope),
+      Tope(casilla::DED_ACOGIMIENTO_CANTABRIA, ley.acogimientoTope),
   };
 }
 

@@ -2,6 +2,7 @@
 
 #include "calc/core/estado_calculo.h"
 #include "calc/core/fila.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 #include "platform/base/informe_errores.h"
 #include "platform/base/textos.h"
@@ -76,25 +77,25 @@ void CargaFila::Arrendamiento(Currency importe, bool deduccion) {
   const Currency contador = Importe(QStringLiteral("Contador"));
   const bool extranjero = !Texto(QStringLiteral("NifPaisResidencia")).trimmed().isEmpty();
   if (C(variante_.casillaPrimerAlquiler).EsCero()) {
-    if (deduccion) C(713) = contador;
-    C(1994) = contador;
-    if (deduccion) C(1128) += importe;
-    C(1996) += importe;
+    if (deduccion) C(casilla::CONTADOR_ARRENDADOR_1) = contador;
+    C(casilla::CONTADOR_ARRENDADOR_1_B) = contador;
+    if (deduccion) C(casilla::ALQUILER_ARRENDADOR_1) += importe;
+    C(casilla::ALQUILER_ARRENDADOR_1_B) += importe;
     if (extranjero) {
-      if (deduccion) C(1433) = 1;
-      C(1995) = 1;
+      if (deduccion) C(casilla::MARCA_ARRENDADOR_1_EXTRANJERO) = 1;
+      C(casilla::MARCA_ARRENDADOR_2_EXTRANJERO) = 1;
     }
   } else {
-    if (deduccion) C(1598) = contador;
-    C(1997) = contador;
-    if (deduccion) C(1434) += importe;
-    C(1999) += importe;
+    if (deduccion) C(casilla::CONTADOR_ARRENDADOR_2) = contador;
+    C(casilla::CONTADOR_ARRENDADOR_2_B) = contador;
+    if (deduccion) C(casilla::ALQUILER_OTROS_ARRENDADORES) += importe;
+    C(casilla::ALQUILER_OTROS_ARRENDADORES_B) += importe;
     if (extranjero) {
-      if (deduccion) C(665) = 1;
-      C(1998) = 1;
+      if (deduccion) C(casilla::MARCA_ARRENDADOR_EXTRANJERO) = 1;
+      C(casilla::MARCA_ARRENDADOR_EXTRANJERO_2) = 1;
     }
   }
-  if (deduccion) C(1414) += importe;
+  if (deduccion) C(casilla::ALQUILER_TOTAL) += importe;
 }
 
 void CargaFila::AnotarArrendamiento(Currency importe) { Arrendamiento(importe, true); }
@@ -103,7 +104,8 @@ void CargaFila::AnotarArrendamientoAnexo(Currency importe) { Arrendamiento(impor
 
 void CargaFila::AnotarAlquilerMarcado(int casillaDeduccion, Currency importe) {
   C(casillaDeduccion) += importe;
-  C(C(2552).EsCero() ? 2552 : 2562) = 1;
+  C(C(casilla::MARCA_NACIMIENTO_COMPARTIDO_AUT).EsCero() ? casilla::MARCA_NACIMIENTO_COMPARTIDO_AUT
+                                                         : casilla::MARCA_EDUCACION_INDIVIDUAL_CANARIAS) = 1;
   AnotarArrendamiento(importe);
 }
 
@@ -121,9 +123,9 @@ void CargaFila::AnotarEntidad(int casillaDeduccion, const GrupoEntidad& grupo, C
 }
 
 void CargaFila::AnotarDacionEnPago(Currency importe) {
-  C(1900) = Importe(QStringLiteral("Contador"));
-  if (!Texto(QStringLiteral("NifPaisResidencia")).trimmed().isEmpty()) C(1901) = 1;
-  C(1902) += importe;
+  C(casilla::CONTADOR_DACION_PAGO) = Importe(QStringLiteral("Contador"));
+  if (!Texto(QStringLiteral("NifPaisResidencia")).trimmed().isEmpty()) C(casilla::MARCA_DACION_PAGO_EXTRANJERO) = 1;
+  C(casilla::ALQUILER_DACION_PAGO) += importe;
 }
 
 bool CargaFila::SumarAPersonas(int importe, Currency valor) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "editions/casillas.h"
 #include "platform/base/currency.h"
 
 namespace vex {
@@ -19,20 +20,24 @@ class FilaDatos;
 struct GrupoEntidad {
   int contador1, importe1, contador2, importe2, total;
 };
-inline constexpr GrupoEntidad kEntidadesA{2295, 2296, 2297, 2298, 2299};
-inline constexpr GrupoEntidad kEntidadesB{2301, 2302, 2303, 2304, 2305};
+inline constexpr GrupoEntidad kEntidadesA{casilla::ENTIDADES_A_CONTADOR_1, casilla::ENTIDADES_A_IMPORTE_1,
+                                          casilla::ENTIDADES_A_CONTADOR_2, casilla::ENTIDADES_A_IMPORTE_2,
+                                          casilla::ENTIDADES_A_TOTAL};
+inline constexpr GrupoEntidad kEntidadesB{casilla::ENTIDADES_B_CONTADOR_1, casilla::ENTIDADES_B_IMPORTE_1,
+                                          casilla::ENTIDADES_B_CONTADOR_2, casilla::ENTIDADES_B_IMPORTE_2,
+                                          casilla::ENTIDADES_B_TOTAL};
 
 // What sets the two loaders apart.
 struct VarianteCarga {
   // The box whose being 0 marks the first rental: 1994 for one loader, 713 for the other.
-  int casillaPrimerAlquiler = 1994;
+  int casillaPrimerAlquiler = casilla::CONTADOR_ARRENDADOR_1_B;
   // AnotarEntidad adds the value to the community's deduction box too.
   bool entidadEnDeduccion = true;
   // In this community a person also counts as young when older than 65 or disabled 33 % or more.
   int comunidadMayores = 1;
 };
-inline constexpr VarianteCarga kCargaResto{1994, true, 1};
-inline constexpr VarianteCarga kCargaAutonomicas{713, false, 0};
+inline constexpr VarianteCarga kCargaResto{casilla::CONTADOR_ARRENDADOR_1_B, true, 1};
+inline constexpr VarianteCarga kCargaAutonomicas{casilla::CONTADOR_ARRENDADOR_1, false, 0};
 
 // The amount per child by birth order: each step holds from its order on, the first one also
 // for any order below it; `contador` is the box that counts the step's children (0: none).

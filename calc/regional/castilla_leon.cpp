@@ -9,6 +9,7 @@
 #include "calc/core/nif_numero.h"
 #include "calc/regional/comunidades.h"
 #include "calc/regional/reglas.h"
+#include "editions/casillas.h"
 #include "editions/parametros.h"
 #include "platform/base/importes.h"
 
@@ -100,7 +101,7 @@ void CargarFamiliaNumerosa(CargaFila& k) {
   const Currency descendientes = k.Importe(QStringLiteral("FamiliaLeon"));
   if (!(descendientes > Currency())) return;
   const LeyCastillaLeon& ley = L(k.e);
-  Currency importe = k.C(181) > Currency() ? ley.numerosaDiscapacidad : ley.numerosa;
+  Currency importe = k.C(casilla::DISCAPACITADOS_GRAVES) > Currency() ? ley.numerosaDiscapacidad : ley.numerosa;
   if (PasaFila(k)) {
     const Currency mas = descendientes - Currency(ley.numerosaDescendientes);
     if (mas > Currency()) importe += PorCada(ley.numerosaDescendiente, mas);
@@ -109,14 +110,16 @@ void CargarFamiliaNumerosa(CargaFila& k) {
   }
   double parte = k.parte;
   if (k.Conjunta() && k.e.HayConyuge) {
-    k.C(2589) = 1;
+    k.C(casilla::MARCA_NUMEROSA_CONJUNTA_LEON) = 1;
   } else {
-    k.C(2590) = 1;
-    k.C(2591) = k.e.HayConyuge || k.e.EstadoCivilDeclarante.left(1) == QLatin1String("P") ? 2 : 1;
-    if (k.C(2050) > Currency()) k.C(2591) = k.C(2050);
-    if (parte == 1 && k.C(2050) == Currency(2)) parte = 0.5;
+    k.C(casilla::MARCA_NUMEROSA_INDIVIDUAL_LEON) = 1;
+    k.C(casilla::PROGENITORES_NUMEROSA_LEON) =
+        k.e.HayConyuge || k.e.EstadoCivilDeclarante.left(1) == QLatin1String("P") ? 2 : 1;
+    if (k.C(casilla::DFN_ASCENDIENTES) > Currency())
+      k.C(casilla::PROGENITORES_NUMEROSA_LEON) = k.C(casilla::DFN_ASCENDIENTES);
+    if (parte == 1 && k.C(casilla::DFN_ASCENDIENTES) == Currency(2)) parte = 0.5;
   }
-  k.C(1440) += RedondearImporte(importe * parte);
+  k.C(casilla::DED_FAMILIA_NUMEROSA_LEON) += RedondearImporte(importe * parte);
 }
 
 // The children born or adopted, by birth order, on the small municipalities' scale or the general
@@ -125,7 +128,7 @@ void CargarNacimiento(CargaFila& k) {
   const Currency hijos = k.Importe(QStringLiteral("HijosLeon"));
   if (!(hijos > Currency())) return;
   const LeyCastillaLeon& ley = L(k.e);
-  k.C(1644) = Currency();
+  k.C(casilla::DED_NACIMIENTO_FAMILIA_LEON) = Currency();
   int orden = Entero(k.Importe(QStringLiteral("NumeroOrdenLeon")));
   double quedan = hijos.ADouble();
   Currency total;
@@ -135,25 +138,28 @@ void CargarNacimiento(CargaFila& k) {
     for (; quedan > 0; ++orden, quedan -= 1) {
       Currency importe = TramoDeOrden(escala, orden).importe;
       if (quedan < 1) importe = RedondearImporte(importe * quedan);
-      k.C(2593) = orden <= 1 ? 1 : orden;
+      k.C(casilla::ORDEN_NACIMIENTO_LEON) = orden <= 1 ? 1 : orden;
       if (discapacidad) importe = RedondearImporte(importe * 2);
       total += importe;
     }
   }
-  if (k.e.HijosMismaFecha && k.C(2593) == Currency(3)) k.C(2593) = 2;
-  k.C(153) += k.Parte(total);
-  if (k.C(1469) < k.C(2593)) {
-    k.C(2827) = k.C(2593);
-    k.C(2593) = Currency();
+  if (k.e.HijosMismaFecha && k.C(casilla::ORDEN_NACIMIENTO_LEON) == Currency(3))
+    k.C(casilla::ORDEN_NACIMIENTO_LEON) = 2;
+  k.C(casilla::DED_NACIMIENTO_LEON) += k.Parte(total);
+  if (k.C(casilla::ORDEN_ULTIMO_HIJO) < k.C(casilla::ORDEN_NACIMIENTO_LEON)) {
+    k.C(casilla::ORDEN_NACIMIENTO_LEON_2) = k.C(casilla::ORDEN_NACIMIENTO_LEON);
+    k.C(casilla::ORDEN_NACIMIENTO_LEON) = Currency();
   }
 }
 
 void CargarCuotasEmpleada(CargaFila& k) {
-  if (!(k.C(1789) > Currency()) || !(k.Importe(QStringLiteral("CuotasSSLeon")) > Currency())) return;
+  if (!(k.C(casilla::DESCENDIENTES_MENORES_4_NACIMIENTO) > Currency()) ||
+      !(k.Importe(QStringLiteral("CuotasSSLeon")) > Currency()))
+    return;
   const Currency v = k.ParteDe(QStringLiteral("CuotasSSLeon"));
-  k.C(1779) += v;
-  k.C(2599) += v;
-  k.C(1778) = NifANumero(k.Texto(QStringLiteral("NIF")).trimmed());
+  k.C(casilla::DED_EMPLEADOS_HOGAR_LEON) += v;
+  k.C(casilla::CUOTAS_EMPLEADOS_HOGAR_LEON) += v;
+  k.C(casilla::NIF_EMPLEADA_HOGAR_LEON) = NifANumero(k.Texto(QStringLiteral("NIF")).trimmed());
 }
 
 // The young test of the dwelling and the rent: by the row's holders in the joint column (half
@@ -191,7 +197,7 @@ std::optional<Currency> DeJovenes(const CargaFila& k, Currency importe) {
 void CargarViviendaRural(CargaFila& k) {
   const Currency v = k.Importe(QStringLiteral("ViviendaCastillaLeon"));
   if (!(v > Currency())) return;
-  if (const auto importe = DeJovenes(k, v)) k.C(1244) += k.Parte(*importe);
+  if (const auto importe = DeJovenes(k, v)) k.C(casilla::DED_VIVIENDA_JOVENES_RURAL_LEON) += k.Parte(*importe);
 }
 
 // The rent of young tenants: the 25 % case when the row has it, else the 20 % one.
@@ -203,49 +209,54 @@ void CargarAlquiler(CargaFila& k) {
   const auto importe = DeJovenes(k, rural ? a25 : a20);
   if (!importe) return;
   const Currency renta = k.Parte(*importe);
-  k.C(rural ? 1416 : 1413) += renta;
-  k.C(k.C(2581).EsCero() ? 2581 : 2582) = rural ? 2 : 1;
+  k.C(rural ? casilla::ALQUILER_JOVENES_RURAL_LEON : casilla::DED_ALQUILER_JOVENES_LEON) += renta;
+  k.C(k.C(casilla::TIPO_ALQUILER_1).EsCero() ? casilla::TIPO_ALQUILER_1 : casilla::TIPO_ALQUILER_2) = rural ? 2 : 1;
   k.AnotarArrendamiento(renta);
 }
 
 // Child care: the nursery option ("No" to the household employee) or the employee's.
 void CargarCuidado(CargaFila& k) {
-  if (!(k.C(1789) > Currency()) || !(k.Importe(QStringLiteral("CuidadoHijosLeon")) > Currency())) return;
+  if (!(k.C(casilla::DESCENDIENTES_MENORES_4_NACIMIENTO) > Currency()) ||
+      !(k.Importe(QStringLiteral("CuidadoHijosLeon")) > Currency()))
+    return;
   const Currency contador = k.Importe(QStringLiteral("Contador"));
-  k.C(2597) = Currency();
+  k.C(casilla::CONTADOR_CUIDADO_GUARDERIA_LEON) = Currency();
   if (k.Es(QStringLiteral("EmpleadaHogarLeon"), QStringLiteral("No"))) {
-    k.C(418) = 1;
-    k.C(2597) = contador;
-    k.C(2595) = Currency();
+    k.C(casilla::MARCA_GUARDERIA_LEON) = 1;
+    k.C(casilla::CONTADOR_CUIDADO_GUARDERIA_LEON) = contador;
+    k.C(casilla::CONTADOR_CUIDADO_EMPLEADA_LEON) = Currency();
   } else {
-    k.C(2595) = contador;
+    k.C(casilla::CONTADOR_CUIDADO_EMPLEADA_LEON) = contador;
   }
-  k.C(1500) += k.ParteDe(QStringLiteral("CuidadoHijosLeon"));
-  if (k.C(743).EsCero()) k.C(743) = NifANumero(k.Texto(QStringLiteral("NIF")).trimmed());
+  k.C(casilla::DED_CUIDADO_HIJOS_LEON) += k.ParteDe(QStringLiteral("CuidadoHijosLeon"));
+  if (k.C(casilla::NIF_GUARDERIA_LEON).EsCero())
+    k.C(casilla::NIF_GUARDERIA_LEON) = NifANumero(k.Texto(QStringLiteral("NIF")).trimmed());
 }
 
 // A taxpayer living in a public residence loses his disability amount; the joint column keeps
 // both spouses' amounts in box 1529.
 void CargarResidencias(CargaFila& k) {
-  if (!(k.C(1529) > Currency()) && !(k.C(744) > Currency())) return;
+  if (!(k.C(casilla::DED_DISCAPACIDAD_LEON) > Currency()) && !(k.C(casilla::DISCAPACITADOS_CONYUGE_LEON) > Currency()))
+    return;
   const bool si = k.Es(QStringLiteral("ResidenciasPublicasContribuyenteLeon"), kSi);
   const QString p = k.Persona();
   if (p.isEmpty()) {
     if (si) switch (k.TitularesFila()) {
-        case Titulares::Declarante: k.C(1529) = Currency(); break;
-        case Titulares::Conyuge: k.C(744) = Currency(); break;
+        case Titulares::Declarante: k.C(casilla::DED_DISCAPACIDAD_LEON) = Currency(); break;
+        case Titulares::Conyuge: k.C(casilla::DISCAPACITADOS_CONYUGE_LEON) = Currency(); break;
         case Titulares::Ambos:
-          k.C(1529) = Mitad(k.C(1529));
-          k.C(744) = Mitad(k.C(744));
+          k.C(casilla::DED_DISCAPACIDAD_LEON) = Mitad(k.C(casilla::DED_DISCAPACIDAD_LEON));
+          k.C(casilla::DISCAPACITADOS_CONYUGE_LEON) = Mitad(k.C(casilla::DISCAPACITADOS_CONYUGE_LEON));
           break;
       }
-    k.C(1529) += k.C(744);
-    k.C(744) = Currency();
+    k.C(casilla::DED_DISCAPACIDAD_LEON) += k.C(casilla::DISCAPACITADOS_CONYUGE_LEON);
+    k.C(casilla::DISCAPACITADOS_CONYUGE_LEON) = Currency();
   } else if (si) {
-    if (p == QLatin1String("D")) k.C(1529) = Currency();
-    if (p == QLatin1String("C")) k.C(744) = Currency();
+    if (p == QLatin1String("D")) k.C(casilla::DED_DISCAPACIDAD_LEON) = Currency();
+    if (p == QLatin1String("C")) k.C(casilla::DISCAPACITADOS_CONYUGE_LEON) = Currency();
   }
-  if (k.C(1529).EsCero() && k.C(744).EsCero()) k.C(2583) = Currency();
+  if (k.C(casilla::DED_DISCAPACIDAD_LEON).EsCero() && k.C(casilla::DISCAPACITADOS_CONYUGE_LEON).EsCero())
+    k.C(casilla::MARCA_FAMILIAR_DISCAPACITADO_LEON) = Currency();
 }
 
 // A newly built dwelling, unscaled; a project whose endorsement falls outside the act's dates
@@ -258,13 +269,14 @@ void CargarViviendaNueva(CargaFila& k) {
     const auto dia = [](int f) { return QDate(f / 10000, f / 100 % 100, f % 100); };
     const LeyCastillaLeon& ley = L(k.e);
     if (*fecha < dia(ley.proyectoDesde) || *fecha > dia(ley.proyectoHasta)) return;
-    k.C(1382) = k.Importe(QStringLiteral("Contador"));
+    k.C(casilla::CONTADOR_VIVIENDA_NUEVA_LEON) = k.Importe(QStringLiteral("Contador"));
   }
-  k.C(1383) += v;
+  k.C(casilla::DED_VIVIENDA_NUEVA_LEON) += v;
 }
 
 void CargarPartoAnterior(CargaFila& k) {
-  if (k.Es(QStringLiteral("PartoMultipleEjerAnteriorLeon"), kSi)) k.C(1710) += k.Parte(L(k.e).partoAnterior);
+  if (k.Es(QStringLiteral("PartoMultipleEjerAnteriorLeon"), kSi))
+    k.C(casilla::DED_PARTO_MULTIPLE_ANTERIOR_LEON) += k.Parte(L(k.e).partoAnterior);
 }
 
 // The vehicle, unscaled, with the number of its owners; the row's last field.
@@ -272,13 +284,13 @@ void CargarMovilidad(CargaFila& k) {
   k.terminada = true;
   const Currency v = k.Importe(QStringLiteral("MovilidadSostenibleLeon"));
   if (!(v > Currency())) return;
-  k.C(1409) += v;
-  k.C(2917) = k.C(1409);
-  k.C(2916) = k.Importe(QStringLiteral("Contador"));
+  k.C(casilla::DED_MOVILIDAD_LEON) += v;
+  k.C(casilla::MOVILIDAD_LEON_PRECIO) = k.C(casilla::DED_MOVILIDAD_LEON);
+  k.C(casilla::CONTADOR_MOVILIDAD_LEON) = k.Importe(QStringLiteral("Contador"));
   const QString d = k.Duenos();
   const bool uno = d == QLatin1String("D.") || d == QLatin1String("C.") || d == QLatin1String(".D") ||
                    d == QLatin1String(".C") || !k.e.HayConyuge;
-  k.C(2918) = uno ? 1 : 2;
+  k.C(casilla::MARCA_MOVILIDAD_LEON) = uno ? 1 : 2;
 }
 
 ReglasCarga ConstruirCarga(const Ley& l) {
@@ -286,30 +298,30 @@ ReglasCarga ConstruirCarga(const Ley& l) {
   const LeyCastillaLeon& ley = Figuras<LeyCastillaLeon>(l);
   return {
       Propia(CargarFamiliaNumerosa),
-      MarcaSi(QStringLiteral("Municipio5000Leon"), kSi, 2592, 2),
-      MarcaSi(QStringLiteral("Municipio5000Leon"), QStringLiteral("No"), 2592, 1),
+      MarcaSi(QStringLiteral("Municipio5000Leon"), kSi, casilla::NIVEL_NACIMIENTO_LEON, 2),
+      MarcaSi(QStringLiteral("Municipio5000Leon"), QStringLiteral("No"), casilla::NIVEL_NACIMIENTO_LEON, 1),
       Propia(CargarNacimiento),
-      SumarParte(QStringLiteral("AdopcionNacionalLeon"), 745, ley.adopcion.ADouble()),
-      SumarParte(QStringLiteral("AdopcionInternacionalCastillaLeon"), 1243),
-      SumarEntero(QStringLiteral("NumeroHijosPartoMultipleLeon"), 746),
+      SumarParte(QStringLiteral("AdopcionNacionalLeon"), casilla::DED_ADOPCION_LEON, ley.adopcion.ADouble()),
+      SumarParte(QStringLiteral("AdopcionInternacionalCastillaLeon"), casilla::DED_ADOPCION_INTERNACIONAL_LEON),
+      SumarEntero(QStringLiteral("NumeroHijosPartoMultipleLeon"), casilla::DED_PARTO_MULTIPLE_LEON),
       Propia(CargarCuotasEmpleada),
       Propia(CargarViviendaRural),
       Propia(CargarAlquiler),
-      SumarParte(QStringLiteral("DonacionesLeon"), 1482),
-      SumarParte(QStringLiteral("DonacionesLeon"), 2806),
-      SumarParte(QStringLiteral("RestauracionLeon"), 1483),
+      SumarParte(QStringLiteral("DonacionesLeon"), casilla::DED_DONACIONES_PATRIMONIO_LEON),
+      SumarParte(QStringLiteral("DonacionesLeon"), casilla::DONACIONES_LEON),
+      SumarParte(QStringLiteral("RestauracionLeon"), casilla::DED_INVERSION_PATRIMONIO_LEON),
       Propia(CargarCuidado),
       Propia(CargarResidencias),
-      SumarParte(QStringLiteral("EnergeticosCastillaLeon"), 1735),
+      SumarParte(QStringLiteral("EnergeticosCastillaLeon"), casilla::DED_MEDIOAMBIENTE_LEON),
       Propia(CargarViviendaNueva),
       Propia(CargarPartoAnterior),
-      SumarParte(QStringLiteral("RehabilitacionAlquilerLeon"), 1784),
-      SumarParte(QStringLiteral("DedFamiliaresPendientesLeon"), 1871),
-      SumarParte(QStringLiteral("DedFamiliaresPendientes2Leon"), 1783),
-      SumarParte(QStringLiteral("DedFamiliaresPendientes3Leon"), 1800),
-      SumarParte(QStringLiteral("FomentoEmprendimientoLeon"), 1867),
+      SumarParte(QStringLiteral("RehabilitacionAlquilerLeon"), casilla::DED_REHABILITACION_ALQUILER_LEON),
+      SumarParte(QStringLiteral("DedFamiliaresPendientesLeon"), casilla::DED_PENDIENTE_2019_LEON),
+      SumarParte(QStringLiteral("DedFamiliaresPendientes2Leon"), casilla::DED_PENDIENTE_2020_LEON),
+      SumarParte(QStringLiteral("DedFamiliaresPendientes3Leon"), casilla::DED_PENDIENTE_2021_LEON),
+      SumarParte(QStringLiteral("FomentoEmprendimientoLeon"), casilla::DED_EMPRENDIMIENTO_LEON),
       Entidad(QStringLiteral("FomentoEmprendimientoLeon"), 0, kEntidadesA),
-      SumarParte(QStringLiteral("FomentoInvestigacionLeon"), 1415),
+      SumarParte(QStringLiteral("FomentoInvestigacionLeon"), casilla::DED_INVESTIGACION_LEON),
       Propia(CargarMovilidad),
   };
 }
@@ -317,7 +329,7 @@ ReglasCarga ConstruirCarga(const Ley& l) {
 // ---- Final computing ----
 
 Currency BaseFamiliar(const ColumnaAutonomica& k) {
-  return k.C(190) - k.C(L(k.e).minimoAutonomico ? 1726 : 64);
+  return k.C(casilla::DA_BASES) - k.C(L(k.e).minimoAutonomico ? casilla::RES_MIN_TOTAL_AUT : casilla::RES_MIN_TOTAL);
 }
 
 bool PasaFamiliar(const ColumnaAutonomica& k) { return Cumple(k, BaseFamiliar(k), L(k.e).renta); }
@@ -326,125 +338,143 @@ bool PasaFamiliar(const ColumnaAutonomica& k) { return Cumple(k, BaseFamiliar(k)
 // of the bases together (art. 9: "la base máxima conjunta de las tres deducciones").
 void Patrimonio(ColumnaAutonomica& k) {
   const LeyCastillaLeon& ley = L(k.e);
-  if (k.C(1482) > Currency() || k.C(1483) > Currency() || k.C(1415) > Currency()) {
-    Currency limite = ParteDe(k.C(167), ley.patrimonioLimite);
-    for (int b : {1482, 1483, 1415}) {
+  if (k.C(casilla::DED_DONACIONES_PATRIMONIO_LEON) > Currency() ||
+      k.C(casilla::DED_INVERSION_PATRIMONIO_LEON) > Currency() || k.C(casilla::DED_INVESTIGACION_LEON) > Currency()) {
+    Currency limite = ParteDe(k.C(casilla::BASES_SOMETIDAS), ley.patrimonioLimite);
+    for (int b : {casilla::DED_DONACIONES_PATRIMONIO_LEON, casilla::DED_INVERSION_PATRIMONIO_LEON,
+                  casilla::DED_INVESTIGACION_LEON}) {
       k.Tope(b, limite);
       limite -= k.C(b);
     }
   }
-  k.Tasa(1482, ley.patrimonio);
-  k.Tasa(1483, ley.patrimonio);
+  k.Tasa(casilla::DED_DONACIONES_PATRIMONIO_LEON, ley.patrimonio);
+  k.Tasa(casilla::DED_INVERSION_PATRIMONIO_LEON, ley.patrimonio);
 }
 
 void PartoMultiple(ColumnaAutonomica& k) {
-  if (!(k.C(746) > Currency())) return;
+  if (!(k.C(casilla::DED_PARTO_MULTIPLE_LEON) > Currency())) return;
   const LeyCastillaLeon& ley = L(k.e);
-  k.C(746) = RedondearImporte(k.C(153) * (k.C(746) < Currency(ley.partoMultipleHijos) ? ley.partoMultiple
-                                                                                         : ley.partoMultipleVarios));
+  k.C(casilla::DED_PARTO_MULTIPLE_LEON) = RedondearImporte(
+      k.C(casilla::DED_NACIMIENTO_LEON) * (k.C(casilla::DED_PARTO_MULTIPLE_LEON) < Currency(ley.partoMultipleHijos)
+                                               ? ley.partoMultiple
+                                               : ley.partoMultipleVarios));
 }
 
 // The nursery's expenses less the state's nursery increase of the maternity deduction (box 1552),
 // within the cap less that increase.
 void Guarderia(ColumnaAutonomica& k) {
   const Currency tope = L(k.e).guarderiaTope;
-  k.C(3026) = k.C(1552);
-  k.C(2596) = k.C(1500);
-  if (!(k.C(1552) < k.C(1500))) {
-    Limpiar(k, {1500, 743});
+  k.C(casilla::BASE_GUARDERIA_LEON) = k.C(casilla::RES_DED_GUARDERIA);
+  k.C(casilla::BASE_CUIDADO_HIJOS_GUARDERIA_LEON) = k.C(casilla::DED_CUIDADO_HIJOS_LEON);
+  if (!(k.C(casilla::RES_DED_GUARDERIA) < k.C(casilla::DED_CUIDADO_HIJOS_LEON))) {
+    Limpiar(k, {casilla::DED_CUIDADO_HIJOS_LEON, casilla::NIF_GUARDERIA_LEON});
     return;
   }
   Currency importe;
-  if (k.C(1500) > tope) {
-    importe = tope - k.C(1552);
+  if (k.C(casilla::DED_CUIDADO_HIJOS_LEON) > tope) {
+    importe = tope - k.C(casilla::RES_DED_GUARDERIA);
     if (importe < Currency()) {
       importe = Currency();
-      Limpiar(k, {743, 2597});
+      Limpiar(k, {casilla::NIF_GUARDERIA_LEON, casilla::CONTADOR_CUIDADO_GUARDERIA_LEON});
     }
   } else {
-    importe = k.C(1500) - k.C(1552);
+    importe = k.C(casilla::DED_CUIDADO_HIJOS_LEON) - k.C(casilla::RES_DED_GUARDERIA);
   }
   if (importe > tope) {
-    k.C(1571) = std::max(tope - k.C(3026), Currency());
-    k.Tope(1500, k.C(1571));
+    k.C(casilla::TOPE_GUARDERIA_LEON) = std::max(tope - k.C(casilla::BASE_GUARDERIA_LEON), Currency());
+    k.Tope(casilla::DED_CUIDADO_HIJOS_LEON, k.C(casilla::TOPE_GUARDERIA_LEON));
   } else {
-    k.C(1500) = importe;
-    k.C(1571) = k.C(1500);
+    k.C(casilla::DED_CUIDADO_HIJOS_LEON) = importe;
+    k.C(casilla::TOPE_GUARDERIA_LEON) = k.C(casilla::DED_CUIDADO_HIJOS_LEON);
   }
 }
 
 void CuidadoYViviendaRural(ColumnaAutonomica& k) {
   const LeyCastillaLeon& ley = L(k.e);
-  const bool guarderia = k.C(418) == Currency(1);
+  const bool guarderia = k.C(casilla::MARCA_GUARDERIA_LEON) == Currency(1);
   if (!PasaFamiliar(k)) {
-    Limpiar(k, {1244, 743, 746, 1710, 1482, 1483});
-    k.C(guarderia ? 2596 : 2594) = k.C(1500);
-    k.C(1500) = Currency();
+    Limpiar(k, {casilla::DED_VIVIENDA_JOVENES_RURAL_LEON, casilla::NIF_GUARDERIA_LEON, casilla::DED_PARTO_MULTIPLE_LEON,
+                casilla::DED_PARTO_MULTIPLE_ANTERIOR_LEON, casilla::DED_DONACIONES_PATRIMONIO_LEON,
+                casilla::DED_INVERSION_PATRIMONIO_LEON});
+    k.C(guarderia ? casilla::BASE_CUIDADO_HIJOS_GUARDERIA_LEON : casilla::BASE_CUIDADO_HIJOS_EMPLEADA_LEON) =
+        k.C(casilla::DED_CUIDADO_HIJOS_LEON);
+    k.C(casilla::DED_CUIDADO_HIJOS_LEON) = Currency();
     return;
   }
   if (guarderia) {
     Guarderia(k);
   } else {
-    k.C(2594) = k.C(1500);
-    k.Tasa(1500, ley.empleada);
-    k.Tope(1500, ley.empleadaTope);
-    k.C(3030) = k.C(1500);
+    k.C(casilla::BASE_CUIDADO_HIJOS_EMPLEADA_LEON) = k.C(casilla::DED_CUIDADO_HIJOS_LEON);
+    k.Tasa(casilla::DED_CUIDADO_HIJOS_LEON, ley.empleada);
+    k.Tope(casilla::DED_CUIDADO_HIJOS_LEON, ley.empleadaTope);
+    k.C(casilla::DED_CUIDADO_HIJOS_LEON_COPIA) = k.C(casilla::DED_CUIDADO_HIJOS_LEON);
   }
-  k.C(2586) = k.C(1244);
-  k.Tope(1244, ley.ruralBase);
-  k.Tasa(1244, ley.rural);
+  k.C(casilla::BASE_VIVIENDA_JOVENES_RURAL_LEON) = k.C(casilla::DED_VIVIENDA_JOVENES_RURAL_LEON);
+  k.Tope(casilla::DED_VIVIENDA_JOVENES_RURAL_LEON, ley.ruralBase);
+  k.Tasa(casilla::DED_VIVIENDA_JOVENES_RURAL_LEON, ley.rural);
 }
 
 // The adoption expenses, national and international alike, within the family limits (arts. 4.5
 // and 10).
 void DiscapacidadYAdopcion(ColumnaAutonomica& k) {
-  k.C(1529) += k.C(744) + k.C(1530);
+  k.C(casilla::DED_DISCAPACIDAD_LEON) +=
+      k.C(casilla::DISCAPACITADOS_CONYUGE_LEON) + k.C(casilla::DED_DISCAPACIDAD_FAMILIAR_LEON);
   if (PasaFamiliar(k))
-    k.C(1243) = PorCada(L(k.e).adopcionInternacional, k.C(1243));
+    k.C(casilla::DED_ADOPCION_INTERNACIONAL_LEON) =
+        PorCada(L(k.e).adopcionInternacional, k.C(casilla::DED_ADOPCION_INTERNACIONAL_LEON));
   else
-    Limpiar(k, {1529, 1243, 745});
-  k.C(1243) += k.C(745);
+    Limpiar(k, {casilla::DED_DISCAPACIDAD_LEON, casilla::DED_ADOPCION_INTERNACIONAL_LEON, casilla::DED_ADOPCION_LEON});
+  k.C(casilla::DED_ADOPCION_INTERNACIONAL_LEON) += k.C(casilla::DED_ADOPCION_LEON);
 }
 
 // The rent of box `renta` at its rate and cap on the shared rent boxes, into box 1413.
 void AlquilerJoven(ColumnaAutonomica& k, int renta, double tasa, Currency tope) {
   if (!(k.C(renta) > Currency())) return;
-  k.C(1428) = k.C(renta);
-  k.C(1136) = RedondearImporte(k.C(1428) * tasa);
-  k.Tope(1136, tope);
-  k.C(1413) = k.C(1136);
+  k.C(casilla::ALQUILER_DEDUCCION) = k.C(renta);
+  k.C(casilla::DED_ALQUILER_AUTONOMICA) = RedondearImporte(k.C(casilla::ALQUILER_DEDUCCION) * tasa);
+  k.Tope(casilla::DED_ALQUILER_AUTONOMICA, tope);
+  k.C(casilla::DED_ALQUILER_JOVENES_LEON) = k.C(casilla::DED_ALQUILER_AUTONOMICA);
 }
 
 void AlquilerYEmpleados(ColumnaAutonomica& k) {
   if (!PasaFamiliar(k)) {
     LimpiarCasillasComunes(k.e, k.columna);
-    Limpiar(k, {1413, 1779, 153});
+    Limpiar(k, {casilla::DED_ALQUILER_JOVENES_LEON, casilla::DED_EMPLEADOS_HOGAR_LEON, casilla::DED_NACIMIENTO_LEON});
     return;
   }
   const LeyCastillaLeon& ley = L(k.e);
-  AlquilerJoven(k, 1413, ley.alquiler, ley.alquilerTope);
-  AlquilerJoven(k, 1416, ley.alquilerRural, ley.alquilerTopeRural);
-  k.Tasa(1779, ley.cuotas);
-  k.Tope(1779, ley.cuotasTope);
-  if (k.C(153).EsCero()) k.C(153) = k.C(1644);
+  AlquilerJoven(k, casilla::DED_ALQUILER_JOVENES_LEON, ley.alquiler, ley.alquilerTope);
+  AlquilerJoven(k, casilla::ALQUILER_JOVENES_RURAL_LEON, ley.alquilerRural, ley.alquilerTopeRural);
+  k.Tasa(casilla::DED_EMPLEADOS_HOGAR_LEON, ley.cuotas);
+  k.Tope(casilla::DED_EMPLEADOS_HOGAR_LEON, ley.cuotasTope);
+  if (k.C(casilla::DED_NACIMIENTO_LEON).EsCero())
+    k.C(casilla::DED_NACIMIENTO_LEON) = k.C(casilla::DED_NACIMIENTO_FAMILIA_LEON);
 }
 
 // The vehicle's cap, shared among its owners in the edition that counts them.
 void Movilidad(ColumnaAutonomica& k) {
   const LeyCastillaLeon& ley = L(k.e);
-  k.Tasa(1409, ley.movilidad);
+  k.Tasa(casilla::DED_MOVILIDAD_LEON, ley.movilidad);
   const bool porPersonas = ley.movilidadPorPersonas;
-  const bool conjunta = k.Conjunta() && k.e.HayConyuge && (!porPersonas || k.C(2918) > Currency(1));
+  const bool conjunta =
+      k.Conjunta() && k.e.HayConyuge && (!porPersonas || k.C(casilla::MARCA_MOVILIDAD_LEON) > Currency(1));
   Currency tope = conjunta ? ley.movilidadTopeConjunta : ley.movilidadTope;
-  if (porPersonas && k.C(2918) > Currency()) tope = RedondearImporte(tope / k.C(2918));
-  k.Tope(1409, tope);
+  if (porPersonas && k.C(casilla::MARCA_MOVILIDAD_LEON) > Currency())
+    tope = RedondearImporte(tope / k.C(casilla::MARCA_MOVILIDAD_LEON));
+  k.Tope(casilla::DED_MOVILIDAD_LEON, tope);
 }
 
 // What is left of the regional quota after the state deductions' regional parts and every
 // other deduction of the community.
 void Restante(ColumnaAutonomica& k) {
-  k.restante = k.CuotaRestante({1183, 1192, 1195, 1113, 76, 74, 1198, 502, 1529, 1244, 1482, 1415, 1483, 1413, 1735,
-                                1383, 1867, 1784, 1409});
+  k.restante = k.CuotaRestante(
+      {casilla::DED_VIVIENDA_AUTONOMICA, casilla::RES_DED_BIC_AUT, casilla::RES_DED_DONATIVOS_AUT,
+       casilla::RES_DED_INV_EMPRESARIAL_AUT, casilla::RES_DED_RIC_AUT, casilla::RES_DED_RIC_AUT_2,
+       casilla::RES_DED_CEUTA_AUT, casilla::RES_DED_ALQUILER_AUT, casilla::DED_DISCAPACIDAD_LEON,
+       casilla::DED_VIVIENDA_JOVENES_RURAL_LEON, casilla::DED_DONACIONES_PATRIMONIO_LEON,
+       casilla::DED_INVESTIGACION_LEON, casilla::DED_INVERSION_PATRIMONIO_LEON, casilla::DED_ALQUILER_JOVENES_LEON,
+       casilla::DED_MEDIOAMBIENTE_LEON, casilla::DED_VIVIENDA_NUEVA_LEON, casilla::DED_EMPRENDIMIENTO_LEON,
+       casilla::DED_REHABILITACION_ALQUILER_LEON, casilla::DED_MOVILIDAD_LEON});
 }
 
 // The pending family deductions of the three earlier years, oldest first, on the remaining
@@ -454,13 +484,15 @@ void Pendientes(ColumnaAutonomica& k) {
   struct Pendiente {
     int casilla, resto;
   };
-  const Pendiente pendientes[] = {{1871, 0}, {1783, 1874}, {1800, 1787}};
+  const Pendiente pendientes[] = {{casilla::DED_PENDIENTE_2019_LEON, 0},
+                                  {casilla::DED_PENDIENTE_2020_LEON, casilla::DED_PENDIENTE_2020_APLICADA_LEON},
+                                  {casilla::DED_PENDIENTE_2021_LEON, casilla::DED_PENDIENTE_2021_APLICADA_LEON}};
   for (const Pendiente& p : pendientes) {
     const Currency aplicado = k.TomarDeCuota(k.C(p.casilla));
-    if (p.casilla == 1871)
-      k.C(1872) = aplicado;
+    if (p.casilla == casilla::DED_PENDIENTE_2019_LEON)
+      k.C(casilla::DED_PENDIENTE_APLICADA_LEON) = aplicado;
     else
-      k.C(1872) += aplicado;
+      k.C(casilla::DED_PENDIENTE_APLICADA_LEON) += aplicado;
     if (p.resto) k.C(p.resto) = k.C(p.casilla) - aplicado;
   }
 }
@@ -469,15 +501,17 @@ void Pendientes(ColumnaAutonomica& k) {
 // box 1788 what stays pending; the deductions' own boxes keep their amounts.
 void FamiliaresDelAno(ColumnaAutonomica& k) {
   bool primera = true;
-  for (int b : {1710, 1440, 153, 746, 1500, 1243, 1779}) {
+  for (int b : {casilla::DED_PARTO_MULTIPLE_ANTERIOR_LEON, casilla::DED_FAMILIA_NUMEROSA_LEON,
+                casilla::DED_NACIMIENTO_LEON, casilla::DED_PARTO_MULTIPLE_LEON, casilla::DED_CUIDADO_HIJOS_LEON,
+                casilla::DED_ADOPCION_INTERNACIONAL_LEON, casilla::DED_EMPLEADOS_HOGAR_LEON}) {
     const Currency f = k.C(b);
     const bool cabe = f < k.restante;
     const Currency aplicado = k.TomarDeCuota(f);
     if (primera && cabe)
-      k.C(1785) = aplicado;
+      k.C(casilla::DED_FAMILIA_APLICADA_LEON) = aplicado;
     else
-      k.C(1785) += aplicado;
-    if (!cabe) k.C(1788) += f - aplicado;
+      k.C(casilla::DED_FAMILIA_APLICADA_LEON) += aplicado;
+    if (!cabe) k.C(casilla::DED_PENDIENTE_2022_LEON) += f - aplicado;
     primera = false;
   }
 }
@@ -491,19 +525,20 @@ PasosAutonomicos ConstruirFinales(const Ley& l) {
       Propio(CuidadoYViviendaRural),
       Propio(DiscapacidadYAdopcion),
       Propio(AlquilerYEmpleados),
-      LimpiarSiCero(153, {2592, 2593, 2827}),
-      Tope(1735, ley.medioambienteBase),
-      Copiar(1735, 2587),
-      Tasa(1735, ley.medioambiente),
-      Tasa(1415, ley.investigacion),
-      Tasa(1867, ley.emprendimiento),
-      Tope(1867, ley.emprendimientoTope),
-      Copiar(1867, 2300),
-      Tope(1784, ley.rehabilitacionBase),
-      Copiar(1784, 2588),
-      Tasa(1784, ley.rehabilitacion),
-      Tope(1383, ley.viviendaNuevaBase),
-      Tasa(1383, ley.viviendaNueva),
+      LimpiarSiCero(casilla::DED_NACIMIENTO_LEON,
+                    {casilla::NIVEL_NACIMIENTO_LEON, casilla::ORDEN_NACIMIENTO_LEON, casilla::ORDEN_NACIMIENTO_LEON_2}),
+      Tope(casilla::DED_MEDIOAMBIENTE_LEON, ley.medioambienteBase),
+      Copiar(casilla::DED_MEDIOAMBIENTE_LEON, casilla::BASE_MEDIOAMBIENTE_LEON),
+      Tasa(casilla::DED_MEDIOAMBIENTE_LEON, ley.medioambiente),
+      Tasa(casilla::DED_INVESTIGACION_LEON, ley.investigacion),
+      Tasa(casilla::DED_EMPRENDIMIENTO_LEON, ley.emprendimiento),
+      Tope(casilla::DED_EMPRENDIMIENTO_LEON, ley.emprendimientoTope),
+      Copiar(casilla::DED_EMPRENDIMIENTO_LEON, casilla::ACCIONES_DETALLE),
+      Tope(casilla::DED_REHABILITACION_ALQUILER_LEON, ley.rehabilitacionBase),
+      Copiar(casilla::DED_REHABILITACION_ALQUILER_LEON, casilla::BASE_REHABILITACION_ALQUILER_LEON),
+      Tasa(casilla::DED_REHABILITACION_ALQUILER_LEON, ley.rehabilitacion),
+      Tope(casilla::DED_VIVIENDA_NUEVA_LEON, ley.viviendaNuevaBase),
+      Tasa(casilla::DED_VIVIENDA_NUEVA_LEON, ley.viviendaNueva),
       Propio(Movilidad),
       Propio(Restante),
       Propio(Pendientes),

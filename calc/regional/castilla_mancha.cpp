@@ -5,6 +5,7 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/core/ley.h"
 #include "calc/regional/comunidades.h"
+#include "editions/casillas.h"
 #include "editions/parametros.h"
 #include "platform/base/importes.h"
 
@@ -85,7 +86,8 @@ const QString kSi = QStringLiteral("Sí");
 
 // The persons of the rows who moved the habitual residence in the fiscal year and in the year
 // before: working boxes of the loader, which no form box uses.
-constexpr int kTrasladoEjercicio = 2962, kTrasladoAnterior = 2963;
+constexpr int kTrasladoEjercicio = casilla::TRASLADO_EJERCICIO_MANCHA,
+              kTrasladoAnterior = casilla::TRASLADO_ANTERIOR_MANCHA;
 
 const LeyCastillaLaMancha& L(const EstadoCalculo& e) { return Figuras<LeyCastillaLaMancha>(e.Ley()); }
 
@@ -97,7 +99,7 @@ void CargarHijos(CargaFila& k) {
   if (!(n > Currency())) return;
   const Currency* nacimiento = k.e.Ley().familiaAutonomica.castillaLaManchaNacimiento;
   const double importe = n <= Currency(1) ? n * nacimiento[0].ADouble() : (n == Currency(2) ? nacimiento[1] : nacimiento[2]).ADouble();
-  k.C(146) += RedondearImporte(importe * k.parte);
+  k.C(casilla::DED_NACIMIENTO_MANCHA) += RedondearImporte(importe * k.parte);
 }
 
 // Taxpayers with a disability: the count in the joint column, one in a spouse's own column.
@@ -105,9 +107,9 @@ void CargarContribuyenteDiscapacitado(CargaFila& k) {
   const Currency n = k.Importe(QStringLiteral("ContribuyenteMinusvalidoMancha"));
   const QString p = k.Persona();
   if (p.isEmpty())
-    k.C(147) += n;
+    k.C(casilla::DED_DISCAPACIDAD_CONTRIBUYENTE_MANCHA) += n;
   else if ((p == QLatin1String("D") || p == QLatin1String("C")) && n > Currency())
-    k.C(147) += 1;
+    k.C(casilla::DED_DISCAPACIDAD_CONTRIBUYENTE_MANCHA) += 1;
 }
 
 // An amount per person of the count, scaled by the share.
@@ -119,8 +121,8 @@ void PorPersona(CargaFila& k, const char* campo, int casilla, Currency importe) 
 void CargarAscendientes(CargaFila& k) {
   const Currency n = k.Importe(QStringLiteral("AscendientesMancha"));
   if (!(n > Currency())) return;
-  k.C(1412) += RedondearImporte(L(k.e).ascendientes * n.ADouble() * k.parte);
-  if (n == Currency(99)) k.C(1412) = 99;
+  k.C(casilla::DED_ASCENDIENTES_75_MANCHA) += RedondearImporte(L(k.e).ascendientes * n.ADouble() * k.parte);
+  if (n == Currency(99)) k.C(casilla::DED_ASCENDIENTES_75_MANCHA) = 99;
 }
 
 void CargarAcogimientoMenores(CargaFila& k) {
@@ -130,11 +132,13 @@ void CargarAcogimientoMenores(CargaFila& k) {
   const double importe = n <= Currency(1)   ? ley.acogimientoUno.ADouble()
                          : n <= Currency(2) ? ley.acogimientoDos.ADouble()
                                             : ley.acogimientoDos.ADouble() + ley.acogimientoAdicional * (n - Currency(2)).ADouble();
-  k.C(698) += RedondearImporte(importe * k.parte);
+  k.C(casilla::DED_ACOGIMIENTO_MENORES_MANCHA) += RedondearImporte(importe * k.parte);
 }
 
 // The type of a young tenant's rent in the first free of boxes 2581 and 2582: 2 normal, 1 increased.
-void MarcarTipoAlquiler(CargaFila& k, int marca) { k.C(k.C(2581).EsCero() ? 2581 : 2582) = marca; }
+void MarcarTipoAlquiler(CargaFila& k, int marca) {
+  k.C(k.C(casilla::TIPO_ALQUILER_1).EsCero() ? casilla::TIPO_ALQUILER_1 : casilla::TIPO_ALQUILER_2) = marca;
+}
 
 // Rent of a tenant under the age limit, at the normal and at the increased rate; a tenant above
 // it reaches only the landlords' annex.
@@ -151,11 +155,11 @@ void CargarAlquilerJoven(CargaFila& k) {
     return;
   }
   if (normal) {
-    k.C(1790) += renta;
+    k.C(casilla::ALQUILER_JOVENES_MANCHA) += renta;
     MarcarTipoAlquiler(k, 2);
   }
   if (incrementado) {
-    k.C(1792) += rentaIncrementada;
+    k.C(casilla::DED_ALQUILER_JOVENES_MANCHA) += rentaIncrementada;
     MarcarTipoAlquiler(k, 1);
   }
   k.AnotarArrendamiento(renta + rentaIncrementada);
@@ -182,12 +186,12 @@ void CargarOtrosAlquileres(CargaFila& k) {
   k.AnotarArrendamiento(renta);
   int grupo = 0;
   switch (tipo) {
-    case 1: k.C(2937) += renta; return;
-    case 2: grupo = 2946; break;
-    case 3: grupo = 2951; break;
+    case 1: k.C(casilla::ALQUILER_DACION_PAGO_MANCHA) += renta; return;
+    case 2: grupo = casilla::ALQUILER_NUMEROSA_MANCHA; break;
+    case 3: grupo = casilla::ALQUILER_MONOPARENTAL_MANCHA; break;
     case 4:
       if (!DiscapacidadGrave(k)) return;
-      grupo = 2956;
+      grupo = casilla::ALQUILER_DISCAPACIDAD_MANCHA;
       break;
     default: return;  // no group of its own: the rental alone
   }
@@ -198,7 +202,9 @@ void CargarOtrosAlquileres(CargaFila& k) {
   k.C(grupo + 2) = !k.e.HayConyuge || unConyuge ? 1 : 2;
   k.C(grupo + 3) = k.Importe(QStringLiteral("Contador"));
   if (k.Texto(QStringLiteral("NIF")).trimmed().isEmpty()) k.C(grupo + 4) = 1;
-  for (int b : {1996, 1999, 1994, 1997}) k.C(b) = Currency();
+  for (int b : {casilla::ALQUILER_ARRENDADOR_1_B, casilla::ALQUILER_OTROS_ARRENDADORES_B,
+                casilla::CONTADOR_ARRENDADOR_1_B, casilla::CONTADOR_ARRENDADOR_2_B})
+    k.C(b) = Currency();
 }
 
 // The move of the habitual residence for work to a sparsely populated zone in the fiscal year or
@@ -215,23 +221,25 @@ void CargarTraslado(CargaFila& k) {
 void CargarMunicipioRural(CargaFila& k) {
   const int codigo = Entero(k.Importe(QStringLiteral("TipoMunicipioHabitualMancha")));
   if (codigo < 1 || codigo > 4) return;
-  k.C(747) = Currency::DesdeDouble(L(k.e).rural[codigo - 1]);
-  k.C(2922 + codigo) = 1;
+  k.C(casilla::DED_RESIDENCIA_RURAL_MANCHA) = Currency::DesdeDouble(L(k.e).rural[codigo - 1]);
+  k.C(casilla::MARCA_MUNICIPIO_RURAL_MANCHA_1 - 1 + codigo) = 1;
 }
 
 // ---- Final computing ----
 
-Currency BaseNeta(const ColumnaAutonomica& k) { return k.Suma({185, 186}) - k.C(1723); }
-Currency BaseSimple(const ColumnaAutonomica& k) { return k.Suma({185, 186}); }
+Currency BaseNeta(const ColumnaAutonomica& k) {
+  return k.Suma({casilla::BI_GENERAL, casilla::BI_AHORRO}) - k.C(casilla::RES_MIN_DESCENDIENTES_AUT);
+}
+Currency BaseSimple(const ColumnaAutonomica& k) { return k.Suma({casilla::BI_GENERAL, casilla::BI_AHORRO}); }
 
 void DetallesNumerosa(ColumnaAutonomica& k) {
   const int grado = k.e.GradoFamiliaNumerosa;
-  if (grado == 1) k.C(2538) = 1;
-  if (grado == 2) k.C(2539) = 1;
-  if (k.C(1380) != Currency(1) && grado > 0)
-    k.C(2540) = k.e.HayConyuge ? 2 : 1;
+  if (grado == 1) k.C(casilla::MARCA_NUMEROSA_GENERAL_CANARIAS) = 1;
+  if (grado == 2) k.C(casilla::MARCA_NUMEROSA_ESPECIAL_CANARIAS) = 1;
+  if (k.C(casilla::MARCA_TITULO_CADUCADO) != Currency(1) && grado > 0)
+    k.C(casilla::MARCA_NUMEROSA_COMPARTIDA_CANARIAS) = k.e.HayConyuge ? 2 : 1;
   else
-    Limpiar(k, {2538, 2539});
+    Limpiar(k, {casilla::MARCA_NUMEROSA_GENERAL_CANARIAS, casilla::MARCA_NUMEROSA_ESPECIAL_CANARIAS});
 }
 
 // Children, disability, large family: within the family limit of the working base.
@@ -239,26 +247,35 @@ void Familia(ColumnaAutonomica& k) {
   const LeyCastillaLaMancha& ley = L(k.e);
   const EstadoCalculo& e = k.e;
   if (!Cumple(k, k.base, ley.familia)) {
-    Limpiar(k, {146, 147, 148, 1411, 1412, 1141});
+    Limpiar(k, {casilla::DED_NACIMIENTO_MANCHA, casilla::DED_DISCAPACIDAD_CONTRIBUYENTE_MANCHA,
+                casilla::DED_DISCAPACIDAD_FAMILIARES_MANCHA, casilla::DED_MAYORES_75_MANCHA,
+                casilla::DED_ASCENDIENTES_75_MANCHA, casilla::ASCENDIENTES_MAYORES_75});
     return;
   }
-  if (k.C(146).EsCero() && k.C(1864) > Currency()) k.C(146) = k.C(1864);
-  if (k.C(147).EsCero()) k.C(147) = k.C(1140);
-  k.C(147) = RedondearImporte(ley.discapacidad * k.C(147).ADouble());
-  if (k.C(148).EsCero()) k.C(148) = RedondearImporte(ley.discapacidad * k.C(1139).ADouble());
+  if (k.C(casilla::DED_NACIMIENTO_MANCHA).EsCero() && k.C(casilla::DED_NACIMIENTO_MANCHA_FAMILIA) > Currency())
+    k.C(casilla::DED_NACIMIENTO_MANCHA) = k.C(casilla::DED_NACIMIENTO_MANCHA_FAMILIA);
+  if (k.C(casilla::DED_DISCAPACIDAD_CONTRIBUYENTE_MANCHA).EsCero())
+    k.C(casilla::DED_DISCAPACIDAD_CONTRIBUYENTE_MANCHA) = k.C(casilla::CONTRIBUYENTES_DISCAPACIDAD_GRAVE);
+  k.C(casilla::DED_DISCAPACIDAD_CONTRIBUYENTE_MANCHA) =
+      RedondearImporte(ley.discapacidad * k.C(casilla::DED_DISCAPACIDAD_CONTRIBUYENTE_MANCHA).ADouble());
+  if (k.C(casilla::DED_DISCAPACIDAD_FAMILIARES_MANCHA).EsCero())
+    k.C(casilla::DED_DISCAPACIDAD_FAMILIARES_MANCHA) =
+        RedondearImporte(ley.discapacidad * k.C(casilla::FAMILIARES_DISCAPACIDAD).ADouble());
   // The two disability deductions exclude each other only for one same person: 147 counts the
   // taxpayers, 148 the ascendants and descendants (a disabled child of the unit is never in 147),
   // so both stay. A disabled taxpayer takes his own instead of the over-75 one.
-  if (k.Individual() && k.C(147) > Currency()) k.C(1411) = Currency();
-  const bool discapacidad = e.DiscapacidadDeclarante >= 65 || e.DiscapacidadConyuge >= 65 || k.C(1381) > Currency() ||
-                            k.C(1140) > Currency();
+  if (k.Individual() && k.C(casilla::DED_DISCAPACIDAD_CONTRIBUYENTE_MANCHA) > Currency())
+    k.C(casilla::DED_MAYORES_75_MANCHA) = Currency();
+  const bool discapacidad = e.DiscapacidadDeclarante >= 65 || e.DiscapacidadConyuge >= 65 ||
+                            k.C(casilla::DESCENDIENTES_DISCAPACIDAD_GRAVE) > Currency() ||
+                            k.C(casilla::CONTRIBUYENTES_DISCAPACIDAD_GRAVE) > Currency();
   Currency importe;
   if (e.GradoFamiliaNumerosa == 1) importe = discapacidad ? ley.numerosaGeneralDiscapacidad : ley.numerosaGeneral;
   if (e.GradoFamiliaNumerosa == 2) importe = discapacidad ? ley.numerosaEspecialDiscapacidad : ley.numerosaEspecial;
   const double factor = k.Individual() && e.HayConyuge ? 0.5 : 1;
-  k.C(1715) += RedondearImporte(importe * factor);
-  if (k.C(1380) == Currency(1)) k.C(1715) = Currency();
-  if (k.C(1715).EsCero()) k.C(2540) = Currency();
+  k.C(casilla::DED_FAMILIA_NUMEROSA_MANCHA) += RedondearImporte(importe * factor);
+  if (k.C(casilla::MARCA_TITULO_CADUCADO) == Currency(1)) k.C(casilla::DED_FAMILIA_NUMEROSA_MANCHA) = Currency();
+  if (k.C(casilla::DED_FAMILIA_NUMEROSA_MANCHA).EsCero()) k.C(casilla::MARCA_NUMEROSA_COMPARTIDA_CANARIAS) = Currency();
 }
 
 // A donation at its rate, within a part of the regional full quota.
@@ -266,7 +283,7 @@ void Donativo(ColumnaAutonomica& k, int casilla, double tasa) {
   if (!(k.C(casilla) > Currency())) return;
   const LeyCastillaLaMancha& ley = L(k.e);
   k.Tasa(casilla, tasa);
-  k.Tope(casilla, RedondearImporte(k.C(48) * ley.donativosCuota));
+  k.Tope(casilla, RedondearImporte(k.C(casilla::CUOTA_INTEGRA_AUT) * ley.donativosCuota));
 }
 
 // Donations to cooperation and against poverty: the rate on the donations within a share of the
@@ -274,19 +291,25 @@ void Donativo(ColumnaAutonomica& k, int casilla, double tasa) {
 void Cooperacion(ColumnaAutonomica& k) {
   const LeyCastillaLaMancha& ley = L(k.e);
   if (!ley.cooperacionBase) {
-    Donativo(k, 151, ley.cooperacion);
+    Donativo(k, casilla::DED_COOPERACION_MANCHA, ley.cooperacion);
     return;
   }
-  if (!(k.C(151) > Currency())) return;
-  k.Tope(151, std::max(RedondearImporte(k.C(167) * *ley.cooperacionBase), Currency()));
-  k.Tasa(151, ley.cooperacion);
+  if (!(k.C(casilla::DED_COOPERACION_MANCHA) > Currency())) return;
+  k.Tope(casilla::DED_COOPERACION_MANCHA,
+         std::max(RedondearImporte(k.C(casilla::BASES_SOMETIDAS) * *ley.cooperacionBase), Currency()));
+  k.Tasa(casilla::DED_COOPERACION_MANCHA, ley.cooperacion);
 }
 
 // Care of ascendants: the loaded amount or the members counted; a 99 loaded or counted is none.
 void Ascendientes(ColumnaAutonomica& k) {
-  if (k.C(1412).EsCero()) k.C(1412) = RedondearImporte(L(k.e).ascendientes * k.C(1141).ADouble());
-  if (k.C(1412) == Currency(99)) Limpiar(k, {1412, 2799});
-  if (k.C(1141) == Currency(99)) Limpiar(k, {1141, 1412, 2799});
+  if (k.C(casilla::DED_ASCENDIENTES_75_MANCHA).EsCero())
+    k.C(casilla::DED_ASCENDIENTES_75_MANCHA) =
+        RedondearImporte(L(k.e).ascendientes * k.C(casilla::ASCENDIENTES_MAYORES_75).ADouble());
+  if (k.C(casilla::DED_ASCENDIENTES_75_MANCHA) == Currency(99))
+    Limpiar(k, {casilla::DED_ASCENDIENTES_75_MANCHA, casilla::CONTADOR_ASCENDIENTE_MAYOR_75});
+  if (k.C(casilla::ASCENDIENTES_MAYORES_75) == Currency(99))
+    Limpiar(k, {casilla::ASCENDIENTES_MAYORES_75, casilla::DED_ASCENDIENTES_75_MANCHA,
+                casilla::CONTADOR_ASCENDIENTE_MAYOR_75});
 }
 
 // The per-child limit of the books deduction for the column and its net base.
@@ -303,45 +326,52 @@ Currency LimiteLibros(const ColumnaAutonomica& k, Currency base) {
 // Books and language lessons: the books and a part of the lessons less the grants, within the
 // limit per child of the children loaded or counted.
 void Libros(ColumnaAutonomica& k) {
-  if (!(k.C(699) > Currency() || k.C(1446) > Currency())) return;
+  if (!(k.C(casilla::HIJOS_IDIOMAS_MANCHA) > Currency() || k.C(casilla::HIJOS_MANCHA) > Currency())) return;
   const Currency limite = LimiteLibros(k, BaseNeta(k));
-  if (!k.C(699).EsCero()) {
-    if (k.C(2579).EsCero()) k.C(2579) = k.C(699);
+  if (!k.C(casilla::HIJOS_IDIOMAS_MANCHA).EsCero()) {
+    if (k.C(casilla::HIJOS_MATERIAL_COMPARTIDOS_MANCHA).EsCero())
+      k.C(casilla::HIJOS_MATERIAL_COMPARTIDOS_MANCHA) = k.C(casilla::HIJOS_IDIOMAS_MANCHA);
     // The 2022 form has a box of its own for the children of an unmarried individual taxpayer.
     if (k.e.Ejercicio >= 2022 && k.e.EstadoCivilDeclarante.left(1) != QLatin1String("C") &&
         k.tributacion == QLatin1String("I")) {
-      k.C(2580) = k.C(699);
-      k.C(2579) = Currency();
+      k.C(casilla::HIJOS_MATERIAL_ENTEROS_MANCHA) = k.C(casilla::HIJOS_IDIOMAS_MANCHA);
+      k.C(casilla::HIJOS_MATERIAL_COMPARTIDOS_MANCHA) = Currency();
     }
   } else {
-    if (k.C(2579) > Currency()) k.C(1446) = k.C(2579);
-    if (k.C(2580) > Currency()) k.C(1446) = k.C(2580);
+    if (k.C(casilla::HIJOS_MATERIAL_COMPARTIDOS_MANCHA) > Currency())
+      k.C(casilla::HIJOS_MANCHA) = k.C(casilla::HIJOS_MATERIAL_COMPARTIDOS_MANCHA);
+    if (k.C(casilla::HIJOS_MATERIAL_ENTEROS_MANCHA) > Currency())
+      k.C(casilla::HIJOS_MANCHA) = k.C(casilla::HIJOS_MATERIAL_ENTEROS_MANCHA);
   }
-  if (k.C(699) < k.C(1446)) k.C(699) = k.C(1446);
-  const Currency tope = RedondearImporte(limite * k.C(699).ADouble());
-  k.C(750) = RedondearImporte(k.C(697) * L(k.e).libros) + k.C(749) - k.C(748);
-  if (k.C(750) < Currency()) k.C(750) = Currency();
-  k.Tope(750, tope);
+  if (k.C(casilla::HIJOS_IDIOMAS_MANCHA) < k.C(casilla::HIJOS_MANCHA))
+    k.C(casilla::HIJOS_IDIOMAS_MANCHA) = k.C(casilla::HIJOS_MANCHA);
+  const Currency tope = RedondearImporte(limite * k.C(casilla::HIJOS_IDIOMAS_MANCHA).ADouble());
+  k.C(casilla::DED_LIBROS_IDIOMAS_MANCHA) = RedondearImporte(k.C(casilla::IDIOMAS_MANCHA) * L(k.e).libros) +
+                                            k.C(casilla::MATERIAL_ESCOLAR_MANCHA) - k.C(casilla::BECAS_MANCHA);
+  if (k.C(casilla::DED_LIBROS_IDIOMAS_MANCHA) < Currency()) k.C(casilla::DED_LIBROS_IDIOMAS_MANCHA) = Currency();
+  k.Tope(casilla::DED_LIBROS_IDIOMAS_MANCHA, tope);
 }
 
 // Rent of a young tenant: the normal rate on the rent paid, else the increased one.
 void AlquilerJoven(ColumnaAutonomica& k) {
   const LeyCastillaLaMancha& ley = L(k.e);
   if (!Cumple(k, BaseNeta(k), ley.alquilerRenta)) {
-    if (k.C(1790) > Currency() || k.C(1792) > Currency()) {
-      Limpiar(k, {1790, 1792});
+    if (k.C(casilla::ALQUILER_JOVENES_MANCHA) > Currency() || k.C(casilla::DED_ALQUILER_JOVENES_MANCHA) > Currency()) {
+      Limpiar(k, {casilla::ALQUILER_JOVENES_MANCHA, casilla::DED_ALQUILER_JOVENES_MANCHA});
       LimpiarCasillasComunes(k.e, k.columna);
     }
     return;
   }
-  if (k.C(1790) > Currency()) {
-    k.C(1790) = k.DeduccionAlquiler(k.C(1414), ley.alquilerBase, ley.alquilerBase, ley.alquiler, k.C(1414));
-    k.C(1792) = Currency();
+  if (k.C(casilla::ALQUILER_JOVENES_MANCHA) > Currency()) {
+    k.C(casilla::ALQUILER_JOVENES_MANCHA) = k.DeduccionAlquiler(
+        k.C(casilla::ALQUILER_TOTAL), ley.alquilerBase, ley.alquilerBase, ley.alquiler, k.C(casilla::ALQUILER_TOTAL));
+    k.C(casilla::DED_ALQUILER_JOVENES_MANCHA) = Currency();
   }
-  if (k.C(1792) > Currency())
-    k.C(1792) = k.DeduccionAlquiler(k.C(1414), ley.alquilerBaseIncrementado, ley.alquilerBaseIncrementado,
-                                    ley.alquilerIncrementado, k.C(1414));
-  k.C(1792) += k.C(1790);
+  if (k.C(casilla::DED_ALQUILER_JOVENES_MANCHA) > Currency())
+    k.C(casilla::DED_ALQUILER_JOVENES_MANCHA) =
+        k.DeduccionAlquiler(k.C(casilla::ALQUILER_TOTAL), ley.alquilerBaseIncrementado, ley.alquilerBaseIncrementado,
+                            ley.alquilerIncrementado, k.C(casilla::ALQUILER_TOTAL));
+  k.C(casilla::DED_ALQUILER_JOVENES_MANCHA) += k.C(casilla::ALQUILER_JOVENES_MANCHA);
 }
 
 // The rents of large families, single parents and disabled tenants, by the marker of their
@@ -358,14 +388,17 @@ void AlquilerGrupo(ColumnaAutonomica& k, int marcador, int resultado) {
   if (k.Individual() && k.tributacion != QLatin1String("C") && k.C(marcador) == Currency(2))
     tope = ley.alquilerBaseCompartida;
   if (k.Conjunta()) k.AlquilerDeLosConyuges();
-  k.C(resultado) = k.DeduccionAlquiler(k.C(1414), tope, tope, ley.alquiler, k.C(1414));
+  k.C(resultado) =
+      k.DeduccionAlquiler(k.C(casilla::ALQUILER_TOTAL), tope, tope, ley.alquiler, k.C(casilla::ALQUILER_TOTAL));
   // A large family keeps the larger of its two deductions; up to 2021 it had both.
-  if (resultado == 2933 && k.e.Ejercicio >= 2022 && k.C(1715) > Currency() && k.C(2933) > Currency()) {
-    if (k.C(1715) < k.C(2933)) {
-      k.C(1715) = Currency();
+  if (resultado == casilla::DED_ALQUILER_NUMEROSA_MANCHA && k.e.Ejercicio >= 2022 &&
+      k.C(casilla::DED_FAMILIA_NUMEROSA_MANCHA) > Currency() &&
+      k.C(casilla::DED_ALQUILER_NUMEROSA_MANCHA) > Currency()) {
+    if (k.C(casilla::DED_FAMILIA_NUMEROSA_MANCHA) < k.C(casilla::DED_ALQUILER_NUMEROSA_MANCHA)) {
+      k.C(casilla::DED_FAMILIA_NUMEROSA_MANCHA) = Currency();
     } else {
       LimpiarCasillasComunes(k.e, k.columna);
-      k.C(2933) = Currency();
+      k.C(casilla::DED_ALQUILER_NUMEROSA_MANCHA) = Currency();
     }
   }
 }
@@ -373,18 +406,21 @@ void AlquilerGrupo(ColumnaAutonomica& k, int marcador, int resultado) {
 // The rent linked to a transfer of the dwelling in payment of its mortgage debt: the rate on the
 // rent of its rows, at most the cap of all the contracts, within the rent limit of the net base.
 void DacionEnPago(ColumnaAutonomica& k) {
-  if (!(k.C(2937) > Currency())) return;
+  if (!(k.C(casilla::ALQUILER_DACION_PAGO_MANCHA) > Currency())) return;
   const LeyCastillaLaMancha& ley = L(k.e);
   if (Cumple(k, BaseNeta(k), ley.alquilerRenta))
-    k.C(2932) = std::min(RedondearImporte(k.C(2937) * ley.dacion), ley.dacionTope);
+    k.C(casilla::DED_DACION_PAGO_MANCHA) =
+        std::min(RedondearImporte(k.C(casilla::ALQUILER_DACION_PAGO_MANCHA) * ley.dacion), ley.dacionTope);
 }
 
 void Rural(ColumnaAutonomica& k) {
   const LeyCastillaLaMancha& ley = L(k.e);
-  if (k.C(747) > Currency()) k.C(747) = RedondearImporte(std::max(k.C(48), Currency()) * k.C(747).ADouble());
-  if (k.C(2936) > Currency()) {
-    k.Tope(2936, ley.ruralViviendaBase);
-    k.C(2927) = RedondearImporte(k.C(2936) * ley.ruralVivienda);
+  if (k.C(casilla::DED_RESIDENCIA_RURAL_MANCHA) > Currency())
+    k.C(casilla::DED_RESIDENCIA_RURAL_MANCHA) = RedondearImporte(std::max(k.C(casilla::CUOTA_INTEGRA_AUT), Currency()) *
+                                                                 k.C(casilla::DED_RESIDENCIA_RURAL_MANCHA).ADouble());
+  if (k.C(casilla::VIVIENDA_RURAL_MANCHA) > Currency()) {
+    k.Tope(casilla::VIVIENDA_RURAL_MANCHA, ley.ruralViviendaBase);
+    k.C(casilla::DED_VIVIENDA_RURAL_MANCHA) = RedondearImporte(k.C(casilla::VIVIENDA_RURAL_MANCHA) * ley.ruralVivienda);
   }
 }
 
@@ -411,40 +447,44 @@ void MonoparentalEIntereses(ColumnaAutonomica& k) {
   const EstadoCalculo& e = k.e;
   const Currency base = BaseSimple(k);
   if (!Cumple(k, base, ley.familia)) {
-    Limpiar(k, {2930, 2931});
+    Limpiar(k, {casilla::CONTADOR_GUARDERIA_MANCHA, casilla::DED_GUARDERIA_MANCHA});
     return;
   }
   const QString estado = e.EstadoCivilDeclarante.left(1);
-  if (!e.HayConyuge && (k.C(60) > Currency() || k.C(63) > Currency()) && k.C(1468) > Currency() &&
+  if (!e.HayConyuge &&
+      (k.C(casilla::RES_MIN_DESCENDIENTES) > Currency() || k.C(casilla::RES_MIN_ASCENDIENTES) > Currency()) &&
+      k.C(casilla::HIJOS_GALICIA_CUIDADO) > Currency() &&
       (estado == QLatin1String("S") || estado == QLatin1String("V") || estado == QLatin1String("D")) &&
-      k.C(1445) == Currency(1)) {
-    k.C(2929) = ley.monoparental;
+      k.C(casilla::MARCA_MONOPARENTAL) == Currency(1)) {
+    k.C(casilla::DED_MONOPARENTAL_MANCHA) = ley.monoparental;
     // Only the larger of the single-parent deduction and the single parent's rent stays.
-    if (k.C(2929) < k.C(2934)) {
-      Limpiar(k, {2929, 1445});
+    if (k.C(casilla::DED_MONOPARENTAL_MANCHA) < k.C(casilla::DED_ALQUILER_MONOPARENTAL_MANCHA)) {
+      Limpiar(k, {casilla::DED_MONOPARENTAL_MANCHA, casilla::MARCA_MONOPARENTAL});
     } else {
-      k.C(2934) = Currency();
+      k.C(casilla::DED_ALQUILER_MONOPARENTAL_MANCHA) = Currency();
       LimpiarCasillasComunes(k.e, k.columna);
     }
   }
-  if (k.C(3213) > Currency() && ley.intereses && ley.interesesRentaBaja) {
+  if (k.C(casilla::INTERESES_VIVIENDA_MANCHA) > Currency() && ley.intereses && ley.interesesRentaBaja) {
     const Currency limite = Cumple(k, base, ley.alquilerRenta) ? *ley.interesesRentaBaja : *ley.intereses;
-    k.C(3214) = std::min(k.C(3213), LimiteIntereses(k, limite));
+    k.C(casilla::DED_INTERESES_VIVIENDA_MANCHA) =
+        std::min(k.C(casilla::INTERESES_VIVIENDA_MANCHA), LimiteIntereses(k, limite));
   }
 }
 
 // The compensation for inflation: a cap by the plain base and the descendants, doubled for a
 // couple's joint column.
 void Inflacion(ColumnaAutonomica& k) {
-  if (!(k.C(3215) > Currency())) return;
+  if (!(k.C(casilla::INFLACION_MANCHA) > Currency())) return;
   const Currency base = BaseSimple(k);
   const LeyCastillaLaMancha::TramoInflacion* tramo = nullptr;
   for (const LeyCastillaLaMancha::TramoInflacion& t : L(k.e).inflacion)
     if (t.renta.Cumple(base)) tramo = &t;
   if (!tramo) return;
-  Currency limite = tramo->importe + RedondearImporte(tramo->porDescendiente * k.C(184).ADouble());
+  Currency limite =
+      tramo->importe + RedondearImporte(tramo->porDescendiente * k.C(casilla::DESCENDIENTES_CON_MINIMO).ADouble());
   if (k.Conjunta() && k.e.HayConyuge) limite = limite * 2;
-  k.C(3216) = std::min(k.C(3215), limite);
+  k.C(casilla::DED_INFLACION_MANCHA) = std::min(k.C(casilla::INFLACION_MANCHA), limite);
 }
 
 // The move: its amount for each person who moved, at most the part of the regional general quota
@@ -454,15 +494,20 @@ void Traslado(ColumnaAutonomica& k) {
   const LeyCastillaLaMancha& ley = L(k.e);
   if (!ley.traslado) return;
   Currency personas = k.C(kTrasladoAnterior);
-  if (Cumple(k, k.Suma({125, 38}), ley.trasladoRenta)) personas += k.C(kTrasladoEjercicio);
+  if (Cumple(k, k.Suma({casilla::BL_GENERAL, casilla::BL_AHORRO}), ley.trasladoRenta))
+    personas += k.C(kTrasladoEjercicio);
   Limpiar(k, {kTrasladoEjercicio, kTrasladoAnterior});
   if (!(personas > Currency())) return;
-  const Currency rendimientos = std::max(k.Suma({5, 17, 22, 121}), Currency());
-  const Currency general = k.C(27);
+  const Currency rendimientos = std::max(k.Suma({casilla::RES_TRAB_NETO_REDUCIDO, casilla::RES_AE_NETO_DIRECTA,
+                                                 casilla::RES_AE_NETO_OBJETIVA, casilla::RES_AE_NETO_AGRARIA}),
+                                         Currency());
+  const Currency general = k.C(casilla::BI_GENERAL_REDUCCIONES);
   Currency limite;
   if (general > Currency())
-    limite = std::max(RedondearImporte(k.C(706) * std::min(1.0, rendimientos.ADouble() / general.ADouble())), Currency());
-  k.C(2928) = std::min(PorCada(*ley.traslado, personas), limite);
+    limite = std::max(RedondearImporte(k.C(casilla::RES_CUOTA_GENERAL_AUT) *
+                                       std::min(1.0, rendimientos.ADouble() / general.ADouble())),
+                      Currency());
+  k.C(casilla::DED_TRASLADO_VIVIENDA_MANCHA) = std::min(PorCada(*ley.traslado, personas), limite);
 }
 
 ReglasCarga ConstruirCarga(const Ley& l) {
@@ -471,25 +516,29 @@ ReglasCarga ConstruirCarga(const Ley& l) {
   ReglasCarga r = {
       Propia(CargarHijos),
       Propia(CargarContribuyenteDiscapacitado),
-      Propia([](CargaFila& k) { PorPersona(k, "DiscapacitadosMancha", 148, L(k.e).discapacidad); }),
+      Propia([](CargaFila& k) {
+        PorPersona(k, "DiscapacitadosMancha", casilla::DED_DISCAPACIDAD_FAMILIARES_MANCHA, L(k.e).discapacidad);
+      }),
       Propia(CargarAscendientes),
-      SumarParte(QStringLiteral("Donaciones15Mancha"), 151),
-      SumarParte(QStringLiteral("DonacionesInvestigacionMancha"), 1716),
-      SumarParte(QStringLiteral("DonacionesInvestigacionMancha"), 2812),
-      SumarParte(QStringLiteral("IdiomasMancha"), 697),
-      SumarEntero(QStringLiteral("NumeroHijosIdiomasMancha"), 699),
-      SumarParte(QStringLiteral("ImporteBecasMancha"), 748),
+      SumarParte(QStringLiteral("Donaciones15Mancha"), casilla::DED_COOPERACION_MANCHA),
+      SumarParte(QStringLiteral("DonacionesInvestigacionMancha"), casilla::DED_INVESTIGACION_MANCHA),
+      SumarParte(QStringLiteral("DonacionesInvestigacionMancha"), casilla::DONACIONES_INVESTIGACION_MANCHA),
+      SumarParte(QStringLiteral("IdiomasMancha"), casilla::IDIOMAS_MANCHA),
+      SumarEntero(QStringLiteral("NumeroHijosIdiomasMancha"), casilla::HIJOS_IDIOMAS_MANCHA),
+      SumarParte(QStringLiteral("ImporteBecasMancha"), casilla::BECAS_MANCHA),
       Propia(CargarAcogimientoMenores),
-      Propia([](CargaFila& k) { PorPersona(k, "AcogimientoMayoresMancha", 696, L(k.e).acogimientoMayores); }),
+      Propia([](CargaFila& k) {
+        PorPersona(k, "AcogimientoMayoresMancha", casilla::DED_ACOGIMIENTO_MAYORES_MANCHA, L(k.e).acogimientoMayores);
+      }),
       Propia(CargarAlquilerJoven),
-      MarcaSi(QStringLiteral("AplicaMonoparentalMancha"), kSi, 1445, 1),
+      MarcaSi(QStringLiteral("AplicaMonoparentalMancha"), kSi, casilla::MARCA_MONOPARENTAL, 1),
       Propia(CargarOtrosAlquileres),
       Propia(CargarMunicipioRural),
-      SumarParte(QStringLiteral("VHabitualRuralesMancha"), 2936),
+      SumarParte(QStringLiteral("VHabitualRuralesMancha"), casilla::VIVIENDA_RURAL_MANCHA),
   };
   // Fields of the years that have these deductions.
-  if (ley.intereses) r.push_back(SumarParte(QStringLiteral("InteresesMancha"), 3213));
-  if (!ley.inflacion.empty()) r.push_back(SumarParte(QStringLiteral("InflacionMancha"), 3215));
+  if (ley.intereses) r.push_back(SumarParte(QStringLiteral("InteresesMancha"), casilla::INTERESES_VIVIENDA_MANCHA));
+  if (!ley.inflacion.empty()) r.push_back(SumarParte(QStringLiteral("InflacionMancha"), casilla::INFLACION_MANCHA));
   if (ley.traslado) r.push_back(Propia(CargarTraslado));
   return r;
 }
@@ -503,16 +552,23 @@ PasosAutonomicos ConstruirFinales(const Ley& l) {
       Propio(Familia),
       Propio(Cooperacion),
       Propio(Ascendientes),
-      Propio([investigacion](ColumnaAutonomica& k) { Donativo(k, 1716, investigacion); }),
+      Propio([investigacion](ColumnaAutonomica& k) { Donativo(k, casilla::DED_INVESTIGACION_MANCHA, investigacion); }),
       Propio(Libros),
-      LimpiarSiCero(750, {679}),
+      LimpiarSiCero(casilla::DED_LIBROS_IDIOMAS_MANCHA, {casilla::MARCA_FAMILIA_NUMEROSA}),
       Propio(AlquilerJoven),
-      Propio([](ColumnaAutonomica& k) { AlquilerGrupo(k, 2948, 2933); }),
-      Propio([](ColumnaAutonomica& k) { AlquilerGrupo(k, 2953, 2934); }),
-      Propio([](ColumnaAutonomica& k) { AlquilerGrupo(k, 2958, 2935); }),
+      Propio([](ColumnaAutonomica& k) {
+        AlquilerGrupo(k, casilla::MARCA_ALQUILER_NUMEROSA_MANCHA, casilla::DED_ALQUILER_NUMEROSA_MANCHA);
+      }),
+      Propio([](ColumnaAutonomica& k) {
+        AlquilerGrupo(k, casilla::MARCA_ALQUILER_MONOPARENTAL_MANCHA, casilla::DED_ALQUILER_MONOPARENTAL_MANCHA);
+      }),
+      Propio([](ColumnaAutonomica& k) {
+        AlquilerGrupo(k, casilla::MARCA_ALQUILER_DISCAPACIDAD_MANCHA, casilla::DED_ALQUILER_DISCAPACIDAD_MANCHA);
+      }),
       Propio(DacionEnPago),
       Propio([](ColumnaAutonomica& k) {
-        if (!Cumple(k, BaseSimple(k), L(k.e).alquilerRenta)) Limpiar(k, {698, 696});
+        if (!Cumple(k, BaseSimple(k), L(k.e).alquilerRenta))
+          Limpiar(k, {casilla::DED_ACOGIMIENTO_MENORES_MANCHA, casilla::DED_ACOGIMIENTO_MAYORES_MANCHA});
       }),
       Propio(Rural),
       Propio(MonoparentalEIntereses),

@@ -5,6 +5,7 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/regional/comunidades.h"
 #include "calc/regional/reglas.h"
+#include "editions/casillas.h"
 #include "editions/parametros.h"
 #include "platform/base/importes.h"
 
@@ -83,23 +84,23 @@ void CargarHijos(CargaFila& k) {
   const LeyCatalunya& ley = L(k.e);
   const bool ambos = k.Conjunta() && k.TitularesFila() == Titulares::Ambos;
   if (Monoparental(k.e) && hijos > Currency()) {
-    k.C(1442) += RedondearImporte(hijos * ley.monoparental->ADouble());
-    k.C(1551) = 1;
+    k.C(casilla::DED_NACIMIENTO_CATALUNYA) += RedondearImporte(hijos * ley.monoparental->ADouble());
+    k.C(casilla::MARCA_MONOPARENTAL_CATALUNYA) = 1;
   } else {
-    k.C(1442) += RedondearImporte(hijos * ley.nacimiento.ADouble() * (ambos ? 1 : 0.5));
+    k.C(casilla::DED_NACIMIENTO_CATALUNYA) += RedondearImporte(hijos * ley.nacimiento.ADouble() * (ambos ? 1 : 0.5));
   }
-  k.C(ambos ? 2600 : 2601) += hijos;
+  k.C(ambos ? casilla::HIJOS_NACIMIENTO_AMBOS_CATALUNYA : casilla::HIJOS_NACIMIENTO_UNO_CATALUNYA) += hijos;
 }
 
 // The young tenant's mark, whether or not the row has a rent, then the rent.
 void CargarAlquiler(CargaFila& k) {
-  if (k.ProporcionJovenes(L(k.e).edadJoven) != 0) k.C(1501) = 1;
+  if (k.ProporcionJovenes(L(k.e).edadJoven) != 0) k.C(casilla::MARCA_DISCAPACIDAD_VIUDO) = 1;
 }
 
 void CargarRenta(CargaFila& k) {
   const Currency renta = k.ParteDe(QStringLiteral("AlquilerCatalunya"));
   if (!(renta > Currency())) return;
-  k.AnotarAlquilerMarcado(1502, renta);
+  k.AnotarAlquilerMarcado(casilla::DED_ALQUILER_CATALUNYA, renta);
 }
 
 // Business angels: the two investments, one entity record for their sum; the row ends here.
@@ -108,8 +109,8 @@ void CargarAngel(CargaFila& k) {
   const Currency universidad = k.ParteDe(QStringLiteral("AngelInversorUniversidadCatalunya"));
   k.terminada = true;
   if (!(nuevas + universidad > Currency())) return;
-  k.C(1736) += nuevas;
-  k.C(1184) += universidad;
+  k.C(casilla::DED_ANGEL_INVERSOR_CATALUNYA) += nuevas;
+  k.C(casilla::DED_ANGEL_UNIVERSIDAD_CATALUNYA) += universidad;
   k.AnotarEntidad(0, kEntidadesA, nuevas + universidad);
 }
 
@@ -117,20 +118,23 @@ void CargarAngel(CargaFila& k) {
 
 // Computed once per column: a later pass finds the count boxes set and keeps the amount.
 void Nacimiento(ColumnaAutonomica& k) {
-  if (!(k.C(2600) + k.C(2601)).EsCero() || !(k.C(1467) > Currency())) return;
+  if (!(k.C(casilla::HIJOS_NACIMIENTO_AMBOS_CATALUNYA) + k.C(casilla::HIJOS_NACIMIENTO_UNO_CATALUNYA)).EsCero() ||
+      !(k.C(casilla::HIJOS_NACIDOS) > Currency()))
+    return;
   const LeyCatalunya& ley = L(k.e);
-  k.C(1442) = RedondearImporte(k.C(1467) * ley.nacimiento.ADouble());
+  k.C(casilla::DED_NACIMIENTO_CATALUNYA) = RedondearImporte(k.C(casilla::HIJOS_NACIDOS) * ley.nacimiento.ADouble());
   if (!k.e.HayConyuge || !k.Conjunta()) {
-    k.C(1442) = RedondearImporte(k.C(1442) / 2);
-    k.C(2601) = k.C(1467);
+    k.C(casilla::DED_NACIMIENTO_CATALUNYA) = RedondearImporte(k.C(casilla::DED_NACIMIENTO_CATALUNYA) / 2);
+    k.C(casilla::HIJOS_NACIMIENTO_UNO_CATALUNYA) = k.C(casilla::HIJOS_NACIDOS);
     // 300 for each child born or adopted (Manual práctico de Renta 2022, Cataluña, por el
     // nacimiento o adopción de un hijo), not once whatever their number.
     if (Monoparental(k.e)) {
-      k.C(1442) = RedondearImporte(k.C(1467) * ley.monoparental->ADouble());
-      k.C(1551) = 1;
+      k.C(casilla::DED_NACIMIENTO_CATALUNYA) =
+          RedondearImporte(k.C(casilla::HIJOS_NACIDOS) * ley.monoparental->ADouble());
+      k.C(casilla::MARCA_MONOPARENTAL_CATALUNYA) = 1;
     }
   } else {
-    k.C(2600) = k.C(1467);
+    k.C(casilla::HIJOS_NACIMIENTO_AMBOS_CATALUNYA) = k.C(casilla::HIJOS_NACIDOS);
   }
 }
 
@@ -140,31 +144,38 @@ PasoAutonomico Donativo(int casilla, int detalle, LeyCatalunya::Donativo d) {
     if (!(k.C(casilla) > Currency())) return;
     k.C(detalle) = k.C(casilla);
     k.Tasa(casilla, d.tipo);
-    k.Tope(casilla, RedondearImporte(k.C(48) * d.limiteCuota));
+    k.Tope(casilla, RedondearImporte(k.C(casilla::CUOTA_INTEGRA_AUT) * d.limiteCuota));
   });
 }
 
 // The rent above a tenth of the income of a tenant of an entitled group.
 void Alquiler(ColumnaAutonomica& k) {
   const LeyCatalunya& ley = L(k.e);
-  const Currency decimo = RedondearImporte(k.Suma({65, 700}) * ley.alquilerParteRenta);
+  const Currency decimo =
+      RedondearImporte(k.Suma({casilla::RES_SALDO_RENDIMIENTOS, casilla::CM_AHORRO_NETO}) * ley.alquilerParteRenta);
   Currency tope = k.Conjunta() ? ley.alquilerTopeConjunta : ley.alquilerTopeIndividual;
   const QString estado = k.e.EstadoCivilDeclarante.left(1);
   const bool monoparental = ley.alquilerTopeMonoparental && estado != QLatin1String("C") &&
-                            estado != QLatin1String("P") && k.C(60) > Currency();
+                            estado != QLatin1String("P") && k.C(casilla::RES_MIN_DESCENDIENTES) > Currency();
   const bool numerosa = k.e.GradoFamiliaNumerosa > 0;
-  if (decimo < k.C(1502) && Cumple(k, k.C(190) - k.C(ley.alquilerMinimoAutonomico ? 1726 : 64), ley.alquilerRenta) &&
-      (numerosa || k.C(1801) == Currency(1) || k.C(1501) > Currency() || monoparental)) {
+  if (decimo < k.C(casilla::DED_ALQUILER_CATALUNYA) &&
+      Cumple(k,
+             k.C(casilla::DA_BASES) -
+                 k.C(ley.alquilerMinimoAutonomico ? casilla::RES_MIN_TOTAL_AUT : casilla::RES_MIN_TOTAL),
+             ley.alquilerRenta) &&
+      (numerosa || k.C(casilla::MARCA_PARADO_CATALUNYA) == Currency(1) ||
+       k.C(casilla::MARCA_DISCAPACIDAD_VIUDO) > Currency() || monoparental)) {
     if (numerosa) tope = ley.alquilerTopeAmpliado;
     if (monoparental) {
       tope = *ley.alquilerTopeMonoparental;
-      k.C(679) = 1;
+      k.C(casilla::MARCA_FAMILIA_NUMEROSA) = 1;
     }
-    k.C(1502) = k.DeduccionAlquiler(k.C(1414), tope, tope, ley.alquiler, k.C(1414));
+    k.C(casilla::DED_ALQUILER_CATALUNYA) =
+        k.DeduccionAlquiler(k.C(casilla::ALQUILER_TOTAL), tope, tope, ley.alquiler, k.C(casilla::ALQUILER_TOTAL));
   } else {
-    k.C(1502) = Currency();
+    k.C(casilla::DED_ALQUILER_CATALUNYA) = Currency();
   }
-  if (k.C(1502).EsCero()) LimpiarCasillasComunes(k.e, k.columna);
+  if (k.C(casilla::DED_ALQUILER_CATALUNYA).EsCero()) LimpiarCasillasComunes(k.e, k.columna);
 }
 
 // The marker of the dwelling deduction's rates: 1 the disabled buyer's, 2 the young buyer's.
@@ -174,15 +185,18 @@ void MarcaVivienda(ColumnaAutonomica& k) {
   const int edadConyuge = !e.HayConyuge ? 0 : e.EdadConyuge == 0 ? 88 : e.EdadConyuge;
   const auto joven = [&ley](int edad) { return edad <= ley.viviendaEdad; };
   const auto persona = [&](int discapacidad, int edad) {
-    if (discapacidad >= ley.discapacidadVivienda) k.C(1300) = 1;
-    if (discapacidad >= ley.discapacidadGrado) k.C(1150) = discapacidad;
-    if (joven(edad) && k.C(1300) != Currency(1)) k.C(1300) = 2;
+    if (discapacidad >= ley.discapacidadVivienda) k.C(casilla::MARCA_TIPOS_VIVIENDA_CATALUNYA) = 1;
+    if (discapacidad >= ley.discapacidadGrado) k.C(casilla::GRADO_DISCAPACIDAD_COMPRADOR) = discapacidad;
+    if (joven(edad) && k.C(casilla::MARCA_TIPOS_VIVIENDA_CATALUNYA) != Currency(1))
+      k.C(casilla::MARCA_TIPOS_VIVIENDA_CATALUNYA) = 2;
   };
   const QString p = k.Persona();
   if (p.isEmpty()) {
     const bool d = joven(e.EdadDeclarante), c = joven(edadConyuge);
-    if (d && c && k.C(1300) != Currency(2)) k.C(1300) = 2;
-    if (d != c && k.C(1300) != Currency(1)) k.C(1300) = 2;
+    if (d && c && k.C(casilla::MARCA_TIPOS_VIVIENDA_CATALUNYA) != Currency(2))
+      k.C(casilla::MARCA_TIPOS_VIVIENDA_CATALUNYA) = 2;
+    if (d != c && k.C(casilla::MARCA_TIPOS_VIVIENDA_CATALUNYA) != Currency(1))
+      k.C(casilla::MARCA_TIPOS_VIVIENDA_CATALUNYA) = 2;
   } else if (p == QLatin1String("D")) {
     persona(e.DiscapacidadDeclarante, e.EdadDeclarante);
   } else if (p == QLatin1String("C")) {
@@ -190,51 +204,55 @@ void MarcaVivienda(ColumnaAutonomica& k) {
   }
   // The increased rate asks that the bases less the personal and family minimum "no exceda"
   // the limit.
-  if (ley.viviendaRenta.individual.Cumple(k.C(190) - k.C(1726)) &&
-      k.C(1300) == Currency(2))
-    k.C(1300) = 1;
-  if (k.C(2797) > Currency()) k.C(1300) = 1;
+  if (ley.viviendaRenta.individual.Cumple(k.C(casilla::DA_BASES) - k.C(casilla::RES_MIN_TOTAL_AUT)) &&
+      k.C(casilla::MARCA_TIPOS_VIVIENDA_CATALUNYA) == Currency(2))
+    k.C(casilla::MARCA_TIPOS_VIVIENDA_CATALUNYA) = 1;
+  if (k.C(casilla::DESCENDIENTES_DISCAPACITADOS_MENORES) > Currency()) k.C(casilla::MARCA_TIPOS_VIVIENDA_CATALUNYA) = 1;
 }
 
 void Viudedad(ColumnaAutonomica& k) {
-  if (!(k.C(1528) > Currency())) return;
+  if (!(k.C(casilla::DED_VIUDEDAD_CATALUNYA) > Currency())) return;
   const LeyCatalunya& ley = L(k.e);
-  if (k.C(184) > Currency()) {
-    k.C(1528) = ley.viudedadHijos;
-    k.C(2604) = 1;
+  if (k.C(casilla::DESCENDIENTES_CON_MINIMO) > Currency()) {
+    k.C(casilla::DED_VIUDEDAD_CATALUNYA) = ley.viudedadHijos;
+    k.C(casilla::MARCA_VIUDOS_EXTREMADURA) = 1;
   } else {
-    k.C(1528) = ley.viudedad;
+    k.C(casilla::DED_VIUDEDAD_CATALUNYA) = ley.viudedad;
   }
 }
 
 // The return is due only because of a second payer: the regional quota above the state one.
 void SegundoPagador(ColumnaAutonomica& k) {
-  if (!(k.C(1802) > Currency())) return;
+  if (!(k.C(casilla::DED_PAGADORES_CATALUNYA) > Currency())) return;
   const LeyCatalunya& ley = L(k.e);
   Currency trabajo;
   if (k.Persona().isEmpty())
-    for (int col = k.columna + 1; col <= k.columna + 3; ++col) trabajo += k.e.Casillas(1620, col);
+    for (int col = k.columna + 1; col <= k.columna + 3; ++col) trabajo += k.e.Casillas(casilla::TRAB_INGRESOS, col);
   else
-    trabajo = k.C(1620);
-  const bool cabe = ley.pagadorDesde.Cumple(trabajo) && ley.pagadorHasta.Cumple(trabajo) &&
-                    ley.pagadorInmuebles.Cumple(k.C(6)) && k.C(8).EsCero() && ley.pagadorGanancias.Cumple(k.C(26)) &&
-                    (!ley.pagadorSaldos || (k.C(1087).EsCero() && k.C(1090).EsCero()));
-  k.C(1802) = cabe ? std::max(k.C(48) - k.C(43), Currency()) : Currency();
+    trabajo = k.C(casilla::TRAB_INGRESOS);
+  const bool cabe =
+      ley.pagadorDesde.Cumple(trabajo) && ley.pagadorHasta.Cumple(trabajo) &&
+      ley.pagadorInmuebles.Cumple(k.C(casilla::RES_INM_RENTAS_IMPUTADAS)) &&
+      k.C(casilla::RES_INM_NETO_REDUCIDO).EsCero() && ley.pagadorGanancias.Cumple(k.C(casilla::RES_GP_SALDO)) &&
+      (!ley.pagadorSaldos ||
+       (k.C(casilla::SALDO_GP_GENERAL_NEGATIVO).EsCero() && k.C(casilla::SALDO_GP_AHORRO_NEGATIVO_TOTAL).EsCero()));
+  k.C(casilla::DED_PAGADORES_CATALUNYA) =
+      cabe ? std::max(k.C(casilla::CUOTA_INTEGRA_AUT) - k.C(casilla::CUOTA_INTEGRA), Currency()) : Currency();
 }
 
 ReglasCarga ConstruirCarga(const Ley&) {
   using namespace regla;
   return {
       Propia(CargarHijos),
-      SumarParte(QStringLiteral("DonacionLenguaCatalana"), 1144),
-      SumarParte(QStringLiteral("PrestamosCatalunya"), 1503),
-      SumarParte(QStringLiteral("InvestigacionCatalunya"), 1707),
-      SumarParte(QStringLiteral("MedioAmbienteCatalunya"), 1708),
+      SumarParte(QStringLiteral("DonacionLenguaCatalana"), casilla::DED_LENGUA_CATALANA),
+      SumarParte(QStringLiteral("PrestamosCatalunya"), casilla::DED_PRESTAMOS_ESTUDIOS_CATALUNYA),
+      SumarParte(QStringLiteral("InvestigacionCatalunya"), casilla::DED_INVESTIGACION_CATALUNYA),
+      SumarParte(QStringLiteral("MedioAmbienteCatalunya"), casilla::DED_MEDIO_AMBIENTE_CATALUNYA),
       Propia(CargarAlquiler),
-      SumarParte(QStringLiteral("RehabilitacionCatalunya"), 1091),
+      SumarParte(QStringLiteral("RehabilitacionCatalunya"), casilla::DED_REHABILITACION_CATALUNYA),
       Propia(CargarRenta),
-      MarcaSi(QStringLiteral("ContribuyenteViudoCatalunya"), kSi, 1528, 1),
-      MarcaSi(QStringLiteral("MasDeUnPagadorCatalunya"), kSi, 1802, 1),
+      MarcaSi(QStringLiteral("ContribuyenteViudoCatalunya"), kSi, casilla::DED_VIUDEDAD_CATALUNYA, 1),
+      MarcaSi(QStringLiteral("MasDeUnPagadorCatalunya"), kSi, casilla::DED_PAGADORES_CATALUNYA, 1),
       Propia(CargarAngel),
   };
 }
@@ -244,24 +262,26 @@ PasosAutonomicos ConstruirFinales(const Ley& l) {
   const LeyCatalunya& ley = Figuras<LeyCatalunya>(l);
   return {
       Propio(Nacimiento),
-      Donativo(1144, 2602, ley.lengua),
-      Donativo(1707, 2603, ley.investigacion),
-      Donativo(1708, 2606, ley.medioAmbiente),
+      Donativo(casilla::DED_LENGUA_CATALANA, casilla::BASE_LENGUA_CATALANA, ley.lengua),
+      Donativo(casilla::DED_INVESTIGACION_CATALUNYA, casilla::BASE_INVESTIGACION_CATALUNYA, ley.investigacion),
+      Donativo(casilla::DED_MEDIO_AMBIENTE_CATALUNYA, casilla::BASE_MEDIO_AMBIENTE_CATALUNYA, ley.medioAmbiente),
       Propio(Alquiler),
       Propio([](ColumnaAutonomica& k) {
-        if (!k.Conjunta()) k.C(221) = L(k.e).patrimonioMinimo;
+        if (!k.Conjunta()) k.C(casilla::PAT_MINIMO_EXENTO) = L(k.e).patrimonioMinimo;
       }),
       Propio(MarcaVivienda),
       Propio(Viudedad),
-      Copiar(1091, 2605),
-      Tope(1091, ley.rehabilitacionBase),
-      Tasa(1091, ley.rehabilitacion),
-      Tasa(1736, ley.angel),
-      Tope(1736, ley.angelTope),
-      Tasa(1184, ley.angelUniversidad),
-      Tope(1184, ley.angelUniversidadTope),
-      Propio([](ColumnaAutonomica& k) { k.C(1736) += k.C(1184); }),
-      Copiar(1736, 2300),
+      Copiar(casilla::DED_REHABILITACION_CATALUNYA, casilla::BASE_REHABILITACION_CATALUNYA),
+      Tope(casilla::DED_REHABILITACION_CATALUNYA, ley.rehabilitacionBase),
+      Tasa(casilla::DED_REHABILITACION_CATALUNYA, ley.rehabilitacion),
+      Tasa(casilla::DED_ANGEL_INVERSOR_CATALUNYA, ley.angel),
+      Tope(casilla::DED_ANGEL_INVERSOR_CATALUNYA, ley.angelTope),
+      Tasa(casilla::DED_ANGEL_UNIVERSIDAD_CATALUNYA, ley.angelUniversidad),
+      Tope(casilla::DED_ANGEL_UNIVERSIDAD_CATALUNYA, ley.angelUniversidadTope),
+      Propio([](ColumnaAutonomica& k) {
+        k.C(casilla::DED_ANGEL_INVERSOR_CATALUNYA) += k.C(casilla::DED_ANGEL_UNIVERSIDAD_CATALUNYA);
+      }),
+      Copiar(casilla::DED_ANGEL_INVERSOR_CATALUNYA, casilla::ACCIONES_DETALLE),
       Propio(SegundoPagador),
   };
 }

@@ -20,6 +20,7 @@
 #include "calc/regional/murcia.h"
 #include "calc/regional/rioja.h"
 #include "calc/regional/valencia.h"
+#include "editions/casillas.h"
 
 namespace vex {
 
@@ -53,7 +54,11 @@ void LimpiarOtrasComunidades(EstadoCalculo& e, int columna, int comunidad) {
 }
 
 void LimpiarCasillasComunes(EstadoCalculo& e, int columna) {
-  for (int b : {713, 1433, 1128, 1598, 665, 1434, 1414, 1428, 1136}) e.Casillas(b, columna) = Currency();
+  for (int b :
+       {casilla::CONTADOR_ARRENDADOR_1, casilla::MARCA_ARRENDADOR_1_EXTRANJERO, casilla::ALQUILER_ARRENDADOR_1,
+        casilla::CONTADOR_ARRENDADOR_2, casilla::MARCA_ARRENDADOR_EXTRANJERO, casilla::ALQUILER_OTROS_ARRENDADORES,
+        casilla::ALQUILER_TOTAL, casilla::ALQUILER_DEDUCCION, casilla::DED_ALQUILER_AUTONOMICA})
+    e.Casillas(b, columna) = Currency();
 }
 
 }  // namespace vex

@@ -5,6 +5,7 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/regional/comunidades.h"
 #include "calc/regional/reglas.h"
+#include "editions/casillas.h"
 #include "editions/parametros.h"
 #include "platform/base/importes.h"
 
@@ -73,8 +74,8 @@ bool ColumnaJoven(const CargaFila& k) {
 
 void CargarViviendaJoven(CargaFila& k) {
   if (!ColumnaJoven(k)) return;
-  k.C(1119) += k.ParteDe(QStringLiteral("ViviendaExtremadura"));
-  k.C(487) += k.ParteDe(QStringLiteral("JovenesViviendaRuralExtremadura"));
+  k.C(casilla::DED_VIVIENDA_JOVENES_EXTREMADURA) += k.ParteDe(QStringLiteral("ViviendaExtremadura"));
+  k.C(casilla::DED_VIVIENDA_JOVENES_RURAL_EXTREMADURA) += k.ParteDe(QStringLiteral("JovenesViviendaRuralExtremadura"));
 }
 
 void CargarAcogimiento(CargaFila& k) {
@@ -86,23 +87,24 @@ void CargarAcogimiento(CargaFila& k) {
   const Currency porMenor = dias >= ley.acogimientoDiasLargo ? ley.acogimientoLargo
                             : dias > ley.acogimientoDias     ? ley.acogimiento
                                                              : Currency();
-  k.C(1108) += RedondearImporte(k.parte * porMenor.ADouble() * menores.ADouble());
+  k.C(casilla::DED_ACOGIMIENTO_EXTREMADURA) += RedondearImporte(k.parte * porMenor.ADouble() * menores.ADouble());
 }
 
 void CargarPartoMultiple(CargaFila& k) {
   const Currency hijos = k.Importe(QStringLiteral("HijosPartosMultipleExtremadura"));
   if (!(hijos > Currency())) return;
-  k.C(1826) += RedondearImporte(L(k.e).partoMultiple.ADouble() * k.parte * hijos.ADouble());
-  k.C(2608) = k.Parte(hijos);
-  k.C(2514) = k.e.HayConyuge ? 1 : 2;
+  k.C(casilla::DED_PARTO_MULTIPLE_EXTREMADURA) +=
+      RedondearImporte(L(k.e).partoMultiple.ADouble() * k.parte * hijos.ADouble());
+  k.C(casilla::HIJOS_PARTO_MULTIPLE_EXTREMADURA) = k.Parte(hijos);
+  k.C(casilla::MARCA_HIJOS_COMPARTIDOS_AUT) = k.e.HayConyuge ? 1 : 2;
 }
 
 void CargarCuidadoHijos(CargaFila& k) {
   const Currency v = k.ParteDe(QStringLiteral("CuidadoHjjosMenoresExtremadura"));
   if (!(v > Currency())) return;
-  k.C(1798) += v;
-  k.C(2610) += v;
-  if (k.e.HayConyuge) k.C(2611) += v;
+  k.C(casilla::DED_GUARDERIA_EXTREMADURA) += v;
+  k.C(casilla::CUIDADO_HIJOS_EXTREMADURA) += v;
+  if (k.e.HayConyuge) k.C(casilla::CUIDADO_HIJOS_CONYUGE_EXTREMADURA) += v;
 }
 
 // The rent of the habitual dwelling of a young or disabled tenant (a large family takes it
@@ -148,14 +150,16 @@ void CargarAlquiler(CargaFila& k) {
   }
   if (!apta && !numerosa) return;
   const int clase = normal > Currency() ? 2 : 1;
-  k.C(normal > Currency() ? 440 : 442) += importe;
-  k.C(k.C(1610).EsCero() ? 1610 : 1611) = clase;
-  if (k.C(679).EsCero()) k.C(679) = 2;
+  k.C(normal > Currency() ? casilla::DED_ALQUILER_EXTREMADURA : casilla::DED_ALQUILER_RURAL_EXTREMADURA) += importe;
+  k.C(k.C(casilla::MARCA_ALQUILER_1).EsCero() ? casilla::MARCA_ALQUILER_1 : casilla::MARCA_ALQUILER_2) = clase;
+  if (k.C(casilla::MARCA_FAMILIA_NUMEROSA).EsCero()) k.C(casilla::MARCA_FAMILIA_NUMEROSA) = 2;
   // An edition without the rural areas' deductions marks every rent as one holder's.
   const QString duenos = k.Duenos();
   const bool uno = duenos == QLatin1String("D.") || duenos == QLatin1String("C.") || !e.HayConyuge ||
                    !L(e).viviendaRuralBase;
-  k.C(k.C(2552).EsCero() ? 2552 : 2562) = uno ? 1 : 2;
+  k.C(k.C(casilla::MARCA_NACIMIENTO_COMPARTIDO_AUT).EsCero() ? casilla::MARCA_NACIMIENTO_COMPARTIDO_AUT
+                                                             : casilla::MARCA_EDUCACION_INDIVIDUAL_CANARIAS) =
+      uno ? 1 : 2;
   k.AnotarArrendamiento(importe);
 }
 
@@ -165,8 +169,9 @@ void CargarRural(CargaFila& k) {
     k.terminada = true;
     return;
   }
-  k.C(3191) += k.ParteDe(QStringLiteral("AdquisicionRuralExtremadura"));
-  if (k.Es(QStringLiteral("ViveMuni3000HabiExtremadura"), QStringLiteral("Sí"))) k.C(3193) = 1;
+  k.C(casilla::VIVIENDA_RURAL_EXTREMADURA) += k.ParteDe(QStringLiteral("AdquisicionRuralExtremadura"));
+  if (k.Es(QStringLiteral("ViveMuni3000HabiExtremadura"), QStringLiteral("Sí")))
+    k.C(casilla::MARCA_MUNICIPIO_PEQUENO_EXTREMADURA) = 1;
 }
 
 // The interest of the young's dwelling loan; the row ends here.
@@ -177,11 +182,11 @@ void CargarIntereses(CargaFila& k) {
   const bool d = Joven(k, k.e.EdadDeclarante), c = Joven(k, k.EdadConyugePrueba());
   const QString p = k.Persona();
   if (p.isEmpty()) {
-    k.C(3195) += k.TitularesFila() == Titulares::Ambos ? RedondearImporte(v / 2) : v;
+    k.C(casilla::INTERESES_JOVENES_EXTREMADURA) += k.TitularesFila() == Titulares::Ambos ? RedondearImporte(v / 2) : v;
   } else if (p == QLatin1String("D")) {
-    if (d) k.C(3195) += k.e.HayConyuge && c ? k.Parte(v) : v;
+    if (d) k.C(casilla::INTERESES_JOVENES_EXTREMADURA) += k.e.HayConyuge && c ? k.Parte(v) : v;
   } else if (p == QLatin1String("C")) {
-    if (c) k.C(3195) += k.e.HayConyuge && d ? k.Parte(v) : v;
+    if (c) k.C(casilla::INTERESES_JOVENES_EXTREMADURA) += k.e.HayConyuge && d ? k.Parte(v) : v;
   }
 }
 
@@ -189,11 +194,11 @@ ReglasCarga ConstruirCarga(const Ley&) {
   using namespace regla;
   return {
       Propia(CargarViviendaJoven),
-      SumarParte(QStringLiteral("FamiliaresExtremadura"), 1599),
+      SumarParte(QStringLiteral("FamiliaresExtremadura"), casilla::FAMILIARES_CANTABRIA),
       Propia(CargarAcogimiento),
       Propia(CargarPartoMultiple),
       Propia(CargarCuidadoHijos),
-      SumarParte(QStringLiteral("AdquisicionParticipacionesExtremadura"), 1829),
+      SumarParte(QStringLiteral("AdquisicionParticipacionesExtremadura"), casilla::DED_PARTICIPACIONES_EXTREMADURA),
       Entidad(QStringLiteral("AdquisicionParticipacionesExtremadura"), 0, kEntidadesA),
       PropiaPersonas(CargarAlquiler, {kAlquilerExtremadura}),
       Propia(CargarRural),
@@ -206,19 +211,22 @@ ReglasCarga ConstruirCarga(const Ley&) {
 Currency Item(const EstadoCalculo& e, int persona, int importe) { return e.ImportesPersona(persona).Importe(importe); }
 
 // The general and savings base of the income tests.
-Currency BaseTotal(const ColumnaAutonomica& k) { return k.C(27) + k.C(246); }
+Currency BaseTotal(const ColumnaAutonomica& k) {
+  return k.C(casilla::BI_GENERAL_REDUCCIONES) + k.C(casilla::BI_AHORRO_COPIA);
+}
 
 bool EsDe(const ColumnaAutonomica& k, const char* persona) { return k.Persona() == QLatin1String(persona); }
 
 void ViviendaJoven(ColumnaAutonomica& k) {
   const LeyExtremadura& ley = L(k.e);
-  k.Tope(1119, ley.viviendaBase);
-  k.Tope(487, ley.viviendaBase);
-  k.C(2607) = k.C(1119);
-  k.Tasa(1119, ley.vivienda);
-  if (k.C(487) > Currency()) {
-    k.C(2607) = k.C(487);
-    k.C(1119) = RedondearImporte(k.C(487) * ley.viviendaRuralJoven);
+  k.Tope(casilla::DED_VIVIENDA_JOVENES_EXTREMADURA, ley.viviendaBase);
+  k.Tope(casilla::DED_VIVIENDA_JOVENES_RURAL_EXTREMADURA, ley.viviendaBase);
+  k.C(casilla::BASE_VIVIENDA_JOVENES_EXTREMADURA) = k.C(casilla::DED_VIVIENDA_JOVENES_EXTREMADURA);
+  k.Tasa(casilla::DED_VIVIENDA_JOVENES_EXTREMADURA, ley.vivienda);
+  if (k.C(casilla::DED_VIVIENDA_JOVENES_RURAL_EXTREMADURA) > Currency()) {
+    k.C(casilla::BASE_VIVIENDA_JOVENES_EXTREMADURA) = k.C(casilla::DED_VIVIENDA_JOVENES_RURAL_EXTREMADURA);
+    k.C(casilla::DED_VIVIENDA_JOVENES_EXTREMADURA) =
+        RedondearImporte(k.C(casilla::DED_VIVIENDA_JOVENES_RURAL_EXTREMADURA) * ley.viviendaRuralJoven);
   }
 }
 
@@ -229,7 +237,7 @@ void TrabajoDependiente(ColumnaAutonomica& k) {
     const Currency trabajo = k.e.TrabajoPerceptor(s, k.columna).RendimientoIntegroTrabajo;
     const Currency otras = k.e.ActividadesPerceptor(s, k.columna).RendimientoActividadDeduccion;
     if (trabajo > Currency() && Cumple(k, trabajo, ley.trabajoMaximo) && Cumple(k, otras, ley.trabajoOtras))
-      k.C(1116) += ley.trabajo;
+      k.C(casilla::DED_TRABAJO_DEPENDIENTE_EXTREMADURA) += ley.trabajo;
   }
 }
 
@@ -239,21 +247,24 @@ void TrabajoDependiente(ColumnaAutonomica& k) {
 void Guarderia(ColumnaAutonomica& k) {
   const LeyExtremadura& ley = L(k.e);
   if (!Cumple(k, BaseTotal(k), ley.rentaAlta)) {
-    Limpiar(k, {3192, 3195});
-    if (!(k.e.GradoFamiliaNumerosa > 0 && k.C(3193) == Currency(1))) {
-      k.C(1798) = Currency();
+    Limpiar(k, {casilla::DED_MUNICIPIO_PEQUENO_EXTREMADURA, casilla::INTERESES_JOVENES_EXTREMADURA});
+    if (!(k.e.GradoFamiliaNumerosa > 0 && k.C(casilla::MARCA_MUNICIPIO_PEQUENO_EXTREMADURA) == Currency(1))) {
+      k.C(casilla::DED_GUARDERIA_EXTREMADURA) = Currency();
       return;
     }
   }
-  if (k.Suma({1620, 17, 22, 121, 40}).EsCero()) k.C(1798) = Currency();
-  k.Tasa(1798, ley.guarderia);
+  if (k.Suma({casilla::TRAB_INGRESOS, casilla::RES_AE_NETO_DIRECTA, casilla::RES_AE_NETO_OBJETIVA,
+              casilla::RES_AE_NETO_AGRARIA, casilla::RES_AE_ATRIBUCION})
+          .EsCero())
+    k.C(casilla::DED_GUARDERIA_EXTREMADURA) = Currency();
+  k.Tasa(casilla::DED_GUARDERIA_EXTREMADURA, ley.guarderia);
   Currency tope = ley.guarderiaTope;
   if (!k.Conjunta()) {
     const Currency d = Item(k.e, 1, 29), c = Item(k.e, 2, 29);
     tope = d + c > ley.guarderiaTope ? RedondearImporte(ley.guarderiaTope / 2) : d + c;
     if ((EsDe(k, "D") && c.EsCero()) || (EsDe(k, "C") && d.EsCero())) tope = ley.guarderiaTope;
   }
-  k.Tope(1798, tope);
+  k.Tope(casilla::DED_GUARDERIA_EXTREMADURA, tope);
 }
 
 // A part of the regional quota for living in a small town; in the joint column, the whole
@@ -261,11 +272,12 @@ void Guarderia(ColumnaAutonomica& k) {
 // there (art. 11 ter; Manual práctico de Renta 2022, Extremadura: cuota íntegra autonómica
 // conjunta x base liquidable total del contribuyente ÷ suma de las bases de todos).
 void MunicipioPequeno(ColumnaAutonomica& k) {
-  if (k.C(3192) != Currency(1) || !(k.C(48) > Currency())) {
-    k.C(3192) = Currency();
+  if (k.C(casilla::DED_MUNICIPIO_PEQUENO_EXTREMADURA) != Currency(1) ||
+      !(k.C(casilla::CUOTA_INTEGRA_AUT) > Currency())) {
+    k.C(casilla::DED_MUNICIPIO_PEQUENO_EXTREMADURA) = Currency();
     return;
   }
-  Currency base = k.C(48);
+  Currency base = k.C(casilla::CUOTA_INTEGRA_AUT);
   if (k.Persona().isEmpty()) {
     const EstadoCalculo& e = k.e;
     const auto total = [&e](int p) {
@@ -275,9 +287,9 @@ void MunicipioPequeno(ColumnaAutonomica& k) {
     base = Currency();
     for (int p = 1; p <= 2; ++p)
       if (e.ImportesPersona(p).Indicador == 1 && todas > Currency())
-        base += RedondearImporte(k.C(48) * total(p).ADouble() / todas.ADouble());
+        base += RedondearImporte(k.C(casilla::CUOTA_INTEGRA_AUT) * total(p).ADouble() / todas.ADouble());
   }
-  k.C(3192) = RedondearImporte(base * L(k.e).municipio);
+  k.C(casilla::DED_MUNICIPIO_PEQUENO_EXTREMADURA) = RedondearImporte(base * L(k.e).municipio);
 }
 
 // Every widowed taxpayer within the income test: living in a small town only raises its limits
@@ -285,17 +297,17 @@ void MunicipioPequeno(ColumnaAutonomica& k) {
 void Viudedad(ColumnaAutonomica& k) {
   const EstadoCalculo& e = k.e;
   if (e.EstadoCivilDeclarante.left(1) != QLatin1String("V")) {
-    k.C(1799) = Currency();
+    k.C(casilla::DED_VIUDOS_EXTREMADURA) = Currency();
     return;
   }
   const LeyExtremadura& ley = L(e);
-  if (e.GradoFamiliaNumerosa == 0) k.C(3259) = 1;
-  k.C(1116) = Currency();
-  if (k.C(1799) == Currency(99999) && k.C(60) > Currency()) {
-    k.C(1799) = ley.viudedadHijos;
-    k.C(2604) = 1;
+  if (e.GradoFamiliaNumerosa == 0) k.C(casilla::MARCA_VIUDOS_SIN_NUMEROSA_EXTREMADURA) = 1;
+  k.C(casilla::DED_TRABAJO_DEPENDIENTE_EXTREMADURA) = Currency();
+  if (k.C(casilla::DED_VIUDOS_EXTREMADURA) == Currency(99999) && k.C(casilla::RES_MIN_DESCENDIENTES) > Currency()) {
+    k.C(casilla::DED_VIUDOS_EXTREMADURA) = ley.viudedadHijos;
+    k.C(casilla::MARCA_VIUDOS_EXTREMADURA) = 1;
   } else {
-    k.C(1799) = ley.viudedad;
+    k.C(casilla::DED_VIUDOS_EXTREMADURA) = ley.viudedad;
   }
 }
 
@@ -307,49 +319,55 @@ void Alquiler(ColumnaAutonomica& k) {
   Currency u = ley.alquilerTope;
   if (!k.Conjunta()) {
     u = RedondearImporte(ley.alquilerTope / 2);
-    k.C(2552) = 2;
+    k.C(casilla::MARCA_NACIMIENTO_COMPARTIDO_AUT) = 2;
     const auto sinAlquiler = [&e](int p) { return Item(e, p, kAlquilerExtremadura).EsCero() || Item(e, p, 26).EsCero(); };
     if ((EsDe(k, "D") && sinAlquiler(2)) || (EsDe(k, "C") && sinAlquiler(1))) {
       u = ley.alquilerTope;
-      k.C(2552) = 1;
+      k.C(casilla::MARCA_NACIMIENTO_COMPARTIDO_AUT) = 1;
     }
   }
   const bool entera = u == ley.alquilerTope;
-  k.C(1428) = k.C(1414);
+  k.C(casilla::ALQUILER_DEDUCCION) = k.C(casilla::ALQUILER_TOTAL);
   double tasa;
-  if (k.C(440) > Currency()) {
-    k.Tope(1428, RedondearImporte(u / ley.alquiler));
+  if (k.C(casilla::DED_ALQUILER_EXTREMADURA) > Currency()) {
+    k.Tope(casilla::ALQUILER_DEDUCCION, RedondearImporte(u / ley.alquiler));
     tasa = ley.alquiler;
   } else {
-    k.Tope(1428, entera ? ley.alquilerRuralBase : RedondearImporte(ley.alquilerRuralBase / 2));
+    k.Tope(casilla::ALQUILER_DEDUCCION, entera ? ley.alquilerRuralBase : RedondearImporte(ley.alquilerRuralBase / 2));
     tasa = ley.alquilerRural;
   }
-  k.C(1136) = RedondearImporte(k.C(1428) * tasa);
-  k.C(1428) = k.C(1414);
-  k.C(440) = k.C(1136);
-  if (k.C(440) > Currency()) k.C(3199) = k.C(3193);
+  k.C(casilla::DED_ALQUILER_AUTONOMICA) = RedondearImporte(k.C(casilla::ALQUILER_DEDUCCION) * tasa);
+  k.C(casilla::ALQUILER_DEDUCCION) = k.C(casilla::ALQUILER_TOTAL);
+  k.C(casilla::DED_ALQUILER_EXTREMADURA) = k.C(casilla::DED_ALQUILER_AUTONOMICA);
+  if (k.C(casilla::DED_ALQUILER_EXTREMADURA) > Currency())
+    k.C(casilla::MARCA_ALQUILER_MUNICIPIO_EXTREMADURA) = k.C(casilla::MARCA_MUNICIPIO_PEQUENO_EXTREMADURA);
 }
 
 // The deductions of the income test, which a large family of a small town passes always.
 void PruebaRenta(ColumnaAutonomica& k) {
   const LeyExtremadura& ley = L(k.e);
   const EstadoCalculo& e = k.e;
-  const bool pequeno = k.C(3193) == Currency(1);
+  const bool pequeno = k.C(casilla::MARCA_MUNICIPIO_PEQUENO_EXTREMADURA) == Currency(1);
   const bool numerosa = e.GradoFamiliaNumerosa > 0;
   if (!(Cumple(k, BaseTotal(k), pequeno ? ley.rentaAlta : ley.renta) || (numerosa && pequeno))) {
-    Limpiar(k, {1826, 124, 1799, 440, 1119, 1599});
+    Limpiar(k, {casilla::DED_PARTO_MULTIPLE_EXTREMADURA, casilla::DED_MATERIAL_ESCOLAR_EXTREMADURA,
+                casilla::DED_VIUDOS_EXTREMADURA, casilla::DED_ALQUILER_EXTREMADURA,
+                casilla::DED_VIVIENDA_JOVENES_EXTREMADURA, casilla::FAMILIARES_CANTABRIA});
     return;
   }
-  if (pequeno) k.C(3242) = 1;
+  if (pequeno) k.C(casilla::MARCA_MUNICIPIO_PEQUENO_RENTA_EXTREMADURA) = 1;
   if (numerosa && pequeno) {
-    k.C(3243) = 1;
-    k.C(3242) = Currency();
+    k.C(casilla::MARCA_MUNICIPIO_PEQUENO_NUMEROSA_EXTREMADURA) = 1;
+    k.C(casilla::MARCA_MUNICIPIO_PEQUENO_RENTA_EXTREMADURA) = Currency();
   }
-  k.C(1109) = k.C(1599) > Currency() ? k.C(1599) : k.C(1139);
-  k.C(1599) = k.C(1109);
-  k.C(1109) = PorCada(ley.familiar, k.C(1109));
-  if (k.C(1109) > Currency()) k.C(2591) = 1;
-  if (k.C(1467).EsCero()) k.C(1826) = Currency();
+  k.C(casilla::DED_FAMILIARES_DISCAPACIDAD_EXTREMADURA) = k.C(casilla::FAMILIARES_CANTABRIA) > Currency()
+                                                              ? k.C(casilla::FAMILIARES_CANTABRIA)
+                                                              : k.C(casilla::FAMILIARES_DISCAPACIDAD);
+  k.C(casilla::FAMILIARES_CANTABRIA) = k.C(casilla::DED_FAMILIARES_DISCAPACIDAD_EXTREMADURA);
+  k.C(casilla::DED_FAMILIARES_DISCAPACIDAD_EXTREMADURA) =
+      PorCada(ley.familiar, k.C(casilla::DED_FAMILIARES_DISCAPACIDAD_EXTREMADURA));
+  if (k.C(casilla::DED_FAMILIARES_DISCAPACIDAD_EXTREMADURA) > Currency()) k.C(casilla::PROGENITORES_NUMEROSA_LEON) = 1;
+  if (k.C(casilla::HIJOS_NACIDOS).EsCero()) k.C(casilla::DED_PARTO_MULTIPLE_EXTREMADURA) = Currency();
   Viudedad(k);
   Alquiler(k);
 }
@@ -359,27 +377,29 @@ void Patrimonio(ColumnaAutonomica& k) {
   if (!k.Individual() || !(EsDe(k, "D") || EsDe(k, "C"))) return;
   const LeyExtremadura& ley = L(k.e);
   const int grado = EsDe(k, "D") ? k.e.DiscapacidadDeclarante : k.e.DiscapacidadConyuge;
-  k.C(221) = ley.patrimonio;
+  k.C(casilla::PAT_MINIMO_EXENTO) = ley.patrimonio;
   if (grado < 33) return;
-  k.C(1150) = grado;
-  k.C(221) = grado >= 65 ? ley.patrimonioGrave : grado >= ley.gradoMedio ? ley.patrimonioMedia : ley.patrimonioDiscapacidad;
+  k.C(casilla::GRADO_DISCAPACIDAD_COMPRADOR) = grado;
+  k.C(casilla::PAT_MINIMO_EXENTO) = grado >= 65               ? ley.patrimonioGrave
+                                    : grado >= ley.gradoMedio ? ley.patrimonioMedia
+                                                              : ley.patrimonioDiscapacidad;
 }
 
 void MaterialEscolar(ColumnaAutonomica& k) {
-  if (!(k.C(124) > Currency())) return;
-  k.C(3197) = k.C(3193);
+  if (!(k.C(casilla::DED_MATERIAL_ESCOLAR_EXTREMADURA) > Currency())) return;
+  k.C(casilla::MARCA_MATERIAL_MUNICIPIO_EXTREMADURA) = k.C(casilla::MARCA_MUNICIPIO_PEQUENO_EXTREMADURA);
   if (k.e.GradoFamiliaNumerosa > 0) {
-    k.C(3198) = 1;
-    k.C(3197) = Currency();
+    k.C(casilla::MARCA_MATERIAL_NUMEROSA_EXTREMADURA) = 1;
+    k.C(casilla::MARCA_MATERIAL_MUNICIPIO_EXTREMADURA) = Currency();
   }
 }
 
 // Of the rural dwelling and the young's loan interest only the larger stays.
 void MayorVivienda(ColumnaAutonomica& k) {
-  if (k.C(3194) < k.C(3190))
-    Limpiar(k, {3194, 3195});
-  else if (k.C(3190) < k.C(3194))
-    Limpiar(k, {3190, 3191});
+  if (k.C(casilla::DED_INTERESES_JOVENES_EXTREMADURA) < k.C(casilla::DED_VIVIENDA_RURAL_EXTREMADURA))
+    Limpiar(k, {casilla::DED_INTERESES_JOVENES_EXTREMADURA, casilla::INTERESES_JOVENES_EXTREMADURA});
+  else if (k.C(casilla::DED_VIVIENDA_RURAL_EXTREMADURA) < k.C(casilla::DED_INTERESES_JOVENES_EXTREMADURA))
+    Limpiar(k, {casilla::DED_VIVIENDA_RURAL_EXTREMADURA, casilla::VIVIENDA_RURAL_EXTREMADURA});
 }
 
 PasosAutonomicos ConstruirPrevias(const Ley& l) {
@@ -388,24 +408,24 @@ PasosAutonomicos ConstruirPrevias(const Ley& l) {
   return {
       Propio(ViviendaJoven),
       Propio(TrabajoDependiente),
-      Copiar(3193, 3192),
+      Copiar(casilla::MARCA_MUNICIPIO_PEQUENO_EXTREMADURA, casilla::DED_MUNICIPIO_PEQUENO_EXTREMADURA),
       Propio(Guarderia),
       Propio(MunicipioPequeno),
-      Copiar(3195, 3194),
-      Tope(3194, ley.interesesBase),
-      Tasa(3194, ley.intereses),
+      Copiar(casilla::INTERESES_JOVENES_EXTREMADURA, casilla::DED_INTERESES_JOVENES_EXTREMADURA),
+      Tope(casilla::DED_INTERESES_JOVENES_EXTREMADURA, ley.interesesBase),
+      Tasa(casilla::DED_INTERESES_JOVENES_EXTREMADURA, ley.intereses),
       Propio(PruebaRenta),
       Propio([](ColumnaAutonomica& k) {
-        if (k.C(440).EsCero()) LimpiarCasillasComunes(k.e, k.columna);
+        if (k.C(casilla::DED_ALQUILER_EXTREMADURA).EsCero()) LimpiarCasillasComunes(k.e, k.columna);
       }),
       Propio(Patrimonio),
       Propio(MaterialEscolar),
-      Tasa(1829, ley.participaciones),
-      Tope(1829, ley.participacionesTope),
-      Copiar(1829, 2300),
-      Copiar(3191, 3190),
-      Tope(3190, ley.viviendaRuralBase.value_or(Currency())),
-      Tasa(3190, ley.viviendaRural),
+      Tasa(casilla::DED_PARTICIPACIONES_EXTREMADURA, ley.participaciones),
+      Tope(casilla::DED_PARTICIPACIONES_EXTREMADURA, ley.participacionesTope),
+      Copiar(casilla::DED_PARTICIPACIONES_EXTREMADURA, casilla::ACCIONES_DETALLE),
+      Copiar(casilla::VIVIENDA_RURAL_EXTREMADURA, casilla::DED_VIVIENDA_RURAL_EXTREMADURA),
+      Tope(casilla::DED_VIVIENDA_RURAL_EXTREMADURA, ley.viviendaRuralBase.value_or(Currency())),
+      Tasa(casilla::DED_VIVIENDA_RURAL_EXTREMADURA, ley.viviendaRural),
       Propio(MayorVivienda),
   };
 }

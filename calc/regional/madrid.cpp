@@ -4,6 +4,7 @@
 #include "calc/core/ley.h"
 #include "calc/regional/comunidades.h"
 #include "calc/regional/reglas.h"
+#include "editions/casillas.h"
 #include "editions/escalas.h"
 #include "platform/base/importes.h"
 
@@ -25,11 +26,11 @@ void CargarNacimientos(CargaFila& k) {
   double importe = ley.nacimiento.ADouble();
   if (k.Es(QStringLiteral("PartoMultipleMadrid"), kSi)) {
     importe = ley.nacimientoMultiple.ADouble();
-    k.C(2637) = k.Parte(hijos);
+    k.C(casilla::HIJOS_PARTO_MULTIPLE_MADRID) = k.Parte(hijos);
   }
-  k.C(2635) = k.Parte(hijos);
-  k.C(2636) = 2;
-  k.C(1459) += RedondearImporte(importe * hijos * k.parte);
+  k.C(casilla::HIJOS_NACIMIENTO_MADRID) = k.Parte(hijos);
+  k.C(casilla::MARCA_NACIMIENTO_MADRID) = 2;
+  k.C(casilla::DED_NACIMIENTO_MADRID) += RedondearImporte(importe * hijos * k.parte);
 }
 
 // Foster care of minors: an amount for one, another for two, and more for each one beyond.
@@ -40,7 +41,7 @@ void CargarAcogimientoMenores(CargaFila& k) {
   const LeyMadrid& ley = k.e.Ley().madrid;
   const double dos = ley.acogimientoDosMenores.ADouble();
   const double importe = n >= 3 ? dos + ley.acogimientoMenorMas.ADouble() * (n - 2) : n >= 2 ? dos : ley.acogimientoMenor.ADouble();
-  k.C(1466) += RedondearImporte(importe * k.parte);
+  k.C(casilla::DED_ACOGIMIENTO_MENORES_MADRID) += RedondearImporte(importe * k.parte);
 }
 
 // Educational expenses: a deduction per row by kind of expense, capped, and the amounts of the
@@ -52,17 +53,20 @@ void CargarGastosEducativos(CargaFila& k) {
   const Currency tipo = k.Importe(QStringLiteral("TipoGastoEducativoMadrid"));
   const LeyMadrid& ley = k.e.Ley().madrid;
   double tasa = ley.escolaridad;
-  int casilla = 1834;
+  int casilla = casilla::GASTOS_EDUCATIVOS_ESCOLARIDAD_MADRID;
   Currency tope = ley.escolaridadTope;
   if (tipo == Currency(3) || tipo == Currency(2)) {
     const bool dos = tipo == Currency(2);
     tasa = dos ? ley.idiomas : ley.vestuario;
-    casilla = dos ? 1835 : 1836;
+    casilla = dos ? casilla::GASTOS_EDUCATIVOS_IDIOMAS_MADRID : casilla::GASTOS_EDUCATIVOS_VESTUARIO_MADRID;
     tope = ley.idiomasVestuarioTope;
-    k.C(dos ? 2647 : 2648) += g;
-    k.C(2649) = 2;
+    k.C(dos ? casilla::GASTOS_EDUCATIVOS_IDIOMAS_BASE_MADRID : casilla::GASTOS_EDUCATIVOS_VESTUARIO_BASE_MADRID) += g;
+    k.C(casilla::MARCA_GASTOS_EDUCATIVOS_MADRID) = 2;
   } else {
-    const int grupo = k.C(2645).EsCero() ? 2645 : k.C(2650).EsCero() ? 2650 : 3244;
+    const int grupo =
+        k.C(casilla::GASTOS_EDUCATIVOS_GRUPO_1_MADRID).EsCero()   ? casilla::GASTOS_EDUCATIVOS_GRUPO_1_MADRID
+        : k.C(casilla::GASTOS_EDUCATIVOS_GRUPO_2_MADRID).EsCero() ? casilla::GASTOS_EDUCATIVOS_GRUPO_2_MADRID
+                                                                  : casilla::GASTOS_EDUCATIVOS_GRUPO_3_MADRID;
     k.C(grupo) += g;
     if (tipo == Currency(4)) {
       tope = ley.escolaridadTopeMenor;
@@ -88,117 +92,138 @@ bool PruebaFamiliar(const ColumnaAutonomica& k) {
 bool Pareja(const ColumnaAutonomica& k) { return k.e.EstadoCivilDeclarante.left(1) == QLatin1String("P"); }
 
 void Nacimientos(ColumnaAutonomica& k) {
-  if (k.C(2577) > Currency() && k.C(1459).EsCero()) {
+  if (k.C(casilla::NACIMIENTOS_AUT) > Currency() && k.C(casilla::DED_NACIMIENTO_MADRID).EsCero()) {
     const LeyMadrid& ley = k.e.Ley().madrid;
     double importe = ley.nacimiento.ADouble();
-    if (k.C(1506) == Currency(1)) {
+    if (k.C(casilla::MARCA_PARTO_MULTIPLE) == Currency(1)) {
       importe = ley.nacimientoMultiple.ADouble();
-      k.C(2637) = k.C(2577);
+      k.C(casilla::HIJOS_PARTO_MULTIPLE_MADRID) = k.C(casilla::NACIMIENTOS_AUT);
     }
-    k.C(2635) = k.C(2577);
-    k.C(2636) = Pareja(k) ? 1 : 2;
-    k.C(1459) += RedondearImporte(k.C(2577) * importe);
-    if (!PruebaFamiliar(k)) k.C(1459) = Currency();
-    if (k.C(1459).EsCero()) Limpiar(k, {2635, 2636, 2637});
+    k.C(casilla::HIJOS_NACIMIENTO_MADRID) = k.C(casilla::NACIMIENTOS_AUT);
+    k.C(casilla::MARCA_NACIMIENTO_MADRID) = Pareja(k) ? 1 : 2;
+    k.C(casilla::DED_NACIMIENTO_MADRID) += RedondearImporte(k.C(casilla::NACIMIENTOS_AUT) * importe);
+    if (!PruebaFamiliar(k)) k.C(casilla::DED_NACIMIENTO_MADRID) = Currency();
+    if (k.C(casilla::DED_NACIMIENTO_MADRID).EsCero())
+      Limpiar(k, {casilla::HIJOS_NACIMIENTO_MADRID, casilla::MARCA_NACIMIENTO_MADRID,
+                  casilla::HIJOS_PARTO_MULTIPLE_MADRID});
   }
 }
 
 void Adopciones(ColumnaAutonomica& k) {
-  if (k.C(1536) > Currency() && k.C(1459).EsCero()) {
+  if (k.C(casilla::HIJOS_ADOPTADOS) > Currency() && k.C(casilla::DED_NACIMIENTO_MADRID).EsCero()) {
     const LeyMadrid& ley = k.e.Ley().madrid;
     double importe = ley.nacimiento.ADouble();
-    k.C(2639) = 2;
+    k.C(casilla::MARCA_HIJOS_ANTERIORES_MADRID) = 2;
     if (Pareja(k)) {
       importe = ley.adopcionPareja.ADouble();
-      k.C(2639) = 1;
+      k.C(casilla::MARCA_HIJOS_ANTERIORES_MADRID) = 1;
     }
-    k.C(2638) = k.C(1536);
-    k.C(1459) += RedondearImporte(k.C(1536) * importe);
+    k.C(casilla::HIJOS_ANTERIORES_MADRID) = k.C(casilla::HIJOS_ADOPTADOS);
+    k.C(casilla::DED_NACIMIENTO_MADRID) += RedondearImporte(k.C(casilla::HIJOS_ADOPTADOS) * importe);
   }
 }
 
 void ComprobarNacimientos(ColumnaAutonomica& k) {
-  if (!PruebaFamiliar(k)) k.C(1459) = Currency();
-  if (k.tributacion == QLatin1String("I") && k.C(1459).EsCero()) Limpiar(k, {2635, 2636, 2637, 2638, 2639});
+  if (!PruebaFamiliar(k)) k.C(casilla::DED_NACIMIENTO_MADRID) = Currency();
+  if (k.tributacion == QLatin1String("I") && k.C(casilla::DED_NACIMIENTO_MADRID).EsCero())
+    Limpiar(k,
+            {casilla::HIJOS_NACIMIENTO_MADRID, casilla::MARCA_NACIMIENTO_MADRID, casilla::HIJOS_PARTO_MULTIPLE_MADRID,
+             casilla::HIJOS_ANTERIORES_MADRID, casilla::MARCA_HIJOS_ANTERIORES_MADRID});
 }
 
 // Rent above a fifth of the bases: 30 % of at most 3333.34. The joint column shows the rent of
 // both individual columns.
 void Alquiler(ColumnaAutonomica& k) {
   const LeyMadrid& ley = k.e.Ley().madrid;
-  const Currency quinto = RedondearImporte(k.Suma({185, 186}) * ley.alquilerParteBase);
-  if (quinto < k.C(1508)) {
-    const Currency pagado = k.Conjunta()
-                                ? k.e.Casillas(1508, k.columna + 1) + k.e.Casillas(1508, k.columna + 2)
-                                : k.C(1508);
-    k.C(1508) = k.DeduccionAlquiler(k.C(1508), ley.alquilerUmbral, ley.alquilerTope, ley.alquilerTipo, pagado);
+  const Currency quinto = RedondearImporte(k.Suma({casilla::BI_GENERAL, casilla::BI_AHORRO}) * ley.alquilerParteBase);
+  if (quinto < k.C(casilla::DED_ALQUILER_MADRID)) {
+    const Currency pagado = k.Conjunta() ? k.e.Casillas(casilla::DED_ALQUILER_MADRID, k.columna + 1) +
+                                               k.e.Casillas(casilla::DED_ALQUILER_MADRID, k.columna + 2)
+                                         : k.C(casilla::DED_ALQUILER_MADRID);
+    k.C(casilla::DED_ALQUILER_MADRID) = k.DeduccionAlquiler(k.C(casilla::DED_ALQUILER_MADRID), ley.alquilerUmbral,
+                                                            ley.alquilerTope, ley.alquilerTipo, pagado);
   } else {
-    k.C(1508) = Currency();
+    k.C(casilla::DED_ALQUILER_MADRID) = Currency();
   }
 }
 
 void SinAlquiler(ColumnaAutonomica& k) {
-  if (k.C(1508).EsCero()) LimpiarCasillasComunes(k.e, k.columna);
+  if (k.C(casilla::DED_ALQUILER_MADRID).EsCero()) LimpiarCasillasComunes(k.e, k.columna);
 }
 
 // The family's income: the joint column's own, else both spouses' as their columns left it.
-Currency RentaFamiliar(const ColumnaAutonomica& k) { return k.Persona().isEmpty() ? k.C(190) : k.DeLosConyuges(0); }
+Currency RentaFamiliar(const ColumnaAutonomica& k) {
+  return k.Persona().isEmpty() ? k.C(casilla::DA_BASES) : k.DeLosConyuges(0);
+}
 
 void GastosEducativos(ColumnaAutonomica& k) {
-  if (k.C(1834) > Currency() || k.C(1835) > Currency() || k.C(1836) > Currency()) {
-    Currency miembros = k.C(184) + 1;
+  if (k.C(casilla::GASTOS_EDUCATIVOS_ESCOLARIDAD_MADRID) > Currency() ||
+      k.C(casilla::GASTOS_EDUCATIVOS_IDIOMAS_MADRID) > Currency() ||
+      k.C(casilla::GASTOS_EDUCATIVOS_VESTUARIO_MADRID) > Currency()) {
+    Currency miembros = k.C(casilla::DESCENDIENTES_CON_MINIMO) + 1;
     if (k.e.HayConyuge) miembros += 1;
-    k.C(2655) = k.C(182);
-    if (!k.e.Ley().madrid.rentaPorMiembro.Por(miembros).Cumple(RentaFamiliar(k))) Limpiar(k, {1834, 1835, 1836});
-    k.C(1242) = k.Suma({1834, 1835, 1836});
+    k.C(casilla::DESCENDIENTES_EDUCATIVOS_MADRID) = k.C(casilla::DESCENDIENTES_MENORES_DISCAPACITADOS);
+    if (!k.e.Ley().madrid.rentaPorMiembro.Por(miembros).Cumple(RentaFamiliar(k)))
+      Limpiar(k, {casilla::GASTOS_EDUCATIVOS_ESCOLARIDAD_MADRID, casilla::GASTOS_EDUCATIVOS_IDIOMAS_MADRID,
+                  casilla::GASTOS_EDUCATIVOS_VESTUARIO_MADRID});
+    k.C(casilla::DED_GASTOS_EDUCATIVOS_MADRID) =
+        k.Suma({casilla::GASTOS_EDUCATIVOS_ESCOLARIDAD_MADRID, casilla::GASTOS_EDUCATIVOS_IDIOMAS_MADRID,
+                casilla::GASTOS_EDUCATIVOS_VESTUARIO_MADRID});
   }
 }
 
 // Care of children under 3. What was paid is no deduction without a child of the age.
 void CuidadoHijos(ColumnaAutonomica& k) {
-  if (!(k.C(1081) > Currency())) return;
-  if (!(k.C(1789) > Currency())) {
-    k.C(1081) = Currency();
+  if (!(k.C(casilla::DED_CUIDADO_HIJOS_MADRID) > Currency())) return;
+  if (!(k.C(casilla::DESCENDIENTES_MENORES_4_NACIMIENTO) > Currency())) {
+    k.C(casilla::DED_CUIDADO_HIJOS_MADRID) = Currency();
     return;
   }
   const LeyMadrid& ley = k.e.Ley().madrid;
-  k.C(2825) = k.C(182) + (k.Persona().isEmpty() ? 0 : 1);
-  if (!ley.rentaPorMiembro.Por(k.C(2825)).Cumple(RentaFamiliar(k))) k.C(1081) = Currency();
+  k.C(casilla::DESCENDIENTES_CUIDADO_MADRID) =
+      k.C(casilla::DESCENDIENTES_MENORES_DISCAPACITADOS) + (k.Persona().isEmpty() ? 0 : 1);
+  if (!ley.rentaPorMiembro.Por(k.C(casilla::DESCENDIENTES_CUIDADO_MADRID)).Cumple(RentaFamiliar(k)))
+    k.C(casilla::DED_CUIDADO_HIJOS_MADRID) = Currency();
   double tasa = ley.cuidadoHijos;
   Currency tope = ley.cuidadoHijosTope;
-  k.C(2826) = 2;
+  k.C(casilla::MARCA_CUIDADO_HIJOS_MADRID) = 2;
   if (k.e.GradoFamiliaNumerosa > 0) {
     tasa = ley.cuidadoHijosNumerosa;
     tope = ley.cuidadoHijosTopeNumerosa;
-    k.C(2826) = 1;
+    k.C(casilla::MARCA_CUIDADO_HIJOS_MADRID) = 1;
   }
-  k.Tasa(1081, tasa);
-  k.Tope(1081, tope);
+  k.Tasa(casilla::DED_CUIDADO_HIJOS_MADRID, tasa);
+  k.Tope(casilla::DED_CUIDADO_HIJOS_MADRID, tope);
 }
 
 // Two or more descendants with low income: a share of the regional quota that the other
 // deductions leave.
 void DosDescendientes(ColumnaAutonomica& k) {
   const LeyMadrid& ley = k.e.Ley().madrid;
-  if (k.C(1092) > Currency(1) && ley.dosDescendientesRenta.Cumple(k.DeLosConyuges(0)) &&
-      k.C(677).EsCero()) {
+  if (k.C(casilla::DESCENDIENTES_COMPUTADOS) > Currency(1) && ley.dosDescendientesRenta.Cumple(k.DeLosConyuges(0)) &&
+      k.C(casilla::MARCA_INGRESOS_REDUCIDOS_MADRID).EsCero()) {
     const Currency resto = k.CuotaRestante(
-        {1183, 1192, 1195, 1113, 76, 74, 1198, 502, 1459, 1507, 1466, 1460, 1508, 1242, 1739, 1740, 1741});
-    k.C(1738) = RedondearImporte(resto * ley.dosDescendientes);
-    k.C(677) = 1;
+        {casilla::DED_VIVIENDA_AUTONOMICA, casilla::RES_DED_BIC_AUT, casilla::RES_DED_DONATIVOS_AUT,
+         casilla::RES_DED_INV_EMPRESARIAL_AUT, casilla::RES_DED_RIC_AUT, casilla::RES_DED_RIC_AUT_2,
+         casilla::RES_DED_CEUTA_AUT, casilla::RES_DED_ALQUILER_AUT, casilla::DED_NACIMIENTO_MADRID,
+         casilla::DED_ADOPCION_INTERNACIONAL_MADRID, casilla::DED_ACOGIMIENTO_MENORES_MADRID,
+         casilla::DED_ACOGIMIENTO_MAYORES_MADRID, casilla::DED_ALQUILER_MADRID, casilla::DED_GASTOS_EDUCATIVOS_MADRID,
+         casilla::DED_NUEVAS_ENTIDADES_MADRID, casilla::DED_AUTOEMPLEO_MADRID, casilla::DED_MAB_MADRID});
+    k.C(casilla::DED_DOS_DESCENDIENTES_MADRID) = RedondearImporte(resto * ley.dosDescendientes);
+    k.C(casilla::MARCA_INGRESOS_REDUCIDOS_MADRID) = 1;
   } else {
-    k.C(677) = Currency();
+    k.C(casilla::MARCA_INGRESOS_REDUCIDOS_MADRID) = Currency();
   }
 }
 
 void Donativos(ColumnaAutonomica& k) {
-  if (!(k.C(1080) > Currency())) return;
+  if (!(k.C(casilla::DED_DONATIVOS_CLUBES_MADRID) > Currency())) return;
   const LeyMadrid& ley = k.e.Ley().madrid;
-  Currency limite = RedondearImporte(k.C(167) * ley.donativosLimite);
+  Currency limite = RedondearImporte(k.C(casilla::BASES_SOMETIDAS) * ley.donativosLimite);
   if (limite < Currency()) limite = Currency();
-  k.C(2656) = k.C(1080);
-  k.Tope(1080, limite);
-  k.Tasa(1080, ley.donativos);
+  k.C(casilla::BASE_DONATIVOS_CLUBES_MADRID) = k.C(casilla::DED_DONATIVOS_CLUBES_MADRID);
+  k.Tope(casilla::DED_DONATIVOS_CLUBES_MADRID, limite);
+  k.Tasa(casilla::DED_DONATIVOS_CLUBES_MADRID, ley.donativos);
 }
 
 ReglasCarga ConstruirCarga(const Ley& l) {
@@ -206,27 +231,32 @@ ReglasCarga ConstruirCarga(const Ley& l) {
   const LeyMadrid& ley = l.madrid;
   return {
       Propia(CargarNacimientos),
-      FijarParte(QStringLiteral("HijosEjerAnterioresMadrid"), 2638),
-      Fijar(QStringLiteral("HijosEjerAnterioresMadrid"), 2639, 2),
-      SumarParte(QStringLiteral("HijosEjerAnterioresMadrid"), 1459, ley.nacimiento.ADouble()),
-      MarcaSi(QStringLiteral("PartoMultipleMadrid"), kSi, 1506, 1),
-      SumarParte(QStringLiteral("AcogimientoMadrid"), 1460, ley.acogimientoMayores.ADouble()),
-      SumarParte(QStringLiteral("AcogimientoMadrid"), 2642),
-      Fijar(QStringLiteral("AcogimientoMadrid"), 2643, 1),
+      FijarParte(QStringLiteral("HijosEjerAnterioresMadrid"), casilla::HIJOS_ANTERIORES_MADRID),
+      Fijar(QStringLiteral("HijosEjerAnterioresMadrid"), casilla::MARCA_HIJOS_ANTERIORES_MADRID, 2),
+      SumarParte(QStringLiteral("HijosEjerAnterioresMadrid"), casilla::DED_NACIMIENTO_MADRID, ley.nacimiento.ADouble()),
+      MarcaSi(QStringLiteral("PartoMultipleMadrid"), kSi, casilla::MARCA_PARTO_MULTIPLE, 1),
+      SumarParte(QStringLiteral("AcogimientoMadrid"), casilla::DED_ACOGIMIENTO_MAYORES_MADRID,
+                 ley.acogimientoMayores.ADouble()),
+      SumarParte(QStringLiteral("AcogimientoMadrid"), casilla::ACOGIMIENTO_MENORES_MADRID),
+      Fijar(QStringLiteral("AcogimientoMadrid"), casilla::MARCA_ACOGIMIENTO_MENORES_MADRID, 1),
       Propia(CargarAcogimientoMenores),
       Propia(CargarGastosEducativos),
-      SumarParte(QStringLiteral("AdopcionInternacionalMadrid"), 1507, ley.adopcionInternacional.ADouble()),
-      SumarParte(QStringLiteral("AdopcionInternacionalMadrid"), 2640),
-      Fijar(QStringLiteral("AdopcionInternacionalMadrid"), 2641, 2),
-      regla::Alquiler(QStringLiteral("AlquilerViviendaMadrid"), 1508, ley.alquilerEdad, QStringLiteral("ParoAlquilerMadrid"),
-               ley.alquilerEdadDesempleado, 2644),
-      Entidad(QStringLiteral("AccionesNuevasMadrid"), 1739, kEntidadesA),
-      Entidad(QStringLiteral("AccionesCotizanMadrid"), 1741, kEntidadesB),
-      JovenTitular(QStringLiteral("AutoEmpleoMadrid"), ley.autoempleoEdad, 1740, ley.autoempleo),
-      MarcaSi(QStringLiteral("IngresosReducidosMadrid"), QStringLiteral("No"), 677, 1),
-      SumarParte(QStringLiteral("DonativosClubsMadrid"), 1080),
-      SumarParte(QStringLiteral("CuidadoHijosMenoresMadrid"), 1081),
-      SumarParte(QStringLiteral("CuidadoHijosMenoresMadrid"), 2824),
+      SumarParte(QStringLiteral("AdopcionInternacionalMadrid"), casilla::DED_ADOPCION_INTERNACIONAL_MADRID,
+                 ley.adopcionInternacional.ADouble()),
+      SumarParte(QStringLiteral("AdopcionInternacionalMadrid"), casilla::ADOPCION_INTERNACIONAL_MADRID),
+      Fijar(QStringLiteral("AdopcionInternacionalMadrid"), casilla::MARCA_ADOPCION_INTERNACIONAL_MADRID, 2),
+      regla::Alquiler(QStringLiteral("AlquilerViviendaMadrid"), casilla::DED_ALQUILER_MADRID, ley.alquilerEdad,
+                      QStringLiteral("ParoAlquilerMadrid"), ley.alquilerEdadDesempleado,
+                      casilla::MARCA_ALQUILER_MADRID),
+      Entidad(QStringLiteral("AccionesNuevasMadrid"), casilla::DED_NUEVAS_ENTIDADES_MADRID, kEntidadesA),
+      Entidad(QStringLiteral("AccionesCotizanMadrid"), casilla::DED_MAB_MADRID, kEntidadesB),
+      JovenTitular(QStringLiteral("AutoEmpleoMadrid"), ley.autoempleoEdad, casilla::DED_AUTOEMPLEO_MADRID,
+                   ley.autoempleo),
+      MarcaSi(QStringLiteral("IngresosReducidosMadrid"), QStringLiteral("No"), casilla::MARCA_INGRESOS_REDUCIDOS_MADRID,
+              1),
+      SumarParte(QStringLiteral("DonativosClubsMadrid"), casilla::DED_DONATIVOS_CLUBES_MADRID),
+      SumarParte(QStringLiteral("CuidadoHijosMenoresMadrid"), casilla::DED_CUIDADO_HIJOS_MADRID),
+      SumarParte(QStringLiteral("CuidadoHijosMenoresMadrid"), casilla::CUIDADO_HIJOS_MENORES_MADRID),
   };
 }
 
@@ -242,19 +272,26 @@ PasosAutonomicos ConstruirDeducciones(const Ley& l) {
       Propio([](ColumnaAutonomica& k) {
         const LeyMadrid& f = k.e.Ley().madrid;
         const LimiteLegal limite{f.baseAcogimientoIndividual, f.baseAcogimientoConjunta};
-        if (!Cumple(k, k.Suma({185, 186}), limite)) Limpiar(k, {1460, 1466, 1508});
+        if (!Cumple(k, k.Suma({casilla::BI_GENERAL, casilla::BI_AHORRO}), limite))
+          Limpiar(k, {casilla::DED_ACOGIMIENTO_MAYORES_MADRID, casilla::DED_ACOGIMIENTO_MENORES_MADRID,
+                      casilla::DED_ALQUILER_MADRID});
       }),
       Propio(SinAlquiler),
       Propio(GastosEducativos),
       Propio(CuidadoHijos),
-      Tasa(1741, ley.accionesCotizan),
-      Tope(1741, ley.accionesCotizanTope),
-      Copiar(1741, 2306),
-      LimpiarSiPositivo(1741, {1739, 2295, 2296, 2297, 2298, 2299, 2300}),
-      Tasa(1739, ley.accionesNuevas),
-      Tope(1739, ley.accionesNuevasTope),
-      Copiar(1739, 2300),
-      LimpiarSiCero(2300, {2295, 2296, 2297, 2298, 2299}),
+      Tasa(casilla::DED_MAB_MADRID, ley.accionesCotizan),
+      Tope(casilla::DED_MAB_MADRID, ley.accionesCotizanTope),
+      Copiar(casilla::DED_MAB_MADRID, casilla::ACCIONES_MAB_DETALLE),
+      LimpiarSiPositivo(casilla::DED_MAB_MADRID,
+                        {casilla::DED_NUEVAS_ENTIDADES_MADRID, casilla::ENTIDADES_A_CONTADOR_1,
+                         casilla::ENTIDADES_A_IMPORTE_1, casilla::ENTIDADES_A_CONTADOR_2,
+                         casilla::ENTIDADES_A_IMPORTE_2, casilla::ENTIDADES_A_TOTAL, casilla::ACCIONES_DETALLE}),
+      Tasa(casilla::DED_NUEVAS_ENTIDADES_MADRID, ley.accionesNuevas),
+      Tope(casilla::DED_NUEVAS_ENTIDADES_MADRID, ley.accionesNuevasTope),
+      Copiar(casilla::DED_NUEVAS_ENTIDADES_MADRID, casilla::ACCIONES_DETALLE),
+      LimpiarSiCero(casilla::ACCIONES_DETALLE,
+                    {casilla::ENTIDADES_A_CONTADOR_1, casilla::ENTIDADES_A_IMPORTE_1, casilla::ENTIDADES_A_CONTADOR_2,
+                     casilla::ENTIDADES_A_IMPORTE_2, casilla::ENTIDADES_A_TOTAL}),
       Propio(DosDescendientes),
       Propio(Donativos),
   };

@@ -6,6 +6,7 @@
 #include "calc/regional/cantabria.h"
 #include "calc/regional/comunidades.h"
 #include "calc/regional/reglas.h"
+#include "editions/casillas.h"
 #include "editions/parametros.h"
 #include "platform/base/importes.h"
 
@@ -20,9 +21,9 @@ LeyMurcia LeyMurcia::Resolver(const TablaParametros& t) {
   l.libros = t.Importe("c13.material_escolar");
   l.librosMitad = t.Importe("c13.material_escolar.individual");
   l.nacimiento = {{0, t.Importe("c13.nacimiento.3"), 0},
-                  {1, t.Importe("c13.nacimiento.1"), 2610},
-                  {2, t.Importe("c13.nacimiento.2"), 2612},
-                  {3, t.Importe("c13.nacimiento.3"), 2614}};
+                  {1, t.Importe("c13.nacimiento.1"), casilla::NACIMIENTOS_ORDEN_1_AUT},
+                  {2, t.Importe("c13.nacimiento.2"), casilla::NACIMIENTOS_ORDEN_2_AUT},
+                  {3, t.Importe("c13.nacimiento.3"), casilla::NACIMIENTOS_ORDEN_3_AUT}};
   l.alquilerGrado = t.Entero("c13.alquiler.grado");
   l.viviendaRenta = LimiteUnico(t, "c13.vivienda.renta");
   l.viviendaAhorro = LimiteUnico(t, "c13.vivienda.ahorro");
@@ -74,12 +75,12 @@ void CargarVivienda(CargaFila& k) {
   const LeyMurcia& ley = L(k.e);
   const int ejercicio = Entero(k.Importe(QStringLiteral("EjercicioMurcia")));
   if (ejercicio >= ley.ejercicioAntiguoDesde && ejercicio <= ley.ejercicioAntiguoHasta) {
-    k.C(1451) += k.Parte(v);
+    k.C(casilla::VIVIENDA_ANTERIOR_MURCIA) += k.Parte(v);
     return;
   }
   switch (k.PruebaJoven(ley.edadJoven)) {
-    case Joven::Todo: k.C(1492) += k.Parte(v); break;
-    case Joven::Mitad: k.C(1492) += k.Parte(RedondearImporte(v / 2.0)); break;
+    case Joven::Todo: k.C(casilla::VIVIENDA_JOVENES_MURCIA) += k.Parte(v); break;
+    case Joven::Mitad: k.C(casilla::VIVIENDA_JOVENES_MURCIA) += k.Parte(RedondearImporte(v / 2.0)); break;
     case Joven::Nada: break;
   }
 }
@@ -91,34 +92,34 @@ void CargarLibros(CargaFila& k) {
   const bool monoparental = k.e.EstadoCivilDeclarante.left(1) == QLatin1String("P");
   const bool mitad = monoparental || (k.parte != 1 && k.e.HayConyuge && Individual(k));
   const Currency importe = mitad ? ley.librosMitad : ley.libros;
-  k.C(1605) += importe;
-  k.C(2665) = k.C(679);
+  k.C(casilla::DED_MATERIAL_ESCOLAR_MURCIA) += importe;
+  k.C(casilla::MARCA_NUMEROSA_MATERIAL_MURCIA) = k.C(casilla::MARCA_FAMILIA_NUMEROSA);
   if (monoparental || (k.e.HayConyuge && importe == ley.librosMitad))
-    k.C(2664) += 1;
+    k.C(casilla::HIJOS_MATERIAL_PAREJA_MURCIA) += 1;
   else
-    k.C(2663) += 1;
+    k.C(casilla::HIJOS_MATERIAL_INDIVIDUAL_MURCIA) += 1;
 }
 
 // The amount of the row's order for each child, halved in a spouse's own column when both own it.
 void CargarNacimientos(CargaFila& k) {
   const Currency hijos = k.Importe(QStringLiteral("HijosNacidosEjerMurcia"));
   const int orden = Entero(k.Importe(QStringLiteral("OrdenHijosNacidosMurcia")));
-  if (!(hijos > Currency()) || !(orden > 0 || k.C(1469) > Currency())) return;
+  if (!(hijos > Currency()) || !(orden > 0 || k.C(casilla::ORDEN_ULTIMO_HIJO) > Currency())) return;
   const TramoOrden& t = TramoDeOrden(L(k.e).nacimiento, orden);
   if (t.contador > 0) k.C(t.contador) += k.Parte(hijos);
   Currency a = t.importe;
   const QString d = k.Duenos();
   if ((d == QLatin1String("..") || d == QLatin1String("DC")) && k.e.HayConyuge && !k.Conjunta())
     a = RedondearImporte(a / 2.0);
-  k.C(1824) += RedondearImporte(a * hijos.ADouble());
-  k.C(2569) = 1;
+  k.C(casilla::DED_NACIMIENTO_MURCIA) += RedondearImporte(a * hijos.ADouble());
+  k.C(casilla::MARCA_CONVIVENCIA_AUT) = 1;
 }
 
 void CargarConciliacion(CargaFila& k) {
   const Currency v = k.Importe(QStringLiteral("ConciliacionMurcia"));
   if (!(v > Currency()) || k.Texto(QStringLiteral("CuentaCotizacionMurcia")).trimmed().isEmpty()) return;
-  k.C(2005) += k.Parte(v);
-  k.C(2004) = k.Importe(QStringLiteral("Contador"));
+  k.C(casilla::DED_CONCILIACION_MURCIA) += k.Parte(v);
+  k.C(casilla::CONTADOR_CONCILIACION_MURCIA) = k.Importe(QStringLiteral("Contador"));
 }
 
 // The column's persons that qualify for the rent: young, severely disabled or of a large family.
@@ -143,10 +144,10 @@ int Inquilinos(const CargaFila& k) {
 void CargarAlquiler(CargaFila& k) {
   const Currency v = k.Importe(QStringLiteral("ArrendamientoMurcia"));
   if (!(v > Currency())) return;
-  k.C(1679) = Inquilinos(k);
+  k.C(casilla::MARCA_INQUILINO) = Inquilinos(k);
   const Currency renta = k.Parte(v);
-  if (k.C(1679) > Currency()) {
-    k.C(3200) += renta;
+  if (k.C(casilla::MARCA_INQUILINO) > Currency()) {
+    k.C(casilla::DED_ALQUILER_MURCIA) += renta;
     k.AnotarArrendamiento(renta);
   } else {
     k.AnotarArrendamientoAnexo(renta);
@@ -155,7 +156,9 @@ void CargarAlquiler(CargaFila& k) {
   const QString d = k.Duenos();
   const bool solo = estado == QLatin1String("V") || estado == QLatin1String("S") || d == QLatin1String("D.") ||
                     d == QLatin1String("C.");
-  k.C(k.C(2552).EsCero() ? 2552 : 2562) = solo ? 1 : 2;
+  k.C(k.C(casilla::MARCA_NACIMIENTO_COMPARTIDO_AUT).EsCero() ? casilla::MARCA_NACIMIENTO_COMPARTIDO_AUT
+                                                             : casilla::MARCA_EDUCACION_INDIVIDUAL_CANARIAS) =
+      solo ? 1 : 2;
 }
 
 // ---- Early computing ----
@@ -166,91 +169,101 @@ void CargarAlquiler(CargaFila& k) {
 // y del ahorro sea inferior a 24.107,20 euros").
 void Vivienda(ColumnaAutonomica& k) {
   const LeyMurcia& ley = L(k.e);
-  k.C(2657) = k.C(1492) + k.C(1451);
+  k.C(casilla::BASE_VIVIENDA_JOVENES_MURCIA) =
+      k.C(casilla::VIVIENDA_JOVENES_MURCIA) + k.C(casilla::VIVIENDA_ANTERIOR_MURCIA);
   Currency hueco = k.HuecoVivienda();
-  if (k.C(1492) > hueco) {
-    k.C(1492) = hueco;
+  if (k.C(casilla::VIVIENDA_JOVENES_MURCIA) > hueco) {
+    k.C(casilla::VIVIENDA_JOVENES_MURCIA) = hueco;
     hueco = Currency();
   }
-  const bool ahorro = Cumple(k, k.C(186), ley.viviendaAhorro);
-  const double tasa = Cumple(k, k.Suma({185, 186}), ley.viviendaRenta) && ahorro ? ley.vivienda : 0;
-  k.C(1450) = std::min(RedondearImporte(k.C(1492) * tasa), ley.viviendaTope);
-  k.Tope(1451, hueco);
-  const bool baja = Cumple(k, k.C(185) - k.C(1726), ley.antiguaRenta) && ahorro;
-  k.Tasa(1451, baja ? ley.antigua : ley.antiguaReducido);
-  k.C(1450) += k.C(1451);
-  if (k.C(1451) > Currency())
-    k.C(1451) = 1;
-  else if (k.C(1450) > Currency())
-    k.C(1451) = 2;
+  const bool ahorro = Cumple(k, k.C(casilla::BI_AHORRO), ley.viviendaAhorro);
+  const double tasa =
+      Cumple(k, k.Suma({casilla::BI_GENERAL, casilla::BI_AHORRO}), ley.viviendaRenta) && ahorro ? ley.vivienda : 0;
+  k.C(casilla::DED_VIVIENDA_JOVENES_MURCIA) =
+      std::min(RedondearImporte(k.C(casilla::VIVIENDA_JOVENES_MURCIA) * tasa), ley.viviendaTope);
+  k.Tope(casilla::VIVIENDA_ANTERIOR_MURCIA, hueco);
+  const bool baja = Cumple(k, k.C(casilla::BI_GENERAL) - k.C(casilla::RES_MIN_TOTAL_AUT), ley.antiguaRenta) && ahorro;
+  k.Tasa(casilla::VIVIENDA_ANTERIOR_MURCIA, baja ? ley.antigua : ley.antiguaReducido);
+  k.C(casilla::DED_VIVIENDA_JOVENES_MURCIA) += k.C(casilla::VIVIENDA_ANTERIOR_MURCIA);
+  if (k.C(casilla::VIVIENDA_ANTERIOR_MURCIA) > Currency())
+    k.C(casilla::VIVIENDA_ANTERIOR_MURCIA) = 1;
+  else if (k.C(casilla::DED_VIVIENDA_JOVENES_MURCIA) > Currency())
+    k.C(casilla::VIVIENDA_ANTERIOR_MURCIA) = 2;
 }
 
 void Donaciones(ColumnaAutonomica& k) {
   const LeyMurcia& ley = L(k.e);
-  k.C(1452) = RedondearImporte(k.C(1496) * ley.donaciones);
-  if (k.C(1498).EsCero()) Limpiar(k, {1499, 1470, 1471, 1472});
-  k.C(2666) = k.C(1825);
-  k.Tasa(1825, ley.biosanitarios);
+  k.C(casilla::DED_DONATIVOS_MURCIA) = RedondearImporte(k.C(casilla::DONACIONES_MURCIA) * ley.donaciones);
+  if (k.C(casilla::MARCA_DONACIONES_MURCIA).EsCero())
+    Limpiar(k, {casilla::DONACIONES_MURCIA_DETALLE, casilla::LIMITE_DONATIVOS, casilla::DONATIVOS_ESTATALES_LIMITE,
+                casilla::LIMITE_DONATIVOS_RESTANTE});
+  k.C(casilla::BASE_BIOSANITARIA_MURCIA) = k.C(casilla::DED_BIOSANITARIA_MURCIA);
+  k.Tasa(casilla::DED_BIOSANITARIA_MURCIA, ley.biosanitarios);
 }
 
 // Children born in the year: the order counts and the amounts from the order of the first of
 // them, halved when the child is shared.
 void Nacimientos(ColumnaAutonomica& k) {
-  if (!k.C(1824).EsCero() || !(k.C(1467) > Currency())) return;
+  if (!k.C(casilla::DED_NACIMIENTO_MURCIA).EsCero() || !(k.C(casilla::HIJOS_NACIDOS) > Currency())) return;
   const EscalaOrden& escala = L(k.e).nacimiento;
-  const int hijos = Entero(k.C(1467));
-  const bool compartido = k.C(2813) == Currency::DesdeDiezmilesimas(Currency::kEscala / 2);
-  int orden = Entero(k.C(1469)) - (hijos == 2 ? 1 : hijos == 3 ? 2 : 0);
+  const int hijos = Entero(k.C(casilla::HIJOS_NACIDOS));
+  const bool compartido = k.C(casilla::PARTE_CONVIVENCIA_AUT) == Currency::DesdeDiezmilesimas(Currency::kEscala / 2);
+  int orden = Entero(k.C(casilla::ORDEN_ULTIMO_HIJO)) - (hijos == 2 ? 1 : hijos == 3 ? 2 : 0);
   for (int n = 0; n < hijos; ++n, ++orden) {
-    k.C(orden == 1 ? 2610 : orden == 2 ? 2612 : 2614) += 1;
-    k.C(2514) = 2;
+    k.C(orden == 1   ? casilla::NACIMIENTOS_ORDEN_1_AUT
+        : orden == 2 ? casilla::NACIMIENTOS_ORDEN_2_AUT
+                     : casilla::NACIMIENTOS_ORDEN_3_AUT) += 1;
+    k.C(casilla::MARCA_HIJOS_COMPARTIDOS_AUT) = 2;
   }
-  k.C(2569) = 1;
-  if ((k.Individual() && k.e.HayConyuge && k.C(2514) == Currency(2)) || compartido)
-    for (int b : {2610, 2612, 2614}) k.C(b) = RedondearImporte(k.C(b) / 2.0);
-  orden = Entero(k.C(1469)) - (hijos > 1 ? 1 : 0);
+  k.C(casilla::MARCA_CONVIVENCIA_AUT) = 1;
+  if ((k.Individual() && k.e.HayConyuge && k.C(casilla::MARCA_HIJOS_COMPARTIDOS_AUT) == Currency(2)) || compartido)
+    for (int b : {casilla::NACIMIENTOS_ORDEN_1_AUT, casilla::NACIMIENTOS_ORDEN_2_AUT, casilla::NACIMIENTOS_ORDEN_3_AUT})
+      k.C(b) = RedondearImporte(k.C(b) / 2.0);
+  orden = Entero(k.C(casilla::ORDEN_ULTIMO_HIJO)) - (hijos > 1 ? 1 : 0);
   Currency suma;
   for (int n = 0; n < hijos; ++n, ++orden) {
     const Currency a = TramoDeOrden(escala, orden).importe;
     suma += compartido ? RedondearImporte(a / 2.0) : a;
   }
-  k.C(1824) = k.Individual() && k.e.HayConyuge ? RedondearImporte(suma / 2.0) : suma;
+  k.C(casilla::DED_NACIMIENTO_MURCIA) = k.Individual() && k.e.HayConyuge ? RedondearImporte(suma / 2.0) : suma;
 }
 
 void RentaFamiliar(ColumnaAutonomica& k) {
-  if (!Cumple(k, k.C(27) + k.C(246), L(k.e).nacimientoRenta)) Limpiar(k, {1509, 1824});
+  if (!Cumple(k, k.C(casilla::BI_GENERAL_REDUCCIONES) + k.C(casilla::BI_AHORRO_COPIA), L(k.e).nacimientoRenta))
+    Limpiar(k, {casilla::DED_GUARDERIA_MURCIA, casilla::DED_NACIMIENTO_MURCIA});
 }
 
 void Renovables(ColumnaAutonomica& k) {
   const LeyMurcia& ley = L(k.e);
-  k.Tope(1606, ley.renovablesBase);
-  k.C(2661) = k.C(1606);
-  k.Tasa(1606, ley.renovables);
-  k.C(2662) = k.C(717);
-  k.Tasa(717, ley.agua);
+  k.Tope(casilla::DED_RENOVABLES_MURCIA, ley.renovablesBase);
+  k.C(casilla::BASE_RENOVABLES_MURCIA) = k.C(casilla::DED_RENOVABLES_MURCIA);
+  k.Tasa(casilla::DED_RENOVABLES_MURCIA, ley.renovables);
+  k.C(casilla::BASE_AHORRO_AGUA_MURCIA) = k.C(casilla::DED_AHORRO_AGUA_MURCIA);
+  k.Tasa(casilla::DED_AHORRO_AGUA_MURCIA, ley.agua);
 }
 
 void Libros(ColumnaAutonomica& k) {
   const LeyMurcia& ley = L(k.e);
   const LimiteLegal& l = k.e.GradoFamiliaNumerosa > 0 ? ley.librosRentaNumerosa : ley.librosRenta;
-  if (!Cumple(k, k.C(190), l)) k.C(1605) = Currency();
+  if (!Cumple(k, k.C(casilla::DA_BASES), l)) k.C(casilla::DED_MATERIAL_ESCOLAR_MURCIA) = Currency();
 }
 
 void Discapacidad(ColumnaAutonomica& k) {
   const LeyMurcia& ley = L(k.e);
-  if (Cumple(k, k.C(190), ley.discapacidadRenta)) k.C(1005) = PorCada(ley.discapacidad, k.C(427));
+  if (Cumple(k, k.C(casilla::DA_BASES), ley.discapacidadRenta))
+    k.C(casilla::DED_DISCAPACIDAD_MURCIA) = PorCada(ley.discapacidad, k.C(casilla::DED_DISCAPACIDAD_ANDALUCIA));
 }
 
 // Above the income limit the contributions give no deduction.
 void Conciliacion(ColumnaAutonomica& k) {
   const LeyMurcia& ley = L(k.e);
-  if (!Cumple(k, k.C(190), ley.conciliacionRenta)) {
-    k.C(2005) = Currency();
+  if (!Cumple(k, k.C(casilla::DA_BASES), ley.conciliacionRenta)) {
+    k.C(casilla::DED_CONCILIACION_MURCIA) = Currency();
     return;
   }
-  k.C(2667) = k.C(2005);
-  k.Tasa(2005, ley.conciliacion);
-  k.Tope(2005, ley.conciliacionTope);
+  k.C(casilla::BASE_CONCILIACION_MURCIA) = k.C(casilla::DED_CONCILIACION_MURCIA);
+  k.Tasa(casilla::DED_CONCILIACION_MURCIA, ley.conciliacion);
+  k.Tope(casilla::DED_CONCILIACION_MURCIA, ley.conciliacionTope);
 }
 
 // The rent of qualifying tenants within a cap of the deduction: the smaller one for a tenant
@@ -258,48 +271,59 @@ void Conciliacion(ColumnaAutonomica& k) {
 // region's or the state's transitional one, leaves none (art. 1.Trece).
 void Alquiler(ColumnaAutonomica& k) {
   const LeyMurcia& ley = L(k.e);
-  if (!k.C(1450).EsCero() || k.Suma({827, 831, 154, 493}) > Currency()) k.C(3200) = Currency();
-  const Currency h = k.C(27) - k.C(1726);
-  if (k.C(3200) > Currency() && Cumple(k, h, ley.alquilerRenta) && Cumple(k, k.C(246), ley.alquilerAhorro)) {
+  if (!k.C(casilla::DED_VIVIENDA_JOVENES_MURCIA).EsCero() ||
+      k.Suma({casilla::BASE_VIVIENDA_C, casilla::BASE_VIVIENDA_F, casilla::BASE_VIVIENDA_DISCAPACITADOS_O,
+              casilla::BASE_VIVIENDA_H}) > Currency())
+    k.C(casilla::DED_ALQUILER_MURCIA) = Currency();
+  const Currency h = k.C(casilla::BI_GENERAL_REDUCCIONES) - k.C(casilla::RES_MIN_TOTAL_AUT);
+  if (k.C(casilla::DED_ALQUILER_MURCIA) > Currency() && Cumple(k, h, ley.alquilerRenta) &&
+      Cumple(k, k.C(casilla::BI_AHORRO_COPIA), ley.alquilerAhorro)) {
     Currency limite = h;
     if (k.Individual()) {
-      if (k.C(2552) == Currency(2)) limite = ley.alquilerTopeReducido;
-      if (k.C(2552) == Currency(1)) limite = ley.alquilerTope;
+      if (k.C(casilla::MARCA_NACIMIENTO_COMPARTIDO_AUT) == Currency(2)) limite = ley.alquilerTopeReducido;
+      if (k.C(casilla::MARCA_NACIMIENTO_COMPARTIDO_AUT) == Currency(1)) limite = ley.alquilerTope;
     } else if (k.Conjunta()) {
       k.AlquilerDeLosConyuges();
-      const Currency personas = k.e.Casillas(1679, k.columna + 1) + k.e.Casillas(1679, k.columna + 2);
+      const Currency personas =
+          k.e.Casillas(casilla::MARCA_INQUILINO, k.columna + 1) + k.e.Casillas(casilla::MARCA_INQUILINO, k.columna + 2);
       if (personas == Currency(1)) limite = ley.alquilerTopeReducido;
-      if (personas == Currency(2) || k.C(2552) == Currency(1)) limite = ley.alquilerTope;
+      if (personas == Currency(2) || k.C(casilla::MARCA_NACIMIENTO_COMPARTIDO_AUT) == Currency(1))
+        limite = ley.alquilerTope;
     }
     const Currency tope = std::max(RedondearImporte(limite.ADouble() / ley.alquiler), Currency());
-    k.C(3200) = k.DeduccionAlquiler(k.C(1414), tope, tope, ley.alquiler, k.C(1414));
+    k.C(casilla::DED_ALQUILER_MURCIA) =
+        k.DeduccionAlquiler(k.C(casilla::ALQUILER_TOTAL), tope, tope, ley.alquiler, k.C(casilla::ALQUILER_TOTAL));
   } else {
-    k.C(3200) = Currency();
+    k.C(casilla::DED_ALQUILER_MURCIA) = Currency();
   }
-  if (k.C(3200).EsCero()) LimpiarCasillasComunes(k.e, k.columna);
+  if (k.C(casilla::DED_ALQUILER_MURCIA).EsCero()) LimpiarCasillasComunes(k.e, k.columna);
 }
 
 // Working women: the amounts of the children under 18 and of the dependent persons (box 3207)
 // for the whole year, or for the days worked. A dependent person alone gives the deduction too.
 void Mujer(ColumnaAutonomica& k) {
   const LeyMurcia& ley = L(k.e);
-  if (!Cumple(k, k.C(190), ley.mujerRenta)) {
-    k.C(3201) = Currency();
+  if (!Cumple(k, k.C(casilla::DA_BASES), ley.mujerRenta)) {
+    k.C(casilla::DED_MUJERES_TRABAJADORAS_MURCIA) = Currency();
     return;
   }
-  const Currency dias = k.C(3208);
-  const bool hijos = k.Suma({3203, 3204, 3206}) > Currency();
-  if (dias > Currency() && (hijos || k.C(3207) > Currency())) {
+  const Currency dias = k.C(casilla::DIAS_MUJER_TRABAJADORA_MURCIA);
+  const bool hijos = k.Suma({casilla::MARCA_HIJO_1_DISCAPACIDAD_MURCIA, casilla::MARCA_HIJO_2_MURCIA,
+                             casilla::HIJOS_OTROS_MURCIA}) > Currency();
+  if (dias > Currency() && (hijos || k.C(casilla::ASCENDIENTES_MURCIA) > Currency())) {
     // A second child without a first one's boxes and no amount yet: the first one's boxes and amount.
     // A first child of 18 or more leaves those boxes empty and the walk's amounts stand.
-    if (hijos && k.C(3203).EsCero() && k.C(3201).EsCero()) {
-      k.C(3202) = 1;
-      k.C(3203) = 2;
-      k.C(3201) = ley.mujer;
+    if (hijos && k.C(casilla::MARCA_HIJO_1_DISCAPACIDAD_MURCIA).EsCero() &&
+        k.C(casilla::DED_MUJERES_TRABAJADORAS_MURCIA).EsCero()) {
+      k.C(casilla::MARCA_HIJO_1_MURCIA) = 1;
+      k.C(casilla::MARCA_HIJO_1_DISCAPACIDAD_MURCIA) = 2;
+      k.C(casilla::DED_MUJERES_TRABAJADORAS_MURCIA) = ley.mujer;
     }
-    if (dias != Currency(365)) k.C(3201) = RedondearImporte(k.C(3201) * dias.ADouble() / 365);
+    if (dias != Currency(365))
+      k.C(casilla::DED_MUJERES_TRABAJADORAS_MURCIA) =
+          RedondearImporte(k.C(casilla::DED_MUJERES_TRABAJADORAS_MURCIA) * dias.ADouble() / 365);
   } else {
-    k.C(3201) = Currency();
+    k.C(casilla::DED_MUJERES_TRABAJADORAS_MURCIA) = Currency();
   }
 }
 
@@ -307,17 +331,17 @@ ReglasCarga ConstruirCarga(const Ley&) {
   using namespace regla;
   return {
       Propia(CargarVivienda),
-      SumarParte(QStringLiteral("DonativosBiosanitariosMurcia"), 1825),
-      SumarParte(QStringLiteral("DonacionesMurcia"), 1496),
-      SumarParte(QStringLiteral("RecursosRenovablesMurcia"), 1606),
-      SumarParte(QStringLiteral("InversionesAguaMurcia"), 717),
-      Entidad(QStringLiteral("AccionesCotizanMurcia"), 1107, kEntidadesB),
-      Entidad(QStringLiteral("AdquisicionParticipacionesMurcia"), 1106, kEntidadesA),
+      SumarParte(QStringLiteral("DonativosBiosanitariosMurcia"), casilla::DED_BIOSANITARIA_MURCIA),
+      SumarParte(QStringLiteral("DonacionesMurcia"), casilla::DONACIONES_MURCIA),
+      SumarParte(QStringLiteral("RecursosRenovablesMurcia"), casilla::DED_RENOVABLES_MURCIA),
+      SumarParte(QStringLiteral("InversionesAguaMurcia"), casilla::DED_AHORRO_AGUA_MURCIA),
+      Entidad(QStringLiteral("AccionesCotizanMurcia"), casilla::DED_MAB_MURCIA, kEntidadesB),
+      Entidad(QStringLiteral("AdquisicionParticipacionesMurcia"), casilla::DED_NUEVAS_ENTIDADES_MURCIA, kEntidadesA),
       Propia(CargarLibros),
       Propia(CargarNacimientos),
       Propia(CargarConciliacion),
       Propia(CargarAlquiler),
-      SumarEntero(QStringLiteral("DiasTrabajadosMujerMurcia"), 3208),
+      SumarEntero(QStringLiteral("DiasTrabajadosMujerMurcia"), casilla::DIAS_MUJER_TRABAJADORA_MURCIA),
   };
 }
 
@@ -331,13 +355,13 @@ PasosAutonomicos ConstruirPrevias(const Ley& l) {
       Propio(Nacimientos),
       Propio(RentaFamiliar),
       Propio(Renovables),
-      Tasa(1106, ley.acciones),
-      Tope(1106, ley.accionesTope),
-      Copiar(1106, 2300),
-      Tasa(1107, ley.mab),
-      Tope(1107, ley.mabTope),
-      Copiar(1107, 2306),
-      Tope(717, ley.aguaTope),
+      Tasa(casilla::DED_NUEVAS_ENTIDADES_MURCIA, ley.acciones),
+      Tope(casilla::DED_NUEVAS_ENTIDADES_MURCIA, ley.accionesTope),
+      Copiar(casilla::DED_NUEVAS_ENTIDADES_MURCIA, casilla::ACCIONES_DETALLE),
+      Tasa(casilla::DED_MAB_MURCIA, ley.mab),
+      Tope(casilla::DED_MAB_MURCIA, ley.mabTope),
+      Copiar(casilla::DED_MAB_MURCIA, casilla::ACCIONES_MAB_DETALLE),
+      Tope(casilla::DED_AHORRO_AGUA_MURCIA, ley.aguaTope),
       Propio(Libros),
       Propio(Discapacidad),
       Propio(Conciliacion),

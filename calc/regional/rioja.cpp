@@ -6,6 +6,7 @@
 #include "calc/regional/cantabria.h"
 #include "calc/regional/comunidades.h"
 #include "calc/regional/reglas.h"
+#include "editions/casillas.h"
 #include "editions/parametros.h"
 #include "platform/base/importes.h"
 
@@ -16,9 +17,9 @@ LeyRioja LeyRioja::Resolver(const TablaParametros& t) {
   l.donativosLimite = t.Tasa("c16.donativos.limite_base");
   l.edadJoven = t.Entero("c16.joven.edad");
   l.nacimiento = {{0, t.Importe("c16.nacimiento.3"), 0},
-                  {1, t.Importe("c16.nacimiento.1"), 2610},
-                  {2, t.Importe("c16.nacimiento.2"), 2612},
-                  {3, t.Importe("c16.nacimiento.3"), 2614}};
+                  {1, t.Importe("c16.nacimiento.1"), casilla::NACIMIENTOS_ORDEN_1_AUT},
+                  {2, t.Importe("c16.nacimiento.2"), casilla::NACIMIENTOS_ORDEN_2_AUT},
+                  {3, t.Importe("c16.nacimiento.3"), casilla::NACIMIENTOS_ORDEN_3_AUT}};
   l.nacimientoMultiple = t.Importe("c16.nacimiento.multiple");
   l.acogimientoDias = t.Entero("c16.acogimiento.dias");
   l.acogimientoDiasMinimos = t.Entero("c16.acogimiento.dias_minimos");
@@ -95,14 +96,14 @@ Currency ParteJovenRioja(const CargaFila& k, Currency mitad) {
 void CargarNacimientos(CargaFila& k) {
   const Currency hijos = k.Importe(QStringLiteral("HijosRioja"));
   const int orden = Entero(k.Importe(QStringLiteral("NumeroOrdenRioja")));
-  if (!(hijos > Currency()) || !(orden > 0 || k.C(1469) > Currency())) return;
+  if (!(hijos > Currency()) || !(orden > 0 || k.C(casilla::ORDEN_ULTIMO_HIJO) > Currency())) return;
   const LeyRioja& ley = L(k.e);
   const TramoOrden& t = TramoDeOrden(ley.nacimiento, orden);
   if (t.contador > 0) k.C(t.contador) += k.Parte(hijos);
   Currency a = t.importe;
   if (k.Es(QStringLiteral("PartoMultipleRioja"), kSi)) a += ley.nacimientoMultiple;
-  k.C(1298) += RedondearImporte(a * hijos.ADouble() * k.parte);
-  k.C(2514) = 2;
+  k.C(casilla::DED_NACIMIENTO_RIOJA) += RedondearImporte(a * hijos.ADouble() * k.parte);
+  k.C(casilla::MARCA_HIJOS_COMPARTIDOS_AUT) = 2;
 }
 
 void CargarViviendaJoven(CargaFila& k) {
@@ -111,39 +112,39 @@ void CargarViviendaJoven(CargaFila& k) {
   Currency base = v;
   const Joven j = k.PruebaJoven(L(k.e).edadJoven);
   if (j == Joven::Mitad) base = ParteJovenRioja(k, Mitad(v));
-  if (j != Joven::Nada) k.C(444) += k.Parte(base);
-  k.C(2669) += k.Parte(base);
+  if (j != Joven::Nada) k.C(casilla::DED_VIVIENDA_JOVENES_RIOJA) += k.Parte(base);
+  k.C(casilla::VIVIENDA_JOVENES_BASE_RIOJA) += k.Parte(base);
 }
 
 void CargarRehabilitacion(CargaFila& k) {
   const Currency r = k.Importe(QStringLiteral("RehabilitacionRioja"));
   if (!(r > Currency())) return;
   switch (k.PruebaJoven(L(k.e).edadJoven)) {
-    case Joven::Todo: k.C(1712) += k.Parte(r); break;
+    case Joven::Todo: k.C(casilla::REHABILITACION_JOVENES_RIOJA) += k.Parte(r); break;
     case Joven::Mitad: {
       const Currency parte = ParteJovenRioja(k, Mitad(r));
-      k.C(1712) += parte;
-      k.C(1711) += parte;
+      k.C(casilla::REHABILITACION_JOVENES_RIOJA) += parte;
+      k.C(casilla::DED_REHABILITACION_VIVIENDA_RIOJA) += parte;
       break;
     }
-    case Joven::Nada: k.C(1711) += k.Parte(r); break;
+    case Joven::Nada: k.C(casilla::DED_REHABILITACION_VIVIENDA_RIOJA) += k.Parte(r); break;
   }
-  k.C(2668) += k.Parte(r);
+  k.C(casilla::REHABILITACION_RIOJA) += k.Parte(r);
 }
 
 void CargarSegundaVivienda(CargaFila& k) {
   const Currency v = k.Importe(QStringLiteral("Vivienda2Rioja"));
   if (!(v > Currency())) return;
-  k.C(446) += k.Parte(v);
-  k.C(1714) = Municipio(k);
+  k.C(casilla::DED_SEGUNDA_VIVIENDA_RURAL_RIOJA) += k.Parte(v);
+  k.C(casilla::MUNICIPIO_SEGUNDA_VIVIENDA_RIOJA) = Municipio(k);
 }
 
 void CargarPequenosMunicipios(CargaFila& k) {
   const Currency v = k.Importe(QStringLiteral("ViviendaPequenosMunicipiosRioja"));
   if (!(v > Currency())) return;
-  k.C(1430) += k.Parte(v);
-  k.C(2670) += k.Parte(v);
-  k.C(1589) = Municipio(k);
+  k.C(casilla::DED_VIVIENDA_PEQUENOS_MUNICIPIOS_RIOJA) += k.Parte(v);
+  k.C(casilla::VIVIENDA_PEQUENOS_MUNICIPIOS_BASE_RIOJA) += k.Parte(v);
+  k.C(casilla::MUNICIPIO_VIVIENDA_RIOJA) = Municipio(k);
 }
 
 // The boxes of a nursery row: its share, whether a spouse shares the child and the row's counter,
@@ -158,19 +159,21 @@ void SlotEscuela(CargaFila& k, Currency gasto, bool primera, int primeraCasilla,
 void CargarEscuelas(CargaFila& k) {
   const Currency g = k.Importe(QStringLiteral("GastosEscuelasRioja"));
   if (!(g > Currency())) return;
-  k.C(1588) += k.Parte(g);
-  k.C(1585) += 1;
-  k.C(1587) = k.C(2848) = Municipio(k);
-  k.C(1586) = k.Importe(QStringLiteral("Contador"));
-  SlotEscuela(k, g, k.C(1585) == Currency(1), 2671, 2674);
+  k.C(casilla::DED_ESCUELAS_PERSONAL_RIOJA) += k.Parte(g);
+  k.C(casilla::FILAS_ESCUELAS_RIOJA) += 1;
+  k.C(casilla::MUNICIPIO_ESCUELAS_RIOJA) = k.C(casilla::MUNICIPIO_ESCUELAS_RIOJA_COPIA) = Municipio(k);
+  k.C(casilla::CONTADOR_ESCUELAS_PERSONAL_RIOJA) = k.Importe(QStringLiteral("Contador"));
+  SlotEscuela(k, g, k.C(casilla::FILAS_ESCUELAS_RIOJA) == Currency(1), casilla::ESCUELAS_RIOJA_1,
+              casilla::ESCUELAS_RIOJA_2);
 }
 
 void CargarEscuelasResto(CargaFila& k) {
   const Currency g = k.Importe(QStringLiteral("GastosEscuelasRestoMunicipiosRioja"));
   if (!(g > Currency())) return;
-  k.C(1899) += 1;
-  k.C(1541) = k.Importe(QStringLiteral("Contador"));
-  SlotEscuela(k, g, k.C(1899) == Currency(1), 2677, 2680);
+  k.C(casilla::HIJOS_ESCUELAS_RIOJA) += 1;
+  k.C(casilla::CONTADOR_ESCUELAS_RIOJA) = k.Importe(QStringLiteral("Contador"));
+  SlotEscuela(k, g, k.C(casilla::HIJOS_ESCUELAS_RIOJA) == Currency(1), casilla::ESCUELAS_RESTO_RIOJA_1,
+              casilla::ESCUELAS_RESTO_RIOJA_2);
 }
 
 void CargarAcogimiento(CargaFila& k) {
@@ -180,7 +183,7 @@ void CargarAcogimiento(CargaFila& k) {
                : dias <= ley.acogimientoDiasMinimos ? Currency()
                                                     : ley.acogimientoReducido;
   if (k.e.HayConyuge && !k.Persona().isEmpty()) a = Currency::DesdeDiezmilesimas(a.Diezmilesimas() / 2);
-  k.C(1737) += a;
+  k.C(casilla::DED_ACOGIMIENTO_ADOPCION_RIOJA) += a;
 }
 
 // A car, or else an electric bicycle, each with its cap.
@@ -191,8 +194,9 @@ void CargarVehiculos(CargaFila& k) {
   if (!(coche > Currency()) && !(bici > Currency())) return;
   const bool esCoche = coche > Currency();
   const Currency v = k.Parte(esCoche ? coche : bici);
-  k.C(esCoche ? 2683 : 2684) += v;
-  k.C(1542) += std::min(RedondearImporte(v * ley.vehiculos), esCoche ? ley.vehiculosTope : ley.bicicletaElectricaTope);
+  k.C(esCoche ? casilla::VEHICULOS_ELECTRICOS_RIOJA : casilla::BICICLETA_ELECTRICA_RIOJA) += v;
+  k.C(casilla::DED_VEHICULOS_ELECTRICOS_RIOJA) +=
+      std::min(RedondearImporte(v * ley.vehiculos), esCoche ? ley.vehiculosTope : ley.bicicletaElectricaTope);
 }
 
 // The young emancipated person's expense at its rate, into its base box and its deduction box.
@@ -214,9 +218,10 @@ void CargarInternet(CargaFila& k) {
   if (!(g > Currency())) return;
   const LeyRioja& ley = L(k.e);
   const bool incrementado = k.Texto(QStringLiteral("InternetIncrementadoRioja")).trimmed() == kSi;
-  const int base = incrementado ? 2686 : 2685;
-  Emancipacion(k, g, incrementado ? ley.internetIncrementado : ley.internet, base, 1544);
-  if (base == 2686 && k.C(1544) > Currency()) k.C(1817) = Municipio(k);
+  const int base = incrementado ? casilla::INTERNET_JOVENES_INCREMENTADO_RIOJA : casilla::INTERNET_JOVENES_RIOJA;
+  Emancipacion(k, g, incrementado ? ley.internetIncrementado : ley.internet, base, casilla::DED_INTERNET_JOVENES_RIOJA);
+  if (base == casilla::INTERNET_JOVENES_INCREMENTADO_RIOJA && k.C(casilla::DED_INTERNET_JOVENES_RIOJA) > Currency())
+    k.C(casilla::MUNICIPIO_INTERNET_RIOJA) = Municipio(k);
 }
 
 void CargarSuministros(CargaFila& k) {
@@ -225,30 +230,32 @@ void CargarSuministros(CargaFila& k) {
   const LeyRioja& ley = L(k.e);
   const QString tipo = k.Texto(QStringLiteral("TipoGastoSuministrosRioja")).trimmed().left(1);
   double tasa = ley.suministros;
-  int base = 2687;
+  int base = casilla::SUMINISTROS_JOVENES_RIOJA;
   if (tipo == QLatin1String("2")) {
     tasa = ley.suministros2;
-    base = 2689;
+    base = casilla::SUMINISTROS_JOVENES_2_RIOJA;
   } else if (tipo == QLatin1String("3")) {
     tasa = ley.suministros3;
-    base = 2688;
+    base = casilla::SUMINISTROS_JOVENES_3_RIOJA;
   }
-  Emancipacion(k, g, tasa, base, 1545);
-  if (base == 2689 && k.C(1545) > Currency()) k.C(1818) = Municipio(k);
+  Emancipacion(k, g, tasa, base, casilla::DED_SUMINISTROS_JOVENES_RIOJA);
+  if (base == casilla::SUMINISTROS_JOVENES_2_RIOJA && k.C(casilla::DED_SUMINISTROS_JOVENES_RIOJA) > Currency())
+    k.C(casilla::MUNICIPIO_SUMINISTROS_RIOJA) = Municipio(k);
 }
 
 void CargarViviendaJovenes(CargaFila& k) {
   const Currency v = k.Importe(QStringLiteral("ViviendaHabitualJovenesRioja"));
   if (!(v > Currency())) return;
   const LeyRioja& ley = L(k.e);
-  k.C(2690) += k.Parte(v);
+  k.C(casilla::VIVIENDA_JOVENES_36_BASE_RIOJA) += k.Parte(v);
   Currency base;
   switch (k.PruebaJoven(ley.edadJoven)) {
     case Joven::Todo: base = k.Parte(v); break;
     case Joven::Mitad: base = ParteJovenRioja(k, Mitad(v)); break;
     case Joven::Nada: return;
   }
-  k.C(1546) += RedondearImporte(std::min(base, ley.viviendaJovenesBase) * ley.viviendaJovenes);
+  k.C(casilla::DED_VIVIENDA_JOVENES_36_RIOJA) +=
+      RedondearImporte(std::min(base, ley.viviendaJovenesBase) * ley.viviendaJovenes);
 }
 
 // The rent of young tenants, at the higher rate in a small municipality.
@@ -258,18 +265,18 @@ void CargarAlquiler(CargaFila& k) {
   const LeyRioja& ley = L(k.e);
   const Currency municipio = Municipio(k);
   const bool pequeno = municipio > Currency();
-  k.C(1873) = municipio;
+  k.C(casilla::MUNICIPIO_ALQUILER_RIOJA) = municipio;
   if (!(k.ProporcionJovenes(ley.alquilerEdad) > 0)) return;
-  const bool primero = k.C(1994).EsCero();
-  k.C(primero ? 2691 : 2693) = municipio;
-  k.C(primero ? 2692 : 2694) = 1;
+  const bool primero = k.C(casilla::CONTADOR_ARRENDADOR_1_B).EsCero();
+  k.C(primero ? casilla::MUNICIPIO_ALQUILER_RIOJA_1 : casilla::MUNICIPIO_ALQUILER_RIOJA_2) = municipio;
+  k.C(primero ? casilla::MARCA_ALQUILER_RIOJA_1 : casilla::MARCA_ALQUILER_RIOJA_2) = 1;
   const Currency renta = k.Parte(v);
   k.AnotarArrendamiento(renta);
-  k.C(1428) += renta;
+  k.C(casilla::ALQUILER_DEDUCCION) += renta;
   const Currency d = std::min(RedondearImporte(renta * (pequeno ? ley.alquilerMunicipio : ley.alquiler)),
                               pequeno ? ley.alquilerTopeMunicipio : ley.alquilerTope);
-  k.C(1136) += d;
-  k.C(1868) += d;
+  k.C(casilla::DED_ALQUILER_AUTONOMICA) += d;
+  k.C(casilla::DED_ALQUILER_JOVENES_RIOJA) += d;
 }
 
 // The cap of a row: doubled in a couple's joint column unless one spouse alone owns the row.
@@ -290,16 +297,18 @@ void CargarUltima(CargaFila& k, const char* campo, int casillaImporte, int deduc
 
 void CargarBicicletas(CargaFila& k) {
   const LeyRioja& ley = L(k.e);
-  CargarUltima(k, "BicicletasNormalesrRioja", 2695, 1543, ley.bicicletas, ley.bicicletasTope);
-  if (k.Importe(QStringLiteral("BicicletasNormalesrRioja")) > Currency()) k.C(2696) = 1;
+  CargarUltima(k, "BicicletasNormalesrRioja", casilla::BICICLETAS_BASE_RIOJA, casilla::DED_BICICLETAS_RIOJA,
+               ley.bicicletas, ley.bicicletasTope);
+  if (k.Importe(QStringLiteral("BicicletasNormalesrRioja")) > Currency()) k.C(casilla::MARCA_BICICLETAS_RIOJA) = 1;
 }
 
 void CargarCuidadores(CargaFila& k) {
   const LeyRioja& ley = L(k.e);
-  CargarUltima(k, "FamiliaresCOVIDRioja", 2697, 1074, ley.cuidadores, ley.cuidadoresTope);
+  CargarUltima(k, "FamiliaresCOVIDRioja", casilla::CUIDADORES_COVID_BASE_RIOJA, casilla::DED_CUIDADORES_COVID_RIOJA,
+               ley.cuidadores, ley.cuidadoresTope);
   if (k.Importe(QStringLiteral("FamiliaresCOVIDRioja")) > Currency() &&
       !k.Texto(QStringLiteral("NIF")).trimmed().isEmpty())
-    k.C(2698) = k.Importe(QStringLiteral("Contador"));
+    k.C(casilla::CONTADOR_CUIDADORES_COVID_RIOJA) = k.Importe(QStringLiteral("Contador"));
 }
 
 void CargarDonacion(CargaFila& k, const char* campo, int casillaImporte, int deduccion, double tasa, Currency tope) {
@@ -311,10 +320,16 @@ void CargarDonacion(CargaFila& k, const char* campo, int casillaImporte, int ded
 
 void CargarDonaciones(CargaFila& k) {
   const LeyRioja& ley = L(k.e);
-  CargarDonacion(k, "DonacionPHistoricoRioja", 3236, 3237, ley.historico, ley.historicoTope);
-  CargarDonacion(k, "DonacionECulturalesRioja", 3238, 3239, ley.culturales, ley.culturalesTope);
+  CargarDonacion(k, "DonacionPHistoricoRioja", casilla::DONACION_PATRIMONIO_HISTORICO_RIOJA,
+                 casilla::DED_DONACION_PATRIMONIO_HISTORICO_RIOJA, ley.historico, ley.historicoTope);
+  CargarDonacion(k, "DonacionECulturalesRioja", casilla::DONACION_EMPRESAS_CULTURALES_RIOJA,
+                 casilla::DED_DONACION_EMPRESAS_CULTURALES_RIOJA, ley.culturales, ley.culturalesTope);
   // One donation deduction per individual return: the larger.
-  if (!k.Conjunta() && k.C(3237) > Currency() && k.C(3239) > Currency()) k.C(k.C(3239) < k.C(3237) ? 3239 : 3237) = Currency();
+  if (!k.Conjunta() && k.C(casilla::DED_DONACION_PATRIMONIO_HISTORICO_RIOJA) > Currency() &&
+      k.C(casilla::DED_DONACION_EMPRESAS_CULTURALES_RIOJA) > Currency())
+    k.C(k.C(casilla::DED_DONACION_EMPRESAS_CULTURALES_RIOJA) < k.C(casilla::DED_DONACION_PATRIMONIO_HISTORICO_RIOJA)
+            ? casilla::DED_DONACION_EMPRESAS_CULTURALES_RIOJA
+            : casilla::DED_DONACION_PATRIMONIO_HISTORICO_RIOJA) = Currency();
 }
 
 // Months with children of 0 to 3 in a small municipality; without them the row ends here.
@@ -325,16 +340,18 @@ void CargarMeses(CargaFila& k) {
     k.terminada = true;
     return;
   }
-  k.C(3253) = municipio;
+  k.C(casilla::MUNICIPIO_HIJOS_0_3_RIOJA) = municipio;
   double m = meses.ADouble();
   const QString d = k.Duenos();
   if (k.e.HayConyuge && (d == QLatin1String("..") || d == QLatin1String("DC") || d == QLatin1String("CD"))) {
     if (k.e.TiposColumna(k.columna) == QLatin1String("S")) m /= 2;
-    k.C(k.C(3254).EsCero() ? 3254 : 3255) = meses;
+    k.C(k.C(casilla::MESES_HIJOS_0_3_RIOJA_1).EsCero() ? casilla::MESES_HIJOS_0_3_RIOJA_1
+                                                       : casilla::MESES_HIJOS_0_3_RIOJA_2) = meses;
   } else {
-    k.C(k.C(3256).EsCero() ? 3256 : 3257) = meses;
+    k.C(k.C(casilla::MESES_HIJOS_0_3_RIOJA_3).EsCero() ? casilla::MESES_HIJOS_0_3_RIOJA_3
+                                                       : casilla::MESES_HIJOS_0_3_RIOJA_4) = meses;
   }
-  k.C(3258) += Currency::DesdeDouble(L(k.e).mesHijos.ADouble() * m);
+  k.C(casilla::DED_HIJOS_0_3_RIOJA) += Currency::DesdeDouble(L(k.e).mesHijos.ADouble() * m);
 }
 
 // ---- Early computing ----
@@ -353,96 +370,118 @@ Currency PorHijo(const ColumnaAutonomica& k, int hijos, int primera, int siguien
 // dwelling, then the young buyer's.
 void Viviendas(ColumnaAutonomica& k) {
   const Currency base = L(k.e).viviendaBase;
-  k.Tope(1429, base);
-  k.Tope(446, base - k.C(1429));
-  k.Tope(444, base - k.C(1429) - k.C(446));
+  k.Tope(casilla::DED_REHABILITACION_DISCAPACIDAD_RIOJA, base);
+  k.Tope(casilla::DED_SEGUNDA_VIVIENDA_RURAL_RIOJA, base - k.C(casilla::DED_REHABILITACION_DISCAPACIDAD_RIOJA));
+  k.Tope(casilla::DED_VIVIENDA_JOVENES_RIOJA,
+         base - k.C(casilla::DED_REHABILITACION_DISCAPACIDAD_RIOJA) - k.C(casilla::DED_SEGUNDA_VIVIENDA_RURAL_RIOJA));
 }
 
 void Escuela(ColumnaAutonomica& k) {
-  if (k.C(1899) > Currency()) k.C(1540) += PorHijo(k, Entero(k.C(1899)), 2677, 2680, L(k.e).escuela);
+  if (k.C(casilla::HIJOS_ESCUELAS_RIOJA) > Currency())
+    k.C(casilla::DED_ESCUELAS_INFANTILES_RIOJA) +=
+        PorHijo(k, Entero(k.C(casilla::HIJOS_ESCUELAS_RIOJA)), casilla::ESCUELAS_RESTO_RIOJA_1,
+                casilla::ESCUELAS_RESTO_RIOJA_2, L(k.e).escuela);
 }
 
 // The general base subject to tax and the savings one within their limits, both "no exceda".
 void Renta(ColumnaAutonomica& k) {
   const LeyRioja& ley = L(k.e);
-  if (Cumple(k, k.C(32), ley.renta) && Cumple(k, k.C(38) - k.C(18), ley.rentaAhorro)) {
-    k.Tope(444, k.HuecoVivienda());
-    if (k.C(69) > Currency()) k.C(1868) = Currency();
-    k.C(1447) = RedondearImporte(k.C(444) * ley.vivienda);
-    k.Tasa(1712, ley.rehabilitacion);
-    if (k.Conjunta() && k.C(1868) > Currency()) k.AlquilerDeLosConyuges();
+  if (Cumple(k, k.C(casilla::RES_BL_GENERAL), ley.renta) &&
+      Cumple(k, k.C(casilla::BL_AHORRO) - k.C(casilla::RES_RESTO_MINIMO), ley.rentaAhorro)) {
+    k.Tope(casilla::DED_VIVIENDA_JOVENES_RIOJA, k.HuecoVivienda());
+    if (k.C(casilla::DED_VIVIENDA_ESTATAL) > Currency()) k.C(casilla::DED_ALQUILER_JOVENES_RIOJA) = Currency();
+    k.C(casilla::DED_VIVIENDA_JOVENES_RIOJA_IMPORTE) =
+        RedondearImporte(k.C(casilla::DED_VIVIENDA_JOVENES_RIOJA) * ley.vivienda);
+    k.Tasa(casilla::REHABILITACION_JOVENES_RIOJA, ley.rehabilitacion);
+    if (k.Conjunta() && k.C(casilla::DED_ALQUILER_JOVENES_RIOJA) > Currency()) k.AlquilerDeLosConyuges();
   } else {
-    k.C(1447) = RedondearImporte(k.C(444) * ley.viviendaReducido);
-    k.Tasa(1712, ley.rehabilitacionReducido);
-    Limpiar(k, {1588, 1586, 1587, 1899, 1544, 1817, 1545, 1818, 1546, 1868, 1873, 1540, 1541});
+    k.C(casilla::DED_VIVIENDA_JOVENES_RIOJA_IMPORTE) =
+        RedondearImporte(k.C(casilla::DED_VIVIENDA_JOVENES_RIOJA) * ley.viviendaReducido);
+    k.Tasa(casilla::REHABILITACION_JOVENES_RIOJA, ley.rehabilitacionReducido);
+    Limpiar(k, {casilla::DED_ESCUELAS_PERSONAL_RIOJA, casilla::CONTADOR_ESCUELAS_PERSONAL_RIOJA,
+                casilla::MUNICIPIO_ESCUELAS_RIOJA, casilla::HIJOS_ESCUELAS_RIOJA, casilla::DED_INTERNET_JOVENES_RIOJA,
+                casilla::MUNICIPIO_INTERNET_RIOJA, casilla::DED_SUMINISTROS_JOVENES_RIOJA,
+                casilla::MUNICIPIO_SUMINISTROS_RIOJA, casilla::DED_VIVIENDA_JOVENES_36_RIOJA,
+                casilla::DED_ALQUILER_JOVENES_RIOJA, casilla::MUNICIPIO_ALQUILER_RIOJA,
+                casilla::DED_ESCUELAS_INFANTILES_RIOJA, casilla::CONTADOR_ESCUELAS_RIOJA});
   }
   // Box 1711 is the rehabilitation deduction the return shows and the total sums: the older
   // owners' outlay at the general rate plus the young owners' deduction of box 1712.
-  k.C(1711) = RedondearImporte(k.C(1711) * ley.rehabilitacionGeneral) + k.C(1712);
-  if (k.C(1868).EsCero()) {
+  k.C(casilla::DED_REHABILITACION_VIVIENDA_RIOJA) =
+      RedondearImporte(k.C(casilla::DED_REHABILITACION_VIVIENDA_RIOJA) * ley.rehabilitacionGeneral) +
+      k.C(casilla::REHABILITACION_JOVENES_RIOJA);
+  if (k.C(casilla::DED_ALQUILER_JOVENES_RIOJA).EsCero()) {
     LimpiarCasillasComunes(k.e, k.columna);
-    k.C(1873) = Currency();
+    k.C(casilla::MUNICIPIO_ALQUILER_RIOJA) = Currency();
   }
 }
 
 void Segunda(ColumnaAutonomica& k) {
   const LeyRioja& ley = L(k.e);
-  k.Tasa(1429, ley.discapacidad);
-  k.C(1449) = std::min(RedondearImporte(k.C(446) * ley.segunda), ley.segundaTope);
-  if (k.C(1449).EsCero()) k.C(1714) = Currency();
+  k.Tasa(casilla::DED_REHABILITACION_DISCAPACIDAD_RIOJA, ley.discapacidad);
+  k.C(casilla::DED_SEGUNDA_VIVIENDA_RIOJA) =
+      std::min(RedondearImporte(k.C(casilla::DED_SEGUNDA_VIVIENDA_RURAL_RIOJA) * ley.segunda), ley.segundaTope);
+  if (k.C(casilla::DED_SEGUNDA_VIVIENDA_RIOJA).EsCero()) k.C(casilla::MUNICIPIO_SEGUNDA_VIVIENDA_RIOJA) = Currency();
 }
 
 // Children born in the year, by the order of the first of them, halved in an individual column.
 void Nacimientos(ColumnaAutonomica& k) {
-  if (!k.C(1298).EsCero() || !(k.C(1467) > Currency())) return;
+  if (!k.C(casilla::DED_NACIMIENTO_RIOJA).EsCero() || !(k.C(casilla::HIJOS_NACIDOS) > Currency())) return;
   const LeyRioja& ley = L(k.e);
-  const int hijos = Entero(k.C(1467));
-  int orden = Entero(k.C(1469)) - (hijos > 1 ? 1 : 0);
+  const int hijos = Entero(k.C(casilla::HIJOS_NACIDOS));
+  int orden = Entero(k.C(casilla::ORDEN_ULTIMO_HIJO)) - (hijos > 1 ? 1 : 0);
   Currency suma;
   for (int n = 0; n < hijos; ++n, ++orden) {
     const TramoOrden& t = TramoDeOrden(ley.nacimiento, orden);
     suma += t.importe;
-    k.C(t.contador > 0 ? t.contador : 2614) += 1;
-    if (k.C(1506) == Currency(1)) suma += ley.nacimientoMultiple;
+    k.C(t.contador > 0 ? t.contador : casilla::NACIMIENTOS_ORDEN_3_AUT) += 1;
+    if (k.C(casilla::MARCA_PARTO_MULTIPLE) == Currency(1)) suma += ley.nacimientoMultiple;
   }
-  k.C(1298) = suma;
-  k.C(2514) = 2;
+  k.C(casilla::DED_NACIMIENTO_RIOJA) = suma;
+  k.C(casilla::MARCA_HIJOS_COMPARTIDOS_AUT) = 2;
   if (k.Individual())
-    for (int b : {1298, 2610, 2612, 2614}) k.C(b) = Mitad(k.C(b));
+    for (int b : {casilla::DED_NACIMIENTO_RIOJA, casilla::NACIMIENTOS_ORDEN_1_AUT, casilla::NACIMIENTOS_ORDEN_2_AUT,
+                  casilla::NACIMIENTOS_ORDEN_3_AUT})
+      k.C(b) = Mitad(k.C(b));
 }
 
 void Pequenos(ColumnaAutonomica& k) {
   const LeyRioja& ley = L(k.e);
-  k.Tope(1430, ley.viviendaBase);
-  k.Tasa(1430, ley.pequenos);
+  k.Tope(casilla::DED_VIVIENDA_PEQUENOS_MUNICIPIOS_RIOJA, ley.viviendaBase);
+  k.Tasa(casilla::DED_VIVIENDA_PEQUENOS_MUNICIPIOS_RIOJA, ley.pequenos);
 }
 
 void Personal(ColumnaAutonomica& k) {
-  if (!(k.C(1588) > Currency())) return;
-  k.C(1588) = PorHijo(k, Entero(k.C(1585)), 2671, 2674, L(k.e).escuelaPersonal);
+  if (!(k.C(casilla::DED_ESCUELAS_PERSONAL_RIOJA) > Currency())) return;
+  k.C(casilla::DED_ESCUELAS_PERSONAL_RIOJA) =
+      PorHijo(k, Entero(k.C(casilla::FILAS_ESCUELAS_RIOJA)), casilla::ESCUELAS_RIOJA_1, casilla::ESCUELAS_RIOJA_2,
+              L(k.e).escuelaPersonal);
 }
 
 // Without a child under four there is no nursery deduction.
 void SinHijosPequenos(ColumnaAutonomica& k) {
-  if (k.C(1789).EsCero()) Limpiar(k, {1586, 1587, 1588, 1540, 1541});
-  k.C(1789) = Currency();
+  if (k.C(casilla::DESCENDIENTES_MENORES_4_NACIMIENTO).EsCero())
+    Limpiar(k, {casilla::CONTADOR_ESCUELAS_PERSONAL_RIOJA, casilla::MUNICIPIO_ESCUELAS_RIOJA,
+                casilla::DED_ESCUELAS_PERSONAL_RIOJA, casilla::DED_ESCUELAS_INFANTILES_RIOJA,
+                casilla::CONTADOR_ESCUELAS_RIOJA});
+  k.C(casilla::DESCENDIENTES_MENORES_4_NACIMIENTO) = Currency();
 }
 
 void DonacionesCulturales(ColumnaAutonomica& k) {
-  const Currency q = RedondearImporte(k.C(48) * L(k.e).culturalesCuota);
-  k.Tope(3237, q);
-  k.Tope(3239, q - k.C(3237));
+  const Currency q = RedondearImporte(k.C(casilla::CUOTA_INTEGRA_AUT) * L(k.e).culturalesCuota);
+  k.Tope(casilla::DED_DONACION_PATRIMONIO_HISTORICO_RIOJA, q);
+  k.Tope(casilla::DED_DONACION_EMPRESAS_CULTURALES_RIOJA, q - k.C(casilla::DED_DONACION_PATRIMONIO_HISTORICO_RIOJA));
 }
 
 ReglasCarga ConstruirCarga(const Ley&) {
   using namespace regla;
   return {
       Propia(CargarNacimientos),
-      MarcaSi(QStringLiteral("PartoMultipleRioja"), kSi, 1506, 1),
+      MarcaSi(QStringLiteral("PartoMultipleRioja"), kSi, casilla::MARCA_PARTO_MULTIPLE, 1),
       Propia(CargarViviendaJoven),
       Propia(CargarRehabilitacion),
       Propia(CargarSegundaVivienda),
-      SumarParte(QStringLiteral("RehabilitacionDiscapacitadosRioja"), 1429),
+      SumarParte(QStringLiteral("RehabilitacionDiscapacitadosRioja"), casilla::DED_REHABILITACION_DISCAPACIDAD_RIOJA),
       Propia(CargarPequenosMunicipios),
       Propia(CargarEscuelas),
       Propia(CargarEscuelasResto),

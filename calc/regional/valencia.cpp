@@ -9,6 +9,7 @@
 #include "calc/core/nif_numero.h"
 #include "calc/regional/comunidades.h"
 #include "calc/regional/reglas.h"
+#include "editions/casillas.h"
 #include "editions/parametros.h"
 #include "platform/base/importes.h"
 
@@ -139,28 +140,29 @@ void APersonas(CargaFila& k, int importe, Currency v) {
 void CargarPartoMultiple(CargaFila& k) {
   if (k.Es(QStringLiteral("NacimientoMultipleValencia"), kSi)) {
     const Currency importe = S(k.e).partoMultiple;
-    k.C(1510) = k.Persona().isEmpty() ? importe : Mitad(importe);
-  } else if (k.C(1510).EsCero()) {
-    k.C(1510) = 9999;
+    k.C(casilla::DED_PARTO_MULTIPLE_VALENCIA) = k.Persona().isEmpty() ? importe : Mitad(importe);
+  } else if (k.C(casilla::DED_PARTO_MULTIPLE_VALENCIA).EsCero()) {
+    k.C(casilla::DED_PARTO_MULTIPLE_VALENCIA) = 9999;
   }
 }
 
 void CargarContribuyentes(CargaFila& k) {
   const Currency n = k.Importe(QStringLiteral("ContribuyenteValencia"));
   if (!(n > Currency())) return;
-  k.C(355) += std::min(n, k.C(187));
-  if (n > 9.99_eur) k.C(355) = 9999;
+  k.C(casilla::HIJOS_RENTAS_EXENTAS) += std::min(n, k.C(casilla::MAYORES_DISCAPACITADOS));
+  if (n > 9.99_eur) k.C(casilla::HIJOS_RENTAS_EXENTAS) = 9999;
 }
 
 void CargarAscendientes(CargaFila& k) {
   const Currency n = k.Importe(QStringLiteral("AscendientesValencia"));
   if (!(n > Currency())) return;
   if (k.TitularesFila() == Titulares::Ambos) {
-    k.C(2705) = 2;
-    k.C(1417) += k.Persona().isEmpty() ? n : Currency::DesdeDiezmilesimas(n.Diezmilesimas() / 2);
+    k.C(casilla::MARCA_ASCENDIENTES_VALENCIA) = 2;
+    k.C(casilla::DED_ASCENDIENTES_VALENCIA) +=
+        k.Persona().isEmpty() ? n : Currency::DesdeDiezmilesimas(n.Diezmilesimas() / 2);
   } else {
-    k.C(1417) += n;
-    k.C(2705) = 1;
+    k.C(casilla::DED_ASCENDIENTES_VALENCIA) += n;
+    k.C(casilla::MARCA_ASCENDIENTES_VALENCIA) = 1;
   }
 }
 
@@ -177,8 +179,8 @@ void CargarViviendaJoven(CargaFila& k) {
                     (p == QLatin1String("C") && Joven(k.e, k.EdadConyugePrueba()));
   if (!apta) return;
   if (k.e.HayConyuge) v = k.Parte(v);
-  k.C(1455) += v;
-  k.C(2739) += v;
+  k.C(casilla::DED_VIVIENDA_JOVENES_VALENCIA) += v;
+  k.C(casilla::VIVIENDA_JOVENES_VALENCIA) += v;
 }
 
 void CargarViviendaDiscapacidad(CargaFila& k) {
@@ -188,7 +190,7 @@ void CargarViviendaDiscapacidad(CargaFila& k) {
   const QString p = k.Persona();
   if (p.isEmpty()) {
     APersonas(k, kViviendaDiscapacidad, v);
-    k.C(2741) = Currency();
+    k.C(casilla::MARCA_DISCAPACIDAD_PSIQUICA_VALENCIA) = Currency();
     return;
   }
   bool apta = false;
@@ -196,27 +198,30 @@ void CargarViviendaDiscapacidad(CargaFila& k) {
     const bool d = p == QLatin1String("D");
     apta = (d ? e.DiscapacidadDeclarante : e.DiscapacidadConyuge) >= 65;
     if (k.e.HayConyuge) v = k.Parte(v);
-    if (d ? e.PsiquicaDeclarante : e.PsiquicaConyuge) k.C(2741) = 1;
+    if (d ? e.PsiquicaDeclarante : e.PsiquicaConyuge) k.C(casilla::MARCA_DISCAPACIDAD_PSIQUICA_VALENCIA) = 1;
   }
   if (apta) {
-    k.C(1147) += v;
-    k.C(2740) += v;
+    k.C(casilla::DED_VIVIENDA_DISCAPACIDAD_VALENCIA) += v;
+    k.C(casilla::VIVIENDA_DISCAPACIDAD_VALENCIA) += v;
   } else {
-    k.C(2741) = Currency();
+    k.C(casilla::MARCA_DISCAPACIDAD_PSIQUICA_VALENCIA) = Currency();
   }
 }
 
 void CargarConciliacion(CargaFila& k) {
   if (!k.Es(QStringLiteral("AplicaConciliTrabaValencia"), kSi)) {
-    for (int b = 2733; b <= 2738; ++b) k.C(b) = Currency();
+    for (int b = casilla::CONCILIACION_VALENCIA_HIJO_1; b <= casilla::CONCILIACION_VALENCIA_FIN; ++b)
+      k.C(b) = Currency();
     return;
   }
   int meses = Entero(k.Importe(QStringLiteral("MesesConciliTrabaValencia")));
   if (meses == 0) meses = 12;
-  k.C(2720) = meses;
-  k.C(751) = RedondearImporte(S(k.e).conciliacionMes * double(meses));
-  k.C(2733) = meses;
-  for (int b = 2732; b > 2732 - meses && b >= 2721; --b) k.C(b) = 100;
+  k.C(casilla::MESES_CONCILIACION_VALENCIA) = meses;
+  k.C(casilla::DED_CONCILIACION_VALENCIA) = RedondearImporte(S(k.e).conciliacionMes * double(meses));
+  k.C(casilla::CONCILIACION_VALENCIA_HIJO_1) = meses;
+  for (int b = casilla::MESES_CONCILIACION_VALENCIA_12;
+       b > casilla::MESES_CONCILIACION_VALENCIA_12 - meses && b >= casilla::MESES_CONCILIACION_VALENCIA_1; --b)
+    k.C(b) = 100;
 }
 
 // The rate's tier of a tenant: 0 general, 1 young or disabled, 2 both.
@@ -239,13 +244,14 @@ void CargarArrendamiento(CargaFila& k) {
   EstadoCalculo& e = k.e;
   const LeyValencia& ley = L(e);
   const LeyValencia::Conjunto& s = S(e);
-  k.C(1294) += renta;
+  k.C(casilla::DED_ALQUILER_VALENCIA) += renta;
   k.AnotarArrendamiento(renta);
-  k.C(1720) = Currency::DesdeDouble(ley.alquilerTipos[0]);
-  k.C(1721) = s.alquilerTope[0];
-  const bool primero = k.C(2742).EsCero();
-  const int r = primero ? 2742 : 2808;
-  const int marcaConjunta = primero ? 2745 : 2807;
+  k.C(casilla::TIPO_ALQUILER_VALENCIA) = Currency::DesdeDouble(ley.alquilerTipos[0]);
+  k.C(casilla::TOPE_ALQUILER_VALENCIA) = s.alquilerTope[0];
+  const bool primero = k.C(casilla::ALQUILER_VALENCIA_1).EsCero();
+  const int r = primero ? casilla::ALQUILER_VALENCIA_1 : casilla::ALQUILER_VALENCIA_2;
+  const int marcaConjunta =
+      primero ? casilla::MARCA_CONJUNTA_ALQUILER_VALENCIA_1 : casilla::MARCA_CONJUNTA_ALQUILER_VALENCIA_2;
   const QString estado = e.EstadoCivilDeclarante.left(1);
   const bool casados = estado == QLatin1String("C") || estado == QLatin1String("P");
   k.C(marcaConjunta) = casados && k.tributacion == QLatin1String("C") ? 2 : 0;
@@ -257,8 +263,8 @@ void CargarArrendamiento(CargaFila& k) {
   const auto tramoColumna = [&](bool joven, int discapacidad) {
     const int t = Tramo(joven, discapacidad >= 65);
     if (t == 0) return;
-    k.C(1720) = Currency::DesdeDouble(ley.alquilerTipos[t]);
-    k.C(1721) = s.alquilerTope[t];
+    k.C(casilla::TIPO_ALQUILER_VALENCIA) = Currency::DesdeDouble(ley.alquilerTipos[t]);
+    k.C(casilla::TOPE_ALQUILER_VALENCIA) = s.alquilerTope[t];
     k.C(r) = CodigoTramo(t);
   };
   if (p == QLatin1String("D"))
@@ -271,7 +277,7 @@ void CargarArrendamiento(CargaFila& k) {
     k.C(r + 2) = 1;
   } else {
     k.C(r + 2) = 2;
-    k.C(1721) = Mitad(k.C(1721));
+    k.C(casilla::TOPE_ALQUILER_VALENCIA) = Mitad(k.C(casilla::TOPE_ALQUILER_VALENCIA));
   }
   if (!p.isEmpty()) return;
   // The joint column: each owner's part, rate and cap in his record.
@@ -282,7 +288,8 @@ void CargarArrendamiento(CargaFila& k) {
   switch (k.TitularesFila()) {
     case Titulares::Declarante: {
       Item(e, 1, kAlquiler) += renta;
-      const bool dosContratos = k.C(1128) > Currency() && k.C(1434) > Currency();
+      const bool dosContratos =
+          k.C(casilla::ALQUILER_ARRENDADOR_1) > Currency() && k.C(casilla::ALQUILER_OTROS_ARRENDADORES) > Currency();
       TramoPersona(k, 1, tramoD, dosContratos ? 365 : dias);
       k.C(r) = CodigoTramo(tramoD);
       break;
@@ -308,32 +315,33 @@ void CargarAlquilerActividad(CargaFila& k) {
   const Currency contador = k.Importe(QStringLiteral("Contador"));
   int dias = Entero(k.Importe(QStringLiteral("DiasArrendamientoActValencia")));
   if (dias == 0) dias = 365;
-  k.C(1302) = contador;
-  if (!k.Texto(QStringLiteral("NifPaisResidencia")).trimmed().isEmpty()) k.C(657) = 1;
-  k.C(1138) += v;
-  k.C(2746) += v;
-  k.C(2747) = dias;
-  k.C(2748) = k.e.HayConyuge ? 2 : 1;
-  k.C(2749) = contador;
+  k.C(casilla::CONTADOR_ALQUILER_ACTIVIDAD_VALENCIA) = contador;
+  if (!k.Texto(QStringLiteral("NifPaisResidencia")).trimmed().isEmpty())
+    k.C(casilla::MARCA_ARRENDADOR_EXTRANJERO_VALENCIA) = 1;
+  k.C(casilla::DED_ALQUILER_ACTIVIDAD_VALENCIA) += v;
+  k.C(casilla::ALQUILER_ACTIVIDAD_VALENCIA) += v;
+  k.C(casilla::DIAS_ALQUILER_ACTIVIDAD_VALENCIA) = dias;
+  k.C(casilla::MARCA_ALQUILER_ACTIVIDAD_VALENCIA) = k.e.HayConyuge ? 2 : 1;
+  k.C(casilla::CONTADOR_ALQUILER_ACTIVIDAD_VALENCIA_DETALLE) = contador;
   if (!k.Persona().isEmpty()) return;
   APersonas(k, kAlquilerActividad, v);
-  if (k.TitularesFila() != Titulares::Ambos) k.C(2748) = 1;
+  if (k.TitularesFila() != Titulares::Ambos) k.C(casilla::MARCA_ALQUILER_ACTIVIDAD_VALENCIA) = 1;
 }
 
 void CargarObras(CargaFila& k) {
   const QString nif = k.Texto(QStringLiteral("NIF")).trimmed();
   const Currency anteriores = k.ParteDe(QStringLiteral("ObrasMejoraValencia"));
   if (anteriores > Currency()) {
-    k.C(658) = NifANumero(nif);
-    k.C(659) += anteriores;
+    k.C(casilla::NIF_OBRAS_VALENCIA) = NifANumero(nif);
+    k.C(casilla::DED_OBRAS_VALENCIA) += anteriores;
   }
   const Currency periodo = k.ParteDe(QStringLiteral("ObrasMejoraEjercicioValencia"));
   if (periodo > Currency()) {
-    k.C(1566) = NifANumero(nif);
-    k.C(1567) += periodo;
-    k.C(2821) += periodo;
-    k.C(3249) = k.C(2821);
-    k.C(2822) = Currency::DesdeDouble(k.parte * 100);
+    k.C(casilla::NIF_OBRAS_PERIODO_VALENCIA) = NifANumero(nif);
+    k.C(casilla::DED_OBRAS_PERIODO_VALENCIA) += periodo;
+    k.C(casilla::OBRAS_PERIODO_VALENCIA) += periodo;
+    k.C(casilla::OBRAS_PERIODO_VALENCIA_COPIA) = k.C(casilla::OBRAS_PERIODO_VALENCIA);
+    k.C(casilla::PORCENTAJE_OBRAS_PERIODO_VALENCIA) = Currency::DesdeDouble(k.parte * 100);
   }
 }
 
@@ -348,22 +356,26 @@ void CargarRenovables(CargaFila& k) {
   const bool entera = k.parte == 1;
   const int ejercicio = k.e.Ejercicio;
   if (anio == ejercicio) {
-    const bool primera = k.C(2815).EsCero();
-    k.C(primera ? 2815 : 3250) = v;
-    if (entera) k.C(primera ? 2814 : 3252) = 100;
-    k.C(noHabitual ? 2976 : 2973) += v;
-    k.C(k.C(2983).EsCero() ? 2983 : 3251) = clase;
+    const bool primera = k.C(casilla::RENOVABLES_VALENCIA_1).EsCero();
+    k.C(primera ? casilla::RENOVABLES_VALENCIA_1 : casilla::RENOVABLES_VALENCIA_2) = v;
+    if (entera)
+      k.C(primera ? casilla::PORCENTAJE_RENOVABLES_VALENCIA_1 : casilla::PORCENTAJE_RENOVABLES_VALENCIA_2) = 100;
+    k.C(noHabitual ? casilla::RENOVABLES_VALENCIA_NO_HABITUAL : casilla::RENOVABLES_VALENCIA_HABITUAL) += v;
+    k.C(k.C(casilla::CLASE_RENOVABLES_VALENCIA_1).EsCero() ? casilla::CLASE_RENOVABLES_VALENCIA_1
+                                                           : casilla::CLASE_RENOVABLES_VALENCIA_2) = clase;
     return;
   }
   if (anio == ejercicio - 1) {
-    k.C(2982) = v;
-    k.C(2970) += v;
-    k.C(2983) = clase;
+    k.C(casilla::RENOVABLES_VALENCIA_ANO_1) = v;
+    k.C(casilla::RENOVABLES_VALENCIA_ANTERIOR) += v;
+    k.C(casilla::CLASE_RENOVABLES_VALENCIA_1) = clase;
   } else {
-    k.C(anio == ejercicio - 2 ? 2981 : anio == ejercicio - 3 ? 2980 : 2979) = v;
-    k.C(2967) += v;
+    k.C(anio == ejercicio - 2   ? casilla::RENOVABLES_VALENCIA_ANO_2
+        : anio == ejercicio - 3 ? casilla::RENOVABLES_VALENCIA_ANO_3
+                                : casilla::RENOVABLES_VALENCIA_ANO_ANTIGUO) = v;
+    k.C(casilla::RENOVABLES_VALENCIA_ANTERIORES) += v;
   }
-  if (entera) k.C(2814) = 100;
+  if (entera) k.C(casilla::PORCENTAJE_RENOVABLES_VALENCIA_1) = 100;
 }
 
 // The nursery at its rate within a cap prorated by the days and lowered by what the income band
@@ -373,7 +385,8 @@ void CargarGuarderia(CargaFila& k) {
   const Currency gasto = k.ParteDe(QStringLiteral("GuarderiaValencia"));
   if (!(gasto > Currency())) return;
   const EstadoCalculo& e = k.e;
-  const int b = k.C(2713).EsCero() ? 2712 : 2716;
+  const int b = k.C(casilla::GUARDERIA_VALENCIA_1_DIAS).EsCero() ? casilla::GUARDERIA_VALENCIA_1
+                                                                    : casilla::GUARDERIA_VALENCIA_2;
   const bool individual = k.tributacion == QLatin1String("I");
   k.C(b) = !e.HayConyuge || (individual && !e.CompensaConyuges) ? 0 : 2;
   Currency tope = S(e).guarderiaTope;
@@ -391,20 +404,21 @@ void CargarGuarderia(CargaFila& k) {
     tope = RedondearImporte(tope * (1 - Item(e, persona, kRecorte).ADouble()));
   k.C(b + 2) = gasto;
   k.C(b + 3) = k.parte == 0.5 ? 2 : 1;
-  k.C(1608) += std::min(RedondearImporte(gasto * L(e).guarderia), tope);
+  k.C(casilla::DED_GUARDERIA_VALENCIA) += std::min(RedondearImporte(gasto * L(e).guarderia), tope);
 }
 
 void CargarMaterialEscolar(CargaFila& k) {
   const Currency hijos = k.Importe(QStringLiteral("HijosMaterialEscolarValencia"));
   if (!(hijos > Currency())) return;
-  k.C(734) += RedondearImporte(S(k.e).materialEscolar.ADouble() * k.parte * hijos.ADouble());
+  k.C(casilla::DED_MATERIAL_ESCOLAR_VALENCIA) +=
+      RedondearImporte(S(k.e).materialEscolar.ADouble() * k.parte * hijos.ADouble());
   const int dias = Entero(k.Importe(QStringLiteral("DiasParoMaterialEscolarValencia")));
-  k.C(733) = dias == 0 ? 365 : dias;
+  k.C(casilla::DIAS_MATERIAL_ESCOLAR_VALENCIA) = dias == 0 ? 365 : dias;
   if (k.e.HayConyuge) {
-    k.C(2752) = hijos;
-    k.C(2753) = k.parte == 1 ? 1 : 2;
+    k.C(casilla::HIJOS_MATERIAL_CONYUGE_VALENCIA) = hijos;
+    k.C(casilla::MARCA_MATERIAL_VALENCIA) = k.parte == 1 ? 1 : 2;
   } else {
-    k.C(2754) = hijos;
+    k.C(casilla::HIJOS_MATERIAL_SIN_CONYUGE_VALENCIA) = hijos;
   }
 }
 
@@ -412,14 +426,17 @@ void CargarVehiculo(CargaFila& k) {
   const int tipo = Entero(k.Importe(QStringLiteral("TipoVehiculoElectricoValencia")));
   if (tipo <= 0) return;
   const Currency v = k.ParteDe(QStringLiteral("ElectrificacionBicisValencia"));
-  k.C(2922) = k.tributacion == QLatin1String("C") && k.e.HayConyuge ? 2 : 1;
-  static constexpr int kCasillas[] = {2701, 2918, 2919, 2920, 2921};
+  k.C(casilla::MARCA_BICIS_VALENCIA) = k.tributacion == QLatin1String("C") && k.e.HayConyuge ? 2 : 1;
+  static constexpr int kCasillas[] = {casilla::VEHICULOS_VALENCIA_1, casilla::VEHICULOS_VALENCIA_2,
+                                      casilla::VEHICULOS_VALENCIA_3, casilla::VEHICULOS_VALENCIA_4,
+                                      casilla::VEHICULOS_VALENCIA_5};
   if (tipo <= 5) k.C(kCasillas[tipo - 1]) += v;
 }
 
 // The amount of the period's set: a taxpayer who died before the change keeps the earlier one.
 void CargarDespoblamiento(CargaFila& k) {
-  if (k.Es(QStringLiteral("DespoblamientoValencia"), kSi)) k.C(3028) = S(k.e).despoblamiento;
+  if (k.Es(QStringLiteral("DespoblamientoValencia"), kSi))
+    k.C(casilla::DED_DESPOBLAMIENTO_VALENCIA) = S(k.e).despoblamiento;
 }
 
 // A set without the loan-interest deduction ends the row here.
@@ -431,62 +448,63 @@ void CargarIntereses(CargaFila& k) {
   const Currency ejercicio = k.Importe(QStringLiteral("InteresesEjercicioValencia"));
   const Currency anterior = k.Importe(QStringLiteral("InteresesAnteriorValencia"));
   if (!(ejercicio > Currency() && anterior > Currency())) return;
-  k.C(3187) = k.Parte(ejercicio);
-  k.C(3188) = k.Parte(anterior);
+  k.C(casilla::INTERESES_ACTUAL_BALEARES) = k.Parte(ejercicio);
+  k.C(casilla::INTERESES_ANTERIOR_BALEARES) = k.Parte(anterior);
   const QDate fecha = k.fila.Valor(QStringLiteral("FechaPrestamoValencia")).toDate();
   const int anio = k.e.Ejercicio - 1;
   if (fecha.isValid() && fecha.year() == anio) {
-    k.C(3211) = int(fecha.daysTo(QDate(anio, 12, 31)));
-    k.C(3212) = k.Importe(QStringLiteral("Contador"));
+    k.C(casilla::DIAS_PRESTAMO_VALENCIA) = int(fecha.daysTo(QDate(anio, 12, 31)));
+    k.C(casilla::CONTADOR_PRESTAMO_VALENCIA) = k.Importe(QStringLiteral("Contador"));
   }
 }
 
 ReglasCarga ConstruirCarga(const Ley&) {
   using namespace regla;
   return {
-      SumarEntero(QStringLiteral("HijosValencia"), 354),
-      FijarParte(QStringLiteral("HijosValencia"), 2702),
-      SumarParte(QStringLiteral("HijosNacidos12Valencia"), 1537),
-      FijarParte(QStringLiteral("HijosNacidos12Valencia"), 2703),
+      SumarEntero(QStringLiteral("HijosValencia"), casilla::HIJOS_VALENCIA),
+      FijarParte(QStringLiteral("HijosValencia"), casilla::HIJOS_NACIMIENTO_VALENCIA),
+      SumarParte(QStringLiteral("HijosNacidos12Valencia"), casilla::HIJOS_ACOGIDOS),
+      FijarParte(QStringLiteral("HijosNacidos12Valencia"), casilla::HIJOS_NACIDOS_12_VALENCIA),
       Propia(CargarPartoMultiple),
       Propia(CargarContribuyentes),
       Propia(CargarAscendientes),
       PropiaPersonas(CargarViviendaJoven, {kViviendaJoven}),
       PropiaPersonas(CargarViviendaDiscapacidad, {kViviendaDiscapacidad}),
-      SumarParte(QStringLiteral("AyudasValencia"), 1456),
-      SumarParte(QStringLiteral("EcologicaValencia"), 1457),
-      SumarParte(QStringLiteral("EcologicaValencia"), 2751),
-      SumarParte(QStringLiteral("BienesValencia"), 1458),
-      SumarParte(QStringLiteral("ConservarValencia"), 1238),
-      SumarParte(QStringLiteral("DonacionLenguaValencia"), 1531),
-      SumarParte(QStringLiteral("DonacionLenguaValencia"), 2849),
-      SumarParte(QStringLiteral("ConservarSinLimiteValencia"), 1239),
+      SumarParte(QStringLiteral("AyudasValencia"), casilla::DED_AYUDAS_VIVIENDA_VALENCIA),
+      SumarParte(QStringLiteral("EcologicaValencia"), casilla::DED_DONACIONES_ECOLOGICAS_VALENCIA),
+      SumarParte(QStringLiteral("EcologicaValencia"), casilla::DONACIONES_ECOLOGICAS_VALENCIA),
+      SumarParte(QStringLiteral("BienesValencia"), casilla::DED_DONACIONES_BIENES_CULTURALES_VALENCIA),
+      SumarParte(QStringLiteral("ConservarValencia"), casilla::DED_PATRIMONIO_CULTURAL_VALENCIA),
+      SumarParte(QStringLiteral("DonacionLenguaValencia"), casilla::DED_LENGUA_VALENCIANA),
+      SumarParte(QStringLiteral("DonacionLenguaValencia"), casilla::DONACION_LENGUA_VALENCIANA),
+      SumarParte(QStringLiteral("ConservarSinLimiteValencia"), casilla::DED_PATRIMONIO_CULTURAL_TITULARES_VALENCIA),
       Propia(CargarConciliacion),
       PropiaPersonas(CargarArrendamiento, {kAlquiler, kTopeAlquiler}),
       PropiaPersonas(CargarAlquilerActividad, {kAlquilerActividad}),
       Propia(CargarObras),
-      SumarParte(QStringLiteral("AbonoCulturalValencia"), 1568),
-      SumarParte(QStringLiteral("DonacionesUsoComodatoValencia"), 1547),
-      SumarParte(QStringLiteral("DedRentasArrendamientoValencia"), 1410),
-      SumarParte(QStringLiteral("DedRentasArrendamientoValencia"), 2750),
+      SumarParte(QStringLiteral("AbonoCulturalValencia"), casilla::DED_ABONOS_CULTURALES_VALENCIA),
+      SumarParte(QStringLiteral("DonacionesUsoComodatoValencia"), casilla::DED_OTROS_FINES_CULTURALES_VALENCIA),
+      SumarParte(QStringLiteral("DedRentasArrendamientoValencia"), casilla::DED_ALQUILER_REFERENCIA_VALENCIA),
+      SumarParte(QStringLiteral("DedRentasArrendamientoValencia"), casilla::ALQUILER_REFERENCIA_VALENCIA),
       Propia(CargarRenovables),
       Propia(CargarGuarderia),
-      MarcaSi(QStringLiteral("Aplica2oMasHijosValencia"), QStringLiteral("No"), 1742, 0.5_eur),
+      MarcaSi(QStringLiteral("Aplica2oMasHijosValencia"), QStringLiteral("No"), casilla::DED_DOS_DESCENDIENTES_VALENCIA,
+              0.5_eur),
       Propia(CargarMaterialEscolar),
-      MarcaSi(QStringLiteral("AplicaMonoParentalValencia"), kSi, 1445, 1),
-      SumarParte(QStringLiteral("AyudasERTEValencia"), 2700),
+      MarcaSi(QStringLiteral("AplicaMonoParentalValencia"), kSi, casilla::MARCA_MONOPARENTAL, 1),
+      SumarParte(QStringLiteral("AyudasERTEValencia"), casilla::AYUDAS_ERTE_VALENCIA),
       Propia(CargarVehiculo),
-      MarcaSi(QStringLiteral("DespoblamientoValencia"), kSi, 3027, 1),
+      MarcaSi(QStringLiteral("DespoblamientoValencia"), kSi, casilla::MARCA_DESPOBLAMIENTO_VALENCIA, 1),
       Propia(CargarDespoblamiento),
       Propia(CargarIntereses),
-      MarcaSi(QStringLiteral("FertilidadValencia"), kSi, 3209, 1),
+      MarcaSi(QStringLiteral("FertilidadValencia"), kSi, casilla::DED_FERTILIDAD_VALENCIA, 1),
   };
 }
 
 // ---- Early computing ----
 
 // The base of the income tests: the general and savings bases subject to tax.
-Currency Base(const ColumnaAutonomica& k) { return k.C(125) + k.C(38); }
+Currency Base(const ColumnaAutonomica& k) { return k.C(casilla::BL_GENERAL) + k.C(casilla::BL_AHORRO); }
 
 bool EsDe(const ColumnaAutonomica& k, const char* persona) { return k.Persona() == QLatin1String(persona); }
 
@@ -495,7 +513,7 @@ int EdadConyuge(const EstadoCalculo& e) { return e.HayConyuge && e.EdadConyuge !
 
 void AyudasVivienda(ColumnaAutonomica& k) {
   const Currency tope = S(k.e).ayudasVivienda;
-  k.Tope(1456, k.Conjunta() && k.e.HayConyuge ? tope : Mitad(tope));
+  k.Tope(casilla::DED_AYUDAS_VIVIENDA_VALENCIA, k.Conjunta() && k.e.HayConyuge ? tope : Mitad(tope));
 }
 
 // The young and the disabled buyers' dwelling: the joint column takes each spouse's own amount.
@@ -503,27 +521,31 @@ void ViviendaJovenDiscapacidad(ColumnaAutonomica& k) {
   const LeyValencia& ley = L(k.e);
   const LeyValencia::Conjunto& s = S(k.e);
   const EstadoCalculo& e = k.e;
-  const bool cabe = s.anterior ? s.viviendaJoven.individual.Cumple(k.C(190)) : Cumple(k, Base(k), s.viviendaJoven);
+  const bool cabe =
+      s.anterior ? s.viviendaJoven.individual.Cumple(k.C(casilla::DA_BASES)) : Cumple(k, Base(k), s.viviendaJoven);
   if (!k.Conjunta()) {
     if (cabe) {
-      k.Tasa(1455, ley.vivienda);
-      k.Tasa(1147, ley.vivienda);
+      k.Tasa(casilla::DED_VIVIENDA_JOVENES_VALENCIA, ley.vivienda);
+      k.Tasa(casilla::DED_VIVIENDA_DISCAPACIDAD_VALENCIA, ley.vivienda);
     } else {
-      Limpiar(k, {1455, 1147});
+      Limpiar(k, {casilla::DED_VIVIENDA_JOVENES_VALENCIA, casilla::DED_VIVIENDA_DISCAPACIDAD_VALENCIA});
     }
     return;
   }
-  Limpiar(k, {1455, 1147});
+  Limpiar(k, {casilla::DED_VIVIENDA_JOVENES_VALENCIA, casilla::DED_VIVIENDA_DISCAPACIDAD_VALENCIA});
   if (!cabe) return;
   const struct {
     int persona, edad, discapacidad;
   } personas[] = {{1, e.EdadDeclarante, e.DiscapacidadDeclarante}, {2, EdadConyuge(e), e.DiscapacidadConyuge}};
   for (const auto& p : personas) {
     if (Joven(e, p.edad)) {
-      k.C(1455) += RedondearImporte(Item(e, p.persona, kViviendaJoven) * ley.vivienda);
-      if (!s.anterior) k.C(2739) += Item(e, p.persona, kViviendaJoven);
+      k.C(casilla::DED_VIVIENDA_JOVENES_VALENCIA) +=
+          RedondearImporte(Item(e, p.persona, kViviendaJoven) * ley.vivienda);
+      if (!s.anterior) k.C(casilla::VIVIENDA_JOVENES_VALENCIA) += Item(e, p.persona, kViviendaJoven);
     }
-    if (p.discapacidad > 64) k.C(1147) += RedondearImporte(Item(e, p.persona, kViviendaDiscapacidad) * ley.vivienda);
+    if (p.discapacidad > 64)
+      k.C(casilla::DED_VIVIENDA_DISCAPACIDAD_VALENCIA) +=
+          RedondearImporte(Item(e, p.persona, kViviendaDiscapacidad) * ley.vivienda);
   }
 }
 
@@ -540,44 +562,50 @@ void Donacion(ColumnaAutonomica& k, int casilla) {
 // The donations within a part of the base, in order.
 void DonacionesLimitadas(ColumnaAutonomica& k) {
   const LeyValencia& ley = L(k.e);
-  Currency resto = std::max(RedondearImporte(k.C(167) * ley.donacionesLimite), Currency());
-  k.Tope(1531, resto);
-  resto -= k.C(1531);
-  Donacion(k, 1531);
-  for (int b : {1238, 1239}) {
+  Currency resto = std::max(RedondearImporte(k.C(casilla::BASES_SOMETIDAS) * ley.donacionesLimite), Currency());
+  k.Tope(casilla::DED_LENGUA_VALENCIANA, resto);
+  resto -= k.C(casilla::DED_LENGUA_VALENCIANA);
+  Donacion(k, casilla::DED_LENGUA_VALENCIANA);
+  for (int b : {casilla::DED_PATRIMONIO_CULTURAL_VALENCIA, casilla::DED_PATRIMONIO_CULTURAL_TITULARES_VALENCIA}) {
     k.Tope(b, resto);
     resto -= k.C(b);
   }
-  k.Tasa(1238, ley.patrimonioCultural);
+  k.Tasa(casilla::DED_PATRIMONIO_CULTURAL_VALENCIA, ley.patrimonioCultural);
   // The owners' own expenses take the two rates of a donation.
-  Donacion(k, 1239);
-  k.Tope(1547, resto);
+  Donacion(k, casilla::DED_PATRIMONIO_CULTURAL_TITULARES_VALENCIA);
+  k.Tope(casilla::DED_OTROS_FINES_CULTURALES_VALENCIA, resto);
   // With the state deduction for donations (art. 68.3.a) only the first 150 take the lower rate.
-  if (k.C(257) > Currency() || k.C(835) > Currency() || k.C(832) > Currency()) {
-    const Currency x = k.C(1547);
+  if (k.C(casilla::BASE_DONATIVOS_AB) > Currency() || k.C(casilla::BASE_DONATIVOS_CD) > Currency() ||
+      k.C(casilla::BASE_DONATIVOS_F) > Currency()) {
+    const Currency x = k.C(casilla::DED_OTROS_FINES_CULTURALES_VALENCIA);
     const Currency primeros = std::min(x, ley.donacionesTramo);
-    k.C(1547) = RedondearImporte(primeros * ley.otrosFinesEstatal) + RedondearImporte((x - primeros) * ley.otrosFines);
+    k.C(casilla::DED_OTROS_FINES_CULTURALES_VALENCIA) =
+        RedondearImporte(primeros * ley.otrosFinesEstatal) + RedondearImporte((x - primeros) * ley.otrosFines);
   } else {
-    k.Tasa(1547, ley.otrosFines);
+    k.Tasa(casilla::DED_OTROS_FINES_CULTURALES_VALENCIA, ley.otrosFines);
   }
 }
 
 void Vehiculos(ColumnaAutonomica& k) {
   const LeyValencia& ley = L(k.e);
   const LeyValencia::Conjunto& s = S(k.e);
-  static constexpr int kCasillas[] = {2701, 2918, 2919, 2920, 2921};
+  static constexpr int kCasillas[] = {casilla::VEHICULOS_VALENCIA_1, casilla::VEHICULOS_VALENCIA_2,
+                                      casilla::VEHICULOS_VALENCIA_3, casilla::VEHICULOS_VALENCIA_4,
+                                      casilla::VEHICULOS_VALENCIA_5};
   for (int i = 0; i < 5; ++i)
-    if (k.C(kCasillas[i]) > Currency()) k.C(1875) += RedondearImporte(std::min(k.C(kCasillas[i]), s.vehiculos[i]) * ley.vehiculos);
-  if (k.C(1875).EsCero()) k.C(2922) = Currency();
+    if (k.C(kCasillas[i]) > Currency())
+      k.C(casilla::DED_VEHICULOS_VALENCIA) +=
+          RedondearImporte(std::min(k.C(kCasillas[i]), s.vehiculos[i]) * ley.vehiculos);
+  if (k.C(casilla::DED_VEHICULOS_VALENCIA).EsCero()) k.C(casilla::MARCA_BICIS_VALENCIA) = Currency();
 }
 
 // A woman of the column of the ages of the fertility deduction.
 void Fertilidad(ColumnaAutonomica& k) {
   const LeyValencia::Conjunto& s = S(k.e);
-  if (!s.fertilidad || !(k.C(3209) > Currency())) return;
+  if (!s.fertilidad || !(k.C(casilla::DED_FERTILIDAD_VALENCIA) > Currency())) return;
   const LeyValencia& ley = L(k.e);
   const EstadoCalculo& e = k.e;
-  k.C(3209) = Currency();
+  k.C(casilla::DED_FERTILIDAD_VALENCIA) = Currency();
   const bool mujerD = e.SexoDeclarante.left(1) == QLatin1String("M");
   const bool mujerC = e.HayConyuge && e.SexoConyuge.left(1) == QLatin1String("M");
   const auto edad = [&ley](int a) { return a >= ley.fertilidadDesde && a <= ley.fertilidadHasta; };
@@ -588,18 +616,23 @@ void Fertilidad(ColumnaAutonomica& k) {
     cabe = mujerD && edad(e.EdadDeclarante);
   else if (EsDe(k, "C"))
     cabe = mujerC && edad(e.EdadConyuge);
-  if (cabe) k.C(3209) = *s.fertilidad;
+  if (cabe) k.C(casilla::DED_FERTILIDAD_VALENCIA) = *s.fertilidad;
 }
 
 // The rise of the loan interest over the year before, the interest of a loan of the year before
 // prorated by its days.
 void Hipoteca(ColumnaAutonomica& k) {
   const LeyValencia::Conjunto& s = S(k.e);
-  if (!s.hipotecaTope || !(k.C(3187) > Currency()) || !k.C(827).EsCero()) return;
-  Currency a = k.C(3187);
-  if (k.C(3211) > Currency()) a = std::min(a, RedondearImporte(k.C(3187) * k.C(3211).ADouble() / 360));
-  k.C(3210) = RedondearImporte(std::max(a - k.C(3188), Currency()) * L(k.e).hipoteca);
-  k.Tope(3210, *s.hipotecaTope);
+  if (!s.hipotecaTope || !(k.C(casilla::INTERESES_ACTUAL_BALEARES) > Currency()) ||
+      !k.C(casilla::BASE_VIVIENDA_C).EsCero())
+    return;
+  Currency a = k.C(casilla::INTERESES_ACTUAL_BALEARES);
+  if (k.C(casilla::DIAS_PRESTAMO_VALENCIA) > Currency())
+    a = std::min(a, RedondearImporte(k.C(casilla::INTERESES_ACTUAL_BALEARES) *
+                                     k.C(casilla::DIAS_PRESTAMO_VALENCIA).ADouble() / 360));
+  k.C(casilla::DED_FINANCIACION_VIVIENDA_VALENCIA) =
+      RedondearImporte(std::max(a - k.C(casilla::INTERESES_ANTERIOR_BALEARES), Currency()) * L(k.e).hipoteca);
+  k.Tope(casilla::DED_FINANCIACION_VIVIENDA_VALENCIA, *s.hipotecaTope);
 }
 
 PasosAutonomicos ConstruirPrevias(const Ley& l) {
@@ -609,19 +642,25 @@ PasosAutonomicos ConstruirPrevias(const Ley& l) {
       Propio(AyudasVivienda),
       Propio(ViviendaJovenDiscapacidad),
       Propio([](ColumnaAutonomica& k) {
-        if (k.C(1456) > Currency()) k.C(2847) = 1;
+        if (k.C(casilla::DED_AYUDAS_VIVIENDA_VALENCIA) > Currency()) k.C(casilla::MARCA_AYUDAS_VIVIENDA_VALENCIA) = 1;
       }),
       Propio([](ColumnaAutonomica& k) {
-        Donacion(k, 1457);
-        Donacion(k, 1458);
+        Donacion(k, casilla::DED_DONACIONES_ECOLOGICAS_VALENCIA);
+        Donacion(k, casilla::DED_DONACIONES_BIENES_CULTURALES_VALENCIA);
       }),
-      Propio([](ColumnaAutonomica& k) { k.Tope(1410, S(k.e).alquilerReferencia); }),
-      Tasa(1410, ley.alquilerReferencia),
+      Propio(
+          [](ColumnaAutonomica& k) { k.Tope(casilla::DED_ALQUILER_REFERENCIA_VALENCIA, S(k.e).alquilerReferencia); }),
+      Tasa(casilla::DED_ALQUILER_REFERENCIA_VALENCIA, ley.alquilerReferencia),
       Propio(DonacionesLimitadas),
-      Propio([](ColumnaAutonomica& k) { k.C(734) = RedondearImporte(k.C(734) * k.C(733).ADouble() / 365); }),
       Propio([](ColumnaAutonomica& k) {
-        if (k.C(2700) > Currency() && k.C(32) > Currency())
-          k.C(1379) = RedondearImporte(k.C(2700) * (k.C(173) + k.C(1132)).ADouble());
+        k.C(casilla::DED_MATERIAL_ESCOLAR_VALENCIA) = RedondearImporte(
+            k.C(casilla::DED_MATERIAL_ESCOLAR_VALENCIA) * k.C(casilla::DIAS_MATERIAL_ESCOLAR_VALENCIA).ADouble() / 365);
+      }),
+      Propio([](ColumnaAutonomica& k) {
+        if (k.C(casilla::AYUDAS_ERTE_VALENCIA) > Currency() && k.C(casilla::RES_BL_GENERAL) > Currency())
+          k.C(casilla::DED_ERTE_VALENCIA) = RedondearImporte(
+              k.C(casilla::AYUDAS_ERTE_VALENCIA) *
+              (k.C(casilla::TIPO_MEDIO_AUTONOMICO) + k.C(casilla::TIPO_MEDIO_AUTONOMICO_ANUALIDADES)).ADouble());
       }),
       Propio(Vehiculos),
       Propio(Fertilidad),
@@ -664,15 +703,17 @@ double FactorG(const ColumnaAutonomica& k) {
 // The large-family category: a parent alone with descendants counts as one of his own.
 int Categoria(const ColumnaAutonomica& k) {
   const EstadoCalculo& e = k.e;
-  if (!e.HayConyuge && k.C(184) > Currency() && e.GradoFamiliaNumerosa == 0)
-    return k.C(184) > Currency(2) || k.C(1143) > Currency() ? 2 : 1;
+  if (!e.HayConyuge && k.C(casilla::DESCENDIENTES_CON_MINIMO) > Currency() && e.GradoFamiliaNumerosa == 0)
+    return k.C(casilla::DESCENDIENTES_CON_MINIMO) > Currency(2) || k.C(casilla::FAMILIARES_DISCAPACITADOS) > Currency()
+               ? 2
+               : 1;
   return e.GradoFamiliaNumerosa;
 }
 
 // The special category is tested against the large-family limits.
 bool EspecialConPrueba(const ColumnaAutonomica& k) {
   const int n = k.e.GradoFamiliaNumerosa;
-  return n == 2 || (n == 0 && k.C(1445) > Currency() && Categoria(k) == 2);
+  return n == 2 || (n == 0 && k.C(casilla::MARCA_MONOPARENTAL) > Currency() && Categoria(k) == 2);
 }
 
 // The large-family factor F.
@@ -686,62 +727,68 @@ double FactorF(const ColumnaAutonomica& k) {
 void Nacimiento(ColumnaAutonomica& k) {
   const EstadoCalculo& e = k.e;
   const Currency importe = S(e).nacimiento;
-  if (k.C(354) > Currency()) {
-    k.C(2704) = 1;
-    k.C(1453) = RedondearImporte(k.C(354) * importe.ADouble());
-    if (!k.Conjunta() && k.C(354) != 0.5_eur) k.C(1453) = Mitad(k.C(1453));
+  if (k.C(casilla::HIJOS_VALENCIA) > Currency()) {
+    k.C(casilla::MARCA_NACIMIENTO_VALENCIA) = 1;
+    k.C(casilla::DED_NACIMIENTO_VALENCIA) = RedondearImporte(k.C(casilla::HIJOS_VALENCIA) * importe.ADouble());
+    if (!k.Conjunta() && k.C(casilla::HIJOS_VALENCIA) != 0.5_eur)
+      k.C(casilla::DED_NACIMIENTO_VALENCIA) = Mitad(k.C(casilla::DED_NACIMIENTO_VALENCIA));
     if (e.HijosMismaFecha) {
-      k.C(2702) = k.C(354);
+      k.C(casilla::HIJOS_NACIMIENTO_VALENCIA) = k.C(casilla::HIJOS_VALENCIA);
       const QString estado = e.EstadoCivilDeclarante.left(1);
-      if (estado == QLatin1String("C") || estado == QLatin1String("P")) k.C(2704) = 2;
+      if (estado == QLatin1String("C") || estado == QLatin1String("P")) k.C(casilla::MARCA_NACIMIENTO_VALENCIA) = 2;
     }
-  } else if (k.C(1467) > Currency()) {
-    if (k.C(2702).EsCero()) k.C(2702) = k.C(1467);
-    k.C(1453) = RedondearImporte(k.C(1467) * importe.ADouble());
-    if ((k.Conjunta() || !e.HayConyuge) && k.C(2704).EsCero()) k.C(2704) = 1;
+  } else if (k.C(casilla::HIJOS_NACIDOS) > Currency()) {
+    if (k.C(casilla::HIJOS_NACIMIENTO_VALENCIA).EsCero())
+      k.C(casilla::HIJOS_NACIMIENTO_VALENCIA) = k.C(casilla::HIJOS_NACIDOS);
+    k.C(casilla::DED_NACIMIENTO_VALENCIA) = RedondearImporte(k.C(casilla::HIJOS_NACIDOS) * importe.ADouble());
+    if ((k.Conjunta() || !e.HayConyuge) && k.C(casilla::MARCA_NACIMIENTO_VALENCIA).EsCero())
+      k.C(casilla::MARCA_NACIMIENTO_VALENCIA) = 1;
   }
 }
 
 void PartoMultiple(ColumnaAutonomica& k) {
   const EstadoCalculo& e = k.e;
-  if (k.C(1510) == Currency(9999)) k.C(1510) = Currency();
-  if (k.C(1510).EsCero() && e.HijosMismaFecha) {
+  if (k.C(casilla::DED_PARTO_MULTIPLE_VALENCIA) == Currency(9999))
+    k.C(casilla::DED_PARTO_MULTIPLE_VALENCIA) = Currency();
+  if (k.C(casilla::DED_PARTO_MULTIPLE_VALENCIA).EsCero() && e.HijosMismaFecha) {
     const Currency importe = S(e).partoMultiple;
-    k.C(1510) = !e.HayConyuge || k.Conjunta() ? importe : Mitad(importe);
+    k.C(casilla::DED_PARTO_MULTIPLE_VALENCIA) = !e.HayConyuge || k.Conjunta() ? importe : Mitad(importe);
   }
-  if (k.C(1510) > Currency()) {
-    k.C(2707) = 1;
-    if (k.C(2708).EsCero()) k.C(2708) = e.HayConyuge ? 2 : 1;
+  if (k.C(casilla::DED_PARTO_MULTIPLE_VALENCIA) > Currency()) {
+    k.C(casilla::MARCA_PARTO_MULTIPLE_VALENCIA) = 1;
+    if (k.C(casilla::CONVIVENCIA_PARTO_MULTIPLE_VALENCIA).EsCero())
+      k.C(casilla::CONVIVENCIA_PARTO_MULTIPLE_VALENCIA) = e.HayConyuge ? 2 : 1;
   } else {
-    k.C(2708) = Currency();
+    k.C(casilla::CONVIVENCIA_PARTO_MULTIPLE_VALENCIA) = Currency();
   }
 }
 
 void HijosDiscapacidad(ColumnaAutonomica& k) {
-  if (!(k.C(1511) > Currency())) return;
+  if (!(k.C(casilla::DED_HIJOS_DISCAPACITADOS_VALENCIA) > Currency())) return;
   const LeyValencia::Conjunto& s = S(k.e);
-  const Currency hijos = k.C(1511);
+  const Currency hijos = k.C(casilla::DED_HIJOS_DISCAPACITADOS_VALENCIA);
   const Currency detalle = k.e.HayConyuge ? Currency::DesdeDiezmilesimas(hijos.Diezmilesimas() / 2) : hijos;
-  k.C(2711) = 1;
+  k.C(casilla::MARCA_HIJOS_DISCAPACITADOS_VALENCIA) = 1;
   Currency importe;
-  if (!(k.C(1299) - hijos).EsCero()) {
-    k.C(2710) = detalle;
+  if (!(k.C(casilla::DESCENDIENTES_DISCAPACITADOS_2) - hijos).EsCero()) {
+    k.C(casilla::HIJOS_DISCAPACITADOS_OTROS_VALENCIA) = detalle;
     importe = RedondearImporte(s.discapacidadHijo * hijos.ADouble());
   } else {
-    k.C(2709) = detalle;
+    k.C(casilla::HIJOS_DISCAPACITADOS_PRIMERO_VALENCIA) = detalle;
     importe = s.discapacidadHijoPrimero + RedondearImporte(s.discapacidadHijo * (hijos - Currency(1)).ADouble());
   }
-  k.C(1511) = k.Conjunta() ? importe : Mitad(importe);
+  k.C(casilla::DED_HIJOS_DISCAPACITADOS_VALENCIA) = k.Conjunta() ? importe : Mitad(importe);
 }
 
 void MayoresDiscapacidad(ColumnaAutonomica& k) {
-  Currency cuenta = k.C(187);
-  if (k.C(355) > Currency()) {
-    if (k.C(355) > Currency(999)) k.C(355) = Currency();
-    cuenta = k.C(355);
+  Currency cuenta = k.C(casilla::MAYORES_DISCAPACITADOS);
+  if (k.C(casilla::HIJOS_RENTAS_EXENTAS) > Currency()) {
+    if (k.C(casilla::HIJOS_RENTAS_EXENTAS) > Currency(999)) k.C(casilla::HIJOS_RENTAS_EXENTAS) = Currency();
+    cuenta = k.C(casilla::HIJOS_RENTAS_EXENTAS);
   }
-  k.C(1454) = RedondearImporte(S(k.e).mayores * cuenta.ADouble());
-  if (k.C(1454) > Currency()) k.C(2816) = 1;
+  k.C(casilla::DED_MAYORES_DISCAPACIDAD_VALENCIA) = RedondearImporte(S(k.e).mayores * cuenta.ADouble());
+  if (k.C(casilla::DED_MAYORES_DISCAPACIDAD_VALENCIA) > Currency())
+    k.C(casilla::MARCA_MAYORES_DISCAPACIDAD_VALENCIA) = 1;
 }
 
 // The large or single-parent family: its amount by category, the part of the column.
@@ -754,9 +801,9 @@ void FamiliaNumerosa(ColumnaAutonomica& k) {
     importe = s.numerosaGeneral;
   } else if (e.GradoFamiliaNumerosa == 2) {
     importe = s.numerosaEspecial;
-  } else if (k.C(1445) > Currency()) {
+  } else if (k.C(casilla::MARCA_MONOPARENTAL) > Currency()) {
     importe = categoria == 2 ? s.numerosaEspecial : s.numerosaGeneral;
-    k.C(categoria == 2 ? 2488 : 2487) = 1;
+    k.C(categoria == 2 ? casilla::MARCA_FAMILIA_NUMEROSA_ESPECIAL : casilla::MARCA_FAMILIA_NUMEROSA_GENERAL) = 1;
   }
   if (EspecialConPrueba(k) && !Cumple(k, Base(k), s.numerosaRenta)) importe = Currency();
   const Currency d = Item(e, 1, kFamiliaNumerosa), c = Item(e, 2, kFamiliaNumerosa);
@@ -767,37 +814,43 @@ void FamiliaNumerosa(ColumnaAutonomica& k) {
     const bool uno = d.EsCero() != c.EsCero(), ambos = !d.EsCero() && !c.EsCero();
     parte = uno || ambos || (!e.HayConyuge && Item(e, 0, kFamiliaNumerosa) > Currency()) ? 1 : 0.5;
   }
-  if (k.C(1441) == Currency(1) && !e.HayConyuge) parte = 0.5;
-  k.C(1441) = RedondearImporte(importe * parte);
-  if (k.C(1445).EsCero()) k.C(1441) = Currency();
-  if (e.GradoFamiliaNumerosa > 0 || k.C(1445) > Currency()) {
-    k.C(categoria == 2 ? 2488 : 2487) = 1;
-    const bool mitadGeneral = k.C(1441) == Mitad(s.numerosaGeneral) && e.HayConyuge;
+  if (k.C(casilla::DED_FAMILIA_NUMEROSA_VALENCIA) == Currency(1) && !e.HayConyuge) parte = 0.5;
+  k.C(casilla::DED_FAMILIA_NUMEROSA_VALENCIA) = RedondearImporte(importe * parte);
+  if (k.C(casilla::MARCA_MONOPARENTAL).EsCero()) k.C(casilla::DED_FAMILIA_NUMEROSA_VALENCIA) = Currency();
+  if (e.GradoFamiliaNumerosa > 0 || k.C(casilla::MARCA_MONOPARENTAL) > Currency()) {
+    k.C(categoria == 2 ? casilla::MARCA_FAMILIA_NUMEROSA_ESPECIAL : casilla::MARCA_FAMILIA_NUMEROSA_GENERAL) = 1;
+    const bool mitadGeneral = k.C(casilla::DED_FAMILIA_NUMEROSA_VALENCIA) == Mitad(s.numerosaGeneral) && e.HayConyuge;
     if (k.tributacion != QLatin1String("C"))
-      k.C(2489) = mitadGeneral || parte == 0.5 ? 2 : 1;
+      k.C(casilla::MARCA_FAMILIA_NUMEROSA_ASTURIAS) = mitadGeneral || parte == 0.5 ? 2 : 1;
     else
-      k.C(2489) = e.HayConyuge || parte == 0.5 ? 2 : 1;
+      k.C(casilla::MARCA_FAMILIA_NUMEROSA_ASTURIAS) = e.HayConyuge || parte == 0.5 ? 2 : 1;
   }
-  if (k.C(1441).EsCero()) Limpiar(k, {2487, 2488, 2489});
+  if (k.C(casilla::DED_FAMILIA_NUMEROSA_VALENCIA).EsCero())
+    Limpiar(k, {casilla::MARCA_FAMILIA_NUMEROSA_GENERAL, casilla::MARCA_FAMILIA_NUMEROSA_ESPECIAL,
+                casilla::MARCA_FAMILIA_NUMEROSA_ASTURIAS});
 }
 
 // Work and family: the column's perceptors must have work or activity income.
 void Conciliacion(ColumnaAutonomica& k) {
   const EstadoCalculo& e = k.e;
-  if (k.C(751) > Currency() && k.C(2720) > Currency()) {
+  if (k.C(casilla::DED_CONCILIACION_VALENCIA) > Currency() && k.C(casilla::MESES_CONCILIACION_VALENCIA) > Currency()) {
     Currency renta;
     const QString persona = k.Persona();
     for (int s = 1; s <= 6 && !e.Perceptores(s, k.columna).isEmpty(); ++s) {
       if (k.Individual() && e.Perceptores(s, k.columna) != persona) continue;
       renta += e.TrabajoPerceptor(s, k.columna).TrabajoNeto + e.ActividadesPerceptor(s, k.columna).RendimientoNetoActividad;
     }
-    if (renta.EsCero()) k.C(751) = Currency();
+    if (renta.EsCero()) k.C(casilla::DED_CONCILIACION_VALENCIA) = Currency();
   } else {
-    k.C(751) = Currency();
-    for (int b = 2733; b <= 2738; ++b) k.C(b) = Currency();
+    k.C(casilla::DED_CONCILIACION_VALENCIA) = Currency();
+    for (int b = casilla::CONCILIACION_VALENCIA_HIJO_1; b <= casilla::CONCILIACION_VALENCIA_FIN; ++b)
+      k.C(b) = Currency();
   }
-  if (k.C(2735).EsCero()) k.C(2733) = Currency();
-  if (k.Suma({101, 17, 22, 121, 40}).EsCero()) k.C(751) = Currency();
+  if (k.C(casilla::CONCILIACION_VALENCIA_HIJO_1_C).EsCero()) k.C(casilla::CONCILIACION_VALENCIA_HIJO_1) = Currency();
+  if (k.Suma({casilla::TRAB_SEGURIDAD_SOCIAL, casilla::RES_AE_NETO_DIRECTA, casilla::RES_AE_NETO_OBJETIVA,
+              casilla::RES_AE_NETO_AGRARIA, casilla::RES_AE_ATRIBUCION})
+          .EsCero())
+    k.C(casilla::DED_CONCILIACION_VALENCIA) = Currency();
 }
 
 // A cap lowered by the factor where it is not 1.
@@ -807,8 +860,8 @@ Currency PorFactor(Currency tope, double g) { return g != 1 ? RedondearImporte(t
 // column by its two contracts.
 void Alquiler(ColumnaAutonomica& k, double g) {
   EstadoCalculo& e = k.e;
-  if (k.Suma({68, 70, 494}) > Currency()) {
-    k.C(1294) = Currency();
+  if (k.Suma({casilla::RES_DED_VIVIENDA_1, casilla::RES_DED_VIVIENDA_2, casilla::RES_DED_VIVIENDA_4}) > Currency()) {
+    k.C(casilla::DED_ALQUILER_VALENCIA) = Currency();
     return;
   }
   if (k.Conjunta()) {
@@ -826,33 +879,41 @@ void Alquiler(ColumnaAutonomica& k, double g) {
       tope = PorFactor(tope, g);
       return RedondearImporte(tope / Item(e, persona, kTipoAlquiler).ADouble());
     };
-    k.C(1428) = Currency();
-    k.C(1136) = Currency();
+    k.C(casilla::ALQUILER_DEDUCCION) = Currency();
+    k.C(casilla::DED_ALQUILER_AUTONOMICA) = Currency();
     if (tipoD > Currency()) {
-      k.C(1428) = std::min(Item(e, 1, kAlquiler), maxima(1, tipoC > Currency()));
-      k.C(1136) = RedondearImporte(k.C(1428) * tipoD.ADouble());
+      k.C(casilla::ALQUILER_DEDUCCION) = std::min(Item(e, 1, kAlquiler), maxima(1, tipoC > Currency()));
+      k.C(casilla::DED_ALQUILER_AUTONOMICA) = RedondearImporte(k.C(casilla::ALQUILER_DEDUCCION) * tipoD.ADouble());
     }
     if (tipoC > Currency()) {
-      k.C(1428) += Item(e, 2, kAlquiler);
+      k.C(casilla::ALQUILER_DEDUCCION) += Item(e, 2, kAlquiler);
       Currency& renta = Item(e, 2, kAlquiler);
       renta = std::min(renta, maxima(2, tipoD > Currency()));
-      k.C(1136) += RedondearImporte(renta * tipoC.ADouble());
+      k.C(casilla::DED_ALQUILER_AUTONOMICA) += RedondearImporte(renta * tipoC.ADouble());
     }
   } else {
     Currency segunda;
-    if (k.C(2809) > Currency()) {
-      Currency tope = k.C(2809) == Currency(365) ? k.C(1721) : RedondearImporte(k.C(1721) * k.C(2809).ADouble() / 365);
+    if (k.C(casilla::DIAS_ALQUILER_VALENCIA_2) > Currency()) {
+      Currency tope = k.C(casilla::DIAS_ALQUILER_VALENCIA_2) == Currency(365)
+                          ? k.C(casilla::TOPE_ALQUILER_VALENCIA)
+                          : RedondearImporte(k.C(casilla::TOPE_ALQUILER_VALENCIA) *
+                                             k.C(casilla::DIAS_ALQUILER_VALENCIA_2).ADouble() / 365);
       tope = PorFactor(tope, g);
-      segunda = std::min(RedondearImporte(k.C(1999) * k.C(1720).ADouble()), tope);
+      segunda = std::min(RedondearImporte(k.C(casilla::ALQUILER_OTROS_ARRENDADORES_B) *
+                                          k.C(casilla::TIPO_ALQUILER_VALENCIA).ADouble()),
+                         tope);
     }
-    if (k.C(2743) > Currency() && k.C(2743) != Currency(365))
-      k.C(1721) = RedondearImporte(k.C(1721) * k.C(2743).ADouble() / 365);
-    k.C(1721) = PorFactor(k.C(1721), g);
-    k.C(1720) = std::min(RedondearImporte(k.C(1996) * k.C(1720).ADouble()), k.C(1721));
-    k.C(1136) = k.C(1720) + segunda;
+    if (k.C(casilla::DIAS_ALQUILER_VALENCIA_1) > Currency() && k.C(casilla::DIAS_ALQUILER_VALENCIA_1) != Currency(365))
+      k.C(casilla::TOPE_ALQUILER_VALENCIA) = RedondearImporte(k.C(casilla::TOPE_ALQUILER_VALENCIA) *
+                                                              k.C(casilla::DIAS_ALQUILER_VALENCIA_1).ADouble() / 365);
+    k.C(casilla::TOPE_ALQUILER_VALENCIA) = PorFactor(k.C(casilla::TOPE_ALQUILER_VALENCIA), g);
+    k.C(casilla::TIPO_ALQUILER_VALENCIA) = std::min(
+        RedondearImporte(k.C(casilla::ALQUILER_ARRENDADOR_1_B) * k.C(casilla::TIPO_ALQUILER_VALENCIA).ADouble()),
+        k.C(casilla::TOPE_ALQUILER_VALENCIA));
+    k.C(casilla::DED_ALQUILER_AUTONOMICA) = k.C(casilla::TIPO_ALQUILER_VALENCIA) + segunda;
   }
-  k.C(1294) = k.C(1136);
-  k.C(1428) = k.C(1414);
+  k.C(casilla::DED_ALQUILER_VALENCIA) = k.C(casilla::DED_ALQUILER_AUTONOMICA);
+  k.C(casilla::ALQUILER_DEDUCCION) = k.C(casilla::ALQUILER_TOTAL);
 }
 
 // The rent of a dwelling for an activity in another municipality.
@@ -864,14 +925,16 @@ void AlquilerActividad(ColumnaAutonomica& k) {
   if (k.Conjunta()) {
     Item(e, 1, kAlquilerActividad) += Item(e, 2, kAlquilerActividad);
     Item(e, 2, kAlquilerActividad) = Currency();
-    k.C(1138) = RedondearImporte(Item(e, 1, kAlquilerActividad) * ley.alquilerActividad);
+    k.C(casilla::DED_ALQUILER_ACTIVIDAD_VALENCIA) =
+        RedondearImporte(Item(e, 1, kAlquilerActividad) * ley.alquilerActividad);
     tope = entero;
   } else {
     tope = EnteroOMitad(k, entero, kAlquileres);
-    k.Tasa(1138, ley.alquilerActividad);
+    k.Tasa(casilla::DED_ALQUILER_ACTIVIDAD_VALENCIA, ley.alquilerActividad);
   }
-  if (k.C(2747) != Currency(365)) tope = RedondearImporte(tope * k.C(2747).ADouble() / 365);
-  k.Tope(1138, tope);
+  if (k.C(casilla::DIAS_ALQUILER_ACTIVIDAD_VALENCIA) != Currency(365))
+    tope = RedondearImporte(tope * k.C(casilla::DIAS_ALQUILER_ACTIVIDAD_VALENCIA).ADouble() / 365);
+  k.Tope(casilla::DED_ALQUILER_ACTIVIDAD_VALENCIA, tope);
 }
 
 // The main income test: its factor, and the rents within it. The column's person record keeps
@@ -888,9 +951,9 @@ void PruebaPrincipal(ColumnaAutonomica& k) {
     AlquilerActividad(k);
   } else {
     if (registro) Item(k.e, persona, kRecorte) = Currency();
-    Limpiar(k, {1294, 1138});
+    Limpiar(k, {casilla::DED_ALQUILER_VALENCIA, casilla::DED_ALQUILER_ACTIVIDAD_VALENCIA});
   }
-  if (k.C(1294).EsCero()) LimpiarCasillasComunes(k.e, k.columna);
+  if (k.C(casilla::DED_ALQUILER_VALENCIA).EsCero()) LimpiarCasillasComunes(k.e, k.columna);
 }
 
 void Obras(ColumnaAutonomica& k, double g) {
@@ -898,34 +961,35 @@ void Obras(ColumnaAutonomica& k, double g) {
   const LeyValencia::Conjunto& s = S(k.e);
   const EstadoCalculo& e = k.e;
   Currency tope = k.Conjunta() ? ley.obrasAnteriores : EnteroOMitad(k, ley.obrasAnteriores, kObrasAnteriores);
-  k.Tope(659, RedondearImporte(tope * g));
-  k.Tasa(659, ley.obrasAnterioresTipo);
+  k.Tope(casilla::DED_OBRAS_VALENCIA, RedondearImporte(tope * g));
+  k.Tasa(casilla::DED_OBRAS_VALENCIA, ley.obrasAnterioresTipo);
   tope = k.Conjunta() ? s.obrasPeriodo : EnteroOMitad(k, s.obrasPeriodo, kObrasPeriodo);
-  k.Tope(1567, RedondearImporte(tope * g));
+  k.Tope(casilla::DED_OBRAS_PERIODO_VALENCIA, RedondearImporte(tope * g));
   if (e.DiscapacidadDeclarante < 33 && e.DiscapacidadConyuge < 33) {
-    k.Tasa(1567, ley.obrasPeriodoTipo);
-    k.C(3249) = Currency();
+    k.Tasa(casilla::DED_OBRAS_PERIODO_VALENCIA, ley.obrasPeriodoTipo);
+    k.C(casilla::OBRAS_PERIODO_VALENCIA_COPIA) = Currency();
   } else {
-    k.C(2821) = Currency();
-    k.Tasa(1567, ley.obrasPeriodoDiscapacidad);
+    k.C(casilla::OBRAS_PERIODO_VALENCIA) = Currency();
+    k.Tasa(casilla::DED_OBRAS_PERIODO_VALENCIA, ley.obrasPeriodoDiscapacidad);
   }
 }
 
 // The nursery needs work or activity income of the column's parents.
 void GuarderiaRentas(ColumnaAutonomica& k) {
-  if (!(k.C(1608) > Currency())) return;
+  if (!(k.C(casilla::DED_GUARDERIA_VALENCIA) > Currency())) return;
   const EstadoCalculo& e = k.e;
   const bool d = Item(e, 1, kRendimientos).EsCero(), c = Item(e, 2, kRendimientos).EsCero();
   const bool sin = k.Conjunta() ? d || (e.HayConyuge && c) : (EsDe(k, "D") && d) || (EsDe(k, "C") && c);
-  if (sin) k.C(1608) = Currency();
+  if (sin) k.C(casilla::DED_GUARDERIA_VALENCIA) = Currency();
 }
 
 void Ascendientes(ColumnaAutonomica& k) {
-  if (k.C(1417).EsCero())
-    k.C(1417) = k.C(1418);
+  if (k.C(casilla::DED_ASCENDIENTES_VALENCIA).EsCero())
+    k.C(casilla::DED_ASCENDIENTES_VALENCIA) = k.C(casilla::ASCENDIENTES_VALENCIA);
   else
-    k.C(1418) = k.C(1417);
-  k.C(1417) = RedondearImporte(S(k.e).ascendientes * k.C(1417).ADouble());
+    k.C(casilla::ASCENDIENTES_VALENCIA) = k.C(casilla::DED_ASCENDIENTES_VALENCIA);
+  k.C(casilla::DED_ASCENDIENTES_VALENCIA) =
+      RedondearImporte(S(k.e).ascendientes * k.C(casilla::DED_ASCENDIENTES_VALENCIA).ADouble());
 }
 
 // Foster care: box 1537 holds the fostered children and keeps their amount. The column-repeat
@@ -938,27 +1002,27 @@ void Acogimiento(ColumnaAutonomica& k) {
                       (e.RepetirPasadaColumnas == 2 && persona == QLatin1String("C"));
   const bool individualConyuge = k.Individual() && e.HayConyuge;
   Currency importe;
-  if (k.C(1537) > Currency()) {
-    importe = RedondearImporte(k.C(1537) * por.ADouble());
+  if (k.C(casilla::HIJOS_ACOGIDOS) > Currency()) {
+    importe = RedondearImporte(k.C(casilla::HIJOS_ACOGIDOS) * por.ADouble());
     if (propia) {
       importe = importe * 2;
-      k.C(2703) = 1;
+      k.C(casilla::HIJOS_NACIDOS_12_VALENCIA) = 1;
     }
-  } else if (k.C(1536) > Currency()) {
-    importe = RedondearImporte(k.C(1536) * por.ADouble());
+  } else if (k.C(casilla::HIJOS_ADOPTADOS) > Currency()) {
+    importe = RedondearImporte(k.C(casilla::HIJOS_ADOPTADOS) * por.ADouble());
     if (individualConyuge) importe = Mitad(importe);
     if (propia) {
       importe = importe * 2;
       if (individualConyuge) {
-        k.C(1453) = k.C(1453) * 2;
-        k.C(2703) = k.C(1536);
+        k.C(casilla::DED_NACIMIENTO_VALENCIA) = k.C(casilla::DED_NACIMIENTO_VALENCIA) * 2;
+        k.C(casilla::HIJOS_NACIDOS_12_VALENCIA) = k.C(casilla::HIJOS_ADOPTADOS);
       }
     }
   } else {
     return;
   }
-  k.C(1537) = importe;
-  k.C(1453) += importe;
+  k.C(casilla::HIJOS_ACOGIDOS) = importe;
+  k.C(casilla::DED_NACIMIENTO_VALENCIA) += importe;
 }
 
 void PruebaSegunda(ColumnaAutonomica& k) {
@@ -969,57 +1033,85 @@ void PruebaSegunda(ColumnaAutonomica& k) {
     Acogimiento(k);
     return;
   }
-  Limpiar(k, {1453, 1608, 1417, 1510, 1511, 751, 1454, 734, 1607, 659, 1567, 1875});
+  Limpiar(k, {casilla::DED_NACIMIENTO_VALENCIA, casilla::DED_GUARDERIA_VALENCIA, casilla::DED_ASCENDIENTES_VALENCIA,
+              casilla::DED_PARTO_MULTIPLE_VALENCIA, casilla::DED_HIJOS_DISCAPACITADOS_VALENCIA,
+              casilla::DED_CONCILIACION_VALENCIA, casilla::DED_MAYORES_DISCAPACIDAD_VALENCIA,
+              casilla::DED_MATERIAL_ESCOLAR_VALENCIA, casilla::DED_RENOVABLES_VALENCIA, casilla::DED_OBRAS_VALENCIA,
+              casilla::DED_OBRAS_PERIODO_VALENCIA, casilla::DED_VEHICULOS_VALENCIA});
   // A special large family within its own limits keeps its deduction.
-  if (!(Cumple(k, Base(k), S(k.e).numerosaRenta) && Categoria(k) == 2)) k.C(1441) = Currency();
-  Limpiar(k, {2703, 2704, 2702, 3209, 3210});
+  if (!(Cumple(k, Base(k), S(k.e).numerosaRenta) && Categoria(k) == 2))
+    k.C(casilla::DED_FAMILIA_NUMEROSA_VALENCIA) = Currency();
+  Limpiar(k,
+          {casilla::HIJOS_NACIDOS_12_VALENCIA, casilla::MARCA_NACIMIENTO_VALENCIA, casilla::HIJOS_NACIMIENTO_VALENCIA,
+           casilla::DED_FERTILIDAD_VALENCIA, casilla::DED_FINANCIACION_VIVIENDA_VALENCIA});
 }
 
 void SinConciliacion(ColumnaAutonomica& k) {
-  if (!k.C(751).EsCero()) return;
-  k.C(738) = Currency();
-  for (int b = 2721; b <= 2732; ++b) k.C(b) = Currency();
+  if (!k.C(casilla::DED_CONCILIACION_VALENCIA).EsCero()) return;
+  k.C(casilla::CONCILIACION_VALENCIA_DETALLE) = Currency();
+  for (int b = casilla::MESES_CONCILIACION_VALENCIA_1; b <= casilla::MESES_CONCILIACION_VALENCIA_12; ++b)
+    k.C(b) = Currency();
 }
 
 void Factores(ColumnaAutonomica& k) {
   const double f = FactorF(k), g = FactorG(k);
-  k.C(1441) = TruncarCentimos(k.C(1441) * (f != 1 ? f : g));
+  k.C(casilla::DED_FAMILIA_NUMEROSA_VALENCIA) =
+      TruncarCentimos(k.C(casilla::DED_FAMILIA_NUMEROSA_VALENCIA) * (f != 1 ? f : g));
   if (g == 1) return;
-  for (int b : {1138, 1453, 1417, 1510, 1511, 751, 1454, 734, 1455, 1147, 3209, 3210, 1875})
+  for (int b :
+       {casilla::DED_ALQUILER_ACTIVIDAD_VALENCIA, casilla::DED_NACIMIENTO_VALENCIA, casilla::DED_ASCENDIENTES_VALENCIA,
+        casilla::DED_PARTO_MULTIPLE_VALENCIA, casilla::DED_HIJOS_DISCAPACITADOS_VALENCIA,
+        casilla::DED_CONCILIACION_VALENCIA, casilla::DED_MAYORES_DISCAPACIDAD_VALENCIA,
+        casilla::DED_MATERIAL_ESCOLAR_VALENCIA, casilla::DED_VIVIENDA_JOVENES_VALENCIA,
+        casilla::DED_VIVIENDA_DISCAPACIDAD_VALENCIA, casilla::DED_FERTILIDAD_VALENCIA,
+        casilla::DED_FINANCIACION_VIVIENDA_VALENCIA, casilla::DED_VEHICULOS_VALENCIA})
     k.C(b) = TruncarCentimos(k.C(b) * g);
 }
 
 void Detalles(ColumnaAutonomica& k) {
-  if (k.C(1138).EsCero()) Limpiar(k, {1302, 657});
-  if (k.C(659).EsCero()) k.C(658) = Currency();
-  if (k.C(1567).EsCero()) k.C(1566) = Currency();
+  if (k.C(casilla::DED_ALQUILER_ACTIVIDAD_VALENCIA).EsCero())
+    Limpiar(k, {casilla::CONTADOR_ALQUILER_ACTIVIDAD_VALENCIA, casilla::MARCA_ARRENDADOR_EXTRANJERO_VALENCIA});
+  if (k.C(casilla::DED_OBRAS_VALENCIA).EsCero()) k.C(casilla::NIF_OBRAS_VALENCIA) = Currency();
+  if (k.C(casilla::DED_OBRAS_PERIODO_VALENCIA).EsCero()) k.C(casilla::NIF_OBRAS_PERIODO_VALENCIA) = Currency();
 }
 
 void Patrimonio(ColumnaAutonomica& k) {
   if (k.Conjunta()) return;
   const LeyValencia& ley = L(k.e);
-  k.C(221) = ley.patrimonio;
+  k.C(casilla::PAT_MINIMO_EXENTO) = ley.patrimonio;
   const int persona = PersonaDe(k);
   if (persona == 0) return;
   const int grado = persona == 1 ? k.e.DiscapacidadDeclarante : k.e.DiscapacidadConyuge;
-  if (grado > 64 || k.C(408) == Currency(2)) k.C(221) = ley.patrimonioDiscapacidad;
-  if (grado > 32) k.C(1150) = grado;
+  if (grado > 64 || k.C(casilla::DISCAPACIDAD_VALENCIA) == Currency(2))
+    k.C(casilla::PAT_MINIMO_EXENTO) = ley.patrimonioDiscapacidad;
+  if (grado > 32) k.C(casilla::GRADO_DISCAPACIDAD_COMPRADOR) = grado;
 }
 
 // The installations take one cap in the order of their years; the third kind at its own rate.
 void Renovables(ColumnaAutonomica& k) {
-  if (!(k.C(2967) > Currency() || k.C(2970) > Currency() || k.C(2973) > Currency() || k.C(2976) > Currency())) return;
+  if (!(k.C(casilla::RENOVABLES_VALENCIA_ANTERIORES) > Currency() ||
+        k.C(casilla::RENOVABLES_VALENCIA_ANTERIOR) > Currency() ||
+        k.C(casilla::RENOVABLES_VALENCIA_HABITUAL) > Currency() ||
+        k.C(casilla::RENOVABLES_VALENCIA_NO_HABITUAL) > Currency()))
+    return;
   const LeyValencia& ley = L(k.e);
   double parte = 1;
-  if (k.Individual() && k.e.HayConyuge && k.C(2814).EsCero()) {
+  if (k.Individual() && k.e.HayConyuge && k.C(casilla::PORCENTAJE_RENOVABLES_VALENCIA_1).EsCero()) {
     parte = 0.5;
-    k.C(2814) = 50;
-    if (k.C(3250) > Currency()) k.C(3252) = 50;
+    k.C(casilla::PORCENTAJE_RENOVABLES_VALENCIA_1) = 50;
+    if (k.C(casilla::RENOVABLES_VALENCIA_2) > Currency()) k.C(casilla::PORCENTAJE_RENOVABLES_VALENCIA_2) = 50;
   }
-  if (k.C(2814) == Currency(100)) parte = 1;
-  if (k.C(3252) > Currency() && k.Individual()) parte = 1;
+  if (k.C(casilla::PORCENTAJE_RENOVABLES_VALENCIA_1) == Currency(100)) parte = 1;
+  if (k.C(casilla::PORCENTAJE_RENOVABLES_VALENCIA_2) > Currency() && k.Individual()) parte = 1;
   Currency resto = RedondearImporte(RedondearImporte(S(k.e).renovables * parte) * FactorF(k));
-  const int tramos[][3] = {{2967, 2968, 2969}, {2970, 2971, 2972}, {2973, 2974, 2975}, {2976, 2977, 2978}};
+  const int tramos[][3] = {{casilla::RENOVABLES_VALENCIA_ANTERIORES, casilla::RENOVABLES_VALENCIA_ANTERIORES_APLICADO,
+                            casilla::RENOVABLES_VALENCIA_ANTERIORES_EXCESO},
+                           {casilla::RENOVABLES_VALENCIA_ANTERIOR, casilla::RENOVABLES_VALENCIA_ANTERIOR_APLICADO,
+                            casilla::RENOVABLES_VALENCIA_ANTERIOR_EXCESO},
+                           {casilla::RENOVABLES_VALENCIA_HABITUAL, casilla::RENOVABLES_VALENCIA_HABITUAL_APLICADO,
+                            casilla::RENOVABLES_VALENCIA_HABITUAL_EXCESO},
+                           {casilla::RENOVABLES_VALENCIA_NO_HABITUAL, casilla::RENOVABLES_VALENCIA_NO_HABITUAL_APLICADO,
+                            casilla::RENOVABLES_VALENCIA_NO_HABITUAL_EXCESO}};
   for (const auto& t : tramos) {
     const Currency v = k.C(t[0]);
     if (!(v > resto)) {
@@ -1031,41 +1123,79 @@ void Renovables(ColumnaAutonomica& k) {
       resto = Currency();
     }
   }
-  k.C(1607) = RedondearImporte(k.C(2974) * ley.renovablesAlto) +
-              RedondearImporte(k.Suma({2968, 2971, 2977}) * ley.renovables);
+  k.C(casilla::DED_RENOVABLES_VALENCIA) =
+      RedondearImporte(k.C(casilla::RENOVABLES_VALENCIA_HABITUAL_APLICADO) * ley.renovablesAlto) +
+      RedondearImporte(
+          k.Suma({casilla::RENOVABLES_VALENCIA_ANTERIORES_APLICADO, casilla::RENOVABLES_VALENCIA_ANTERIOR_APLICADO,
+                  casilla::RENOVABLES_VALENCIA_NO_HABITUAL_APLICADO}) *
+          ley.renovables);
 }
 
 void Adquisicion(ColumnaAutonomica& k) {
-  if (k.C(1455) + k.C(1147) < k.C(1456))
-    Limpiar(k, {1455, 1147});
+  if (k.C(casilla::DED_VIVIENDA_JOVENES_VALENCIA) + k.C(casilla::DED_VIVIENDA_DISCAPACIDAD_VALENCIA) <
+      k.C(casilla::DED_AYUDAS_VIVIENDA_VALENCIA))
+    Limpiar(k, {casilla::DED_VIVIENDA_JOVENES_VALENCIA, casilla::DED_VIVIENDA_DISCAPACIDAD_VALENCIA});
   else
-    k.C(1456) = Currency();
+    k.C(casilla::DED_AYUDAS_VIVIENDA_VALENCIA) = Currency();
 }
 
 void Cultura(ColumnaAutonomica& k) {
-  if (!(k.C(1568) > Currency())) return;
+  if (!(k.C(casilla::DED_ABONOS_CULTURALES_VALENCIA) > Currency())) return;
   const LeyValencia& ley = L(k.e);
   // The bases within the limit; the base's cap is one per tax period, a joint return's too.
-  if (!ley.culturaRenta.Cumple(Base(k))) k.C(1568) = Currency();
-  k.Tope(1568, S(k.e).cultura);
-  k.Tasa(1568, ley.cultura);
+  if (!ley.culturaRenta.Cumple(Base(k))) k.C(casilla::DED_ABONOS_CULTURALES_VALENCIA) = Currency();
+  k.Tope(casilla::DED_ABONOS_CULTURALES_VALENCIA, S(k.e).cultura);
+  k.Tasa(casilla::DED_ABONOS_CULTURALES_VALENCIA, ley.cultura);
 }
 
 // Two or more descendants: a part of what the other regional deductions leave of the quota.
 void Descendientes(ColumnaAutonomica& k) {
   const EstadoCalculo& e = k.e;
-  const bool excluida = k.C(1742) == 0.5_eur;
-  const Currency renta = k.Conjunta() ? k.C(190) : Item(e, 1, kBase) + Item(e, 2, kBase);
-  if (excluida || !(k.C(1092) > Currency(1)) || !S(e).descendientesRenta.Cumple(renta)) {
-    k.C(1742) = Currency();
+  const bool excluida = k.C(casilla::DED_DOS_DESCENDIENTES_VALENCIA) == 0.5_eur;
+  const Currency renta = k.Conjunta() ? k.C(casilla::DA_BASES) : Item(e, 1, kBase) + Item(e, 2, kBase);
+  if (excluida || !(k.C(casilla::DESCENDIENTES_COMPUTADOS) > Currency(1)) || !S(e).descendientesRenta.Cumple(renta)) {
+    k.C(casilla::DED_DOS_DESCENDIENTES_VALENCIA) = Currency();
     return;
   }
-  k.C(1742) = Currency();
-  const Currency resto = k.CuotaRestante({1183, 1192, 1195, 1113, 76,   74,   1198, 502,  1453, 1510, 1511, 1441,
-                                          1608, 751,  1454, 1417, 734,  1455, 1147, 1456, 1294, 1138, 1457, 1458,
-                                          1238, 1239, 1531, 659,  1567, 1547, 1568, 1607, 1875, 3028, 3209, 3210});
-  k.C(1742) = RedondearImporte(resto * L(e).descendientes);
-  k.C(3038) = 1;
+  k.C(casilla::DED_DOS_DESCENDIENTES_VALENCIA) = Currency();
+  const Currency resto = k.CuotaRestante({casilla::DED_VIVIENDA_AUTONOMICA,
+                                          casilla::RES_DED_BIC_AUT,
+                                          casilla::RES_DED_DONATIVOS_AUT,
+                                          casilla::RES_DED_INV_EMPRESARIAL_AUT,
+                                          casilla::RES_DED_RIC_AUT,
+                                          casilla::RES_DED_RIC_AUT_2,
+                                          casilla::RES_DED_CEUTA_AUT,
+                                          casilla::RES_DED_ALQUILER_AUT,
+                                          casilla::DED_NACIMIENTO_VALENCIA,
+                                          casilla::DED_PARTO_MULTIPLE_VALENCIA,
+                                          casilla::DED_HIJOS_DISCAPACITADOS_VALENCIA,
+                                          casilla::DED_FAMILIA_NUMEROSA_VALENCIA,
+                                          casilla::DED_GUARDERIA_VALENCIA,
+                                          casilla::DED_CONCILIACION_VALENCIA,
+                                          casilla::DED_MAYORES_DISCAPACIDAD_VALENCIA,
+                                          casilla::DED_ASCENDIENTES_VALENCIA,
+                                          casilla::DED_MATERIAL_ESCOLAR_VALENCIA,
+                                          casilla::DED_VIVIENDA_JOVENES_VALENCIA,
+                                          casilla::DED_VIVIENDA_DISCAPACIDAD_VALENCIA,
+                                          casilla::DED_AYUDAS_VIVIENDA_VALENCIA,
+                                          casilla::DED_ALQUILER_VALENCIA,
+                                          casilla::DED_ALQUILER_ACTIVIDAD_VALENCIA,
+                                          casilla::DED_DONACIONES_ECOLOGICAS_VALENCIA,
+                                          casilla::DED_DONACIONES_BIENES_CULTURALES_VALENCIA,
+                                          casilla::DED_PATRIMONIO_CULTURAL_VALENCIA,
+                                          casilla::DED_PATRIMONIO_CULTURAL_TITULARES_VALENCIA,
+                                          casilla::DED_LENGUA_VALENCIANA,
+                                          casilla::DED_OBRAS_VALENCIA,
+                                          casilla::DED_OBRAS_PERIODO_VALENCIA,
+                                          casilla::DED_OTROS_FINES_CULTURALES_VALENCIA,
+                                          casilla::DED_ABONOS_CULTURALES_VALENCIA,
+                                          casilla::DED_RENOVABLES_VALENCIA,
+                                          casilla::DED_VEHICULOS_VALENCIA,
+                                          casilla::DED_DESPOBLAMIENTO_VALENCIA,
+                                          casilla::DED_FERTILIDAD_VALENCIA,
+                                          casilla::DED_FINANCIACION_VIVIENDA_VALENCIA});
+  k.C(casilla::DED_DOS_DESCENDIENTES_VALENCIA) = RedondearImporte(resto * L(e).descendientes);
+  k.C(casilla::MARCA_DOS_DESCENDIENTES_VALENCIA) = 1;
 }
 
 PasosAutonomicos ConstruirFinales(const Ley&) {

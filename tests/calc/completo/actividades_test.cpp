@@ -8,6 +8,7 @@
 #include "calc/calculo_completo.h"
 #include "calc/core/calculo.h"
 #include "calc/core/rentas.h"
+#include "editions/casillas.h"
 #include "tests/calc/completo/plantillas.h"
 #include "tests/calc/core/comun.h"
 
@@ -72,7 +73,11 @@ class ActividadesCompletas : public ConPlantillas {
 TEST_F(ActividadesCompletas, ASimplifiedActivityWithoutTheGeneralReduction) {
   Directa("No", 60000_eur, 10000_eur);
   Calcular();
-  Comprobar({{14, 60000_eur}, {259, 12000_eur}, {194, 2000_eur}, {1628, 48000_eur}, {199, 1_eur}});
+  Comprobar({{casilla::ACT_RENDIMIENTOS_INTEGROS, 60000_eur},
+             {casilla::ACT_GASTOS_DEDUCIBLES, 12000_eur},
+             {casilla::ACT_DIFICIL_JUSTIFICACION, 2000_eur},
+             {casilla::RES_AE_DIRECTA, 48000_eur},
+             {casilla::MARCA_ANUALIDADES, 1_eur}});
 }
 
 // The first trial keeps the 650 of hard-to-justify expenses (net 12350, no reduction); the
@@ -82,7 +87,11 @@ TEST_F(ActividadesCompletas, ASimplifiedActivityWithoutTheGeneralReduction) {
 TEST_F(ActividadesCompletas, TheTrialPassesChooseTheGeneralReduction) {
   Directa("Sí", 16000_eur, 3000_eur);
   Calcular();
-  Comprobar({{14, 16000_eur}, {259, 3000_eur}, {1628, 13000_eur}, {1629, 3676.56_eur}, {17, 9323.44_eur}});
+  Comprobar({{casilla::ACT_RENDIMIENTOS_INTEGROS, 16000_eur},
+             {casilla::ACT_GASTOS_DEDUCIBLES, 3000_eur},
+             {casilla::RES_AE_DIRECTA, 13000_eur},
+             {casilla::RES_AE_RED_DIRECTA, 3676.56_eur},
+             {casilla::RES_AE_NETO_DIRECTA, 9323.44_eur}});
 }
 
 // A heading of excess 10000 (a row of the test's own): 16000 - 10000 = 6000 x 1.3 = 7800, so
@@ -92,7 +101,11 @@ TEST_F(ActividadesCompletas, AModuleActivityOverItsHeadingsExcess) {
                   "VALUES ('P', 'R', 'E', '9001', 'EPIGRAFE DE PRUEBA', 10000)");
   Modulos("9001", 12000_eur, 4000_eur);
   Calcular();
-  Comprobar({{541, 17800_eur}, {542, 2670_eur}, {22, 15130_eur}, {539, 1.3_eur}, {14, 15130_eur}});
+  Comprobar({{casilla::EO_RDTO_MODULOS, 17800_eur},
+             {casilla::EO_RED_GENERAL, 2670_eur},
+             {casilla::RES_AE_NETO_OBJETIVA, 15130_eur},
+             {casilla::EO_INDICE_EXCESO, 1.3_eur},
+             {casilla::ACT_RENDIMIENTOS_INTEGROS, 15130_eur}});
   EXPECT_EQ(e.AvisoCalculo, "");
 }
 
@@ -100,7 +113,10 @@ TEST_F(ActividadesCompletas, AModuleActivityOverItsHeadingsExcess) {
 TEST_F(ActividadesCompletas, AModuleActivityOfTheEditionsHeadings) {
   Modulos("6594", 17176.30_eur, 4648.37_eur);
   Calcular();
-  Comprobar({{541, 21824.67_eur}, {539, 0_eur}, {542, 3273.70_eur}, {22, 18550.97_eur}});
+  Comprobar({{casilla::EO_RDTO_MODULOS, 21824.67_eur},
+             {casilla::EO_INDICE_EXCESO, 0_eur},
+             {casilla::EO_RED_GENERAL, 3273.70_eur},
+             {casilla::RES_AE_NETO_OBJETIVA, 18550.97_eur}});
 }
 
 }  // namespace

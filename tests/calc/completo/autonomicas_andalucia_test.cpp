@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "editions/casillas.h"
 #include "tests/calc/completo/autonomico.h"
 
 namespace vex::prueba {
@@ -38,7 +39,7 @@ TEST_F(Andalucia, ScaleAtTheEdgesOfItsBrackets) {
     Registro("01");
     BaseGeneral(k.base);
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(706), k.cuota);
+    EXPECT_EQ(Caja(casilla::RES_CUOTA_GENERAL_AUT), k.cuota);
   }
 }
 
@@ -71,7 +72,7 @@ TEST_F(Andalucia, RentAtTheIncomeLimit) {
     BaseGeneral(k.base);
     Fila(1, {{"AlquilerAndalucia", k.renta}});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(431), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_ALQUILER_ANDALUCIA), k.deduccion);
   }
 }
 
@@ -90,7 +91,7 @@ TEST_F(Andalucia, ASpouseWhoDiedTakesNoPartInTheRent) {
     BaseGeneral(20000);
     Fila(1, {{"AlquilerAndalucia", 6000}});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(431, "  "), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_ALQUILER_ANDALUCIA, "  "), k.deduccion);
   }
 }
 
@@ -106,7 +107,7 @@ TEST_F(Andalucia, InternationalAdoptionAtTheIncomeLimit) {
     BaseGeneral(k.base);
     Fila(1, {{"AdopcionInternacionalAndalucia", 1}});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(426), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_ADOPCION_INTERNACIONAL_ANDALUCIA), k.deduccion);
   }
 }
 
@@ -136,7 +137,7 @@ TEST_F(Andalucia, DwellingOfTheYoungInAJointReturn) {
     BaseGeneral(20000);
     Fila(1, {{"ViviendaAndalucia", 5000}});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(430, "  "), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_VIVIENDA_PROTEGIDA_ANDALUCIA, "  "), k.deduccion);
   }
 }
 
@@ -189,7 +190,7 @@ TEST_F(Andalucia, SharesAtTheGeneralRateAndCap) {
     BaseGeneral(60000);
     Fila(1, {{"AdqAccionesAndalucia", k.invertido}});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(433), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_ACCIONES_ANDALUCIA), k.deduccion);
   }
 }
 
@@ -209,7 +210,7 @@ TEST_F(Andalucia, HouseholdHelpFromSeventyFiveWithoutWorkIncome) {
     BaseGeneral(20000);
     Fila(1, {{"AyudaDomesticaAndalucia", k.pagado}});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(419), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_AYUDA_DOMESTICA_ANDALUCIA), k.deduccion);
   }
 }
 
@@ -224,7 +225,7 @@ TEST_F(Andalucia, EducationExpensesAtTheIncomeLimit) {
     BDRenta.Execute("UPDATE MiembrosUF SET MaterialEscolar = 2000 WHERE Codigo = '000001'");
     BaseGeneral(base);
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(3186), base == Currency(80000) ? Currency(150) : Currency());
+    EXPECT_EQ(Caja(casilla::DED_GASTOS_EDUCATIVOS_ANDALUCIA), base == Currency(80000) ? Currency(150) : Currency());
   }
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "editions/casillas.h"
 #include "tests/calc/completo/autonomico.h"
 
 namespace vex::prueba {
@@ -43,7 +44,7 @@ TEST_F(AragonAsturias, AragonsScaleAtTheEdgesOfItsBrackets) {
     Registro("02");
     BaseGeneral(k.base);
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(706), k.cuota);
+    EXPECT_EQ(Caja(casilla::RES_CUOTA_GENERAL_AUT), k.cuota);
   }
 }
 
@@ -60,7 +61,7 @@ TEST_F(AragonAsturias, AragonsRentLinkedToATransferInPayment) {
     BaseGeneral(k.base);
     Fila(2, {{"ArrendamientoHabitualAragon", k.renta}});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(1118), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_DACION_PAGO_ARAGON), k.deduccion);
   }
 }
 
@@ -88,7 +89,7 @@ TEST_F(AragonAsturias, AsturiassScaleAtTheEdgesOfItsBrackets) {
     Registro("03");
     BaseGeneral(k.base);
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(706), k.cuota);
+    EXPECT_EQ(Caja(casilla::RES_CUOTA_GENERAL_AUT), k.cuota);
   }
 }
 
@@ -106,14 +107,17 @@ TEST_F(AragonAsturias, AsturiasFosteringOfOver65sAndUrbanRentAtTheirLimit) {
     int casilla;
     Currency deduccion;
   } casos[] = {
-      {"fostering inside", 20000, "AcogimientoAsturias", 1, 435, 500},
-      {"fostering at the limit", 26000, "AcogimientoAsturias", 1, 435, 500},
-      {"fostering a cent above, no rent", 26000.01_eur, "AcogimientoAsturias", 1, 435, 0},
-      {"urban rent inside", 20000, "AlquilerViviendaAsturias", 3000, 439, 300},
-      {"urban rent at the limit", 26000, "AlquilerViviendaAsturias", 3000, 439, 300},
-      {"urban rent at the limit, the cap", 26000, "AlquilerViviendaAsturias", 6000, 439, 500},
-      {"urban rent a cent above", 26000.01_eur, "AlquilerViviendaAsturias", 3000, 439, 0},
-      {"urban rent not above a tenth of the bases", 26000, "AlquilerViviendaAsturias", 2600, 439, 0},
+      {"fostering inside", 20000, "AcogimientoAsturias", 1, casilla::DED_ACOGIMIENTO_MAYORES_ASTURIAS, 500},
+      {"fostering at the limit", 26000, "AcogimientoAsturias", 1, casilla::DED_ACOGIMIENTO_MAYORES_ASTURIAS, 500},
+      {"fostering a cent above, no rent", 26000.01_eur, "AcogimientoAsturias", 1,
+       casilla::DED_ACOGIMIENTO_MAYORES_ASTURIAS, 0},
+      {"urban rent inside", 20000, "AlquilerViviendaAsturias", 3000, casilla::DED_ALQUILER_ASTURIAS, 300},
+      {"urban rent at the limit", 26000, "AlquilerViviendaAsturias", 3000, casilla::DED_ALQUILER_ASTURIAS, 300},
+      {"urban rent at the limit, the cap", 26000, "AlquilerViviendaAsturias", 6000, casilla::DED_ALQUILER_ASTURIAS,
+       500},
+      {"urban rent a cent above", 26000.01_eur, "AlquilerViviendaAsturias", 3000, casilla::DED_ALQUILER_ASTURIAS, 0},
+      {"urban rent not above a tenth of the bases", 26000, "AlquilerViviendaAsturias", 2600,
+       casilla::DED_ALQUILER_ASTURIAS, 0},
   };
   for (const auto& k : casos) {
     SCOPED_TRACE(k.nombre);
@@ -192,7 +196,7 @@ TEST_F(AragonAsturias, AsturiasCareOfDescendantsUpTo25) {
     Hijo(k.nacimiento);
     BaseGeneral(k.base);
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(3091), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_CUIDADO_DESCENDIENTES_ASTURIAS), k.deduccion);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDate>
 
+#include "editions/casillas.h"
 #include "tests/calc/completo/autonomico.h"
 
 namespace vex::prueba {
@@ -25,7 +26,7 @@ TEST_F(AutonomicasAragon, NurseryBelowItsIncomeLimit) {
     BDRenta.Execute("UPDATE MiembrosUF SET Guarderias = 2000 WHERE Codigo = '000001'");
     BaseGeneral(base);
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(675), base < Currency(35000) ? Currency(250) : Currency());
+    EXPECT_EQ(Caja(casilla::DED_GUARDERIA_ARAGON), base < Currency(35000) ? Currency(250) : Currency());
   }
 }
 
@@ -46,7 +47,7 @@ TEST_F(AutonomicasAragon, SocialEconomyCappedInAJointReturn) {
     Fila(2, {{"EconomiaSocialAragon", 10000}});
     if (k.conyuge > Currency()) Fila(2, {{"EconomiaSocialAragon", k.conyuge}}, "C-Cónyuge");
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(2019, "  "), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_ECONOMIA_SOCIAL_ARAGON, "  "), k.deduccion);
   }
 }
 

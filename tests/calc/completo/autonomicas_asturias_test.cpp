@@ -4,6 +4,7 @@
 
 #include <QDate>
 
+#include "editions/casillas.h"
 #include "tests/calc/completo/autonomico.h"
 
 namespace vex::prueba {
@@ -34,7 +35,7 @@ TEST_F(AutonomicasAsturias, TransportCapOfEachSpouseInAJointReturn) {
     Fila(3, {{"GastosTransporteAsturias", k.declarante}});
     if (k.conyuge > Currency()) Fila(3, {{"GastosTransporteAsturias", k.conyuge}}, "C-Cónyuge");
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(778, "  "), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_TRANSPORTE_RURAL_ASTURIAS, "  "), k.deduccion);
   }
 }
 
@@ -56,7 +57,7 @@ TEST_F(AutonomicasAsturias, SelfEmployedStartOfEachSpouseInAJointReturn) {
     Fila(3, {{"InicioActividadAsturias", "Sí"}});
     if (k.conyuge) Fila(3, {{"InicioActividadAsturias", "Sí"}}, "C-Cónyuge");
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(771, "  "), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_AUTONOMOS_RURAL_ASTURIAS, "  "), k.deduccion);
   }
 }
 
@@ -78,8 +79,8 @@ TEST_F(AutonomicasAsturias, SelfEmployedStartBesideAnUrbanRentAtItsOwnLimit) {
     BaseGeneral(k.base);
     Fila(3, {{"InicioActividadAsturias", "Sí"}, {"AlquilerViviendaAsturias", 3000}});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(771), k.inicio);
-    EXPECT_EQ(Caja(439), k.alquiler);
+    EXPECT_EQ(Caja(casilla::DED_AUTONOMOS_RURAL_ASTURIAS), k.inicio);
+    EXPECT_EQ(Caja(casilla::DED_ALQUILER_ASTURIAS), k.alquiler);
   }
 }
 
@@ -101,7 +102,7 @@ TEST_F(AutonomicasAsturias, RuralDwellingOfASingleParent) {
     BaseGeneral(30000);
     Fila(3, {{"ViviendaRuralDespoblaAsturias", 8000}, {"AplicaMonoParenAsturias", k.monoparental ? "Sí" : "No"}});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(2908), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_VIVIENDA_RURAL_ASTURIAS), k.deduccion);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <string>
 
+#include "editions/casillas.h"
 #include "tests/calc/completo/autonomico.h"
 
 namespace vex::prueba {
@@ -45,8 +46,8 @@ TEST_F(Baleares, ScaleAtTheEdgesOfItsBracketsLessTheRegionalMinimum) {
     Registro("04");
     BaseGeneral(k.base);
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(1722), 6105);
-    EXPECT_EQ(Caja(706), k.cuota);
+    EXPECT_EQ(Caja(casilla::RES_MIN_CONTRIBUYENTE_AUT), 6105);
+    EXPECT_EQ(Caja(casilla::RES_CUOTA_GENERAL_AUT), k.cuota);
   }
 }
 
@@ -62,8 +63,8 @@ TEST_F(Baleares, MinimumByAge) {
     Registro("04", k.nacimiento);
     BaseGeneral(30000);
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(1722), k.minimo);
-    EXPECT_EQ(Caja(706), k.cuota);
+    EXPECT_EQ(Caja(casilla::RES_MIN_CONTRIBUYENTE_AUT), k.minimo);
+    EXPECT_EQ(Caja(casilla::RES_CUOTA_GENERAL_AUT), k.cuota);
   }
 }
 
@@ -90,7 +91,7 @@ TEST_F(Baleares, DisabilityOfEveryRowWithinTheLimit) {
     for (int i = 0; i < k.fisicas; ++i) Fila(4, {{"MinusvalidoBaleares", 1}});
     for (int i = 0; i < k.psiquicas; ++i) Fila(4, {{"MinusvalidoBalearesPsiquico", 1}});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(1444), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_DISCAPACIDAD_BALEARES), k.deduccion);
   }
 }
 
@@ -107,7 +108,7 @@ TEST_F(Baleares, MortgageInterestRiseAtTheLimit) {
     BaseGeneral(k.base);
     Fila(4, {{"InteresesEjerActualBaleares", k.actual}, {"InteresesEjerAnteriorBaleares", k.anterior}});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(3189), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_HIPOTECA_VARIABLE_BALEARES), k.deduccion);
   }
 }
 
@@ -124,9 +125,10 @@ TEST_F(Baleares, EachDeductionAtAndJustPastItsIncomeLimit) {
     int casilla;
     Currency importe;
   } deducciones[] = {
-      {"sustainability works", 30000, "MejoraViviendaBaleares", 2000, 765, 1000},
-      {"sports patronage", 12500, "DonacionesDeportivasBaleares", 1000, 719, 150},
-      {"rent of the young", 33000, "AlquilerViviendaBaleares", 2000, 1863, 300},
+      {"sustainability works", 30000, "MejoraViviendaBaleares", 2000, casilla::DED_SOSTENIBILIDAD_VIVIENDA_BALEARES,
+       1000},
+      {"sports patronage", 12500, "DonacionesDeportivasBaleares", 1000, casilla::DED_MECENAZGO_DEPORTIVO_BALEARES, 150},
+      {"rent of the young", 33000, "AlquilerViviendaBaleares", 2000, casilla::DED_ALQUILER_COLECTIVOS_BALEARES, 300},
   };
   for (const auto& d : deducciones)
     for (const Currency base : {d.limite, d.limite + 0.01_eur}) {
@@ -153,7 +155,7 @@ TEST_F(Baleares, SportsPatronageCappedAt660ForTheWholeYear) {
     BaseGeneral(12500);  // the income limit, whose regional quota of 663.77 holds the whole cap
     Fila(4, {{"DonacionesDeportivasBaleares", k.donacion}});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(719), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_MECENAZGO_DEPORTIVO_BALEARES), k.deduccion);
   }
 }
 

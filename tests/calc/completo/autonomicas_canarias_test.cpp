@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 
+#include "editions/casillas.h"
 #include "tests/calc/completo/autonomico.h"
 
 namespace vex::prueba {
@@ -40,7 +41,7 @@ TEST_F(Canarias, ScaleAtTheEdgesOfItsBrackets) {
     Registro("05");
     BaseGeneral(k.base);
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(706), k.cuota);
+    EXPECT_EQ(Caja(casilla::RES_CUOTA_GENERAL_AUT), k.cuota);
   }
 }
 
@@ -59,8 +60,8 @@ TEST_F(Canarias, BirthsAreAddedOverTheRows) {
       Fila(5, {{"HijosCanarias", 1}, {"NumeroOrdenCanarias", 2}});
     }
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(1474), 480);
-    EXPECT_EQ(Caja(2546), 2);
+    EXPECT_EQ(Caja(casilla::DED_NACIMIENTO_CANARIAS), 480);
+    EXPECT_EQ(Caja(casilla::NACIMIENTOS_PRIMERO_SEGUNDO_CANARIAS), 2);
   }
 }
 
@@ -79,16 +80,21 @@ TEST_F(Canarias, LimitsThatTheBasesMayNotExceed) {
     int casilla;
     Currency deduccion;
   } casos[] = {
-      {"disabled taxpayer inside", 30000, "MinusvalidoCanarias", 1, 1532, 360},
-      {"disabled taxpayer at the limit", 42900, "MinusvalidoCanarias", 1, 1532, 360},
-      {"disabled taxpayer a cent above", 42900.01_eur, "MinusvalidoCanarias", 1, 1532, 0},
-      {"rent inside", 15000, "AlquilerCanarias", 2000, 714, 480},
-      {"rent at the limit", 22000, "AlquilerCanarias", 3000, 714, 720},
-      {"rent a cent above", 22000.01_eur, "AlquilerCanarias", 3000, 714, 0},
-      {"rent not above a tenth of the base", 22000, "AlquilerCanarias", 2200, 714, 0},
-      {"transfer in payment inside", 20000, "AlquilerDacionPagoCanarias", 2000, 1073, 500},
-      {"transfer in payment at the limit", 24000, "AlquilerDacionPagoCanarias", 6000, 1073, 1200},
-      {"transfer in payment a cent above", 24000.01_eur, "AlquilerDacionPagoCanarias", 4000, 1073, 0},
+      {"disabled taxpayer inside", 30000, "MinusvalidoCanarias", 1, casilla::CONTRIBUYENTES_DISCAPACITADOS_CANARIAS,
+       360},
+      {"disabled taxpayer at the limit", 42900, "MinusvalidoCanarias", 1,
+       casilla::CONTRIBUYENTES_DISCAPACITADOS_CANARIAS, 360},
+      {"disabled taxpayer a cent above", 42900.01_eur, "MinusvalidoCanarias", 1,
+       casilla::CONTRIBUYENTES_DISCAPACITADOS_CANARIAS, 0},
+      {"rent inside", 15000, "AlquilerCanarias", 2000, casilla::DED_ALQUILER_CANARIAS, 480},
+      {"rent at the limit", 22000, "AlquilerCanarias", 3000, casilla::DED_ALQUILER_CANARIAS, 720},
+      {"rent a cent above", 22000.01_eur, "AlquilerCanarias", 3000, casilla::DED_ALQUILER_CANARIAS, 0},
+      {"rent not above a tenth of the base", 22000, "AlquilerCanarias", 2200, casilla::DED_ALQUILER_CANARIAS, 0},
+      {"transfer in payment inside", 20000, "AlquilerDacionPagoCanarias", 2000, casilla::DED_DACION_PAGO_CANARIAS, 500},
+      {"transfer in payment at the limit", 24000, "AlquilerDacionPagoCanarias", 6000, casilla::DED_DACION_PAGO_CANARIAS,
+       1200},
+      {"transfer in payment a cent above", 24000.01_eur, "AlquilerDacionPagoCanarias", 4000,
+       casilla::DED_DACION_PAGO_CANARIAS, 0},
   };
   for (const auto& k : casos) {
     SCOPED_TRACE(k.nombre);
@@ -132,8 +138,8 @@ TEST_F(Canarias, MoveToAnotherIslandWithinItsOwnLimit) {
     Fila(5, {{"TrasladoIslasCanarias", "Sí"}});
     ASSERT_TRUE(Calcular());
     const QString columna = k.conjunta ? QStringLiteral("  ") : QStringLiteral("A ");
-    EXPECT_EQ(Caja(185, columna), Currency(28000) + k.capital);
-    EXPECT_EQ(Caja(1175, columna), k.deduccion);
+    EXPECT_EQ(Caja(casilla::BI_GENERAL, columna), Currency(28000) + k.capital);
+    EXPECT_EQ(Caja(casilla::DED_TRASLADO_ISLA_CANARIAS, columna), k.deduccion);
   }
 }
 
@@ -149,7 +155,7 @@ TEST_F(Canarias, PriceRiseByTheBandsOfTheBases) {
     Registro("05");
     BaseGeneral(k.base);
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(3083), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_ALZA_PRECIOS_CANARIAS), k.deduccion);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDate>
 
+#include "editions/casillas.h"
 #include "tests/calc/completo/autonomico.h"
 
 namespace vex::prueba {
@@ -37,7 +38,7 @@ TEST_F(Cantabria, ScaleAtTheEdgesOfItsBrackets) {
     Registro("06");
     BaseGeneral(k.base);
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(706), k.cuota);
+    EXPECT_EQ(Caja(casilla::RES_CUOTA_GENERAL_AUT), k.cuota);
   }
 }
 
@@ -56,7 +57,7 @@ TEST_F(Cantabria, RentOfTheYoungBelowTheFamilyLimit) {
     BaseGeneral(k.base);
     Fila(6, {{"AlquilerCantabria", k.renta}});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(1594), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_ALQUILER_CANTABRIA), k.deduccion);
   }
 }
 
@@ -77,9 +78,9 @@ TEST_F(Cantabria, SingleParentAndBirthBelowTheirLimit) {
     BaseGeneral(k.base);
     Fila(6, {{"AplicaMonoparentalCantabria", "Sí"}});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(1726), 10750);
-    EXPECT_EQ(Caja(1159), k.nacimiento);
-    EXPECT_EQ(Caja(780), k.monoparental);
+    EXPECT_EQ(Caja(casilla::RES_MIN_TOTAL_AUT), 10750);
+    EXPECT_EQ(Caja(casilla::DED_NACIMIENTO_CANTABRIA), k.nacimiento);
+    EXPECT_EQ(Caja(casilla::DED_MONOPARENTAL_CANTABRIA), k.monoparental);
   }
 }
 
@@ -96,7 +97,7 @@ TEST_F(Cantabria, InflationBelowTheFamilyLimit) {
     Registro("06");
     BaseGeneral(k.base);
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(429), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_INFLACION_CANTABRIA), k.deduccion);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "editions/casillas.h"
 #include "tests/calc/completo/autonomico.h"
 
 namespace vex::prueba {
@@ -34,7 +35,7 @@ TEST_F(AutonomicasCastillaLeon, Scale) {
     Registro("08");
     BaseGeneral(k.base);
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(53), k.cuota);
+    EXPECT_EQ(Caja(casilla::RES_GRAV_BASE_GENERAL_AUT), k.cuota);
   }
 }
 
@@ -53,14 +54,26 @@ TEST_F(AutonomicasCastillaLeon, FamilyDeductionsAtTheLimitOfArticle10) {
     int casilla;
     Currency deduccion;
   } casos[] = {
-      {"a large family within the limit", 20000, {{"FamiliaLeon", 4}}, 1440, 1320},
-      {"a large family at it", 24450, {{"FamiliaLeon", 4}}, 1440, 1320},
-      {"a large family a cent above it", 24450.01_eur, {{"FamiliaLeon", 4}}, 1440, 0},
-      {"a birth at the limit", 24450, {{"HijosLeon", 1}, {"NumeroOrdenLeon", 1}}, 153, 1010},
-      {"a birth a cent above it", 24450.01_eur, {{"HijosLeon", 1}, {"NumeroOrdenLeon", 1}}, 153, 0},
-      {"an adoption within the limit", 20000, {{"AdopcionNacionalLeon", 1}}, 1243, 784},
-      {"an adoption at it", 24450, {{"AdopcionNacionalLeon", 1}}, 1243, 784},
-      {"an adoption a cent above it", 24450.01_eur, {{"AdopcionNacionalLeon", 1}}, 1243, 0},
+      {"a large family within the limit", 20000, {{"FamiliaLeon", 4}}, casilla::DED_FAMILIA_NUMEROSA_LEON, 1320},
+      {"a large family at it", 24450, {{"FamiliaLeon", 4}}, casilla::DED_FAMILIA_NUMEROSA_LEON, 1320},
+      {"a large family a cent above it", 24450.01_eur, {{"FamiliaLeon", 4}}, casilla::DED_FAMILIA_NUMEROSA_LEON, 0},
+      {"a birth at the limit", 24450, {{"HijosLeon", 1}, {"NumeroOrdenLeon", 1}}, casilla::DED_NACIMIENTO_LEON, 1010},
+      {"a birth a cent above it",
+       24450.01_eur,
+       {{"HijosLeon", 1}, {"NumeroOrdenLeon", 1}},
+       casilla::DED_NACIMIENTO_LEON,
+       0},
+      {"an adoption within the limit",
+       20000,
+       {{"AdopcionNacionalLeon", 1}},
+       casilla::DED_ADOPCION_INTERNACIONAL_LEON,
+       784},
+      {"an adoption at it", 24450, {{"AdopcionNacionalLeon", 1}}, casilla::DED_ADOPCION_INTERNACIONAL_LEON, 784},
+      {"an adoption a cent above it",
+       24450.01_eur,
+       {{"AdopcionNacionalLeon", 1}},
+       casilla::DED_ADOPCION_INTERNACIONAL_LEON,
+       0},
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);
@@ -72,8 +85,8 @@ TEST_F(AutonomicasCastillaLeon, FamilyDeductionsAtTheLimitOfArticle10) {
       Fila(8, {{k.campos[0].first, k.campos[0].second}, {k.campos[1].first, k.campos[1].second}});
     ASSERT_TRUE(Calcular());
     EXPECT_EQ(Caja(k.casilla), k.deduccion);
-    EXPECT_EQ(Caja(1785), k.deduccion);
-    EXPECT_EQ(Caja(188), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_FAMILIA_APLICADA_LEON), k.deduccion);
+    EXPECT_EQ(Caja(casilla::RES_DED_AUTONOMICAS), k.deduccion);
   }
 }
 
@@ -89,9 +102,9 @@ TEST_F(AutonomicasCastillaLeon, TheYoungTenantsRentAtTheLimitOfArticle10) {
     BaseGeneral(k.base);
     Fila(8, {{"Alquiler20CastillaLeon", 3000}});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(1413), k.deduccion);
-    EXPECT_EQ(Caja(1481), k.deduccion);
-    EXPECT_EQ(Caja(188), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_ALQUILER_JOVENES_LEON), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_AUTONOMICAS_LEON), k.deduccion);
+    EXPECT_EQ(Caja(casilla::RES_DED_AUTONOMICAS), k.deduccion);
   }
 }
 
@@ -105,10 +118,10 @@ TEST_F(AutonomicasCastillaLeon, ResearchDonationsShareTheTenthOfTheBases) {
   BaseGeneral(10000);
   Fila(8, {{"DonacionesLeon", 600}, {"FomentoInvestigacionLeon", 1000}});
   ASSERT_TRUE(Calcular());
-  EXPECT_EQ(Caja(1482), 90);
-  EXPECT_EQ(Caja(1415), 60);
-  EXPECT_EQ(Caja(1481), 150);
-  EXPECT_EQ(Caja(188), 150);
+  EXPECT_EQ(Caja(casilla::DED_DONACIONES_PATRIMONIO_LEON), 90);
+  EXPECT_EQ(Caja(casilla::DED_INVESTIGACION_LEON), 60);
+  EXPECT_EQ(Caja(casilla::DED_AUTONOMICAS_LEON), 150);
+  EXPECT_EQ(Caja(casilla::RES_DED_AUTONOMICAS), 150);
 }
 
 }  // namespace

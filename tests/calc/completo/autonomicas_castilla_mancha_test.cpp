@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "editions/casillas.h"
 #include "tests/calc/completo/autonomico.h"
 
 namespace vex::prueba {
@@ -46,8 +47,8 @@ TEST_F(CastillaLaMancha, ScaleAtTheEdgesOfItsBrackets) {
     Registro("07");
     BaseGeneral(k.base);
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(27), k.base);
-    EXPECT_EQ(Caja(706), k.cuota);
+    EXPECT_EQ(Caja(casilla::BI_GENERAL_REDUCCIONES), k.base);
+    EXPECT_EQ(Caja(casilla::RES_CUOTA_GENERAL_AUT), k.cuota);
   }
 }
 
@@ -70,9 +71,9 @@ TEST_F(CastillaLaMancha, RentLinkedToATransferInPayment) {
     BaseGeneral(k.base);
     Fila(7, {{"AlquilerRestoMancha", k.renta}, {"TipoAlquilerMancha", 1}, {"NIF", "12345678Z"}});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(2937), k.renta);
-    EXPECT_EQ(Caja(2932), k.deduccion);
-    EXPECT_EQ(Caja(152), k.deduccion);
+    EXPECT_EQ(Caja(casilla::ALQUILER_DACION_PAGO_MANCHA), k.renta);
+    EXPECT_EQ(Caja(casilla::DED_DACION_PAGO_MANCHA), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_AUTONOMICAS_MANCHA), k.deduccion);
   }
   // Two rows of the same kind add their rents: 1000 + 1500 at 15 %.
   Registro("07");
@@ -80,8 +81,8 @@ TEST_F(CastillaLaMancha, RentLinkedToATransferInPayment) {
   Fila(7, {{"AlquilerRestoMancha", 1000}, {"TipoAlquilerMancha", 1}, {"NIF", "12345678Z"}});
   Fila(7, {{"AlquilerRestoMancha", 1500}, {"TipoAlquilerMancha", 1}, {"NIF", "12345678Z"}});
   ASSERT_TRUE(Calcular());
-  EXPECT_EQ(Caja(2937), 2500);
-  EXPECT_EQ(Caja(2932), 375);
+  EXPECT_EQ(Caja(casilla::ALQUILER_DACION_PAGO_MANCHA), 2500);
+  EXPECT_EQ(Caja(casilla::DED_DACION_PAGO_MANCHA), 375);
 }
 
 // The move of the habitual residence for work to a sparsely populated zone: 500 for each person who
@@ -109,8 +110,8 @@ TEST_F(CastillaLaMancha, MoveOfTheHabitualResidence) {
     Trabajador(k.ingresos);
     Fila(7, {{"TrasladoViviendaMancha", k.anio}});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(2928), k.deduccion);
-    EXPECT_EQ(Caja(152), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_TRASLADO_VIVIENDA_MANCHA), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_AUTONOMICAS_MANCHA), k.deduccion);
   }
 }
 
@@ -125,7 +126,7 @@ TEST_F(CastillaLaMancha, AMoveOfBothSpousesInTheJointReturn) {
   Trabajo(13000, Currency(), "C-Cónyuge");
   Fila(7, {{"TrasladoViviendaMancha", 2022}}, "D-Declarante", "C-Cónyuge");
   ASSERT_TRUE(Calcular());
-  EXPECT_EQ(Caja(2928, "  "), 1000);
+  EXPECT_EQ(Caja(casilla::DED_TRASLADO_VIVIENDA_MANCHA, "  "), 1000);
 }
 
 // The inflation deduction: the amount paid within a cap by the general and savings bases, below
@@ -141,7 +142,7 @@ TEST_F(CastillaLaMancha, InflationByTheBasesBelowEachLimit) {
     BaseGeneral(k.base);
     Fila(7, {{"InflacionMancha", 500}});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(3216), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_INFLACION_MANCHA), k.deduccion);
   }
 }
 
@@ -156,7 +157,8 @@ TEST_F(CastillaLaMancha, FamilyDeductionsAtAndJustPastTheirIncomeLimit) {
     bool hijo;
     int casilla;
     Currency importe;
-  } deducciones[] = {{"birth of a first child", 0, true, 146, 100}, {"disabled taxpayer", 65, false, 147, 300}};
+  } deducciones[] = {{"birth of a first child", 0, true, casilla::DED_NACIMIENTO_MANCHA, 100},
+                     {"disabled taxpayer", 65, false, casilla::DED_DISCAPACIDAD_CONTRIBUYENTE_MANCHA, 300}};
   for (const auto& d : deducciones)
     for (const Currency base : {Currency(27000), 27000.01_eur}) {
       SCOPED_TRACE(std::string(d.nombre) + " " + base.TextoC().toStdString());
@@ -201,8 +203,8 @@ TEST_F(CastillaLaMancha, TheTwoDisabilityDeductionsForDifferentPersons) {
     BaseGeneral(20000);
     ASSERT_TRUE(Calcular());
     const QString columna = k.conjunta ? QStringLiteral("  ") : QStringLiteral("A ");
-    EXPECT_EQ(Caja(147, columna), k.contribuyentes);
-    EXPECT_EQ(Caja(148, columna), k.familiares);
+    EXPECT_EQ(Caja(casilla::DED_DISCAPACIDAD_CONTRIBUYENTE_MANCHA, columna), k.contribuyentes);
+    EXPECT_EQ(Caja(casilla::DED_DISCAPACIDAD_FAMILIARES_MANCHA, columna), k.familiares);
   }
 }
 
@@ -222,8 +224,8 @@ TEST_F(CastillaLaMancha, CooperationDonationsWithinATenthOfTheBase) {
     BaseGeneral(20000);
     Fila(7, {{"Donaciones15Mancha", k.donacion}});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(706), 1561.50_eur);
-    EXPECT_EQ(Caja(151), k.deduccion);
+    EXPECT_EQ(Caja(casilla::RES_CUOTA_GENERAL_AUT), 1561.50_eur);
+    EXPECT_EQ(Caja(casilla::DED_COOPERACION_MANCHA), k.deduccion);
   }
 }
 
@@ -252,7 +254,7 @@ TEST_F(CastillaLaMancha, BirthsByTheChildrenOfEachBirth) {
     for (const QDate& fecha : k.hijos) Hijo(fecha, 0, QString::fromLatin1(nifs[i++]));
     BaseGeneral(20000);
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(146), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_NACIMIENTO_MANCHA), k.deduccion);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDate>
 
+#include "editions/casillas.h"
 #include "tests/calc/completo/autonomico.h"
 
 namespace vex::prueba {
@@ -36,7 +37,7 @@ TEST_F(AutonomicasCatalunya, Scale) {
     Registro("09");
     BaseGeneral(k.base);
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(53), k.cuota);
+    EXPECT_EQ(Caja(casilla::RES_GRAV_BASE_GENERAL_AUT), k.cuota);
   }
 }
 
@@ -60,7 +61,7 @@ TEST_F(AutonomicasCatalunya, ASingleParentsTwins) {
   Hijo(QDate(2022, 5, 1));
   Hijo(QDate(2022, 5, 1), 0, QStringLiteral("44444444A"));
   ASSERT_TRUE(Calcular());
-  EXPECT_EQ(Caja(1442), 600);
+  EXPECT_EQ(Caja(casilla::DED_NACIMIENTO_CATALUNYA), 600);
 }
 
 // The rent of a tenant of 32 or less (10 % of 5,000, at most 300) above a tenth of his net
@@ -77,10 +78,10 @@ TEST_F(AutonomicasCatalunya, TheYoungTenantsRentAtTheIncomeLimit) {
     BaseGeneral(k.base);
     Fila(9, {{"AlquilerCatalunya", 5000}});
     ASSERT_TRUE(Calcular());
-    ASSERT_EQ(Caja(1726), 5550);
-    EXPECT_EQ(Caja(1502), k.deduccion);
-    EXPECT_EQ(Caja(1145), k.deduccion);
-    EXPECT_EQ(Caja(188), k.deduccion);
+    ASSERT_EQ(Caja(casilla::RES_MIN_TOTAL_AUT), 5550);
+    EXPECT_EQ(Caja(casilla::DED_ALQUILER_CATALUNYA), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_AUTONOMICAS_CATALUNYA), k.deduccion);
+    EXPECT_EQ(Caja(casilla::RES_DED_AUTONOMICAS), k.deduccion);
   }
 }
 
@@ -98,12 +99,12 @@ TEST_F(AutonomicasCatalunya, TheSecondPayerAtTheWorkIncomeLimit) {
     Trabajo(k.ingresos, Cotizacion(k.ingresos));
     Fila(9, {{"MasDeUnPagadorCatalunya", QStringLiteral("Sí")}});
     ASSERT_TRUE(Calcular());
-    const Currency exceso = Caja(48) - Caja(43);
+    const Currency exceso = Caja(casilla::CUOTA_INTEGRA_AUT) - Caja(casilla::CUOTA_INTEGRA);
     if (k.aplica) {
       ASSERT_GT(exceso, Currency());
-      EXPECT_EQ(Caja(1802), exceso);
+      EXPECT_EQ(Caja(casilla::DED_PAGADORES_CATALUNYA), exceso);
     } else {
-      EXPECT_EQ(Caja(1802), Currency());
+      EXPECT_EQ(Caja(casilla::DED_PAGADORES_CATALUNYA), Currency());
     }
   }
 }

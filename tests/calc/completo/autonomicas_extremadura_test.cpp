@@ -6,6 +6,7 @@
 
 #include <QDate>
 
+#include "editions/casillas.h"
 #include "tests/calc/completo/autonomico.h"
 
 namespace vex::prueba {
@@ -36,7 +37,7 @@ TEST_F(AutonomicasExtremadura, Scale) {
     Registro("10");
     BaseGeneral(k.base);
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(53), k.cuota);
+    EXPECT_EQ(Caja(casilla::RES_GRAV_BASE_GENERAL_AUT), k.cuota);
   }
 }
 
@@ -65,7 +66,7 @@ TEST_F(AutonomicasExtremadura, FosterCareByTheDaysOfLivingTogether) {
     BaseGeneral(15000);
     Fila(10, {{"AcogimientoExtremadura", 1}, {"DiasAcogimientoExtremadura", k.dias}});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(1108), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_ACOGIMIENTO_EXTREMADURA), k.deduccion);
   }
 }
 
@@ -92,7 +93,7 @@ TEST_F(AutonomicasExtremadura, TheWidowsDeductionAtTheLimitsOfBothKindsOfTown) {
     BaseGeneral(k.base);
     if (k.pequeno) Fila(10, {{"ViveMuni3000HabiExtremadura", QStringLiteral("Sí")}});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(1799), k.viudedad);
+    EXPECT_EQ(Caja(casilla::DED_VIUDOS_EXTREMADURA), k.viudedad);
   }
 }
 
@@ -109,9 +110,9 @@ TEST_F(AutonomicasExtremadura, TheYoungTenantsRentAtTheGeneralLimit) {
     BaseGeneral(k.base);
     Fila(10, {{"GastosAlquilerNormalExtremadura", 3000}});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(440), k.deduccion);
-    EXPECT_EQ(Caja(1111), k.deduccion);
-    EXPECT_EQ(Caja(188), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_ALQUILER_EXTREMADURA), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_AUTONOMICAS_EXTREMADURA), k.deduccion);
+    EXPECT_EQ(Caja(casilla::RES_DED_AUTONOMICAS), k.deduccion);
   }
 }
 
@@ -126,7 +127,7 @@ TEST_F(AutonomicasExtremadura, TheDependentWorkAtItsIncomeLimit) {
     Registro("10");
     Trabajo(k.ingresos, Cotizacion(k.ingresos));
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(1116), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_TRABAJO_DEPENDIENTE_EXTREMADURA), k.deduccion);
   }
 }
 
@@ -168,7 +169,7 @@ TEST_F(AutonomicasExtremadura, TheDependentWorkAgainstTheRestOfTheIncome) {
           "'No')",
           {QDate(2022, 2, 1), QDate(2022, 6, 15), Currency(1000) + k.ganancia});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(1116), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_TRABAJO_DEPENDIENTE_EXTREMADURA), k.deduccion);
   }
 }
 
@@ -188,8 +189,8 @@ TEST_F(AutonomicasExtremadura, ChildCareAtItsIncomeLimit) {
     Hijo(QDate(2015, 5, 1));
     Fila(10, {{"CuidadoHjjosMenoresExtremadura", 2000}});
     ASSERT_TRUE(Calcular());
-    ASSERT_EQ(Caja(190), k.base);
-    EXPECT_EQ(Caja(1798), k.deduccion);
+    ASSERT_EQ(Caja(casilla::DA_BASES), k.base);
+    EXPECT_EQ(Caja(casilla::DED_GUARDERIA_EXTREMADURA), k.deduccion);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDate>
 
+#include "editions/casillas.h"
 #include "tests/calc/completo/autonomico.h"
 
 namespace vex::prueba {
@@ -34,7 +35,7 @@ TEST_F(AutonomicasGalicia, Scale) {
     Registro("11");
     BaseGeneral(k.base);
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(53), k.cuota);
+    EXPECT_EQ(Caja(casilla::RES_GRAV_BASE_GENERAL_AUT), k.cuota);
   }
 }
 
@@ -60,10 +61,10 @@ TEST_F(AutonomicasGalicia, RegionalMinimums) {
     BaseGeneral(40000);
     if (k.hijo) Hijo(QDate(2020, 5, 1));
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(1722), k.contribuyente);
-    EXPECT_EQ(Caja(1723), k.descendientes);
-    EXPECT_EQ(Caja(1725), k.discapacidadMinimo);
-    EXPECT_EQ(Caja(1726), k.contribuyente + k.descendientes + k.discapacidadMinimo);
+    EXPECT_EQ(Caja(casilla::RES_MIN_CONTRIBUYENTE_AUT), k.contribuyente);
+    EXPECT_EQ(Caja(casilla::RES_MIN_DESCENDIENTES_AUT), k.descendientes);
+    EXPECT_EQ(Caja(casilla::RES_MIN_DISCAPACIDAD_AUT), k.discapacidadMinimo);
+    EXPECT_EQ(Caja(casilla::RES_MIN_TOTAL_AUT), k.contribuyente + k.descendientes + k.discapacidadMinimo);
   }
 }
 
@@ -79,8 +80,8 @@ TEST_F(AutonomicasGalicia, TheYoungTenantsRentAtTheIncomeLimit) {
     BaseGeneral(k.base);
     Fila(11, {{"AlquilerViviendaGalicia", 3000}});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(1505), k.deduccion);
-    EXPECT_EQ(Caja(1241), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_ALQUILER_JOVENES_GALICIA), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_AUTONOMICAS_GALICIA), k.deduccion);
   }
 }
 
@@ -98,8 +99,8 @@ TEST_F(AutonomicasGalicia, ChildCareAtTheFamilyLimit) {
     Hijo(QDate(2020, 5, 1));
     Fila(11, {{"CuidadoHijosMenoresGalicia", 2000}});
     ASSERT_TRUE(Calcular());
-    ASSERT_EQ(Caja(1726), 11212);
-    EXPECT_EQ(Caja(1146), k.deduccion);
+    ASSERT_EQ(Caja(casilla::RES_MIN_TOTAL_AUT), 11212);
+    EXPECT_EQ(Caja(casilla::DED_CUIDADO_HIJOS_GALICIA), k.deduccion);
   }
 }
 
@@ -116,8 +117,8 @@ TEST_F(AutonomicasGalicia, TheBirthAmountAtTheFamilyLimit) {
     BaseGeneral(k.base);
     Hijo(QDate(2022, 6, 1));
     ASSERT_TRUE(Calcular());
-    ASSERT_EQ(Caja(1726), 11212);
-    EXPECT_EQ(Caja(1465), k.deduccion);
+    ASSERT_EQ(Caja(casilla::RES_MIN_TOTAL_AUT), 11212);
+    EXPECT_EQ(Caja(casilla::DED_NACIMIENTO_GALICIA), k.deduccion);
   }
 }
 
@@ -136,11 +137,11 @@ TEST_F(AutonomicasGalicia, TheFollowingYearsAmountAtTheFamilyLimit) {
     BaseGeneral(k.base);
     Hijo(QDate(2021, 5, 1));
     ASSERT_TRUE(Calcular());
-    ASSERT_EQ(Caja(1726), 11212);
+    ASSERT_EQ(Caja(casilla::RES_MIN_TOTAL_AUT), 11212);
     if (k.orden)
-      EXPECT_EQ(Caja(1465), 360);
+      EXPECT_EQ(Caja(casilla::DED_NACIMIENTO_GALICIA), 360);
     else
-      EXPECT_LT(Caja(1465), Currency(360));
+      EXPECT_LT(Caja(casilla::DED_NACIMIENTO_GALICIA), Currency(360));
   }
 }
 
@@ -158,8 +159,8 @@ TEST_F(AutonomicasGalicia, TheFollowingYearsBands) {
     BaseGeneral(k.base);
     Hijo(QDate(2021, 5, 1));
     ASSERT_TRUE(Calcular());
-    ASSERT_EQ(Caja(1726), 11212);
-    EXPECT_EQ(Caja(1465), k.deduccion);
+    ASSERT_EQ(Caja(casilla::RES_MIN_TOTAL_AUT), 11212);
+    EXPECT_EQ(Caja(casilla::DED_NACIMIENTO_GALICIA), k.deduccion);
   }
 }
 

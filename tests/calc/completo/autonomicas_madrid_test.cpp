@@ -6,6 +6,7 @@
 
 #include <QDate>
 
+#include "editions/casillas.h"
 #include "tests/calc/completo/autonomico.h"
 
 namespace vex::prueba {
@@ -32,7 +33,7 @@ TEST_F(AutonomicasMadrid, Scale) {
     Registro("12");
     BaseGeneral(k.base);
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(53), k.cuota);
+    EXPECT_EQ(Caja(casilla::RES_GRAV_BASE_GENERAL_AUT), k.cuota);
   }
 }
 
@@ -58,10 +59,10 @@ TEST_F(AutonomicasMadrid, RegionalMinimums) {
     BaseGeneral(40000);
     if (k.hijo) Hijo(QDate(2020, 5, 1));
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(1722), k.contribuyente);
-    EXPECT_EQ(Caja(1723), k.descendientes);
-    EXPECT_EQ(Caja(1725), k.discapacidadMinimo);
-    EXPECT_EQ(Caja(1726), k.contribuyente + k.descendientes + k.discapacidadMinimo);
+    EXPECT_EQ(Caja(casilla::RES_MIN_CONTRIBUYENTE_AUT), k.contribuyente);
+    EXPECT_EQ(Caja(casilla::RES_MIN_DESCENDIENTES_AUT), k.descendientes);
+    EXPECT_EQ(Caja(casilla::RES_MIN_DISCAPACIDAD_AUT), k.discapacidadMinimo);
+    EXPECT_EQ(Caja(casilla::RES_MIN_TOTAL_AUT), k.contribuyente + k.descendientes + k.discapacidadMinimo);
   }
 }
 
@@ -79,12 +80,12 @@ TEST_F(AutonomicasMadrid, DeductionsAtTheirIncomeLimits) {
     int casilla;
     Currency deduccion;
   } casos[] = {
-      {"a birth within the limit", 25000, "HijosMadrid", 1, 1459, 600},
-      {"a birth at it", 30000, "HijosMadrid", 1, 1459, 600},
-      {"a birth a cent above it", 30000.01_eur, "HijosMadrid", 1, 1459, 0},
-      {"a rent within the limit", 20000, "AlquilerViviendaMadrid", 6000, 1508, 1000},
-      {"a rent at it", 25620, "AlquilerViviendaMadrid", 6000, 1508, 1000},
-      {"a rent a cent above it", 25620.01_eur, "AlquilerViviendaMadrid", 6000, 1508, 0},
+      {"a birth within the limit", 25000, "HijosMadrid", 1, casilla::DED_NACIMIENTO_MADRID, 600},
+      {"a birth at it", 30000, "HijosMadrid", 1, casilla::DED_NACIMIENTO_MADRID, 600},
+      {"a birth a cent above it", 30000.01_eur, "HijosMadrid", 1, casilla::DED_NACIMIENTO_MADRID, 0},
+      {"a rent within the limit", 20000, "AlquilerViviendaMadrid", 6000, casilla::DED_ALQUILER_MADRID, 1000},
+      {"a rent at it", 25620, "AlquilerViviendaMadrid", 6000, casilla::DED_ALQUILER_MADRID, 1000},
+      {"a rent a cent above it", 25620.01_eur, "AlquilerViviendaMadrid", 6000, casilla::DED_ALQUILER_MADRID, 0},
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);
@@ -93,8 +94,8 @@ TEST_F(AutonomicasMadrid, DeductionsAtTheirIncomeLimits) {
     Fila(12, {{k.campo, k.valor}});
     ASSERT_TRUE(Calcular());
     EXPECT_EQ(Caja(k.casilla), k.deduccion);
-    EXPECT_EQ(Caja(1487), k.deduccion);
-    EXPECT_EQ(Caja(188), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_AUTONOMICAS_MADRID), k.deduccion);
+    EXPECT_EQ(Caja(casilla::RES_DED_AUTONOMICAS), k.deduccion);
   }
 }
 
@@ -112,7 +113,7 @@ TEST_F(AutonomicasMadrid, SchoolingExpensesAtTheLimitPerMember) {
     Hijo(QDate(2012, 5, 1));
     Fila(12, {{"GastosEducativosMadrid", 1000}, {"TipoGastoEducativoMadrid", 1}});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(1242), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_GASTOS_EDUCATIVOS_MADRID), k.deduccion);
   }
 }
 

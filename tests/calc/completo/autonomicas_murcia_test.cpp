@@ -7,6 +7,7 @@
 #include <QDate>
 #include <string>
 
+#include "editions/casillas.h"
 #include "tests/calc/completo/autonomico.h"
 
 namespace vex::prueba {
@@ -36,7 +37,7 @@ TEST_F(AutonomicasMurcia, ScaleWithTheTopQuotaTheDecreeFixedApart) {
     Registro("13");
     BaseGeneral(k.base);
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(53), k.cuota);
+    EXPECT_EQ(Caja(casilla::RES_GRAV_BASE_GENERAL_AUT), k.cuota);
   }
 }
 
@@ -55,15 +56,17 @@ TEST_F(AutonomicasMurcia, DeductionsAtTheirIncomeLimits) {
     int casilla;
     Currency deduccion;
   } casos[] = {
-      {"young dwelling within the limit", 20000, "Vivienda1Murcia", 5000, 1450, 250},
-      {"young dwelling a cent below it", 24107.19_eur, "Vivienda1Murcia", 5000, 1450, 250},
-      {"young dwelling at it", 24107.20_eur, "Vivienda1Murcia", 5000, 1450, 0},
-      {"school material within the limit", 15000, "GastoLibrosMurcia", 1, 1605, 120},
-      {"school material at it", 20000, "GastoLibrosMurcia", 1, 1605, 120},
-      {"school material a cent above it", 20000.01_eur, "GastoLibrosMurcia", 1, 1605, 0},
-      {"a birth within the limit", 25000, "HijosNacidosEjerMurcia", 1, 1824, 100},
-      {"a birth at it", 30000, "HijosNacidosEjerMurcia", 1, 1824, 100},
-      {"a birth a cent above it", 30000.01_eur, "HijosNacidosEjerMurcia", 1, 1824, 0},
+      {"young dwelling within the limit", 20000, "Vivienda1Murcia", 5000, casilla::DED_VIVIENDA_JOVENES_MURCIA, 250},
+      {"young dwelling a cent below it", 24107.19_eur, "Vivienda1Murcia", 5000, casilla::DED_VIVIENDA_JOVENES_MURCIA,
+       250},
+      {"young dwelling at it", 24107.20_eur, "Vivienda1Murcia", 5000, casilla::DED_VIVIENDA_JOVENES_MURCIA, 0},
+      {"school material within the limit", 15000, "GastoLibrosMurcia", 1, casilla::DED_MATERIAL_ESCOLAR_MURCIA, 120},
+      {"school material at it", 20000, "GastoLibrosMurcia", 1, casilla::DED_MATERIAL_ESCOLAR_MURCIA, 120},
+      {"school material a cent above it", 20000.01_eur, "GastoLibrosMurcia", 1, casilla::DED_MATERIAL_ESCOLAR_MURCIA,
+       0},
+      {"a birth within the limit", 25000, "HijosNacidosEjerMurcia", 1, casilla::DED_NACIMIENTO_MURCIA, 100},
+      {"a birth at it", 30000, "HijosNacidosEjerMurcia", 1, casilla::DED_NACIMIENTO_MURCIA, 100},
+      {"a birth a cent above it", 30000.01_eur, "HijosNacidosEjerMurcia", 1, casilla::DED_NACIMIENTO_MURCIA, 0},
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);
@@ -75,8 +78,8 @@ TEST_F(AutonomicasMurcia, DeductionsAtTheirIncomeLimits) {
       Fila(13, {{k.campo, k.valor}});
     ASSERT_TRUE(Calcular());
     EXPECT_EQ(Caja(k.casilla), k.deduccion);
-    EXPECT_EQ(Caja(1490), k.deduccion);
-    EXPECT_EQ(Caja(188), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_AUTONOMICAS_MURCIA), k.deduccion);
+    EXPECT_EQ(Caja(casilla::RES_DED_AUTONOMICAS), k.deduccion);
   }
 }
 
@@ -95,11 +98,11 @@ TEST_F(AutonomicasMurcia, MoreDeductionsAtTheirIncomeLimits) {
     int casilla;
     Currency deduccion;
   } casos[] = {
-      {"disability within the limit", 15000, 33, nullptr, 1005, 100},
-      {"disability at it", 19000, 33, nullptr, 1005, 100},
-      {"disability a cent above it", 19000.01_eur, 33, nullptr, 1005, 0},
-      {"rent a cent below the limit", 29929.99_eur, 0, "ArrendamientoMurcia", 3200, 300},
-      {"rent at it", 29930, 0, "ArrendamientoMurcia", 3200, 0},
+      {"disability within the limit", 15000, 33, nullptr, casilla::DED_DISCAPACIDAD_MURCIA, 100},
+      {"disability at it", 19000, 33, nullptr, casilla::DED_DISCAPACIDAD_MURCIA, 100},
+      {"disability a cent above it", 19000.01_eur, 33, nullptr, casilla::DED_DISCAPACIDAD_MURCIA, 0},
+      {"rent a cent below the limit", 29929.99_eur, 0, "ArrendamientoMurcia", casilla::DED_ALQUILER_MURCIA, 300},
+      {"rent at it", 29930, 0, "ArrendamientoMurcia", casilla::DED_ALQUILER_MURCIA, 0},
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);
@@ -108,7 +111,7 @@ TEST_F(AutonomicasMurcia, MoreDeductionsAtTheirIncomeLimits) {
     if (k.campo) Fila(13, {{k.campo, 3000}});
     ASSERT_TRUE(Calcular());
     if (k.campo) {
-      ASSERT_EQ(Caja(1726), 5550);
+      ASSERT_EQ(Caja(casilla::RES_MIN_TOTAL_AUT), 5550);
     }
     EXPECT_EQ(Caja(k.casilla), k.deduccion);
   }
@@ -136,7 +139,7 @@ TEST_F(AutonomicasMurcia, TheRentByTheTenantsAgeOrDisability) {
     BaseGeneral(20000);
     Fila(13, {{"ArrendamientoMurcia", 3000}});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(3200), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_ALQUILER_MURCIA), k.deduccion);
   }
 }
 
@@ -170,8 +173,8 @@ TEST_F(AutonomicasMurcia, AWorkingWomansDependentAscendant) {
     BaseGeneral(k.base);
     Fila(13, {{"DiasTrabajadosMujerMurcia", 365}});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(3201), k.deduccion);
-    EXPECT_EQ(Caja(188), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_MUJERES_TRABAJADORAS_MURCIA), k.deduccion);
+    EXPECT_EQ(Caja(casilla::RES_DED_AUTONOMICAS), k.deduccion);
   }
 }
 
@@ -202,7 +205,7 @@ TEST_F(AutonomicasMurcia, AWorkingWomansChildrenByTheirOrderOfBirth) {
     BaseGeneral(15000);
     Fila(13, {{"DiasTrabajadosMujerMurcia", 365}});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(3201), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_MUJERES_TRABAJADORAS_MURCIA), k.deduccion);
   }
 }
 

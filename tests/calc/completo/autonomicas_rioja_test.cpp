@@ -6,6 +6,7 @@
 
 #include <QDate>
 
+#include "editions/casillas.h"
 #include "tests/calc/completo/autonomico.h"
 
 namespace vex::prueba {
@@ -33,7 +34,7 @@ TEST_F(AutonomicasRioja, Scale) {
     Registro("16");
     BaseGeneral(k.base);
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(53), k.cuota);
+    EXPECT_EQ(Caja(casilla::RES_GRAV_BASE_GENERAL_AUT), k.cuota);
   }
 }
 
@@ -51,8 +52,8 @@ TEST_F(AutonomicasRioja, ADisabledDescendantsMinimum) {
     BaseGeneral(30000);
     Hijo(QDate(2010, 5, 1), k.grado);
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(1725), k.discapacidad);
-    EXPECT_EQ(Caja(1723), 2400);  // the first descendant's amount is the state's
+    EXPECT_EQ(Caja(casilla::RES_MIN_DISCAPACIDAD_AUT), k.discapacidad);
+    EXPECT_EQ(Caja(casilla::RES_MIN_DESCENDIENTES_AUT), 2400);  // the first descendant's amount is the state's
   }
 }
 
@@ -70,9 +71,9 @@ TEST_F(AutonomicasRioja, TheYoungTenantsRentAtTheIncomeLimit) {
     BaseGeneral(k.base);
     Fila(16, {{"AlquilerRioja", 3000}});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(1868), k.deduccion);
-    EXPECT_EQ(Caja(1448), k.deduccion);
-    EXPECT_EQ(Caja(188), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_ALQUILER_JOVENES_RIOJA), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_AUTONOMICAS_RIOJA), k.deduccion);
+    EXPECT_EQ(Caja(casilla::RES_DED_AUTONOMICAS), k.deduccion);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "editions/casillas.h"
 #include "tests/calc/completo/autonomico.h"
 
 namespace vex::prueba {
@@ -24,14 +25,14 @@ TEST_F(Autonomicas, CastillaLeonsLargeFamilyWithinTheQuota) {
   Contribuyente("08", 18000);
   Fila(8, "FamiliaLeon", 4);
   ASSERT_TRUE(Calcular());
-  const Currency cuota = Caja(48);
+  const Currency cuota = Caja(casilla::CUOTA_INTEGRA_AUT);
   ASSERT_GT(cuota, Currency());
   ASSERT_LT(cuota, Currency(1320));
-  EXPECT_EQ(Caja(1440), 1320);
-  EXPECT_EQ(Caja(1785), cuota);
-  EXPECT_EQ(Caja(1788), Currency(1320) - cuota);
-  EXPECT_EQ(Caja(1481), cuota);
-  EXPECT_EQ(Caja(188), cuota);
+  EXPECT_EQ(Caja(casilla::DED_FAMILIA_NUMEROSA_LEON), 1320);
+  EXPECT_EQ(Caja(casilla::DED_FAMILIA_APLICADA_LEON), cuota);
+  EXPECT_EQ(Caja(casilla::DED_PENDIENTE_2022_LEON), Currency(1320) - cuota);
+  EXPECT_EQ(Caja(casilla::DED_AUTONOMICAS_LEON), cuota);
+  EXPECT_EQ(Caja(casilla::RES_DED_AUTONOMICAS), cuota);
 }
 
 struct Caso {
@@ -58,34 +59,118 @@ INSTANTIATE_TEST_SUITE_P(
     Comunidades, UnaFila,
     ::testing::Values(
         // Ecological donations of 2000: 10 % is 200, capped at 150.
-        Caso{"01", 30000, "DonacionEcologicaAndalucia", 2000, {{3176, 2000}, {3177, 150}, {434, 150}, {188, 150}}},
+        Caso{"01",
+             30000,
+             "DonacionEcologicaAndalucia",
+             2000,
+             {{casilla::DONACIONES_ECOLOGICAS_ANDALUCIA, 2000},
+              {casilla::DED_DONACIONES_ECOLOGICAS_ANDALUCIA, 150},
+              {casilla::DED_AUTONOMICAS_ANDALUCIA, 150},
+              {casilla::RES_DED_AUTONOMICAS, 150}}},
         // A child adopted abroad: 600; the individual column holds Aragón's exempt minimum of the
         // wealth tax.
-        Caso{"02", 30000, "AdopcionInternacionalAragon", 1, {{1464, 600}, {1527, 600}, {188, 600}, {221, 400000}}},
+        Caso{"02",
+             30000,
+             "AdopcionInternacionalAragon",
+             1,
+             {{casilla::DED_ADOPCION_INTERNACIONAL_ARAGON, 600},
+              {casilla::DED_AUTONOMICAS_ARAGON, 600},
+              {casilla::RES_DED_AUTONOMICAS, 600},
+              {casilla::PAT_MINIMO_EXENTO, 400000}}},
         // An urban rent of 3000, above a tenth of bases (about 16000) within the limit: 10 %.
-        Caso{"03", 22000, "AlquilerViviendaAsturias", 3000, {{439, 300}, {1414, 3000}, {443, 300}, {188, 300}}},
+        Caso{"03",
+             22000,
+             "AlquilerViviendaAsturias",
+             3000,
+             {{casilla::DED_ALQUILER_ASTURIAS, 300},
+              {casilla::ALQUILER_TOTAL, 3000},
+              {casilla::DED_AUTONOMICAS_ASTURIAS, 300},
+              {casilla::RES_DED_AUTONOMICAS, 300}}},
         // Sustainability works of 25000 with a base below 30000: half of the 10000 taken.
-        Caso{"04", 30000, "MejoraViviendaBaleares", 25000, {{2516, 25000}, {765, 5000}, {1479, 5000}, {188, 5000}}},
+        Caso{"04",
+             30000,
+             "MejoraViviendaBaleares",
+             25000,
+             {{casilla::BASE_SOSTENIBILIDAD_VIVIENDA_BALEARES, 25000},
+              {casilla::DED_SOSTENIBILIDAD_VIVIENDA_BALEARES, 5000},
+              {casilla::DED_AUTONOMICAS_BALEARES, 5000},
+              {casilla::RES_DED_AUTONOMICAS, 5000}}},
         // A first child born in the year, within the income limit and the quota, with bases above
         // those of the price-rise amount: 240.
-        Caso{"05", 40000, "HijosCanarias", 1, {{1474, 240}, {2546, 1}, {3083, 0}, {1174, 240}, {188, 240}}},
+        Caso{"05",
+             40000,
+             "HijosCanarias",
+             1,
+             {{casilla::DED_NACIMIENTO_CANARIAS, 240},
+              {casilla::NACIMIENTOS_PRIMERO_SEGUNDO_CANARIAS, 1},
+              {casilla::DED_ALZA_PRECIOS_CANARIAS, 0},
+              {casilla::DED_AUTONOMICAS_CANARIAS, 240},
+              {casilla::RES_DED_AUTONOMICAS, 240}}},
         // Donations of 1000 within a tenth of the bases: 15 %; the base within the family limit
         // also gives the inflation amount of 100.
-        Caso{"06", 22000, "DonacionesCantabria", 1000, {{1488, 150}, {2828, 1000}, {429, 100}, {1597, 250}, {188, 250}}},
+        Caso{"06",
+             22000,
+             "DonacionesCantabria",
+             1000,
+             {{casilla::DED_DONATIVOS_CANTABRIA, 150},
+              {casilla::DONACIONES_CANTABRIA, 1000},
+              {casilla::DED_INFLACION_CANTABRIA, 100},
+              {casilla::DED_AUTONOMICAS_CANTABRIA, 250},
+              {casilla::RES_DED_AUTONOMICAS, 250}}},
         // Four minors fostered without pay, within the income limit: 500, 600 and 600 more each.
-        Caso{"07", 12000, "AcogimientoMenoresMancha", 4, {{698, 2300}, {152, 2300}, {188, 2300}}},
+        Caso{"07",
+             12000,
+             "AcogimientoMenoresMancha",
+             4,
+             {{casilla::DED_ACOGIMIENTO_MENORES_MANCHA, 2300},
+              {casilla::DED_AUTONOMICAS_MANCHA, 2300},
+              {casilla::RES_DED_AUTONOMICAS, 2300}}},
         // Heritage donations of 1000 within a tenth of the base and a family base within the limit: 15 %.
-        Caso{"08", 18000, "DonacionesLeon", 1000, {{2806, 1000}, {1482, 150}, {1481, 150}, {188, 150}}},
+        Caso{"08",
+             18000,
+             "DonacionesLeon",
+             1000,
+             {{casilla::DONACIONES_LEON, 1000},
+              {casilla::DED_DONACIONES_PATRIMONIO_LEON, 150},
+              {casilla::DED_AUTONOMICAS_LEON, 150},
+              {casilla::RES_DED_AUTONOMICAS, 150}}},
         // Donations to biomedical research: half of them.
         // Renovation of the dwelling of 10000 within the base cap of 9040: 1.5 %; the individual
         // column holds Cataluña's exempt minimum of the wealth tax.
-        Caso{"09", 30000, "RehabilitacionCatalunya", 10000,
-             {{2605, 10000}, {1091, 135.60_eur}, {1145, 135.60_eur}, {188, 135.60_eur}, {221, 500000}}},
+        Caso{"09",
+             30000,
+             "RehabilitacionCatalunya",
+             10000,
+             {{casilla::BASE_REHABILITACION_CATALUNYA, 10000},
+              {casilla::DED_REHABILITACION_CATALUNYA, 135.60_eur},
+              {casilla::DED_AUTONOMICAS_CATALUNYA, 135.60_eur},
+              {casilla::RES_DED_AUTONOMICAS, 135.60_eur},
+              {casilla::PAT_MINIMO_EXENTO, 500000}}},
         // Shares on the alternative market of 40000: 15 % is 6000, capped at 4000, of which a fourth.
-        Caso{"11", 30000, "AccionesCotizanGalicia", 40000, {{1832, 1000}, {2306, 1000}, {1241, 1000}, {188, 1000}}},
-        Caso{"13", 30000, "DonativosBiosanitariosMurcia", 1000, {{2666, 1000}, {1825, 500}, {1490, 500}, {188, 500}}},
+        Caso{"11",
+             30000,
+             "AccionesCotizanGalicia",
+             40000,
+             {{casilla::DED_MAB_GALICIA, 1000},
+              {casilla::ACCIONES_MAB_DETALLE, 1000},
+              {casilla::DED_AUTONOMICAS_GALICIA, 1000},
+              {casilla::RES_DED_AUTONOMICAS, 1000}}},
+        Caso{"13",
+             30000,
+             "DonativosBiosanitariosMurcia",
+             1000,
+             {{casilla::BASE_BIOSANITARIA_MURCIA, 1000},
+              {casilla::DED_BIOSANITARIA_MURCIA, 500},
+              {casilla::DED_AUTONOMICAS_MURCIA, 500},
+              {casilla::RES_DED_AUTONOMICAS, 500}}},
         // Rehabilitating the dwelling of a disabled person: 15 %, whatever the income.
-        Caso{"16", 30000, "RehabilitacionDiscapacitadosRioja", 1000, {{1429, 150}, {1448, 150}, {188, 150}}}),
+        Caso{"16",
+             30000,
+             "RehabilitacionDiscapacitadosRioja",
+             1000,
+             {{casilla::DED_REHABILITACION_DISCAPACIDAD_RIOJA, 150},
+              {casilla::DED_AUTONOMICAS_RIOJA, 150},
+              {casilla::RES_DED_AUTONOMICAS, 150}}}),
     [](const ::testing::TestParamInfo<Caso>& i) { return std::string("Comunidad") + i.param.comunidad; });
 
 // A large family's rent passes the income test in the first pass whatever the income; the
@@ -100,12 +185,12 @@ TEST_F(Autonomicas, ALargeFamilysRentIsDecidedByTheRepeatedPass) {
     BDRenta.Execute("INSERT INTO Autonomicas07 (Codigo, Calcular, Perceptor1, Perceptor2, AlquilerRestoMancha, "
                     "TipoAlquilerMancha, NIF) VALUES ('000001', 'Sí', 'D-Declarante', '.', 4000, 2, '12345678Z')");
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(2946), 4000);  // the group stays for the declaration
-    EXPECT_EQ(Caja(2948), 1);
-    EXPECT_EQ(Caja(2933), k.deduccion);
-    EXPECT_EQ(Caja(1414), k.renta);
-    EXPECT_EQ(Caja(152), k.deduccion);
-    EXPECT_EQ(Caja(188), k.deduccion);
+    EXPECT_EQ(Caja(casilla::ALQUILER_NUMEROSA_MANCHA), 4000);  // the group stays for the declaration
+    EXPECT_EQ(Caja(casilla::MARCA_ALQUILER_NUMEROSA_MANCHA), 1);
+    EXPECT_EQ(Caja(casilla::DED_ALQUILER_NUMEROSA_MANCHA), k.deduccion);
+    EXPECT_EQ(Caja(casilla::ALQUILER_TOTAL), k.renta);
+    EXPECT_EQ(Caja(casilla::DED_AUTONOMICAS_MANCHA), k.deduccion);
+    EXPECT_EQ(Caja(casilla::RES_DED_AUTONOMICAS), k.deduccion);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <string>
 
+#include "editions/casillas.h"
 #include "tests/calc/completo/autonomico.h"
 
 namespace vex::prueba {
@@ -54,7 +55,7 @@ TEST_F(AutonomicasValencia, ScaleOfThePeriodFrom28October) {
     Registro("17");
     BaseGeneral(k.base);
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(53), k.cuota);
+    EXPECT_EQ(Caja(casilla::RES_GRAV_BASE_GENERAL_AUT), k.cuota);
   }
 }
 
@@ -75,7 +76,7 @@ TEST_F(AutonomicasValencia, ScaleOfAPeriodEndedBefore28October) {
     Periodo(QDate(2022, 10, 27));
     BaseGeneral(k.base);
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(53), k.cuota);
+    EXPECT_EQ(Caja(casilla::RES_GRAV_BASE_GENERAL_AUT), k.cuota);
   }
 }
 
@@ -101,10 +102,10 @@ TEST_F(AutonomicasValencia, RegionalMinimums) {
     BaseGeneral(40000);
     if (k.hijo) Hijo(QDate(2021, 5, 1));
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(1722), k.contribuyente);
-    EXPECT_EQ(Caja(1723), k.descendientes);
-    EXPECT_EQ(Caja(1725), k.discapacidadMinimo);
-    EXPECT_EQ(Caja(1726), k.total);
+    EXPECT_EQ(Caja(casilla::RES_MIN_CONTRIBUYENTE_AUT), k.contribuyente);
+    EXPECT_EQ(Caja(casilla::RES_MIN_DESCENDIENTES_AUT), k.descendientes);
+    EXPECT_EQ(Caja(casilla::RES_MIN_DISCAPACIDAD_AUT), k.discapacidadMinimo);
+    EXPECT_EQ(Caja(casilla::RES_MIN_TOTAL_AUT), k.total);
   }
 }
 
@@ -126,8 +127,8 @@ TEST_F(AutonomicasValencia, TheNurseryCapFallsWithTheBandToNothingAtItsEnd) {
     ConTrabajo(k.base);
     Fila(17, {{"GuarderiaValencia", 2000}});
     ASSERT_TRUE(Calcular());
-    ASSERT_EQ(Caja(190), k.base);
-    EXPECT_EQ(Caja(1608), k.deduccion);
+    ASSERT_EQ(Caja(casilla::DA_BASES), k.base);
+    EXPECT_EQ(Caja(casilla::DED_GUARDERIA_VALENCIA), k.deduccion);
   }
 }
 
@@ -143,7 +144,7 @@ TEST_F(AutonomicasValencia, TheBirthDeductionThroughTheBand) {
     BaseGeneral(k.base);
     Hijo(QDate(2022, 6, 1));
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(1453), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_NACIMIENTO_VALENCIA), k.deduccion);
   }
 }
 
@@ -161,7 +162,7 @@ TEST_F(AutonomicasValencia, CulturalSubscriptionsAtTheirIncomeLimit) {
     BaseGeneral(k.base);
     Fila(17, {{"AbonoCulturalValencia", 100}});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(1568), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_ABONOS_CULTURALES_VALENCIA), k.deduccion);
   }
 }
 
@@ -186,7 +187,7 @@ TEST_F(AutonomicasValencia, CulturalSubscriptionsCapOfAJointReturn) {
     Fila(17, {{"AbonoCulturalValencia", k.declarante}});
     if (k.conyuge > Currency()) Fila(17, {{"AbonoCulturalValencia", k.conyuge}}, "C-Cónyuge");
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(1568, "  "), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_ABONOS_CULTURALES_VALENCIA, "  "), k.deduccion);
   }
 }
 
@@ -207,9 +208,9 @@ TEST_F(AutonomicasValencia, TwoDescendantsAtTheirIncomeLimit) {
     Hijo(QDate(2010, 5, 1));
     Hijo(QDate(2012, 5, 1), 0, QStringLiteral("44444444A"));
     ASSERT_TRUE(Calcular());
-    ASSERT_EQ(Caja(190), k.base);
-    EXPECT_EQ(Caja(1726), 12980);
-    EXPECT_EQ(Caja(1742), k.deduccion);
+    ASSERT_EQ(Caja(casilla::DA_BASES), k.base);
+    EXPECT_EQ(Caja(casilla::RES_MIN_TOTAL_AUT), 12980);
+    EXPECT_EQ(Caja(casilla::DED_DOS_DESCENDIENTES_VALENCIA), k.deduccion);
   }
 }
 
@@ -228,7 +229,7 @@ TEST_F(AutonomicasValencia, TheYoungBuyersDwellingThroughTheBand) {
     BaseGeneral(k.base);
     Fila(17, {{"ViviendaValencia", 2000}});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(1455), k.deduccion);
+    EXPECT_EQ(Caja(casilla::DED_VIVIENDA_JOVENES_VALENCIA), k.deduccion);
   }
 }
 

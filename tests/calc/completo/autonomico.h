@@ -12,6 +12,7 @@
 #include "calc/calculo_completo.h"
 #include "calc/core/calculo.h"
 #include "calc/core/rentas.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 #include "platform/jet/dao.h"
 #include "tests/calc/completo/plantillas.h"
@@ -145,7 +146,7 @@ class Autonomico : public ConPlantillas {
       if (k.hijo.isValid()) Hijo(k.hijo);
       BaseGeneral(30000);
       ASSERT_TRUE(Calcular());
-      EXPECT_EQ(Caja(706), k.cuota);
+      EXPECT_EQ(Caja(casilla::RES_CUOTA_GENERAL_AUT), k.cuota);
     }
   }
 };

@@ -14,6 +14,7 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/core/rentas.h"
 #include "calc/core/resultados.h"
+#include "editions/casillas.h"
 #include "platform/jet/dao.h"
 #include "tests/calc/core/comun.h"
 #include "tests/calc/completo/plantillas.h"
@@ -197,12 +198,36 @@ TEST_F(CalculoCompleto, SingleTaxpayerWithAJobAndInterest) {
   ASSERT_TRUE(Calcular("000001"));
   EXPECT_EQ(Leer("000001").size(), 1u);
   Comprobar("000001", "A ",
-            {{3, 28095_eur},    {164, 2000_eur},    {103, 0_eur},       {5, 26095_eur},    {13, 1000_eur},
-             {27, 26095_eur},   {246, 1000_eur},    {190, 27095_eur},   {32, 26095_eur},   {38, 1000_eur},
-             {61, 5550_eur},    {1722, 5777.55_eur}, {20, 5550_eur},    {1727, 5777.55_eur}, {705, 2469.75_eur},
-             {706, 2176.84_eur}, {37, 95_eur},      {36, 95_eur},       {43, 2564.75_eur}, {48, 2271.84_eur},
-             {49, 4836.59_eur}, {44, 2564.75_eur},  {46, 2271.84_eur},  {88, 4836.59_eur}, {89, 4000_eur},
-             {91, 190_eur},     {97, 4190_eur},     {11, 646.59_eur},   {98, 646.59_eur},  {90, 646.59_eur}});
+            {{casilla::TRAB_RDTO_NETO, 28095_eur},
+             {casilla::TRAB_OTROS_GASTOS, 2000_eur},
+             {casilla::TRAB_REDUCCION, 0_eur},
+             {casilla::RES_TRAB_NETO_REDUCIDO, 26095_eur},
+             {casilla::RES_CMA_NETO, 1000_eur},
+             {casilla::BI_GENERAL_REDUCCIONES, 26095_eur},
+             {casilla::BI_AHORRO_COPIA, 1000_eur},
+             {casilla::DA_BASES, 27095_eur},
+             {casilla::RES_BL_GENERAL, 26095_eur},
+             {casilla::BL_AHORRO, 1000_eur},
+             {casilla::RES_MIN_CONTRIBUYENTE, 5550_eur},
+             {casilla::RES_MIN_CONTRIBUYENTE_AUT, 5777.55_eur},
+             {casilla::MINIMO_EN_BASE_GENERAL, 5550_eur},
+             {casilla::MINIMO_AUTONOMICO_EN_BASE_GENERAL, 5777.55_eur},
+             {casilla::RES_CUOTA_GENERAL, 2469.75_eur},
+             {casilla::RES_CUOTA_GENERAL_AUT, 2176.84_eur},
+             {casilla::RES_CUOTA_AHORRO, 95_eur},
+             {casilla::RES_CUOTA_AHORRO_AUT, 95_eur},
+             {casilla::CUOTA_INTEGRA, 2564.75_eur},
+             {casilla::CUOTA_INTEGRA_AUT, 2271.84_eur},
+             {casilla::CUOTA_INTEGRA_TOTAL, 4836.59_eur},
+             {casilla::CUOTA_LIQUIDA_ESTATAL, 2564.75_eur},
+             {casilla::CUOTA_LIQUIDA_AUTONOMICA, 2271.84_eur},
+             {casilla::RES_CUOTA_RESULTANTE, 4836.59_eur},
+             {casilla::RET_TRABAJO, 4000_eur},
+             {casilla::RET_CAPITAL, 190_eur},
+             {casilla::RES_PAGOS_CUENTA, 4190_eur},
+             {casilla::CUOTA_DIFERENCIAL, 646.59_eur},
+             {casilla::RES_RESULTADO, 646.59_eur},
+             {casilla::RESINGDEV, 646.59_eur}});
   EXPECT_EQ(e.AvisoCalculo, "");
 }
 
@@ -230,18 +255,52 @@ TEST_F(CalculoCompleto, MarriedCoupleFilingJointly) {
   ASSERT_TRUE(Calcular("000001"));
   EXPECT_EQ(Leer("000001").size(), 3u);
   Comprobar("000001", "  ",
-            {{3, 41206_eur},     {164, 2000_eur},   {103, 0_eur},     {27, 39206_eur},  {62, 3400_eur},
-             {681, 3400_eur},    {125, 35806_eur},  {32, 35806_eur},  {61, 5550_eur},   {1722, 5550_eur},
-             {705, 3947.61_eur}, {706, 4143.60_eur}, {49, 8091.21_eur}, {89, 4500_eur}, {97, 4500_eur},
-             {11, 3591.21_eur},  {98, 3591.21_eur},  {90, 3591.21_eur}});
+            {{casilla::TRAB_RDTO_NETO, 41206_eur},
+             {casilla::TRAB_OTROS_GASTOS, 2000_eur},
+             {casilla::TRAB_REDUCCION, 0_eur},
+             {casilla::BI_GENERAL_REDUCCIONES, 39206_eur},
+             {casilla::RED_TRIBUTACION_CONJUNTA, 3400_eur},
+             {casilla::RES_RED_CONJUNTA, 3400_eur},
+             {casilla::BL_GENERAL, 35806_eur},
+             {casilla::RES_BL_GENERAL, 35806_eur},
+             {casilla::RES_MIN_CONTRIBUYENTE, 5550_eur},
+             {casilla::RES_MIN_CONTRIBUYENTE_AUT, 5550_eur},
+             {casilla::RES_CUOTA_GENERAL, 3947.61_eur},
+             {casilla::RES_CUOTA_GENERAL_AUT, 4143.60_eur},
+             {casilla::CUOTA_INTEGRA_TOTAL, 8091.21_eur},
+             {casilla::RET_TRABAJO, 4500_eur},
+             {casilla::RES_PAGOS_CUENTA, 4500_eur},
+             {casilla::CUOTA_DIFERENCIAL, 3591.21_eur},
+             {casilla::RES_RESULTADO, 3591.21_eur},
+             {casilla::RESINGDEV, 3591.21_eur}});
   Comprobar("000001", "A ",
-            {{3, 28095_eur},     {103, 0_eur},      {62, 0_eur},       {32, 26095_eur},  {61, 5550_eur},
-             {705, 2469.75_eur}, {706, 2580.60_eur}, {49, 5050.35_eur}, {97, 4000_eur}, {11, 1050.35_eur},
-             {98, 0_eur},        {90, 0_eur}});
+            {{casilla::TRAB_RDTO_NETO, 28095_eur},
+             {casilla::TRAB_REDUCCION, 0_eur},
+             {casilla::RED_TRIBUTACION_CONJUNTA, 0_eur},
+             {casilla::RES_BL_GENERAL, 26095_eur},
+             {casilla::RES_MIN_CONTRIBUYENTE, 5550_eur},
+             {casilla::RES_CUOTA_GENERAL, 2469.75_eur},
+             {casilla::RES_CUOTA_GENERAL_AUT, 2580.60_eur},
+             {casilla::CUOTA_INTEGRA_TOTAL, 5050.35_eur},
+             {casilla::RES_PAGOS_CUENTA, 4000_eur},
+             {casilla::CUOTA_DIFERENCIAL, 1050.35_eur},
+             {casilla::RES_RESULTADO, 0_eur},
+             {casilla::RESINGDEV, 0_eur}});
   Comprobar("000001", "B ",
-            {{3, 13111_eur},  {164, 2000_eur}, {103, 5565_eur}, {5, 5546_eur}, {32, 5546_eur}, {20, 5546_eur},
-             {1727, 5546_eur}, {705, 0_eur},   {706, 0_eur},    {49, 0_eur},   {97, 500_eur},  {11, -500_eur},
-             {98, 0_eur},     {90, 0_eur}});
+            {{casilla::TRAB_RDTO_NETO, 13111_eur},
+             {casilla::TRAB_OTROS_GASTOS, 2000_eur},
+             {casilla::TRAB_REDUCCION, 5565_eur},
+             {casilla::RES_TRAB_NETO_REDUCIDO, 5546_eur},
+             {casilla::RES_BL_GENERAL, 5546_eur},
+             {casilla::MINIMO_EN_BASE_GENERAL, 5546_eur},
+             {casilla::MINIMO_AUTONOMICO_EN_BASE_GENERAL, 5546_eur},
+             {casilla::RES_CUOTA_GENERAL, 0_eur},
+             {casilla::RES_CUOTA_GENERAL_AUT, 0_eur},
+             {casilla::CUOTA_INTEGRA_TOTAL, 0_eur},
+             {casilla::RES_PAGOS_CUENTA, 500_eur},
+             {casilla::CUOTA_DIFERENCIAL, -500_eur},
+             {casilla::RES_RESULTADO, 0_eur},
+             {casilla::RESINGDEV, 0_eur}});
 }
 
 // The single taxpayer of the first case with a son of 10 and the joint taxation of a single
@@ -265,13 +324,36 @@ TEST_F(CalculoCompleto, SingleParentFilingJointly) {
   ASSERT_TRUE(Calcular("000001"));
   EXPECT_EQ(Leer("000001").size(), 2u);
   Comprobar("000001", "  ",
-            {{62, 2150_eur},     {681, 2150_eur},     {125, 23945_eur},   {32, 23945_eur},    {38, 1000_eur},
-             {60, 2400_eur},     {1723, 2498.40_eur}, {64, 7950_eur},     {20, 7950_eur},     {1726, 8275.95_eur},
-             {1727, 8275.95_eur}, {705, 1919.25_eur}, {706, 1689.27_eur}, {49, 3798.52_eur},  {97, 4190_eur},
-             {11, -391.48_eur},  {98, -391.48_eur},   {90, -391.48_eur},  {99, 391.48_eur}});
+            {{casilla::RED_TRIBUTACION_CONJUNTA, 2150_eur},
+             {casilla::RES_RED_CONJUNTA, 2150_eur},
+             {casilla::BL_GENERAL, 23945_eur},
+             {casilla::RES_BL_GENERAL, 23945_eur},
+             {casilla::BL_AHORRO, 1000_eur},
+             {casilla::RES_MIN_DESCENDIENTES, 2400_eur},
+             {casilla::RES_MIN_DESCENDIENTES_AUT, 2498.40_eur},
+             {casilla::RES_MIN_TOTAL, 7950_eur},
+             {casilla::MINIMO_EN_BASE_GENERAL, 7950_eur},
+             {casilla::RES_MIN_TOTAL_AUT, 8275.95_eur},
+             {casilla::MINIMO_AUTONOMICO_EN_BASE_GENERAL, 8275.95_eur},
+             {casilla::RES_CUOTA_GENERAL, 1919.25_eur},
+             {casilla::RES_CUOTA_GENERAL_AUT, 1689.27_eur},
+             {casilla::CUOTA_INTEGRA_TOTAL, 3798.52_eur},
+             {casilla::RES_PAGOS_CUENTA, 4190_eur},
+             {casilla::CUOTA_DIFERENCIAL, -391.48_eur},
+             {casilla::RES_RESULTADO, -391.48_eur},
+             {casilla::RESINGDEV, -391.48_eur},
+             {casilla::RESULTADO_COMPENSADO, 391.48_eur}});
   Comprobar("000001", "A ",
-            {{62, 0_eur},       {32, 26095_eur},    {60, 2400_eur},   {1723, 2498.40_eur}, {705, 2241.75_eur},
-             {706, 1964.47_eur}, {49, 4396.22_eur}, {11, 206.22_eur}, {98, 0_eur},         {221, 700000_eur}});
+            {{casilla::RED_TRIBUTACION_CONJUNTA, 0_eur},
+             {casilla::RES_BL_GENERAL, 26095_eur},
+             {casilla::RES_MIN_DESCENDIENTES, 2400_eur},
+             {casilla::RES_MIN_DESCENDIENTES_AUT, 2498.40_eur},
+             {casilla::RES_CUOTA_GENERAL, 2241.75_eur},
+             {casilla::RES_CUOTA_GENERAL_AUT, 1964.47_eur},
+             {casilla::CUOTA_INTEGRA_TOTAL, 4396.22_eur},
+             {casilla::CUOTA_DIFERENCIAL, 206.22_eur},
+             {casilla::RES_RESULTADO, 0_eur},
+             {casilla::PAT_MINIMO_EXENTO, 700000_eur}});
 }
 
 // The son of the single parent above, 33 % disabled, named on the family form. The family
@@ -291,15 +373,15 @@ TEST_F(CalculoCompleto, ADisabledSonWithoutTheStartDateIsToldNotDeducted) {
   const QString aviso = "ATENCIÓN - No se aplica la deducción por descendiente con discapacidad de PABLO RUIZ: falta "
                         "la \"Fecha inicio\" en los datos adicionales de la discapacidad.";
   ASSERT_TRUE(Calcular("000001"));
-  EXPECT_EQ(Caja("000001", "  ", 393), 0_eur);
-  EXPECT_EQ(Caja("000001", "A ", 393), 0_eur);
+  EXPECT_EQ(Caja("000001", "  ", casilla::RES_DED_DESC_DISCAPACIDAD), 0_eur);
+  EXPECT_EQ(Caja("000001", "A ", casilla::RES_DED_DESC_DISCAPACIDAD), 0_eur);
   EXPECT_EQ(e.AvisoCalculo, aviso);
 
   BDRenta.Execute("UPDATE MiembrosUF SET FechaInicioDiscapacidad = ? WHERE Codigo = '000001'", {QDate(2015, 3, 1)});
   EstadoCalculo conFecha;
   ASSERT_TRUE(Calcular(conFecha, "000001"));
-  EXPECT_EQ(Caja("000001", "  ", 393), 1200_eur);
-  EXPECT_EQ(Caja("000001", "A ", 393), 1200_eur);
+  EXPECT_EQ(Caja("000001", "  ", casilla::RES_DED_DESC_DISCAPACIDAD), 1200_eur);
+  EXPECT_EQ(Caja("000001", "A ", casilla::RES_DED_DESC_DISCAPACIDAD), 1200_eur);
   EXPECT_EQ(conFecha.AvisoCalculo, "");
 }
 
@@ -328,9 +410,9 @@ TEST_F(CalculoCompleto, ASecondCodeUsesNothingOfTheFirst) {
   EXPECT_EQ(Diferencias(primero, Leer("000001")), std::vector<std::string>());
   EXPECT_EQ(Diferencias(segundoSolo, Leer("000002")), std::vector<std::string>());
   // The first code's figures did reach its rows: the spouse's interest, the joint reduction.
-  EXPECT_EQ(Caja("000001", "  ", 13), 2500_eur);
-  EXPECT_EQ(Caja("000001", "  ", 62), 3400_eur);
-  EXPECT_EQ(Caja("000002", "A ", 13), 0_eur);
+  EXPECT_EQ(Caja("000001", "  ", casilla::RES_CMA_NETO), 2500_eur);
+  EXPECT_EQ(Caja("000001", "  ", casilla::RED_TRIBUTACION_CONJUNTA), 3400_eur);
+  EXPECT_EQ(Caja("000002", "A ", casilla::RES_CMA_NETO), 0_eur);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "calc/calculo_completo.h"
 #include "calc/core/calculo.h"
 #include "calc/core/rentas.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 #include "tests/calc/completo/plantillas.h"
 #include "tests/calc/core/comun.h"
@@ -146,7 +147,8 @@ TEST_F(EpigrafesEdicion, UnitsTimesTheHeadingsYieldsAndItsExcess) {
   for (const auto& k : casos) {
     SCOPED_TRACE(k.nombre);
     Actividad(QString::fromLatin1(k.epigrafe), k.unidades);
-    Comprobar({{541, k.c541}, {539, k.c539}, {548, k.c548}});
+    Comprobar(
+        {{casilla::EO_RDTO_MODULOS, k.c541}, {casilla::EO_INDICE_EXCESO, k.c539}, {casilla::EO_RDTO_NETO, k.c548}});
   }
 }
 
@@ -223,8 +225,14 @@ TEST_F(EpigrafesEdicion, OneHeadingOfEachFamilyToTheCent) {
   for (const auto& k : casos) {
     SCOPED_TRACE(k.nombre);
     Actividad(QString::fromLatin1(k.epigrafe), k.unidades, k.incentivos, k.especial);
-    Comprobar({{532, k.c532}, {533, k.incentivos}, {535, k.c535}, {536, k.c536}, {541, k.c541}, {539, k.c539},
-               {542, k.c542}, {548, k.c548}});
+    Comprobar({{casilla::EO_RDTO_PREVIO, k.c532},
+               {casilla::EO_INCENTIVOS_EMPLEO, k.incentivos},
+               {casilla::EO_RDTO_REDUCIDO, k.c535},
+               {casilla::EO_INDICE_ESPECIAL, k.c536},
+               {casilla::EO_RDTO_MODULOS, k.c541},
+               {casilla::EO_INDICE_EXCESO, k.c539},
+               {casilla::EO_RED_GENERAL, k.c542},
+               {casilla::EO_RDTO_NETO, k.c548}});
   }
 }
 
@@ -261,8 +269,13 @@ TEST_F(EpigrafesEdicion, TheSpecialIndicesOfKiosksAndMusselRafts) {
     SCOPED_TRACE(k.nombre);
     Actividad(QString::fromLatin1(k.epigrafe), k.unidades, {}, k.especial, QStringLiteral("0-No inicio"), 0,
               k.pequena);
-    Comprobar({{532, k.c532}, {536, k.c536}, {537, k.c537}, {539, k.c539}, {541, k.c541}, {542, k.c542},
-               {548, k.c548}});
+    Comprobar({{casilla::EO_RDTO_PREVIO, k.c532},
+               {casilla::EO_INDICE_ESPECIAL, k.c536},
+               {casilla::EO_INDICE_PEQUENA_EMPRESA, k.c537},
+               {casilla::EO_INDICE_EXCESO, k.c539},
+               {casilla::EO_RDTO_MODULOS, k.c541},
+               {casilla::EO_RED_GENERAL, k.c542},
+               {casilla::EO_RDTO_NETO, k.c548}});
   }
 }
 
@@ -298,8 +311,13 @@ TEST_F(EpigrafesEdicion, TheSeasonAndTheStartOfANewActivity) {
   for (const auto& k : casos) {
     SCOPED_TRACE(k.nombre);
     Actividad(QString::fromLatin1(k.epigrafe), k.unidades, {}, 0, QString::fromUtf8(k.inicio), k.temporada);
-    Comprobar({{532, k.c532}, {538, k.c538}, {539, k.c539}, {540, k.c540}, {541, k.c541}, {542, k.c542},
-               {548, k.c548}});
+    Comprobar({{casilla::EO_RDTO_PREVIO, k.c532},
+               {casilla::EO_INDICE_TEMPORADA, k.c538},
+               {casilla::EO_INDICE_EXCESO, k.c539},
+               {casilla::EO_INDICE_INICIO, k.c540},
+               {casilla::EO_RDTO_MODULOS, k.c541},
+               {casilla::EO_RED_GENERAL, k.c542},
+               {casilla::EO_RDTO_NETO, k.c548}});
   }
 }
 

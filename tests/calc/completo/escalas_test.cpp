@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "editions/casillas.h"
 #include "tests/calc/completo/autonomico.h"
 
 namespace vex::prueba {
@@ -317,8 +318,8 @@ TEST_F(Escalas, TheStateScaleOfTheGeneralBase) {
     Registro("07");
     BaseGeneral(base);
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(52), CuotaDeTabla(kEstatal, base));
-    EXPECT_EQ(Caja(53), CuotaDeTabla(general, base));
+    EXPECT_EQ(Caja(casilla::RES_GRAV_BASE_GENERAL), CuotaDeTabla(kEstatal, base));
+    EXPECT_EQ(Caja(casilla::RES_GRAV_BASE_GENERAL_AUT), CuotaDeTabla(general, base));
   }
 }
 
@@ -329,7 +330,7 @@ TEST_F(Escalas, EveryRegionalScaleOfTheGeneralBase) {
       Registro(escala.comunidad);
       BaseGeneral(base);
       ASSERT_TRUE(Calcular());
-      EXPECT_EQ(Caja(53), CuotaDeTabla(escala.tramos, base));
+      EXPECT_EQ(Caja(casilla::RES_GRAV_BASE_GENERAL_AUT), CuotaDeTabla(escala.tramos, base));
     }
 }
 
@@ -341,7 +342,7 @@ TEST_F(Escalas, ValenciasScaleOfAPeriodEndedBefore28October) {
                       {QDate(2022, 10, 27)});
     BaseGeneral(base);
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(53), CuotaDeTabla(kValenciaAnterior, base));
+    EXPECT_EQ(Caja(casilla::RES_GRAV_BASE_GENERAL_AUT), CuotaDeTabla(kValenciaAnterior, base));
   }
 }
 
@@ -351,9 +352,9 @@ TEST_F(Escalas, TheSavingsScale) {
     SCOPED_TRACE(base.TextoC().toStdString());
     Ahorro(base);
     ASSERT_TRUE(Calcular());
-    ASSERT_EQ(Caja(38), base);
-    EXPECT_EQ(Caja(1847), CuotaDeTabla(kAhorro, base));
-    EXPECT_EQ(Caja(1848), CuotaDeTabla(kAhorro, base));
+    ASSERT_EQ(Caja(casilla::BL_AHORRO), base);
+    EXPECT_EQ(Caja(casilla::CUOTA_AHORRO_ESTATAL_BASE), CuotaDeTabla(kAhorro, base));
+    EXPECT_EQ(Caja(casilla::CUOTA_AHORRO_AUTONOMICA_BASE), CuotaDeTabla(kAhorro, base));
   }
 }
 
@@ -364,14 +365,14 @@ TEST_F(Escalas, EveryWealthTaxScale) {
     SCOPED_TRACE(std::string(escala.comunidad) + " " + escala.fuente);
     Patrimonio(escala.comunidad, 1000000000);
     ASSERT_TRUE(Calcular());
-    const Currency minimo = Caja(221);
+    const Currency minimo = Caja(casilla::PAT_MINIMO_EXENTO);
     ASSERT_GT(minimo, Currency());
     for (Currency base : Bases(escala.tramos)) {
       SCOPED_TRACE(base.TextoC().toStdString());
       Patrimonio(escala.comunidad, base + minimo);
       ASSERT_TRUE(Calcular());
-      ASSERT_EQ(Caja(222), base);
-      EXPECT_EQ(Caja(223), CuotaDeTabla(escala.tramos, base));
+      ASSERT_EQ(Caja(casilla::PAT_BASE_LIQUIDABLE), base);
+      EXPECT_EQ(Caja(casilla::PAT_CUOTA_INTEGRA), CuotaDeTabla(escala.tramos, base));
     }
   }
 }

@@ -9,6 +9,7 @@
 #include "calc/calculo_completo.h"
 #include "calc/core/calculo.h"
 #include "calc/core/rentas.h"
+#include "editions/casillas.h"
 #include "tests/calc/completo/plantillas.h"
 
 namespace vex::prueba {
@@ -56,11 +57,11 @@ class GananciasCompleto : public ConPlantillas {
 TEST_F(GananciasCompleto, ASaleOfSharesBoughtBefore1995) {
   VentaAcciones();
   Calcular();
-  EXPECT_EQ(Caja(1919), Currency(20000));
-  EXPECT_EQ(Caja(754), Currency(20000));
-  EXPECT_EQ(Caja(31), Currency(20000));
-  EXPECT_EQ(Caja(186), Currency(20000));
-  EXPECT_EQ(Caja(1889), Currency(20000));
+  EXPECT_EQ(Caja(casilla::GP_ACCIONES_GANANCIAS), Currency(20000));
+  EXPECT_EQ(Caja(casilla::GP_ELEMENTOS_MAS_UN_ANO), Currency(20000));
+  EXPECT_EQ(Caja(casilla::SALDO_GP_AHORRO), Currency(20000));
+  EXPECT_EQ(Caja(casilla::BI_AHORRO), Currency(20000));
+  EXPECT_EQ(Caja(casilla::GPA_REDUCCION), Currency(20000));
   auto hojas = BDTemporal.OpenRecordset("SELECT * FROM OtrosResultados WHERE Campo1 = 25", jet::dbOpenSnapshot);
   EXPECT_TRUE(hojas.Eof());
 }
@@ -71,11 +72,11 @@ TEST_F(GananciasCompleto, ASecondSaleIsTheSharesSheetAndTheTotalsDouble) {
   VentaAcciones();
   VentaAcciones();
   Calcular();
-  EXPECT_EQ(Caja(1919), Currency(40000));
-  EXPECT_EQ(Caja(754), Currency(40000));
-  EXPECT_EQ(Caja(31), Currency(40000));
-  EXPECT_EQ(Caja(186), Currency(40000));
-  EXPECT_EQ(Caja(1921), Currency(1));
+  EXPECT_EQ(Caja(casilla::GP_ACCIONES_GANANCIAS), Currency(40000));
+  EXPECT_EQ(Caja(casilla::GP_ELEMENTOS_MAS_UN_ANO), Currency(40000));
+  EXPECT_EQ(Caja(casilla::SALDO_GP_AHORRO), Currency(40000));
+  EXPECT_EQ(Caja(casilla::BI_AHORRO), Currency(40000));
+  EXPECT_EQ(Caja(casilla::HOJAS_CLASE_25), Currency(1));
   auto hojas = BDTemporal.OpenRecordset("SELECT * FROM OtrosResultados WHERE Campo1 = 25", jet::dbOpenSnapshot);
   ASSERT_FALSE(hojas.Eof());
   EXPECT_EQ(hojas.Field("Campo2").AsInt(), 1);

@@ -11,6 +11,7 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/core/rentas.h"
 #include "calc/core/resultados.h"
+#include "editions/casillas.h"
 #include "platform/jet/dao.h"
 #include "tests/calc/core/comun.h"
 #include "tests/calc/completo/plantillas.h"
@@ -55,9 +56,15 @@ TEST_F(Inmuebles, ATaxpayerWithALetFlatAFlatAtHisDisposalAndTwoHomes) {
   ASSERT_EQ(rs.RecordCount(), 1);
   EXPECT_EQ(rs.Field("Persona").Texto(), "A ");
   const QByteArray imagen = rs.Field("Cantidad").AsBytes();
-  const std::pair<int, Currency> cajas[] = {{8, 4000_eur},   {15, 6000_eur},      {6, 220_eur},
-                                            {65, 4220_eur},  {243, 300000_eur},   {218, 150000_eur},
-                                            {2330, 1_eur},   {2414, 10000_eur},   {2342, 1_eur}};
+  const std::pair<int, Currency> cajas[] = {{casilla::RES_INM_NETO_REDUCIDO, 4000_eur},
+                                            {casilla::RES_INM_RED_VIVIENDA, 6000_eur},
+                                            {casilla::RES_INM_RENTAS_IMPUTADAS, 220_eur},
+                                            {casilla::RES_SALDO_RENDIMIENTOS, 4220_eur},
+                                            {casilla::PAT_VIVIENDA_EXENTA, 300000_eur},
+                                            {casilla::PAT_BIENES_NO_EXENTOS, 150000_eur},
+                                            {casilla::INM_FILA, 1_eur},
+                                            {casilla::INM_RDTO_NETO, 10000_eur},
+                                            {casilla::INM_ARRENDADO, 1_eur}};
   for (const auto& [casilla, importe] : cajas)
     EXPECT_EQ(ImporteBloque(imagen, casilla), importe) << "box " << casilla;
 
@@ -128,8 +135,8 @@ TEST_F(Inmuebles, ADebtForTheMainHomeCountsByItsShareThatIsNotExempt) {
                                        jet::dbOpenSnapshot);
     ASSERT_EQ(rs.RecordCount(), 1);
     const QByteArray imagen = rs.Field("Cantidad").AsBytes();
-    EXPECT_EQ(ImporteBloque(imagen, 242), k.vivienda);
-    EXPECT_EQ(ImporteBloque(imagen, 219), k.deducible);
+    EXPECT_EQ(ImporteBloque(imagen, casilla::PAT_VIVIENDA_HABITUAL), k.vivienda);
+    EXPECT_EQ(ImporteBloque(imagen, casilla::PAT_DEUDAS), k.deducible);
   }
 }
 

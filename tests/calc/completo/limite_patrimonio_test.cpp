@@ -11,6 +11,7 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/core/rentas.h"
 #include "calc/core/resultados.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 #include "platform/jet/dao.h"
 #include "tests/calc/core/comun.h"
@@ -70,26 +71,29 @@ TEST_F(LimitePatrimonio, TheLimitGoesWithThePersonalObligation) {
     Contribuyente(QString::fromUtf8(k.tributa));
     EstadoCalculo estado;
     ASSERT_TRUE(Calcular(estado));
-    const Currency cuota = Caja(223);
+    const Currency cuota = Caja(casilla::PAT_CUOTA_INTEGRA);
     ASSERT_GT(cuota, Currency(10000)) << "a quota the limit bites on";
-    EXPECT_EQ(Caja(136), Currency(1));
+    EXPECT_EQ(Caja(casilla::MARCA_PATRIMONIO), Currency(1));
     if (k.limite) {
       // The section "LIMITE DE CUOTA INTEGRA" filled: the income-tax figures and 60 % of the base.
-      EXPECT_EQ(Caja(137), Currency());
-      EXPECT_GT(Caja(224), Currency());
-      EXPECT_GT(Caja(256), Currency());
-      EXPECT_EQ(Caja(227), RedondearImporte(Caja(256) * 0.6));
-      EXPECT_GT(Caja(226), Caja(227));
+      EXPECT_EQ(Caja(casilla::MARCA_SIN_OBLIGACION_PERSONAL), Currency());
+      EXPECT_GT(Caja(casilla::PAT_LIMITE_CUOTA_RENTA), Currency());
+      EXPECT_GT(Caja(casilla::PAT_LIMITE_BASE_RENTA), Currency());
+      EXPECT_EQ(Caja(casilla::PAT_LIMITE_MAXIMO), RedondearImporte(Caja(casilla::PAT_LIMITE_BASE_RENTA) * 0.6));
+      EXPECT_GT(Caja(casilla::PAT_LIMITE_SUMA_CUOTAS), Caja(casilla::PAT_LIMITE_MAXIMO));
       // The quota falls by the excess, to at most 80 % less.
-      const Currency exceso = Caja(226) - Caja(227);
-      EXPECT_EQ(Caja(228), exceso);
-      EXPECT_EQ(Caja(229), RedondearImporte(cuota * 0.8));
-      EXPECT_EQ(Caja(230), std::max(cuota - exceso, RedondearImporte(cuota * 0.2)));
-      EXPECT_LT(Caja(230), cuota);
+      const Currency exceso = Caja(casilla::PAT_LIMITE_SUMA_CUOTAS) - Caja(casilla::PAT_LIMITE_MAXIMO);
+      EXPECT_EQ(Caja(casilla::PAT_LIMITE_REDUCCION), exceso);
+      EXPECT_EQ(Caja(casilla::PAT_LIMITE_REDUCCION_MAXIMA), RedondearImporte(cuota * 0.8));
+      EXPECT_EQ(Caja(casilla::PAT_CUOTA_TRAS_LIMITE), std::max(cuota - exceso, RedondearImporte(cuota * 0.2)));
+      EXPECT_LT(Caja(casilla::PAT_CUOTA_TRAS_LIMITE), cuota);
     } else {
-      EXPECT_EQ(Caja(137), Currency(1));
-      for (int b : {224, 225, 226, 227, 228, 229, 256}) EXPECT_EQ(Caja(b), Currency()) << b;
-      EXPECT_EQ(Caja(230), cuota);
+      EXPECT_EQ(Caja(casilla::MARCA_SIN_OBLIGACION_PERSONAL), Currency(1));
+      for (int b : {casilla::PAT_LIMITE_CUOTA_RENTA, casilla::PAT_CUOTA_BIENES_PRODUCTIVOS,
+                    casilla::PAT_LIMITE_SUMA_CUOTAS, casilla::PAT_LIMITE_MAXIMO, casilla::PAT_LIMITE_REDUCCION,
+                    casilla::PAT_LIMITE_REDUCCION_MAXIMA, casilla::PAT_LIMITE_BASE_RENTA})
+        EXPECT_EQ(Caja(b), Currency()) << b;
+      EXPECT_EQ(Caja(casilla::PAT_CUOTA_TRAS_LIMITE), cuota);
     }
   }
 }

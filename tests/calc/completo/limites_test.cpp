@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "editions/casillas.h"
 #include "tests/calc/completo/autonomico.h"
 
 namespace vex::prueba {
@@ -84,7 +85,8 @@ TEST_F(Limites, TheIncomeOfADescendantOrAnAscendant) {
     QDate nacimiento;
     int minimo;  // the box of his own minimum
     Currency propio;
-  } const casos[] = {{"Hijo/a", QDate(2005, 3, 1), 60, 2400}, {"Padre", QDate(1950, 3, 1), 63, 1150}};
+  } const casos[] = {{"Hijo/a", QDate(2005, 3, 1), casilla::RES_MIN_DESCENDIENTES, 2400},
+                     {"Padre", QDate(1950, 3, 1), casilla::RES_MIN_ASCENDIENTES, 1150}};
   for (const Caso& k : casos)
     for (Currency rentas : EnElLimite(8000)) {
       SCOPED_TRACE(std::string(k.parentesco) + " " + rentas.TextoC().toStdString());
@@ -94,8 +96,8 @@ TEST_F(Limites, TheIncomeOfADescendantOrAnAscendant) {
       Miembro(k.parentesco, k.nacimiento, k.parentesco[0] == 'H' ? 40 : 50, rentas);
       ASSERT_TRUE(Calcular());
       EXPECT_EQ(Caja(k.minimo), derecho ? k.propio : Currency());
-      EXPECT_EQ(Caja(21), derecho ? Currency(3000) : Currency());
-      if (k.minimo == 60) EXPECT_EQ(Caja(393), derecho ? Currency(1200) : Currency());
+      EXPECT_EQ(Caja(casilla::RES_MIN_DISCAPACIDAD), derecho ? Currency(3000) : Currency());
+      if (k.minimo == 60) EXPECT_EQ(Caja(casilla::RES_DED_DESC_DISCAPACIDAD), derecho ? Currency(1200) : Currency());
     }
 }
 
@@ -118,9 +120,9 @@ TEST_F(Limites, TheAssetsThatMakeTheWealthTaxReturnDue) {
           "ValorPatrimonial) VALUES ('000001', 'Sí', 'Partida', ?, 'D-Declarante', '.', ?)",
           {QString::fromUtf8(apartado), valor});
     ASSERT_TRUE(Calcular());
-    ASSERT_EQ(Caja(220), Currency(650000));
-    EXPECT_EQ(Caja(236), bienes > Currency(2000000) ? Currency(650000) : Currency());
-    EXPECT_EQ(Caja(222), Currency());
+    ASSERT_EQ(Caja(casilla::PAT_BASE_IMPONIBLE), Currency(650000));
+    EXPECT_EQ(Caja(casilla::PAT_BASE_BIENES_PRODUCTIVOS), bienes > Currency(2000000) ? Currency(650000) : Currency());
+    EXPECT_EQ(Caja(casilla::PAT_BASE_LIQUIDABLE), Currency());
   }
 }
 
@@ -153,15 +155,15 @@ TEST_F(Limites, TheOtherIncomeOfTheWorkIncomeReductionCountsEachIncomeOnceAtItsN
     Currency neto;     // and what it holds
     bool reduccion;
   } const casos[] = {
-      {"modules of 2,200", Clase::Modulos, 2588.24_eur, 22, 2200, true},
-      {"modules of 6,500", Clase::Modulos, 7647.06_eur, 22, 6500, true},
-      {"modules of 6,500.01", Clase::Modulos, 7647.07_eur, 22, 6500.01_eur, false},
-      {"a direct activity of 2,200", Clase::Directa, 2315.79_eur, 1628, 2200, true},
-      {"interest of 3,300", Clase::Intereses, 3300, 13, 3300, true},
-      {"interest of 6,500.01", Clase::Intereses, 6500.01_eur, 13, 6500.01_eur, false},
-      {"a let home of net 5,000", Clase::Alquiler, 5000, 2414, 5000, true},
-      {"a let home of net 7,000", Clase::Alquiler, 7000, 2414, 7000, false},
-      {"a gain of 3,300", Clase::Acciones, 3300, 1919, 3300, true},
+      {"modules of 2,200", Clase::Modulos, 2588.24_eur, casilla::RES_AE_NETO_OBJETIVA, 2200, true},
+      {"modules of 6,500", Clase::Modulos, 7647.06_eur, casilla::RES_AE_NETO_OBJETIVA, 6500, true},
+      {"modules of 6,500.01", Clase::Modulos, 7647.07_eur, casilla::RES_AE_NETO_OBJETIVA, 6500.01_eur, false},
+      {"a direct activity of 2,200", Clase::Directa, 2315.79_eur, casilla::RES_AE_DIRECTA, 2200, true},
+      {"interest of 3,300", Clase::Intereses, 3300, casilla::RES_CMA_NETO, 3300, true},
+      {"interest of 6,500.01", Clase::Intereses, 6500.01_eur, casilla::RES_CMA_NETO, 6500.01_eur, false},
+      {"a let home of net 5,000", Clase::Alquiler, 5000, casilla::INM_RDTO_NETO, 5000, true},
+      {"a let home of net 7,000", Clase::Alquiler, 7000, casilla::INM_RDTO_NETO, 7000, false},
+      {"a gain of 3,300", Clase::Acciones, 3300, casilla::GP_ACCIONES_GANANCIAS, 3300, true},
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);
@@ -201,10 +203,10 @@ TEST_F(Limites, TheOtherIncomeOfTheWorkIncomeReductionCountsEachIncomeOnceAtItsN
         break;
     }
     ASSERT_TRUE(Calcular());
-    ASSERT_EQ(Caja(3), Currency(13000));
+    ASSERT_EQ(Caja(casilla::TRAB_RDTO_NETO), Currency(13000));
     ASSERT_EQ(Caja(k.casilla), k.neto);
-    EXPECT_EQ(Caja(103), k.reduccion ? Currency(5565) : Currency());
-    EXPECT_EQ(Caja(5), k.reduccion ? Currency(5435) : Currency(11000));
+    EXPECT_EQ(Caja(casilla::TRAB_REDUCCION), k.reduccion ? Currency(5565) : Currency());
+    EXPECT_EQ(Caja(casilla::RES_TRAB_NETO_REDUCIDO), k.reduccion ? Currency(5435) : Currency(11000));
   }
 }
 
@@ -223,8 +225,8 @@ TEST_F(Limites, TheTrialPassesCountTheOtherIncomeOfTheActivityReductionAsTheRetu
   ASSERT_TRUE(Calcular());
   EXPECT_EQ(e.ResultadoPrueba(1, 1, 0), Currency(9500));
   EXPECT_EQ(e.ResultadoPrueba(2, 1, 0), Currency(8000));
-  EXPECT_EQ(Caja(1628), Currency(10000));
-  EXPECT_EQ(Caja(1629), Currency(2000));
+  EXPECT_EQ(Caja(casilla::RES_AE_DIRECTA), Currency(10000));
+  EXPECT_EQ(Caja(casilla::RES_AE_RED_DIRECTA), Currency(2000));
 }
 
 // For the 2,000,000 of assets "deberán tenerse en cuenta todos los bienes y derechos del sujeto
@@ -267,10 +269,10 @@ TEST_F(Limites, TheAssetsThatMakeTheWealthTaxReturnDueIncludeTheExemptOnes) {
     Patrimonio({{"Q -Demás bienes de contenido económico", k.otros}, {"DE-Deudas", gravada - 650000}});
     if (k.exento) Patrimonio({{k.exento, k.valorExento}});
     ASSERT_TRUE(Calcular());
-    ASSERT_EQ(Caja(218), gravada);
-    ASSERT_EQ(Caja(220), Currency(650000));
-    EXPECT_EQ(Caja(236), k.casilla236);
-    EXPECT_EQ(Caja(222), Currency());
+    ASSERT_EQ(Caja(casilla::PAT_BIENES_NO_EXENTOS), gravada);
+    ASSERT_EQ(Caja(casilla::PAT_BASE_IMPONIBLE), Currency(650000));
+    EXPECT_EQ(Caja(casilla::PAT_BASE_BIENES_PRODUCTIVOS), k.casilla236);
+    EXPECT_EQ(Caja(casilla::PAT_BASE_LIQUIDABLE), Currency());
   }
 }
 
@@ -293,7 +295,7 @@ TEST_F(Limites, AgriculturesSmallEnterpriseIndex) {
         "'Sí', 'Sí')",
         {k.rendimiento * 4, k.rendimiento});
     ASSERT_TRUE(Calcular());
-    EXPECT_EQ(Caja(904), k.neto);
+    EXPECT_EQ(Caja(casilla::AG_RDTO_NETO), k.neto);
   }
 }
 

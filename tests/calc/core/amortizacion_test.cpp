@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/core/fila.h"
+#include "editions/casillas.h"
 #include "tests/calc/core/comun.h"
 
 namespace vex {
@@ -21,13 +22,13 @@ class Amortizacion : public ::testing::Test {
   Currency& C(int casilla) { return e.Casillas(casilla, 1); }
   void Inmueble(Currency dias, Currency catastral, Currency construccion, Currency adquisicion,
                 Currency gastos, Currency mejorasAnteriores, Currency mejorasEjercicio) {
-    C(2388) = dias;
-    C(2389) = catastral;
-    C(2390) = construccion;
-    C(2392) = adquisicion;
-    C(2393) = gastos;
-    C(2394) = mejorasAnteriores;
-    C(2395) = mejorasEjercicio;
+    C(casilla::INM_AMORT_DIAS) = dias;
+    C(casilla::INM_AMORT_CATASTRAL) = catastral;
+    C(casilla::INM_AMORT_CATASTRAL_CONSTRUCCION) = construccion;
+    C(casilla::INM_AMORT_ADQUISICION) = adquisicion;
+    C(casilla::INM_AMORT_GASTOS) = gastos;
+    C(casilla::INM_AMORT_MEJORAS_ANTERIORES) = mejorasAnteriores;
+    C(casilla::INM_AMORT_MEJORAS_EJERCICIO) = mejorasEjercicio;
   }
   EstadoCalculo e;
   FilaMemoria fila;
@@ -36,27 +37,27 @@ class Amortizacion : public ::testing::Test {
 TEST_F(Amortizacion, AcquisitionValueTimesTheConstructionShare) {
   Inmueble(365_eur, 50000_eur, 30000_eur, 100000_eur, 10000_eur, 0_eur, 0_eur);
   AmortizacionInmueble(e, fila, 1, 1);
-  EXPECT_EQ(C(2396), 66000_eur);  // 110000 x 0.6
-  EXPECT_EQ(C(2397), 1980_eur);
+  EXPECT_EQ(C(casilla::INM_AMORT_BASE), 66000_eur);  // 110000 x 0.6
+  EXPECT_EQ(C(casilla::INM_AMORTIZACION), 1980_eur);
 }
 
 TEST_F(Amortizacion, ConstructionShareKeepsFourDecimals) {
   Inmueble(0_eur, 30000_eur, 10000_eur, 100000_eur, 0_eur, 0_eur, 0_eur);
   AmortizacionInmueble(e, fila, 1, 1);
-  EXPECT_EQ(C(2396), 33330_eur);  // 0.3333, not a third
-  EXPECT_EQ(C(2397), 999.9_eur);
+  EXPECT_EQ(C(casilla::INM_AMORT_BASE), 33330_eur);  // 0.3333, not a third
+  EXPECT_EQ(C(casilla::INM_AMORTIZACION), 999.9_eur);
 }
 
 TEST_F(Amortizacion, WithoutCadastralValueTheConstructionValueIsTheBase) {
   Inmueble(0_eur, 0_eur, 10000_eur, 100000_eur, 0_eur, 2000_eur, 3000_eur);
   AmortizacionInmueble(e, fila, 1, 1);
-  EXPECT_EQ(C(2396), 10000_eur);
-  EXPECT_EQ(C(2397), 300_eur);  // 3 % of 10000, below the 5000 of improvements
+  EXPECT_EQ(C(casilla::INM_AMORT_BASE), 10000_eur);
+  EXPECT_EQ(C(casilla::INM_AMORTIZACION), 300_eur);  // 3 % of 10000, below the 5000 of improvements
   // With little to depreciate the year's amount stops at it.
   Inmueble(0_eur, 0_eur, 10000_eur, 100000_eur, 0_eur, 0_eur, 120_eur);
   AmortizacionInmueble(e, fila, 1, 1);
-  EXPECT_EQ(C(2396), 10000_eur);
-  EXPECT_EQ(C(2397), 120_eur);
+  EXPECT_EQ(C(casilla::INM_AMORT_BASE), 10000_eur);
+  EXPECT_EQ(C(casilla::INM_AMORTIZACION), 120_eur);
 }
 
 TEST_F(Amortizacion, DaysLetProrateTheYear) {
@@ -69,7 +70,7 @@ TEST_F(Amortizacion, DaysLetProrateTheYear) {
   for (const auto& [dias, importe] : casos) {
     Inmueble(dias, 50000_eur, 30000_eur, 100000_eur, 10000_eur, 0_eur, 0_eur);
     AmortizacionInmueble(e, fila, 1, 1);
-    EXPECT_EQ(C(2397), importe) << dias.TextoC().toStdString();
+    EXPECT_EQ(C(casilla::INM_AMORTIZACION), importe) << dias.TextoC().toStdString();
   }
 }
 
@@ -89,8 +90,8 @@ TEST_F(Amortizacion, ImprovementsOfTheYearCountTheirDays) {
     Inmueble(0_eur, 50000_eur, 30000_eur, 100000_eur, 10000_eur, 0_eur, 3650_eur);
     fila.Poner("ImporteMejora1Amor", 3650.0).Poner("FechaMejora1Amor", c.fecha);
     AmortizacionInmueble(e, fila, 1, 1);
-    EXPECT_EQ(C(2396), 69650_eur);
-    EXPECT_EQ(C(2397), c.esperada) << c.fecha.toString().toStdString();
+    EXPECT_EQ(C(casilla::INM_AMORT_BASE), 69650_eur);
+    EXPECT_EQ(C(casilla::INM_AMORTIZACION), c.esperada) << c.fecha.toString().toStdString();
   }
 }
 
@@ -98,12 +99,12 @@ TEST_F(Amortizacion, SecondImprovementOnlyWithTheFirst) {
   Inmueble(0_eur, 50000_eur, 30000_eur, 100000_eur, 10000_eur, 1000_eur, 0_eur);
   fila.Poner("ImporteMejora2Amor", 3650.0).Poner("FechaMejora2Amor", "01-01-2022");
   AmortizacionInmueble(e, fila, 1, 1);
-  EXPECT_EQ(C(2397), 2010_eur);  // 3 % of 67000, no improvement of the year
+  EXPECT_EQ(C(casilla::INM_AMORTIZACION), 2010_eur);  // 3 % of 67000, no improvement of the year
 
   fila.Poner("ImporteMejora1Amor", 730.0).Poner("FechaMejora1Amor", "01-07-2022");
   AmortizacionInmueble(e, fila, 1, 0.5);
   // 3 % of (66000 + 1000) plus 184 / 365 of 3 % x 0.5 x 730 (5.52) plus 365 / 365 of 3 % x 0.5 x 3650 (54.75)
-  EXPECT_EQ(C(2397), 2010_eur + 5.52_eur + 54.75_eur);
+  EXPECT_EQ(C(casilla::INM_AMORTIZACION), 2010_eur + 5.52_eur + 54.75_eur);
 }
 
 TEST_F(Amortizacion, AnImprovementDateThatIsNoDateIsAnError) {

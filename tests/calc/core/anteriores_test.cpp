@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/core/casillas.h"
+#include "editions/casillas.h"
 #include "editions/edicion.h"
 #include "platform/base/error.h"
 #include "tests/calc/core/base_calculo.h"
@@ -27,13 +28,13 @@ TEST(CompensarImportes, TheSmallerMovesIntoTheBoxAndComesOffTheLarger) {
   for (const auto& k : casos) {
     SCOPED_TRACE(std::to_string(k.a) + " / " + std::to_string(k.b));
     Casillas c(EdicionFy2019().numCasillas, Casillas::kColumnas);
-    c(28, 2) = 5;  // the box adds to what it holds
+    c(casilla::RES_RED_PREVISION, 2) = 5;  // the box adds to what it holds
     Currency a = k.a, b = k.b;
-    CompensarImportes(c, 2, a, b, 28);
+    CompensarImportes(c, 2, a, b, casilla::RES_RED_PREVISION);
     EXPECT_EQ(a, Currency(k.restoA));
     EXPECT_EQ(b, Currency(k.restoB));
-    EXPECT_EQ(c(28, 2), Currency(5 + k.caja));
-    EXPECT_EQ(c(28, 1), Currency());
+    EXPECT_EQ(c(casilla::RES_RED_PREVISION, 2), Currency(5 + k.caja));
+    EXPECT_EQ(c(casilla::RES_RED_PREVISION, 1), Currency());
   }
 }
 
@@ -65,20 +66,20 @@ TEST_F(OtroProgenitor, ParentsTakeSlotsByNameAndTheirBoxes) {
   EXPECT_EQ(otros(2, kColumna), "LOPEZ LUIS");
   EXPECT_EQ(otros(3, kColumna), "GIL EVA");
   // Slot 1: no NIF, and the counter of the descendant seen last.
-  EXPECT_EQ(Caja(1098), Currency(1));
-  EXPECT_EQ(Caja(491), Currency(15));
+  EXPECT_EQ(Caja(casilla::E2019_SIN_NIF_PROGENITOR_1), Currency(1));
+  EXPECT_EQ(Caja(casilla::E2019_CONTADOR_PROGENITOR_1), Currency(15));
   // Slot 2 had a NIF.
-  EXPECT_EQ(Caja(551), Currency());
-  EXPECT_EQ(Caja(550), Currency(16));
-  EXPECT_EQ(Caja(670), Currency());
-  EXPECT_EQ(Caja(669), Currency(20));
+  EXPECT_EQ(Caja(casilla::E2019_SIN_NIF_PROGENITOR_2), Currency());
+  EXPECT_EQ(Caja(casilla::E2019_CONTADOR_PROGENITOR_2), Currency(16));
+  EXPECT_EQ(Caja(casilla::E2019_SIN_NIF_PROGENITOR_3), Currency());
+  EXPECT_EQ(Caja(casilla::E2019_CONTADOR_PROGENITOR_3), Currency(20));
   // Each place's box names its parent's slot.
-  EXPECT_EQ(Caja(1868), Currency(1));
-  EXPECT_EQ(Caja(1758), Currency(1));
-  EXPECT_EQ(Caja(1759), Currency(2));
-  EXPECT_EQ(Caja(1611), Currency(3));
-  EXPECT_EQ(Caja(1869), Currency()) << "place 142's descendant has no other parent";
-  EXPECT_EQ(c(1098, kColumna - 1), Currency()) << "other columns are untouched";
+  EXPECT_EQ(Caja(casilla::E2019_HUECO_DESCENDIENTE_1), Currency(1));
+  EXPECT_EQ(Caja(casilla::E2019_HUECO_DESCENDIENTE_5), Currency(1));
+  EXPECT_EQ(Caja(casilla::E2019_HUECO_DESCENDIENTE_6), Currency(2));
+  EXPECT_EQ(Caja(casilla::E2019_HUECO_DESCENDIENTE_10), Currency(3));
+  EXPECT_EQ(Caja(casilla::E2019_HUECO_DESCENDIENTE_2), Currency()) << "place 142's descendant has no other parent";
+  EXPECT_EQ(c(casilla::E2019_SIN_NIF_PROGENITOR_1, kColumna - 1), Currency()) << "other columns are untouched";
 }
 
 TEST_F(OtroProgenitor, SlotsBeyondTheFourthWriteNoBoxAndTheSeventhTakesTheRest) {
@@ -94,8 +95,13 @@ TEST_F(OtroProgenitor, SlotsBeyondTheFourthWriteNoBoxAndTheSeventhTakesTheRest) 
 
 TEST_F(OtroProgenitor, ADescendantInNoPlaceGetsOnlyTheSlotsBoxes) {
   AnotarOtroProgenitor(c, otros, kColumna, "", 99, "PEREZ ANA");
-  EXPECT_EQ(Caja(491), Currency(99));
-  for (int b : {1868, 1869, 1865, 1873, 1758, 1759, 1604, 1600, 1610, 1611}) EXPECT_EQ(Caja(b), Currency()) << b;
+  EXPECT_EQ(Caja(casilla::E2019_CONTADOR_PROGENITOR_1), Currency(99));
+  for (int b :
+       {casilla::E2019_HUECO_DESCENDIENTE_1, casilla::E2019_HUECO_DESCENDIENTE_2, casilla::E2019_HUECO_DESCENDIENTE_3,
+        casilla::E2019_HUECO_DESCENDIENTE_4, casilla::E2019_HUECO_DESCENDIENTE_5, casilla::E2019_HUECO_DESCENDIENTE_6,
+        casilla::E2019_HUECO_DESCENDIENTE_7, casilla::E2019_HUECO_DESCENDIENTE_8, casilla::E2019_HUECO_DESCENDIENTE_9,
+        casilla::E2019_HUECO_DESCENDIENTE_10})
+    EXPECT_EQ(Caja(b), Currency()) << b;
 }
 
 TEST_F(OtroProgenitor, AColumnOrSlotOutsideTheTableIsError9) {
@@ -159,13 +165,22 @@ TEST_F(Planes, TheRoomIsAppliedOldestYearFirstIntoTheAnnex) {
   Entrada(0, 1, "D", "PLA", 100);
   Entrada(1, 1, "D", "PLA", 80);
   Entrada(4, 1, "D", "PLA", 30);
-  e.Casillas(595, 0) = 7;   // g - 5
-  e.Casillas(601, 0) = 12;  // g + 1
+  e.Casillas(casilla::CM_GASTOS_OTROS_GENERAL, 0) = 7;   // g - 5
+  e.Casillas(casilla::CM_RET_ARRENDAMIENTO_MUEBLES, 0) = 12;  // g + 1
   Currency holgura = 150;
   CalculoPlanesPLA(c, 0, 1, 600, holgura, "000001", "C");
-  const std::pair<int, int> esperadas[] = {{2182, 0},  {2183, 7},  {2184, 100}, {2185, 100}, {2186, 80},
-                                           {2187, 50}, {2188, 30}, {2189, 0},   {2195, 30},  {2196, 0},
-                                           {2197, 30}, {2198, 12}};
+  const std::pair<int, int> esperadas[] = {{casilla::ANEXO_PLA_MARCA, 0},
+                                           {casilla::ANEXO_PLA_CODIGO, 7},
+                                           {casilla::ANEXO_PLA_ANIO1_PENDIENTE, 100},
+                                           {casilla::ANEXO_PLA_ANIO1_APLICADO, 100},
+                                           {casilla::ANEXO_PLA_ANIO2_PENDIENTE, 80},
+                                           {casilla::ANEXO_PLA_ANIO2_APLICADO, 50},
+                                           {casilla::ANEXO_PLA_ANIO2_RESTO, 30},
+                                           {casilla::ANEXO_PLA_ANIO3_PENDIENTE, 0},
+                                           {casilla::ANEXO_PLA_ANIO5_PENDIENTE, 30},
+                                           {casilla::ANEXO_PLA_ANIO5_APLICADO, 0},
+                                           {casilla::ANEXO_PLA_ANIO5_RESTO, 30},
+                                           {casilla::ANEXO_PLA_EXCESO, 12}};
   for (const auto& [b, v] : esperadas) EXPECT_EQ(K(b), Currency(v)) << "box " << b;
   EXPECT_EQ(holgura, Currency());
   EXPECT_EQ(e.PendientesEjercicio[0](1, 0).ImportePendiente, Currency(100)) << "the entries are not consumed";
@@ -174,7 +189,7 @@ TEST_F(Planes, TheRoomIsAppliedOldestYearFirstIntoTheAnnex) {
   holgura = 500;
   CalculoPlanesPLA(c, 0, 1, 600, holgura, "000001", "C");
   EXPECT_EQ(holgura, Currency(500));
-  EXPECT_EQ(K(2185), Currency(100));
+  EXPECT_EQ(K(casilla::ANEXO_PLA_ANIO1_APLICADO), Currency(100));
   EXPECT_EQ(Cuenta("SELECT * FROM OtrosResultados"), 0);
 }
 
@@ -193,15 +208,23 @@ TEST_F(Planes, ASecondPersonsAnnexIsAnAuxiliarySheet) {
     Entrada(0, 1, "D", "PLA", 60);
     Entrada(2, 1, "D", "PLA", 25);
     Entrada(1, 1, "C", "PLA", 40);
-    e.Casillas(595, 0) = 7;
-    e.Casillas(695, 0) = 9;
+    e.Casillas(casilla::CM_GASTOS_OTROS_GENERAL, 0) = 7;
+    e.Casillas(casilla::BL_AHORRO_INDIVIDUAL, 0) = 9;
     Currency holgura;
     CalculoPlanesPLA(c, 0, 1, 600, holgura, "000001", "C");
     CalculoPlanesPLA(c, 0, 2, 700, holgura, "000001", "C");
-    const std::pair<int, int> columna[] = {{2182, 1}, {2183, 7},   {2184, 60}, {2185, 0}, {2186, 0},
-                                           {2189, 25}, {2190, 0}, {2191, 25}, {1200, 0}};
+    const std::pair<int, int> columna[] = {{casilla::ANEXO_PLA_MARCA, 1},
+                                           {casilla::ANEXO_PLA_CODIGO, 7},
+                                           {casilla::ANEXO_PLA_ANIO1_PENDIENTE, 60},
+                                           {casilla::ANEXO_PLA_ANIO1_APLICADO, 0},
+                                           {casilla::ANEXO_PLA_ANIO2_PENDIENTE, 0},
+                                           {casilla::ANEXO_PLA_ANIO3_PENDIENTE, 25},
+                                           {casilla::ANEXO_PLA_ANIO3_APLICADO, 0},
+                                           {casilla::ANEXO_PLA_ANIO3_RESTO, 25},
+                                           {casilla::HOJA_CLASE, 0}};
     for (const auto& [b, v] : columna) EXPECT_EQ(K(b), Currency(v)) << "box " << b;
-    for (int b = 2183; b <= 2199; ++b) ASSERT_EQ(K(b, Casillas::kColumnaTrabajo), Currency()) << "work box " << b;
+    for (int b = casilla::ANEXO_PLA_CODIGO; b <= casilla::ANEXO_PLS_MARCA; ++b)
+      ASSERT_EQ(K(b, Casillas::kColumnaTrabajo), Currency()) << "work box " << b;
     jet::Recordset rs = c.BDTemporal.OpenRecordset("SELECT * FROM OtrosResultados", jet::dbOpenSnapshot);
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.Field("Campo1").AsInt(), k.clase);
@@ -220,17 +243,17 @@ TEST_F(Planes, ASecondPersonsAnnexIsAnAuxiliarySheet) {
 TEST_F(Planes, TheFourGroupsMoveToSheetsWithTheirMarks) {
   Edicion(EdicionFy2020());
   TablasResultados();
-  e.Casillas(612, 1) = 2;
-  for (int b = 613; b <= 618; ++b) e.Casillas(b, 1) = b;
-  for (int b = 1636; b <= 1639; ++b) e.Casillas(b, 1) = b;
-  e.Casillas(1214, 1) = -5;  // not positive: left out
+  e.Casillas(casilla::ANTERIOR_PLANES_612, 1) = 2;
+  for (int b = casilla::ANTERIOR_PLANES; b <= casilla::ANTERIOR_PLANES_618; ++b) e.Casillas(b, 1) = b;
+  for (int b = casilla::PLANES_CONYUGE_2_CODIGO; b <= casilla::PLANES_CONYUGE_2_FIN; ++b) e.Casillas(b, 1) = b;
+  e.Casillas(casilla::PLANES_DISCAPACITADO_2_CODIGO, 1) = -5;  // not positive: left out
   TrasladarGruposCasillas(c, 1, "I", "000001");
-  EXPECT_EQ(K(786, 1), Currency(1));
-  EXPECT_EQ(K(788, 1), Currency(1));
-  EXPECT_EQ(K(787, 1), Currency());
-  EXPECT_EQ(K(790, 1), Currency());
-  EXPECT_EQ(K(1201, 1), Currency(19));
-  EXPECT_EQ(K(1200, 1), Currency());
+  EXPECT_EQ(K(casilla::ANTERIOR_MARCA_PLANES, 1), Currency(1));
+  EXPECT_EQ(K(casilla::ANTERIOR_MARCA_1636, 1), Currency(1));
+  EXPECT_EQ(K(casilla::ANTERIOR_MARCA_1214, 1), Currency());
+  EXPECT_EQ(K(casilla::ANTERIOR_MARCA_1321, 1), Currency());
+  EXPECT_EQ(K(casilla::HOJA_CAMPO1, 1), Currency(19));
+  EXPECT_EQ(K(casilla::HOJA_CLASE, 1), Currency());
   jet::Recordset rs =
       c.BDTemporal.OpenRecordset("SELECT * FROM OtrosResultados ORDER BY Campo1 DESC", jet::dbOpenSnapshot);
   ASSERT_EQ(rs.RecordCount(), 2);
@@ -243,12 +266,13 @@ TEST_F(Planes, TheFourGroupsMoveToSheetsWithTheirMarks) {
   EXPECT_EQ(rs.Field("Campo1").AsInt(), 19);
   EXPECT_EQ(rs.Field("Casilla1").AsInt(), 1630);
   EXPECT_EQ(rs.Field("Cantidad4").AsCurrency(), Currency(1639));
-  for (int b = 603; b <= 609; ++b) ASSERT_EQ(K(b, Casillas::kColumnaTrabajo), Currency()) << b;
+  for (int b = casilla::PLANES_PENSIONES_PROPIOS; b <= casilla::RED_PLANES_APLICADA; ++b)
+    ASSERT_EQ(K(b, Casillas::kColumnaTrabajo), Currency()) << b;
 
   // A joint return's groups are not stored when the choice is individual.
-  e.Casillas(1321, 0) = 1;
+  e.Casillas(casilla::PLANES_ANEXO_2, 0) = 1;
   TrasladarGruposCasillas(c, 0, "I", "000001");
-  EXPECT_EQ(K(790, 0), Currency(1));
+  EXPECT_EQ(K(casilla::ANTERIOR_MARCA_1321, 0), Currency(1));
   EXPECT_EQ(Cuenta("SELECT * FROM OtrosResultados"), 2);
 }
 

@@ -12,6 +12,7 @@
 #include "calc/core/liquidacion.h"
 #include "calc/core/rentas.h"
 #include "calc/core/resultados.h"
+#include "editions/casillas.h"
 #include "platform/base/informe_errores.h"
 #include "tests/calc/core/detalle.h"
 #include "tests/support/nucleo/guion_errores.h"
@@ -49,7 +50,7 @@ class Contribuyentes : public BaseDetalle {
     InstalarLiquidacion(c.pasos);
     c.pasos.LeerRendimientosTrabajo = [](Calculo& k, const FilaDatos& fila, const QString&, const QString&, int&) {
       for (int col = 0; col < EstadoCalculo::kColumnas && !k.e.TiposColumna(col).isEmpty(); ++col)
-        k.e.Casillas(3, col) += ImporteCampo(fila, "Ingresos");
+        k.e.Casillas(casilla::TRAB_RDTO_NETO, col) += ImporteCampo(fila, "Ingresos");
     };
   }
 
@@ -101,11 +102,11 @@ TEST_F(Contribuyentes, WorkIncomeReductionOfStoredTaxpayers) {
   Trabajo("000002", "16825");
   ASSERT_TRUE(Calcular("000001|000002"));
   for (const char* persona : {"  ", "A "}) {
-    EXPECT_EQ(Caja(persona, 3), 13116_eur);
-    EXPECT_EQ(Caja(persona, 103), 5563.50_eur);
-    EXPECT_EQ(Caja(persona, 5), 5552.50_eur);
-    EXPECT_EQ(Caja(persona, 103, "000002"), 0_eur);
-    EXPECT_EQ(Caja(persona, 5, "000002"), 14825_eur);
+    EXPECT_EQ(Caja(persona, casilla::TRAB_RDTO_NETO), 13116_eur);
+    EXPECT_EQ(Caja(persona, casilla::TRAB_REDUCCION), 5563.50_eur);
+    EXPECT_EQ(Caja(persona, casilla::RES_TRAB_NETO_REDUCIDO), 5552.50_eur);
+    EXPECT_EQ(Caja(persona, casilla::TRAB_REDUCCION, "000002"), 0_eur);
+    EXPECT_EQ(Caja(persona, casilla::RES_TRAB_NETO_REDUCIDO, "000002"), 14825_eur);
   }
 }
 
@@ -124,7 +125,7 @@ TEST_F(Contribuyentes, MostCommunitiesRepeatTheFirstPass) {
   lecturas = 0;
   ASSERT_TRUE(Calcular("000001"));
   EXPECT_EQ(lecturas, 4);  // the ordinary pass once more
-  EXPECT_EQ(Caja("A ", 3), 1000_eur);
+  EXPECT_EQ(Caja("A ", casilla::TRAB_RDTO_NETO), 1000_eur);
 }
 
 TEST_F(Contribuyentes, ElderlyDeclarantInCatalunyaAndInMadrid) {
@@ -132,12 +133,12 @@ TEST_F(Contribuyentes, ElderlyDeclarantInCatalunyaAndInMadrid) {
   Registro("000002", e.Ejercicio - 70, "12");
   ASSERT_TRUE(Calcular("000001|000002"));
   for (const char* persona : {"  ", "A "}) {
-    EXPECT_EQ(Caja(persona, 61), 6700_eur);
-    EXPECT_EQ(Caja(persona, 1722), 6700_eur);
-    EXPECT_EQ(Caja(persona, 150), 1_eur);
-    EXPECT_EQ(Caja(persona, 1722, "000002"), 6974.70_eur);
+    EXPECT_EQ(Caja(persona, casilla::RES_MIN_CONTRIBUYENTE), 6700_eur);
+    EXPECT_EQ(Caja(persona, casilla::RES_MIN_CONTRIBUYENTE_AUT), 6700_eur);
+    EXPECT_EQ(Caja(persona, casilla::CONTRIBUYENTES_MINIMO), 1_eur);
+    EXPECT_EQ(Caja(persona, casilla::RES_MIN_CONTRIBUYENTE_AUT, "000002"), 6974.70_eur);
   }
-  EXPECT_EQ(Caja("  ", 409), 9_eur);
+  EXPECT_EQ(Caja("  ", casilla::COMUNIDAD_PATRIMONIO), 9_eur);
   EXPECT_EQ(e.ComunidadDeclarante, 12);
   EXPECT_EQ(e.EdadDeclarante, 70);
 }
@@ -196,16 +197,16 @@ TEST_F(Contribuyentes, BirthdayNotReachedWithinThePeriod) {
 TEST_F(Contribuyentes, JointReductionOfAWidowAndOfACouple) {
   Registro("000001", 1970, "09", "C-Conjunta", "V-Viudo");
   ASSERT_TRUE(Calcular("000001"));
-  EXPECT_EQ(Caja("  ", 62), 2150_eur);
+  EXPECT_EQ(Caja("  ", casilla::RED_TRIBUTACION_CONJUNTA), 2150_eur);
   EXPECT_EQ(Filas("Resultados"), 2);
 
   Cambiar("EstadoCivil = ?", {QString("C-Casado")});
   Conyuge("01/01/1972");
   ASSERT_TRUE(Calcular("000001"));
-  EXPECT_EQ(Caja("  ", 62), 3400_eur);
-  EXPECT_EQ(Caja("  ", 61), 5550_eur);
-  EXPECT_EQ(Caja("  ", 182), 2_eur);
-  EXPECT_EQ(Caja("B ", 61), 5550_eur);
+  EXPECT_EQ(Caja("  ", casilla::RED_TRIBUTACION_CONJUNTA), 3400_eur);
+  EXPECT_EQ(Caja("  ", casilla::RES_MIN_CONTRIBUYENTE), 5550_eur);
+  EXPECT_EQ(Caja("  ", casilla::DESCENDIENTES_MENORES_DISCAPACITADOS), 2_eur);
+  EXPECT_EQ(Caja("B ", casilla::RES_MIN_CONTRIBUYENTE), 5550_eur);
   EXPECT_EQ(e.EdadConyuge, 50);
   EXPECT_EQ(e.ComunidadConyuge, 9);
   EXPECT_EQ(e.AvisoCalculo, "");
@@ -264,10 +265,10 @@ TEST_F(Contribuyentes, IndividualChoiceOfTheRegister) {
   Conyuge("01/01/1982");
   ASSERT_TRUE(Calcular("000001"));
   EXPECT_EQ(Filas("Resultados"), 2);
-  EXPECT_EQ(Caja("A ", 61), 5550_eur);
-  EXPECT_EQ(Caja("A ", 182), 2_eur);
-  EXPECT_EQ(Caja("B ", 182), 2_eur);
-  EXPECT_EQ(Caja("A ", 62), 0_eur);
+  EXPECT_EQ(Caja("A ", casilla::RES_MIN_CONTRIBUYENTE), 5550_eur);
+  EXPECT_EQ(Caja("A ", casilla::DESCENDIENTES_MENORES_DISCAPACITADOS), 2_eur);
+  EXPECT_EQ(Caja("B ", casilla::DESCENDIENTES_MENORES_DISCAPACITADOS), 2_eur);
+  EXPECT_EQ(Caja("A ", casilla::RED_TRIBUTACION_CONJUNTA), 0_eur);
 }
 
 TEST_F(Contribuyentes, PaymentChoices) {
@@ -323,12 +324,12 @@ TEST_F(Contribuyentes, RegisterFieldsOfTheRun) {
   EXPECT_EQ(e.EstadoCivilDeclarante, "C");
   EXPECT_TRUE(e.PatrimonioColumnaDeclarante);
   EXPECT_TRUE(e.PatrimonioColumnaConyuge);
-  EXPECT_EQ(Caja("A ", 409), 20_eur);
-  EXPECT_EQ(Caja("A ", 655), 4_eur);
-  EXPECT_EQ(Caja("A ", 140), 2_eur);
-  EXPECT_EQ(Caja("A ", 1593), 165_eur);  // psychic disability of 40 %
-  EXPECT_EQ(Caja("A ", 21), 3000_eur);
-  EXPECT_EQ(Caja("A ", 1725), 3300_eur);
+  EXPECT_EQ(Caja("A ", casilla::COMUNIDAD_PATRIMONIO), 20_eur);
+  EXPECT_EQ(Caja("A ", casilla::COMUNIDAD_PATRIMONIO_ELEGIDA), 4_eur);
+  EXPECT_EQ(Caja("A ", casilla::CODIGO_PATRIMONIO), 2_eur);
+  EXPECT_EQ(Caja("A ", casilla::DED_DISCAPACIDAD_BALEARES_FAMILIA), 165_eur);  // psychic disability of 40 %
+  EXPECT_EQ(Caja("A ", casilla::RES_MIN_DISCAPACIDAD), 3000_eur);
+  EXPECT_EQ(Caja("A ", casilla::RES_MIN_DISCAPACIDAD_AUT), 3300_eur);
 
   Cambiar("CategoriaFamiliaNumerosa = 'G', TributaPatrimonio = '0', FechaCaducidadFamiliaNumerosa = ?",
           {QDate(2030, 6, 30)});
@@ -350,9 +351,9 @@ TEST_F(Contribuyentes, SpouseReading) {
   EXPECT_TRUE(e.PatrimonioAlgunMiembro);
   EXPECT_FALSE(e.PatrimonioColumnaConyuge);  // only the declarant's choice opens the columns
   EXPECT_EQ(e.DatosPago.ImprimirPatrimonioConyuge, 1);
-  EXPECT_EQ(Caja("  ", 21), 12000_eur);
-  EXPECT_EQ(Caja("B ", 21), 12000_eur);
-  EXPECT_EQ(Caja("A ", 21), 0_eur);
+  EXPECT_EQ(Caja("  ", casilla::RES_MIN_DISCAPACIDAD), 12000_eur);
+  EXPECT_EQ(Caja("B ", casilla::RES_MIN_DISCAPACIDAD), 12000_eur);
+  EXPECT_EQ(Caja("A ", casilla::RES_MIN_DISCAPACIDAD), 0_eur);
 
   // A widow whose spouse died in the year: no warning and no spouse's row.
   Cambiar("EstadoCivil = 'V-Viudo'", {});
@@ -361,8 +362,8 @@ TEST_F(Contribuyentes, SpouseReading) {
   EXPECT_EQ(e.AvisoCalculo, "");
   EXPECT_FALSE(e.HayConyuge);
   EXPECT_EQ(Filas("Resultados"), 2);
-  EXPECT_EQ(Caja("  ", 21), 0_eur);
-  EXPECT_EQ(Caja("  ", 62), 2150_eur);
+  EXPECT_EQ(Caja("  ", casilla::RES_MIN_DISCAPACIDAD), 0_eur);
+  EXPECT_EQ(Caja("  ", casilla::RED_TRIBUTACION_CONJUNTA), 2150_eur);
 }
 
 // A recalculation writes the stored rows over where they stand: what it leaves, value and kind
@@ -405,7 +406,7 @@ TEST_F(Contribuyentes, ARecalculationLeavesWhatACalculationOverNoRowsStores) {
   const QStringList cambiadas = volcado();
   EXPECT_NE(cambiadas, primera);
   EXPECT_EQ(cambiadas.last(), primera.last());  // 000002's row
-  EXPECT_EQ(Caja("A ", 3), 15000_eur);
+  EXPECT_EQ(Caja("A ", casilla::TRAB_RDTO_NETO), 15000_eur);
   EXPECT_EQ(cambiadas, sobreNada());
 
   // The spouse died in the year: no spouse's row, and the joint row without the spouse's image.
@@ -435,8 +436,8 @@ TEST_F(Contribuyentes, SecondDisabledSpouseDeductionBecomesASheet) {
   Conyuge("01/01/1982");
   c.pasos.DeduccionesFamiliaContribuyente = [](Calculo& k, int col, const QString& persona, const QString&, int) {
     if (persona == "C" && col == 0) {
-      k.e.Casillas(2008, Casillas::kColumnaTrabajo) = 999;
-      k.e.Casillas(2326, Casillas::kColumnaTrabajo) = 1200;
+      k.e.Casillas(casilla::DISCAPACITADO_CONTADOR, Casillas::kColumnaTrabajo) = 999;
+      k.e.Casillas(casilla::DCD_DEDUCCION, Casillas::kColumnaTrabajo) = 1200;
     }
   };
   ASSERT_TRUE(Calcular("000001"));
@@ -448,8 +449,8 @@ TEST_F(Contribuyentes, SecondDisabledSpouseDeductionBecomesASheet) {
   EXPECT_EQ(rs.Field("Cantidad1").AsCurrency(), 999_eur);
   EXPECT_EQ(rs.Field("Casilla2").AsInt(), 2326);
   EXPECT_TRUE(rs.Field("Casilla3").EsNulo());
-  EXPECT_EQ(Caja("  ", 2325), 1_eur);
-  EXPECT_EQ(Caja("  ", 1200), 0_eur);
+  EXPECT_EQ(Caja("  ", casilla::HOJAS_CLASE_143), 1_eur);
+  EXPECT_EQ(Caja("  ", casilla::HOJA_CLASE), 0_eur);
 }
 
 // The sheets a recalculation gives again unchanged stay where they stand (their counters
@@ -472,14 +473,14 @@ TEST_F(Contribuyentes, ARecalculationLeavesUnchangedSheetsWhereTheyStand) {
     auto& C = k.e.Casillas;
     const int t = Casillas::kColumnaTrabajo;
     for (const Hoja& h : hojas[codigo]) {
-      C(1200, col) = 13;
-      C(1201, col) = h.campo1;
-      C(1, t) = 2900;
-      C(2, t) = 2910;
+      C(casilla::HOJA_CLASE, col) = 13;
+      C(casilla::HOJA_CAMPO1, col) = h.campo1;
+      C(casilla::HOJA_DESDE, t) = 2900;
+      C(casilla::HOJA_HASTA, t) = 2910;
       for (const auto& [caja, importe] : h.cajas) C(caja, t) = importe;
       EXPECT_TRUE(GrabarHojaAuxiliar(k, col, codigo));
-      C.PonerACero(2900, 2910, t);
-      C(1200, col) = C(1201, col) = Currency();
+      C.PonerACero(casilla::MARCA_NUMEROSA_GENERAL_CONJUNTA_ANDALUCIA, casilla::DED_TRASLADO_LABORAL_ASTURIAS, t);
+      C(casilla::HOJA_CLASE, col) = C(casilla::HOJA_CAMPO1, col) = Currency();
     }
   };
   const auto volcado = [&](bool contadores) {
@@ -500,8 +501,11 @@ TEST_F(Contribuyentes, ARecalculationLeavesUnchangedSheetsWhereTheyStand) {
     EXPECT_TRUE(Calcular("000001|000002"));
     return volcado(false);
   };
-  hojas["000001"] = {{1, {{2900, 5}}}, {2, {{2901, 7}, {2905, 9}}}, {1, {{2902, 3}}}};
-  hojas["000002"] = {{4, {{2903, 11}}}};
+  hojas["000001"] = {
+      {1, {{casilla::MARCA_NUMEROSA_GENERAL_CONJUNTA_ANDALUCIA, 5}}},
+      {2, {{casilla::MARCA_NUMEROSA_GENERAL_INDIVIDUAL_ANDALUCIA, 7}, {casilla::VIVIENDA_RURAL_ASTURIAS, 9}}},
+      {1, {{casilla::MARCA_NUMEROSA_ESPECIAL_CONJUNTA_ANDALUCIA, 3}}}};
+  hojas["000002"] = {{4, {{casilla::MARCA_NUMEROSA_ESPECIAL_INDIVIDUAL_ANDALUCIA, 11}}}};
   ASSERT_TRUE(Calcular("000001|000002"));
   const QStringList primera = volcado(true);
   ASSERT_EQ(primera.size(), 4);
@@ -509,11 +513,22 @@ TEST_F(Contribuyentes, ARecalculationLeavesUnchangedSheetsWhereTheyStand) {
   EXPECT_EQ(volcado(true), primera) << "rows rewritten";
 
   const auto casos = std::vector<std::vector<Hoja>>{
-      {{1, {{2900, 5}}}, {2, {{2901, 7}, {2905, 10}}}, {1, {{2902, 3}}}},  // the middle one changed
-      {{1, {{2900, 5}}}, {2, {{2901, 7}, {2905, 10}}}},                   // the last one dropped
-      {{1, {{2900, 5}}}, {2, {{2901, 7}, {2905, 10}}}, {3, {{2910, 1}}}}, // one added
-      {{1, {{2900, 5}}}, {2, {{2901, 7}}}, {3, {{2910, 1}}}},              // a pair dropped
-      {{2, {{2901, 7}}}, {1, {{2900, 5}}}, {3, {{2910, 1}}}},              // the order changed
+      {{1, {{casilla::MARCA_NUMEROSA_GENERAL_CONJUNTA_ANDALUCIA, 5}}},
+       {2, {{casilla::MARCA_NUMEROSA_GENERAL_INDIVIDUAL_ANDALUCIA, 7}, {casilla::VIVIENDA_RURAL_ASTURIAS, 10}}},
+       {1, {{casilla::MARCA_NUMEROSA_ESPECIAL_CONJUNTA_ANDALUCIA, 3}}}},  // the middle one changed
+      {{1, {{casilla::MARCA_NUMEROSA_GENERAL_CONJUNTA_ANDALUCIA, 5}}},
+       {2,
+        {{casilla::MARCA_NUMEROSA_GENERAL_INDIVIDUAL_ANDALUCIA, 7},
+         {casilla::VIVIENDA_RURAL_ASTURIAS, 10}}}},  // the last one dropped
+      {{1, {{casilla::MARCA_NUMEROSA_GENERAL_CONJUNTA_ANDALUCIA, 5}}},
+       {2, {{casilla::MARCA_NUMEROSA_GENERAL_INDIVIDUAL_ANDALUCIA, 7}, {casilla::VIVIENDA_RURAL_ASTURIAS, 10}}},
+       {3, {{casilla::DED_TRASLADO_LABORAL_ASTURIAS, 1}}}},  // one added
+      {{1, {{casilla::MARCA_NUMEROSA_GENERAL_CONJUNTA_ANDALUCIA, 5}}},
+       {2, {{casilla::MARCA_NUMEROSA_GENERAL_INDIVIDUAL_ANDALUCIA, 7}}},
+       {3, {{casilla::DED_TRASLADO_LABORAL_ASTURIAS, 1}}}},  // a pair dropped
+      {{2, {{casilla::MARCA_NUMEROSA_GENERAL_INDIVIDUAL_ANDALUCIA, 7}}},
+       {1, {{casilla::MARCA_NUMEROSA_GENERAL_CONJUNTA_ANDALUCIA, 5}}},
+       {3, {{casilla::DED_TRASLADO_LABORAL_ASTURIAS, 1}}}},  // the order changed
       {},
   };
   for (std::size_t i = 0; i < casos.size(); ++i) {

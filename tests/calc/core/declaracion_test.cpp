@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/core/tablas.h"
+#include "editions/casillas.h"
 #include "tests/calc/core/detalle.h"
 #include "tests/support/nucleo/guion_errores.h"
 
@@ -198,20 +199,21 @@ TEST_F(Declaracion, WorkIncomeFold) {
   Insertar("Rendimientos Trabajo", "Codigo, Calcular, Contador", "'000001', 'Sí', 1");
   c.pasos.LeerRendimientosTrabajo = [](Calculo& k, const FilaDatos&, const QString&, const QString&, int& marca) {
     auto& cas = k.e.Casillas;
-    cas(45, 4) = 1, cas(183, 4) = 10, cas(1, 4) = 500;
-    cas(45, 5) = 1, cas(183, 5) = 20, cas(1, 5) = 300, cas(2, 5) = 7;
+    cas(casilla::TRAB_BLOQUE, 4) = 1, cas(casilla::TRAB_NETO_PREVIO, 4) = 10, cas(casilla::TRAB_DINERARIAS, 4) = 500;
+    cas(casilla::TRAB_BLOQUE, 5) = 1, cas(casilla::TRAB_NETO_PREVIO, 5) = 20, cas(casilla::TRAB_DINERARIAS, 5) = 300,
+                              cas(casilla::TRAB_ESPECIE, 5) = 7;
     marca = 4;
   };
   Calcular();
   const auto& cas = e.Casillas;
-  EXPECT_EQ(cas(1, 0), Currency(500));  // column 4's block moved into the joint column
-  EXPECT_EQ(cas(3, 0), Currency(30));
-  EXPECT_EQ(cas(2082, 0), Currency(800));
-  EXPECT_EQ(cas(79, 0), Currency(1));
-  EXPECT_EQ(cas(1, 4), Currency(0));
-  EXPECT_EQ(cas(1, 5), Currency(0));
-  EXPECT_EQ(cas(1, 7), Currency(0));
-  EXPECT_EQ(cas(1200, 0), Currency(0));
+  EXPECT_EQ(cas(casilla::TRAB_DINERARIAS, 0), Currency(500));  // column 4's block moved into the joint column
+  EXPECT_EQ(cas(casilla::TRAB_RDTO_NETO, 0), Currency(30));
+  EXPECT_EQ(cas(casilla::TRAB_TOTAL_DINERARIAS, 0), Currency(800));
+  EXPECT_EQ(cas(casilla::HOJAS_TRABAJO, 0), Currency(1));
+  EXPECT_EQ(cas(casilla::TRAB_DINERARIAS, 4), Currency(0));
+  EXPECT_EQ(cas(casilla::TRAB_DINERARIAS, 5), Currency(0));
+  EXPECT_EQ(cas(casilla::HOJA_DESDE, 7), Currency(0));
+  EXPECT_EQ(cas(casilla::HOJA_CLASE, 0), Currency(0));
   auto hojas = Hojas();
   ASSERT_EQ(hojas.RecordCount(), 1);  // column 5's block, the first sheet of kind 9
   EXPECT_EQ(hojas.Field("Campo1").AsInt(), 9);
@@ -225,8 +227,10 @@ TEST_F(Declaracion, MovableCapitalAnnexesCarryTheWholeRange) {
   Insertar("Capital Mobiliario", "Codigo, Calcular, Contador, ClaseActivoRenta", "'000001', 'Sí', 1, '1'");
   c.pasos.LeerCapitalMobiliario = [](Calculo& k, const FilaDatos&, const QString&, const QString&, int& marca) {
     auto& cas = k.e.Casillas;
-    cas(100, 4) = 1, cas(10, 4) = 5, cas(580, 4) = 7;  // 580: one of the spouse's class boxes
-    cas(1642, 1) = 1, cas(1917, 1) = 3;
+    cas(casilla::MARCA_BLOQUE_CM_AHORRO, 4) = 1, cas(casilla::CM_INGRESOS, 4) = 5,
+                                         cas(casilla::CM_GASTOS_DIVIDENDOS, 4) =
+                                             7;  // 580: one of the spouse's class boxes
+    cas(casilla::HOJAS_CLASE_11, 1) = 1, cas(casilla::CM_SEGUROS_BLOQUE_2_ANTERIOR, 1) = 3;
     marca = 4;
   };
   Calcular();
@@ -242,28 +246,31 @@ TEST_F(Declaracion, MovableCapitalAnnexesCarryTheWholeRange) {
   EXPECT_EQ(hojas.Field("Campo1").AsInt(), 11);
   EXPECT_EQ(hojas.Field("Campo2").AsInt(), 1);
   EXPECT_EQ(hojas.Field("Casilla1").AsInt(), 1917);
-  EXPECT_EQ(e.Casillas(580, 4), Currency(0));
-  EXPECT_EQ(e.Casillas(580, 7), Currency(0));
-  EXPECT_EQ(e.Casillas(1917, 1), Currency(0));
-  EXPECT_EQ(e.Casillas(1201, 1), Currency(0));
+  EXPECT_EQ(e.Casillas(casilla::CM_GASTOS_DIVIDENDOS, 4), Currency(0));
+  EXPECT_EQ(e.Casillas(casilla::CM_GASTOS_DIVIDENDOS, 7), Currency(0));
+  EXPECT_EQ(e.Casillas(casilla::CM_SEGUROS_BLOQUE_2_ANTERIOR, 1), Currency(0));
+  EXPECT_EQ(e.Casillas(casilla::HOJA_CAMPO1, 1), Currency(0));
 }
 
 TEST_F(Declaracion, SecondMovableCapitalClassFold) {
   Insertar("Capital Mobiliario", "Codigo, Calcular, Contador, ClaseActivoRenta", "'000001', 'Sí', 1, 'B'");
   c.pasos.LeerCapitalMobiliario = [](Calculo& k, const FilaDatos&, const QString&, const QString&, int& marca) {
     auto& cas = k.e.Casillas;
-    cas(198, 4) = 1, cas(108, 4) = 40, cas(1626, 4) = 4;
-    cas(198, 5) = 1, cas(108, 5) = 60, cas(1626, 5) = 6, cas(100, 5) = 9;
+    cas(casilla::MARCA_BLOQUE_CM_GENERAL, 4) = 1, cas(casilla::CM_REDUCCIONES_GENERAL, 4) = 40,
+                                          cas(casilla::CM_GENERAL_INGRESOS, 4) = 4;
+    cas(casilla::MARCA_BLOQUE_CM_GENERAL, 5) = 1, cas(casilla::CM_REDUCCIONES_GENERAL, 5) = 60,
+                                          cas(casilla::CM_GENERAL_INGRESOS, 5) = 6,
+                                          cas(casilla::MARCA_BLOQUE_CM_AHORRO, 5) = 9;
     marca = 4;
   };
   Calcular();
   const auto& cas = e.Casillas;
-  EXPECT_EQ(cas(1525, 0), Currency(100));
-  EXPECT_EQ(cas(1526, 0), Currency(10));
-  EXPECT_EQ(cas(108, 0), Currency(40));  // column 4's block taken into the joint column
-  EXPECT_EQ(cas(198, 4), Currency(0));
-  EXPECT_EQ(cas(197, 0), Currency(1));
-  EXPECT_EQ(cas(100, 5), Currency(0));
+  EXPECT_EQ(cas(casilla::RES_CM_GASTOS_REDUCCIONES, 0), Currency(100));
+  EXPECT_EQ(cas(casilla::RES_CM_INGRESOS, 0), Currency(10));
+  EXPECT_EQ(cas(casilla::CM_REDUCCIONES_GENERAL, 0), Currency(40));  // column 4's block taken into the joint column
+  EXPECT_EQ(cas(casilla::MARCA_BLOQUE_CM_GENERAL, 4), Currency(0));
+  EXPECT_EQ(cas(casilla::HOJAS_CLASE_12, 0), Currency(1));
+  EXPECT_EQ(cas(casilla::MARCA_BLOQUE_CM_AHORRO, 5), Currency(0));
   auto hojas = Hojas();
   ASSERT_EQ(hojas.RecordCount(), 1);
   EXPECT_EQ(hojas.Field("Campo1").AsInt(), 12);

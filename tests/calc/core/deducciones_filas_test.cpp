@@ -7,6 +7,7 @@
 
 #include "calc/core/deducciones_cuota.h"
 #include "calc/core/fila.h"
+#include "editions/casillas.h"
 #include "tests/calc/core/base_calculo.h"
 #include "tests/support/nucleo/guion_errores.h"
 
@@ -73,14 +74,14 @@ TEST_F(FilasCuota, DonationsFindTheRowOfTheirCodeFromTheirBaseRow) {
                   {"ImporteGasto", 300},
                   {"DonacionesEjerAnterior", "Sí"}}));
   EsperaFila(1, 1, "A", 0.45_eur, 150);
-  EXPECT_EQ(C(1155, 1), Currency(150));
+  EXPECT_EQ(C(casilla::DONATIVOS_A_RECURRENTE, 1), Currency(150));
   EsperaFila(1, 0, "A", 0.45_eur, 300);
   // Not recurrent: code "B" from row 10, the one the first-150 allowance rule reads.
   Leer(FilaCuota({{"ClaseDeduccion", "R-Donaciones act. prioritarias de mecenazco"},
                   {"Perceptor1", "D-Declarante"},
                   {"ImporteGasto", 400}}));
   EsperaFila(10, 1, "B", 0.40_eur, 400);
-  EXPECT_EQ(C(1156, 1), Currency(400));
+  EXPECT_EQ(C(casilla::DONATIVOS_B, 1), Currency(400));
   // Class D: recurrent to row 30, not recurrent to row 40; a second row of a code adds.
   for (const char* recurrente : {"Sí", "No", "No"})
     Leer(FilaCuota({{"ClaseDeduccion", "D-Donaciones a entidades Ley 49/2002"},
@@ -89,15 +90,15 @@ TEST_F(FilasCuota, DonationsFindTheRowOfTheirCodeFromTheirBaseRow) {
                     {"DonacionesEjerAnterior", recurrente}}));
   EsperaFila(30, 1, "C", 0.40_eur, 100);
   EsperaFila(40, 1, "D", 0.35_eur, 200);
-  EXPECT_EQ(C(1538, 1), Currency(100));
-  EXPECT_EQ(C(1539, 1), Currency(200));
+  EXPECT_EQ(C(casilla::DONATIVOS_C_RECURRENTE, 1), Currency(100));
+  EXPECT_EQ(C(casilla::DONATIVOS_D, 1), Currency(200));
   // Foundations from row 60, party fees from row 50.
   Leer(FilaCuota({{"ClaseDeduccion", "B-Donaciones a fundaciones(10%)"}, {"Perceptor1", "D"}, {"ImporteGasto", 70}}));
   Leer(FilaCuota({{"ClaseDeduccion", "P-Cuotas afiliación partidos politicos"}, {"Perceptor1", "D"}, {"ImporteGasto", 90}}));
   EsperaFila(60, 1, "F", 0.10_eur, 70);
   EsperaFila(50, 1, "E", 0.20_eur, 90);
-  EXPECT_EQ(C(2769, 1), Currency(70));
-  EXPECT_EQ(C(2770, 1), Currency(90));
+  EXPECT_EQ(C(casilla::DONATIVOS_FUNDACIONES, 1), Currency(70));
+  EXPECT_EQ(C(casilla::CUOTAS_PARTIDOS_POLITICOS, 1), Currency(90));
   EXPECT_TRUE(e.FilasDeduccion(2, 1).Codigo.isEmpty());
 }
 
@@ -113,23 +114,26 @@ TEST_F(FilasCuota, ParticipationScalesEveryAmountOfTheRow) {
                   {"Perceptor1", "D"},
                   {"PorcentajeParticipacion", 50},
                   {"ImporteGasto", 1000.02}}));
-  EXPECT_EQ(C(192, 1), 500.01_eur);
-  EXPECT_EQ(C(192, 0), 500.01_eur);
+  EXPECT_EQ(C(casilla::RDTOS_CEUTA_GENERAL, 1), 500.01_eur);
+  EXPECT_EQ(C(casilla::RDTOS_CEUTA_GENERAL, 0), 500.01_eur);
   EXPECT_TRUE(NoCero(2).empty());
 }
 
 TEST_F(FilasCuota, BoxClassesAddTheirAmount) {
   const std::pair<const char*, int> casos[] = {
-      {"A-Bienes Int. Cultural", 834}, {"C-Rdtos Ceuta/Melilla (Ahorro-Ganancias Pat.)", 3037},
-      {"S-Rdtos Ceuta/Melilla (Ahorro-Mobiliario)", 80}, {"U-Cuota Impuesto No Residentes", 564},
-      {"Z-Retenciones art. 11 directiva 2003/48/CE", 34}, {"H-Empresas de nueva/reciente creación", 105}};
+      {"A-Bienes Int. Cultural", casilla::BASE_PATRIMONIO_HISTORICO},
+      {"C-Rdtos Ceuta/Melilla (Ahorro-Ganancias Pat.)", casilla::CEUTA_MELILLA_AHORRO_GANANCIAS},
+      {"S-Rdtos Ceuta/Melilla (Ahorro-Mobiliario)", casilla::RDTOS_CEUTA_AHORRO},
+      {"U-Cuota Impuesto No Residentes", casilla::RES_CUOTA_IRNR},
+      {"Z-Retenciones art. 11 directiva 2003/48/CE", casilla::RES_RET_ART11},
+      {"H-Empresas de nueva/reciente creación", casilla::RET_TRABAJO_FILAS}};
   for (const auto& [clase, casilla] : casos) {
     for (int n = 1; n <= 2; ++n)
       Leer(FilaCuota({{"ClaseDeduccion", clase}, {"Perceptor1", "D"}, {"ImporteGasto", 100}, {"Contador", 7 + n}}));
     EXPECT_EQ(C(casilla, 1), Currency(200)) << clase;
   }
-  EXPECT_EQ(C(1247, 1), Currency(8));
-  EXPECT_EQ(C(1248, 1), Currency(9));
+  EXPECT_EQ(C(casilla::CONTADOR_NUEVAS_EMPRESAS_1, 1), Currency(8));
+  EXPECT_EQ(C(casilla::CONTADOR_NUEVAS_EMPRESAS_2, 1), Currency(9));
 }
 
 TEST_F(FilasCuota, WorksBlocksAddEveryRowOfTheirClass) {
@@ -138,26 +142,26 @@ TEST_F(FilasCuota, WorksBlocksAddEveryRowOfTheirClass) {
                   {"Contador", 4},
                   {"SituacionClaveObras", "1-Inmueble con ref.catastral en España excepto P.Vasco o Navarra"},
                   {"ImporteObras", 8000}}));
-  EXPECT_EQ(C(2883, 1), Currency(1));
-  EXPECT_EQ(C(2884, 1), Currency(4));
-  EXPECT_EQ(C(2885, 1), Currency(8000));
-  EXPECT_EQ(C(2886, 1), Currency(5000));
-  EXPECT_EQ(C(2887, 1), Currency(1000));
-  EXPECT_EQ(C(2899, 1), Currency(1000));
+  EXPECT_EQ(C(casilla::OBRAS_DEMANDA, 1), Currency(1));
+  EXPECT_EQ(C(casilla::OBRAS_DEMANDA_CONTADOR, 1), Currency(4));
+  EXPECT_EQ(C(casilla::OBRAS_DEMANDA_IMPORTE, 1), Currency(8000));
+  EXPECT_EQ(C(casilla::OBRAS_DEMANDA_BASE, 1), Currency(5000));
+  EXPECT_EQ(C(casilla::OBRAS_DEMANDA_DEDUCCION, 1), Currency(1000));
+  EXPECT_EQ(C(casilla::RES_DED_OBRAS_MEJORA, 1), Currency(1000));
   // Two rows of class Q: the base and the deduction are those of the sum, counted once in 2899.
   for (int obras : {3000, 1000})
     Leer(FilaCuota({{"ClaseDeduccion", "Q-Obras de mejora (consumo energia primaria no renovable)"},
                     {"Perceptor1", "C"},
                     {"Contador", obras},
                     {"ImporteObras", obras}}));
-  EXPECT_EQ(C(2889, 2), Currency(3000));
-  EXPECT_EQ(C(2890, 2), Currency(4000));
-  EXPECT_EQ(C(2891, 2), Currency(4000));
-  EXPECT_EQ(C(2892, 2), Currency(1600));
-  EXPECT_EQ(C(2899, 2), Currency(1600));
+  EXPECT_EQ(C(casilla::OBRAS_CONSUMO_CONTADOR, 2), Currency(3000));
+  EXPECT_EQ(C(casilla::OBRAS_CONSUMO_IMPORTE, 2), Currency(4000));
+  EXPECT_EQ(C(casilla::OBRAS_CONSUMO_BASE, 2), Currency(4000));
+  EXPECT_EQ(C(casilla::OBRAS_CONSUMO_DEDUCCION, 2), Currency(1600));
+  EXPECT_EQ(C(casilla::RES_DED_OBRAS_MEJORA, 2), Currency(1600));
   Leer(FilaCuota({{"ClaseDeduccion", "Q"}, {"Perceptor1", "C"}, {"ImporteObras", 5000}}));
-  EXPECT_EQ(C(2891, 2), Currency(7500));
-  EXPECT_EQ(C(2899, 2), Currency(3000));
+  EXPECT_EQ(C(casilla::OBRAS_CONSUMO_BASE, 2), Currency(7500));
+  EXPECT_EQ(C(casilla::RES_DED_OBRAS_MEJORA, 2), Currency(3000));
 }
 
 TEST_F(FilasCuota, ADwellingBoughtSince20January2006GoesToTheSecondBox) {
@@ -172,30 +176,30 @@ TEST_F(FilasCuota, ADwellingBoughtSince20January2006GoesToTheSecondBox) {
     Leer(f);
   };
   compra("19/01/2006");
-  EXPECT_EQ(C(828, 1), Currency(4000));
-  EXPECT_TRUE(C(829, 1).EsCero());
+  EXPECT_EQ(C(casilla::BASE_VIVIENDA_D, 1), Currency(4000));
+  EXPECT_TRUE(C(casilla::BASE_VIVIENDA_E, 1).EsCero());
   EXPECT_EQ(e.MarcaDeduccionDeclarante, 1);
   EXPECT_EQ(e.MarcaDeduccionConyuge, 0);
   compra("20/01/2006", {{"IdentificacionPrestamo", "P-1"}});
-  EXPECT_EQ(C(828, 1), Currency(4000));
-  EXPECT_EQ(C(829, 1), Currency(4000));
-  EXPECT_EQ(C(506, 1), Currency(3));
-  EXPECT_EQ(C(1148, 1), Currency(100));
-  EXPECT_TRUE(C(808, 1).EsCero());
-  EXPECT_TRUE(C(810, 1).EsCero());
+  EXPECT_EQ(C(casilla::BASE_VIVIENDA_D, 1), Currency(4000));
+  EXPECT_EQ(C(casilla::BASE_VIVIENDA_E, 1), Currency(4000));
+  EXPECT_EQ(C(casilla::CONTADOR_PRESTAMO_VIVIENDA, 1), Currency(3));
+  EXPECT_EQ(C(casilla::PORCENTAJE_PRESTAMO, 1), Currency(100));
+  EXPECT_TRUE(C(casilla::MARCA_VIVIENDA_POST_2011, 1).EsCero());
+  EXPECT_TRUE(C(casilla::MARCA_OBRAS_INCREMENTADO, 1).EsCero());
   compra("30/07/2011", {{"PorcentajePrestamo", 60}});
-  EXPECT_EQ(C(829, 1), Currency(8000));
-  EXPECT_EQ(C(808, 1), Currency(1));
-  EXPECT_EQ(C(810, 1), Currency(1));
+  EXPECT_EQ(C(casilla::BASE_VIVIENDA_E, 1), Currency(8000));
+  EXPECT_EQ(C(casilla::MARCA_VIVIENDA_POST_2011, 1), Currency(1));
+  EXPECT_EQ(C(casilla::MARCA_OBRAS_INCREMENTADO, 1), Currency(1));
   // A disabled taxpayer's works, and a rehabilitation.
   compra("01/01/2000", {{"ContribuyenteMinusvalido", "Sí"}});
-  EXPECT_EQ(C(155, 1), Currency(4000));
+  EXPECT_EQ(C(casilla::BASE_VIVIENDA_DISCAPACITADOS_P, 1), Currency(4000));
   Leer(FilaCuota({{"ClaseDeduccion", "W-Rehabilitación/Ampliación viv.habitual"},
                   {"Perceptor1", "D"},
                   {"Contador", 11},
                   {"ImporteRehabilitacion", 2500}}));
-  EXPECT_EQ(C(493, 1), Currency(2500));
-  EXPECT_EQ(C(1169, 1), Currency(11));
+  EXPECT_EQ(C(casilla::BASE_VIVIENDA_H, 1), Currency(2500));
+  EXPECT_EQ(C(casilla::CONTADOR_VIVIENDA_MODO2, 1), Currency(11));
 }
 
 TEST_F(FilasCuota, ForeignTaxRowsAfterTheFirstAddToTheSecondSet) {
@@ -208,15 +212,15 @@ TEST_F(FilasCuota, ForeignTaxRowsAfterTheFirstAddToTheSecondSet) {
                     {"ImporteExtranjeroAhorro", n},
                     {"RendimientoAhorro", 5 * n},
                     {"TipoBaseAhorro", n == 1 ? "M-Mobiliario" : "G-Ganancias pat."}}));
-  EXPECT_EQ(C(2064, 1), Currency(10));
-  EXPECT_EQ(C(2065, 1), Currency(100));
-  EXPECT_EQ(C(3033, 1), Currency(50));
-  EXPECT_EQ(C(3031, 1), Currency(500));
+  EXPECT_EQ(C(casilla::DOBLE_IMPOSICION_IMPUESTO_GENERAL, 1), Currency(10));
+  EXPECT_EQ(C(casilla::DOBLE_IMPOSICION_RENTA_TRABAJO, 1), Currency(100));
+  EXPECT_EQ(C(casilla::DOBLE_IMPOSICION_IMPUESTO_GENERAL_2, 1), Currency(50));
+  EXPECT_EQ(C(casilla::DOBLE_IMPOSICION_RENTA_TRABAJO_2, 1), Currency(500));
   // The first row's savings part found the first set taken by its own general part.
-  EXPECT_TRUE(C(2066, 1).EsCero());
-  EXPECT_EQ(C(3036, 1), Currency(6));
-  EXPECT_EQ(C(3034, 1), Currency(5));
-  EXPECT_EQ(C(3035, 1), Currency(25));
+  EXPECT_TRUE(C(casilla::DOBLE_IMPOSICION_IMPUESTO_AHORRO, 1).EsCero());
+  EXPECT_EQ(C(casilla::DOBLE_IMPOSICION_IMPUESTO_AHORRO_2, 1), Currency(6));
+  EXPECT_EQ(C(casilla::DOBLE_IMPOSICION_RENTA_MOBILIARIO_AHORRO_2, 1), Currency(5));
+  EXPECT_EQ(C(casilla::DOBLE_IMPOSICION_RENTA_OTRA_AHORRO_2, 1), Currency(25));
 }
 
 TEST_F(FilasCuota, RentalRowsFirstAndLater) {
@@ -225,15 +229,15 @@ TEST_F(FilasCuota, RentalRowsFirstAndLater) {
                     {"Perceptor1", "D"},
                     {"Contador", 20 + n},
                     {"ImporteGasto", 5000 * n}}));
-  EXPECT_EQ(C(735, 1), Currency(21));
-  EXPECT_EQ(C(2000, 1), Currency(21));
-  EXPECT_EQ(C(505, 1), Currency(5000));
-  EXPECT_EQ(C(2001, 1), Currency(5000));
-  EXPECT_EQ(C(504, 1), Currency(23));
-  EXPECT_EQ(C(2002, 1), Currency(23));
-  EXPECT_EQ(C(513, 1), Currency(25000));
-  EXPECT_EQ(C(2003, 1), Currency(25000));
-  EXPECT_EQ(C(736, 1), Currency(30000));
+  EXPECT_EQ(C(casilla::CONTADOR_ALQUILER_TRANSITORIO, 1), Currency(21));
+  EXPECT_EQ(C(casilla::CONTADOR_ALQUILER_TRANSITORIO_B, 1), Currency(21));
+  EXPECT_EQ(C(casilla::ALQUILER_ESTATAL_ANTERIOR, 1), Currency(5000));
+  EXPECT_EQ(C(casilla::ALQUILER_ESTATAL_ANTERIOR_B, 1), Currency(5000));
+  EXPECT_EQ(C(casilla::CONTADOR_ALQUILER_ESTATAL, 1), Currency(23));
+  EXPECT_EQ(C(casilla::CONTADOR_ALQUILER_ESTATAL_B, 1), Currency(23));
+  EXPECT_EQ(C(casilla::ALQUILER_ESTATAL_OTROS, 1), Currency(25000));
+  EXPECT_EQ(C(casilla::ALQUILER_ESTATAL_OTROS_B, 1), Currency(25000));
+  EXPECT_EQ(C(casilla::BASE_ALQUILER_TRANSITORIO, 1), Currency(30000));
 }
 
 TEST_F(FilasCuota, EuResidentsCountOnlyInOwnReturns) {
@@ -265,13 +269,13 @@ TEST_F(FilasCuota, CanaryReserveByTheYearOfTheProvision) {
   EXPECT_EQ(NoCero(1), (std::map<int, Currency>{
                            {1401, 100}, {1521, 20}, {1522, 30}, {1523, 40}, {1774, e.Ejercicio - 1}, {1376, 1}}));
   reserva(e.Ejercicio - 4);
-  EXPECT_EQ(C(1372, 1), Currency(100));
-  EXPECT_EQ(C(1777, 1), Currency(e.Ejercicio - 4));
+  EXPECT_EQ(C(casilla::RIC_DOTACION_4, 1), Currency(100));
+  EXPECT_EQ(C(casilla::RIC_EJERCICIO_4, 1), Currency(e.Ejercicio - 4));
   reserva(e.Ejercicio);
-  EXPECT_EQ(C(1773, 1), Currency(100));
-  EXPECT_EQ(C(1769, 1), Currency(40));
-  EXPECT_EQ(C(1615, 1), Currency(500));
-  EXPECT_EQ(C(1376, 1), Currency(3));
+  EXPECT_EQ(C(casilla::RIC_DOTACION, 1), Currency(100));
+  EXPECT_EQ(C(casilla::RIC_PENDIENTE, 1), Currency(40));
+  EXPECT_EQ(C(casilla::RIC_RENDIMIENTOS, 1), Currency(500));
+  EXPECT_EQ(C(casilla::RIC_ANTICIPADA_1, 1), Currency(3));
 }
 
 TEST_F(FilasCuota, ResidentialWorksGoToThePersonsOnceARow) {
@@ -294,17 +298,17 @@ TEST_F(FilasCuota, ResidentialWorksGoToThePersonsOnceARow) {
   EXPECT_EQ(persona(1, 56), Currency(2000));
   EXPECT_EQ(persona(1, 57), Currency(400));
   EXPECT_TRUE(persona(2, 55).EsCero());
-  EXPECT_EQ(C(2895, 1), Currency(7000));
-  EXPECT_EQ(C(2894, 1), Currency(5));
-  EXPECT_EQ(C(3217, 1), Currency(2000));
-  EXPECT_EQ(C(3219, 1), Currency(1));
-  EXPECT_EQ(C(3220, 1), Currency(1));
-  EXPECT_EQ(C(3221, 1), Currency(400));
+  EXPECT_EQ(C(casilla::OBRAS_RESIDENCIAL_IMPORTE, 1), Currency(7000));
+  EXPECT_EQ(C(casilla::OBRAS_RESIDENCIAL_CONTADOR, 1), Currency(5));
+  EXPECT_EQ(C(casilla::OBRAS_RESIDENCIAL_BASE_APLICADA, 1), Currency(2000));
+  EXPECT_EQ(C(casilla::MARCA_OBRAS_RESIDENCIAL_CONJUNTA, 1), Currency(1));
+  EXPECT_EQ(C(casilla::MARCA_OBRAS_RESIDENCIAL_OTROS_CONYUGES, 1), Currency(1));
+  EXPECT_EQ(C(casilla::OBRAS_RESIDENCIAL_EXCESO, 1), Currency(400));
   // A row of both spouses is halved between them.
   obras("D", "C", 3000);
   EXPECT_EQ(persona(1, 55), Currency(8500));
   EXPECT_EQ(persona(2, 55), Currency(1500));
-  EXPECT_EQ(C(2895, 2), Currency(1500));
+  EXPECT_EQ(C(casilla::OBRAS_RESIDENCIAL_IMPORTE, 2), Currency(1500));
   // The next pass of the code gathers them again.
   marca = 0;
   obras("C", ".", 100);
@@ -339,14 +343,14 @@ class Inversiones : public FilasCuota {
 
 TEST_F(Inversiones, TypesBcAndInGoToTheirBoxes) {
   Inversion("M-Inversión empresarial", "BC-Bienes corporales Canarias", {{"ImporteInversion", 900}});
-  EXPECT_EQ(C(191, 1), Currency(900));
+  EXPECT_EQ(C(casilla::INVERSION_BC, 1), Currency(900));
   Inversion("M", "IN-Inversión elementos nuevos inm.material", {{"ImporteInversion", 800}});
-  EXPECT_EQ(C(1730, 1), Currency(800));
-  EXPECT_EQ(C(2794, 1), Currency(2));
+  EXPECT_EQ(C(casilla::BENEFICIOS_REINVERTIDOS, 1), Currency(800));
+  EXPECT_EQ(C(casilla::MARCA_TIPO_BENEFICIOS_REINVERTIDOS, 1), Currency(2));
   Inversion("M", "IN", {{"ImporteInversion", 700}, {"PorcentajeDeduccion", 10}});
-  EXPECT_EQ(C(2794, 1), Currency(1));
+  EXPECT_EQ(C(casilla::MARCA_TIPO_BENEFICIOS_REINVERTIDOS, 1), Currency(1));
   EXPECT_EQ(Entrada(1), -1);
-  EXPECT_TRUE(C(199, 1).EsCero());
+  EXPECT_TRUE(C(casilla::MARCA_ANUALIDADES, 1).EsCero());
 }
 
 TEST_F(Inversiones, EntriesOfTheFiscalYearReachTheirSpecificGroup) {
@@ -361,8 +365,8 @@ TEST_F(Inversiones, EntriesOfTheFiscalYearReachTheirSpecificGroup) {
   EXPECT_EQ(f.PorcentajeLimite, 0.25_eur);
   EXPECT_EQ(f.Importe, Currency(250));
   EXPECT_EQ(f.ParteAplicar, Currency(250));
-  EXPECT_EQ(C(1384, 1), Currency(250));
-  EXPECT_EQ(C(199, 1), Currency(1));
+  EXPECT_EQ(C(casilla::LIMITE_INCENTIVOS_EMPRESARIALES, 1), Currency(250));
+  EXPECT_EQ(C(casilla::MARCA_ANUALIDADES, 1), Currency(1));
   // An earlier year goes to the general group with the row's own figures.
   Inversion("M", "PC", {{"EjercicioInversion", e.Ejercicio - 2}, {"ImporteInversion", 1}, {"ImporteDeduccion", 300}, {"DeduccionAplicada", 500}});
   const FilaInversion& g = e.FilasInversion(0, 1);
@@ -415,38 +419,39 @@ TEST_F(Inversiones, ApplicationWithinTheQuotaAndTheGroupsPercentage) {
   f = {"D", e.Ejercicio, "EM", 878, 0.25_eur, 4000, 4000, {}};
   e.FilasInversion(1, 1) = {"D", e.Ejercicio, "EM", 878, 0.25_eur, 1000, 1000, {}};
   Currency acumulado;
-  AplicarInvEmpresariales(c, 1, 10000, 0, acumulado, 501);
+  AplicarInvEmpresariales(c, 1, 10000, 0, acumulado, casilla::DED_INVERSIONES_EMPRESARIALES);
   EXPECT_EQ(acumulado, Currency(2500));
-  EXPECT_EQ(C(878, 1), Currency(4000));
-  EXPECT_EQ(C(879, 1), Currency(2500));
-  EXPECT_EQ(C(880, 1), Currency(1500));
-  EXPECT_EQ(C(501, 1), Currency(2500));
+  EXPECT_EQ(C(casilla::INV_EM, 1), Currency(4000));
+  EXPECT_EQ(C(casilla::INV_EM_APLICADA, 1), Currency(2500));
+  EXPECT_EQ(C(casilla::INV_EM_PENDIENTE, 1), Currency(1500));
+  EXPECT_EQ(C(casilla::DED_INVERSIONES_EMPRESARIALES, 1), Currency(2500));
   EXPECT_EQ(f.Importe, Currency(1500));
   EXPECT_EQ(f.Pendiente, Currency(4000));
   // The group's percentage is used up.
-  AplicarInvEmpresariales(c, 1, 10000, 1, acumulado, 501);
-  EXPECT_EQ(C(879, 1), Currency(2500));
-  EXPECT_EQ(C(880, 1), Currency(2500));
+  AplicarInvEmpresariales(c, 1, 10000, 1, acumulado, casilla::DED_INVERSIONES_EMPRESARIALES);
+  EXPECT_EQ(C(casilla::INV_EM_APLICADA, 1), Currency(2500));
+  EXPECT_EQ(C(casilla::INV_EM_PENDIENTE, 1), Currency(2500));
   EXPECT_EQ(e.FilasInversion(1, 1).Importe, Currency(1000));
 }
 
 TEST_F(Inversiones, TheRoomIsTheQuotaLeftAfterTheHomeAndHeritageDeductions) {
-  C(68, 1) = 1500;
-  C(72, 1) = 500;
+  C(casilla::RES_DED_VIVIENDA_1, 1) = 1500;
+  C(casilla::DED_PATRIMONIO_HISTORICO, 1) = 500;
   e.FilasInversion(0, 1) = {"D", e.Ejercicio - 6, "AF", 453, 0.70_eur, 1000, 400, {}};
   Currency acumulado;
-  AplicarInvEmpresariales(c, 1, 10000, 0, acumulado, 501);
+  AplicarInvEmpresariales(c, 1, 10000, 0, acumulado, casilla::DED_INVERSIONES_EMPRESARIALES);
   // 400 is to be applied this year, within 0.70 × 8000; 600 stay for later years.
-  EXPECT_EQ(C(454, 1), Currency(400));
-  EXPECT_EQ(C(455, 1), Currency(600));
+  EXPECT_EQ(C(casilla::INV_EMPRESARIAL_GRUPO2_B, 1), Currency(400));
+  EXPECT_EQ(C(casilla::INV_EMPRESARIAL_GRUPO2_C, 1), Currency(600));
   EXPECT_EQ(e.FilasInversion(0, 1).Importe, Currency(600));
   // With the room at 100 the percentage limit is 70.
   Currency otro;
-  C(454, 1) = C(455, 1) = C(453, 1) = Currency();
+  C(casilla::INV_EMPRESARIAL_GRUPO2_B, 1) = C(casilla::INV_EMPRESARIAL_GRUPO2_C, 1) =
+      C(casilla::INV_EMPRESARIAL_GRUPO2, 1) = Currency();
   e.FilasInversion(0, 1) = {"D", e.Ejercicio - 6, "AF", 453, 0.70_eur, 1000, 400, {}};
-  AplicarInvEmpresariales(c, 1, 2100, 0, otro, 501);
-  EXPECT_EQ(C(454, 1), Currency(70));
-  EXPECT_EQ(C(455, 1), Currency(930));
+  AplicarInvEmpresariales(c, 1, 2100, 0, otro, casilla::DED_INVERSIONES_EMPRESARIALES);
+  EXPECT_EQ(C(casilla::INV_EMPRESARIAL_GRUPO2_B, 1), Currency(70));
+  EXPECT_EQ(C(casilla::INV_EMPRESARIAL_GRUPO2_C, 1), Currency(930));
 }
 
 TEST(IncrementoGuarderia, TheLeastOfExpenseNurseryContributionsAndRegisteredMonths) {

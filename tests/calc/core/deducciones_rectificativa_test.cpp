@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/core/deducciones_cuota.h"
+#include "editions/casillas.h"
 #include "tests/calc/core/base_calculo.h"
 
 namespace vex::prueba {
@@ -34,11 +35,11 @@ class Rectificativa : public BaseCalculo {
   Currency& C(int casilla, int columna = 1) { return e.Casillas(casilla, columna); }
   Currency Diferencia(Currency primera, Currency actual, int columna = 1, const QString& tributacion = "I") {
     e.AvisoCalculo = "antes";
-    C(2015, columna) = primera > Currency() ? primera : Currency();
-    C(2016, columna) = primera < Currency() ? -primera : Currency();
-    C(98, columna) = actual;
+    C(casilla::RES_ANTERIOR_INGRESO_2, columna) = primera > Currency() ? primera : Currency();
+    C(casilla::RES_ANTERIOR_DEVOLUCION_2, columna) = primera < Currency() ? -primera : Currency();
+    C(casilla::RES_RESULTADO, columna) = actual;
     ResultadoRectificativa(c, columna, tributacion);
-    return C(2017, columna);
+    return C(casilla::RES_REGULARIZACION_2, columna);
   }
 };
 
@@ -68,29 +69,29 @@ TEST_F(Rectificativa, UnderJointTaxationOnlyTheJointColumn) {
 TEST_F(Rectificativa, TheTaxpayersSecondAccountOrTheSpouses) {
   Cuentas("'2100', '0418', '45', '0200051332', 'ES12'", "'0049', '1500', '05', '1234567890', 'ES9121000418450200051332'");
   Diferencia(500, 300);
-  EXPECT_EQ(C(1853), Currency(2100));
-  EXPECT_EQ(C(1854), Currency(418));
-  EXPECT_EQ(C(1855), Currency(45));
-  EXPECT_EQ(C(1858), Currency(200051332));
-  EXPECT_EQ(C(1838), Currency(12));
+  EXPECT_EQ(C(casilla::RECTIFICATIVA_BANCO_ENTIDAD), Currency(2100));
+  EXPECT_EQ(C(casilla::RECTIFICATIVA_BANCO_OFICINA), Currency(418));
+  EXPECT_EQ(C(casilla::RECTIFICATIVA_BANCO_DC), Currency(45));
+  EXPECT_EQ(C(casilla::RECTIFICATIVA_BANCO_CUENTA), Currency(200051332));
+  EXPECT_EQ(C(casilla::IBAN_DIGITOS_RECTIFICATIVA), Currency(12));
   // The spouse's column takes the spouse's account; a full IBAN gives no check digits.
   Diferencia(500, 300, 2);
-  EXPECT_EQ(C(1853, 2), Currency(49));
-  EXPECT_EQ(C(1858, 2), Currency(1234567890));
-  EXPECT_TRUE(C(1838, 2).EsCero());
+  EXPECT_EQ(C(casilla::RECTIFICATIVA_BANCO_ENTIDAD, 2), Currency(49));
+  EXPECT_EQ(C(casilla::RECTIFICATIVA_BANCO_CUENTA, 2), Currency(1234567890));
+  EXPECT_TRUE(C(casilla::IBAN_DIGITOS_RECTIFICATIVA, 2).EsCero());
   // No difference, no account.
   Diferencia(500, 500, 3);
-  EXPECT_TRUE(C(1853, 3).EsCero());
+  EXPECT_TRUE(C(casilla::RECTIFICATIVA_BANCO_ENTIDAD, 3).EsCero());
 }
 
 TEST_F(Rectificativa, WithoutTheSecondAccountTheSpousesOnlyWhenThereIsASpouse) {
   Cuentas("' ', NULL, NULL, NULL, NULL", "'0049', NULL, ' ', NULL, NULL");
   Diferencia(500, 300);
-  EXPECT_EQ(C(1853), Currency(49));
-  EXPECT_TRUE(C(1854).EsCero());
+  EXPECT_EQ(C(casilla::RECTIFICATIVA_BANCO_ENTIDAD), Currency(49));
+  EXPECT_TRUE(C(casilla::RECTIFICATIVA_BANCO_OFICINA).EsCero());
   e.HayConyuge = false;
   Diferencia(500, 300, 3);
-  EXPECT_TRUE(C(1853, 3).EsCero());
+  EXPECT_TRUE(C(casilla::RECTIFICATIVA_BANCO_ENTIDAD, 3).EsCero());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "calc/core/declaracion.h"
 #include "calc/core/deducciones_cuota.h"
+#include "editions/casillas.h"
 #include "tests/calc/core/base_calculo.h"
 
 namespace vex::prueba {
@@ -60,17 +61,17 @@ TEST_F(TablaCuota, RowsOfTheCodeReachTheirColumns) {
     EXPECT_EQ(f.Codigo, "B") << col;
     EXPECT_EQ(f.Tipo, 0.40_eur) << col;
     EXPECT_EQ(f.Base, Currency(400)) << col;
-    EXPECT_EQ(C(2887, col), Currency(1000)) << col;
-    EXPECT_EQ(C(736, col), Currency(20000)) << col;
-    EXPECT_GT(C(735, col), Currency()) << col;
+    EXPECT_EQ(C(casilla::OBRAS_DEMANDA_DEDUCCION, col), Currency(1000)) << col;
+    EXPECT_EQ(C(casilla::BASE_ALQUILER_TRANSITORIO, col), Currency(20000)) << col;
+    EXPECT_GT(C(casilla::CONTADOR_ALQUILER_TRANSITORIO, col), Currency()) << col;
   }
-  EXPECT_EQ(C(829, 0), Currency(4000));
-  EXPECT_EQ(C(829, 2), Currency(4000));
-  EXPECT_TRUE(C(829, 1).EsCero());
+  EXPECT_EQ(C(casilla::BASE_VIVIENDA_E, 0), Currency(4000));
+  EXPECT_EQ(C(casilla::BASE_VIVIENDA_E, 2), Currency(4000));
+  EXPECT_TRUE(C(casilla::BASE_VIVIENDA_E, 1).EsCero());
   EXPECT_EQ(e.MarcaDeduccionConyuge, 1);
   EXPECT_EQ(e.FilasInversion(5, 1).Casilla, 872);
-  EXPECT_EQ(C(1384, 1), Currency(250));
-  for (int col = 0; col <= 3; ++col) EXPECT_TRUE(C(834, col).EsCero()) << col;
+  EXPECT_EQ(C(casilla::LIMITE_INCENTIVOS_EMPRESARIALES, 1), Currency(250));
+  for (int col = 0; col <= 3; ++col) EXPECT_TRUE(C(casilla::BASE_PATRIMONIO_HISTORICO, col).EsCero()) << col;
   EXPECT_TRUE(e.FilasDeduccion(10, 2).Codigo.isEmpty());
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "calc/core/deducciones_cuota.h"
+#include "editions/casillas.h"
 #include "tests/calc/core/base_calculo.h"
 
 namespace vex::prueba {
@@ -19,121 +20,138 @@ class Vivienda : public BaseCalculo {
 };
 
 TEST_F(Vivienda, AcquisitionRowsStopAtTheMaximumBase) {
-  C(827) = 10000;
+  C(casilla::BASE_VIVIENDA_C) = 10000;
   Calcular();
-  EXPECT_EQ(C(507), Currency(678));
-  EXPECT_EQ(C(1182), Currency(678));
-  EXPECT_EQ(C(68), Currency(678));
-  EXPECT_EQ(C(1188), Currency(678));
-  EXPECT_EQ(C(69), Currency(678));
-  EXPECT_EQ(C(1183), Currency(678));
-  EXPECT_EQ(C(827), Currency(9040));
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_AC_ESTATAL), Currency(678));
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_AC_AUTONOMICA), Currency(678));
+  EXPECT_EQ(C(casilla::RES_DED_VIVIENDA_1), Currency(678));
+  EXPECT_EQ(C(casilla::RES_DED_VIVIENDA_AUT_1), Currency(678));
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_ESTATAL), Currency(678));
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_AUTONOMICA), Currency(678));
+  EXPECT_EQ(C(casilla::BASE_VIVIENDA_C), Currency(9040));
   for (int r = 1; r <= 3; ++r) EXPECT_TRUE(e.FilasDeduccion(r, 1).Codigo.isEmpty()) << r;
 }
 
 TEST_F(Vivienda, TheFinancedPurchaseTakesWhatTheFirstBracketLeft) {
-  C(827) = 3000;
-  C(828) = 3000;
+  C(casilla::BASE_VIVIENDA_C) = 3000;
+  C(casilla::BASE_VIVIENDA_D) = 3000;
   Calcular();
   // "A" 3000 and "B" 1520 in the first bracket, "D" 1480 beyond it, all at 7.5 %.
-  EXPECT_EQ(C(507), Currency(225));
-  EXPECT_EQ(C(508), Currency(225));
-  EXPECT_EQ(C(68), Currency(450));
-  EXPECT_EQ(C(827), Currency(6000));
-  EXPECT_TRUE(C(828).EsCero());
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_AC_ESTATAL), Currency(225));
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_BD_ESTATAL), Currency(225));
+  EXPECT_EQ(C(casilla::RES_DED_VIVIENDA_1), Currency(450));
+  EXPECT_EQ(C(casilla::BASE_VIVIENDA_C), Currency(6000));
+  EXPECT_TRUE(C(casilla::BASE_VIVIENDA_D).EsCero());
   EXPECT_EQ(e.FilasDeduccion(2, 1).Base, Currency(1520));
   EXPECT_EQ(e.FilasDeduccion(3, 1).Base, Currency(1480));
 }
 
 TEST_F(Vivienda, LaterPurchasesFurtherAmountsAndRehabilitation) {
-  C(829) = 9500;
-  C(831) = 2000;
-  C(493) = 1000;
+  C(casilla::BASE_VIVIENDA_E) = 9500;
+  C(casilla::BASE_VIVIENDA_F) = 2000;
+  C(casilla::BASE_VIVIENDA_H) = 1000;
   Calcular();
   // Row "E" fills the maximum; "F" and "H" find nothing left.
-  EXPECT_EQ(C(1654), Currency(678));
-  EXPECT_EQ(C(1655), Currency(678));
-  EXPECT_EQ(C(68), Currency(678));
-  EXPECT_EQ(C(827), Currency(9040));
-  EXPECT_TRUE(C(829).EsCero());
-  EXPECT_TRUE(C(831).EsCero());
-  EXPECT_TRUE(C(70).EsCero());
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_TRANSITORIA_ESTATAL), Currency(678));
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_TRANSITORIA_AUTONOMICA), Currency(678));
+  EXPECT_EQ(C(casilla::RES_DED_VIVIENDA_1), Currency(678));
+  EXPECT_EQ(C(casilla::BASE_VIVIENDA_C), Currency(9040));
+  EXPECT_TRUE(C(casilla::BASE_VIVIENDA_E).EsCero());
+  EXPECT_TRUE(C(casilla::BASE_VIVIENDA_F).EsCero());
+  EXPECT_TRUE(C(casilla::RES_DED_VIVIENDA_2).EsCero());
   // Alone, "F" and "H" have their own boxes.
-  C(827) = C(829) = C(1654) = C(1655) = Currency();
-  C(831) = 2000;
-  C(493) = 1000;
+  C(casilla::BASE_VIVIENDA_C) = C(casilla::BASE_VIVIENDA_E) = C(casilla::DED_VIVIENDA_TRANSITORIA_ESTATAL) =
+      C(casilla::DED_VIVIENDA_TRANSITORIA_AUTONOMICA) = Currency();
+  C(casilla::BASE_VIVIENDA_F) = 2000;
+  C(casilla::BASE_VIVIENDA_H) = 1000;
   Calcular();
-  EXPECT_EQ(C(70), Currency(150));
-  EXPECT_EQ(C(1181), Currency(150));
-  EXPECT_EQ(C(494), Currency(75));
-  EXPECT_EQ(C(495), Currency(75));
-  EXPECT_EQ(C(831), Currency(2000));
-  EXPECT_EQ(C(493), Currency(1000));
-  EXPECT_EQ(C(69), Currency(225));
-  EXPECT_EQ(C(1183), Currency(225));
+  EXPECT_EQ(C(casilla::RES_DED_VIVIENDA_2), Currency(150));
+  EXPECT_EQ(C(casilla::RES_DED_VIVIENDA_AUT_2), Currency(150));
+  EXPECT_EQ(C(casilla::RES_DED_VIVIENDA_4), Currency(75));
+  EXPECT_EQ(C(casilla::RES_DED_VIVIENDA_AUT_4), Currency(75));
+  EXPECT_EQ(C(casilla::BASE_VIVIENDA_F), Currency(2000));
+  EXPECT_EQ(C(casilla::BASE_VIVIENDA_H), Currency(1000));
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_ESTATAL), Currency(225));
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_AUTONOMICA), Currency(225));
 }
 
 TEST_F(Vivienda, WorksForADisabledPersonStopAtTheirMaximum) {
-  C(154) = 13000;
+  C(casilla::BASE_VIVIENDA_DISCAPACITADOS_O) = 13000;
   Calcular();
-  EXPECT_EQ(C(67), Currency(1208));
-  EXPECT_EQ(C(1190), Currency(1208));
-  EXPECT_EQ(C(154), Currency(12080));
-  EXPECT_EQ(C(69), Currency(1208));
-  C(154) = 5000;
-  C(155) = 2000;
-  C(509) = C(510) = C(1186) = C(1189) = Currency();
+  EXPECT_EQ(C(casilla::RES_DED_VIVIENDA_3), Currency(1208));
+  EXPECT_EQ(C(casilla::RES_DED_VIVIENDA_AUT_3), Currency(1208));
+  EXPECT_EQ(C(casilla::BASE_VIVIENDA_DISCAPACITADOS_O), Currency(12080));
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_ESTATAL), Currency(1208));
+  C(casilla::BASE_VIVIENDA_DISCAPACITADOS_O) = 5000;
+  C(casilla::BASE_VIVIENDA_DISCAPACITADOS_P) = 2000;
+  C(casilla::DED_VIVIENDA_MO_ESTATAL) = C(casilla::DED_VIVIENDA_NP_ESTATAL) = C(casilla::DED_VIVIENDA_MO_AUTONOMICA) =
+      C(casilla::DED_VIVIENDA_NP_AUTONOMICA) = Currency();
   Calcular();
-  EXPECT_EQ(C(509), Currency(500));
-  EXPECT_EQ(C(510), Currency(200));
-  EXPECT_EQ(C(67), Currency(700));
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_MO_ESTATAL), Currency(500));
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_NP_ESTATAL), Currency(200));
+  EXPECT_EQ(C(casilla::RES_DED_VIVIENDA_3), Currency(700));
 }
 
 TEST_F(Vivienda, RowsLeftByEarlierDeductionsAreNotTaken) {
   e.FilasDeduccion(2, 1) = {"A", 0.45_eur, {}, {}};
-  C(827) = 1000;
+  C(casilla::BASE_VIVIENDA_C) = 1000;
   Calcular();
-  EXPECT_EQ(C(68), Currency(75));
-  EXPECT_EQ(C(827), Currency(1000));
+  EXPECT_EQ(C(casilla::RES_DED_VIVIENDA_1), Currency(75));
+  EXPECT_EQ(C(casilla::BASE_VIVIENDA_C), Currency(1000));
 }
 
 TEST_F(Vivienda, NothingInvestedNothingDeducted) {
   Calcular();
-  for (int b : {507, 508, 509, 510, 1182, 1186, 1187, 1189, 1654, 1655, 68, 1188, 67, 1190, 69, 1183, 70, 494})
+  for (int b :
+       {casilla::DED_VIVIENDA_AC_ESTATAL, casilla::DED_VIVIENDA_BD_ESTATAL, casilla::DED_VIVIENDA_MO_ESTATAL,
+        casilla::DED_VIVIENDA_NP_ESTATAL, casilla::DED_VIVIENDA_AC_AUTONOMICA, casilla::DED_VIVIENDA_MO_AUTONOMICA,
+        casilla::DED_VIVIENDA_BD_AUTONOMICA, casilla::DED_VIVIENDA_NP_AUTONOMICA,
+        casilla::DED_VIVIENDA_TRANSITORIA_ESTATAL, casilla::DED_VIVIENDA_TRANSITORIA_AUTONOMICA,
+        casilla::RES_DED_VIVIENDA_1, casilla::RES_DED_VIVIENDA_AUT_1, casilla::RES_DED_VIVIENDA_3,
+        casilla::RES_DED_VIVIENDA_AUT_3, casilla::DED_VIVIENDA_ESTATAL, casilla::DED_VIVIENDA_AUTONOMICA,
+        casilla::RES_DED_VIVIENDA_2, casilla::RES_DED_VIVIENDA_4})
     EXPECT_TRUE(C(b).EsCero()) << b;
 }
 
 TEST_F(Vivienda, AYoungCatalanDeclarantGetsTheIncreasedRegionalRate) {
   e.HayConyuge = false;
   e.EdadDeclarante = 30;
-  C(190) = 25000;
-  C(827) = 1000;
+  C(casilla::DA_BASES) = 25000;
+  C(casilla::BASE_VIVIENDA_C) = 1000;
   Calcular(kCataluna);
-  EXPECT_EQ(C(1300), Currency(2));
-  EXPECT_EQ(C(68), Currency(75));
-  EXPECT_EQ(C(1188), Currency(90));
+  EXPECT_EQ(C(casilla::MARCA_TIPOS_VIVIENDA_CATALUNYA), Currency(2));
+  EXPECT_EQ(C(casilla::RES_DED_VIVIENDA_1), Currency(75));
+  EXPECT_EQ(C(casilla::RES_DED_VIVIENDA_AUT_1), Currency(90));
   EXPECT_EQ(e.MarcaViviendaDeclarante, 0);
   // A home bought since 30 July 2011 keeps the ordinary rate.
-  for (int b : {507, 1182, 68, 1188, 1300}) C(b) = Currency();
-  C(827) = 1000;
-  C(808) = 1;
+  for (int b : {casilla::DED_VIVIENDA_AC_ESTATAL, casilla::DED_VIVIENDA_AC_AUTONOMICA, casilla::RES_DED_VIVIENDA_1,
+                casilla::RES_DED_VIVIENDA_AUT_1, casilla::MARCA_TIPOS_VIVIENDA_CATALUNYA})
+    C(b) = Currency();
+  C(casilla::BASE_VIVIENDA_C) = 1000;
+  C(casilla::MARCA_VIVIENDA_POST_2011) = 1;
   Calcular(kCataluna);
-  EXPECT_EQ(C(1300), Currency(2));
-  EXPECT_EQ(C(1188), Currency(75));
+  EXPECT_EQ(C(casilla::MARCA_TIPOS_VIVIENDA_CATALUNYA), Currency(2));
+  EXPECT_EQ(C(casilla::RES_DED_VIVIENDA_AUT_1), Currency(75));
   // Bases less the minimum that "no exceda" 30,000 keep the increased rate at 30,000 itself.
-  for (int b : {507, 1182, 68, 1188, 1300, 808}) C(b) = Currency();
-  C(190) = 30000;
-  C(827) = 1000;
+  for (int b :
+       {casilla::DED_VIVIENDA_AC_ESTATAL, casilla::DED_VIVIENDA_AC_AUTONOMICA, casilla::RES_DED_VIVIENDA_1,
+        casilla::RES_DED_VIVIENDA_AUT_1, casilla::MARCA_TIPOS_VIVIENDA_CATALUNYA, casilla::MARCA_VIVIENDA_POST_2011})
+    C(b) = Currency();
+  C(casilla::DA_BASES) = 30000;
+  C(casilla::BASE_VIVIENDA_C) = 1000;
   Calcular(kCataluna);
-  EXPECT_EQ(C(1300), Currency(2));
-  EXPECT_EQ(C(1188), Currency(90));
+  EXPECT_EQ(C(casilla::MARCA_TIPOS_VIVIENDA_CATALUNYA), Currency(2));
+  EXPECT_EQ(C(casilla::RES_DED_VIVIENDA_AUT_1), Currency(90));
   // Above the income limit nothing is increased, and the person is marked.
-  for (int b : {507, 1182, 68, 1188, 1300, 808}) C(b) = Currency();
-  C(190) = 30000.01_eur;
-  C(827) = 1000;
+  for (int b :
+       {casilla::DED_VIVIENDA_AC_ESTATAL, casilla::DED_VIVIENDA_AC_AUTONOMICA, casilla::RES_DED_VIVIENDA_1,
+        casilla::RES_DED_VIVIENDA_AUT_1, casilla::MARCA_TIPOS_VIVIENDA_CATALUNYA, casilla::MARCA_VIVIENDA_POST_2011})
+    C(b) = Currency();
+  C(casilla::DA_BASES) = 30000.01_eur;
+  C(casilla::BASE_VIVIENDA_C) = 1000;
   Calcular(kCataluna);
-  EXPECT_TRUE(C(1300).EsCero());
-  EXPECT_EQ(C(1188), Currency(75));
+  EXPECT_TRUE(C(casilla::MARCA_TIPOS_VIVIENDA_CATALUNYA).EsCero());
+  EXPECT_EQ(C(casilla::RES_DED_VIVIENDA_AUT_1), Currency(75));
   EXPECT_EQ(e.MarcaViviendaDeclarante, 1);
 }
 
@@ -141,11 +159,11 @@ TEST_F(Vivienda, TheCatalanJointReturnTakesTheSpousesOwnRegionalAmounts) {
   e.EdadDeclarante = e.EdadConyuge = 40;
   e.ImportesPersona(1).Importe(39) = 300;
   e.ImportesPersona(2).Importe(39) = 120;
-  C(827, 0) = 8000;
+  C(casilla::BASE_VIVIENDA_C, 0) = 8000;
   Calcular(kCataluna, 0);
-  EXPECT_EQ(C(68, 0), Currency(600));
-  EXPECT_EQ(C(1188, 0), Currency(420));
-  EXPECT_EQ(C(1183, 0), Currency(420));
+  EXPECT_EQ(C(casilla::RES_DED_VIVIENDA_1, 0), Currency(600));
+  EXPECT_EQ(C(casilla::RES_DED_VIVIENDA_AUT_1, 0), Currency(420));
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_AUTONOMICA, 0), Currency(420));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "calc/core/calculo.h"
 #include "calc/core/etapas_liquidacion.h"
 #include "calc/core/liquidacion.h"
+#include "editions/casillas.h"
 #include "tests/calc/core/comun.h"
 
 namespace vex {
@@ -20,13 +21,16 @@ class EtapaBases : public ::testing::Test {
     p.tributacion = "C";
     c.pasos.CalcularReduccionPensiones = [this](Calculo&, int col, const QString& trib, const QString& codigo) {
       llamadas << QString("Pensiones %1 %2 %3 [132]=%4 [125]=%5")
-                      .arg(col).arg(trib, codigo, k(132).TextoC(), k(125).TextoC());
+                      .arg(col)
+                      .arg(trib, codigo, k(casilla::BI_GENERAL_DISPONIBLE_REDUCCIONES).TextoC(),
+                           k(casilla::BL_GENERAL).TextoC());
       for (auto [b, v] : pensiones) k(b) = v;
     };
     c.pasos.CompensarBases = [this](Calculo&, int col, const QString& trib, const QString& codigo) {
       llamadas << QString("Compensar %1 %2 %3 [200]=%4 [125]=%5")
-                      .arg(col).arg(trib, codigo, k(200).TextoC(), k(125).TextoC());
-      k(511) = compensado;
+                      .arg(col)
+                      .arg(trib, codigo, k(casilla::BI_GENERAL_NEGATIVA).TextoC(), k(casilla::BL_GENERAL).TextoC());
+      k(casilla::RES_BLG_PENDIENTE) = compensado;
     };
   }
 
@@ -42,33 +46,33 @@ class EtapaBases : public ::testing::Test {
 };
 
 TEST_F(EtapaBases, TheJointReductionTheGeneralBaseCannotTakeLowersTheSavingsBase) {
-  k(65) = 1000;
-  k(186) = 5000;
-  k(62) = 3400;
+  k(casilla::RES_SALDO_RENDIMIENTOS) = 1000;
+  k(casilla::BI_AHORRO) = 5000;
+  k(casilla::RED_TRIBUTACION_CONJUNTA) = 3400;
   Ejecutar();
-  EXPECT_EQ(k(27), 1000_eur);
-  EXPECT_EQ(k(246), 5000_eur);
-  EXPECT_EQ(k(190), 6000_eur);
-  EXPECT_EQ(k(681), 1000_eur);
-  EXPECT_EQ(k(688), 2400_eur);
-  EXPECT_EQ(k(125), 0_eur);
-  EXPECT_EQ(k(32), 0_eur);
-  EXPECT_EQ(k(38), 2600_eur);
-  EXPECT_EQ(k(167), 2600_eur);
+  EXPECT_EQ(k(casilla::BI_GENERAL_REDUCCIONES), 1000_eur);
+  EXPECT_EQ(k(casilla::BI_AHORRO_COPIA), 5000_eur);
+  EXPECT_EQ(k(casilla::DA_BASES), 6000_eur);
+  EXPECT_EQ(k(casilla::RES_RED_CONJUNTA), 1000_eur);
+  EXPECT_EQ(k(casilla::RES_REMANENTE_CONJUNTA), 2400_eur);
+  EXPECT_EQ(k(casilla::BL_GENERAL), 0_eur);
+  EXPECT_EQ(k(casilla::RES_BL_GENERAL), 0_eur);
+  EXPECT_EQ(k(casilla::BL_AHORRO), 2600_eur);
+  EXPECT_EQ(k(casilla::BASES_SOMETIDAS), 2600_eur);
   // The first view of the whole reduction, for the spouses' comparison.
-  EXPECT_EQ(k(132), 0_eur);
-  EXPECT_EQ(k(695), 2600_eur);
+  EXPECT_EQ(k(casilla::BI_GENERAL_DISPONIBLE_REDUCCIONES), 0_eur);
+  EXPECT_EQ(k(casilla::BL_AHORRO_INDIVIDUAL), 2600_eur);
 
   // The savings base is lowered by what is left, not below 0.
   InicializarMatrices(e);
-  k(65) = 1000;
-  k(186) = 1000;
-  k(62) = 3400;
+  k(casilla::RES_SALDO_RENDIMIENTOS) = 1000;
+  k(casilla::BI_AHORRO) = 1000;
+  k(casilla::RED_TRIBUTACION_CONJUNTA) = 3400;
   Ejecutar();
-  EXPECT_EQ(k(681), 1000_eur);
-  EXPECT_EQ(k(688), 1000_eur);
-  EXPECT_EQ(k(38), 0_eur);
-  EXPECT_EQ(k(695), 0_eur);
+  EXPECT_EQ(k(casilla::RES_RED_CONJUNTA), 1000_eur);
+  EXPECT_EQ(k(casilla::RES_REMANENTE_CONJUNTA), 1000_eur);
+  EXPECT_EQ(k(casilla::BL_AHORRO), 0_eur);
+  EXPECT_EQ(k(casilla::BL_AHORRO_INDIVIDUAL), 0_eur);
 }
 
 // The first view of the bases, for the spouses' comparison: in an individual column (no joint
@@ -84,55 +88,58 @@ TEST_F(EtapaBases, TheFirstViewChargesWhatTheGeneralBaseCannotTakeToTheSavingsBa
   };
   for (auto [general, ahorro, reduccion, b132, b695] : casos) {
     InicializarMatrices(e);
-    k(65) = general;
-    k(186) = ahorro;
-    k(62) = reduccion;
+    k(casilla::RES_SALDO_RENDIMIENTOS) = general;
+    k(casilla::BI_AHORRO) = ahorro;
+    k(casilla::RED_TRIBUTACION_CONJUNTA) = reduccion;
     Ejecutar();
-    EXPECT_EQ(k(132), b132) << general.TextoC().toStdString() << " " << ahorro.TextoC().toStdString();
-    EXPECT_EQ(k(695), b695) << general.TextoC().toStdString() << " " << ahorro.TextoC().toStdString();
+    EXPECT_EQ(k(casilla::BI_GENERAL_DISPONIBLE_REDUCCIONES), b132)
+        << general.TextoC().toStdString() << " " << ahorro.TextoC().toStdString();
+    EXPECT_EQ(k(casilla::BL_AHORRO_INDIVIDUAL), b695)
+        << general.TextoC().toStdString() << " " << ahorro.TextoC().toStdString();
   }
 }
 
 TEST_F(EtapaBases, ANegativeGeneralBaseTakesNoReductionAndIsCompensated) {
-  k(65) = -2000;
-  k(186) = 1000;
-  k(62) = 3400;
-  k(685) = 300;
+  k(casilla::RES_SALDO_RENDIMIENTOS) = -2000;
+  k(casilla::BI_AHORRO) = 1000;
+  k(casilla::RED_TRIBUTACION_CONJUNTA) = 3400;
+  k(casilla::RED_PENSIONES_COMPENSATORIAS_CONYUGE) = 300;
   pensiones = {{28, 500_eur}};
   Ejecutar();
-  EXPECT_EQ(k(681), 0_eur);
-  EXPECT_EQ(k(688), 1000_eur);  // whole at first, then only what the savings base could take
-  EXPECT_EQ(k(28), 0_eur);
-  EXPECT_EQ(k(29), 0_eur);
-  EXPECT_EQ(k(692), 0_eur);
-  EXPECT_EQ(k(125), -2000_eur);
-  EXPECT_EQ(k(32), -2000_eur);
-  EXPECT_EQ(k(200), 2000_eur);
-  EXPECT_EQ(k(38), 0_eur);
+  EXPECT_EQ(k(casilla::RES_RED_CONJUNTA), 0_eur);
+  EXPECT_EQ(k(casilla::RES_REMANENTE_CONJUNTA),
+            1000_eur);  // whole at first, then only what the savings base could take
+  EXPECT_EQ(k(casilla::RES_RED_PREVISION), 0_eur);
+  EXPECT_EQ(k(casilla::RES_RED_PENSIONES_COMPENSATORIAS), 0_eur);
+  EXPECT_EQ(k(casilla::RES_REMANENTE_ANUALIDADES), 0_eur);
+  EXPECT_EQ(k(casilla::BL_GENERAL), -2000_eur);
+  EXPECT_EQ(k(casilla::RES_BL_GENERAL), -2000_eur);
+  EXPECT_EQ(k(casilla::BI_GENERAL_NEGATIVA), 2000_eur);
+  EXPECT_EQ(k(casilla::BL_AHORRO), 0_eur);
   EXPECT_EQ(llamadas, QStringList({"Pensiones 1 C 000001 [132]=0 [125]=0",
                                    "Compensar 1 C 000001 [200]=2000 [125]=-2000"}));
 }
 
 TEST_F(EtapaBases, ReductionsTakeTheGeneralBaseInTheirOrder) {
-  k(65) = 1000;
-  k(186) = 5000;
-  k(26) = 300;
-  k(797) = 100;
-  k(25) = 50;
-  k(258) = 150;
-  k(1087) = 100;  // less than its compensation: nothing carried
+  k(casilla::RES_SALDO_RENDIMIENTOS) = 1000;
+  k(casilla::BI_AHORRO) = 5000;
+  k(casilla::RES_GP_SALDO) = 300;
+  k(casilla::RES_GP_PENDIENTE_GANANCIAS) = 100;
+  k(casilla::RES_GP_PENDIENTE_RENDIMIENTOS) = 50;
+  k(casilla::RES_GP_COMPENSADO) = 150;
+  k(casilla::SALDO_GP_GENERAL_NEGATIVO) = 100;  // less than its compensation: nothing carried
   pensiones = {{28, 300_eur}, {195, 500_eur}, {42, 100_eur}, {694, 40_eur}, {686, 50_eur}};
   compensado = 200;
   Ejecutar();
-  EXPECT_EQ(k(129), 0_eur);
-  EXPECT_EQ(k(185), 1000_eur);
-  EXPECT_EQ(k(28), 300_eur);
-  EXPECT_EQ(k(195), 500_eur);
-  EXPECT_EQ(k(42), 100_eur);
-  EXPECT_EQ(k(694), 40_eur);
-  EXPECT_EQ(k(686), 50_eur);
-  EXPECT_EQ(k(125), 10_eur);
-  EXPECT_EQ(k(32), -190_eur);  // the base less what was compensated
+  EXPECT_EQ(k(casilla::GP_NEGATIVO_GENERAL_PENDIENTE), 0_eur);
+  EXPECT_EQ(k(casilla::BI_GENERAL), 1000_eur);
+  EXPECT_EQ(k(casilla::RES_RED_PREVISION), 300_eur);
+  EXPECT_EQ(k(casilla::RES_RED_PREVISION_CONYUGE), 500_eur);
+  EXPECT_EQ(k(casilla::RES_RED_DISCAPACITADOS), 100_eur);
+  EXPECT_EQ(k(casilla::RES_RED_PATRIMONIO_PROTEGIDO), 40_eur);
+  EXPECT_EQ(k(casilla::RES_RED_DEPORTISTAS), 50_eur);
+  EXPECT_EQ(k(casilla::BL_GENERAL), 10_eur);
+  EXPECT_EQ(k(casilla::RES_BL_GENERAL), -190_eur);  // the base less what was compensated
   EXPECT_EQ(llamadas.at(1), "Compensar 1 C 000001 [200]=0 [125]=10");
 
   // Compensatory pensions above what is left: the excess goes to the savings base after the
@@ -140,22 +147,22 @@ TEST_F(EtapaBases, ReductionsTakeTheGeneralBaseInTheirOrder) {
   InicializarMatrices(e);
   pensiones = {{28, 600_eur}, {195, 600_eur}, {42, 100_eur}};
   compensado = 0;
-  k(65) = 1500;
-  k(186) = 5000;
-  k(62) = 400;
-  k(685) = 1500;
-  k(686) = 50;
+  k(casilla::RES_SALDO_RENDIMIENTOS) = 1500;
+  k(casilla::BI_AHORRO) = 5000;
+  k(casilla::RED_TRIBUTACION_CONJUNTA) = 400;
+  k(casilla::RED_PENSIONES_COMPENSATORIAS_CONYUGE) = 1500;
+  k(casilla::RES_RED_DEPORTISTAS) = 50;
   Ejecutar();
-  EXPECT_EQ(k(681), 400_eur);
-  EXPECT_EQ(k(28), 600_eur);
-  EXPECT_EQ(k(195), 500_eur);
-  EXPECT_EQ(k(42), 0_eur);
-  EXPECT_EQ(k(29), 0_eur);
-  EXPECT_EQ(k(692), 1500_eur);
-  EXPECT_EQ(k(686), 0_eur);
-  EXPECT_EQ(k(125), 0_eur);
-  EXPECT_EQ(k(38), 3500_eur);
-  EXPECT_EQ(k(1087), 0_eur);
+  EXPECT_EQ(k(casilla::RES_RED_CONJUNTA), 400_eur);
+  EXPECT_EQ(k(casilla::RES_RED_PREVISION), 600_eur);
+  EXPECT_EQ(k(casilla::RES_RED_PREVISION_CONYUGE), 500_eur);
+  EXPECT_EQ(k(casilla::RES_RED_DISCAPACITADOS), 0_eur);
+  EXPECT_EQ(k(casilla::RES_RED_PENSIONES_COMPENSATORIAS), 0_eur);
+  EXPECT_EQ(k(casilla::RES_REMANENTE_ANUALIDADES), 1500_eur);
+  EXPECT_EQ(k(casilla::RES_RED_DEPORTISTAS), 0_eur);
+  EXPECT_EQ(k(casilla::BL_GENERAL), 0_eur);
+  EXPECT_EQ(k(casilla::BL_AHORRO), 3500_eur);
+  EXPECT_EQ(k(casilla::SALDO_GP_GENERAL_NEGATIVO), 0_eur);
 }
 
 TEST_F(EtapaBases, TheMinimumGoesToTheGeneralBaseThenToTheSavingsBase) {
@@ -170,21 +177,21 @@ TEST_F(EtapaBases, TheMinimumGoesToTheGeneralBaseThenToTheSavingsBase) {
   };
   for (const Caso& t : casos) {
     InicializarMatrices(e);
-    k(65) = t.general;
-    k(189) = t.exenta;
-    k(186) = t.ahorro;
-    k(61) = t.minimo - 100_eur;
-    k(21) = 100;
-    k(1722) = t.minimo - 10_eur;
-    k(1725) = 10;
+    k(casilla::RES_SALDO_RENDIMIENTOS) = t.general;
+    k(casilla::RES_RENTAS_EXENTAS) = t.exenta;
+    k(casilla::BI_AHORRO) = t.ahorro;
+    k(casilla::RES_MIN_CONTRIBUYENTE) = t.minimo - 100_eur;
+    k(casilla::RES_MIN_DISCAPACIDAD) = 100;
+    k(casilla::RES_MIN_CONTRIBUYENTE_AUT) = t.minimo - 10_eur;
+    k(casilla::RES_MIN_DISCAPACIDAD_AUT) = 10;
     Ejecutar();
     SCOPED_TRACE((t.general.TextoC() + " " + t.minimo.TextoC()).toStdString());
-    EXPECT_EQ(k(64), t.minimo);
-    EXPECT_EQ(k(1726), t.minimo);
-    EXPECT_EQ(k(20), t.b20);
-    EXPECT_EQ(k(18), t.b18);
-    EXPECT_EQ(k(1727), t.b20);
-    EXPECT_EQ(k(1728), t.b18);
+    EXPECT_EQ(k(casilla::RES_MIN_TOTAL), t.minimo);
+    EXPECT_EQ(k(casilla::RES_MIN_TOTAL_AUT), t.minimo);
+    EXPECT_EQ(k(casilla::MINIMO_EN_BASE_GENERAL), t.b20);
+    EXPECT_EQ(k(casilla::RES_RESTO_MINIMO), t.b18);
+    EXPECT_EQ(k(casilla::MINIMO_AUTONOMICO_EN_BASE_GENERAL), t.b20);
+    EXPECT_EQ(k(casilla::MINIMO_AUTONOMICO_AHORRO), t.b18);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "calc/core/calculo.h"
 #include "calc/core/etapas_liquidacion.h"
 #include "calc/core/liquidacion.h"
+#include "editions/casillas.h"
 #include "platform/base/informe_errores.h"
 #include "tests/calc/core/comun.h"
 #include "tests/support/nucleo/carpetas.h"
@@ -58,13 +59,13 @@ class EtapaCadena : public ConCarpetas {
   void Columna() {
     e.TiposColumna(0) = "S";
     e.PersonaColumna(0) = "D";
-    k(65) = 30000;  // the general income total
-    k(700) = 1000;  // movable capital
-    k(800) = 2000;
-    k(801) = 500;
-    k(61) = 5550;
-    k(1722) = 5550;
-    k(89) = 4000;
+    k(casilla::RES_SALDO_RENDIMIENTOS) = 30000;  // the general income total
+    k(casilla::CM_AHORRO_NETO) = 1000;  // movable capital
+    k(casilla::GP_GANANCIAS_ATRIBUCION_AHORRO) = 2000;
+    k(casilla::GP_PERDIDAS_ATRIBUCION_AHORRO) = 500;
+    k(casilla::RES_MIN_CONTRIBUYENTE) = 5550;
+    k(casilla::RES_MIN_CONTRIBUYENTE_AUT) = 5550;
+    k(casilla::RET_TRABAJO) = 4000;
   }
 
   void Etapas() {
@@ -90,26 +91,26 @@ TEST_F(EtapaCadena, ASinglePersonsColumnFromItsIncomeToItsResult) {
   EXPECT_EQ(llamadas, QStringList({"Pendientes DP1797", "Perdidas", "Pensiones", "Bases", "Vivienda", "Eficiencia",
                                    "Autonomicas", "DobleImposicion", "Atribuir", "Patrimonio N"}));
   EXPECT_FALSE(p.interrumpida);
-  EXPECT_EQ(k(186), 2500_eur);
-  EXPECT_EQ(k(190), 32500_eur);
-  EXPECT_EQ(k(32), 30000_eur);
-  EXPECT_EQ(k(38), 2500_eur);
-  EXPECT_EQ(k(20), 5550_eur);
-  EXPECT_EQ(k(705), 3055.50_eur);
-  EXPECT_EQ(k(706), 3055.50_eur);
-  EXPECT_EQ(k(174), 0.1018_eur);
-  EXPECT_EQ(k(37), 237.50_eur);
-  EXPECT_EQ(k(36), 237.50_eur);
-  EXPECT_EQ(k(671), 9.5_eur);
-  EXPECT_EQ(k(49), 6586_eur);
-  EXPECT_EQ(k(221), 700000_eur);
-  EXPECT_EQ(k(44), 3293_eur);
-  EXPECT_EQ(k(46), 3293_eur);
-  EXPECT_EQ(k(84), 6586_eur);
-  EXPECT_EQ(k(97), 4000_eur);
-  EXPECT_EQ(k(11), 2586_eur);
-  EXPECT_EQ(k(98), 2586_eur);
-  EXPECT_EQ(k(1684), 3293_eur);
+  EXPECT_EQ(k(casilla::BI_AHORRO), 2500_eur);
+  EXPECT_EQ(k(casilla::DA_BASES), 32500_eur);
+  EXPECT_EQ(k(casilla::RES_BL_GENERAL), 30000_eur);
+  EXPECT_EQ(k(casilla::BL_AHORRO), 2500_eur);
+  EXPECT_EQ(k(casilla::MINIMO_EN_BASE_GENERAL), 5550_eur);
+  EXPECT_EQ(k(casilla::RES_CUOTA_GENERAL), 3055.50_eur);
+  EXPECT_EQ(k(casilla::RES_CUOTA_GENERAL_AUT), 3055.50_eur);
+  EXPECT_EQ(k(casilla::TIPO_MEDIO_ESTATAL), 0.1018_eur);
+  EXPECT_EQ(k(casilla::RES_CUOTA_AHORRO), 237.50_eur);
+  EXPECT_EQ(k(casilla::RES_CUOTA_AHORRO_AUT), 237.50_eur);
+  EXPECT_EQ(k(casilla::TIPO_MEDIO_AHORRO_ESTATAL), 9.5_eur);
+  EXPECT_EQ(k(casilla::CUOTA_INTEGRA_TOTAL), 6586_eur);
+  EXPECT_EQ(k(casilla::PAT_MINIMO_EXENTO), 700000_eur);
+  EXPECT_EQ(k(casilla::CUOTA_LIQUIDA_ESTATAL), 3293_eur);
+  EXPECT_EQ(k(casilla::CUOTA_LIQUIDA_AUTONOMICA), 3293_eur);
+  EXPECT_EQ(k(casilla::RES_CUOTA_LIQUIDA_TOTAL), 6586_eur);
+  EXPECT_EQ(k(casilla::RES_PAGOS_CUENTA), 4000_eur);
+  EXPECT_EQ(k(casilla::CUOTA_DIFERENCIAL), 2586_eur);
+  EXPECT_EQ(k(casilla::RES_RESULTADO), 2586_eur);
+  EXPECT_EQ(k(casilla::RESULTADO_AUTONOMICO_NETO), 3293_eur);
   EXPECT_EQ(e.ImportesPersona(1).Importe(2), 32500_eur);
   EXPECT_EQ(e.ImportesPersona(1).Importe(52), 30000_eur);
   EXPECT_EQ(p.marca, "N");
@@ -125,7 +126,7 @@ TEST_F(EtapaCadena, ARetriedStatementRunsAgainAndThePassGoesOn) {
   EXPECT_EQ(e.RespuestaError, te::Reintentar);
   EXPECT_FALSE(p.interrumpida);
   EXPECT_EQ(llamadas.count("Vivienda"), 2);
-  EXPECT_EQ(k(11), 2586_eur);
+  EXPECT_EQ(k(casilla::CUOTA_DIFERENCIAL), 2586_eur);
 }
 
 TEST_F(EtapaCadena, AStatementNotRetriedEndsThePassAtOnce) {
@@ -140,8 +141,8 @@ TEST_F(EtapaCadena, AStatementNotRetriedEndsThePassAtOnce) {
   EXPECT_TRUE(p.interrumpida);
   // Nothing after the failing statement: neither the rest of its stage nor the later stages.
   EXPECT_EQ(llamadas.mid(4), QStringList({"Vivienda"}));
-  EXPECT_EQ(k(83), 0_eur);
-  EXPECT_EQ(k(199), 0_eur);
+  EXPECT_EQ(k(casilla::DEDUCCIONES_TOTAL), 0_eur);
+  EXPECT_EQ(k(casilla::MARCA_ANUALIDADES), 0_eur);
   EXPECT_EQ(p.marca, " ");
 
   // Any other error is reported in the error window and ends the pass as well.
@@ -159,14 +160,14 @@ TEST_F(EtapaCadena, AStatementNotRetriedEndsThePassAtOnce) {
   EXPECT_EQ(e.RespuestaError, te::Otro);
   EXPECT_TRUE(p.interrumpida);
   EXPECT_EQ(llamadas, QStringList({"Pendientes DP1797", "Perdidas", "Pensiones"}));
-  EXPECT_EQ(k(125), 0_eur);
+  EXPECT_EQ(k(casilla::BL_GENERAL), 0_eur);
 }
 
 TEST_F(EtapaCadena, AnArithmeticErrorIsReportedToo) {
   Columna();
-  k(1773) = 1;
-  k(1135) = 1;  // the reserve divides by the general base, 0 here
-  k(65) = 0;
+  k(casilla::RIC_DOTACION) = 1;
+  k(casilla::TIPO_MEDIO_TOTAL) = 1;  // the reserve divides by the general base, 0 here
+  k(casilla::RES_SALDO_RENDIMIENTOS) = 0;
   GuionErrores guion;
   guion.Informe();
   c.pasos.CuotasLiquidacion = {};

@@ -5,6 +5,7 @@
 #include "calc/core/calculo.h"
 #include "calc/core/etapas_liquidacion.h"
 #include "calc/core/liquidacion.h"
+#include "editions/casillas.h"
 #include "tests/calc/core/comun.h"
 
 namespace vex {
@@ -52,28 +53,28 @@ class EtapaCierre : public ::testing::Test {
 
 TEST_F(EtapaCierre, TheJointColumnKeepsItsQuotaAndRecordButNeverRunsTheWealthTax) {
   e.DeduccionCuotaPendiente = "X";
-  k(44, 0) = 300;
-  k(46, 0) = 200;
-  k(684, 0) = 1;
-  k(682, 0) = 4;
-  k(1441, 0) = 5;
-  k(2805, 0) = 6;
-  k(1301, 0) = 100;
-  k(557, 0) = -50;  // a loss in one kind does not lower the others
-  k(555, 0) = 30;
-  k(182, 0) = 9;
+  k(casilla::CUOTA_LIQUIDA_ESTATAL, 0) = 300;
+  k(casilla::CUOTA_LIQUIDA_AUTONOMICA, 0) = 200;
+  k(casilla::RED_PLANES_DISCAPACITADOS, 0) = 1;
+  k(casilla::RED_PLANES_PENSIONES, 0) = 4;
+  k(casilla::DED_FAMILIA_NUMEROSA_VALENCIA, 0) = 5;
+  k(casilla::AE_DIFERENCIAS_POSITIVAS, 0) = 6;
+  k(casilla::ACT_DIRECTA_NETO_PROPIO, 0) = 100;
+  k(casilla::RES_AE_OBJETIVA, 0) = -50;  // a loss in one kind does not lower the others
+  k(casilla::RES_AE_AGRARIA, 0) = 30;
+  k(casilla::DESCENDIENTES_MENORES_DISCAPACITADOS, 0) = 9;
   Ejecutar(0);
   EXPECT_EQ(llamadas, QStringList({"Pendientes 0 C 000001"}));
   EXPECT_EQ(p.marca, " ");
-  EXPECT_EQ(k(136, 0), 2_eur);
+  EXPECT_EQ(k(casilla::MARCA_PATRIMONIO, 0), 2_eur);
   EXPECT_EQ(p.CuotaLiquidaPrevia, 500_eur);
   EXPECT_EQ(importe(0, 32), 1_eur);
   EXPECT_EQ(importe(0, 35), 4_eur);
   EXPECT_EQ(importe(0, 41), 5_eur);
   EXPECT_EQ(e.Casilla2805Persona(0), 6_eur);
   EXPECT_EQ(importe(0, 47), 130_eur);
-  EXPECT_EQ(k(182, 1), 9_eur);
-  EXPECT_EQ(k(182, 2), 9_eur);
+  EXPECT_EQ(k(casilla::DESCENDIENTES_MENORES_DISCAPACITADOS, 1), 9_eur);
+  EXPECT_EQ(k(casilla::DESCENDIENTES_MENORES_DISCAPACITADOS, 2), 9_eur);
   EXPECT_EQ(importe(0, 0), 0_eur);  // only in some communities
 
   // Without quota-dependent deductions nothing is kept; a declaration without a spouse's
@@ -82,20 +83,20 @@ TEST_F(EtapaCierre, TheJointColumnKeepsItsQuotaAndRecordButNeverRunsTheWealthTax
   e.DeduccionCuotaPendiente.clear();
   e.PersonaColumna(2) = "2";
   p.CuotaLiquidaPrevia = 77;
-  k(44, 0) = 300;
-  k(182, 0) = 9;
+  k(casilla::CUOTA_LIQUIDA_ESTATAL, 0) = 300;
+  k(casilla::DESCENDIENTES_MENORES_DISCAPACITADOS, 0) = 9;
   e.ComunidadDeclarante = 8;
-  k(190, 0) = 1000;
-  k(2592, 0) = 3;
+  k(casilla::DA_BASES, 0) = 1000;
+  k(casilla::NIVEL_NACIMIENTO_LEON, 0) = 3;
   Ejecutar(0);
   EXPECT_EQ(p.CuotaLiquidaPrevia, 0_eur);
-  EXPECT_EQ(k(182, 2), 0_eur);
+  EXPECT_EQ(k(casilla::DESCENDIENTES_MENORES_DISCAPACITADOS, 2), 0_eur);
   EXPECT_EQ(importe(0, 0), 1000_eur);
   EXPECT_EQ(importe(0, 26), 3_eur);
 
   Reiniciar();
   e.RepetirPasada = true;
-  k(190, 0) = 1000;
+  k(casilla::DA_BASES, 0) = 1000;
   Ejecutar(0);
   EXPECT_EQ(importe(0, 0), 0_eur);
 }
@@ -103,9 +104,9 @@ TEST_F(EtapaCierre, TheJointColumnKeepsItsQuotaAndRecordButNeverRunsTheWealthTax
 TEST_F(EtapaCierre, EveryIndividualColumnRunsTheWealthTaxWithThePassMark) {
   p.CuotaLiquidaPrevia = 500;
   e.DeduccionCuotaPendiente = "X";
-  k(409) = 9;
-  k(655, 2) = 12;
-  k(409, 2) = 9;
+  k(casilla::COMUNIDAD_PATRIMONIO) = 9;
+  k(casilla::COMUNIDAD_PATRIMONIO_ELEGIDA, 2) = 12;
+  k(casilla::COMUNIDAD_PATRIMONIO, 2) = 9;
   Ejecutar(1);
   EXPECT_EQ(p.marca, "P");
   EXPECT_EQ(p.CuotaLiquidaPrevia, 500_eur);  // kept for the other individual columns
@@ -131,11 +132,11 @@ TEST_F(EtapaCierre, TheIndividualResultsForTheJointColumn) {
     for (int col : {1, 2}) {
       Reiniciar();
       p.tributacion = t.tributacion;
-      k(32, col) = t.b32;
-      k(1513, col) = t.b604;
-      k(125, col) = t.b125;
-      k(132, col) = 40;
-      k(695, col) = 50;
+      k(casilla::RES_BL_GENERAL, col) = t.b32;
+      k(casilla::PLANES_DISCAPACITADO_1_CODIGO, col) = t.b604;
+      k(casilla::BL_GENERAL, col) = t.b125;
+      k(casilla::BI_GENERAL_DISPONIBLE_REDUCCIONES, col) = 40;
+      k(casilla::BL_AHORRO_INDIVIDUAL, col) = 50;
       Ejecutar(col);
       SCOPED_TRACE(t.tributacion.toStdString() + " " + t.b32.TextoC().toStdString() + " " + std::to_string(col));
       EXPECT_EQ(e.ImportesIndividuales(col).Casilla132, t.c132);
@@ -145,8 +146,8 @@ TEST_F(EtapaCierre, TheIndividualResultsForTheJointColumn) {
   }
   // A member's own return has no entry of its own and stops nothing.
   Reiniciar();
-  k(125, 3) = -500;
-  k(2805, 3) = 8;
+  k(casilla::BL_GENERAL, 3) = -500;
+  k(casilla::AE_DIFERENCIAS_POSITIVAS, 3) = 8;
   Ejecutar(3);
   EXPECT_EQ(e.Casilla2805Persona(3), 8_eur);
   EXPECT_EQ(e.ImportesIndividuales(1).Casilla125, 999999_eur);
@@ -160,17 +161,19 @@ TEST_F(EtapaCierre, InValenciaTheSpousesColumnAsksForARepeatFromBox1537) {
     Reiniciar();
     e.ComunidadDeclarante = 17;
     e.RepetirPasadaColumnas = 0;
-    k(1537, 1) = declarante;
-    k(1537, 2) = conyuge;
-    for (int b : {10, 1626, 19, 130}) k(b, 2) = 1;
+    k(casilla::HIJOS_ACOGIDOS, 1) = declarante;
+    k(casilla::HIJOS_ACOGIDOS, 2) = conyuge;
+    for (int b :
+         {casilla::CM_INGRESOS, casilla::CM_GENERAL_INGRESOS, casilla::RES_CM_ATRIBUCION, casilla::RES_CMA_ATRIBUCION})
+      k(b, 2) = 1;
     Ejecutar(2);
     EXPECT_EQ(e.RepetirPasadaColumnas, repetir) << declarante.TextoC().toStdString() << " " << conyuge.TextoC().toStdString();
     EXPECT_EQ(importe(2, 9), 4_eur);
   }
   Reiniciar();
   e.ComunidadDeclarante = 16;
-  k(1537, 2) = 12;
-  k(10, 2) = 1;
+  k(casilla::HIJOS_ACOGIDOS, 2) = 12;
+  k(casilla::CM_INGRESOS, 2) = 1;
   Ejecutar(2);
   EXPECT_EQ(e.RepetirPasadaColumnas, 0);
   EXPECT_EQ(importe(2, 9), 0_eur);
@@ -180,23 +183,23 @@ TEST_F(EtapaCierre, ThePersonsRecord) {
   const std::pair<int, int> columnas[] = {{1, 1}, {2, 2}, {3, 3}};
   for (auto [col, persona] : columnas) {
     Reiniciar();
-    k(32, col) = 1000;
-    k(246, col) = 200;
-    k(3193, col) = 1;
-    k(167, col) = 1200;
-    k(129, col) = 3;
-    k(894, col) = 4;
-    k(1809, col) = 5;
-    k(123, col) = 10;
-    k(1628, col) = 20;
-    k(557, col) = -5;
-    k(40, col) = 1;
-    k(2818, col) = 100;
-    k(1301, col) = 7;
-    k(554, col) = 11;
-    k(556, col) = 12;
-    k(558, col) = 13;
-    k(2805, col) = 14;
+    k(casilla::RES_BL_GENERAL, col) = 1000;
+    k(casilla::BI_AHORRO_COPIA, col) = 200;
+    k(casilla::MARCA_MUNICIPIO_PEQUENO_EXTREMADURA, col) = 1;
+    k(casilla::BASES_SOMETIDAS, col) = 1200;
+    k(casilla::GP_NEGATIVO_GENERAL_PENDIENTE, col) = 3;
+    k(casilla::GP_NEGATIVO_AHORRO_PENDIENTE, col) = 4;
+    k(casilla::CM_NEGATIVO_PENDIENTE, col) = 5;
+    k(casilla::TRAB_NETO, col) = 10;
+    k(casilla::RES_AE_DIRECTA, col) = 20;
+    k(casilla::RES_AE_OBJETIVA, col) = -5;
+    k(casilla::RES_AE_ATRIBUCION, col) = 1;
+    k(casilla::AE_REDUCCION_IRREGULAR, col) = 100;
+    k(casilla::ACT_DIRECTA_NETO_PROPIO, col) = 7;
+    k(casilla::RES_AE_RED_GENERAL_DIRECTA, col) = 11;
+    k(casilla::RES_AE_RED_GENERAL_AGRARIA, col) = 12;
+    k(casilla::RES_AE_RED_GENERAL_OBJETIVA, col) = 13;
+    k(casilla::AE_DIFERENCIAS_POSITIVAS, col) = 14;
     Ejecutar(col);
     EXPECT_EQ(importe(persona, 52), 1000_eur);
     EXPECT_EQ(importe(persona, 53), 200_eur);
@@ -219,9 +222,9 @@ TEST_F(EtapaCierre, ThePersonsRecord) {
   // A base not above 0 leaves what an earlier pass kept.
   Reiniciar();
   importe(1, 52) = 9;
-  k(32) = -1;
-  k(1414) = 3;
-  k(1128) = 4;
+  k(casilla::RES_BL_GENERAL) = -1;
+  k(casilla::ALQUILER_TOTAL) = 3;
+  k(casilla::ALQUILER_ARRENDADOR_1) = 4;
   Ejecutar();
   EXPECT_EQ(importe(1, 52), 9_eur);
   EXPECT_EQ(importe(1, 42), 4_eur);
@@ -230,26 +233,26 @@ TEST_F(EtapaCierre, ThePersonsRecord) {
 
 TEST_F(EtapaCierre, WhatTheNextPassReadsIsWrittenInTheFirstOnly) {
   const auto preparar = [&] {
-    k(190) = 1000;
-    k(1726) = 100;
-    k(184) = 2;
-    k(1441) = 3;
-    k(659) = 4;
-    k(123) = 10;
-    k(1798) = 5;
-    k(13) = 50;
-    k(1085) = 20;
-    k(1086) = 5;
-    k(1294) = 0;
-    k(1138) = 6;
-    k(1188) = 7;
+    k(casilla::DA_BASES) = 1000;
+    k(casilla::RES_MIN_TOTAL_AUT) = 100;
+    k(casilla::DESCENDIENTES_CON_MINIMO) = 2;
+    k(casilla::DED_FAMILIA_NUMEROSA_VALENCIA) = 3;
+    k(casilla::DED_OBRAS_VALENCIA) = 4;
+    k(casilla::TRAB_NETO) = 10;
+    k(casilla::DED_GUARDERIA_EXTREMADURA) = 5;
+    k(casilla::RES_CMA_NETO) = 50;
+    k(casilla::RES_GP_GANANCIAS) = 20;
+    k(casilla::RES_GP_PERDIDAS) = 5;
+    k(casilla::DED_ALQUILER_VALENCIA) = 0;
+    k(casilla::DED_ALQUILER_ACTIVIDAD_VALENCIA) = 6;
+    k(casilla::RES_DED_VIVIENDA_AUT_1) = 7;
   };
   // Communities of the list, or a disabled-spouse deduction in any of the first three columns.
   for (auto [comunidad, columna2012, escribe] :
        {std::tuple{12, -1, true}, {3, -1, true}, {17, -1, true}, {7, -1, false}, {7, 0, true}, {14, 2, true}}) {
     Reiniciar();
     e.ComunidadDeclarante = comunidad;
-    if (columna2012 >= 0) k(2012, columna2012) = 1;
+    if (columna2012 >= 0) k(casilla::RES_DED_CONY_DISCAPACIDAD, columna2012) = 1;
     preparar();
     Ejecutar();
     const Currency v = escribe ? 1_eur : 0_eur;
@@ -277,7 +280,7 @@ TEST_F(EtapaCierre, WhatTheNextPassReadsIsWrittenInTheFirstOnly) {
   Reiniciar();
   e.ComunidadDeclarante = 10;
   preparar();
-  k(440) = 8;
+  k(casilla::DED_ALQUILER_EXTREMADURA) = 8;
   importe(1, 39) = 1;
   Ejecutar();
   EXPECT_EQ(importe(1, 39), 1_eur);
@@ -290,13 +293,17 @@ TEST_F(EtapaCierre, CommunitySpecificAmounts) {
     std::vector<std::pair<int, Currency>> cajas;
     std::vector<std::pair<int, Currency>> importes;
   } casos[] = {
-      {2, {{2018, 3_eur}}, {{29, 3_eur}}},
-      {5, {{1476, 1_eur}, {1574, 2_eur}, {712, 3_eur}}, {{24, 1_eur}, {27, 2_eur}, {29, 3_eur}}},
-      {4, {{1072, 4_eur}}, {{29, 4_eur}}},
-      {6, {{1414, 7_eur}, {190, 900_eur}}, {{29, 7_eur}, {0, 900_eur}, {44, 7_eur}}},
-      {13, {{1509, 9_eur}}, {{29, 9_eur}}},
-      {8, {{1644, 1_eur}, {2592, 0_eur}}, {{26, 1_eur}}},
-      {8, {{1644, 1_eur}, {2592, 2_eur}}, {{26, 2_eur}}},
+      {2, {{casilla::DED_MAYORES_70_ARAGON, 3_eur}}, {{29, 3_eur}}},
+      {5,
+       {{casilla::DED_GUARDERIA_CANARIAS, 1_eur},
+        {casilla::DED_EDUCACION_CANARIAS, 2_eur},
+        {casilla::DED_FAMILIA_NUMEROSA_CANARIAS, 3_eur}},
+       {{24, 1_eur}, {27, 2_eur}, {29, 3_eur}}},
+      {4, {{casilla::DED_CONCILIACION_BALEARES, 4_eur}}, {{29, 4_eur}}},
+      {6, {{casilla::ALQUILER_TOTAL, 7_eur}, {casilla::DA_BASES, 900_eur}}, {{29, 7_eur}, {0, 900_eur}, {44, 7_eur}}},
+      {13, {{casilla::DED_GUARDERIA_MURCIA, 9_eur}}, {{29, 9_eur}}},
+      {8, {{casilla::DED_NACIMIENTO_FAMILIA_LEON, 1_eur}, {casilla::NIVEL_NACIMIENTO_LEON, 0_eur}}, {{26, 1_eur}}},
+      {8, {{casilla::DED_NACIMIENTO_FAMILIA_LEON, 1_eur}, {casilla::NIVEL_NACIMIENTO_LEON, 2_eur}}, {{26, 2_eur}}},
   };
   for (const Caso& t : casos) {
     Reiniciar();
@@ -308,7 +315,7 @@ TEST_F(EtapaCierre, CommunitySpecificAmounts) {
   // The family unit's amount of Castilla y León is set once.
   EXPECT_EQ(importe(0, 26), 2_eur);
   importe(0, 26) = 5;
-  k(2592) = 3;
+  k(casilla::NIVEL_NACIMIENTO_LEON) = 3;
   Ejecutar();
   EXPECT_EQ(importe(0, 26), 5_eur);
   EXPECT_EQ(importe(1, 26), 3_eur);

@@ -5,6 +5,7 @@
 #include "calc/core/calculo.h"
 #include "calc/core/etapas_liquidacion.h"
 #include "calc/core/liquidacion.h"
+#include "editions/casillas.h"
 #include "tests/calc/core/comun.h"
 
 namespace vex {
@@ -82,38 +83,38 @@ TEST_F(EtapaDeducciones, TheRegionalCalculatorIsChosenByTheCommunity) {
 }
 
 TEST_F(EtapaDeducciones, CeutaAndMelillaTakeSixtyPerCentOfTheirShareOfEachQuota) {
-  k(33) = 1000;
-  k(27) = 10000;
-  k(192) = 5000;
+  k(casilla::CUOTA_GENERAL_TOTAL) = 1000;
+  k(casilla::BI_GENERAL_REDUCCIONES) = 10000;
+  k(casilla::RDTOS_CEUTA_GENERAL) = 5000;
   Ejecutar();
-  EXPECT_EQ(k(82), 300_eur);
-  EXPECT_EQ(k(1197), 150_eur);
-  EXPECT_EQ(k(1198), 150_eur);
+  EXPECT_EQ(k(casilla::DED_CEUTA_AHORRO), 300_eur);
+  EXPECT_EQ(k(casilla::RES_DED_CEUTA), 150_eur);
+  EXPECT_EQ(k(casilla::RES_DED_CEUTA_AUT), 150_eur);
 
   // Never above 60 % of the general quota; each savings kind capped apart.
   Reiniciar();
-  k(82) = 500;
-  k(33) = 1000;
-  k(27) = 10000;
-  k(192) = 10000;
-  k(30) = 500;
-  k(186) = 1000;
-  k(80) = 2000;
-  k(3037) = 500;
+  k(casilla::DED_CEUTA_AHORRO) = 500;
+  k(casilla::CUOTA_GENERAL_TOTAL) = 1000;
+  k(casilla::BI_GENERAL_REDUCCIONES) = 10000;
+  k(casilla::RDTOS_CEUTA_GENERAL) = 10000;
+  k(casilla::CUOTA_AHORRO_TOTAL) = 500;
+  k(casilla::BI_AHORRO) = 1000;
+  k(casilla::RDTOS_CEUTA_AHORRO) = 2000;
+  k(casilla::CEUTA_MELILLA_AHORRO_GANANCIAS) = 500;
   Ejecutar();
-  EXPECT_EQ(k(82), 600_eur + 300_eur + 150_eur);
-  EXPECT_EQ(k(1197), 525_eur);
+  EXPECT_EQ(k(casilla::DED_CEUTA_AHORRO), 600_eur + 300_eur + 150_eur);
+  EXPECT_EQ(k(casilla::RES_DED_CEUTA), 525_eur);
 }
 
 TEST_F(EtapaDeducciones, HistoricHeritageIsCappedAtATenthOfTheBaseAndHalved) {
-  k(834) = 5000;
-  k(167) = 30000;
+  k(casilla::BASE_PATRIMONIO_HISTORICO) = 5000;
+  k(casilla::BASES_SOMETIDAS) = 30000;
   Ejecutar();
-  EXPECT_EQ(k(834), 3000_eur);
-  EXPECT_EQ(k(72), 450_eur);
-  EXPECT_EQ(k(1191), 225_eur);
-  EXPECT_EQ(k(1192), 225_eur);
-  EXPECT_EQ(k(83), 450_eur);
+  EXPECT_EQ(k(casilla::BASE_PATRIMONIO_HISTORICO), 3000_eur);
+  EXPECT_EQ(k(casilla::DED_PATRIMONIO_HISTORICO), 450_eur);
+  EXPECT_EQ(k(casilla::RES_DED_BIC), 225_eur);
+  EXPECT_EQ(k(casilla::RES_DED_BIC_AUT), 225_eur);
+  EXPECT_EQ(k(casilla::DEDUCCIONES_TOTAL), 450_eur);
 }
 
 TEST_F(EtapaDeducciones, DonationsShareOneAllowanceOf150InWalkingOrder) {
@@ -137,18 +138,18 @@ TEST_F(EtapaDeducciones, DonationsShareOneAllowanceOf150InWalkingOrder) {
   };
   for (const Caso& t : casos) {
     Reiniciar();
-    k(167) = 100000;
+    k(casilla::BASES_SOMETIDAS) = 100000;
     for (const auto& [fila, letra, base, tipo] : t.filas) Donacion(fila, letra, base, tipo);
     Ejecutar();
     SCOPED_TRACE(std::get<1>(t.filas[0]));
-    EXPECT_EQ(k(126), t.b126);
-    EXPECT_EQ(k(78), t.b78);
-    EXPECT_EQ(k(835), t.b835);
-    EXPECT_EQ(k(561), t.b561);
-    EXPECT_EQ(k(563), t.b563);
-    EXPECT_EQ(k(832), t.b832);
-    EXPECT_EQ(k(833), t.b833);
-    EXPECT_EQ(k(1193), etapas::R((t.b126 + t.b78 + t.b561 + t.b833) * 0.5));
+    EXPECT_EQ(k(casilla::DED_DONATIVOS_PRIORITARIOS), t.b126);
+    EXPECT_EQ(k(casilla::DED_DONATIVOS_LEY49), t.b78);
+    EXPECT_EQ(k(casilla::BASE_DONATIVOS_CD), t.b835);
+    EXPECT_EQ(k(casilla::DED_DONATIVOS_E), t.b561);
+    EXPECT_EQ(k(casilla::BASE_DONATIVOS_E), t.b563);
+    EXPECT_EQ(k(casilla::BASE_DONATIVOS_F), t.b832);
+    EXPECT_EQ(k(casilla::DED_DONATIVOS_F), t.b833);
+    EXPECT_EQ(k(casilla::RES_DED_DONATIVOS), etapas::R((t.b126 + t.b78 + t.b561 + t.b833) * 0.5));
     for (const auto& fila : t.filas) {
       EXPECT_TRUE(e.FilasDeduccion(std::get<0>(fila), 1).Codigo.isEmpty());
       EXPECT_EQ(e.FilasDeduccion(std::get<0>(fila), 1).Base, 0_eur);
@@ -158,49 +159,55 @@ TEST_F(EtapaDeducciones, DonationsShareOneAllowanceOf150InWalkingOrder) {
 
 TEST_F(EtapaDeducciones, DonationBasesAreCutToTheirLimitsFromTheLastRowDown) {
   // 15 % of the base for the rows "A" and "B": 150 of 200.
-  k(167) = 1000;
+  k(casilla::BASES_SOMETIDAS) = 1000;
   Donacion(1, "A", 100_eur, 0.45_eur);
   Donacion(2, "A", 100_eur, 0.45_eur);
   Ejecutar();
-  EXPECT_EQ(k(257), 150_eur);
-  EXPECT_EQ(k(126), 42.50_eur + 85_eur);
+  EXPECT_EQ(k(casilla::BASE_DONATIVOS_AB), 150_eur);
+  EXPECT_EQ(k(casilla::DED_DONATIVOS_PRIORITARIOS), 42.50_eur + 85_eur);
 
   // 10 % less what the first rows took for the others: 100 of 350.
   Reiniciar();
-  k(167) = 1000;
+  k(casilla::BASES_SOMETIDAS) = 1000;
   Donacion(50, "E", 50_eur, 0.2_eur);
   Donacion(60, "F", 300_eur, 0.1_eur);
   Ejecutar();
-  EXPECT_EQ(k(832), 50_eur);
-  EXPECT_EQ(k(833), 5_eur);
-  EXPECT_EQ(k(561), 10_eur);
+  EXPECT_EQ(k(casilla::BASE_DONATIVOS_F), 50_eur);
+  EXPECT_EQ(k(casilla::DED_DONATIVOS_F), 5_eur);
+  EXPECT_EQ(k(casilla::DED_DONATIVOS_E), 10_eur);
 
   // An excess below 1 cuts nothing.
   Reiniciar();
-  k(167) = 1000;
+  k(casilla::BASES_SOMETIDAS) = 1000;
   Donacion(1, "B", 150.99_eur, 0.4_eur);
   Ejecutar();
-  EXPECT_EQ(k(257), 150.99_eur);
+  EXPECT_EQ(k(casilla::BASE_DONATIVOS_AB), 150.99_eur);
 }
 
 TEST_F(EtapaDeducciones, RentalAndNewCompanies) {
-  k(190) = 20000;
-  k(736) = 8000;
-  k(105) = 80000;
+  k(casilla::DA_BASES) = 20000;
+  k(casilla::BASE_ALQUILER_TRANSITORIO) = 8000;
+  k(casilla::RET_TRABAJO_FILAS) = 80000;
   Ejecutar();
-  EXPECT_EQ(k(736), 5801.42_eur);  // 9040 - 1.4125 x 2292.80
-  EXPECT_EQ(k(503), 583.04_eur);
-  EXPECT_EQ(k(737), 291.52_eur);
-  EXPECT_EQ(k(502), 291.52_eur);
-  EXPECT_EQ(k(830), 60000_eur);
-  EXPECT_EQ(k(71), 18000_eur);
+  EXPECT_EQ(k(casilla::BASE_ALQUILER_TRANSITORIO), 5801.42_eur);  // 9040 - 1.4125 x 2292.80
+  EXPECT_EQ(k(casilla::DED_ALQUILER_ESTATAL), 583.04_eur);
+  EXPECT_EQ(k(casilla::RES_DED_ALQUILER), 291.52_eur);
+  EXPECT_EQ(k(casilla::RES_DED_ALQUILER_AUT), 291.52_eur);
+  EXPECT_EQ(k(casilla::BASE_NUEVAS_EMPRESAS), 60000_eur);
+  EXPECT_EQ(k(casilla::RES_DED_EMPRESAS_NUEVAS), 18000_eur);
 
   Reiniciar();
-  k(190) = 24107.2_eur;
-  for (int b : {735, 736, 505, 504, 513, 1247, 1248}) k(b) = 1;
+  k(casilla::DA_BASES) = 24107.2_eur;
+  for (int b : {casilla::CONTADOR_ALQUILER_TRANSITORIO, casilla::BASE_ALQUILER_TRANSITORIO,
+                casilla::ALQUILER_ESTATAL_ANTERIOR, casilla::CONTADOR_ALQUILER_ESTATAL, casilla::ALQUILER_ESTATAL_OTROS,
+                casilla::CONTADOR_NUEVAS_EMPRESAS_1, casilla::CONTADOR_NUEVAS_EMPRESAS_2})
+    k(b) = 1;
   Ejecutar();
-  for (int b : {735, 736, 505, 504, 513, 1247, 1248}) EXPECT_EQ(k(b), 0_eur) << b;
-  EXPECT_EQ(k(737), 0_eur);
+  for (int b : {casilla::CONTADOR_ALQUILER_TRANSITORIO, casilla::BASE_ALQUILER_TRANSITORIO,
+                casilla::ALQUILER_ESTATAL_ANTERIOR, casilla::CONTADOR_ALQUILER_ESTATAL, casilla::ALQUILER_ESTATAL_OTROS,
+                casilla::CONTADOR_NUEVAS_EMPRESAS_1, casilla::CONTADOR_NUEVAS_EMPRESAS_2})
+    EXPECT_EQ(k(b), 0_eur) << b;
+  EXPECT_EQ(k(casilla::RES_DED_ALQUILER), 0_eur);
 }
 
 TEST_F(EtapaDeducciones, BusinessInvestmentEntriesAreAppliedByYearWithTheirGroupsAmount) {
@@ -208,15 +215,15 @@ TEST_F(EtapaDeducciones, BusinessInvestmentEntriesAreAppliedByYearWithTheirGroup
        {std::tuple{10000_eur, 1000.01_eur, 0.5_eur}, {10000_eur, 1000_eur, 0.25_eur}, {0_eur, 5000_eur, 0.25_eur},
         {10000_eur, 0_eur, 0.25_eur}}) {
     Reiniciar();
-    k(49) = cuota;
-    k(1384) = investigacion;
+    k(casilla::CUOTA_INTEGRA_TOTAL) = cuota;
+    k(casilla::LIMITE_INCENTIVOS_EMPRESARIALES) = investigacion;
     Ejecutar();
-    EXPECT_EQ(k(1384), limite) << investigacion.TextoC().toStdString();
+    EXPECT_EQ(k(casilla::LIMITE_INCENTIVOS_EMPRESARIALES), limite) << investigacion.TextoC().toStdString();
   }
 
   Reiniciar();
-  k(49) = 10000;
-  k(1384) = 2000;
+  k(casilla::CUOTA_INTEGRA_TOTAL) = 10000;
+  k(casilla::LIMITE_INCENTIVOS_EMPRESARIALES) = 2000;
   const std::tuple<int, int, int> entradas[] = {
       {0, 2019, 839}, {1, 2013, 468}, {2, 2019, 999}, {3, 2013, 453}, {4, 2011, 839}, {5, 2021, 1354}, {6, 2020, 842},
       {7, 2022, 872},
@@ -241,86 +248,92 @@ TEST_F(EtapaDeducciones, BusinessInvestmentEntriesAreAppliedByYearWithTheirGroup
 
   // The boxes of the later years gathered into the first.
   Reiniciar();
-  for (int b : {839, 842, 845, 848, 851, 455, 458, 461, 464, 467}) k(b) = 1;
+  for (int b : {casilla::INV_EMPRESARIAL_ANTERIOR, casilla::INV_EMPRESARIAL_842, casilla::INV_EMPRESARIAL_845,
+                casilla::INV_EMPRESARIAL_848, casilla::INV_EMPRESARIAL_851, casilla::INV_EMPRESARIAL_GRUPO2_C,
+                casilla::INV_EMPRESARIAL_458, casilla::INV_EMPRESARIAL_461, casilla::INV_EMPRESARIAL_464,
+                casilla::INV_EMPRESARIAL_467})
+    k(b) = 1;
   Ejecutar();
-  EXPECT_EQ(k(839), 5_eur);
-  EXPECT_EQ(k(455), 5_eur);
+  EXPECT_EQ(k(casilla::INV_EMPRESARIAL_ANTERIOR), 5_eur);
+  EXPECT_EQ(k(casilla::INV_EMPRESARIAL_GRUPO2_C), 5_eur);
 }
 
 TEST_F(EtapaDeducciones, CanaryReserveReinvestedProfitsAndTheInvestmentBC) {
-  k(1773) = 50000;
-  k(1135) = 0.2_eur;
-  k(705) = 3000;
-  k(706) = 3000;
-  k(185) = 30000;
-  k(40) = 5000;
-  k(17) = 5000;
+  k(casilla::RIC_DOTACION) = 50000;
+  k(casilla::TIPO_MEDIO_TOTAL) = 0.2_eur;
+  k(casilla::RES_CUOTA_GENERAL) = 3000;
+  k(casilla::RES_CUOTA_GENERAL_AUT) = 3000;
+  k(casilla::BI_GENERAL) = 30000;
+  k(casilla::RES_AE_ATRIBUCION) = 5000;
+  k(casilla::RES_AE_NETO_DIRECTA) = 5000;
   Ejecutar();
-  EXPECT_EQ(k(1615), 10000_eur);
-  EXPECT_EQ(k(77), 1600_eur);  // 80 % of the quota's share of the activity income
-  EXPECT_EQ(k(75), 800_eur);
-  EXPECT_EQ(k(76), 800_eur);
+  EXPECT_EQ(k(casilla::RIC_RENDIMIENTOS), 10000_eur);
+  EXPECT_EQ(k(casilla::DED_RIC), 1600_eur);  // 80 % of the quota's share of the activity income
+  EXPECT_EQ(k(casilla::RES_DED_RIC), 800_eur);
+  EXPECT_EQ(k(casilla::RES_DED_RIC_AUT), 800_eur);
 
   Reiniciar();
-  k(1730) = 10000;
-  k(32) = 20000;
-  k(2068) = 40000;
-  k(43) = 100;
-  k(48) = 100;
-  k(501) = 50;
-  k(191) = 1000;
-  k(27) = 10000;
-  k(705) = 3000;
-  k(706) = 3000;
+  k(casilla::BENEFICIOS_REINVERTIDOS) = 10000;
+  k(casilla::RES_BL_GENERAL) = 20000;
+  k(casilla::RENTA_GENERAL_POSITIVA) = 40000;
+  k(casilla::CUOTA_INTEGRA) = 100;
+  k(casilla::CUOTA_INTEGRA_AUT) = 100;
+  k(casilla::DED_INVERSIONES_EMPRESARIALES) = 50;
+  k(casilla::INVERSION_BC) = 1000;
+  k(casilla::BI_GENERAL_REDUCCIONES) = 10000;
+  k(casilla::RES_CUOTA_GENERAL) = 3000;
+  k(casilla::RES_CUOTA_GENERAL_AUT) = 3000;
   Ejecutar();
-  EXPECT_EQ(k(1731), 5000_eur);
-  EXPECT_EQ(k(1733), 200_eur);  // 250 capped at the full quota
-  EXPECT_EQ(k(1653), 200_eur);
-  EXPECT_EQ(k(501), 250_eur);
-  EXPECT_EQ(k(1112), 125_eur);
-  EXPECT_EQ(k(1113), 125_eur);
-  EXPECT_EQ(k(73), 150_eur);
-  EXPECT_EQ(k(74), 150_eur);
+  EXPECT_EQ(k(casilla::BENEFICIOS_REINVERTIDOS_BASE), 5000_eur);
+  EXPECT_EQ(k(casilla::DED_BENEFICIOS_REINVERTIDOS), 200_eur);  // 250 capped at the full quota
+  EXPECT_EQ(k(casilla::DED_I_D_I), 200_eur);
+  EXPECT_EQ(k(casilla::DED_INVERSIONES_EMPRESARIALES), 250_eur);
+  EXPECT_EQ(k(casilla::RES_DED_INV_EMPRESARIAL), 125_eur);
+  EXPECT_EQ(k(casilla::RES_DED_INV_EMPRESARIAL_AUT), 125_eur);
+  EXPECT_EQ(k(casilla::RES_DED_RIC_2), 150_eur);
+  EXPECT_EQ(k(casilla::RES_DED_RIC_AUT_2), 150_eur);
 
   Reiniciar();
-  k(1730) = 10000;
-  k(32) = 5000;
-  k(2068) = 40000;
-  k(2794) = 1;
-  k(43) = 1000;
+  k(casilla::BENEFICIOS_REINVERTIDOS) = 10000;
+  k(casilla::RES_BL_GENERAL) = 5000;
+  k(casilla::RENTA_GENERAL_POSITIVA) = 40000;
+  k(casilla::MARCA_TIPO_BENEFICIOS_REINVERTIDOS) = 1;
+  k(casilla::CUOTA_INTEGRA) = 1000;
   Ejecutar();
-  EXPECT_EQ(k(1731), 5000_eur);
-  EXPECT_EQ(k(1733), 125_eur);
+  EXPECT_EQ(k(casilla::BENEFICIOS_REINVERTIDOS_BASE), 5000_eur);
+  EXPECT_EQ(k(casilla::DED_BENEFICIOS_REINVERTIDOS), 125_eur);
 
   // Nothing deducted clears the profits boxes.
   Reiniciar();
-  k(1730) = 10000;
-  k(2794) = 1;
+  k(casilla::BENEFICIOS_REINVERTIDOS) = 10000;
+  k(casilla::MARCA_TIPO_BENEFICIOS_REINVERTIDOS) = 1;
   Ejecutar();
-  EXPECT_EQ(k(1730), 0_eur);
-  EXPECT_EQ(k(2794), 0_eur);
+  EXPECT_EQ(k(casilla::BENEFICIOS_REINVERTIDOS), 0_eur);
+  EXPECT_EQ(k(casilla::MARCA_TIPO_BENEFICIOS_REINVERTIDOS), 0_eur);
 }
 
 TEST_F(EtapaDeducciones, RegionalTotalsAndTheTotalOfTheStage) {
   e.ComunidadDeclarante = 9;
-  k(1442) = 10;
-  k(1802) = 5;
-  k(428) = 1;
-  k(3258) = 2;
-  for (int b : {69, 1183, 737, 502}) k(b) = 1;
+  k(casilla::DED_NACIMIENTO_CATALUNYA) = 10;
+  k(casilla::DED_PAGADORES_CATALUNYA) = 5;
+  k(casilla::DED_NACIMIENTO_ANDALUCIA) = 1;
+  k(casilla::DED_HIJOS_0_3_RIOJA) = 2;
+  for (int b : {casilla::DED_VIVIENDA_ESTATAL, casilla::DED_VIVIENDA_AUTONOMICA, casilla::RES_DED_ALQUILER,
+                casilla::RES_DED_ALQUILER_AUT})
+    k(b) = 1;
   Ejecutar();
-  EXPECT_EQ(k(1145), 15_eur);
-  EXPECT_EQ(k(188), 15_eur);
-  EXPECT_EQ(k(434), 1_eur);  // every community's total, whatever the column's
-  EXPECT_EQ(k(1448), 2_eur);
-  EXPECT_EQ(k(83), 4_eur);
+  EXPECT_EQ(k(casilla::DED_AUTONOMICAS_CATALUNYA), 15_eur);
+  EXPECT_EQ(k(casilla::RES_DED_AUTONOMICAS), 15_eur);
+  EXPECT_EQ(k(casilla::DED_AUTONOMICAS_ANDALUCIA), 1_eur);  // every community's total, whatever the column's
+  EXPECT_EQ(k(casilla::DED_AUTONOMICAS_RIOJA), 2_eur);
+  EXPECT_EQ(k(casilla::DEDUCCIONES_TOTAL), 4_eur);
 
   Reiniciar();
   e.ComunidadDeclarante = 14;
-  k(188) = 7;
-  k(1442) = 10;
+  k(casilla::RES_DED_AUTONOMICAS) = 7;
+  k(casilla::DED_NACIMIENTO_CATALUNYA) = 10;
   Ejecutar();
-  EXPECT_EQ(k(188), 7_eur);
+  EXPECT_EQ(k(casilla::RES_DED_AUTONOMICAS), 7_eur);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "calc/core/calculo.h"
 #include "calc/core/etapas_liquidacion.h"
 #include "calc/core/liquidacion.h"
+#include "editions/casillas.h"
 #include "tests/calc/core/comun.h"
 
 namespace vex {
@@ -60,29 +61,29 @@ TEST_F(EtapaGanancias, ANegativeBalanceOfOneComponentIsOffsetUpToAQuarterOfTheOt
   for (const Caso& t : casos) {
     InicializarMatrices(e);
     ColumnasFamilia(e);
-    k(3056) = t.ganancias;  // the last box of each list counts too
-    k(3123) = t.perdidas;
-    k(700) = t.capital;
-    k(131) = t.capitalNegativo;
+    k(casilla::GP_CRIPTO_GANANCIAS) = t.ganancias;  // the last box of each list counts too
+    k(casilla::GP_OTROS_TOTAL_PERDIDAS) = t.perdidas;
+    k(casilla::CM_AHORRO_NETO) = t.capital;
+    k(casilla::SALDO_GP_AHORRO_NEGATIVO) = t.capitalNegativo;
     Ejecutar();
     SCOPED_TRACE((t.ganancias.TextoC() + " " + t.perdidas.TextoC() + " " + t.capital.TextoC()).toStdString());
-    EXPECT_EQ(k(1088), t.ganancias);
-    EXPECT_EQ(k(1089), t.perdidas);
-    EXPECT_EQ(k(2069), t.ganancias);
-    EXPECT_EQ(k(31), t.b31);
-    EXPECT_EQ(k(1090), t.b1090);
-    EXPECT_EQ(k(1807), t.b1807);
-    EXPECT_EQ(k(1804), t.b1804);
-    EXPECT_EQ(k(894), t.b894);
-    EXPECT_EQ(k(1809), t.b1809);
-    EXPECT_EQ(k(186), t.b186);
+    EXPECT_EQ(k(casilla::RES_GPA_GANANCIAS), t.ganancias);
+    EXPECT_EQ(k(casilla::RES_GPA_PERDIDAS), t.perdidas);
+    EXPECT_EQ(k(casilla::RENTA_AHORRO_POSITIVA), t.ganancias);
+    EXPECT_EQ(k(casilla::SALDO_GP_AHORRO), t.b31);
+    EXPECT_EQ(k(casilla::SALDO_GP_AHORRO_NEGATIVO_TOTAL), t.b1090);
+    EXPECT_EQ(k(casilla::RES_AHORRO_COMPENSADO_2), t.b1807);
+    EXPECT_EQ(k(casilla::RES_AHORRO_COMPENSADO), t.b1804);
+    EXPECT_EQ(k(casilla::GP_NEGATIVO_AHORRO_PENDIENTE), t.b894);
+    EXPECT_EQ(k(casilla::CM_NEGATIVO_PENDIENTE), t.b1809);
+    EXPECT_EQ(k(casilla::BI_AHORRO), t.b186);
   }
 }
 
 TEST_F(EtapaGanancias, PendingAmountsAreAppliedYearByYearEachCallSeeingWhatTheOthersLeft) {
-  k(800) = 4000;
-  k(700) = 2000;
-  k(163) = 1;
+  k(casilla::GP_GANANCIAS_ATRIBUCION_AHORRO) = 4000;
+  k(casilla::CM_AHORRO_NETO) = 2000;
+  k(casilla::MARCA_PENDIENTES) = 1;
   pendientes[{"DP2", 2018}] = 1000;
   pendientes[{"DP2", 2019}] = 2500;
   pendientes[{"MOR", 2020}] = 2600;
@@ -94,42 +95,42 @@ TEST_F(EtapaGanancias, PendingAmountsAreAppliedYearByYearEachCallSeeingWhatTheOt
                           "MOR 2018 [1803] 500", "MOR 2019 [1512] 500", "MOR 2020 [1827] 500", "MOR 2021 [349] 500",
                           "DP1 2023 [797] 0",
                       }));
-  EXPECT_EQ(k(1504), 1000_eur);
-  EXPECT_EQ(k(1819), 2500_eur);
-  EXPECT_EQ(k(351), 2000_eur);
-  EXPECT_EQ(k(1827), 500_eur);
-  EXPECT_EQ(k(186), 0_eur);
+  EXPECT_EQ(k(casilla::RES_AHORRO_PENDIENTE_5), 1000_eur);
+  EXPECT_EQ(k(casilla::RES_AHORRO_PENDIENTE_9), 2500_eur);
+  EXPECT_EQ(k(casilla::RES_AHORRO_PENDIENTE_14), 2000_eur);
+  EXPECT_EQ(k(casilla::RES_AHORRO_PENDIENTE_10), 500_eur);
+  EXPECT_EQ(k(casilla::BI_AHORRO), 0_eur);
 }
 
 TEST_F(EtapaGanancias, TheQuarterOfEachComponentIsSharedByTheFourYears) {
-  k(800) = 4000;
-  k(163) = 1;
+  k(casilla::GP_GANANCIAS_ATRIBUCION_AHORRO) = 4000;
+  k(casilla::MARCA_PENDIENTES) = 1;
   pendientes[{"MOR", 2018}] = 5000;
   Ejecutar();
   EXPECT_TRUE(llamadas.contains("MOR 2018 [1803] 1000"));
   EXPECT_TRUE(llamadas.contains("MOR 2019 [1512] 0"));
-  EXPECT_EQ(k(1803), 1000_eur);
-  EXPECT_EQ(k(186), 3000_eur);
+  EXPECT_EQ(k(casilla::RES_AHORRO_PENDIENTE_2), 1000_eur);
+  EXPECT_EQ(k(casilla::BI_AHORRO), 3000_eur);
 
   // Gains of earlier years against a quarter of the movable-capital income.
   InicializarMatrices(e);
   ColumnasFamilia(e);
   llamadas.clear();
   pendientes.clear();
-  k(700) = 2000;
-  k(163) = 1;
+  k(casilla::CM_AHORRO_NETO) = 2000;
+  k(casilla::MARCA_PENDIENTES) = 1;
   pendientes[{"DP2", 2018}] = 300;
   Ejecutar();
   EXPECT_EQ(llamadas.mid(4, 4), QStringList({"DP2 2018 [1806] 500", "DP2 2019 [1744] 200", "DP2 2020 [1828] 200",
                                               "DP2 2021 [350] 200"}));
-  EXPECT_EQ(k(186), 1700_eur);
+  EXPECT_EQ(k(casilla::BI_AHORRO), 1700_eur);
 }
 
 TEST_F(EtapaGanancias, WithoutPendingAmountsOnlyTheGeneralPartIsOffered) {
-  k(800) = 4000;
-  k(700) = 2000;
-  k(131) = 100;
-  k(413) = 700;
+  k(casilla::GP_GANANCIAS_ATRIBUCION_AHORRO) = 4000;
+  k(casilla::CM_AHORRO_NETO) = 2000;
+  k(casilla::SALDO_GP_AHORRO_NEGATIVO) = 100;
+  k(casilla::ATRIB_GP_GENERAL) = 700;
   Ejecutar();
   EXPECT_EQ(llamadas, QStringList({"DP1 2023 [797] 700"}));
 }
@@ -138,35 +139,35 @@ TEST_F(EtapaGanancias, ASavingsBaseOfOneCentIsZero) {
   for (auto [perdidas, base] : {std::pair{999.99_eur, 0_eur}, {1000.01_eur, 0_eur}, {999.98_eur, 0.02_eur}}) {
     InicializarMatrices(e);
     ColumnasFamilia(e);
-    k(139) = 1000;
-    k(1082) = perdidas;
-    k(700) = 0;
+    k(casilla::GP_FONDOS_TRANSMISION) = 1000;
+    k(casilla::GP_INM_TOTAL_PERDIDAS) = perdidas;
+    k(casilla::CM_AHORRO_NETO) = 0;
     Ejecutar();
-    if (perdidas > 1000_eur) EXPECT_EQ(k(894), 0.01_eur);
-    EXPECT_EQ(k(186), base) << perdidas.TextoC().toStdString();
+    if (perdidas > 1000_eur) EXPECT_EQ(k(casilla::GP_NEGATIVO_AHORRO_PENDIENTE), 0.01_eur);
+    EXPECT_EQ(k(casilla::BI_AHORRO), base) << perdidas.TextoC().toStdString();
   }
 }
 
 TEST_F(EtapaGanancias, GeneralPartGainsAbsorbTheItemsAndALossIsCarried) {
-  k(413) = 300;
-  k(770) = -50;  // ignored
-  k(1004) = 900;
-  k(799) = 200;
-  k(2068) = 10;
+  k(casilla::ATRIB_GP_GENERAL) = 300;
+  k(casilla::GP_PREMIOS_GENERAL) = -50;  // ignored
+  k(casilla::GP_GENERAL_TRANSMISION) = 900;
+  k(casilla::GP_PERDIDAS_ATRIBUCION_GENERAL) = 200;
+  k(casilla::RENTA_GENERAL_POSITIVA) = 10;
   e.ListaPartidas(1, 1) = {"A", 500_eur, {}, "*"};
   e.ListaPartidas(2, 1) = {"B", 400_eur, {}, "x"};  // not in use
   e.ListaPartidas(3, 1) = {"C", 1000_eur, {}, "*"};
   e.ListaPartidas(5, 1) = {"D", 1000_eur, {}, "*"};  // after the end of the list
   Ejecutar();
-  EXPECT_EQ(k(770), 0_eur);
-  EXPECT_EQ(k(1085), 1200_eur);
-  EXPECT_EQ(k(1086), 200_eur);
-  EXPECT_EQ(k(26), 1000_eur);
+  EXPECT_EQ(k(casilla::GP_PREMIOS_GENERAL), 0_eur);
+  EXPECT_EQ(k(casilla::RES_GP_GANANCIAS), 1200_eur);
+  EXPECT_EQ(k(casilla::RES_GP_PERDIDAS), 200_eur);
+  EXPECT_EQ(k(casilla::RES_GP_SALDO), 1000_eur);
   EXPECT_EQ(e.ListaPartidas(1, 1).Importe, 0_eur);
   EXPECT_EQ(e.ListaPartidas(2, 1).Importe, 400_eur);
   EXPECT_EQ(e.ListaPartidas(3, 1).Importe, 300_eur);
   EXPECT_EQ(e.ListaPartidas(5, 1).Importe, 1000_eur);
-  EXPECT_EQ(k(2068), 910_eur);
+  EXPECT_EQ(k(casilla::RENTA_GENERAL_POSITIVA), 910_eur);
   EXPECT_EQ(llamadas, QStringList({"DP1 2023 [797] 1000"}));
 
   // A loss balance is never offset here: it is carried, and the income total asks for the
@@ -174,33 +175,33 @@ TEST_F(EtapaGanancias, GeneralPartGainsAbsorbTheItemsAndALossIsCarried) {
   InicializarMatrices(e);
   ColumnasFamilia(e);
   llamadas.clear();
-  k(799) = 800;
-  k(65) = 100;
-  k(1815) = k(1816) = 5;
+  k(casilla::GP_PERDIDAS_ATRIBUCION_GENERAL) = 800;
+  k(casilla::RES_SALDO_RENDIMIENTOS) = 100;
+  k(casilla::MARCA_DT9) = k(casilla::MARCA_GP_SIN_SALDOS) = 5;
   Ejecutar();
-  EXPECT_EQ(k(26), 0_eur);
-  EXPECT_EQ(k(1087), 800_eur);
-  EXPECT_EQ(k(1815), 5_eur);
+  EXPECT_EQ(k(casilla::RES_GP_SALDO), 0_eur);
+  EXPECT_EQ(k(casilla::SALDO_GP_GENERAL_NEGATIVO), 800_eur);
+  EXPECT_EQ(k(casilla::MARCA_DT9), 5_eur);
   EXPECT_EQ(llamadas, QStringList({"Perdidas 1"}));
 
   InicializarMatrices(e);
   ColumnasFamilia(e);
-  k(1815) = k(1816) = 5;
+  k(casilla::MARCA_DT9) = k(casilla::MARCA_GP_SIN_SALDOS) = 5;
   Ejecutar();
-  EXPECT_EQ(k(1815), 0_eur);
-  EXPECT_EQ(k(1816), 0_eur);
+  EXPECT_EQ(k(casilla::MARCA_DT9), 0_eur);
+  EXPECT_EQ(k(casilla::MARCA_GP_SIN_SALDOS), 0_eur);
 }
 
 TEST_F(EtapaGanancias, TheJointColumnSpreadsTheOffsetsOverTheSpousesItems) {
-  k(800, 0) = 3000;
-  k(801, 0) = 5000;  // gains balance -2000
-  k(700, 0) = 4000;  // offset 1000, half the balance
+  k(casilla::GP_GANANCIAS_ATRIBUCION_AHORRO, 0) = 3000;
+  k(casilla::GP_PERDIDAS_ATRIBUCION_AHORRO, 0) = 5000;  // gains balance -2000
+  k(casilla::CM_AHORRO_NETO, 0) = 4000;  // offset 1000, half the balance
   e.PartidasColumna(1, 0) = {"D", 3000_eur, "I", "*"};
   e.PartidasColumna(2, 0) = {"C", -1000_eur, "I", "*"};
   e.PartidasColumna(3, 0) = {"D", 600_eur, "M", "*"};
   e.ImportesPersona(1).Importe(37) = 9;
   Ejecutar(0);
-  EXPECT_EQ(k(1807, 0), 1000_eur);
+  EXPECT_EQ(k(casilla::RES_AHORRO_COMPENSADO_2, 0), 1000_eur);
   // The spouse's loss is wiped out by the larger gain and charged against it; then half goes.
   EXPECT_EQ(e.PartidasColumna(2, 0).Importe, 0_eur);
   EXPECT_EQ(e.PartidasColumna(1, 0).Importe, 1000_eur);
@@ -210,8 +211,8 @@ TEST_F(EtapaGanancias, TheJointColumnSpreadsTheOffsetsOverTheSpousesItems) {
   // A capital loss offset against the gains: the capital items give up the same share.
   InicializarMatrices(e);
   ColumnasFamilia(e);
-  k(800, 0) = 2000;
-  k(131, 0) = 1000;  // offset 500 of 1000
+  k(casilla::GP_GANANCIAS_ATRIBUCION_AHORRO, 0) = 2000;
+  k(casilla::SALDO_GP_AHORRO_NEGATIVO, 0) = 1000;  // offset 500 of 1000
   e.PartidasColumna(1, 0) = {"D", 600_eur, "M", "*"};
   e.PartidasColumna(2, 0) = {"C", 401.01_eur, "M", "*"};
   e.PartidasColumna(3, 0) = {"C", 1000_eur, "I", "*"};
@@ -229,17 +230,17 @@ TEST_F(EtapaGanancias, TheJointColumnSpreadsTheOffsetsOverTheSpousesItems) {
   // The individual columns keep their items.
   InicializarMatrices(e);
   ColumnasFamilia(e);
-  k(800) = 2000;
-  k(131) = 1000;
+  k(casilla::GP_GANANCIAS_ATRIBUCION_AHORRO) = 2000;
+  k(casilla::SALDO_GP_AHORRO_NEGATIVO) = 1000;
   e.PartidasColumna(1, 1) = {"D", 600_eur, "M", "*"};
   Ejecutar(1);
-  EXPECT_EQ(k(1804), 500_eur);
+  EXPECT_EQ(k(casilla::RES_AHORRO_COMPENSADO), 500_eur);
   EXPECT_EQ(e.PartidasColumna(1, 1).Importe, 600_eur);
 }
 
 TEST_F(EtapaGanancias, WithoutAShareToSpreadTheGainItemsAbsorbTheOffsetInOrder) {
-  k(801, 0) = 3000;
-  k(700, 0) = 4000;  // offset 1000
+  k(casilla::GP_PERDIDAS_ATRIBUCION_AHORRO, 0) = 3000;
+  k(casilla::CM_AHORRO_NETO, 0) = 4000;  // offset 1000
   e.PartidasColumna(1, 0) = {"D", -100_eur, "I", "*"};
   e.PartidasColumna(2, 0) = {"D", -200_eur, "I", "*"};
   Ejecutar(0);

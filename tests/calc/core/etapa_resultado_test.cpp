@@ -5,6 +5,7 @@
 #include "calc/core/calculo.h"
 #include "calc/core/etapas_liquidacion.h"
 #include "calc/core/liquidacion.h"
+#include "editions/casillas.h"
 #include "tests/calc/core/comun.h"
 
 namespace vex {
@@ -35,60 +36,65 @@ class EtapaResultado : public ::testing::Test {
 };
 
 TEST_F(EtapaResultado, EachLiquidQuotaStopsAtZeroOnItsOwn) {
-  k(43) = 1000;
-  k(1193) = 600;
-  k(2899) = 500;
-  k(48) = 1000;
-  k(188) = 200;
-  k(1222) = 10;
-  k(1227) = 5;
+  k(casilla::CUOTA_INTEGRA) = 1000;
+  k(casilla::RES_DED_DONATIVOS) = 600;
+  k(casilla::RES_DED_OBRAS_MEJORA) = 500;
+  k(casilla::CUOTA_INTEGRA_AUT) = 1000;
+  k(casilla::RES_DED_AUTONOMICAS) = 200;
+  k(casilla::RES_PERDIDA_DED_1) = 10;
+  k(casilla::RES_PERDIDA_DED_AUT_4) = 5;
   Ejecutar();
-  EXPECT_EQ(k(44), 0_eur);
-  EXPECT_EQ(k(46), 800_eur);
-  EXPECT_EQ(k(1228), 10_eur);
-  EXPECT_EQ(k(1229), 805_eur);
-  EXPECT_EQ(k(84), 815_eur);
-  EXPECT_EQ(k(88), 815_eur);
-  EXPECT_EQ(k(199), 1_eur);
+  EXPECT_EQ(k(casilla::CUOTA_LIQUIDA_ESTATAL), 0_eur);
+  EXPECT_EQ(k(casilla::CUOTA_LIQUIDA_AUTONOMICA), 800_eur);
+  EXPECT_EQ(k(casilla::RES_CUOTA_LIQUIDA), 10_eur);
+  EXPECT_EQ(k(casilla::RES_CUOTA_LIQUIDA_AUT), 805_eur);
+  EXPECT_EQ(k(casilla::RES_CUOTA_LIQUIDA_TOTAL), 815_eur);
+  EXPECT_EQ(k(casilla::RES_CUOTA_RESULTANTE), 815_eur);
+  EXPECT_EQ(k(casilla::MARCA_ANUALIDADES), 1_eur);
 }
 
 TEST_F(EtapaResultado, DoubleTaxationIsCappedAtTheQuotaAndWithholdingsGiveTheDifferentialQuota) {
-  k(43) = 3000;
-  k(48) = 2000;
-  k(1230) = 100;
-  k(498) = 50;
-  k(1213) = 25;
-  for (int b : {89, 91, 47, 92, 802, 680, 406, 407, 93, 449, 94, 96, 564, 34}) k(b) = 100;
+  k(casilla::CUOTA_INTEGRA) = 3000;
+  k(casilla::CUOTA_INTEGRA_AUT) = 2000;
+  k(casilla::RES_DED_INTERNACIONAL) = 100;
+  k(casilla::RES_DED_DERECHOS_IMAGEN) = 50;
+  k(casilla::RES_RET_BONIFICADAS) = 25;
+  for (int b :
+       {casilla::RET_TRABAJO, casilla::RET_CAPITAL, casilla::RES_RET_ARRENDAMIENTOS, casilla::RES_RET_ACTIVIDADES,
+        casilla::RES_RET_ATRIBUCION, casilla::RES_RET_ATRIBUCION_2, casilla::RES_RET_ATRIBUCION_3,
+        casilla::RES_RET_ATRIBUCION_4, casilla::RES_RET_ART11_2, casilla::RET_TRANSPARENCIA, casilla::RES_RET_GANANCIAS,
+        casilla::RES_PAGOS_FRACCIONADOS, casilla::RES_CUOTA_IRNR, casilla::RES_RET_ART11})
+    k(b) = 100;
   c.pasos.DeduccionDobleImposicion = [this](Calculo&, int col) {
-    llamadas << QString("DobleImposicion %1 [84]=%2").arg(col).arg(k(84).TextoC());
-    k(85) = 400;
+    llamadas << QString("DobleImposicion %1 [84]=%2").arg(col).arg(k(casilla::RES_CUOTA_LIQUIDA_TOTAL).TextoC());
+    k(casilla::RES_DED_DOBLE_IMPOSICION) = 400;
   };
   Ejecutar();
   EXPECT_EQ(llamadas, QStringList({"DobleImposicion 1 [84]=5000"}));
-  EXPECT_EQ(k(88), 4425_eur);
-  EXPECT_EQ(k(97), 1400_eur);
-  EXPECT_EQ(k(11), 3025_eur);
-  EXPECT_EQ(k(98), 3025_eur);
-  EXPECT_EQ(k(90), 3025_eur);
+  EXPECT_EQ(k(casilla::RES_CUOTA_RESULTANTE), 4425_eur);
+  EXPECT_EQ(k(casilla::RES_PAGOS_CUENTA), 1400_eur);
+  EXPECT_EQ(k(casilla::CUOTA_DIFERENCIAL), 3025_eur);
+  EXPECT_EQ(k(casilla::RES_RESULTADO), 3025_eur);
+  EXPECT_EQ(k(casilla::RESINGDEV), 3025_eur);
   // The regional part: half the double taxation.
-  EXPECT_EQ(k(1680), 2000_eur);
-  EXPECT_EQ(k(1681), 275_eur);
-  EXPECT_EQ(k(1684), 1725_eur);
+  EXPECT_EQ(k(casilla::RESULTADO_AUTONOMICO), 2000_eur);
+  EXPECT_EQ(k(casilla::RESULTADO_AUTONOMICO_MITAD), 275_eur);
+  EXPECT_EQ(k(casilla::RESULTADO_AUTONOMICO_NETO), 1725_eur);
 
   Reiniciar();
-  k(43) = 100;
-  c.pasos.DeduccionDobleImposicion = [this](Calculo&, int) { k(85) = 400; };
+  k(casilla::CUOTA_INTEGRA) = 100;
+  c.pasos.DeduccionDobleImposicion = [this](Calculo&, int) { k(casilla::RES_DED_DOBLE_IMPOSICION) = 400; };
   Ejecutar();
-  EXPECT_EQ(k(85), 100_eur);
-  EXPECT_EQ(k(88), 0_eur);
+  EXPECT_EQ(k(casilla::RES_DED_DOBLE_IMPOSICION), 100_eur);
+  EXPECT_EQ(k(casilla::RES_CUOTA_RESULTANTE), 0_eur);
 
   // No regional part outside the communities.
   Reiniciar();
   e.ComunidadDeclarante = 20;
-  k(48) = 100;
+  k(casilla::CUOTA_INTEGRA_AUT) = 100;
   Ejecutar();
-  EXPECT_EQ(k(1680), 0_eur);
-  EXPECT_EQ(k(199), 1_eur);
+  EXPECT_EQ(k(casilla::RESULTADO_AUTONOMICO), 0_eur);
+  EXPECT_EQ(k(casilla::MARCA_ANUALIDADES), 1_eur);
 }
 
 TEST_F(EtapaResultado, APositiveQuotaOfATaxpayerNotObligedToFileBecomesZero) {
@@ -103,20 +109,21 @@ TEST_F(EtapaResultado, APositiveQuotaOfATaxpayerNotObligedToFileBecomesZero) {
   };
   for (const Caso& t : casos) {
     Reiniciar();
-    k(43, t.columna) = 3000;
-    k(89, t.columna) = 1000;
-    k(1158, t.columna) = 1;
-    k(5, t.columna) = t.trabajo;
-    k(1526, t.columna) = t.capital;
+    k(casilla::CUOTA_INTEGRA, t.columna) = 3000;
+    k(casilla::RET_TRABAJO, t.columna) = 1000;
+    k(casilla::MARCA_NO_OBLIGADO, t.columna) = 1;
+    k(casilla::RES_TRAB_NETO_REDUCIDO, t.columna) = t.trabajo;
+    k(casilla::RES_CM_INGRESOS, t.columna) = t.capital;
     Ejecutar(t.columna);
-    EXPECT_EQ(k(11, t.columna), t.cuota) << t.columna << " " << t.trabajo.TextoC().toStdString();
+    EXPECT_EQ(k(casilla::CUOTA_DIFERENCIAL, t.columna), t.cuota)
+        << t.columna << " " << t.trabajo.TextoC().toStdString();
   }
   // A refund is kept.
   Reiniciar();
-  k(1158) = 1;
-  k(89) = 1000;
+  k(casilla::MARCA_NO_OBLIGADO) = 1;
+  k(casilla::RET_TRABAJO) = 1000;
   Ejecutar();
-  EXPECT_EQ(k(11), -1000_eur);
+  EXPECT_EQ(k(casilla::CUOTA_DIFERENCIAL), -1000_eur);
 }
 
 TEST_F(EtapaResultado, TheDisabledSpouseDeductionGoesWhenTheSpousesIncomePasses8000) {
@@ -137,99 +144,107 @@ TEST_F(EtapaResultado, TheDisabledSpouseDeductionGoesWhenTheSpousesIncomePasses8
     (t.columna == 1 ? e.DiscapacidadConyuge : e.DiscapacidadDeclarante) = t.discapacidad;
     (t.columna == 1 ? e.DiscapacidadDeclarante : e.DiscapacidadConyuge) = 99;
     e.ImportesPersona(otro).Importe(31) = t.renta;
-    k(2012, t.columna) = 100;
-    k(2326, t.columna) = 100;
-    k(2008, t.columna) = 7;
-    k(2013, t.columna) = t.anticipo;
-    k(2327, t.columna) = t.anticipo;
+    k(casilla::RES_DED_CONY_DISCAPACIDAD, t.columna) = 100;
+    k(casilla::DCD_DEDUCCION, t.columna) = 100;
+    k(casilla::DISCAPACITADO_CONTADOR, t.columna) = 7;
+    k(casilla::RES_DED_CONY_DISCAPACIDAD_ANTICIPO, t.columna) = t.anticipo;
+    k(casilla::DCD_IMPORTE_ANTICIPADO, t.columna) = t.anticipo;
     Ejecutar(t.columna);
     SCOPED_TRACE(t.renta.TextoC().toStdString());
-    EXPECT_EQ(k(2012, t.columna), t.b2012);
-    EXPECT_EQ(k(2326, t.columna), t.b2012);
-    EXPECT_EQ(k(2008, t.columna), t.b2008);
-    EXPECT_EQ(k(2327, t.columna), t.b2327);
-    EXPECT_EQ(k(98, t.columna), -t.b2012 + t.anticipo);
+    EXPECT_EQ(k(casilla::RES_DED_CONY_DISCAPACIDAD, t.columna), t.b2012);
+    EXPECT_EQ(k(casilla::DCD_DEDUCCION, t.columna), t.b2012);
+    EXPECT_EQ(k(casilla::DISCAPACITADO_CONTADOR, t.columna), t.b2008);
+    EXPECT_EQ(k(casilla::DCD_IMPORTE_ANTICIPADO, t.columna), t.b2327);
+    EXPECT_EQ(k(casilla::RES_RESULTADO, t.columna), -t.b2012 + t.anticipo);
   }
 }
 
 TEST_F(EtapaResultado, FamilyDeductionsComplementaryAndAmendedReturns) {
-  k(43) = 1000;
-  k(496) = 10;
-  k(630) = 20;
-  k(415) = 5;
-  k(3234) = 1;
-  k(168) = 100;
+  k(casilla::CUOTA_INTEGRA) = 1000;
+  k(casilla::RES_DED_MATERNIDAD) = 10;
+  k(casilla::RES_DED_MATERNIDAD_ANTICIPO) = 20;
+  k(casilla::RES_DED_ASC_SEPARADO_ANTICIPO) = 5;
+  k(casilla::RES_DED_MATERNIDAD_6) = 1;
+  k(casilla::RES_ANTERIOR_INGRESO) = 100;
   Ejecutar();
-  EXPECT_EQ(k(98), 1014_eur);
-  EXPECT_EQ(k(171), 914_eur);
+  EXPECT_EQ(k(casilla::RES_RESULTADO), 1014_eur);
+  EXPECT_EQ(k(casilla::RES_REGULARIZACION), 914_eur);
 
   // A refund obtained earlier counts whatever was paid.
   Reiniciar();
-  k(43) = 1000;
-  k(168) = 100;
-  k(1204) = 50;
+  k(casilla::CUOTA_INTEGRA) = 1000;
+  k(casilla::RES_ANTERIOR_INGRESO) = 100;
+  k(casilla::RES_ANTERIOR_DEVOLUCION) = 50;
   Ejecutar();
-  EXPECT_EQ(k(171), 1050_eur);
+  EXPECT_EQ(k(casilla::RES_REGULARIZACION), 1050_eur);
 
   Reiniciar();
-  k(43) = 1000;
-  k(168) = 100;
-  k(169) = 1;
-  k(1204) = 50;
-  k(149) = 1;
+  k(casilla::CUOTA_INTEGRA) = 1000;
+  k(casilla::RES_ANTERIOR_INGRESO) = 100;
+  k(casilla::MARCA_COMPLEMENTARIA) = 1;
+  k(casilla::RES_ANTERIOR_DEVOLUCION) = 50;
+  k(casilla::MARCA_COMPLEMENTARIA_ESPECIAL) = 1;
   Ejecutar();
-  for (int b : {168, 1204, 171, 169}) EXPECT_EQ(k(b), 0_eur) << b;
+  for (int b : {casilla::RES_ANTERIOR_INGRESO, casilla::RES_ANTERIOR_DEVOLUCION, casilla::RES_REGULARIZACION,
+                casilla::MARCA_COMPLEMENTARIA})
+    EXPECT_EQ(k(b), 0_eur) << b;
 
   // The amended return is settled after the result.
   Reiniciar();
   p.tributacion = "I";
-  k(43) = 1000;
+  k(casilla::CUOTA_INTEGRA) = 1000;
   c.pasos.ResultadoRectificativa = [this](Calculo&, int col, const QString& trib) {
-    llamadas << QString("Rectificativa %1 %2 [98]=%3 [199]=%4").arg(col).arg(trib, k(98).TextoC(), k(199).TextoC());
+    llamadas << QString("Rectificativa %1 %2 [98]=%3 [199]=%4")
+                    .arg(col)
+                    .arg(trib, k(casilla::RES_RESULTADO).TextoC(), k(casilla::MARCA_ANUALIDADES).TextoC());
   };
   Ejecutar();
   EXPECT_TRUE(llamadas.isEmpty());
-  k(1837) = 1;
-  k(199) = 0;
+  k(casilla::CONTADOR_FILA_PENDIENTES) = 1;
+  k(casilla::MARCA_ANUALIDADES) = 0;
   Ejecutar();
   EXPECT_EQ(llamadas, QStringList({"Rectificativa 1 I [98]=1000 [199]=0"}));
-  EXPECT_EQ(k(199), 1_eur);
+  EXPECT_EQ(k(casilla::MARCA_ANUALIDADES), 1_eur);
 }
 
 TEST_F(EtapaResultado, TheQuotaDependentDeductionIsSharedByTheOtherMembersShare) {
   p.CuotaLiquidaPrevia = 1000;
-  k(43) = 600;
-  k(48) = 400;
-  k(1910) = 500;
+  k(casilla::CUOTA_INTEGRA) = 600;
+  k(casilla::CUOTA_INTEGRA_AUT) = 400;
+  k(casilla::CUOTA_UE_RESTO_MIEMBROS) = 500;
   Ejecutar();
-  EXPECT_EQ(k(1909), 1000_eur);
-  EXPECT_EQ(k(1911), 1000_eur);
-  EXPECT_EQ(k(1912), 500_eur);
-  EXPECT_EQ(k(1913), 500_eur);
-  EXPECT_EQ(k(1914), 333.34_eur);  // 166.67 of the others, and half of the rest
-  EXPECT_EQ(k(1915), 166.67_eur);
-  EXPECT_EQ(k(44), 266.66_eur);
-  EXPECT_EQ(k(46), 233.33_eur);
+  EXPECT_EQ(k(casilla::CUOTA_UE_UNIDAD_FAMILIAR), 1000_eur);
+  EXPECT_EQ(k(casilla::CUOTA_UE_CONJUNTA), 1000_eur);
+  EXPECT_EQ(k(casilla::CUOTA_UE_DIFERENCIA), 500_eur);
+  EXPECT_EQ(k(casilla::CUOTA_UE_A_DEDUCIR), 500_eur);
+  EXPECT_EQ(k(casilla::RES_DED_RESIDENTES_UE), 333.34_eur);  // 166.67 of the others, and half of the rest
+  EXPECT_EQ(k(casilla::RES_DED_RESIDENTES_UE_AUT), 166.67_eur);
+  EXPECT_EQ(k(casilla::CUOTA_LIQUIDA_ESTATAL), 266.66_eur);
+  EXPECT_EQ(k(casilla::CUOTA_LIQUIDA_AUTONOMICA), 233.33_eur);
 
   // Nothing left to share clears the boxes.
   Reiniciar();
   p.CuotaLiquidaPrevia = 0;
-  k(43) = 600;
-  k(1909) = 100;
-  k(1911) = 200;
-  for (int b : {1913, 1914, 1915, 1557, 1558}) k(b) = 1;
+  k(casilla::CUOTA_INTEGRA) = 600;
+  k(casilla::CUOTA_UE_UNIDAD_FAMILIAR) = 100;
+  k(casilla::CUOTA_UE_CONJUNTA) = 200;
+  for (int b : {casilla::CUOTA_UE_A_DEDUCIR, casilla::RES_DED_RESIDENTES_UE, casilla::RES_DED_RESIDENTES_UE_AUT,
+                casilla::MARCA_DESCENDIENTE_UE, casilla::MARCA_CONYUGE_UE})
+    k(b) = 1;
   Ejecutar();
-  for (int b : {1912, 1913, 1914, 1915, 1557, 1558}) EXPECT_EQ(k(b), 0_eur) << b;
-  EXPECT_EQ(k(44), 600_eur);
+  for (int b : {casilla::CUOTA_UE_DIFERENCIA, casilla::CUOTA_UE_A_DEDUCIR, casilla::RES_DED_RESIDENTES_UE,
+                casilla::RES_DED_RESIDENTES_UE_AUT, casilla::MARCA_DESCENDIENTE_UE, casilla::MARCA_CONYUGE_UE})
+    EXPECT_EQ(k(b), 0_eur) << b;
+  EXPECT_EQ(k(casilla::CUOTA_LIQUIDA_ESTATAL), 600_eur);
 
   // Not in the joint column.
   Reiniciar();
   p.CuotaLiquidaPrevia = 1000;
-  k(43, 0) = 600;
-  k(1910, 0) = 500;
+  k(casilla::CUOTA_INTEGRA, 0) = 600;
+  k(casilla::CUOTA_UE_RESTO_MIEMBROS, 0) = 500;
   Ejecutar(0);
-  EXPECT_EQ(k(1912, 0), 0_eur);
-  EXPECT_EQ(k(44, 0), 600_eur);
+  EXPECT_EQ(k(casilla::CUOTA_UE_DIFERENCIA, 0), 0_eur);
+  EXPECT_EQ(k(casilla::CUOTA_LIQUIDA_ESTATAL, 0), 600_eur);
 }
 
 }  // namespace

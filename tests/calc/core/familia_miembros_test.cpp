@@ -4,6 +4,7 @@
 
 #include "calc/core/fila.h"
 #include "calc/core/miembros.h"
+#include "editions/casillas.h"
 #include "tests/calc/core/base_calculo.h"
 #include "tests/support/nucleo/guion_errores.h"
 
@@ -64,42 +65,45 @@ TEST_F(Miembros, ThirdChildUnderThreeInMadridSharedBySpousesWhoAreMarried) {
   e.ComunidadDeclarante = 12;
   Leer(Hijo(1, 2010));
   Leer(Hijo(2, 2012));
-  const Currency estatal0 = B(60, 0), autonomico0 = B(1723, 0), estatal1 = B(60, 1), autonomico1 = B(1723, 1);
+  const Currency estatal0 = B(casilla::RES_MIN_DESCENDIENTES, 0),
+                 autonomico0 = B(casilla::RES_MIN_DESCENDIENTES_AUT, 0),
+                 estatal1 = B(casilla::RES_MIN_DESCENDIENTES, 1),
+                 autonomico1 = B(casilla::RES_MIN_DESCENDIENTES_AUT, 1);
   Leer(Hijo(3, 2021));
   // Weight 1 in each spouse's column: half of 4000 + 2800, half of 4400 + 2914.80.
-  EXPECT_EQ(B(60, 1) - estatal1, 2000_eur + 1400_eur);
-  EXPECT_EQ(B(1723, 1) - autonomico1, 2200_eur + 1457.4_eur);
-  EXPECT_EQ(B(60, 2), B(60, 1));
+  EXPECT_EQ(B(casilla::RES_MIN_DESCENDIENTES, 1) - estatal1, 2000_eur + 1400_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DESCENDIENTES_AUT, 1) - autonomico1, 2200_eur + 1457.4_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DESCENDIENTES, 2), B(casilla::RES_MIN_DESCENDIENTES, 1));
   // The joint column takes the child whole.
-  EXPECT_EQ(B(60, 0) - estatal0, 6800_eur);
-  EXPECT_EQ(B(1723, 0) - autonomico0, 7314.8_eur);
-  EXPECT_EQ(B(1093, 1), 3_eur);
-  EXPECT_EQ(B(184, 0), 3_eur);
-  EXPECT_EQ(B(673, 0), 1_eur);
-  EXPECT_EQ(B(161, 0), 1_eur);
-  EXPECT_EQ(B(1157, 0), 1_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DESCENDIENTES, 0) - estatal0, 6800_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DESCENDIENTES_AUT, 0) - autonomico0, 7314.8_eur);
+  EXPECT_EQ(B(casilla::ORDEN_DESCENDIENTE, 1), 3_eur);
+  EXPECT_EQ(B(casilla::DESCENDIENTES_CON_MINIMO, 0), 3_eur);
+  EXPECT_EQ(B(casilla::DESCENDIENTES_MENORES_3, 0), 1_eur);
+  EXPECT_EQ(B(casilla::DESCENDIENTES_MENORES_4_CONVIVENCIA, 0), 1_eur);
+  EXPECT_EQ(B(casilla::MARCA_DESCENDIENTE_MENOR, 0), 1_eur);
   EXPECT_EQ(e.HayMenores, 1);
   // Placed in every column where a spouse counts, in birth order.
-  EXPECT_EQ(B(141, 1), 1_eur);
-  EXPECT_EQ(B(143, 1), 3_eur);
-  EXPECT_EQ(B(143, 0), 3_eur);
+  EXPECT_EQ(B(casilla::HUECO_DESCENDIENTE_1, 1), 1_eur);
+  EXPECT_EQ(B(casilla::HUECO_DESCENDIENTE_3, 1), 3_eur);
+  EXPECT_EQ(B(casilla::HUECO_DESCENDIENTE_3, 0), 3_eur);
 }
 
 TEST_F(Miembros, CohabitantsDivideTheMinimumsAndAPartnerDoesNotHalve) {
   e.ComunidadDeclarante = 12;
   Leer(Hijo(1, 2010));
   Leer(Hijo(2, 2012));
-  const Currency estatal = B(60, 1), autonomico = B(1723, 1);
+  const Currency estatal = B(casilla::RES_MIN_DESCENDIENTES, 1), autonomico = B(casilla::RES_MIN_DESCENDIENTES_AUT, 1);
   Leer(Hijo(3, 2021).Poner("Convivencia", 3));
-  EXPECT_EQ(B(60, 1) - estatal, 666.67_eur + 466.67_eur);
-  EXPECT_EQ(B(1723, 1) - autonomico, 733.33_eur + 485.8_eur);
-  EXPECT_EQ(B(161, 1), 0.3333_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DESCENDIENTES, 1) - estatal, 666.67_eur + 466.67_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DESCENDIENTES_AUT, 1) - autonomico, 733.33_eur + 485.8_eur);
+  EXPECT_EQ(B(casilla::DESCENDIENTES_MENORES_4_CONVIVENCIA, 1), 0.3333_eur);
 
   InicializarMatrices(e);
   Columnas(true);
   e.EstadoCivilDeclarante = "P";
   Leer(Hijo(1, 2010));
-  EXPECT_EQ(B(60, 1), 2400_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DESCENDIENTES, 1), 2400_eur);
 }
 
 TEST_F(Miembros, DescendantMinimumByOrderDeathIncomeAndCommunity) {
@@ -109,10 +113,10 @@ TEST_F(Miembros, DescendantMinimumByOrderDeathIncomeAndCommunity) {
   Leer(Hijo(2, 2005));
   Leer(Hijo(3, 2008).Poner("FechaFallecimiento", "10/03/2022"));
   Leer(Hijo(4, 2021));
-  EXPECT_EQ(B(60, 1), 2400_eur + 2400_eur + 2700_eur + 2800_eur);
-  EXPECT_EQ(B(1093, 1), 2_eur);
-  EXPECT_EQ(B(1092, 1), 3_eur);
-  EXPECT_EQ(B(427, 0), 0_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DESCENDIENTES, 1), 2400_eur + 2400_eur + 2700_eur + 2800_eur);
+  EXPECT_EQ(B(casilla::ORDEN_DESCENDIENTE, 1), 2_eur);
+  EXPECT_EQ(B(casilla::DESCENDIENTES_COMPUTADOS, 1), 3_eur);
+  EXPECT_EQ(B(casilla::DED_DISCAPACIDAD_ANDALUCIA, 0), 0_eur);
 
   struct Caso {
     int comunidad;
@@ -129,9 +133,10 @@ TEST_F(Miembros, DescendantMinimumByOrderDeathIncomeAndCommunity) {
     e.ComunidadDeclarante = k.comunidad;
     e.PeriodoValencia = k.periodoValencia;
     Leer(Hijo(1, 2005).Poner("RentasAnuales", QVariant::fromValue(k.rentas)));
-    EXPECT_EQ(B(60, 0), k.estatal) << k.comunidad << " " << k.rentas.TextoC().toStdString();
-    EXPECT_EQ(B(1723, 0), k.autonomico) << k.comunidad << " " << k.rentas.TextoC().toStdString();
-    EXPECT_EQ(B(1093, 0), 1_eur);  // the order is counted even without the minimum
+    EXPECT_EQ(B(casilla::RES_MIN_DESCENDIENTES, 0), k.estatal) << k.comunidad << " " << k.rentas.TextoC().toStdString();
+    EXPECT_EQ(B(casilla::RES_MIN_DESCENDIENTES_AUT, 0), k.autonomico)
+        << k.comunidad << " " << k.rentas.TextoC().toStdString();
+    EXPECT_EQ(B(casilla::ORDEN_DESCENDIENTE, 0), 1_eur);  // the order is counted even without the minimum
   }
 }
 
@@ -142,106 +147,106 @@ TEST_F(Miembros, FourthChildBornInTheYearInCastillaYLeonWithADisability) {
   Leer(Hijo(2, 2012));
   Leer(Hijo(3, 2015));
   Leer(Hijo(4, 2022, 3).Poner("Discapacidad", 40));
-  EXPECT_EQ(B(1644, 0), 4702_eur);
-  EXPECT_EQ(B(2593, 0), 4_eur);
-  EXPECT_EQ(B(2592, 0), 1_eur);
+  EXPECT_EQ(B(casilla::DED_NACIMIENTO_FAMILIA_LEON, 0), 4702_eur);
+  EXPECT_EQ(B(casilla::ORDEN_NACIMIENTO_LEON, 0), 4_eur);
+  EXPECT_EQ(B(casilla::NIVEL_NACIMIENTO_LEON, 0), 1_eur);
   // The higher level kept from the previous pass.
   InicializarMatrices(e);
   Columnas(false);
   e.ImportesPersona(0).Importe(26) = 2;
   Leer(Hijo(1, 2022, 3));
-  EXPECT_EQ(B(1644, 0), 1420_eur);
-  EXPECT_EQ(B(2593, 0), 1_eur);
+  EXPECT_EQ(B(casilla::DED_NACIMIENTO_FAMILIA_LEON, 0), 1420_eur);
+  EXPECT_EQ(B(casilla::ORDEN_NACIMIENTO_LEON, 0), 1_eur);
 }
 
 TEST_F(Miembros, AscendantOfEightyInAndalucia) {
   e.ComunidadDeclarante = 1;
   Leer(Fila(1, "Padre", 1942).Poner("Perceptor", "D"));
   for (int col : {0, 1}) {
-    EXPECT_EQ(B(63, col), 2550_eur) << col;
-    EXPECT_EQ(B(1724, col), 2660_eur) << col;
-    EXPECT_EQ(B(1141, col), 1_eur) << col;
-    EXPECT_EQ(B(1418, col), 1_eur) << col;
-    EXPECT_EQ(B(1125, col), 2_eur) << col;
-    EXPECT_EQ(B(2799, col), 1_eur) << col;
-    EXPECT_EQ(B(1233, col), 1_eur) << col;
+    EXPECT_EQ(B(casilla::RES_MIN_ASCENDIENTES, col), 2550_eur) << col;
+    EXPECT_EQ(B(casilla::RES_MIN_ASCENDIENTES_AUT, col), 2660_eur) << col;
+    EXPECT_EQ(B(casilla::ASCENDIENTES_MAYORES_75, col), 1_eur) << col;
+    EXPECT_EQ(B(casilla::ASCENDIENTES_VALENCIA, col), 1_eur) << col;
+    EXPECT_EQ(B(casilla::PESO_DISCAPACITADOS_GRAVES, col), 2_eur) << col;
+    EXPECT_EQ(B(casilla::CONTADOR_ASCENDIENTE_MAYOR_75, col), 1_eur) << col;
+    EXPECT_EQ(B(casilla::HUECO_ASCENDIENTE_1, col), 1_eur) << col;
   }
   // The spouse's column does not take the declarant's father.
-  EXPECT_EQ(B(63, 2), 0_eur);
-  EXPECT_EQ(B(1233, 2), 0_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_ASCENDIENTES, 2), 0_eur);
+  EXPECT_EQ(B(casilla::HUECO_ASCENDIENTE_1, 2), 0_eur);
 
   InicializarMatrices(e);
   Columnas(true);
   Leer(Fila(1, "Madre", 1942).Poner("Perceptor", "D").Poner("Convivencia", 2));
-  EXPECT_EQ(B(63, 1), 1275_eur);
-  EXPECT_EQ(B(1724, 1), 1330_eur);
-  EXPECT_EQ(B(1418, 1), 0.5_eur);
-  EXPECT_EQ(B(1125, 1), 1_eur);
-  EXPECT_EQ(B(2705, 1), 2_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_ASCENDIENTES, 1), 1275_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_ASCENDIENTES_AUT, 1), 1330_eur);
+  EXPECT_EQ(B(casilla::ASCENDIENTES_VALENCIA, 1), 0.5_eur);
+  EXPECT_EQ(B(casilla::PESO_DISCAPACITADOS_GRAVES, 1), 1_eur);
+  EXPECT_EQ(B(casilla::MARCA_ASCENDIENTES_VALENCIA, 1), 2_eur);
 
   // Died in the year: 1150 everywhere; only the joint column counts him in box 1141.
   InicializarMatrices(e);
   Columnas(true);
   Leer(Fila(1, "Padre", 1942).Poner("Perceptor", "D").Poner("FechaFallecimiento", "01/06/2022"));
-  EXPECT_EQ(B(63, 0), 1150_eur);
-  EXPECT_EQ(B(1724, 0), 1150_eur);
-  EXPECT_EQ(B(1141, 0), 1_eur);
-  EXPECT_EQ(B(63, 1), 1150_eur);
-  EXPECT_EQ(B(1724, 1), 1150_eur);
-  EXPECT_EQ(B(1141, 1), 0_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_ASCENDIENTES, 0), 1150_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_ASCENDIENTES_AUT, 0), 1150_eur);
+  EXPECT_EQ(B(casilla::ASCENDIENTES_MAYORES_75, 0), 1_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_ASCENDIENTES, 1), 1150_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_ASCENDIENTES_AUT, 1), 1150_eur);
+  EXPECT_EQ(B(casilla::ASCENDIENTES_MAYORES_75, 1), 0_eur);
 
   // One who died before the year is not taken at all.
   InicializarMatrices(e);
   Columnas(true);
   Leer(Fila(1, "Padre", 1942).Poner("Perceptor", "D").Poner("FechaFallecimiento", "01/06/2021"));
-  EXPECT_EQ(B(63, 0), 0_eur);
-  EXPECT_EQ(B(1233, 0), 0_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_ASCENDIENTES, 0), 0_eur);
+  EXPECT_EQ(B(casilla::HUECO_ASCENDIENTE_1, 0), 0_eur);
 }
 
 TEST_F(Miembros, DisabilityMinimumsWholeSharedAndAboveTheIncomeLimit) {
   e.ComunidadDeclarante = 12;
   Leer(Hijo(1, 2010).Poner("Perceptor", "D").Poner("Discapacidad", 70));
-  EXPECT_EQ(B(21, 0), 12000_eur);
-  EXPECT_EQ(B(1725, 0), 12492_eur);
-  EXPECT_EQ(B(21, 1), 12000_eur);
-  EXPECT_EQ(B(1725, 1), 12492_eur);
-  EXPECT_EQ(B(21, 2), 0_eur);
-  EXPECT_EQ(B(181, 0), 1_eur);
-  EXPECT_EQ(B(1381, 1), 1_eur);
-  EXPECT_EQ(B(1125, 0), 2_eur);
-  EXPECT_EQ(B(127, 0), 1_eur);
-  EXPECT_EQ(B(427, 0), 1_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DISCAPACIDAD, 0), 12000_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DISCAPACIDAD_AUT, 0), 12492_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DISCAPACIDAD, 1), 12000_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DISCAPACIDAD_AUT, 1), 12492_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DISCAPACIDAD, 2), 0_eur);
+  EXPECT_EQ(B(casilla::DISCAPACITADOS_GRAVES, 0), 1_eur);
+  EXPECT_EQ(B(casilla::DESCENDIENTES_DISCAPACIDAD_GRAVE, 1), 1_eur);
+  EXPECT_EQ(B(casilla::PESO_DISCAPACITADOS_GRAVES, 0), 2_eur);
+  EXPECT_EQ(B(casilla::DESCENDIENTES_DISCAPACITADOS, 0), 1_eur);
+  EXPECT_EQ(B(casilla::DED_DISCAPACIDAD_ANDALUCIA, 0), 1_eur);
 
   InicializarMatrices(e);
   Columnas(true);
   e.ComunidadDeclarante = 16;
   Leer(Hijo(1, 2010).Poner("Discapacidad", 40));
   for (int col : {1, 2}) {
-    EXPECT_EQ(B(21, col), 1500_eur) << col;
-    EXPECT_EQ(B(1725, col), 1650_eur) << col;
-    EXPECT_EQ(B(1143, col), 0.5_eur) << col;
+    EXPECT_EQ(B(casilla::RES_MIN_DISCAPACIDAD, col), 1500_eur) << col;
+    EXPECT_EQ(B(casilla::RES_MIN_DISCAPACIDAD_AUT, col), 1650_eur) << col;
+    EXPECT_EQ(B(casilla::FAMILIARES_DISCAPACITADOS, col), 0.5_eur) << col;
   }
-  EXPECT_EQ(B(21, 0), 3000_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DISCAPACIDAD, 0), 3000_eur);
 
   // Assistance only with the help of others between 33 % and 64 %.
   InicializarMatrices(e);
   Columnas(true);
   e.ComunidadDeclarante = 9;
   Leer(Hijo(1, 2010).Poner("Perceptor", "D").Poner("Discapacidad", 40).Poner("AyudaTercerasPersonas", "Sí"));
-  EXPECT_EQ(B(21, 1), 6000_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DISCAPACIDAD, 1), 6000_eur);
 
   // An income of 8000 ("no superiores a") keeps the ascendant minimum and with it the disability
   // one of an ascendant "que genere derecho" to it; a cent more loses both.
   InicializarMatrices(e);
   Columnas(true);
   Leer(Fila(1, "Padre", 1950).Poner("Perceptor", "D").Poner("Discapacidad", 50).Poner("RentasAnuales", 8000));
-  EXPECT_EQ(B(63, 1), 1150_eur);
-  EXPECT_EQ(B(21, 1), 3000_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_ASCENDIENTES, 1), 1150_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DISCAPACIDAD, 1), 3000_eur);
   InicializarMatrices(e);
   Columnas(true);
   Leer(Fila(1, "Padre", 1950).Poner("Perceptor", "D").Poner("Discapacidad", 50).Poner("RentasAnuales", QVariant::fromValue(8000.01_eur)));
-  EXPECT_EQ(B(63, 1), 0_eur);
-  EXPECT_EQ(B(21, 1), 0_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_ASCENDIENTES, 1), 0_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DISCAPACIDAD, 1), 0_eur);
 }
 
 TEST_F(Miembros, MemberWithAReturnOfHisOwnGetsAColumn) {
@@ -255,18 +260,18 @@ TEST_F(Miembros, MemberWithAReturnOfHisOwnGetsAColumn) {
   EXPECT_EQ(e.Perceptores(1, 3), "3");
   EXPECT_EQ(e.Perceptores(1, 0), "3");
   EXPECT_EQ(e.DiscapacidadPerceptor(1, 3), 40);
-  EXPECT_EQ(B(1000, 3), 7_eur);
-  EXPECT_EQ(B(136, 3), 1_eur);
-  EXPECT_EQ(B(409, 3), 17_eur);
+  EXPECT_EQ(B(casilla::MIEMBRO_CONTADOR, 3), 7_eur);
+  EXPECT_EQ(B(casilla::MARCA_PATRIMONIO, 3), 1_eur);
+  EXPECT_EQ(B(casilla::COMUNIDAD_PATRIMONIO, 3), 17_eur);
   // His own minimums, with the regional amounts of Valencia.
-  EXPECT_EQ(B(61, 3), 5550_eur);
-  EXPECT_EQ(B(1722, 3), 6105_eur);
-  EXPECT_EQ(B(21, 3), 3000_eur);
-  EXPECT_EQ(B(1725, 3), 3300_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_CONTRIBUYENTE, 3), 5550_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_CONTRIBUYENTE_AUT, 3), 6105_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DISCAPACIDAD, 3), 3000_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DISCAPACIDAD_AUT, 3), 3300_eur);
   // Counted in the joint column, but not in his parents' individual ones.
-  EXPECT_EQ(B(60, 0), 2400_eur);
-  EXPECT_EQ(B(60, 1), 0_eur);
-  EXPECT_EQ(B(184, 1), 0_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DESCENDIENTES, 0), 2400_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DESCENDIENTES, 1), 0_eur);
+  EXPECT_EQ(B(casilla::DESCENDIENTES_CON_MINIMO, 1), 0_eur);
   const MiembroDeclaracion& d = e.MiembrosDeclaracion(1);
   EXPECT_EQ(d.Codigo, "3");
   EXPECT_EQ(d.Discapacidad, 40);
@@ -293,8 +298,8 @@ TEST_F(Miembros, AMemberWithAReturnOfHisOwnGivesTheMinimumUpTo1800) {
     InicializarMatrices(e);
     Columnas(true);
     Leer(Hijo(7, 2000).Poner("ImprimeRenta", k.renta).Poner("RentasAnuales", QVariant::fromValue(k.rentas)));
-    EXPECT_EQ(B(60, 1), k.mitad);
-    EXPECT_EQ(B(60, 2), k.mitad);
+    EXPECT_EQ(B(casilla::RES_MIN_DESCENDIENTES, 1), k.mitad);
+    EXPECT_EQ(B(casilla::RES_MIN_DESCENDIENTES, 2), k.mitad);
   }
 }
 
@@ -319,10 +324,10 @@ TEST_F(Miembros, PlaceBoxesRefuseAMemberWhoDoesNotFit) {
   Columnas(true);
   e.AvisoCalculo.clear();
   for (int n = 1; n <= 5; ++n) Leer(Fila(n, "Padre", 1940).Poner("Perceptor", "D"));
-  EXPECT_EQ(B(1233, 1), 1_eur);
-  EXPECT_EQ(B(1234, 1), 2_eur);
-  EXPECT_EQ(B(1390, 1), 3_eur);
-  EXPECT_EQ(B(1391, 1), 4_eur);
+  EXPECT_EQ(B(casilla::HUECO_ASCENDIENTE_1, 1), 1_eur);
+  EXPECT_EQ(B(casilla::HUECO_ASCENDIENTE_2, 1), 2_eur);
+  EXPECT_EQ(B(casilla::HUECO_ASCENDIENTE_3, 1), 3_eur);
+  EXPECT_EQ(B(casilla::HUECO_ASCENDIENTE_4, 1), 4_eur);
   EXPECT_FALSE(e.AvisoCalculo.isEmpty());
 }
 
@@ -331,13 +336,13 @@ TEST_F(Miembros, DescendantCountsAndNifsOfMinorsWithIncome) {
   Leer(Hijo(2, 1996).Poner("Discapacidad", 32));  // 26 with 32 %: nothing
   Leer(Hijo(3, 2010).Poner("RentasAnuales", 100).Poner("Nif", "12345678Z"));
   Leer(Hijo(4, 2017).Poner("FechaAdopcion", "05/05/2022"));  // adopted in the year: age 0
-  EXPECT_EQ(B(184, 0), 3_eur);
-  EXPECT_EQ(B(141, 0), 1_eur);
-  EXPECT_EQ(B(142, 0), 3_eur);
-  EXPECT_EQ(B(823, 0), 1234567890_eur);
-  EXPECT_EQ(B(1799, 0), 99999_eur);
-  EXPECT_EQ(B(1142, 0), 1_eur);
-  EXPECT_EQ(B(1789, 0), 0_eur);  // under 4 by adoption, not by birth
+  EXPECT_EQ(B(casilla::DESCENDIENTES_CON_MINIMO, 0), 3_eur);
+  EXPECT_EQ(B(casilla::HUECO_DESCENDIENTE_1, 0), 1_eur);
+  EXPECT_EQ(B(casilla::HUECO_DESCENDIENTE_2, 0), 3_eur);
+  EXPECT_EQ(B(casilla::NIF_MENOR_1, 0), 1234567890_eur);
+  EXPECT_EQ(B(casilla::DED_VIUDOS_EXTREMADURA, 0), 99999_eur);
+  EXPECT_EQ(B(casilla::DESCENDIENTES_MENORES_4, 0), 1_eur);
+  EXPECT_EQ(B(casilla::DESCENDIENTES_MENORES_4_NACIMIENTO, 0), 0_eur);  // under 4 by adoption, not by birth
   EXPECT_EQ(e.FechaUltimoNacimiento, "05/05/2022");
   // Twins: the second child of age 0 with the same date.
   EXPECT_FALSE(e.HijosMismaFecha);
@@ -349,42 +354,42 @@ TEST_F(Miembros, DescendantCountsAndNifsOfMinorsWithIncome) {
 TEST_F(Miembros, MaternityAndNurseryOfChildrenUnderFour) {
   Leer(Hijo(1, 2022, 5).Poner("MesesMaternidad", 8).Poner("AplicaMaternidad", "D-Declarante"));
   for (int col : {0, 1}) {
-    EXPECT_EQ(B(496, col), 800_eur) << col;
-    EXPECT_EQ(B(2800, col), 1_eur) << col;
-    EXPECT_EQ(B(2006, col), 8_eur) << col;
-    EXPECT_EQ(B(2007, col), 8_eur) << col;
+    EXPECT_EQ(B(casilla::RES_DED_MATERNIDAD, col), 800_eur) << col;
+    EXPECT_EQ(B(casilla::MARCA_MATERNIDAD_HIJO, col), 1_eur) << col;
+    EXPECT_EQ(B(casilla::MESES_FAMILIA, col), 8_eur) << col;
+    EXPECT_EQ(B(casilla::MESES_FAMILIA_CONYUGE, col), 8_eur) << col;
   }
-  EXPECT_EQ(B(496, 2), 0_eur);
+  EXPECT_EQ(B(casilla::RES_DED_MATERNIDAD, 2), 0_eur);
 
   // Turning 3 in September: eight months of both.
   InicializarMatrices(e);
   Columnas(true);
   Leer(Hijo(1, 2019, 9).Poner("MesesMaternidad", 12).Poner("AplicaMaternidad", "C-Cónyuge")
            .Poner("GuarderiasMaternidad", 1000).Poner("MesesGuarderia", 12).Poner("AnticipoMaternidad", 300));
-  EXPECT_EQ(B(496, 2), 800_eur);
-  EXPECT_EQ(B(2800, 2), 2_eur);
-  EXPECT_EQ(B(1552, 2), 666.67_eur);
-  EXPECT_EQ(B(630, 2), 300_eur);
-  EXPECT_EQ(B(496, 1), 0_eur);
+  EXPECT_EQ(B(casilla::RES_DED_MATERNIDAD, 2), 800_eur);
+  EXPECT_EQ(B(casilla::MARCA_MATERNIDAD_HIJO, 2), 2_eur);
+  EXPECT_EQ(B(casilla::RES_DED_GUARDERIA, 2), 666.67_eur);
+  EXPECT_EQ(B(casilla::RES_DED_MATERNIDAD_ANTICIPO, 2), 300_eur);
+  EXPECT_EQ(B(casilla::RES_DED_MATERNIDAD, 1), 0_eur);
 
   // The nursery increase never exceeds the expenses.
   InicializarMatrices(e);
   Columnas(true);
   Leer(Hijo(1, 2020).Poner("GuarderiasMaternidad", 500).Poner("MesesGuarderia", 12));
-  EXPECT_EQ(B(1552, 0), 500_eur);
+  EXPECT_EQ(B(casilla::RES_DED_GUARDERIA, 0), 500_eur);
 }
 
 TEST_F(Miembros, FamilyDeductionsOfDisabledMembers) {
   // Two disabled children in one column: the second becomes a sheet row of kind 141.
   Leer(Hijo(1, 2005).Poner("Perceptor", "D").Poner("Discapacidad", 40).Poner("FechaInicioDiscapacidad", "01/01/2010"));
   Leer(Hijo(2, 2007).Poner("Perceptor", "D").Poner("Discapacidad", 40).Poner("FechaInicioDiscapacidad", "01/10/2022"));
-  EXPECT_EQ(B(2033, 0), 1_eur);
-  EXPECT_EQ(B(2034, 0), 1_eur);
-  EXPECT_EQ(B(2037, 0), 1200_eur);
-  EXPECT_EQ(B(393, 0), 1200_eur + 300_eur);
-  EXPECT_EQ(B(2058, 0), 1_eur);
-  EXPECT_EQ(B(1200, 0), 0_eur);
-  EXPECT_TRUE(B(2037, 7).EsCero());
+  EXPECT_EQ(B(casilla::DED_DESCENDIENTE_DISCAPACIDAD_CONTADOR, 0), 1_eur);
+  EXPECT_EQ(B(casilla::DED_DESCENDIENTE_DISCAPACIDAD_CLASE, 0), 1_eur);
+  EXPECT_EQ(B(casilla::DDD_DEDUCCION, 0), 1200_eur);
+  EXPECT_EQ(B(casilla::RES_DED_DESC_DISCAPACIDAD, 0), 1200_eur + 300_eur);
+  EXPECT_EQ(B(casilla::HOJAS_DESCENDIENTE_DISCAPACIDAD, 0), 1_eur);
+  EXPECT_EQ(B(casilla::HOJA_CLASE, 0), 0_eur);
+  EXPECT_TRUE(B(casilla::DDD_DEDUCCION, 7).EsCero());
   auto rs = c.BDTemporal.OpenRecordset("SELECT * FROM OtrosResultados WHERE Campo1 = 141", jet::dbOpenSnapshot);
   ASSERT_EQ(rs.RecordCount(), 1);
   EXPECT_EQ(rs.Field("Persona").Texto(), "  ");
@@ -392,18 +397,18 @@ TEST_F(Miembros, FamilyDeductionsOfDisabledMembers) {
   EXPECT_EQ(rs.Field("Casilla1").AsInt(), 2033);
   EXPECT_EQ(rs.Field("Cantidad1").AsCurrency(), 2_eur);
   // Under joint taxation the declarant's sheet is not stored, but the row is still counted.
-  EXPECT_EQ(B(2058, 1), 1_eur);
-  EXPECT_EQ(B(393, 1), 1500_eur);
+  EXPECT_EQ(B(casilla::HOJAS_DESCENDIENTE_DISCAPACIDAD, 1), 1_eur);
+  EXPECT_EQ(B(casilla::RES_DED_DESC_DISCAPACIDAD, 1), 1500_eur);
 
   // An ascendant shared by three relatives.
   InicializarMatrices(e);
   Columnas(true);
   Leer(Fila(1, "Madre", 1940).Poner("Perceptor", "D").Poner("Discapacidad", 50).Poner("Convivencia", 3)
            .Poner("FechaInicioDiscapacidad", "01/01/2015"));
-  EXPECT_EQ(B(2046, 1), 400_eur);
-  EXPECT_EQ(B(2040, 1), 3_eur);
-  EXPECT_EQ(B(2041, 1), 2_eur);
-  EXPECT_EQ(B(395, 1), 400_eur);
+  EXPECT_EQ(B(casilla::DAD_DEDUCCION, 1), 400_eur);
+  EXPECT_EQ(B(casilla::DED_ASCENDIENTE_DISCAPACIDAD_CLASE, 1), 3_eur);
+  EXPECT_EQ(B(casilla::DED_ASCENDIENTE_DISCAPACIDAD_CEDE, 1), 2_eur);
+  EXPECT_EQ(B(casilla::RES_DED_ASC_DISCAPACIDAD, 1), 400_eur);
 }
 
 // Without the start date the months of the family deduction cannot be counted: nothing is
@@ -436,7 +441,9 @@ TEST_F(Miembros, ADisabledMemberWithoutTheStartDateIsToldNotDeducted) {
              .Poner("Apellido1", "RUIZ")
              .Poner("Nif", k.nif));
     EXPECT_EQ(e.AvisoCalculo, k.aviso);
-    for (int casilla : {393, 395, 2037, 2046}) EXPECT_EQ(B(casilla, 1), 0_eur) << casilla;
+    for (int casilla : {casilla::RES_DED_DESC_DISCAPACIDAD, casilla::RES_DED_ASC_DISCAPACIDAD, casilla::DDD_DEDUCCION,
+                        casilla::DAD_DEDUCCION})
+      EXPECT_EQ(B(casilla, 1), 0_eur) << casilla;
   }
   // Read in several columns, the warning is given once.
   InicializarMatrices(e);
@@ -449,12 +456,12 @@ TEST_F(Miembros, ADisabledMemberWithoutTheStartDateIsToldNotDeducted) {
 TEST_F(Miembros, RegionalNurseryBirthsAndSchoolMaterial) {
   e.ComunidadDeclarante = 2;
   Leer(Hijo(1, 2020).Poner("Perceptor", "D").Poner("Guarderias", 2000));
-  EXPECT_EQ(B(2475, 0), 2000_eur);
-  EXPECT_EQ(B(2476, 0), 1_eur);
-  EXPECT_EQ(B(675, 0), 250_eur);
+  EXPECT_EQ(B(casilla::GUARDERIA_ARAGON_HIJO_1, 0), 2000_eur);
+  EXPECT_EQ(B(casilla::GUARDERIA_ARAGON_HIJO_1_MARCA, 0), 1_eur);
+  EXPECT_EQ(B(casilla::DED_GUARDERIA_ARAGON, 0), 250_eur);
   Leer(Hijo(2, 2021).Poner("Perceptor", "D").Poner("Guarderias", 1000));
-  EXPECT_EQ(B(2478, 0), 1000_eur);
-  EXPECT_EQ(B(675, 0), 250_eur + 150_eur);
+  EXPECT_EQ(B(casilla::GUARDERIA_ARAGON_HIJO_2, 0), 1000_eur);
+  EXPECT_EQ(B(casilla::DED_GUARDERIA_ARAGON, 0), 250_eur + 150_eur);
 
   InicializarMatrices(e);
   Columnas(true);
@@ -462,40 +469,40 @@ TEST_F(Miembros, RegionalNurseryBirthsAndSchoolMaterial) {
   e.HijosMismaFecha = false;
   e.FechaUltimoNacimiento.clear();
   Leer(Hijo(1, 2022, 4));
-  EXPECT_EQ(B(784, 0), 200_eur);
+  EXPECT_EQ(B(casilla::DED_NACIMIENTO_ADOPCION_ANDALUCIA, 0), 200_eur);
   Leer(Hijo(2, 2022, 4));
-  EXPECT_EQ(B(2796, 0), 2_eur);
-  EXPECT_EQ(B(784, 0), 400_eur + 400_eur);
+  EXPECT_EQ(B(casilla::MARCA_PARTO_MULTIPLE_ANDALUCIA, 0), 2_eur);
+  EXPECT_EQ(B(casilla::DED_NACIMIENTO_ADOPCION_ANDALUCIA, 0), 400_eur + 400_eur);
 
   InicializarMatrices(e);
   Columnas(true);
   e.ComunidadDeclarante = 10;
   Leer(Hijo(1, 2012).Poner("MaterialEscolar", 100));
-  EXPECT_EQ(B(124, 1), 7.5_eur);
-  EXPECT_EQ(B(2609, 1), 0.5_eur);
-  EXPECT_EQ(B(124, 0), 15_eur);
+  EXPECT_EQ(B(casilla::DED_MATERIAL_ESCOLAR_EXTREMADURA, 1), 7.5_eur);
+  EXPECT_EQ(B(casilla::HIJOS_MATERIAL_EXTREMADURA, 1), 0.5_eur);
+  EXPECT_EQ(B(casilla::DED_MATERIAL_ESCOLAR_EXTREMADURA, 0), 15_eur);
 }
 
 TEST_F(Miembros, RegionalItemsOfOtherCommunities) {
   // Castilla-La Mancha: the nursery slot and its companions.
   e.ComunidadDeclarante = 7;
   Leer(Hijo(4, 2021).Poner("Perceptor", "D").Poner("Guarderias", 2000));
-  EXPECT_EQ(B(2938, 1), 2000_eur);
-  EXPECT_EQ(B(2939, 1), 1_eur);
-  EXPECT_EQ(B(2940, 1), 1_eur);
-  EXPECT_EQ(B(2941, 1), 4_eur);
-  EXPECT_EQ(B(2930, 1), 4_eur);
-  EXPECT_EQ(B(2931, 1), 500_eur);
+  EXPECT_EQ(B(casilla::GUARDERIA_MANCHA_1, 1), 2000_eur);
+  EXPECT_EQ(B(casilla::GUARDERIA_MANCHA_1_CONYUGE, 1), 1_eur);
+  EXPECT_EQ(B(casilla::GUARDERIA_MANCHA_1_MARCA, 1), 1_eur);
+  EXPECT_EQ(B(casilla::GUARDERIA_MANCHA_1_CONTADOR, 1), 4_eur);
+  EXPECT_EQ(B(casilla::CONTADOR_GUARDERIA_MANCHA, 1), 4_eur);
+  EXPECT_EQ(B(casilla::DED_GUARDERIA_MANCHA, 1), 500_eur);
 
   // Valencia: a newborn of both spouses counts half in each spouse's column.
   InicializarMatrices(e);
   Columnas(true);
   e.ComunidadDeclarante = 17;
   Leer(Hijo(1, 2022, 6));
-  EXPECT_EQ(B(1467, 1), 0.5_eur);
-  EXPECT_EQ(B(2702, 1), 0.5_eur);
-  EXPECT_EQ(B(1467, 0), 1_eur);
-  EXPECT_EQ(B(2704, 0), 1_eur);
+  EXPECT_EQ(B(casilla::HIJOS_NACIDOS, 1), 0.5_eur);
+  EXPECT_EQ(B(casilla::HIJOS_NACIMIENTO_VALENCIA, 1), 0.5_eur);
+  EXPECT_EQ(B(casilla::HIJOS_NACIDOS, 0), 1_eur);
+  EXPECT_EQ(B(casilla::MARCA_NACIMIENTO_VALENCIA, 0), 1_eur);
 
   // Galicia with a base of 30000, between 22,000.01 and 31,000: counted, and 300 a child in the
   // two years after the birth (the agency's help of 2022, 10.11.1; this case once expected
@@ -505,13 +512,13 @@ TEST_F(Miembros, RegionalItemsOfOtherCommunities) {
   e.ComunidadDeclarante = 11;
   e.ImportesPersona(0).Importe(0) = 30000;
   Leer(Hijo(1, 2021));
-  EXPECT_EQ(B(1296, 0), 1_eur);
-  EXPECT_EQ(B(1617, 0), 300_eur);
-  EXPECT_EQ(B(2619, 0), 0.5_eur);
+  EXPECT_EQ(B(casilla::HIJOS_ANTERIORES_ORDEN_GALICIA, 0), 1_eur);
+  EXPECT_EQ(B(casilla::HIJOS_ANTERIORES_IMPORTE_GALICIA, 0), 300_eur);
+  EXPECT_EQ(B(casilla::HIJOS_ANTERIORES_ORDEN_1_GALICIA, 0), 0.5_eur);
   e.ImportesPersona(0).Importe(0) = 21000;
   Leer(Hijo(2, 2020));
-  EXPECT_EQ(B(1296, 0), 2_eur);
-  EXPECT_EQ(B(1617, 0), 1500_eur);
+  EXPECT_EQ(B(casilla::HIJOS_ANTERIORES_ORDEN_GALICIA, 0), 2_eur);
+  EXPECT_EQ(B(casilla::HIJOS_ANTERIORES_IMPORTE_GALICIA, 0), 1500_eur);
   e.ImportesPersona(0).Importe(0) = 0;
 
   // Murcia: a mother's first child.
@@ -520,11 +527,11 @@ TEST_F(Miembros, RegionalItemsOfOtherCommunities) {
   e.ComunidadDeclarante = 13;
   e.SexoConyuge = "M";
   Leer(Hijo(1, 2012));
-  EXPECT_EQ(B(3240, 0), 1_eur);
-  EXPECT_EQ(B(3201, 0), 300_eur);
-  EXPECT_EQ(B(3203, 0), 2_eur);
-  EXPECT_EQ(B(3240, 2), 1_eur);
-  EXPECT_EQ(B(3240, 1), 0_eur);
+  EXPECT_EQ(B(casilla::HIJOS_MUJER_TRABAJADORA_MURCIA, 0), 1_eur);
+  EXPECT_EQ(B(casilla::DED_MUJERES_TRABAJADORAS_MURCIA, 0), 300_eur);
+  EXPECT_EQ(B(casilla::MARCA_HIJO_1_DISCAPACIDAD_MURCIA, 0), 2_eur);
+  EXPECT_EQ(B(casilla::HIJOS_MUJER_TRABAJADORA_MURCIA, 2), 1_eur);
+  EXPECT_EQ(B(casilla::HIJOS_MUJER_TRABAJADORA_MURCIA, 1), 0_eur);
   e.SexoConyuge.clear();
 
   // Asturias: school material within the joint column's income limit.
@@ -533,10 +540,10 @@ TEST_F(Miembros, RegionalItemsOfOtherCommunities) {
   e.ComunidadDeclarante = 3;
   e.ImportesPersona(0).Importe(0) = 10000;
   Leer(Hijo(1, 2012).Poner("MaterialEscolar", 180));
-  EXPECT_EQ(B(2501, 0), 180_eur);
-  EXPECT_EQ(B(2502, 0), 1_eur);
-  EXPECT_EQ(B(417, 0), 100_eur);
-  EXPECT_EQ(B(416, 0), 1_eur);
+  EXPECT_EQ(B(casilla::MATERIAL_ASTURIAS_1, 0), 180_eur);
+  EXPECT_EQ(B(casilla::MARCA_HIJOS_ANTERIORES_GALICIA, 0), 1_eur);
+  EXPECT_EQ(B(casilla::DED_LIBROS_TEXTO_ASTURIAS, 0), 100_eur);
+  EXPECT_EQ(B(casilla::HIJOS_ASTURIAS, 0), 1_eur);
   e.ImportesPersona(0).Importe(0) = 0;
 }
 
@@ -563,7 +570,8 @@ TEST_F(Miembros, AsturiasSchoolMaterialCapsFollowTheBasesOfTheColumn) {
     e.GradoFamiliaNumerosa = k.numerosa;
     e.ImportesPersona(k.columna).Importe(0) = k.renta;
     Leer(Hijo(1, 2012).Poner("Perceptor", "D").Poner("MaterialEscolar", 500));
-    EXPECT_EQ(B(417, k.columna), k.tope) << k.columna << " " << k.renta.TextoC().toStdString();
+    EXPECT_EQ(B(casilla::DED_LIBROS_TEXTO_ASTURIAS, k.columna), k.tope)
+        << k.columna << " " << k.renta.TextoC().toStdString();
     e.ImportesPersona(k.columna).Importe(0) = 0;
   }
   e.GradoFamiliaNumerosa = 0;
@@ -581,19 +589,28 @@ TEST_F(Miembros, RegionalDescendantItemsTakeTheirCommunitysFigures) {
     int casilla;
     Currency conjunta, conyuge;
   } casos[] = {
-      {"a disabled newborn", 2, 2022, 3, 40, nullptr, 0, 710, 200_eur, 100_eur},
-      {"a newborn of 65 % in Canarias", 5, 2022, 3, 70, nullptr, 0, 715, 480_eur, 240_eur},
-      {"a disabled child of ten in Canarias", 5, 2012, 3, 70, nullptr, 0, 715, 480_eur, 240_eur},
-      {"a child of ten in Asturias", 3, 2012, 3, 0, nullptr, 0, 3091, 300_eur, 150_eur},
+      {"a disabled newborn", 2, 2022, 3, 40, nullptr, 0, casilla::DED_NACIMIENTO_DISCAPACIDAD_ARAGON, 200_eur, 100_eur},
+      {"a newborn of 65 % in Canarias", 5, 2022, 3, 70, nullptr, 0, casilla::DED_NACIMIENTO_DISCAPACIDAD_CANARIAS,
+       480_eur, 240_eur},
+      {"a disabled child of ten in Canarias", 5, 2012, 3, 70, nullptr, 0, casilla::DED_NACIMIENTO_DISCAPACIDAD_CANARIAS,
+       480_eur, 240_eur},
+      {"a child of ten in Asturias", 3, 2012, 3, 0, nullptr, 0, casilla::DED_CUIDADO_DESCENDIENTES_ASTURIAS, 300_eur,
+       150_eur},
       // past 24 only a disabled descendant is one. The year he turns 25 gives the whole 300, the
       // year he turns 26 the months before his birthday, 300 x 6 / 12 (Manual práctico de Renta
       // 2022, Principado de Asturias, por el cuidado de descendientes o adoptados hasta 25 años)
-      {"a disabled child turning 25 in July in Asturias", 3, 1997, 7, 40, nullptr, 0, 3091, 300_eur, 150_eur},
-      {"a disabled child turning 26 in July in Asturias", 3, 1996, 7, 40, nullptr, 0, 3091, 150_eur, 75_eur},
-      {"a disabled child of 27 in Asturias", 3, 1995, 7, 40, nullptr, 0, 3091, 0_eur, 0_eur},
-      {"school material in the Balearic Islands", 4, 2012, 3, 0, "MaterialEscolar", 500, 1121, 220_eur, 110_eur},
-      {"school material in Andalucía", 1, 2012, 3, 0, "MaterialEscolar", 2000, 3186, 150_eur, 75_eur},
-      {"school material in Andalucía under the cap", 1, 2012, 3, 0, "MaterialEscolar", 400, 3186, 60_eur, 30_eur},
+      {"a disabled child turning 25 in July in Asturias", 3, 1997, 7, 40, nullptr, 0,
+       casilla::DED_CUIDADO_DESCENDIENTES_ASTURIAS, 300_eur, 150_eur},
+      {"a disabled child turning 26 in July in Asturias", 3, 1996, 7, 40, nullptr, 0,
+       casilla::DED_CUIDADO_DESCENDIENTES_ASTURIAS, 150_eur, 75_eur},
+      {"a disabled child of 27 in Asturias", 3, 1995, 7, 40, nullptr, 0, casilla::DED_CUIDADO_DESCENDIENTES_ASTURIAS,
+       0_eur, 0_eur},
+      {"school material in the Balearic Islands", 4, 2012, 3, 0, "MaterialEscolar", 500,
+       casilla::DED_LIBROS_TEXTO_BALEARES, 220_eur, 110_eur},
+      {"school material in Andalucía", 1, 2012, 3, 0, "MaterialEscolar", 2000, casilla::DED_GASTOS_EDUCATIVOS_ANDALUCIA,
+       150_eur, 75_eur},
+      {"school material in Andalucía under the cap", 1, 2012, 3, 0, "MaterialEscolar", 400,
+       casilla::DED_GASTOS_EDUCATIVOS_ANDALUCIA, 60_eur, 30_eur},
   };
   for (const Caso& k : casos) {
     InicializarMatrices(e);
@@ -613,8 +630,18 @@ TEST_F(Miembros, RegionalDescendantItemsTakeTheirCommunitysFigures) {
 TEST_F(Miembros, ADescendantGetsTheItemsOfHisCommunityOnly) {
   const struct {
     int casilla, comunidad;
-  } propias[] = {{675, 2},  {651, 3},  {1476, 5}, {783, 6}, {2931, 7}, {1509, 13}, {417, 3},
-                 {1121, 4}, {749, 7},  {124, 10}, {3186, 1}, {2703, 17}};
+  } propias[] = {{casilla::DED_GUARDERIA_ARAGON, 2},
+                 {casilla::DED_GUARDERIA_ASTURIAS, 3},
+                 {casilla::DED_GUARDERIA_CANARIAS, 5},
+                 {casilla::DED_GUARDERIA_CANTABRIA, 6},
+                 {casilla::DED_GUARDERIA_MANCHA, 7},
+                 {casilla::DED_GUARDERIA_MURCIA, 13},
+                 {casilla::DED_LIBROS_TEXTO_ASTURIAS, 3},
+                 {casilla::DED_LIBROS_TEXTO_BALEARES, 4},
+                 {casilla::MATERIAL_ESCOLAR_MANCHA, 7},
+                 {casilla::DED_MATERIAL_ESCOLAR_EXTREMADURA, 10},
+                 {casilla::DED_GASTOS_EDUCATIVOS_ANDALUCIA, 1},
+                 {casilla::HIJOS_NACIDOS_12_VALENCIA, 17}};
   for (int comunidad = 0; comunidad <= 20; ++comunidad) {
     InicializarMatrices(e);
     Columnas(true);
@@ -632,32 +659,33 @@ TEST_F(Miembros, ADescendantGetsTheItemsOfHisCommunityOnly) {
 TEST_F(Miembros, DisabledMemberWithoutIncomeOfTheJointColumn) {
   e.ComunidadDeclarante = 8;
   Leer(Hijo(1, 2012).Poner("Discapacidad", 70));
-  EXPECT_EQ(B(1530, 0), 300_eur);
-  EXPECT_EQ(B(2585, 0), 1_eur);
-  EXPECT_EQ(B(2584, 1), 1_eur);
+  EXPECT_EQ(B(casilla::DED_DISCAPACIDAD_FAMILIAR_LEON, 0), 300_eur);
+  EXPECT_EQ(B(casilla::FAMILIARES_DISCAPACITADOS_ENTEROS_LEON, 0), 1_eur);
+  EXPECT_EQ(B(casilla::FAMILIARES_DISCAPACITADOS_COMPARTIDOS_LEON, 1), 1_eur);
   Leer(Fila(2, "Hermano/a", 1950).Poner("Discapacidad", 70).Poner("OtrasFiliaciones", "1"));
-  EXPECT_EQ(B(1530, 0), 300_eur + 656_eur);
+  EXPECT_EQ(B(casilla::DED_DISCAPACIDAD_FAMILIAR_LEON, 0), 300_eur + 656_eur);
 }
 
 TEST_F(Miembros, CantabriaWeightsAndTheDisabledPersonAmounts) {
   e.ComunidadDeclarante = 6;
   Leer(Hijo(1, 2021).Poner("Discapacidad", 70).Poner("MinusvaliaPsiquica", "No"));
-  EXPECT_EQ(B(1595, 0), 2_eur);
-  EXPECT_EQ(B(1595, 1), 1_eur);
-  EXPECT_EQ(B(1593, 0), 165_eur);
-  EXPECT_EQ(B(2521, 0), 1_eur);
-  EXPECT_EQ(B(2519, 1), 1_eur);
-  EXPECT_EQ(B(2521, 1), 1_eur);
+  EXPECT_EQ(B(casilla::DED_CUIDADO_FAMILIARES_CANTABRIA, 0), 2_eur);
+  EXPECT_EQ(B(casilla::DED_CUIDADO_FAMILIARES_CANTABRIA, 1), 1_eur);
+  EXPECT_EQ(B(casilla::DED_DISCAPACIDAD_BALEARES_FAMILIA, 0), 165_eur);
+  EXPECT_EQ(B(casilla::DISCAPACITADOS_PSIQUICOS_BALEARES, 0), 1_eur);
+  EXPECT_EQ(B(casilla::DISCAPACITADOS_CONTADOR_BALEARES, 1), 1_eur);
+  EXPECT_EQ(B(casilla::DISCAPACITADOS_PSIQUICOS_BALEARES, 1), 1_eur);
   Leer(Fila(2, "Padre", 1945).Poner("Perceptor", "D").Poner("Discapacidad", 40));
-  EXPECT_EQ(B(1593, 1), 165_eur + 88_eur);
-  EXPECT_EQ(B(2518, 1), 1_eur);
-  EXPECT_EQ(B(2520, 1), 1_eur);
-  EXPECT_EQ(B(1593, 2), 165_eur);
-  EXPECT_EQ(B(1595, 1), 2_eur);  // the shared child, under 3 and from 65 %, 0.5 each; the father over 70
+  EXPECT_EQ(B(casilla::DED_DISCAPACIDAD_BALEARES_FAMILIA, 1), 165_eur + 88_eur);
+  EXPECT_EQ(B(casilla::DISCAPACITADOS_FISICOS_BALEARES, 1), 1_eur);
+  EXPECT_EQ(B(casilla::DISCAPACITADOS_CONJUNTA_BALEARES, 1), 1_eur);
+  EXPECT_EQ(B(casilla::DED_DISCAPACIDAD_BALEARES_FAMILIA, 2), 165_eur);
+  EXPECT_EQ(B(casilla::DED_CUIDADO_FAMILIARES_CANTABRIA, 1),
+            2_eur);  // the shared child, under 3 and from 65 %, 0.5 each; the father over 70
 
   e.PeriodoBaleares = 1;
   Leer(Fila(3, "Madre", 1950).Poner("Perceptor", "C").Poner("Discapacidad", 50).Poner("MinusvaliaPsiquica", "Sí"));
-  EXPECT_EQ(B(1593, 2), 165_eur + 150_eur);
+  EXPECT_EQ(B(casilla::DED_DISCAPACIDAD_BALEARES_FAMILIA, 2), 165_eur + 150_eur);
 }
 
 TEST_F(Miembros, AnErrorInAColumnEndsTheMemberAndTheNextOneIsRead) {
@@ -673,12 +701,12 @@ TEST_F(Miembros, AnErrorInAColumnEndsTheMemberAndTheNextOneIsRead) {
     Leer(incompleta);
   }
   // What the joint column wrote before the error stays; the other columns never saw him.
-  EXPECT_EQ(B(60, 0), 2400_eur);
-  EXPECT_EQ(B(60, 1), 0_eur);
-  EXPECT_EQ(B(184, 1), 0_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DESCENDIENTES, 0), 2400_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DESCENDIENTES, 1), 0_eur);
+  EXPECT_EQ(B(casilla::DESCENDIENTES_CON_MINIMO, 1), 0_eur);
   Leer(completa);
-  EXPECT_EQ(B(60, 0), 2400_eur + 2700_eur);
-  EXPECT_EQ(B(60, 1), 1200_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DESCENDIENTES, 0), 2400_eur + 2700_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DESCENDIENTES, 1), 1200_eur);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "calc/core/miembros.h"
 #include "calc/core/nif_numero.h"
 #include "calc/core/tablas.h"
+#include "editions/casillas.h"
 #include "tests/calc/core/base_calculo.h"
 
 namespace vex::prueba {
@@ -73,33 +74,33 @@ TEST_F(FamiliaNumerosa, GeneralFamilyWithoutSpouseOrDates) {
   Registro("NumeroAscendientes", 1);
   Calcular();
   for (int col : {0, 1}) {
-    EXPECT_EQ(B(2056, col), 1200_eur) << col;
-    EXPECT_EQ(B(397, col), 1200_eur) << col;
-    EXPECT_EQ(B(2006, col), 12_eur) << col;
-    EXPECT_EQ(B(1906, col), 1_eur) << col;
-    EXPECT_EQ(B(2048, col), 1_eur) << col;
-    EXPECT_EQ(B(679, col), 1_eur) << col;
-    EXPECT_EQ(B(2049, col), 0_eur) << col;
-    EXPECT_EQ(B(2050, col), 1_eur) << col;
+    EXPECT_EQ(B(casilla::DFN_DEDUCCION, col), 1200_eur) << col;
+    EXPECT_EQ(B(casilla::RES_DED_FAMILIA_NUMEROSA, col), 1200_eur) << col;
+    EXPECT_EQ(B(casilla::MESES_FAMILIA, col), 12_eur) << col;
+    EXPECT_EQ(B(casilla::MARCA_TITULO_NO_INICIADO, col), 1_eur) << col;
+    EXPECT_EQ(B(casilla::DFN_GENERAL, col), 1_eur) << col;
+    EXPECT_EQ(B(casilla::MARCA_FAMILIA_NUMEROSA, col), 1_eur) << col;
+    EXPECT_EQ(B(casilla::DFN_ESPECIAL, col), 0_eur) << col;
+    EXPECT_EQ(B(casilla::DFN_ASCENDIENTES, col), 1_eur) << col;
   }
   // No deduction without a title number.
   InicializarMatrices(e);
   Columnas(false);
   Registro("NumeroFamiliaNumerosa", jet::Valor());
   Calcular();
-  EXPECT_EQ(B(2056, 0), 0_eur);
-  EXPECT_EQ(B(679, 0), 0_eur);
+  EXPECT_EQ(B(casilla::DFN_DEDUCCION, 0), 0_eur);
+  EXPECT_EQ(B(casilla::MARCA_FAMILIA_NUMEROSA, 0), 0_eur);
 }
 
 TEST_F(FamiliaNumerosa, SpouseWithANifSharesTheIndividualColumns) {
   Columnas(true);
   Calcular();
-  EXPECT_EQ(B(2056, 0), 1200_eur);
-  EXPECT_EQ(B(2056, 1), 600_eur);
-  EXPECT_EQ(B(2056, 2), 600_eur);
+  EXPECT_EQ(B(casilla::DFN_DEDUCCION, 0), 1200_eur);
+  EXPECT_EQ(B(casilla::DFN_DEDUCCION, 1), 600_eur);
+  EXPECT_EQ(B(casilla::DFN_DEDUCCION, 2), 600_eur);
   for (int col : {0, 1, 2}) {
-    EXPECT_EQ(B(2006, col), 12_eur) << col;
-    EXPECT_EQ(B(2007, col), 12_eur) << col;
+    EXPECT_EQ(B(casilla::MESES_FAMILIA, col), 12_eur) << col;
+    EXPECT_EQ(B(casilla::MESES_FAMILIA_CONYUGE, col), 12_eur) << col;
   }
 }
 
@@ -108,11 +109,11 @@ TEST_F(FamiliaNumerosa, TitleThatBeganOrExpiredInTheYear) {
   e.GradoFamiliaNumerosa = 2;
   Registro("FechaInicioFamiliaNumerosa", QDate(2022, 5, 10));
   Calcular();
-  EXPECT_EQ(B(2056, 0), 1600_eur);
-  EXPECT_EQ(B(2049, 0), 1_eur);
-  EXPECT_EQ(B(2800, 0), 1_eur);
-  EXPECT_EQ(B(2006, 0), 8_eur);
-  EXPECT_EQ(B(1906, 0), 0_eur);
+  EXPECT_EQ(B(casilla::DFN_DEDUCCION, 0), 1600_eur);
+  EXPECT_EQ(B(casilla::DFN_ESPECIAL, 0), 1_eur);
+  EXPECT_EQ(B(casilla::MARCA_MATERNIDAD_HIJO, 0), 1_eur);
+  EXPECT_EQ(B(casilla::MESES_FAMILIA, 0), 8_eur);
+  EXPECT_EQ(B(casilla::MARCA_TITULO_NO_INICIADO, 0), 0_eur);
 
   InicializarMatrices(e);
   Columnas(false);
@@ -120,11 +121,11 @@ TEST_F(FamiliaNumerosa, TitleThatBeganOrExpiredInTheYear) {
   Registro("FechaInicioFamiliaNumerosa", jet::Valor());
   Registro("FechaCaducidadFamiliaNumerosa", QDate(2022, 4, 15));
   Calcular("C", 17);
-  EXPECT_EQ(B(2056, 1), 300_eur);
-  EXPECT_EQ(B(2800, 1), 2_eur);
-  EXPECT_EQ(B(1380, 1), 1_eur);
-  EXPECT_EQ(B(2006, 1), 3_eur);
-  EXPECT_EQ(B(1441, 1), 4_eur);
+  EXPECT_EQ(B(casilla::DFN_DEDUCCION, 1), 300_eur);
+  EXPECT_EQ(B(casilla::MARCA_MATERNIDAD_HIJO, 1), 2_eur);
+  EXPECT_EQ(B(casilla::MARCA_TITULO_CADUCADO, 1), 1_eur);
+  EXPECT_EQ(B(casilla::MESES_FAMILIA, 1), 3_eur);
+  EXPECT_EQ(B(casilla::DED_FAMILIA_NUMEROSA_VALENCIA, 1), 4_eur);
 }
 
 TEST_F(FamiliaNumerosa, ForcedAmountsAndAdvances) {
@@ -132,23 +133,23 @@ TEST_F(FamiliaNumerosa, ForcedAmountsAndAdvances) {
   Registro("ForzarDedDeclarante", 9999_eur);
   Calcular();
   for (int col : {0, 1}) {
-    EXPECT_EQ(B(1906, col), 0_eur) << col;
-    EXPECT_EQ(B(2048, col), 0_eur) << col;
-    EXPECT_EQ(B(2056, col), 0_eur) << col;
+    EXPECT_EQ(B(casilla::MARCA_TITULO_NO_INICIADO, col), 0_eur) << col;
+    EXPECT_EQ(B(casilla::DFN_GENERAL, col), 0_eur) << col;
+    EXPECT_EQ(B(casilla::DFN_DEDUCCION, col), 0_eur) << col;
   }
   // The spouse's column takes the spouse's forced amount (none) and the excess.
-  EXPECT_EQ(B(2048, 2), 1_eur);
+  EXPECT_EQ(B(casilla::DFN_GENERAL, 2), 1_eur);
 
   InicializarMatrices(e);
   Columnas(true);
   Registro("ForzarDedDeclarante", 0_eur);
   Registro("ImporteAnticipado", 1000_eur);
   Calcular("I");
-  EXPECT_EQ(B(2056, 1), 0_eur);
-  EXPECT_EQ(B(2057, 1), 500_eur);
-  EXPECT_EQ(B(2803, 1), 500_eur);
-  EXPECT_EQ(B(2804, 1), 0_eur);  // individual taxation without compensation
-  EXPECT_EQ(B(2057, 0), 1000_eur);
+  EXPECT_EQ(B(casilla::DFN_DEDUCCION, 1), 0_eur);
+  EXPECT_EQ(B(casilla::DFN_IMPORTE_ANTICIPADO, 1), 500_eur);
+  EXPECT_EQ(B(casilla::DFN_IMPORTE_ANTICIPADO_COPIA, 1), 500_eur);
+  EXPECT_EQ(B(casilla::DFN_ANTICIPO_OTRO, 1), 0_eur);  // individual taxation without compensation
+  EXPECT_EQ(B(casilla::DFN_IMPORTE_ANTICIPADO, 0), 1000_eur);
 }
 
 TEST_F(FamiliaNumerosa, BeneficiaryAndCedents) {
@@ -156,14 +157,14 @@ TEST_F(FamiliaNumerosa, BeneficiaryAndCedents) {
   Registro("NifBeneficiario", QString("12345678Z"));
   Registro("Nif2Cedente", QString("11111111H"));
   Calcular("I");
-  EXPECT_EQ(B(2056, 1), 1200_eur);
-  EXPECT_EQ(B(2051, 1), 1_eur);
-  EXPECT_EQ(B(2052, 1), NifANumero("87654321X"));
-  EXPECT_EQ(B(2053, 1), NifANumero("11111111H"));
-  EXPECT_EQ(B(2055, 1), 0_eur);
-  EXPECT_EQ(B(2056, 2), 0_eur);
-  EXPECT_EQ(B(2055, 2), NifANumero("12345678Z"));
-  EXPECT_EQ(B(2056, 0), 1200_eur);
+  EXPECT_EQ(B(casilla::DFN_DEDUCCION, 1), 1200_eur);
+  EXPECT_EQ(B(casilla::FAMILIA_NUMEROSA_CEDE, 1), 1_eur);
+  EXPECT_EQ(B(casilla::FAMILIA_NUMEROSA_NIF_CEDENTE_1, 1), NifANumero("87654321X"));
+  EXPECT_EQ(B(casilla::FAMILIA_NUMEROSA_NIF_CEDENTE_2, 1), NifANumero("11111111H"));
+  EXPECT_EQ(B(casilla::FAMILIA_NUMEROSA_NIF_BENEFICIARIO, 1), 0_eur);
+  EXPECT_EQ(B(casilla::DFN_DEDUCCION, 2), 0_eur);
+  EXPECT_EQ(B(casilla::FAMILIA_NUMEROSA_NIF_BENEFICIARIO, 2), NifANumero("12345678Z"));
+  EXPECT_EQ(B(casilla::DFN_DEDUCCION, 0), 1200_eur);
 }
 
 TEST_F(FamiliaNumerosa, DisabledSpouse) {
@@ -174,16 +175,16 @@ TEST_F(FamiliaNumerosa, DisabledSpouse) {
   Conyuge("MesInicioMatrimonio", 3);
   Calcular();
   for (int col : {0, 1}) {
-    EXPECT_EQ(B(2008, col), 5_eur) << col;
-    EXPECT_EQ(B(1993, col), 5_eur) << col;
-    EXPECT_EQ(B(2326, col), 1000_eur) << col;
-    EXPECT_EQ(B(2012, col), 1000_eur) << col;
-    EXPECT_EQ(B(2010, col), 3_eur) << col;
-    EXPECT_EQ(B(2009, col), 0_eur) << col;
-    EXPECT_EQ(B(2006, col), 10_eur) << col;
-    EXPECT_EQ(B(2800, col), 1_eur) << col;
+    EXPECT_EQ(B(casilla::DISCAPACITADO_CONTADOR, col), 5_eur) << col;
+    EXPECT_EQ(B(casilla::CONYUGE_DISCAPACIDAD_CONTADOR, col), 5_eur) << col;
+    EXPECT_EQ(B(casilla::DCD_DEDUCCION, col), 1000_eur) << col;
+    EXPECT_EQ(B(casilla::RES_DED_CONY_DISCAPACIDAD, col), 1000_eur) << col;
+    EXPECT_EQ(B(casilla::DCD_PRIMER_MES, col), 3_eur) << col;
+    EXPECT_EQ(B(casilla::DCD_TODO_PERIODO, col), 0_eur) << col;
+    EXPECT_EQ(B(casilla::MESES_FAMILIA, col), 10_eur) << col;
+    EXPECT_EQ(B(casilla::MARCA_MATERNIDAD_HIJO, col), 1_eur) << col;
   }
-  EXPECT_EQ(B(2008, 2), 0_eur);
+  EXPECT_EQ(B(casilla::DISCAPACITADO_CONTADOR, 2), 0_eur);
 
   // Income above 8000: nothing without an advance; with one, the advance alone.
   InicializarMatrices(e);
@@ -191,15 +192,15 @@ TEST_F(FamiliaNumerosa, DisabledSpouse) {
   Conyuge("MesInicioMatrimonio", 0);
   e.ImportesPersona(2).Importe(31) = 8000.01_eur;
   Calcular();
-  EXPECT_EQ(B(2008, 0), 0_eur);
-  EXPECT_EQ(B(2009, 0), 0_eur);
+  EXPECT_EQ(B(casilla::DISCAPACITADO_CONTADOR, 0), 0_eur);
+  EXPECT_EQ(B(casilla::DCD_TODO_PERIODO, 0), 0_eur);
   InicializarMatrices(e);
   Columnas(true);
   Conyuge("ImporteAnticipado", 500_eur);
   Calcular();
-  EXPECT_EQ(B(2327, 1), 500_eur);
-  EXPECT_EQ(B(2013, 1), 500_eur);
-  EXPECT_EQ(B(2326, 1), 0_eur);
+  EXPECT_EQ(B(casilla::DCD_IMPORTE_ANTICIPADO, 1), 500_eur);
+  EXPECT_EQ(B(casilla::RES_DED_CONY_DISCAPACIDAD_ANTICIPO, 1), 500_eur);
+  EXPECT_EQ(B(casilla::DCD_DEDUCCION, 1), 0_eur);
   e.ImportesPersona(2).Importe(31) = 0_eur;
 
   // A disability that ended before the year writes nothing; one that ended in July limits.
@@ -209,14 +210,16 @@ TEST_F(FamiliaNumerosa, DisabledSpouse) {
   Conyuge("FechaFinDiscapacidad", QDate(2021, 7, 1));
   e.DiscapacidadConyuge = 0;
   Calcular();
-  for (int b : {2008, 2800, 2009, 2326}) EXPECT_EQ(B(b, 1), 0_eur) << b;
+  for (int b : {casilla::DISCAPACITADO_CONTADOR, casilla::MARCA_MATERNIDAD_HIJO, casilla::DCD_TODO_PERIODO,
+                casilla::DCD_DEDUCCION})
+    EXPECT_EQ(B(b, 1), 0_eur) << b;
   InicializarMatrices(e);
   Columnas(true);
   Conyuge("FechaFinDiscapacidad", QDate(2022, 7, 1));
   Calcular();
-  EXPECT_EQ(B(2326, 1), 600_eur);
-  EXPECT_EQ(B(2800, 1), 2_eur);
-  EXPECT_EQ(B(2006, 1), 6_eur);
+  EXPECT_EQ(B(casilla::DCD_DEDUCCION, 1), 600_eur);
+  EXPECT_EQ(B(casilla::MARCA_MATERNIDAD_HIJO, 1), 2_eur);
+  EXPECT_EQ(B(casilla::MESES_FAMILIA, 1), 6_eur);
 }
 
 TEST_F(FamiliaNumerosa, BothSpousesDisabledAndApplying) {
@@ -225,15 +228,15 @@ TEST_F(FamiliaNumerosa, BothSpousesDisabledAndApplying) {
   e.DiscapacidadConyuge = e.DiscapacidadDeclarante = 50;
   e.DedConyugeDiscapaConyuge = e.DedConyugeDiscapaDeclarante = "Sí";
   Calcular();
-  EXPECT_EQ(B(2008, 0), 5_eur);
-  EXPECT_EQ(B(2326, 0), 1200_eur);
+  EXPECT_EQ(B(casilla::DISCAPACITADO_CONTADOR, 0), 5_eur);
+  EXPECT_EQ(B(casilla::DCD_DEDUCCION, 0), 1200_eur);
   // The spouse's call finds the joint column taken: its boxes go to the work column.
-  EXPECT_EQ(B(2008, 7), 999_eur);
-  EXPECT_EQ(B(2326, 7), 1200_eur);
-  EXPECT_EQ(B(2012, 0), 2400_eur);
+  EXPECT_EQ(B(casilla::DISCAPACITADO_CONTADOR, 7), 999_eur);
+  EXPECT_EQ(B(casilla::DCD_DEDUCCION, 7), 1200_eur);
+  EXPECT_EQ(B(casilla::RES_DED_CONY_DISCAPACIDAD, 0), 2400_eur);
   // In the spouse's own column the declarant is the disabled person.
-  EXPECT_EQ(B(2008, 2), 999_eur);
-  EXPECT_EQ(B(2326, 2), 1200_eur);
+  EXPECT_EQ(B(casilla::DISCAPACITADO_CONTADOR, 2), 999_eur);
+  EXPECT_EQ(B(casilla::DCD_DEDUCCION, 2), 1200_eur);
 }
 
 }  // namespace

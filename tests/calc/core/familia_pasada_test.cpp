@@ -5,6 +5,7 @@
 
 #include "calc/core/declaracion.h"
 #include "calc/core/miembros.h"
+#include "editions/casillas.h"
 #include "tests/calc/core/detalle.h"
 
 namespace vex::prueba {
@@ -59,17 +60,17 @@ TEST_F(PasadaFamilia, MemberWithAReturnOfHisOwnGetsHisColumn) {
   ASSERT_EQ(e.TiposColumna(3), "S");
   EXPECT_EQ(e.PersonaColumna(3), "3");
   EXPECT_TRUE(e.TiposColumna(4).isEmpty());
-  EXPECT_EQ(B(1000, 3), 2_eur);
-  EXPECT_EQ(B(61, 3), 5550_eur);
+  EXPECT_EQ(B(casilla::MIEMBRO_CONTADOR, 3), 2_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_CONTRIBUYENTE, 3), 5550_eur);
   EXPECT_EQ(e.MiembrosDeclaracion(1).Codigo, "3");
   // Both children count in the joint column, the younger one shared in the spouses' columns.
-  EXPECT_EQ(B(184, 0), 2_eur);
-  EXPECT_EQ(B(60, 0), 2400_eur + 2700_eur);
-  EXPECT_EQ(B(60, 1), 1200_eur);
-  EXPECT_EQ(B(60, 2), 1200_eur);
-  EXPECT_EQ(B(141, 0), 2_eur);
-  EXPECT_EQ(B(142, 0), 3_eur);
-  EXPECT_EQ(B(141, 1), 3_eur);
+  EXPECT_EQ(B(casilla::DESCENDIENTES_CON_MINIMO, 0), 2_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DESCENDIENTES, 0), 2400_eur + 2700_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DESCENDIENTES, 1), 1200_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DESCENDIENTES, 2), 1200_eur);
+  EXPECT_EQ(B(casilla::HUECO_DESCENDIENTE_1, 0), 2_eur);
+  EXPECT_EQ(B(casilla::HUECO_DESCENDIENTE_2, 0), 3_eur);
+  EXPECT_EQ(B(casilla::HUECO_DESCENDIENTE_1, 1), 3_eur);
 }
 
 TEST_F(PasadaFamilia, WithoutASpouseTheSecondPassPlacesTheChildren) {
@@ -83,18 +84,18 @@ TEST_F(PasadaFamilia, WithoutASpouseTheSecondPassPlacesTheChildren) {
   EXPECT_EQ(e.HayMenores, 1);
   // The second pass, youngest first, counts and places every descendant again.
   for (int col : {0, 1}) {
-    EXPECT_EQ(B(141, col), 3_eur) << col;
-    EXPECT_EQ(B(142, col), 2_eur) << col;
-    EXPECT_EQ(B(143, col), 4_eur) << col;
-    EXPECT_EQ(B(144, col), 0_eur) << col;
-    EXPECT_EQ(B(1092, col), 3_eur) << col;
-    EXPECT_EQ(B(1093, col), 3_eur) << col;
+    EXPECT_EQ(B(casilla::HUECO_DESCENDIENTE_1, col), 3_eur) << col;
+    EXPECT_EQ(B(casilla::HUECO_DESCENDIENTE_2, col), 2_eur) << col;
+    EXPECT_EQ(B(casilla::HUECO_DESCENDIENTE_3, col), 4_eur) << col;
+    EXPECT_EQ(B(casilla::HUECO_DESCENDIENTE_4, col), 0_eur) << col;
+    EXPECT_EQ(B(casilla::DESCENDIENTES_COMPUTADOS, col), 3_eur) << col;
+    EXPECT_EQ(B(casilla::ORDEN_DESCENDIENTE, col), 3_eur) << col;
   }
   // The first pass gave the minimums in birth order: 2400, 2700, 4000.
-  EXPECT_EQ(B(60, 0), 2400_eur + 2700_eur + 4000_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DESCENDIENTES, 0), 2400_eur + 2700_eur + 4000_eur);
   // The father who died in the year has his minimum; the second pass does not place him.
-  EXPECT_EQ(B(63, 0), 1150_eur);
-  EXPECT_EQ(B(1233, 0), 5_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_ASCENDIENTES, 0), 1150_eur);
+  EXPECT_EQ(B(casilla::HUECO_ASCENDIENTE_1, 0), 5_eur);
 }
 
 TEST_F(PasadaFamilia, ChildrenOfADeclarantWithoutASpouse) {
@@ -178,16 +179,16 @@ TEST_F(PlantillaFamilia, MembersOfTheEditionSchema) {
   Calcular();
   ASSERT_EQ(e.TiposColumna(3), "S");
   EXPECT_EQ(e.PersonaColumna(3), "2");
-  EXPECT_EQ(B(21, 3), 12000_eur);
-  EXPECT_EQ(B(1725, 3), 12492_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DISCAPACIDAD, 3), 12000_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DISCAPACIDAD_AUT, 3), 12492_eur);
   // The newborn is the second descendant in birth order: 2700 + 2800 in the joint column.
-  EXPECT_EQ(B(60, 0), 2400_eur + 2700_eur + 2800_eur);
-  EXPECT_EQ(B(496, 0), 800_eur);
-  EXPECT_EQ(B(496, 1), 800_eur);
-  EXPECT_EQ(B(2577, 0), 1_eur);
-  EXPECT_EQ(B(63, 2), 2550_eur);
-  EXPECT_EQ(B(1724, 2), 2654.55_eur);
-  EXPECT_EQ(B(63, 1), 0_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DESCENDIENTES, 0), 2400_eur + 2700_eur + 2800_eur);
+  EXPECT_EQ(B(casilla::RES_DED_MATERNIDAD, 0), 800_eur);
+  EXPECT_EQ(B(casilla::RES_DED_MATERNIDAD, 1), 800_eur);
+  EXPECT_EQ(B(casilla::NACIMIENTOS_AUT, 0), 1_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_ASCENDIENTES, 2), 2550_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_ASCENDIENTES_AUT, 2), 2654.55_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_ASCENDIENTES, 1), 0_eur);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/core/resultados.h"
+#include "editions/casillas.h"
 #include "tests/calc/core/base_calculo.h"
 
 namespace vex::prueba {
@@ -26,8 +27,8 @@ class Liquidacion : public BaseCalculo {
     e.PersonaColumna(1) = "C";
     e.HayConyuge = true;
     e.CompensaConyuges = true;
-    D(98) = D(90) = declarante;
-    S(98) = S(90) = conyuge;
+    D(casilla::RES_RESULTADO) = D(casilla::RESINGDEV) = declarante;
+    S(casilla::RES_RESULTADO) = S(casilla::RESINGDEV) = conyuge;
   }
   void Grabar(const QString& tributacion) {
     e.CalculoCorrecto = true;
@@ -42,45 +43,45 @@ class Liquidacion : public BaseCalculo {
 TEST_F(Liquidacion, DeclarantPaysSpouseIsRefunded) {
   Individuales(1000, -300);
   Grabar("I");
-  EXPECT_EQ(D(1534), Currency(300));
-  EXPECT_EQ(D(1535), Currency(700));
-  EXPECT_EQ(D(90), Currency(700));
-  EXPECT_EQ(D(1101), Currency(1));
-  EXPECT_EQ(S(1101), Currency(1));
-  EXPECT_EQ(S(90), Currency(0));
-  EXPECT_EQ(S(99), Currency(0));
-  EXPECT_EQ(S(1288), Currency(300));
+  EXPECT_EQ(D(casilla::COMPENSACION_PAGO), Currency(300));
+  EXPECT_EQ(D(casilla::COMPENSACION_PAGO_DEVOLUCION), Currency(700));
+  EXPECT_EQ(D(casilla::RESINGDEV), Currency(700));
+  EXPECT_EQ(D(casilla::MARCA_COMPENSACION_CONYUGES), Currency(1));
+  EXPECT_EQ(S(casilla::MARCA_COMPENSACION_CONYUGES), Currency(1));
+  EXPECT_EQ(S(casilla::RESINGDEV), Currency(0));
+  EXPECT_EQ(S(casilla::RESULTADO_COMPENSADO), Currency(0));
+  EXPECT_EQ(S(casilla::COMPENSACION_DEVOLUCION_PAGO), Currency(300));
   // The spouse's account, piece by piece.
-  EXPECT_EQ(S(1793), Currency(2100));
-  EXPECT_EQ(S(1794), Currency(418));
-  EXPECT_EQ(S(1795), Currency(45));
-  EXPECT_EQ(S(1796), Currency(200051332));
-  EXPECT_EQ(S(1797), Currency(91));
+  EXPECT_EQ(S(casilla::BANCO_ENTIDAD), Currency(2100));
+  EXPECT_EQ(S(casilla::BANCO_OFICINA), Currency(418));
+  EXPECT_EQ(S(casilla::BANCO_DC), Currency(45));
+  EXPECT_EQ(S(casilla::BANCO_CUENTA), Currency(200051332));
+  EXPECT_EQ(S(casilla::IBAN_DIGITOS), Currency(91));
   // What is stored is the settled column.
   auto rs = Fila("Resultados", "000001", "A ");
-  EXPECT_EQ(ImporteBloque(rs.Field("Cantidad").AsBytes(), 90), Currency(700));
-  EXPECT_EQ(ImporteBloque(rs.Field("Cantidad2").AsBytes(), 99), Currency(0));
+  EXPECT_EQ(ImporteBloque(rs.Field("Cantidad").AsBytes(), casilla::RESINGDEV), Currency(700));
+  EXPECT_EQ(ImporteBloque(rs.Field("Cantidad2").AsBytes(), casilla::RESULTADO_COMPENSADO), Currency(0));
 }
 
 TEST_F(Liquidacion, RefundLargerThanThePayment) {
   Individuales(1000, -1500);
   Grabar("I");
-  EXPECT_EQ(D(90), Currency(0));
-  EXPECT_EQ(D(1534), Currency(1000));
-  EXPECT_EQ(S(1289), Currency(-500));
-  EXPECT_EQ(S(90), Currency(-500));
-  EXPECT_EQ(S(99), Currency(500));
-  EXPECT_EQ(S(1793), Currency(0));  // the spouse is still refunded: no account taken
+  EXPECT_EQ(D(casilla::RESINGDEV), Currency(0));
+  EXPECT_EQ(D(casilla::COMPENSACION_PAGO), Currency(1000));
+  EXPECT_EQ(S(casilla::COMPENSACION_DEVOLUCION), Currency(-500));
+  EXPECT_EQ(S(casilla::RESINGDEV), Currency(-500));
+  EXPECT_EQ(S(casilla::RESULTADO_COMPENSADO), Currency(500));
+  EXPECT_EQ(S(casilla::BANCO_ENTIDAD), Currency(0));  // the spouse is still refunded: no account taken
 }
 
 TEST_F(Liquidacion, DeclarantRefundedSpousePays) {
   Individuales(-200, 500);
   Grabar("I");
-  EXPECT_EQ(D(1288), Currency(200));
-  EXPECT_EQ(D(90), Currency(0));
-  EXPECT_EQ(S(1534), Currency(200));
-  EXPECT_EQ(S(1535), Currency(300));
-  EXPECT_EQ(S(90), Currency(300));
+  EXPECT_EQ(D(casilla::COMPENSACION_DEVOLUCION_PAGO), Currency(200));
+  EXPECT_EQ(D(casilla::RESINGDEV), Currency(0));
+  EXPECT_EQ(S(casilla::COMPENSACION_PAGO), Currency(200));
+  EXPECT_EQ(S(casilla::COMPENSACION_PAGO_DEVOLUCION), Currency(300));
+  EXPECT_EQ(S(casilla::RESINGDEV), Currency(300));
 }
 
 TEST_F(Liquidacion, NoCompensationWithoutItsConditions) {
@@ -94,10 +95,10 @@ TEST_F(Liquidacion, NoCompensationWithoutItsConditions) {
     c.BDTemporal.Execute("DELETE * FROM Resultados");
     Individuales(1000, -300);
     e.CompensaConyuges = k.compensa;
-    D(169) = k.casilla169;
+    D(casilla::MARCA_COMPLEMENTARIA) = k.casilla169;
     Grabar(k.tributacion);
-    EXPECT_EQ(D(1101), Currency(0)) << k.tributacion << k.compensa << k.casilla169;
-    EXPECT_EQ(S(1101), Currency(0));
+    EXPECT_EQ(D(casilla::MARCA_COMPENSACION_CONYUGES), Currency(0)) << k.tributacion << k.compensa << k.casilla169;
+    EXPECT_EQ(S(casilla::MARCA_COMPENSACION_CONYUGES), Currency(0));
   }
 }
 
@@ -111,19 +112,19 @@ TEST_F(Liquidacion, JointTaxationEmptiesTheIndividualResults) {
   };
   ColumnasFamilia(e);
   e.TiposColumna(3) = "";
-  for (int i = 0; i < 3; ++i) e.Casillas(90, i) = e.Casillas(98, i) = 50;
-  e.Casillas(409, 1) = 9;
-  e.Casillas(409, 2) = 9;
-  e.Casillas(655, 2) = 12;
+  for (int i = 0; i < 3; ++i) e.Casillas(casilla::RESINGDEV, i) = e.Casillas(casilla::RES_RESULTADO, i) = 50;
+  e.Casillas(casilla::COMUNIDAD_PATRIMONIO, 1) = 9;
+  e.Casillas(casilla::COMUNIDAD_PATRIMONIO, 2) = 9;
+  e.Casillas(casilla::COMUNIDAD_PATRIMONIO_ELEGIDA, 2) = 12;
   Grabar("C");
   EXPECT_EQ(llamadas, 2);
   EXPECT_EQ(individual, "S");
-  EXPECT_EQ(e.Casillas(90, 0), Currency(50));
+  EXPECT_EQ(e.Casillas(casilla::RESINGDEV, 0), Currency(50));
   for (int i = 1; i < 3; ++i) {
-    EXPECT_EQ(e.Casillas(90, i), Currency(0));
-    EXPECT_EQ(e.Casillas(98, i), Currency(0));
-    EXPECT_EQ(e.Casillas(135, i), Currency(2));
-    EXPECT_EQ(e.Casillas(253, i), Currency(7));  // nothing to pay
+    EXPECT_EQ(e.Casillas(casilla::RESINGDEV, i), Currency(0));
+    EXPECT_EQ(e.Casillas(casilla::RES_RESULTADO, i), Currency(0));
+    EXPECT_EQ(e.Casillas(casilla::MARCA_DECLARACION_INDIVIDUAL, i), Currency(2));
+    EXPECT_EQ(e.Casillas(casilla::MARCA_FRACCIONA, i), Currency(7));  // nothing to pay
   }
 }
 
@@ -133,24 +134,24 @@ TEST_F(Liquidacion, InstalmentsAndPaymentKinds) {
   e.DatosPago.FraccionaDeclarante = 2;
   e.DatosPago.DomiciliaDeclarante = 3;
   e.DatosPago.Domicilia2Declarante = 1;
-  D(90) = Currency::DesdeCentimos(10001);
+  D(casilla::RESINGDEV) = Currency::DesdeCentimos(10001);
   Grabar("I");
-  EXPECT_EQ(D(251), Currency::DesdeCentimos(6001));
-  EXPECT_EQ(D(172), Currency(40));
-  EXPECT_EQ(D(450), Currency(40));
-  EXPECT_EQ(D(253), Currency(2));
-  EXPECT_EQ(D(160), Currency(1));
-  EXPECT_EQ(D(254), Currency(3));
-  EXPECT_EQ(D(785), Currency(1));
+  EXPECT_EQ(D(casilla::PRIMER_PLAZO), Currency::DesdeCentimos(6001));
+  EXPECT_EQ(D(casilla::SEGUNDO_PLAZO), Currency(40));
+  EXPECT_EQ(D(casilla::SEGUNDO_PLAZO_COPIA), Currency(40));
+  EXPECT_EQ(D(casilla::MARCA_FRACCIONA), Currency(2));
+  EXPECT_EQ(D(casilla::MARCA_FRACCIONA_CONYUGE), Currency(1));
+  EXPECT_EQ(D(casilla::MARCA_DOMICILIA), Currency(3));
+  EXPECT_EQ(D(casilla::MARCA_DOMICILIA_CONYUGE), Currency(1));
 
   // A second payment kind 2 leaves the second instalment at 0.
   e.Casillas.Recrear(e.NumCasillasEdicion, 8);
   c.BDTemporal.Execute("DELETE * FROM Resultados");
   e.DatosPago.Domicilia2Declarante = 2;
-  D(90) = 100;
+  D(casilla::RESINGDEV) = 100;
   Grabar("I");
-  EXPECT_EQ(D(172), Currency(0));
-  EXPECT_EQ(D(450), Currency(0));
+  EXPECT_EQ(D(casilla::SEGUNDO_PLAZO), Currency(0));
+  EXPECT_EQ(D(casilla::SEGUNDO_PLAZO_COPIA), Currency(0));
 }
 
 TEST_F(Liquidacion, MemberUsesItsOwnCodesAndRefundsAreCarried) {
@@ -162,19 +163,19 @@ TEST_F(Liquidacion, MemberUsesItsOwnCodesAndRefundsAreCarried) {
   e.MiembrosDeclaracion(1).Domicilia = 1;
   e.MiembrosDeclaracion(1).Domicilia2 = 2;
   e.DatosPago.ModalidadDeclarante = 4;
-  D(90) = -80;
-  D(1209) = 1;
+  D(casilla::RESINGDEV) = -80;
+  D(casilla::PAT_CUOTA_COMPLEMENTARIA_RESTO) = 1;
   e.DatosPago.DomiciliaDeclarante = 1;
-  S(90) = 10;
+  S(casilla::RESINGDEV) = 10;
   Grabar("I");
-  EXPECT_EQ(D(99), Currency(80));
-  EXPECT_EQ(D(253), Currency(4));
-  EXPECT_EQ(D(1210), Currency(0));  // kind 1 becomes 0
-  EXPECT_EQ(S(251), Currency(6));
-  EXPECT_EQ(S(253), Currency(3));
-  EXPECT_EQ(S(160), Currency(1));
-  EXPECT_EQ(S(254), Currency(1));
-  EXPECT_EQ(S(172), Currency(0));
+  EXPECT_EQ(D(casilla::RESULTADO_COMPENSADO), Currency(80));
+  EXPECT_EQ(D(casilla::MARCA_FRACCIONA), Currency(4));
+  EXPECT_EQ(D(casilla::TIPO_PAGO), Currency(0));  // kind 1 becomes 0
+  EXPECT_EQ(S(casilla::PRIMER_PLAZO), Currency(6));
+  EXPECT_EQ(S(casilla::MARCA_FRACCIONA), Currency(3));
+  EXPECT_EQ(S(casilla::MARCA_FRACCIONA_CONYUGE), Currency(1));
+  EXPECT_EQ(S(casilla::MARCA_DOMICILIA), Currency(1));
+  EXPECT_EQ(S(casilla::SEGUNDO_PLAZO), Currency(0));
 }
 
 TEST_F(Liquidacion, LimitsGoIntoTheirColumns) {
@@ -189,15 +190,15 @@ TEST_F(Liquidacion, LimitsGoIntoTheirColumns) {
   e.LimitesAcumulados(2, 5) = 500;
   e.LimitesAcumulados(2, 2) = 40000;
   Grabar("I");
-  EXPECT_EQ(e.Casillas(2060, 0), Currency(1000));
-  EXPECT_EQ(e.Casillas(2061, 0), Currency(0));
-  EXPECT_EQ(e.Casillas(2062, 0), Currency(100));
-  EXPECT_EQ(e.Casillas(2063, 0), Currency(200));
-  EXPECT_EQ(e.Casillas(2060, 1), Currency(300));
-  EXPECT_EQ(e.Casillas(2062, 1), Currency(400));
-  EXPECT_EQ(e.Casillas(2061, 2), Currency(500));
+  EXPECT_EQ(e.Casillas(casilla::REMANENTE_ABATIMIENTO_DECLARANTE, 0), Currency(1000));
+  EXPECT_EQ(e.Casillas(casilla::REMANENTE_ABATIMIENTO_CONYUGE, 0), Currency(0));
+  EXPECT_EQ(e.Casillas(casilla::REMANENTE_RENTAS_VITALICIAS_DECLARANTE, 0), Currency(100));
+  EXPECT_EQ(e.Casillas(casilla::REMANENTE_RENTAS_VITALICIAS_CONYUGE, 0), Currency(200));
+  EXPECT_EQ(e.Casillas(casilla::REMANENTE_ABATIMIENTO_DECLARANTE, 1), Currency(300));
+  EXPECT_EQ(e.Casillas(casilla::REMANENTE_RENTAS_VITALICIAS_DECLARANTE, 1), Currency(400));
+  EXPECT_EQ(e.Casillas(casilla::REMANENTE_ABATIMIENTO_CONYUGE, 2), Currency(500));
   // The spouse's column stores the room left, like the declarant's, not the room used.
-  EXPECT_EQ(e.Casillas(2063, 2), Currency(40000));
+  EXPECT_EQ(e.Casillas(casilla::REMANENTE_RENTAS_VITALICIAS_CONYUGE, 2), Currency(40000));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editions/casillas.h"
 #include "tests/calc/core/base_calculo.h"
 #include "tests/support/nucleo/guion_errores.h"
 
@@ -16,16 +17,16 @@ class Hojas : public BaseCalculo {
   }
   Currency& T(int b) { return e.Casillas(b, Casillas::kColumnaTrabajo); }
   void Clase(int columna, int clase, int desde = 0, int hasta = 0) {
-    e.Casillas(1200, columna) = e.Casillas(1201, columna) = clase;
-    T(1) = desde;
-    T(2) = hasta;
+    e.Casillas(casilla::HOJA_CLASE, columna) = e.Casillas(casilla::HOJA_CAMPO1, columna) = clase;
+    T(casilla::HOJA_DESDE) = desde;
+    T(casilla::HOJA_HASTA) = hasta;
   }
   jet::Recordset Hoja() { return c.BDTemporal.OpenRecordset("SELECT * FROM OtrosResultados", jet::dbOpenSnapshot); }
 };
 
 TEST_F(Hojas, RangeFromTheWorkColumnStoresBothEndsInAscendingOrder) {
   Clase(0, 143, 1992, 2327);
-  e.Casillas(2325, 0) = 2;  // the kind's counter in the sheet's column
+  e.Casillas(casilla::HOJAS_CLASE_143, 0) = 2;  // the kind's counter in the sheet's column
   T(1991) = 1;
   T(2327) = Currency::DesdeCentimos(-250);
   T(1992) = 7;
@@ -45,7 +46,7 @@ TEST_F(Hojas, RangeFromTheWorkColumnStoresBothEndsInAscendingOrder) {
   EXPECT_TRUE(rs.Field("Casilla3").EsNulo());
   // Neither the work column nor the kind is cleared: that is the caller's.
   EXPECT_EQ(T(1992), Currency(7));
-  EXPECT_EQ(e.Casillas(1200, 0), Currency(143));
+  EXPECT_EQ(e.Casillas(casilla::HOJA_CLASE, 0), Currency(143));
 }
 
 TEST_F(Hojas, KindsChooseRangeCounterAndPerson) {
@@ -104,7 +105,7 @@ TEST_F(Hojas, AHundredBoxesFitAndOneMoreFails) {
 
 TEST_F(Hojas, ANumberAboveAByteFails) {
   Clase(0, 14, 10, 10);
-  e.Casillas(1102, 0) = 256;
+  e.Casillas(casilla::HOJAS_ACTIVIDADES_DIRECTAS, 0) = 256;
   GuionErrores guion;
   guion.Informe();
   EXPECT_FALSE(GrabarHojaAuxiliar(c, 0, "000001"));

@@ -4,6 +4,7 @@
 
 
 #include "calc/core/resultados.h"
+#include "editions/casillas.h"
 #include "platform/base/informe_errores.h"
 #include "platform/jet/errores_jet.h"
 #include "tests/calc/core/base_calculo.h"
@@ -49,16 +50,16 @@ TEST_F(Acumulacion, WorkIncomeReduction) {
   };
   for (const auto& k : casos) {
     Individual();
-    B(3) = k.trabajo;
+    B(casilla::TRAB_RDTO_NETO) = k.trabajo;
     e.ActividadesPerceptor(1, 0).RendimientoNetoPerceptor = k.otras;
     Liquidar();
     SCOPED_TRACE(k.trabajo.TextoC().toStdString() + " / " + k.otras.TextoC().toStdString());
-    EXPECT_EQ(B(164), std::min(k.trabajo, 2000_eur));
-    EXPECT_EQ(B(103), k.reduccion);
-    EXPECT_EQ(B(123), k.trabajo - B(164));
-    EXPECT_EQ(B(5), k.neto);
-    EXPECT_EQ(B(2068), k.neto);
-    EXPECT_EQ(B(65), k.neto);
+    EXPECT_EQ(B(casilla::TRAB_OTROS_GASTOS), std::min(k.trabajo, 2000_eur));
+    EXPECT_EQ(B(casilla::TRAB_REDUCCION), k.reduccion);
+    EXPECT_EQ(B(casilla::TRAB_NETO), k.trabajo - B(casilla::TRAB_OTROS_GASTOS));
+    EXPECT_EQ(B(casilla::RES_TRAB_NETO_REDUCIDO), k.neto);
+    EXPECT_EQ(B(casilla::RENTA_GENERAL_POSITIVA), k.neto);
+    EXPECT_EQ(B(casilla::RES_SALDO_RENDIMIENTOS), k.neto);
   }
 }
 
@@ -68,11 +69,11 @@ TEST_F(Acumulacion, OtherIncomeOfOtherPerceptorsCountsOnlyInTheJointColumn) {
     e.Perceptores(1, col) = "D";
     e.Perceptores(2, col) = "C";
     e.ActividadesPerceptor(2, col).RendimientoNetoPerceptor = 7000;
-    B(3, col) = 10000;
+    B(casilla::TRAB_RDTO_NETO, col) = 10000;
   }
   Liquidar("C");
-  EXPECT_EQ(B(103, 0), 0_eur);
-  EXPECT_EQ(B(103, 1), 5565_eur);
+  EXPECT_EQ(B(casilla::TRAB_REDUCCION, 0), 0_eur);
+  EXPECT_EQ(B(casilla::TRAB_REDUCCION, 1), 5565_eur);
 }
 
 TEST_F(Acumulacion, MobilityAndDisabilityExpenses) {
@@ -88,9 +89,9 @@ TEST_F(Acumulacion, MobilityAndDisabilityExpenses) {
   };
   for (const auto& k : casos) {
     Individual();
-    B(3) = 30000;
-    B(165) = 100;  // as the work reader left it
-    B(166) = k.reclamado;
+    B(casilla::TRAB_RDTO_NETO) = 30000;
+    B(casilla::TRAB_MOVILIDAD) = 100;  // as the work reader left it
+    B(casilla::TRAB_DISCAPACIDAD) = k.reclamado;
     T().TrabajoNeto = 30000;
     T().DesplazaTrabajo = k.ayuda;
     T().MovilidadGeografica = k.movilidad;
@@ -98,23 +99,23 @@ TEST_F(Acumulacion, MobilityAndDisabilityExpenses) {
     e.DiscapacidadPerceptor(1, 0) = k.grado;
     Liquidar();
     SCOPED_TRACE(testing::Message() << k.grado << k.ayuda << k.movilidad << k.pasivas);
-    EXPECT_EQ(B(165), k.gasto165);
-    EXPECT_EQ(B(166), k.gasto166);
-    EXPECT_EQ(B(2802), k.movilidad ? 30000_eur : 0_eur);
-    EXPECT_EQ(B(123), 30000_eur - 2000_eur - k.gasto165 - k.gasto166);
+    EXPECT_EQ(B(casilla::TRAB_MOVILIDAD), k.gasto165);
+    EXPECT_EQ(B(casilla::TRAB_DISCAPACIDAD), k.gasto166);
+    EXPECT_EQ(B(casilla::TRAB_MOVILIDAD_RENDIMIENTO), k.movilidad ? 30000_eur : 0_eur);
+    EXPECT_EQ(B(casilla::TRAB_NETO), 30000_eur - 2000_eur - k.gasto165 - k.gasto166);
   }
   // Every expense is capped at the income still left.
   Individual();
-  B(3) = 3000;
-  B(165) = 800;
-  B(166) = 7750;
+  B(casilla::TRAB_RDTO_NETO) = 3000;
+  B(casilla::TRAB_MOVILIDAD) = 800;
+  B(casilla::TRAB_DISCAPACIDAD) = 7750;
   T().TrabajoNeto = 3000;
   e.DiscapacidadPerceptor(1, 0) = 65;
   Liquidar();
-  EXPECT_EQ(B(164), 2000_eur);
-  EXPECT_EQ(B(165), 800_eur);
-  EXPECT_EQ(B(166), 200_eur);
-  EXPECT_EQ(B(123), 0_eur);
+  EXPECT_EQ(B(casilla::TRAB_OTROS_GASTOS), 2000_eur);
+  EXPECT_EQ(B(casilla::TRAB_MOVILIDAD), 800_eur);
+  EXPECT_EQ(B(casilla::TRAB_DISCAPACIDAD), 200_eur);
+  EXPECT_EQ(B(casilla::TRAB_NETO), 0_eur);
 }
 
 TEST_F(Acumulacion, PerceptorSumsExemptIncomeAndTheSavingsBalance) {
@@ -122,31 +123,31 @@ TEST_F(Acumulacion, PerceptorSumsExemptIncomeAndTheSavingsBalance) {
   T().ContribucionesSeguros = 20;
   T().DecisionTrabajador = 3;
   T().RentasExentas = 1;
-  B(355) = B(187) = 2;
-  B(13) = 100;
-  B(130) = -300;
-  B(411) = 50;
+  B(casilla::HIJOS_RENTAS_EXENTAS) = B(casilla::MAYORES_DISCAPACITADOS) = 2;
+  B(casilla::RES_CMA_NETO) = 100;
+  B(casilla::RES_CMA_ATRIBUCION) = -300;
+  B(casilla::RES_CMA_ATRIBUCION_2) = 50;
   Liquidar();
   EXPECT_EQ(T().TrabajoNeto, 123_eur);
-  EXPECT_EQ(B(355), 0_eur);
-  EXPECT_EQ(B(187), 0_eur);
-  EXPECT_EQ(B(700), 0_eur);
-  EXPECT_EQ(B(131), 150_eur);
-  EXPECT_EQ(B(135), 1_eur);
+  EXPECT_EQ(B(casilla::HIJOS_RENTAS_EXENTAS), 0_eur);
+  EXPECT_EQ(B(casilla::MAYORES_DISCAPACITADOS), 0_eur);
+  EXPECT_EQ(B(casilla::CM_AHORRO_NETO), 0_eur);
+  EXPECT_EQ(B(casilla::SALDO_GP_AHORRO_NEGATIVO), 150_eur);
+  EXPECT_EQ(B(casilla::MARCA_DECLARACION_INDIVIDUAL), 1_eur);
 
   Individual();
   ColumnasFamilia(e);
   e.TrabajoPerceptor(1, 0).RentasExentas = 1;
-  B(355, 0) = 2;
-  B(13, 0) = 40;
+  B(casilla::HIJOS_RENTAS_EXENTAS, 0) = 2;
+  B(casilla::RES_CMA_NETO, 0) = 40;
   e.PatrimonioColumnaConyuge = true;
   Liquidar();
-  EXPECT_EQ(B(355, 0), 1_eur);  // the joint column lowers them by one
-  EXPECT_EQ(B(187, 0), 0_eur);
-  EXPECT_EQ(B(700, 0), 40_eur);
-  EXPECT_EQ(B(135, 0), 1_eur);
-  EXPECT_EQ(B(135, 1), 1_eur);
-  EXPECT_EQ(B(135, 2), 2_eur);  // the spouse files the wealth tax
+  EXPECT_EQ(B(casilla::HIJOS_RENTAS_EXENTAS, 0), 1_eur);  // the joint column lowers them by one
+  EXPECT_EQ(B(casilla::MAYORES_DISCAPACITADOS, 0), 0_eur);
+  EXPECT_EQ(B(casilla::CM_AHORRO_NETO, 0), 40_eur);
+  EXPECT_EQ(B(casilla::MARCA_DECLARACION_INDIVIDUAL, 0), 1_eur);
+  EXPECT_EQ(B(casilla::MARCA_DECLARACION_INDIVIDUAL, 1), 1_eur);
+  EXPECT_EQ(B(casilla::MARCA_DECLARACION_INDIVIDUAL, 2), 2_eur);  // the spouse files the wealth tax
 }
 
 TEST_F(Acumulacion, ActivityReductionsAreAskedOnlyOutsideTheFirstTrial) {
@@ -166,10 +167,10 @@ TEST_F(Acumulacion, ActivityReductionsAreAskedOnlyOutsideTheFirstTrial) {
     e.TiposColumna(2).clear();
     e.ModoPrueba = modo;
     for (int col : {0, 1}) {
-      B(1628, col) = 5000;
-      B(1629, col) = 500;
-      B(22, col) = 3000;
-      B(121, col) = 0;
+      B(casilla::RES_AE_DIRECTA, col) = 5000;
+      B(casilla::RES_AE_RED_DIRECTA, col) = 500;
+      B(casilla::RES_AE_NETO_OBJETIVA, col) = 3000;
+      B(casilla::RES_AE_NETO_AGRARIA, col) = 0;
     }
     Liquidar("C");
     const QStringList esperadas =
@@ -177,11 +178,11 @@ TEST_F(Acumulacion, ActivityReductionsAreAskedOnlyOutsideTheFirstTrial) {
                   : QStringList{"0:554:0", "0:558:1", QString("inicio0:%1").arg(modo), "1:554:0", "1:558:1"};
     EXPECT_EQ(llamadas, esperadas) << modo;
     const Currency r = modo == 1 ? 0_eur : 100_eur;
-    EXPECT_EQ(B(557, 1), 3000_eur);
-    EXPECT_EQ(B(779, 1), r * 2);
-    EXPECT_EQ(B(17, 1), 4500_eur - r);
-    EXPECT_EQ(B(22, 1), 3000_eur - r);
-    EXPECT_EQ(B(65, 1), 7500_eur - r * 2);
+    EXPECT_EQ(B(casilla::RES_AE_OBJETIVA, 1), 3000_eur);
+    EXPECT_EQ(B(casilla::RED_ARRENDAMIENTO_VIVIENDA, 1), r * 2);
+    EXPECT_EQ(B(casilla::RES_AE_NETO_DIRECTA, 1), 4500_eur - r);
+    EXPECT_EQ(B(casilla::RES_AE_NETO_OBJETIVA, 1), 3000_eur - r);
+    EXPECT_EQ(B(casilla::RES_SALDO_RENDIMIENTOS, 1), 7500_eur - r * 2);
   }
 }
 
@@ -200,28 +201,28 @@ TEST_F(Acumulacion, StartOfActivityInAnIndividualColumn) {
     r.Importe.Vaciar();
     for (size_t j = 0; j < k.partidas.size(); ++j) r.Importe(13 + int(j)) = k.partidas[j];
     r.Importe(23) = k.total;
-    B(1628) = 90000;
-    B(1629) = k.casilla1629;
+    B(casilla::RES_AE_DIRECTA) = 90000;
+    B(casilla::RES_AE_RED_DIRECTA) = k.casilla1629;
     e.ModoPrueba = 2;
     Liquidar();
-    EXPECT_EQ(B(678), k.reduccion) << k.partidas.size();
+    EXPECT_EQ(B(casilla::RES_AE_RED_INICIO), k.reduccion) << k.partidas.size();
     EXPECT_EQ(e.ResultadoPrueba(2, 1, 0), 90000_eur - k.casilla1629 - k.reduccion);
-    EXPECT_EQ(B(17), 90000_eur - k.casilla1629 - k.reduccion);
+    EXPECT_EQ(B(casilla::RES_AE_NETO_DIRECTA), 90000_eur - k.casilla1629 - k.reduccion);
   }
   // The spouse's column takes the spouse's record; a reduction without activity income goes.
   Individual();
   e.PersonaColumna(0) = "C";
   e.ImportesPersona(4).Importe(13) = 1000;
   e.ModoPrueba = 0;
-  B(1628) = 50000;
+  B(casilla::RES_AE_DIRECTA) = 50000;
   Liquidar();
-  EXPECT_EQ(B(678), 200_eur);
-  EXPECT_EQ(B(17), 49800_eur);
+  EXPECT_EQ(B(casilla::RES_AE_RED_INICIO), 200_eur);
+  EXPECT_EQ(B(casilla::RES_AE_NETO_DIRECTA), 49800_eur);
   Individual();
   e.PersonaColumna(0) = "C";
   Liquidar();
-  EXPECT_EQ(B(678), 0_eur);
-  EXPECT_EQ(B(17), 0_eur);
+  EXPECT_EQ(B(casilla::RES_AE_RED_INICIO), 0_eur);
+  EXPECT_EQ(B(casilla::RES_AE_NETO_DIRECTA), 0_eur);
 }
 
 TEST_F(Acumulacion, PreliminaryActivityReductionsSharedOutByKind) {
@@ -229,20 +230,20 @@ TEST_F(Acumulacion, PreliminaryActivityReductionsSharedOutByKind) {
   r.Importe(47) = 10000;
   r.Importe(48) = 1000;
   r.Importe(50) = 500;
-  B(1628) = 6000;
-  B(22) = 4000;
-  B(121) = 3000;
+  B(casilla::RES_AE_DIRECTA) = 6000;
+  B(casilla::RES_AE_NETO_OBJETIVA) = 4000;
+  B(casilla::RES_AE_NETO_AGRARIA) = 3000;
   r.Importe(49) = 300;
-  B(1301) = 7;
+  B(casilla::ACT_DIRECTA_NETO_PROPIO) = 7;
   e.PasadaPreliminar = 1;
   Liquidar();
-  EXPECT_EQ(B(554), 1080_eur);  // 6000 / 10000 of 1800
-  EXPECT_EQ(B(558), 720_eur);
-  EXPECT_EQ(B(556), 540_eur);
-  EXPECT_EQ(B(17), 4920_eur);
-  EXPECT_EQ(B(22), 3280_eur);
-  EXPECT_EQ(B(121), 2460_eur);
-  EXPECT_EQ(B(2068), 10660_eur);
+  EXPECT_EQ(B(casilla::RES_AE_RED_GENERAL_DIRECTA), 1080_eur);  // 6000 / 10000 of 1800
+  EXPECT_EQ(B(casilla::RES_AE_RED_GENERAL_OBJETIVA), 720_eur);
+  EXPECT_EQ(B(casilla::RES_AE_RED_GENERAL_AGRARIA), 540_eur);
+  EXPECT_EQ(B(casilla::RES_AE_NETO_DIRECTA), 4920_eur);
+  EXPECT_EQ(B(casilla::RES_AE_NETO_OBJETIVA), 3280_eur);
+  EXPECT_EQ(B(casilla::RES_AE_NETO_AGRARIA), 2460_eur);
+  EXPECT_EQ(B(casilla::RENTA_GENERAL_POSITIVA), 10660_eur);
   const auto& k = e.CasillasPreliminares(0);
   EXPECT_EQ(k.Casilla554, 1080_eur);
   EXPECT_EQ(k.Casilla1301, 7_eur);
@@ -257,18 +258,22 @@ TEST_F(Acumulacion, PreliminaryActivityReductionsSharedOutByKind) {
   r.Importe.Vaciar();
   r.Importe(47) = 10000;
   r.Importe(48) = 3000;
-  B(1628) = 2000;
+  B(casilla::RES_AE_DIRECTA) = 2000;
   Liquidar();
-  EXPECT_EQ(B(554), 2000_eur);
-  EXPECT_EQ(B(17), 0_eur);
+  EXPECT_EQ(B(casilla::RES_AE_RED_GENERAL_DIRECTA), 2000_eur);
+  EXPECT_EQ(B(casilla::RES_AE_NETO_DIRECTA), 0_eur);
 }
 
 TEST_F(Acumulacion, GeneralIncomeTotal) {
   int n = 0;
-  for (int b : {12, 6, 8, 22, 19, 35, 40, 23, 119, 497, 7}) B(b) = Currency::DesdeCentimos(++n);
-  B(121) = 0.12_eur;
+  for (int b : {casilla::RES_CM_NETO, casilla::RES_INM_RENTAS_IMPUTADAS, casilla::RES_INM_NETO_REDUCIDO,
+                casilla::RES_AE_NETO_OBJETIVA, casilla::RES_CM_ATRIBUCION, casilla::RES_INM_ATRIBUCION,
+                casilla::RES_AE_ATRIBUCION, casilla::RES_AIE, casilla::RES_TFI, casilla::RES_DERECHOS_IMAGEN_TFI,
+                casilla::RES_DERECHOS_IMAGEN})
+    B(b) = Currency::DesdeCentimos(++n);
+  B(casilla::RES_AE_NETO_AGRARIA) = 0.12_eur;
   Liquidar();
-  EXPECT_EQ(B(65), Currency::DesdeCentimos(66 + 12));
+  EXPECT_EQ(B(casilla::RES_SALDO_RENDIMIENTOS), Currency::DesdeCentimos(66 + 12));
 }
 
 TEST_F(Acumulacion, StagesRunPerColumnInTheirOrderUpToTheLastColumn) {
@@ -284,7 +289,7 @@ TEST_F(Acumulacion, StagesRunPerColumnInTheirOrderUpToTheLastColumn) {
       EXPECT_EQ(p.tributacion, "C");
       // The work income of the column is worked out before the stages.
       if (n == "G") {
-        EXPECT_EQ(k.e.Casillas(164, col), 2000_eur);
+        EXPECT_EQ(k.e.Casillas(casilla::TRAB_OTROS_GASTOS, col), 2000_eur);
       }
       orden << n + QString::number(col);
     };
@@ -293,7 +298,7 @@ TEST_F(Acumulacion, StagesRunPerColumnInTheirOrderUpToTheLastColumn) {
   for (int col = 0; col <= 7; ++col) {
     e.TiposColumna(col) = "S";
     e.PersonaColumna(col) = personas[col];
-    B(3, col) = 5000;
+    B(casilla::TRAB_RDTO_NETO, col) = 5000;
   }
   e.TiposColumna(0) = "C";
   e.TiposColumna(8) = "S";
@@ -387,7 +392,7 @@ TEST_F(Acumulacion, RepeatTestsAtTheEndOfAPass) {
     if (k.dato == Individual132) e.ImportesIndividuales(2).Casilla132 = 10;
     if (k.dato == Individual125) e.ImportesIndividuales(1).Casilla125 = 10;
     if (k.dato == Valencia9) e.ImportesPersona(2).Importe(9) = 1;
-    if (k.dato == Casilla2012) B(2012, 2) = 1;
+    if (k.dato == Casilla2012) B(casilla::RES_DED_CONY_DISCAPACIDAD, 2) = 1;
     Liquidar();
     SCOPED_TRACE(testing::Message() << k.final << k.repetirLiquidacion << k.repetir << k.comunidad << k.dato);
     EXPECT_EQ(Filas(), k.repite ? 0 : 1);

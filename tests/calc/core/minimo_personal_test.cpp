@@ -5,6 +5,7 @@
 
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
+#include "editions/casillas.h"
 #include "editions/edicion.h"
 #include "platform/base/informe_errores.h"
 #include "platform/jet/errores_jet.h"
@@ -62,8 +63,8 @@ TEST_F(Minimo, ColumnsOfAJointAndOfAnIndividualSetUp) {
   }
   EXPECT_EQ(e.Perceptores(1, 2), "C");
   EXPECT_EQ(e.Perceptores(2, 2), "");
-  EXPECT_EQ(B(182, 0), 2_eur);  // one per person of the joint column
-  EXPECT_EQ(B(182, 2), 2_eur);  // the spouse's own column counts the couple
+  EXPECT_EQ(B(casilla::DESCENDIENTES_MENORES_DISCAPACITADOS, 0), 2_eur);  // one per person of the joint column
+  EXPECT_EQ(B(casilla::DESCENDIENTES_MENORES_DISCAPACITADOS, 2), 2_eur);  // the spouse's own column counts the couple
 
   InicializarMatrices(e);
   e.NumeroColumnas = 0;
@@ -73,7 +74,7 @@ TEST_F(Minimo, ColumnsOfAJointAndOfAnIndividualSetUp) {
   EXPECT_EQ(e.PersonaColumna(0), "D");
   EXPECT_EQ(e.PersonaColumna(1), "C");
   EXPECT_EQ(e.Perceptores(2, 0), "");
-  EXPECT_EQ(B(182, 0), 2_eur);
+  EXPECT_EQ(B(casilla::DESCENDIENTES_MENORES_DISCAPACITADOS, 0), 2_eur);
 }
 
 TEST_F(Minimo, ChildrenOfAgeWithoutSpouseGiveAnIndividualDeclarationWithoutTheFamilyCount) {
@@ -82,8 +83,8 @@ TEST_F(Minimo, ChildrenOfAgeWithoutSpouseGiveAnIndividualDeclarationWithoutTheFa
   ASSERT_TRUE(P_contribuyentes(c, t, Persona("D", 50)));
   EXPECT_EQ(t, "I");
   EXPECT_EQ(e.TiposColumna(0), "S");
-  EXPECT_EQ(B(182, 0), 0_eur);
-  EXPECT_EQ(B(61, 0), 5550_eur);
+  EXPECT_EQ(B(casilla::DESCENDIENTES_MENORES_DISCAPACITADOS, 0), 0_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_CONTRIBUYENTE, 0), 5550_eur);
 
   InicializarMatrices(e);
   e.NumeroColumnas = 0;
@@ -106,27 +107,27 @@ TEST_F(Minimo, ElderlyDeclarantByCommunity) {
     EXPECT_EQ(e.EdadDeclarante, 70);
     for (int col = 0; col <= 1; ++col) {
       SCOPED_TRACE(testing::Message() << "community " << k.comunidad << " column " << col);
-      EXPECT_EQ(B(61, col), 6700_eur);
-      EXPECT_EQ(B(1722, col), k.regional);
-      EXPECT_EQ(B(150, col), 1_eur);
-      EXPECT_EQ(B(2018, col), 75_eur);
-      EXPECT_EQ(B(1529, col), 0_eur);
-      EXPECT_EQ(B(2583, col), 1_eur);
-      EXPECT_EQ(B(21, col), 0_eur);
+      EXPECT_EQ(B(casilla::RES_MIN_CONTRIBUYENTE, col), 6700_eur);
+      EXPECT_EQ(B(casilla::RES_MIN_CONTRIBUYENTE_AUT, col), k.regional);
+      EXPECT_EQ(B(casilla::CONTRIBUYENTES_MINIMO, col), 1_eur);
+      EXPECT_EQ(B(casilla::DED_MAYORES_70_ARAGON, col), 75_eur);
+      EXPECT_EQ(B(casilla::DED_DISCAPACIDAD_LEON, col), 0_eur);
+      EXPECT_EQ(B(casilla::MARCA_FAMILIAR_DISCAPACITADO_LEON, col), 1_eur);
+      EXPECT_EQ(B(casilla::RES_MIN_DISCAPACIDAD, col), 0_eur);
     }
-    EXPECT_EQ(B(409, 0), Currency(k.comunidad));
-    EXPECT_EQ(B(409, 1), Currency(k.comunidad));
+    EXPECT_EQ(B(casilla::COMUNIDAD_PATRIMONIO, 0), Currency(k.comunidad));
+    EXPECT_EQ(B(casilla::COMUNIDAD_PATRIMONIO, 1), Currency(k.comunidad));
   }
 }
 
 TEST_F(Minimo, ValenciaWithAnEarlyPeriodTakesTheGeneralAmounts) {
   e.PeriodoValencia = true;
   Calcular(Persona("D", 50, 0, 17));
-  EXPECT_EQ(B(1722, 0), 5550_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_CONTRIBUYENTE_AUT, 0), 5550_eur);
   InicializarMatrices(e);
   e.PeriodoValencia = false;
   Calcular(Persona("D", 50, 0, 17));
-  EXPECT_EQ(B(1722, 0), 6105_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_CONTRIBUYENTE_AUT, 0), 6105_eur);
 }
 
 TEST_F(Minimo, OldAndSeverelyDisabledDeclarant) {
@@ -134,27 +135,29 @@ TEST_F(Minimo, OldAndSeverelyDisabledDeclarant) {
   e.EstadoCivilDeclarante = "C";
   auto p = Persona("D", 80, 70, 1);
   Calcular(p, "I");
-  EXPECT_EQ(B(61, 0), 8100_eur);
-  EXPECT_EQ(B(1722, 0), 8450_eur);
-  EXPECT_EQ(B(21, 0), 12000_eur);
-  EXPECT_EQ(B(1725, 0), 12520_eur);
-  EXPECT_EQ(B(1411, 0), 0_eur);
-  for (int b : {181, 1140, 187, 1501}) EXPECT_EQ(B(b, 0), 1_eur) << b;
-  EXPECT_EQ(B(1603, 0), 0_eur);  // no assistance
-  EXPECT_EQ(B(1529, 0), 656_eur);
-  EXPECT_EQ(B(2018, 0), 75_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_CONTRIBUYENTE, 0), 8100_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_CONTRIBUYENTE_AUT, 0), 8450_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DISCAPACIDAD, 0), 12000_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DISCAPACIDAD_AUT, 0), 12520_eur);
+  EXPECT_EQ(B(casilla::DED_MAYORES_75_MANCHA, 0), 0_eur);
+  for (int b : {casilla::DISCAPACITADOS_GRAVES, casilla::CONTRIBUYENTES_DISCAPACIDAD_GRAVE,
+                casilla::MAYORES_DISCAPACITADOS, casilla::MARCA_DISCAPACIDAD_VIUDO})
+    EXPECT_EQ(B(b, 0), 1_eur) << b;
+  EXPECT_EQ(B(casilla::CONTRIBUYENTES_AYUDA_TERCERAS_PERSONAS, 0), 0_eur);  // no assistance
+  EXPECT_EQ(B(casilla::DED_DISCAPACIDAD_LEON, 0), 656_eur);
+  EXPECT_EQ(B(casilla::DED_MAYORES_70_ARAGON, 0), 75_eur);
 
   InicializarMatrices(e);
   e.NumeroColumnas = 0;
   p.ayuda = "Sí";
   p.discapacidad = 50;
   Calcular(p, "I");
-  EXPECT_EQ(B(1411, 0), 150_eur);  // 75 or older with disability below 65 %
-  EXPECT_EQ(B(2798, 0), 1_eur);
-  EXPECT_EQ(B(21, 0), 6000_eur);
-  EXPECT_EQ(B(1529, 0), 300_eur);
-  EXPECT_EQ(B(1603, 0), 0_eur);
-  EXPECT_EQ(B(181, 0), 0_eur);
+  EXPECT_EQ(B(casilla::DED_MAYORES_75_MANCHA, 0), 150_eur);  // 75 or older with disability below 65 %
+  EXPECT_EQ(B(casilla::MARCA_MAYORES_75_MANCHA, 0), 1_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DISCAPACIDAD, 0), 6000_eur);
+  EXPECT_EQ(B(casilla::DED_DISCAPACIDAD_LEON, 0), 300_eur);
+  EXPECT_EQ(B(casilla::CONTRIBUYENTES_AYUDA_TERCERAS_PERSONAS, 0), 0_eur);
+  EXPECT_EQ(B(casilla::DISCAPACITADOS_GRAVES, 0), 0_eur);
 }
 
 TEST_F(Minimo, AssistanceOnlyWithHelpBelowSixtyFivePerCent) {
@@ -173,9 +176,9 @@ TEST_F(Minimo, AssistanceOnlyWithHelpBelowSixtyFivePerCent) {
     auto p = Persona("D", 40, k.grado, k.comunidad);
     p.ayuda = k.ayuda;
     Calcular(p, "I");
-    EXPECT_EQ(B(21, 0), k.estatal) << k.grado << k.ayuda;
-    EXPECT_EQ(B(1725, 0), k.regional) << k.grado << k.ayuda << k.comunidad;
-    EXPECT_EQ(B(127, 0), Currency(k.grado > 32 ? 1 : 0));
+    EXPECT_EQ(B(casilla::RES_MIN_DISCAPACIDAD, 0), k.estatal) << k.grado << k.ayuda;
+    EXPECT_EQ(B(casilla::RES_MIN_DISCAPACIDAD_AUT, 0), k.regional) << k.grado << k.ayuda << k.comunidad;
+    EXPECT_EQ(B(casilla::DESCENDIENTES_DISCAPACITADOS, 0), Currency(k.grado > 32 ? 1 : 0));
   }
 }
 
@@ -183,17 +186,18 @@ TEST_F(Minimo, SpouseOfSixtySixInTheBalearicsRaisesTheJointRegionalMinimum) {
   e.HayConyuge = true;
   const auto d = Persona("D", 50, 0, 4), s = Persona("C", 66, 0, 4);
   Calcular(d, "C", &s);
-  EXPECT_EQ(B(1722, 0), 7370_eur);  // 6105, then 1265 for the age
-  EXPECT_EQ(B(61, 0), 6700_eur);
-  EXPECT_EQ(B(150, 0), 1_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_CONTRIBUYENTE_AUT, 0), 7370_eur);  // 6105, then 1265 for the age
+  EXPECT_EQ(B(casilla::RES_MIN_CONTRIBUYENTE, 0), 6700_eur);
+  EXPECT_EQ(B(casilla::CONTRIBUYENTES_MINIMO, 0), 1_eur);
   // The declarant's own column: 6105 whatever the age (Decreto Legislativo 1/2014 de las Illes
   // Balears, art. 2, as the AEAT's Manual específico para personas con discapacidad, IRPF 2022,
   // gives it: 6.105 euros anuales con carácter general).
-  EXPECT_EQ(B(1722, 1), 6105_eur);
-  EXPECT_EQ(B(1722, 2), 7370_eur);
-  EXPECT_EQ(B(744, 2), 0_eur);
-  EXPECT_EQ(B(2583, 2), 1_eur);
-  EXPECT_EQ(B(150, 1), 0_eur);  // the spouse's age counts in the joint and the own column only
+  EXPECT_EQ(B(casilla::RES_MIN_CONTRIBUYENTE_AUT, 1), 6105_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_CONTRIBUYENTE_AUT, 2), 7370_eur);
+  EXPECT_EQ(B(casilla::DISCAPACITADOS_CONYUGE_LEON, 2), 0_eur);
+  EXPECT_EQ(B(casilla::MARCA_FAMILIAR_DISCAPACITADO_LEON, 2), 1_eur);
+  EXPECT_EQ(B(casilla::CONTRIBUYENTES_MINIMO, 1),
+            0_eur);  // the spouse's age counts in the joint and the own column only
 }
 
 TEST_F(Minimo, JointReductionByCivilStatus) {
@@ -209,10 +213,10 @@ TEST_F(Minimo, JointReductionByCivilStatus) {
     e.HayConyuge = k.conyuge;
     e.EstadoCivilDeclarante = k.estado;
     Calcular(Persona("D", 40));
-    EXPECT_EQ(B(62, 0), k.reduccion) << k.estado << k.conyuge;
-    EXPECT_EQ(B(62, 1), 0_eur);
-    EXPECT_EQ(B(708, 0), k.casilla708) << k.estado;
-    EXPECT_EQ(B(1576, 0), k.casilla708.EsCero() ? 0_eur : 120_eur);
+    EXPECT_EQ(B(casilla::RED_TRIBUTACION_CONJUNTA, 0), k.reduccion) << k.estado << k.conyuge;
+    EXPECT_EQ(B(casilla::RED_TRIBUTACION_CONJUNTA, 1), 0_eur);
+    EXPECT_EQ(B(casilla::DED_MONOPARENTAL_ANDALUCIA, 0), k.casilla708) << k.estado;
+    EXPECT_EQ(B(casilla::DED_MONOPARENTAL_CANARIAS, 0), k.casilla708.EsCero() ? 0_eur : 120_eur);
   }
 }
 
@@ -224,17 +228,17 @@ TEST_F(Minimo, DeceasedSpouseOfAWidowAddsNoMinimum) {
   EXPECT_EQ(e.TiposColumna(2), "S");
   EXPECT_EQ(e.PersonaColumna(2), "C");
   for (int col = 0; col <= 1; ++col) {
-    EXPECT_EQ(B(61, col), 6700_eur) << col;
-    EXPECT_EQ(B(1722, col), 6700_eur) << col;
-    EXPECT_EQ(B(21, col), 0_eur);
-    EXPECT_EQ(B(1725, col), 0_eur);
+    EXPECT_EQ(B(casilla::RES_MIN_CONTRIBUYENTE, col), 6700_eur) << col;
+    EXPECT_EQ(B(casilla::RES_MIN_CONTRIBUYENTE_AUT, col), 6700_eur) << col;
+    EXPECT_EQ(B(casilla::RES_MIN_DISCAPACIDAD, col), 0_eur);
+    EXPECT_EQ(B(casilla::RES_MIN_DISCAPACIDAD_AUT, col), 0_eur);
   }
-  EXPECT_EQ(B(61, 2), 0_eur);
-  EXPECT_EQ(B(1722, 2), 0_eur);
-  EXPECT_EQ(B(21, 2), 0_eur);
-  EXPECT_EQ(B(1501, 1), 2_eur);  // a widowed declarant of 65 or more without spouse
-  EXPECT_EQ(B(181, 0), 0_eur);   // the deceased spouse is not counted as disabled
-  EXPECT_EQ(B(182, 0), 2_eur);   // but is a person of the family unit
+  EXPECT_EQ(B(casilla::RES_MIN_CONTRIBUYENTE, 2), 0_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_CONTRIBUYENTE_AUT, 2), 0_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_DISCAPACIDAD, 2), 0_eur);
+  EXPECT_EQ(B(casilla::MARCA_DISCAPACIDAD_VIUDO, 1), 2_eur);  // a widowed declarant of 65 or more without spouse
+  EXPECT_EQ(B(casilla::DISCAPACITADOS_GRAVES, 0), 0_eur);   // the deceased spouse is not counted as disabled
+  EXPECT_EQ(B(casilla::DESCENDIENTES_MENORES_DISCAPACITADOS, 0), 2_eur);   // but is a person of the family unit
 }
 
 TEST_F(Minimo, DisabledAmountsOfTheBalearicRules) {
@@ -244,8 +248,11 @@ TEST_F(Minimo, DisabledAmountsOfTheBalearicRules) {
     int periodo;
     Currency importe;
     int contador;
-  } casos[] = {{70, "No", 0, 165_eur, 2519}, {70, "No", 2, 150_eur, 2519}, {40, "Sí", 0, 165_eur, 2519},
-               {40, "No", 0, 88_eur, 2518},  {40, "No", 1, 80_eur, 2518}};
+  } casos[] = {{70, "No", 0, 165_eur, casilla::DISCAPACITADOS_CONTADOR_BALEARES},
+               {70, "No", 2, 150_eur, casilla::DISCAPACITADOS_CONTADOR_BALEARES},
+               {40, "Sí", 0, 165_eur, casilla::DISCAPACITADOS_CONTADOR_BALEARES},
+               {40, "No", 0, 88_eur, casilla::DISCAPACITADOS_FISICOS_BALEARES},
+               {40, "No", 1, 80_eur, casilla::DISCAPACITADOS_FISICOS_BALEARES}};
   for (const auto& k : casos) {
     InicializarMatrices(e);
     e.NumeroColumnas = 0;
@@ -253,7 +260,7 @@ TEST_F(Minimo, DisabledAmountsOfTheBalearicRules) {
     auto p = Persona("D", 40, k.grado, 9);
     p.psiquica = k.psiquica;
     Calcular(p, "I");
-    EXPECT_EQ(B(1593, 0), k.importe) << k.grado << k.psiquica << k.periodo;
+    EXPECT_EQ(B(casilla::DED_DISCAPACIDAD_BALEARES_FAMILIA, 0), k.importe) << k.grado << k.psiquica << k.periodo;
     EXPECT_EQ(B(k.contador, 0), 1_eur);
   }
 }
@@ -264,16 +271,16 @@ TEST_F(Minimo, SecondDisabledCounterByTheRegisteredTaxation) {
   e.DiscapacidadDeclarante = e.DiscapacidadConyuge = 70;
   e.TributacionDeclarante = "C-Conjunta";
   Calcular(d, "C", &s);
-  EXPECT_EQ(B(2521, 0), 0_eur);  // the joint column is column 0
-  EXPECT_EQ(B(2521, 1), 1_eur);
-  EXPECT_EQ(B(2521, 2), 1_eur);
+  EXPECT_EQ(B(casilla::DISCAPACITADOS_PSIQUICOS_BALEARES, 0), 0_eur);  // the joint column is column 0
+  EXPECT_EQ(B(casilla::DISCAPACITADOS_PSIQUICOS_BALEARES, 1), 1_eur);
+  EXPECT_EQ(B(casilla::DISCAPACITADOS_PSIQUICOS_BALEARES, 2), 1_eur);
 
   InicializarMatrices(e);
   e.TributacionDeclarante = ".";
   Calcular(d, "C", &s);
-  EXPECT_EQ(B(2521, 0), 0_eur);
-  EXPECT_EQ(B(2521, 1), 1_eur);  // the joint column just before
-  EXPECT_EQ(B(2521, 2), 1_eur);  // two before
+  EXPECT_EQ(B(casilla::DISCAPACITADOS_PSIQUICOS_BALEARES, 0), 0_eur);
+  EXPECT_EQ(B(casilla::DISCAPACITADOS_PSIQUICOS_BALEARES, 1), 1_eur);  // the joint column just before
+  EXPECT_EQ(B(casilla::DISCAPACITADOS_PSIQUICOS_BALEARES, 2), 1_eur);  // two before
 }
 
 TEST_F(Minimo, WealthTaxResidenceOfTheOwnColumn) {
@@ -292,11 +299,11 @@ TEST_F(Minimo, WealthTaxResidenceOfTheOwnColumn) {
     p.normativaEstatal = k.normativa;
     Calcular(p);
     SCOPED_TRACE(testing::Message() << k.codigo << k.normativa);
-    EXPECT_EQ(B(409, 1), k.c409);
-    EXPECT_EQ(B(655, 1), k.c655);
-    EXPECT_EQ(B(138, 1), k.c138);
-    EXPECT_EQ(B(140, 1), Currency(QString(k.codigo).toInt()));
-    EXPECT_EQ(B(409, 0), 9_eur);  // the joint column keeps the community
+    EXPECT_EQ(B(casilla::COMUNIDAD_PATRIMONIO, 1), k.c409);
+    EXPECT_EQ(B(casilla::COMUNIDAD_PATRIMONIO_ELEGIDA, 1), k.c655);
+    EXPECT_EQ(B(casilla::MARCA_SIN_COMUNIDAD, 1), k.c138);
+    EXPECT_EQ(B(casilla::CODIGO_PATRIMONIO, 1), Currency(QString(k.codigo).toInt()));
+    EXPECT_EQ(B(casilla::COMUNIDAD_PATRIMONIO, 0), 9_eur);  // the joint column keeps the community
   }
 }
 
@@ -305,10 +312,10 @@ TEST_F(Minimo, NonTaxpayerSpouseAndEuResidentSpouse) {
   e.ConyugeNoContribuye = "0";
   e.ResidenteUEConyuge = "Sí";
   Calcular(Persona("D", 40));
-  EXPECT_EQ(B(1110, 0), 1_eur);
-  EXPECT_EQ(B(1110, 1), 1_eur);
-  EXPECT_EQ(B(1558, 0), 1_eur);
-  EXPECT_EQ(B(1558, 1), 1_eur);
+  EXPECT_EQ(B(casilla::CONYUGE_NO_RESIDENTE, 0), 1_eur);
+  EXPECT_EQ(B(casilla::CONYUGE_NO_RESIDENTE, 1), 1_eur);
+  EXPECT_EQ(B(casilla::MARCA_CONYUGE_UE, 0), 1_eur);
+  EXPECT_EQ(B(casilla::MARCA_CONYUGE_UE, 1), 1_eur);
 }
 
 TEST_F(Minimo, FamilyDeductionsFollowTheMinimumsOfTheJointAndTheOwnColumns) {
@@ -316,7 +323,7 @@ TEST_F(Minimo, FamilyDeductionsFollowTheMinimumsOfTheJointAndTheOwnColumns) {
   QStringList llamadas;
   c.pasos.DeduccionesFamiliaContribuyente = [&](Calculo& k, int col, const QString& persona, const QString& trib,
                                                 int comunidad) {
-    EXPECT_EQ(k.e.Casillas(61, col), 5550_eur);
+    EXPECT_EQ(k.e.Casillas(casilla::RES_MIN_CONTRIBUYENTE, col), 5550_eur);
     llamadas << QString("%1%2%3%4").arg(col).arg(persona, trib).arg(comunidad);
   };
   const auto d = Persona("D", 40), s = Persona("C", 40);
@@ -339,10 +346,10 @@ TEST(MinimoEdiciones, EarlierEditionsHaveNoAmountsOfTheirOwnForAndaluciaGaliciaA
     QString t = "I";
     ASSERT_TRUE(P_contribuyentes(c, t, p));
     EXPECT_EQ(e.EdadDeclarante, 70);
-    EXPECT_EQ(e.Casillas(1722, 0), 6700_eur) << comunidad;
-    EXPECT_EQ(e.Casillas(1725, 0), 3000_eur);
-    EXPECT_EQ(e.Casillas(1593, 0), 80_eur);  // whatever the period
-    EXPECT_EQ(e.Casillas(1576, 0), 100_eur);
+    EXPECT_EQ(e.Casillas(casilla::RES_MIN_CONTRIBUYENTE_AUT, 0), 6700_eur) << comunidad;
+    EXPECT_EQ(e.Casillas(casilla::RES_MIN_DISCAPACIDAD_AUT, 0), 3000_eur);
+    EXPECT_EQ(e.Casillas(casilla::DED_DISCAPACIDAD_BALEARES_FAMILIA, 0), 80_eur);  // whatever the period
+    EXPECT_EQ(e.Casillas(casilla::DED_MONOPARENTAL_CANARIAS, 0), 100_eur);
   }
 }
 
@@ -357,7 +364,7 @@ TEST_F(Minimo, AnErrorOfTheFamilyDeductionsIsRetriedOrLeavesTheBoxesWritten) {
     guion.Bloqueo("Fichero", te::Reintentar);
     Calcular(Persona("D", 40));
     EXPECT_EQ(e.RespuestaError, te::Reintentar);
-    EXPECT_EQ(B(61, 1), 5550_eur);
+    EXPECT_EQ(B(casilla::RES_MIN_CONTRIBUYENTE, 1), 5550_eur);
   }
   InicializarMatrices(e);
   fallos = 1;
@@ -368,8 +375,8 @@ TEST_F(Minimo, AnErrorOfTheFamilyDeductionsIsRetriedOrLeavesTheBoxesWritten) {
   });
   QString t = "C";
   EXPECT_FALSE(P_contribuyentes(c, t, Persona("D", 40)));
-  EXPECT_EQ(B(61, 0), 5550_eur);
-  EXPECT_EQ(B(61, 1), 0_eur);  // the walk stopped at the failing column
+  EXPECT_EQ(B(casilla::RES_MIN_CONTRIBUYENTE, 0), 5550_eur);
+  EXPECT_EQ(B(casilla::RES_MIN_CONTRIBUYENTE, 1), 0_eur);  // the walk stopped at the failing column
 }
 
 }  // namespace

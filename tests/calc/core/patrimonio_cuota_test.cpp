@@ -4,6 +4,7 @@
 #include "calc/core/calculo.h"
 #include "calc/core/patrimonio.h"
 #include "calc/core/tarifas.h"
+#include "editions/casillas.h"
 #include "tests/calc/core/comun.h"
 
 namespace vex::prueba {
@@ -16,15 +17,15 @@ struct Familia {
   Familia() {
     ColumnasFamilia(e);
     for (int k = 0; k <= 3; ++k) {
-      if (k > 0) C(221, k) = 700000;
-      C(190, k) = 1000000;
+      if (k > 0) C(casilla::PAT_MINIMO_EXENTO, k) = 700000;
+      C(casilla::DA_BASES, k) = 1000000;
     }
   }
   Currency& C(int b, int col = 1) { return e.Casillas(b, col); }
   // Net wealth: assets less debts.
   void Patrimonio(Currency bienes, Currency deudas = {}, int col = 1) {
-    C(218, col) = bienes;
-    C(219, col) = deudas;
+    C(casilla::PAT_BIENES_NO_EXENTOS, col) = bienes;
+    C(casilla::PAT_DEUDAS, col) = deudas;
   }
   void Calcular(int col = 1, const QString& tributacion = "I", const QString& marca = "N", int comunidad = 7,
                 int imprimirDeclarante = 0, int imprimirConyuge = 0) {
@@ -56,15 +57,15 @@ TEST(CuotaPatrimonio, ObligationBaseAndQuota) {
     SCOPED_TRACE(k.bienes.TextoC().toStdString());
     Familia f;
     f.Patrimonio(k.bienes, k.deudas);
-    f.C(137) = k.noResidente;
+    f.C(casilla::MARCA_SIN_OBLIGACION_PERSONAL) = k.noResidente;
     f.Calcular();
-    EXPECT_EQ(f.C(220), k.bienes - k.deudas);
-    EXPECT_EQ(f.C(136), Currency(k.obligada));
-    EXPECT_EQ(f.C(222), k.base);
-    EXPECT_EQ(f.C(223), k.cuota);
-    EXPECT_EQ(f.C(230), k.cuota);
-    EXPECT_EQ(f.C(235), k.cuota);
-    EXPECT_EQ(f.C(628), k.cuota);
+    EXPECT_EQ(f.C(casilla::PAT_BASE_IMPONIBLE), k.bienes - k.deudas);
+    EXPECT_EQ(f.C(casilla::MARCA_PATRIMONIO), Currency(k.obligada));
+    EXPECT_EQ(f.C(casilla::PAT_BASE_LIQUIDABLE), k.base);
+    EXPECT_EQ(f.C(casilla::PAT_CUOTA_INTEGRA), k.cuota);
+    EXPECT_EQ(f.C(casilla::PAT_CUOTA_TRAS_LIMITE), k.cuota);
+    EXPECT_EQ(f.C(casilla::PAT_CUOTA_RESULTANTE), k.cuota);
+    EXPECT_EQ(f.C(casilla::PAT_CUOTA_A_INGRESAR), k.cuota);
   }
 }
 
@@ -74,67 +75,67 @@ TEST(CuotaPatrimonio, BracketBoxesAndTheCommunitysScale) {
   CargarTarifas(f.e, 9, Currency(9));
   f.Patrimonio(1700000);
   f.Calcular(1, "I", "N", 7);
-  EXPECT_EQ(f.C(223), 5490.36_eur);
-  EXPECT_EQ(f.C(239), 668499.75_eur);
-  EXPECT_EQ(f.C(237), 2506.86_eur);
-  EXPECT_EQ(f.C(241), 0.9_eur);
+  EXPECT_EQ(f.C(casilla::PAT_CUOTA_INTEGRA), 5490.36_eur);
+  EXPECT_EQ(f.C(casilla::PAT_TRAMO_LIMITE), 668499.75_eur);
+  EXPECT_EQ(f.C(casilla::PAT_TRAMO_CUOTA), 2506.86_eur);
+  EXPECT_EQ(f.C(casilla::PAT_TRAMO_TIPO), 0.9_eur);
 
   Familia g;
   g.Patrimonio(1700000);
   g.Calcular(1, "I", "N", 9);
-  EXPECT_EQ(g.C(239), 668499.75_eur);
-  EXPECT_EQ(g.C(240), 331500.25_eur);
-  EXPECT_EQ(g.C(237), 2632.21_eur);
-  EXPECT_EQ(g.C(238), 3132.68_eur);  // 331500.25 x 0.945 %
-  EXPECT_EQ(g.C(241), 0.945_eur);
-  EXPECT_EQ(g.C(223), 5764.89_eur);
+  EXPECT_EQ(g.C(casilla::PAT_TRAMO_LIMITE), 668499.75_eur);
+  EXPECT_EQ(g.C(casilla::PAT_TRAMO_RESTO_BASE), 331500.25_eur);
+  EXPECT_EQ(g.C(casilla::PAT_TRAMO_CUOTA), 2632.21_eur);
+  EXPECT_EQ(g.C(casilla::PAT_TRAMO_CUOTA_RESTO), 3132.68_eur);  // 331500.25 x 0.945 %
+  EXPECT_EQ(g.C(casilla::PAT_TRAMO_TIPO), 0.945_eur);
+  EXPECT_EQ(g.C(casilla::PAT_CUOTA_INTEGRA), 5764.89_eur);
 
   // Below Catalunya's eighth bracket its ninth rate taxes the whole base.
   Familia h;
   h.Patrimonio(800000);
   h.Calcular(1, "I", "N", 9);
-  EXPECT_EQ(h.C(239), Currency(0));
-  EXPECT_EQ(h.C(241), 0.21_eur);
-  EXPECT_EQ(h.C(223), Currency(210));
+  EXPECT_EQ(h.C(casilla::PAT_TRAMO_LIMITE), Currency(0));
+  EXPECT_EQ(h.C(casilla::PAT_TRAMO_TIPO), 0.21_eur);
+  EXPECT_EQ(h.C(casilla::PAT_CUOTA_INTEGRA), Currency(210));
 }
 
 TEST(CuotaPatrimonio, ExemptWealthForTheRateGivesTheAverageRateCutToFourDecimals) {
   Familia f;
   f.Patrimonio(1200000);  // base 500,000
-  f.C(1616) = 1000000;
+  f.C(casilla::PAT_BASE_CONJUNTA) = 1000000;
   f.Calcular();
   // 10642.37 / 1,500,000 = 0.00709..., cut to 0.0070 (rounded it would be 0.0071).
-  EXPECT_EQ(f.C(239), 1336999.51_eur);
-  EXPECT_EQ(f.C(223), Currency(3500));
-  EXPECT_EQ(f.C(230), Currency(3500));
-  EXPECT_EQ(f.C(235), Currency(3500));
+  EXPECT_EQ(f.C(casilla::PAT_TRAMO_LIMITE), 1336999.51_eur);
+  EXPECT_EQ(f.C(casilla::PAT_CUOTA_INTEGRA), Currency(3500));
+  EXPECT_EQ(f.C(casilla::PAT_CUOTA_TRAS_LIMITE), Currency(3500));
+  EXPECT_EQ(f.C(casilla::PAT_CUOTA_RESULTANTE), Currency(3500));
 
   // Debts above the assets: the base is 0 and so is the quota, whatever the exempt wealth.
   Familia g;
   g.Patrimonio(2100000, 2500000);
-  g.C(1616) = 1000000;
+  g.C(casilla::PAT_BASE_CONJUNTA) = 1000000;
   g.Calcular();
-  EXPECT_EQ(g.C(222), Currency(-400000));
-  EXPECT_EQ(g.C(223), Currency(0));
-  EXPECT_EQ(g.C(235), Currency(0));
+  EXPECT_EQ(g.C(casilla::PAT_BASE_LIQUIDABLE), Currency(-400000));
+  EXPECT_EQ(g.C(casilla::PAT_CUOTA_INTEGRA), Currency(0));
+  EXPECT_EQ(g.C(casilla::PAT_CUOTA_RESULTANTE), Currency(0));
 }
 
 TEST(CuotaPatrimonio, IncomeAssetsPart) {
   Familia f;
   f.Patrimonio(1700000);
-  f.C(2793) = 300000;  // exempt part of the main home
-  f.C(211) = 100000;
-  f.C(212) = 250000;
+  f.C(casilla::PAT_VIVIENDA_EXCESO_2) = 300000;  // exempt part of the main home
+  f.C(casilla::PAT_ARTE) = 100000;
+  f.C(casilla::PAT_OTROS_BIENES) = 250000;
   f.Calcular();
-  EXPECT_EQ(f.C(236), Currency(1050000));
-  EXPECT_EQ(f.C(225), 3391.10_eur);  // 5490.36 x 1,050,000 / 1,700,000
+  EXPECT_EQ(f.C(casilla::PAT_BASE_BIENES_PRODUCTIVOS), Currency(1050000));
+  EXPECT_EQ(f.C(casilla::PAT_CUOTA_BIENES_PRODUCTIVOS), 3391.10_eur);  // 5490.36 x 1,050,000 / 1,700,000
   // Nothing can yield income: the part is 0, not negative.
   Familia g;
   g.Patrimonio(1700000);
-  g.C(211) = 2000000;
+  g.C(casilla::PAT_ARTE) = 2000000;
   g.Calcular();
-  EXPECT_EQ(g.C(236), Currency(0));
-  EXPECT_EQ(g.C(225), Currency(0));
+  EXPECT_EQ(g.C(casilla::PAT_BASE_BIENES_PRODUCTIVOS), Currency(0));
+  EXPECT_EQ(g.C(casilla::PAT_CUOTA_BIENES_PRODUCTIVOS), Currency(0));
 }
 
 TEST(CuotaPatrimonio, IndividualLimitLowersTheQuotaToAtLeastItsFifth) {
@@ -151,18 +152,18 @@ TEST(CuotaPatrimonio, IndividualLimitLowersTheQuotaToAtLeastItsFifth) {
     SCOPED_TRACE(k.cuotaRenta.TextoC().toStdString());
     Familia f;
     f.Patrimonio(1700000);
-    f.C(190) = 20000;
-    f.C(49) = k.cuotaRenta;
+    f.C(casilla::DA_BASES) = 20000;
+    f.C(casilla::CUOTA_INTEGRA_TOTAL) = k.cuotaRenta;
     f.Calcular(1, k.tributacion);
-    EXPECT_EQ(f.C(224), k.cuotaRenta);
-    EXPECT_EQ(f.C(225), 5490.36_eur);
-    EXPECT_EQ(f.C(226), k.cuotaRenta + 5490.36_eur);
-    EXPECT_EQ(f.C(227), Currency(12000));
-    EXPECT_EQ(f.C(256), Currency(20000));
-    EXPECT_EQ(f.C(228), k.exceso);
-    if (!k.exceso.EsCero()) EXPECT_EQ(f.C(229), 4392.29_eur);
-    EXPECT_EQ(f.C(230), k.cuota);
-    EXPECT_EQ(f.C(235), k.cuota);
+    EXPECT_EQ(f.C(casilla::PAT_LIMITE_CUOTA_RENTA), k.cuotaRenta);
+    EXPECT_EQ(f.C(casilla::PAT_CUOTA_BIENES_PRODUCTIVOS), 5490.36_eur);
+    EXPECT_EQ(f.C(casilla::PAT_LIMITE_SUMA_CUOTAS), k.cuotaRenta + 5490.36_eur);
+    EXPECT_EQ(f.C(casilla::PAT_LIMITE_MAXIMO), Currency(12000));
+    EXPECT_EQ(f.C(casilla::PAT_LIMITE_BASE_RENTA), Currency(20000));
+    EXPECT_EQ(f.C(casilla::PAT_LIMITE_REDUCCION), k.exceso);
+    if (!k.exceso.EsCero()) EXPECT_EQ(f.C(casilla::PAT_LIMITE_REDUCCION_MAXIMA), 4392.29_eur);
+    EXPECT_EQ(f.C(casilla::PAT_CUOTA_TRAS_LIMITE), k.cuota);
+    EXPECT_EQ(f.C(casilla::PAT_CUOTA_RESULTANTE), k.cuota);
   }
 }
 
@@ -179,38 +180,42 @@ TEST(CuotaPatrimonio, SavingsGainsLeftOutOfTheLimit) {
     SCOPED_TRACE(k.ganancias.TextoC().toStdString());
     Familia f;
     f.Patrimonio(1700000);
-    f.C(31) = 10000;
-    f.C(754) = k.ganancias;
-    f.C(245) = k.aplicado;
-    f.C(1804) = 1000;
-    f.C(186) = 10000;
-    f.C(30) = 2000;
-    f.C(190) = 30000;
-    f.C(255) = 500;
-    f.C(49) = 12000;
+    f.C(casilla::SALDO_GP_AHORRO) = 10000;
+    f.C(casilla::GP_ELEMENTOS_MAS_UN_ANO) = k.ganancias;
+    f.C(casilla::RES_AHORRO_PENDIENTE_1) = k.aplicado;
+    f.C(casilla::RES_AHORRO_COMPENSADO) = 1000;
+    f.C(casilla::BI_AHORRO) = 10000;
+    f.C(casilla::CUOTA_AHORRO_TOTAL) = 2000;
+    f.C(casilla::DA_BASES) = 30000;
+    f.C(casilla::PAT_LIMITE_RENTAS_EXENTAS) = 500;
+    f.C(casilla::CUOTA_INTEGRA_TOTAL) = 12000;
     f.Calcular();
-    EXPECT_EQ(f.C(755), k.excluida);
-    EXPECT_EQ(f.C(756), k.cuotaExcluida);
-    EXPECT_EQ(f.C(227), k.base60);
-    EXPECT_EQ(f.C(226), 17490.36_eur - k.cuotaExcluida);
-    EXPECT_EQ(f.C(230), k.cuota);
+    EXPECT_EQ(f.C(casilla::PAT_LIMITE_GP_AHORRO), k.excluida);
+    EXPECT_EQ(f.C(casilla::PAT_LIMITE_CUOTA_GP), k.cuotaExcluida);
+    EXPECT_EQ(f.C(casilla::PAT_LIMITE_MAXIMO), k.base60);
+    EXPECT_EQ(f.C(casilla::PAT_LIMITE_SUMA_CUOTAS), 17490.36_eur - k.cuotaExcluida);
+    EXPECT_EQ(f.C(casilla::PAT_CUOTA_TRAS_LIMITE), k.cuota);
   }
 }
 
 TEST(CuotaPatrimonio, NonResidentHasNoLimitAndNoDeductionForTaxesAbroad) {
   Familia f;
   f.Patrimonio(1000000);
-  f.C(137) = 1;
-  f.C(190) = 0;
-  f.C(49) = 1000;  // the limit would take nearly everything
-  f.C(997) = 100;
-  f.C(998) = 50000;
+  f.C(casilla::MARCA_SIN_OBLIGACION_PERSONAL) = 1;
+  f.C(casilla::DA_BASES) = 0;
+  f.C(casilla::CUOTA_INTEGRA_TOTAL) = 1000;  // the limit would take nearly everything
+  f.C(casilla::PAT_IMPUESTO_EXTRANJERO) = 100;
+  f.C(casilla::PAT_BIENES_EXTRANJERO) = 50000;
   f.Calcular();
-  EXPECT_EQ(f.C(136), Currency(1));
-  EXPECT_EQ(f.C(223), 732.87_eur);
-  for (int b : {224, 225, 226, 227, 228, 229, 256, 997, 998, 993, 231}) EXPECT_EQ(f.C(b), Currency(0)) << b;
-  EXPECT_EQ(f.C(230), 732.87_eur);
-  EXPECT_EQ(f.C(235), 732.87_eur);
+  EXPECT_EQ(f.C(casilla::MARCA_PATRIMONIO), Currency(1));
+  EXPECT_EQ(f.C(casilla::PAT_CUOTA_INTEGRA), 732.87_eur);
+  for (int b : {casilla::PAT_LIMITE_CUOTA_RENTA, casilla::PAT_CUOTA_BIENES_PRODUCTIVOS, casilla::PAT_LIMITE_SUMA_CUOTAS,
+                casilla::PAT_LIMITE_MAXIMO, casilla::PAT_LIMITE_REDUCCION, casilla::PAT_LIMITE_REDUCCION_MAXIMA,
+                casilla::PAT_LIMITE_BASE_RENTA, casilla::PAT_IMPUESTO_EXTRANJERO, casilla::PAT_BIENES_EXTRANJERO,
+                casilla::PAT_TIPO_MEDIO, casilla::PAT_DED_EXTRANJERO})
+    EXPECT_EQ(f.C(b), Currency(0)) << b;
+  EXPECT_EQ(f.C(casilla::PAT_CUOTA_TRAS_LIMITE), 732.87_eur);
+  EXPECT_EQ(f.C(casilla::PAT_CUOTA_RESULTANTE), 732.87_eur);
 }
 
 TEST(CuotaPatrimonio, TaxesPaidAbroad) {
@@ -227,29 +232,29 @@ TEST(CuotaPatrimonio, TaxesPaidAbroad) {
     Familia f;
     // Base 200,000 at the average rate of 705,000: 2835.36 / 705,000 cut to 0.0040, a quota of 800.
     f.Patrimonio(900000);
-    f.C(1616) = 505000;
-    f.C(997) = k.impuesto;
-    f.C(998) = k.bienes;
+    f.C(casilla::PAT_BASE_CONJUNTA) = 505000;
+    f.C(casilla::PAT_IMPUESTO_EXTRANJERO) = k.impuesto;
+    f.C(casilla::PAT_BIENES_EXTRANJERO) = k.bienes;
     f.Calcular();
-    EXPECT_EQ(f.C(230), Currency(800));
-    EXPECT_EQ(f.C(231), k.deduccion);
-    EXPECT_EQ(f.C(997), k.impuestoDespues);
-    EXPECT_EQ(f.C(998), k.bienesDespues);
-    EXPECT_EQ(f.C(993), k.tipo);
-    EXPECT_EQ(f.C(572), Currency(800) - k.deduccion);
-    EXPECT_EQ(f.C(235), Currency(800) - k.deduccion);
+    EXPECT_EQ(f.C(casilla::PAT_CUOTA_TRAS_LIMITE), Currency(800));
+    EXPECT_EQ(f.C(casilla::PAT_DED_EXTRANJERO), k.deduccion);
+    EXPECT_EQ(f.C(casilla::PAT_IMPUESTO_EXTRANJERO), k.impuestoDespues);
+    EXPECT_EQ(f.C(casilla::PAT_BIENES_EXTRANJERO), k.bienesDespues);
+    EXPECT_EQ(f.C(casilla::PAT_TIPO_MEDIO), k.tipo);
+    EXPECT_EQ(f.C(casilla::PAT_CUOTA_BONIFICADA), Currency(800) - k.deduccion);
+    EXPECT_EQ(f.C(casilla::PAT_CUOTA_RESULTANTE), Currency(800) - k.deduccion);
   }
 }
 
 TEST(CuotaPatrimonio, CeutaAndMelillaBonus) {
   Familia f;
   f.Patrimonio(1700000);
-  f.C(232) = 850000;
+  f.C(casilla::PAT_BIENES_CEUTA) = 850000;
   f.Calcular();
-  EXPECT_EQ(f.C(233), 2745.18_eur);
-  EXPECT_EQ(f.C(234), 2058.89_eur);
-  EXPECT_EQ(f.C(572), 3431.47_eur);
-  EXPECT_EQ(f.C(235), 3431.47_eur);
+  EXPECT_EQ(f.C(casilla::PAT_CUOTA_CEUTA), 2745.18_eur);
+  EXPECT_EQ(f.C(casilla::PAT_BONIFICACION_CEUTA), 2058.89_eur);
+  EXPECT_EQ(f.C(casilla::PAT_CUOTA_BONIFICADA), 3431.47_eur);
+  EXPECT_EQ(f.C(casilla::PAT_CUOTA_RESULTANTE), 3431.47_eur);
 }
 
 TEST(CuotaPatrimonio, RegionalBonuses) {
@@ -273,23 +278,23 @@ TEST(CuotaPatrimonio, RegionalBonuses) {
     SCOPED_TRACE(k.comunidad);
     Familia f;
     f.Patrimonio(1700000);
-    f.C(570) = k.forestales;
-    f.C(571) = k.discapacidad;
-    f.C(1905) = k.galicia;
+    f.C(casilla::PAT_BONIFICACION_BIENES) = k.forestales;
+    f.C(casilla::PAT_BIENES_PROTEGIDOS) = k.discapacidad;
+    f.C(casilla::PAT_BIENES_BONIFICADOS_2) = k.galicia;
     f.Calcular(1, "I", "N", k.comunidad);
-    EXPECT_EQ(f.C(627), k.bonificacion);
-    EXPECT_EQ(f.C(1904), k.deducciones);
-    EXPECT_EQ(f.C(235), k.aPagar);
-    EXPECT_EQ(f.C(628), k.aPagar);
+    EXPECT_EQ(f.C(casilla::PAT_BONIFICACION_AUTONOMICA), k.bonificacion);
+    EXPECT_EQ(f.C(casilla::PAT_BONIFICACION_AUTONOMICA_2), k.deducciones);
+    EXPECT_EQ(f.C(casilla::PAT_CUOTA_RESULTANTE), k.aPagar);
+    EXPECT_EQ(f.C(casilla::PAT_CUOTA_A_INGRESAR), k.aPagar);
   }
   // The bonus assets are replaced by their part of the quota.
   Familia f;
   f.Patrimonio(1700000);
-  f.C(570) = 340000;
-  f.C(571) = 170000;
+  f.C(casilla::PAT_BONIFICACION_BIENES) = 340000;
+  f.C(casilla::PAT_BIENES_PROTEGIDOS) = 170000;
   f.Calcular(1, "I", "N", 9);
-  EXPECT_EQ(f.C(571), 576.49_eur);
-  EXPECT_EQ(f.C(570), 1152.98_eur);
+  EXPECT_EQ(f.C(casilla::PAT_BIENES_PROTEGIDOS), 576.49_eur);
+  EXPECT_EQ(f.C(casilla::PAT_BONIFICACION_BIENES), 1152.98_eur);
 }
 
 TEST(CuotaPatrimonio, ComplementaryReturn) {
@@ -305,19 +310,19 @@ TEST(CuotaPatrimonio, ComplementaryReturn) {
   for (const Caso& k : casos) {
     Familia f;
     f.Patrimonio(1700000);
-    f.C(170) = k.pagado;
-    f.C(441) = k.complementaria;
+    f.C(casilla::PATRIMONIO_COMPLEMENTARIA) = k.pagado;
+    f.C(casilla::MARCA_PATRIMONIO_COMPLEMENTARIA) = k.complementaria;
     f.Calcular();
-    EXPECT_EQ(f.C(235), 5490.36_eur);
-    EXPECT_EQ(f.C(1208), k.cuota);
-    EXPECT_EQ(f.C(1209), k.resto);
-    EXPECT_EQ(f.C(628), k.resto);
+    EXPECT_EQ(f.C(casilla::PAT_CUOTA_RESULTANTE), 5490.36_eur);
+    EXPECT_EQ(f.C(casilla::PAT_CUOTA_COMPLEMENTARIA), k.cuota);
+    EXPECT_EQ(f.C(casilla::PAT_CUOTA_COMPLEMENTARIA_RESTO), k.resto);
+    EXPECT_EQ(f.C(casilla::PAT_CUOTA_A_INGRESAR), k.resto);
   }
   Familia f;
   f.Patrimonio(1700000);
   f.Calcular();
-  EXPECT_EQ(f.C(1208), Currency(0));
-  EXPECT_EQ(f.C(628), 5490.36_eur);
+  EXPECT_EQ(f.C(casilla::PAT_CUOTA_COMPLEMENTARIA), Currency(0));
+  EXPECT_EQ(f.C(casilla::PAT_CUOTA_A_INGRESAR), 5490.36_eur);
 }
 
 TEST(CuotaPatrimonio, ForcedReturnOfThePersonsOwnColumnOnly) {
@@ -326,24 +331,24 @@ TEST(CuotaPatrimonio, ForcedReturnOfThePersonsOwnColumnOnly) {
   f.Patrimonio(100000, 0, 2);
   f.Calcular(1, "I", "N", 7, 1, 0);
   f.Calcular(2, "I", "N", 7, 1, 0);
-  EXPECT_EQ(f.C(136, 1), Currency(1));
-  EXPECT_EQ(f.C(136, 2), Currency(2));
-  f.C(136, 2) = 0;
+  EXPECT_EQ(f.C(casilla::MARCA_PATRIMONIO, 1), Currency(1));
+  EXPECT_EQ(f.C(casilla::MARCA_PATRIMONIO, 2), Currency(2));
+  f.C(casilla::MARCA_PATRIMONIO, 2) = 0;
   f.Calcular(2, "I", "N", 7, 0, 1);
-  EXPECT_EQ(f.C(136, 2), Currency(1));
-  EXPECT_EQ(f.C(223, 2), Currency(0));
+  EXPECT_EQ(f.C(casilla::MARCA_PATRIMONIO, 2), Currency(1));
+  EXPECT_EQ(f.C(casilla::PAT_CUOTA_INTEGRA, 2), Currency(0));
 }
 
 TEST(CuotaPatrimonio, StateRulesTakeTheStateMinimum) {
   Familia f;
   f.Patrimonio(1700000);
-  f.C(655) = 99;
-  f.C(221) = 500000;  // a community's own minimum
+  f.C(casilla::COMUNIDAD_PATRIMONIO_ELEGIDA) = 99;
+  f.C(casilla::PAT_MINIMO_EXENTO) = 500000;  // a community's own minimum
   f.Calcular(1, "I", "N", 99);
-  EXPECT_EQ(f.C(655), Currency(0));
-  EXPECT_EQ(f.C(221), Currency(700000));
-  EXPECT_EQ(f.C(222), Currency(1000000));
-  EXPECT_EQ(f.C(235), 5490.36_eur);
+  EXPECT_EQ(f.C(casilla::COMUNIDAD_PATRIMONIO_ELEGIDA), Currency(0));
+  EXPECT_EQ(f.C(casilla::PAT_MINIMO_EXENTO), Currency(700000));
+  EXPECT_EQ(f.C(casilla::PAT_BASE_LIQUIDABLE), Currency(1000000));
+  EXPECT_EQ(f.C(casilla::PAT_CUOTA_RESULTANTE), 5490.36_eur);
 }
 
 // Declarant and spouse whose income-yielding parts of their quotas are 3,000 and 1,000 (the rest
@@ -351,10 +356,10 @@ TEST(CuotaPatrimonio, StateRulesTakeTheStateMinimum) {
 struct Conjunta : Familia {
   Conjunta() {
     Patrimonio(1700000, 0, 1);  // full quota 5490.36
-    C(211, 1) = 771099.16_eur;
+    C(casilla::PAT_ARTE, 1) = 771099.16_eur;
     Patrimonio(1300000, 0, 2);  // full quota 2164.37
-    C(212, 2) = 699363.33_eur;
-    C(190, 0) = 20000;  // 60 % of it: 12,000
+    C(casilla::PAT_OTROS_BIENES, 2) = 699363.33_eur;
+    C(casilla::DA_BASES, 0) = 20000;  // 60 % of it: 12,000
   }
   void Liquidar() {
     for (int col : {1, 2}) Calcular(col, "C", "N");
@@ -366,12 +371,14 @@ struct Conjunta : Familia {
 
 TEST(CuotaPatrimonio, JointIncomeTaxStopsTheLiquidationsCallBeforeTheLimit) {
   Conjunta f;
-  f.C(49, 0) = 10000;
+  f.C(casilla::CUOTA_INTEGRA_TOTAL, 0) = 10000;
   f.Liquidar();
-  EXPECT_EQ(f.C(225, 1), Currency(3000));
-  EXPECT_EQ(f.C(225, 2), Currency(1000));
-  EXPECT_EQ(f.C(230, 1), 5490.36_eur);
-  for (int b : {224, 226, 227, 228, 235}) EXPECT_EQ(f.C(b, 1), Currency(0)) << b;
+  EXPECT_EQ(f.C(casilla::PAT_CUOTA_BIENES_PRODUCTIVOS, 1), Currency(3000));
+  EXPECT_EQ(f.C(casilla::PAT_CUOTA_BIENES_PRODUCTIVOS, 2), Currency(1000));
+  EXPECT_EQ(f.C(casilla::PAT_CUOTA_TRAS_LIMITE, 1), 5490.36_eur);
+  for (int b : {casilla::PAT_LIMITE_CUOTA_RENTA, casilla::PAT_LIMITE_SUMA_CUOTAS, casilla::PAT_LIMITE_MAXIMO,
+                casilla::PAT_LIMITE_REDUCCION, casilla::PAT_CUOTA_RESULTANTE})
+    EXPECT_EQ(f.C(b, 1), Currency(0)) << b;
 }
 
 TEST(CuotaPatrimonio, JointLimitSharedByTheIncomeYieldingParts) {
@@ -387,61 +394,62 @@ TEST(CuotaPatrimonio, JointLimitSharedByTheIncomeYieldingParts) {
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.cuotaRenta.TextoC().toStdString());
     Conjunta f;
-    f.C(49, 0) = k.cuotaRenta;
+    f.C(casilla::CUOTA_INTEGRA_TOTAL, 0) = k.cuotaRenta;
     f.Liquidar();
     f.Grabar();
     for (int col : {1, 2}) {
-      EXPECT_EQ(f.C(224, col), k.cuotaRenta);
-      EXPECT_EQ(f.C(225, col), Currency(4000));
-      EXPECT_EQ(f.C(226, col), k.cuotaRenta + Currency(4000));
-      EXPECT_EQ(f.C(227, col), Currency(12000));
-      EXPECT_EQ(f.C(256, col), Currency(20000));
+      EXPECT_EQ(f.C(casilla::PAT_LIMITE_CUOTA_RENTA, col), k.cuotaRenta);
+      EXPECT_EQ(f.C(casilla::PAT_CUOTA_BIENES_PRODUCTIVOS, col), Currency(4000));
+      EXPECT_EQ(f.C(casilla::PAT_LIMITE_SUMA_CUOTAS, col), k.cuotaRenta + Currency(4000));
+      EXPECT_EQ(f.C(casilla::PAT_LIMITE_MAXIMO, col), Currency(12000));
+      EXPECT_EQ(f.C(casilla::PAT_LIMITE_BASE_RENTA, col), Currency(20000));
     }
-    EXPECT_EQ(f.C(228, 1), k.excesoD);
-    EXPECT_EQ(f.C(230, 1), k.cuotaD);
-    EXPECT_EQ(f.C(229, 1), 4392.29_eur);
-    EXPECT_EQ(f.C(235, 1), k.cuotaD);
-    EXPECT_EQ(f.C(228, 2), k.excesoC);
-    EXPECT_EQ(f.C(230, 2), k.cuotaC);
-    EXPECT_EQ(f.C(229, 2), 1731.50_eur);
-    EXPECT_EQ(f.C(235, 2), k.cuotaC);
+    EXPECT_EQ(f.C(casilla::PAT_LIMITE_REDUCCION, 1), k.excesoD);
+    EXPECT_EQ(f.C(casilla::PAT_CUOTA_TRAS_LIMITE, 1), k.cuotaD);
+    EXPECT_EQ(f.C(casilla::PAT_LIMITE_REDUCCION_MAXIMA, 1), 4392.29_eur);
+    EXPECT_EQ(f.C(casilla::PAT_CUOTA_RESULTANTE, 1), k.cuotaD);
+    EXPECT_EQ(f.C(casilla::PAT_LIMITE_REDUCCION, 2), k.excesoC);
+    EXPECT_EQ(f.C(casilla::PAT_CUOTA_TRAS_LIMITE, 2), k.cuotaC);
+    EXPECT_EQ(f.C(casilla::PAT_LIMITE_REDUCCION_MAXIMA, 2), 1731.50_eur);
+    EXPECT_EQ(f.C(casilla::PAT_CUOTA_RESULTANTE, 2), k.cuotaC);
   }
 }
 
 TEST(CuotaPatrimonio, JointLimitWithTheDeclarantNotDue) {
   Conjunta f;
   f.Patrimonio(600000, 0, 1);
-  f.C(211, 1) = 0;
-  f.C(49, 0) = 11500;  // 11,500 + 1,000 - 12,000: 500 of excess
+  f.C(casilla::PAT_ARTE, 1) = 0;
+  f.C(casilla::CUOTA_INTEGRA_TOTAL, 0) = 11500;  // 11,500 + 1,000 - 12,000: 500 of excess
   f.Liquidar();
   f.Grabar();
-  EXPECT_EQ(f.C(136, 1), Currency(2));
-  EXPECT_EQ(f.C(225, 1), Currency(0));
-  EXPECT_EQ(f.C(225, 2), Currency(1000));  // the spouse's own part is the whole joint one
-  EXPECT_EQ(f.C(228, 2), Currency(500));
-  EXPECT_EQ(f.C(230, 2), 1664.37_eur);
+  EXPECT_EQ(f.C(casilla::MARCA_PATRIMONIO, 1), Currency(2));
+  EXPECT_EQ(f.C(casilla::PAT_CUOTA_BIENES_PRODUCTIVOS, 1), Currency(0));
+  EXPECT_EQ(f.C(casilla::PAT_CUOTA_BIENES_PRODUCTIVOS, 2),
+            Currency(1000));  // the spouse's own part is the whole joint one
+  EXPECT_EQ(f.C(casilla::PAT_LIMITE_REDUCCION, 2), Currency(500));
+  EXPECT_EQ(f.C(casilla::PAT_CUOTA_TRAS_LIMITE, 2), 1664.37_eur);
 }
 
 TEST(CuotaPatrimonio, JointLimitSavingsPartFromTheJointColumn) {
   Conjunta f;
-  f.C(49, 0) = 10000;
-  f.C(31, 0) = 10000;
-  f.C(754, 0) = 5000;
-  f.C(186, 0) = 10000;
-  f.C(30, 0) = 2000;
-  f.C(255, 0) = 500;
-  f.C(186, 1) = 1;  // the declarant's column has a savings base; the spouse's has none
+  f.C(casilla::CUOTA_INTEGRA_TOTAL, 0) = 10000;
+  f.C(casilla::SALDO_GP_AHORRO, 0) = 10000;
+  f.C(casilla::GP_ELEMENTOS_MAS_UN_ANO, 0) = 5000;
+  f.C(casilla::BI_AHORRO, 0) = 10000;
+  f.C(casilla::CUOTA_AHORRO_TOTAL, 0) = 2000;
+  f.C(casilla::PAT_LIMITE_RENTAS_EXENTAS, 0) = 500;
+  f.C(casilla::BI_AHORRO, 1) = 1;  // the declarant's column has a savings base; the spouse's has none
   f.Liquidar();
   f.Grabar();
   for (int col : {1, 2}) {
-    EXPECT_EQ(f.C(755, col), Currency(5000));
-    EXPECT_EQ(f.C(255, col), Currency(500));
-    EXPECT_EQ(f.C(227, col), Currency(9300));  // (20,000 + 500 - 5,000) x 60 %
+    EXPECT_EQ(f.C(casilla::PAT_LIMITE_GP_AHORRO, col), Currency(5000));
+    EXPECT_EQ(f.C(casilla::PAT_LIMITE_RENTAS_EXENTAS, col), Currency(500));
+    EXPECT_EQ(f.C(casilla::PAT_LIMITE_MAXIMO, col), Currency(9300));  // (20,000 + 500 - 5,000) x 60 %
   }
-  EXPECT_EQ(f.C(756, 1), Currency(1000));
-  EXPECT_EQ(f.C(226, 1), Currency(13000));
-  EXPECT_EQ(f.C(756, 2), Currency(0));
-  EXPECT_EQ(f.C(226, 2), Currency(14000));
+  EXPECT_EQ(f.C(casilla::PAT_LIMITE_CUOTA_GP, 1), Currency(1000));
+  EXPECT_EQ(f.C(casilla::PAT_LIMITE_SUMA_CUOTAS, 1), Currency(13000));
+  EXPECT_EQ(f.C(casilla::PAT_LIMITE_CUOTA_GP, 2), Currency(0));
+  EXPECT_EQ(f.C(casilla::PAT_LIMITE_SUMA_CUOTAS, 2), Currency(14000));
 }
 
 }  // namespace

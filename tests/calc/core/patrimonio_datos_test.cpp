@@ -6,6 +6,7 @@
 #include "calc/core/calculo.h"
 #include "calc/core/fila.h"
 #include "calc/core/patrimonio.h"
+#include "editions/casillas.h"
 #include "tests/calc/core/comun.h"
 #include "tests/support/nucleo/guion_errores.h"
 
@@ -44,11 +45,11 @@ class DatosPatrimoniales : public ::testing::Test {
 
 TEST_F(DatosPatrimoniales, TwoOwnersShareOfEachColumnTimesTheirPercentage) {
   Leer("I -Seguros de vida", M(100000), "D-Declarante", "C-Cónyuge", M(50));
-  EXPECT_EQ(C(209, 0), Currency(50000));
-  EXPECT_EQ(C(218, 0), Currency(50000));
+  EXPECT_EQ(C(casilla::PAT_SEGUROS_VIDA, 0), Currency(50000));
+  EXPECT_EQ(C(casilla::PAT_BIENES_NO_EXENTOS, 0), Currency(50000));
   for (int col : {1, 2}) {
-    EXPECT_EQ(C(209, col), Currency(25000));
-    EXPECT_EQ(C(218, col), Currency(25000));
+    EXPECT_EQ(C(casilla::PAT_SEGUROS_VIDA, col), Currency(25000));
+    EXPECT_EQ(C(casilla::PAT_BIENES_NO_EXENTOS, col), Currency(25000));
   }
   EXPECT_TRUE(Llenas(3).empty());  // the member has no share
 }
@@ -58,29 +59,31 @@ TEST_F(DatosPatrimoniales, EachSectionFillsItsBoxes) {
     const char* apartado;
     std::vector<int> casillas;
   } casos[] = {
-      {"C1-Otros bienes afectos actividad", {203, 218, 995}},
-      {"C2-Inmuebles afectos actividades", {203, 218, 996}},
-      {"D - Bienes exentos afectos actividades", {247}},
-      {"H1-Acciones exentas negociadas", {248}},
-      {"H2-Acciones exentas no negociadas", {110}},
-      {"J -Rentas temporales o vitalicias", {210, 218}},
-      {"K -Joyas,vehículos ....", {211, 218}},
-      {"L -Objetos de arte y antigüedades", {212, 218}},
-      {"M", {213, 218}},
-      {"N -Concesiones administrativas", {214, 218}},
-      {"O -Propiedad intelectual o industrial", {215, 218}},
-      {"P -Opciones contractuales", {216, 218}},
-      {"Q -Demás bienes de contenido económico", {217, 218}},
-      {"VI-Monedas virtuales", {218, 781}},
-      {"DE-Deudas", {219}},
-      {"IM-Impuestos extranjero", {997}},
-      {"BC-Bienes en Ceuta/Melilla", {232}},
-      {"BE-Bienes en el extranjero", {998}},
-      {"BO-Bienes bonificados discapacidad", {571}},
-      {"BF-Bienes bonificados forestales", {570}},
-      {"BR-B.bonificados/deducc. act. reciente creación", {570}},
-      {"DG-Resto deducciones de Galicia", {1905}},
-      {"PE-Patrimonio exento con progresividad", {1616}},
+      {"C1-Otros bienes afectos actividad",
+       {casilla::PAT_INMUEBLES_AFECTOS, casilla::PAT_BIENES_NO_EXENTOS, casilla::PAT_USUFRUCTO_AFECTOS}},
+      {"C2-Inmuebles afectos actividades",
+       {casilla::PAT_INMUEBLES_AFECTOS, casilla::PAT_BIENES_NO_EXENTOS, casilla::PAT_INMUEBLES_AFECTOS_PLENO}},
+      {"D - Bienes exentos afectos actividades", {casilla::PAT_ITEM_D}},
+      {"H1-Acciones exentas negociadas", {casilla::PAT_ITEM_H1}},
+      {"H2-Acciones exentas no negociadas", {casilla::PAT_ITEM_H2}},
+      {"J -Rentas temporales o vitalicias", {casilla::PAT_JOYAS, casilla::PAT_BIENES_NO_EXENTOS}},
+      {"K -Joyas,vehículos ....", {casilla::PAT_ARTE, casilla::PAT_BIENES_NO_EXENTOS}},
+      {"L -Objetos de arte y antigüedades", {casilla::PAT_OTROS_BIENES, casilla::PAT_BIENES_NO_EXENTOS}},
+      {"M", {casilla::PAT_USUFRUCTO, casilla::PAT_BIENES_NO_EXENTOS}},
+      {"N -Concesiones administrativas", {casilla::PAT_ITEM_N, casilla::PAT_BIENES_NO_EXENTOS}},
+      {"O -Propiedad intelectual o industrial", {casilla::PAT_ITEM_O, casilla::PAT_BIENES_NO_EXENTOS}},
+      {"P -Opciones contractuales", {casilla::PAT_OPCIONES_CONTRACTUALES, casilla::PAT_BIENES_NO_EXENTOS}},
+      {"Q -Demás bienes de contenido económico", {casilla::PAT_ITEM_Q, casilla::PAT_BIENES_NO_EXENTOS}},
+      {"VI-Monedas virtuales", {casilla::PAT_BIENES_NO_EXENTOS, casilla::PAT_ITEM_VI}},
+      {"DE-Deudas", {casilla::PAT_DEUDAS}},
+      {"IM-Impuestos extranjero", {casilla::PAT_IMPUESTO_EXTRANJERO}},
+      {"BC-Bienes en Ceuta/Melilla", {casilla::PAT_BIENES_CEUTA}},
+      {"BE-Bienes en el extranjero", {casilla::PAT_BIENES_EXTRANJERO}},
+      {"BO-Bienes bonificados discapacidad", {casilla::PAT_BIENES_PROTEGIDOS}},
+      {"BF-Bienes bonificados forestales", {casilla::PAT_BONIFICACION_BIENES}},
+      {"BR-B.bonificados/deducc. act. reciente creación", {casilla::PAT_BONIFICACION_BIENES}},
+      {"DG-Resto deducciones de Galicia", {casilla::PAT_BIENES_BONIFICADOS_2}},
+      {"PE-Patrimonio exento con progresividad", {casilla::PAT_BASE_CONJUNTA}},
       {"ZZ-Otra", {}},
       {"", {}},
   };
@@ -97,20 +100,20 @@ TEST_F(DatosPatrimoniales, RowsAddUpAndTheValueIsRoundedToCents) {
   Leer("K", 1000.005, "D");  // whole without a percentage, to cents
   Leer("K", M(500), "D", {}, M(0));
   Leer("K", M(333.33_eur), "C", "D", 33.33);  // 166.665 x 33.33 %: 166.67 x 0.3333
-  EXPECT_EQ(C(211, 1), 1000.01_eur + Currency(500) + 55.55_eur);
-  EXPECT_EQ(C(211, 2), 55.55_eur);
-  EXPECT_EQ(C(211, 0), 1000.01_eur + Currency(500) + 111.10_eur);  // 333.33 x 33.33 %
+  EXPECT_EQ(C(casilla::PAT_ARTE, 1), 1000.01_eur + Currency(500) + 55.55_eur);
+  EXPECT_EQ(C(casilla::PAT_ARTE, 2), 55.55_eur);
+  EXPECT_EQ(C(casilla::PAT_ARTE, 0), 1000.01_eur + Currency(500) + 111.10_eur);  // 333.33 x 33.33 %
 }
 
 TEST_F(DatosPatrimoniales, RowWithoutOwnersIsTheCouplesOrTheDeclarantsAlone) {
   Leer("Q", M(1000), "", "");
-  EXPECT_EQ(C(217, 0), Currency(1000));
-  EXPECT_EQ(C(217, 1), Currency(500));
-  EXPECT_EQ(C(217, 2), Currency(500));
+  EXPECT_EQ(C(casilla::PAT_ITEM_Q, 0), Currency(1000));
+  EXPECT_EQ(C(casilla::PAT_ITEM_Q, 1), Currency(500));
+  EXPECT_EQ(C(casilla::PAT_ITEM_Q, 2), Currency(500));
   e.HayConyuge = false;
   Leer("Q", M(1000), "", "");
-  EXPECT_EQ(C(217, 1), Currency(1500));
-  EXPECT_EQ(C(217, 2), Currency(500));
+  EXPECT_EQ(C(casilla::PAT_ITEM_Q, 1), Currency(1500));
+  EXPECT_EQ(C(casilla::PAT_ITEM_Q, 2), Currency(500));
 }
 
 TEST_F(DatosPatrimoniales, AValueThatIsNoAmountIsReportedForEachColumnAndAddsNothing) {
@@ -120,7 +123,7 @@ TEST_F(DatosPatrimoniales, AValueThatIsNoAmountIsReportedForEachColumnAndAddsNot
   EXPECT_FALSE(guion.Pendiente());
   for (int col : {0, 1}) EXPECT_TRUE(Llenas(col).empty());
   Leer("I", M(10), "D");  // the next row goes on as usual
-  EXPECT_EQ(C(209, 1), Currency(10));
+  EXPECT_EQ(C(casilla::PAT_SEGUROS_VIDA, 1), Currency(10));
 }
 
 }  // namespace

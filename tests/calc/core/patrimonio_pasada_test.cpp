@@ -4,6 +4,7 @@
 #include "calc/core/declaracion.h"
 #include "calc/core/patrimonio.h"
 #include "calc/core/resultados.h"
+#include "editions/casillas.h"
 #include "tests/calc/core/detalle.h"
 
 namespace vex::prueba {
@@ -42,14 +43,14 @@ TEST_F(PatrimonioEnPasada, TheTableLoopHandsTheCodesRowsToTheReader) {
   EXPECT_TRUE(e.CalculoCorrecto);
   EXPECT_TRUE(leidos.contains("Acumular"));
   const auto C = [&](int b, int col) { return e.Casillas(b, col); };
-  EXPECT_EQ(C(209, 0), Currency(50000));
-  EXPECT_EQ(C(209, 1), Currency(25000));
-  EXPECT_EQ(C(209, 2), Currency(25000));
-  EXPECT_EQ(C(218, 1), Currency(25000));
-  EXPECT_EQ(C(219, 0), Currency(8000));
-  EXPECT_EQ(C(219, 1), Currency(0));
-  EXPECT_EQ(C(219, 2), Currency(8000));
-  EXPECT_EQ(C(218, 2), Currency(25000));
+  EXPECT_EQ(C(casilla::PAT_SEGUROS_VIDA, 0), Currency(50000));
+  EXPECT_EQ(C(casilla::PAT_SEGUROS_VIDA, 1), Currency(25000));
+  EXPECT_EQ(C(casilla::PAT_SEGUROS_VIDA, 2), Currency(25000));
+  EXPECT_EQ(C(casilla::PAT_BIENES_NO_EXENTOS, 1), Currency(25000));
+  EXPECT_EQ(C(casilla::PAT_DEUDAS, 0), Currency(8000));
+  EXPECT_EQ(C(casilla::PAT_DEUDAS, 1), Currency(0));
+  EXPECT_EQ(C(casilla::PAT_DEUDAS, 2), Currency(8000));
+  EXPECT_EQ(C(casilla::PAT_BIENES_NO_EXENTOS, 2), Currency(25000));
 }
 
 // Joint income tax: the liquidation computed each individual column's quota up to the limit;
@@ -61,23 +62,23 @@ TEST_F(PatrimonioEnPasada, StorageWorksOutTheJointLimitAndKeepsTheStateRules) {
   }
   e.HayConyuge = true;
   const auto C = [&](int b, int col) -> Currency& { return e.Casillas(b, col); };
-  C(49, 0) = 10000;
-  C(190, 0) = 20000;
+  C(casilla::CUOTA_INTEGRA_TOTAL, 0) = 10000;
+  C(casilla::DA_BASES, 0) = 20000;
   // The declarant lives in Madrid under the state rules; the spouse under Madrid's.
-  C(218, 1) = 1700000;
-  C(211, 1) = 771099.16_eur;
-  C(409, 1) = 12;
-  C(655, 1) = 99;
-  C(218, 2) = 1300000;
-  C(212, 2) = 699363.33_eur;
-  C(409, 2) = 12;
+  C(casilla::PAT_BIENES_NO_EXENTOS, 1) = 1700000;
+  C(casilla::PAT_ARTE, 1) = 771099.16_eur;
+  C(casilla::COMUNIDAD_PATRIMONIO, 1) = 12;
+  C(casilla::COMUNIDAD_PATRIMONIO_ELEGIDA, 1) = 99;
+  C(casilla::PAT_BIENES_NO_EXENTOS, 2) = 1300000;
+  C(casilla::PAT_OTROS_BIENES, 2) = 699363.33_eur;
+  C(casilla::COMUNIDAD_PATRIMONIO, 2) = 12;
   for (int col : {1, 2}) {
-    C(221, col) = 700000;
+    C(casilla::PAT_MINIMO_EXENTO, col) = 700000;
     QString marca = "N";
-    const int comunidad = C(655, col) > Currency() ? 99 : 12;
+    const int comunidad = C(casilla::COMUNIDAD_PATRIMONIO_ELEGIDA, col) > Currency() ? 99 : 12;
     c.pasos.CalculoCuotaPatrimonio(c, col, 0, 0, marca, "C", comunidad);
   }
-  EXPECT_EQ(C(655, 1), Currency(0));
+  EXPECT_EQ(C(casilla::COMUNIDAD_PATRIMONIO_ELEGIDA, 1), Currency(0));
 
   QString individual;
   e.CalculoCorrecto = true;
@@ -85,18 +86,18 @@ TEST_F(PatrimonioEnPasada, StorageWorksOutTheJointLimitAndKeepsTheStateRules) {
   EXPECT_TRUE(e.CalculoCorrecto);
   EXPECT_EQ(individual, "S");
   // 2,000 of joint excess shared 3 to 1; Madrid's bonus only where its rules apply.
-  EXPECT_EQ(C(230, 1), 3990.36_eur);
-  EXPECT_EQ(C(235, 1), 3990.36_eur);
-  EXPECT_EQ(C(230, 2), 1664.37_eur);
-  EXPECT_EQ(C(627, 2), 1664.37_eur);
-  EXPECT_EQ(C(235, 2), Currency(0));
+  EXPECT_EQ(C(casilla::PAT_CUOTA_TRAS_LIMITE, 1), 3990.36_eur);
+  EXPECT_EQ(C(casilla::PAT_CUOTA_RESULTANTE, 1), 3990.36_eur);
+  EXPECT_EQ(C(casilla::PAT_CUOTA_TRAS_LIMITE, 2), 1664.37_eur);
+  EXPECT_EQ(C(casilla::PAT_BONIFICACION_AUTONOMICA, 2), 1664.37_eur);
+  EXPECT_EQ(C(casilla::PAT_CUOTA_RESULTANTE, 2), Currency(0));
   auto declarante = Fila("Resultados", "000001", "A ");
   ASSERT_FALSE(declarante.Eof());
-  EXPECT_EQ(ImporteBloque(declarante.Field("Cantidad").AsBytes(), 235), 3990.36_eur);
-  EXPECT_EQ(ImporteBloque(declarante.Field("Cantidad").AsBytes(), 90), Currency(0));
+  EXPECT_EQ(ImporteBloque(declarante.Field("Cantidad").AsBytes(), casilla::PAT_CUOTA_RESULTANTE), 3990.36_eur);
+  EXPECT_EQ(ImporteBloque(declarante.Field("Cantidad").AsBytes(), casilla::RESINGDEV), Currency(0));
   auto conyuge = Fila("Resultados", "000001", "B ");
   ASSERT_FALSE(conyuge.Eof());
-  EXPECT_EQ(ImporteBloque(conyuge.Field("Cantidad").AsBytes(), 230), 1664.37_eur);
+  EXPECT_EQ(ImporteBloque(conyuge.Field("Cantidad").AsBytes(), casilla::PAT_CUOTA_TRAS_LIMITE), 1664.37_eur);
 }
 
 }  // namespace

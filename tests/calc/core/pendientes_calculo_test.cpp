@@ -3,6 +3,7 @@
 #include <map>
 
 #include "calc/core/pendientes.h"
+#include "editions/casillas.h"
 #include "tests/calc/core/base_calculo.h"
 #include "tests/support/nucleo/guion_errores.h"
 
@@ -69,27 +70,27 @@ TEST_F(CalculoPendientes, AShortfallIsSharedByWhatEachEntryHasPending) {
   Entrada(2019, 1, "C", "DP2", 900);
   Entrada(2019, 1, "D", "MOR", 50);
   Entrada(2019, 2, "C", "DP2", 900);
-  C(1819, 1) = 10;
+  C(casilla::RES_AHORRO_PENDIENTE_9, 1) = 10;
   Aplicar(1, 600, 1819, "DP2", 2019);
   EXPECT_EQ(Pendiente(2019, 1, 1), Currency(150));
   EXPECT_EQ(Pendiente(2019, 1, 2), Currency(450));
   EXPECT_EQ(Pendiente(2019, 1, 3), Currency(50));  // another kind
   EXPECT_EQ(Pendiente(2019, 2, 1), Currency(900));  // another column
-  EXPECT_EQ(C(1819, 1), Currency(610));
+  EXPECT_EQ(C(casilla::RES_AHORRO_PENDIENTE_9, 1), Currency(610));
   EXPECT_EQ(e.PendientesEjercicio[2](1, 1).ImporteOrigen, Currency(300));
 
   // Three equal entries against 100: a cent stays unused.
   for (int k = 0; k < 3; ++k) Entrada(2020, 1, "D", "MOR", 100);
   Aplicar(1, 100, 351, "MOR", 2020);
   for (int k = 1; k <= 3; ++k) EXPECT_EQ(Pendiente(2020, 1, k), Cent(6667));
-  EXPECT_EQ(C(351, 1), Cent(9999));
+  EXPECT_EQ(C(casilla::RES_AHORRO_PENDIENTE_14, 1), Cent(9999));
 }
 
 TEST_F(CalculoPendientes, WhatSufficesIsAppliedWholeOldestYearFirst) {
   Entrada(2019, 1, "D", "DP2", 400);
   Aplicar(1, 1000, 1819, "DP2", 2019);
   EXPECT_EQ(Pendiente(2019, 1, 1), Currency(0));
-  EXPECT_EQ(C(1819, 1), Currency(400));
+  EXPECT_EQ(C(casilla::RES_AHORRO_PENDIENTE_9, 1), Currency(400));
 
   Entrada(2017, 1, "D", "DP1", 700);  // the oldest list is never applied
   Entrada(2018, 1, "D", "DP1", 500);
@@ -98,11 +99,11 @@ TEST_F(CalculoPendientes, WhatSufficesIsAppliedWholeOldestYearFirst) {
   EXPECT_EQ(Pendiente(2017, 1, 1), Currency(700));
   EXPECT_EQ(Pendiente(2018, 1, 1), Currency(0));
   EXPECT_EQ(Pendiente(2020, 1, 1), Currency(300));
-  EXPECT_EQ(C(797, 1), Currency(1000));
+  EXPECT_EQ(C(casilla::RES_GP_PENDIENTE_GANANCIAS, 1), Currency(1000));
 
   for (auto [disponible, ejercicio] : std::vector<std::pair<int, int>>{{-50, 2020}, {500, 2017}, {500, 2016}, {500, 2022}})
     Aplicar(1, disponible, 798, "DP1", ejercicio);
-  EXPECT_EQ(C(798, 1), Currency(0));
+  EXPECT_EQ(C(casilla::GP_PREMIOS_PERSONA_2, 1), Currency(0));
   EXPECT_EQ(Pendiente(2020, 1, 1), Currency(300));
   EXPECT_EQ(Pendiente(2017, 1, 1), Currency(700));
 }
@@ -134,12 +135,12 @@ TEST_F(CalculoPendientes, ALossWithinAQuarterOfTheGeneralIncome) {
     SCOPED_TRACE(k.pendiente);
     InicializarMatrices(e);
     ColumnasFamilia(e);
-    C(65, 1) = 4000;
+    C(casilla::RES_SALDO_RENDIMIENTOS, 1) = 4000;
     if (k.pendiente) Entrada(2019, 1, "D", "DP1", k.pendiente);
     for (std::size_t j = 0; j < k.partidas.size(); ++j) e.ListaPartidas(int(j) + 1, 1) = {"A", k.partidas[j], {}, "*"};
     c.pasos.CompensarPerdidasPendientes(c, 1);
-    EXPECT_EQ(C(25, 1), Currency(k.c25));
-    EXPECT_EQ(C(258, 1), Currency(k.c258));
+    EXPECT_EQ(C(casilla::RES_GP_PENDIENTE_RENDIMIENTOS, 1), Currency(k.c25));
+    EXPECT_EQ(C(casilla::RES_GP_COMPENSADO, 1), Currency(k.c258));
     if (k.pendiente) {
       EXPECT_EQ(Pendiente(2019, 1, 1), Currency(k.restante));
     }
@@ -153,44 +154,44 @@ TEST_F(CalculoPendientes, ALossWithinAQuarterOfTheGeneralIncome) {
 TEST_F(CalculoPendientes, NegativeBasesOfEarlierYearsOldestFirst) {
   Entrada(2018, 1, "D", "BLR", 4000);
   Entrada(2019, 1, "D", "BLR", 8000);
-  C(125, 1) = 10000;
+  C(casilla::BL_GENERAL, 1) = 10000;
   c.pasos.CompensarBases(c, 1, "C", "000001");
   EXPECT_EQ(Rango(2281, 2293, 1), (std::map<int, Currency>{
                                       {2282, 2}, {2283, 4000}, {2284, 4000}, {2285, 8000}, {2286, 6000}, {2287, 2000}}));
-  EXPECT_EQ(C(511, 1), Currency(10000));
+  EXPECT_EQ(C(casilla::RES_BLG_PENDIENTE, 1), Currency(10000));
   EXPECT_EQ(Pendiente(2019, 1, 1), Currency(2000));
   EXPECT_TRUE(Hojas().empty());
-  EXPECT_EQ(C(2323, 1), Currency(0));
+  EXPECT_EQ(C(casilla::MARCA_COMPENSACION_BASES_HOJA, 1), Currency(0));
 }
 
 TEST_F(CalculoPendientes, TheSpouseLineOfTheJointColumnIsAnAuxiliarySheet) {
   Entrada(2019, 0, "D", "BLR", 3000);
   Entrada(2019, 0, "C", "BLR", 1000);
-  C(125, 0) = 2000;
+  C(casilla::BL_GENERAL, 0) = 2000;
   c.pasos.CompensarBases(c, 0, "C", "000001");
   EXPECT_EQ(Rango(2281, 2293, 0), (std::map<int, Currency>{{2282, 2}, {2285, 3000}, {2286, 1500}, {2287, 1500}}));
-  EXPECT_EQ(C(511, 0), Currency(2000));
+  EXPECT_EQ(C(casilla::RES_BLG_PENDIENTE, 0), Currency(2000));
   const auto hojas = Hojas();
   ASSERT_EQ(hojas.size(), 1u);
   EXPECT_EQ(hojas[0].persona, "  ");
   EXPECT_EQ(hojas[0].clase, 186);
   EXPECT_EQ(hojas[0].numero, 1);
   EXPECT_EQ(hojas[0].casillas, (std::map<int, Currency>{{2282, 3}, {2285, 1000}, {2286, 500}, {2287, 500}}));
-  EXPECT_EQ(C(2323, 0), Currency(1));
+  EXPECT_EQ(C(casilla::MARCA_COMPENSACION_BASES_HOJA, 0), Currency(1));
   EXPECT_TRUE(Rango(2281, 2293, kColumnaTrabajo).empty());
-  EXPECT_EQ(C(1200, 0), Currency(0));
-  EXPECT_EQ(C(1201, 0), Currency(0));
+  EXPECT_EQ(C(casilla::HOJA_CLASE, 0), Currency(0));
+  EXPECT_EQ(C(casilla::HOJA_CAMPO1, 0), Currency(0));
 }
 
 TEST_F(CalculoPendientes, ANegativeBaseCompensatesNothingAndIsCarried) {
   Entrada(2018, 1, "D", "BLR", 300);
   Entrada(2020, 1, "D", "BLR", 700);
-  C(125, 1) = -500;
-  C(200, 1) = 500;
+  C(casilla::BL_GENERAL, 1) = -500;
+  C(casilla::BI_GENERAL_NEGATIVA, 1) = 500;
   c.pasos.CompensarBases(c, 1, "I", "000001");
   EXPECT_EQ(Rango(2281, 2293, 1),
             (std::map<int, Currency>{{2281, 500}, {2282, 2}, {2283, 300}, {2288, 700}, {2290, 700}}));
-  EXPECT_EQ(C(511, 1), Currency(0));
+  EXPECT_EQ(C(casilla::RES_BLG_PENDIENTE, 1), Currency(0));
 }
 
 TEST_F(CalculoPendientes, ThisYearsNegativeBaseOfTheJointColumn) {
@@ -213,8 +214,8 @@ TEST_F(CalculoPendientes, ThisYearsNegativeBaseOfTheJointColumn) {
     ColumnasFamilia(e);
     e.ImportesIndividuales(1).Casilla125 = k.n1;
     e.ImportesIndividuales(2).Casilla125 = k.n2;
-    C(125, 0) = -3000;
-    C(200, 0) = 3000;
+    C(casilla::BL_GENERAL, 0) = -3000;
+    C(casilla::BI_GENERAL_NEGATIVA, 0) = 3000;
     c.pasos.CompensarBases(c, 0, k.tributacion, "000001");
     const auto hojas = Hojas();
     std::map<int, Currency> propia = {{2281, k.declarante ? k.declarante : k.conyuge}, {2282, k.declarante ? 2 : 3}};
@@ -231,7 +232,7 @@ TEST_F(CalculoPendientes, ThisYearsNegativeBaseOfTheJointColumn) {
 TEST_F(CalculoPendientes, AnIndividualColumnHasOnePersonOnly) {
   Entrada(2019, 2, "C", "BLR", 300);
   Entrada(2019, 2, "", "BLR", 200);
-  C(125, 2) = 100;
+  C(casilla::BL_GENERAL, 2) = 100;
   c.pasos.CompensarBases(c, 2, "C", "000001");
   EXPECT_EQ(Rango(2281, 2293, 2), (std::map<int, Currency>{{2282, 2}, {2285, 500}, {2286, 100}, {2287, 400}}));
   EXPECT_EQ(Pendiente(2019, 2, 1), Currency(240));
@@ -245,7 +246,7 @@ TEST_F(CalculoPendientes, AnIndividualColumnsAnnexLines) {
   Entrada(2018, 1, "D", "DP1", 1000, 600);
   Entrada(2017, 1, "D", "DP1", 999);  // expired
   Entrada(2021, 1, "D", "MOR", 80, 30);
-  C(1809, 1) = 120;
+  C(casilla::CM_NEGATIVO_PENDIENTE, 1) = 120;
   c.pasos.AtribuirPendientes(c, 1, "C", "000001");
   EXPECT_EQ(Rango(2143, 2155, 1), (std::map<int, Currency>{{2144, 2}, {2145, 1000}, {2146, 400}}));
   EXPECT_EQ(Rango(2169, 2181, 1), (std::map<int, Currency>{{2169, 120}, {2170, 2}, {2179, 80}, {2180, 50}, {2181, 30}}));
@@ -263,9 +264,9 @@ TEST_F(CalculoPendientes, TheSpousesSavingsLossesInTheJointColumn) {
   EXPECT_EQ(hojas[0].clase, 171);
   EXPECT_EQ(hojas[0].numero, 1);
   EXPECT_EQ(hojas[0].casillas, (std::map<int, Currency>{{2157, 3}, {2160, 300}, {2162, 300}}));
-  EXPECT_EQ(C(2321, 0), Currency(1));
+  EXPECT_EQ(C(casilla::HOJAS_CLASE_171, 0), Currency(1));
   EXPECT_TRUE(Rango(2156, 2168, kColumnaTrabajo).empty());
-  EXPECT_EQ(C(1200, 0), Currency(0));
+  EXPECT_EQ(C(casilla::HOJA_CLASE, 0), Currency(0));
 }
 
 TEST_F(CalculoPendientes, ThisYearsGeneralLossOfTheJointColumn) {
@@ -289,7 +290,7 @@ TEST_F(CalculoPendientes, ThisYearsGeneralLossOfTheJointColumn) {
     InicializarMatrices(e);
     ColumnasFamilia(e);
     c.BDTemporal.Execute("DELETE * FROM OtrosResultados");
-    C(129, 0) = 900;
+    C(casilla::GP_NEGATIVO_GENERAL_PENDIENTE, 0) = 900;
     e.CodigosImporte(1, 0) = {"D", k.codigo1, {}};
     e.CodigosImporte(2, 0) = {"C", k.codigo2, {}};
     e.ImportesPersona(1).Importe(38) = k.propia1;
@@ -309,7 +310,7 @@ TEST_F(CalculoPendientes, ThisYearsGeneralLossOfTheJointColumn) {
     }
   }
   // Outside the joint column the declarant carries it.
-  C(129, 1) = 900;
+  C(casilla::GP_NEGATIVO_GENERAL_PENDIENTE, 1) = 900;
   c.pasos.AtribuirPendientes(c, 1, "C", "000001");
   EXPECT_EQ(Rango(2143, 2155, 1), (std::map<int, Currency>{{2143, 900}, {2144, 2}}));
 }
@@ -319,7 +320,7 @@ TEST_F(CalculoPendientes, ThisYearsSavingsLossesFollowTheItems) {
     e.PartidasColumna(k, 0) = {quien, importe, clase, "*"};
   };
   // Without the ratio the declarant's gain carries, lowered by the spouse's loss.
-  C(894, 0) = 300;
+  C(casilla::GP_NEGATIVO_AHORRO_PENDIENTE, 0) = 300;
   partida(1, "D", 500, "I");
   partida(2, "C", -200, "I");
   partida(3, "D", 999, "M");
@@ -330,9 +331,9 @@ TEST_F(CalculoPendientes, ThisYearsSavingsLossesFollowTheItems) {
   // With both spouses' own balances and an offset, each item keeps what the offset left of it.
   InicializarMatrices(e);
   ColumnasFamilia(e);
-  C(894, 0) = 750;
-  C(1090, 0) = 1000;
-  C(1807, 0) = 250;
+  C(casilla::GP_NEGATIVO_AHORRO_PENDIENTE, 0) = 750;
+  C(casilla::SALDO_GP_AHORRO_NEGATIVO_TOTAL, 0) = 1000;
+  C(casilla::RES_AHORRO_COMPENSADO_2, 0) = 250;
   e.ImportesPersona(1).Importe(36) = 1;
   e.ImportesPersona(2).Importe(36) = 1;
   partida(1, "D", 600, "I");
@@ -346,7 +347,7 @@ TEST_F(CalculoPendientes, ThisYearsSavingsLossesFollowTheItems) {
   // Negative movable-capital income of the joint column by the items of kind "M".
   InicializarMatrices(e);
   ColumnasFamilia(e);
-  C(1809, 0) = 100;
+  C(casilla::CM_NEGATIVO_PENDIENTE, 0) = 100;
   partida(1, "C", 100, "M");
   c.pasos.AtribuirPendientes(c, 0, "C", "000001");
   EXPECT_EQ(Rango(2169, 2181, 0), (std::map<int, Currency>{{2169, 100}, {2170, 3}}));

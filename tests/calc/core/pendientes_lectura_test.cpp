@@ -7,6 +7,7 @@
 #include "calc/core/nif_numero.h"
 #include "calc/core/pendientes.h"
 #include "calc/core/tablas.h"
+#include "editions/casillas.h"
 #include "tests/calc/core/detalle.h"
 #include "tests/support/nucleo/guion_errores.h"
 
@@ -104,8 +105,8 @@ TEST_F(LecturaPendientes, EveryKindOfAYearOfOriginKeepsItsOwnEntry) {
   EXPECT_EQ(Lista(e, 2019, 0), diez);
   EXPECT_EQ(Lista(e, 2019, 1), diez);
   EXPECT_TRUE(Lista(e, 2019, 2).isEmpty());  // the declarant's row is not the spouse's
-  EXPECT_EQ(C(797, 0), Currency(2));
-  EXPECT_EQ(C(797, 2), Currency(0));
+  EXPECT_EQ(C(casilla::RES_GP_PENDIENTE_GANANCIAS, 0), Currency(2));
+  EXPECT_EQ(C(casilla::RES_GP_PENDIENTE_GANANCIAS, 2), Currency(0));
 
   // Further rows of the same year: members and kinds beyond the seventh pair still apart, the
   // same member and kind added up.
@@ -127,9 +128,9 @@ TEST_F(LecturaPendientes, OnlyTheFiveYearsOfOriginFileAmounts) {
     Leer({{"Perceptor1", "D"}, {"Ejercicio", ejercicio}, {"BasesNegativa", 500}, {"PerdidasInferior", 70},
           {"DeduccionesIndebidasEstatal", 1000}});
     for (int y = 2017; y <= 2021; ++y) EXPECT_TRUE(Lista(e, y, 0).isEmpty()) << ejercicio;
-    EXPECT_EQ(C(797, 0), Currency(0));
-    EXPECT_EQ(C(86, 1), Currency(500)) << ejercicio;  // the rest of the row is still read
-    EXPECT_EQ(C(163, 1), Currency(1));
+    EXPECT_EQ(C(casilla::RES_GP_PENDIENTE_GANANCIAS, 0), Currency(0));
+    EXPECT_EQ(C(casilla::RES_PERDIDA_DED_3, 1), Currency(500)) << ejercicio;  // the rest of the row is still read
+    EXPECT_EQ(C(casilla::MARCA_PENDIENTES, 1), Currency(1));
   }
   Leer({{"Perceptor1", "C"}, {"Ejercicio", 2017}, {"BasesNegativa", 500}});
   EXPECT_EQ(Lista(e, 2017, 2), QStringList({"C:BLR:500/500"}));
@@ -137,16 +138,16 @@ TEST_F(LecturaPendientes, OnlyTheFiveYearsOfOriginFileAmounts) {
 
 TEST_F(LecturaPendientes, TransferValueNamesWhoUsedIt) {
   Leer({{"Perceptor1", "C-Cónyuge"}, {"Ejercicio", 2019}, {"ValorDT9Aplicado", 500}});
-  EXPECT_EQ(C(1815, 0), Currency(3));
-  EXPECT_EQ(C(1816, 0), Currency(500));
-  EXPECT_EQ(C(1815, 2), Currency(2));  // in the spouse's own column she is the declarant
-  EXPECT_EQ(C(1815, 1), Currency(0));
+  EXPECT_EQ(C(casilla::MARCA_DT9, 0), Currency(3));
+  EXPECT_EQ(C(casilla::MARCA_GP_SIN_SALDOS, 0), Currency(500));
+  EXPECT_EQ(C(casilla::MARCA_DT9, 2), Currency(2));  // in the spouse's own column she is the declarant
+  EXPECT_EQ(C(casilla::MARCA_DT9, 1), Currency(0));
   Leer({{"Perceptor1", "1-Hijo"}, {"Ejercicio", 2020}, {"ValorDT9Aplicado", 100}});
-  EXPECT_EQ(C(1815, 0), Currency(1));
-  EXPECT_EQ(C(1816, 0), Currency(600));
+  EXPECT_EQ(C(casilla::MARCA_DT9, 0), Currency(1));
+  EXPECT_EQ(C(casilla::MARCA_GP_SIN_SALDOS, 0), Currency(600));
   // The oldest year does not count.
   Leer({{"Perceptor1", "D"}, {"Ejercicio", 2017}, {"ValorDT9Aplicado", 100}});
-  EXPECT_EQ(C(1816, 1), Currency(0));
+  EXPECT_EQ(C(casilla::MARCA_GP_SIN_SALDOS, 1), Currency(0));
 }
 
 TEST_F(LecturaPendientes, UndueDeductionsAreSplitByTheirYear) {
@@ -165,18 +166,18 @@ TEST_F(LecturaPendientes, UndueDeductionsAreSplitByTheirYear) {
     SCOPED_TRACE(k.ejercicio);
     InicializarMatrices(e);
     ColumnasFamilia(e);
-    C(86, 1) = 5;
+    C(casilla::RES_PERDIDA_DED_3, 1) = 5;
     Leer({{"Perceptor1", "D"}, {"Ejercicio", k.ejercicio}, {"DeduccionesIndebidasEstatal", k.indebidas},
           {"InteresesDemoraEstatal", k.intereses}, {"DeduccionesIndebidasAut", 40}, {"InteresesDemoraAut", 4}});
-    EXPECT_EQ(C(86, 1), Currency(5 + k.c86));
-    EXPECT_EQ(C(1224, 1), Currency(k.c1224));
-    EXPECT_EQ(C(87, 1), Currency(k.c87));
-    EXPECT_EQ(C(1225, 1), Currency(k.c1225));
-    EXPECT_EQ(C(1222, 1), Currency(k.c1222));
-    EXPECT_EQ(C(1223, 1), Currency(k.c1223));
-    EXPECT_EQ(C(1226, 1), Currency(k.c1226));
-    EXPECT_EQ(C(1227, 1), Currency(k.c1226 / 10));
-    EXPECT_EQ(C(1231, 1), Currency(0));
+    EXPECT_EQ(C(casilla::RES_PERDIDA_DED_3, 1), Currency(5 + k.c86));
+    EXPECT_EQ(C(casilla::RES_PERDIDA_DED_AUT_1, 1), Currency(k.c1224));
+    EXPECT_EQ(C(casilla::RES_PERDIDA_DED_4, 1), Currency(k.c87));
+    EXPECT_EQ(C(casilla::RES_PERDIDA_DED_AUT_2, 1), Currency(k.c1225));
+    EXPECT_EQ(C(casilla::RES_PERDIDA_DED_1, 1), Currency(k.c1222));
+    EXPECT_EQ(C(casilla::RES_PERDIDA_DED_2, 1), Currency(k.c1223));
+    EXPECT_EQ(C(casilla::RES_PERDIDA_DED_AUT_3, 1), Currency(k.c1226));
+    EXPECT_EQ(C(casilla::RES_PERDIDA_DED_AUT_4, 1), Currency(k.c1226 / 10));
+    EXPECT_EQ(C(casilla::FECHA_CALCULO_DEMORA, 1), Currency(0));
   }
 }
 
@@ -184,21 +185,21 @@ TEST_F(LecturaPendientes, LateInterestDatesOfTheHalfAndHalfYears) {
   Leer({{"Perceptor1", "D"}, {"Ejercicio", 2012}, {"DeduccionesIndebidasEstatal", 1000}, {"InteresesDemoraEstatal", 100},
         {"FechaCalculoDemora", "30/06/2023"}, {"IngresoDevDemora", "1"}, {"FechaIngDevDemora", "15-07-2023"},
         {"ClausulaSueloGeneral", "Sí"}, {"ClausulaSueloAutonomica", "Sí"}});
-  EXPECT_EQ(C(1231, 1), Currency(20230630));
-  EXPECT_EQ(C(1732, 1), Currency(2012));
-  EXPECT_EQ(C(1747, 1), Currency(2));
-  EXPECT_EQ(C(1748, 1), Currency(20230715));
-  EXPECT_EQ(C(1791, 1), Currency(500));
-  EXPECT_EQ(C(2014, 1), Currency(500));
-  EXPECT_EQ(C(895, 1), Currency(1));
-  EXPECT_EQ(C(896, 1), Currency(0));  // no regional undue deductions
+  EXPECT_EQ(C(casilla::FECHA_CALCULO_DEMORA, 1), Currency(20230630));
+  EXPECT_EQ(C(casilla::EJERCICIO_DEMORA, 1), Currency(2012));
+  EXPECT_EQ(C(casilla::DEMORA_INGRESO_DEVOLUCION, 1), Currency(2));
+  EXPECT_EQ(C(casilla::FECHA_INGRESO_DEMORA, 1), Currency(20230715));
+  EXPECT_EQ(C(casilla::DEMORA_MITAD_ESTATAL, 1), Currency(500));
+  EXPECT_EQ(C(casilla::DEMORA_MITAD_AUTONOMICA, 1), Currency(500));
+  EXPECT_EQ(C(casilla::MARCA_CLAUSULA_SUELO_ESTATAL, 1), Currency(1));
+  EXPECT_EQ(C(casilla::MARCA_CLAUSULA_SUELO_AUTONOMICA, 1), Currency(0));  // no regional undue deductions
   // Without interest the dates are not looked at.
   InicializarMatrices(e);
   ColumnasFamilia(e);
   Leer({{"Perceptor1", "D"}, {"Ejercicio", 2012}, {"DeduccionesIndebidasEstatal", 1000},
         {"FechaCalculoDemora", "no es fecha"}});
-  EXPECT_EQ(C(1231, 1), Currency(0));
-  EXPECT_EQ(C(86, 1), Currency(500));
+  EXPECT_EQ(C(casilla::FECHA_CALCULO_DEMORA, 1), Currency(0));
+  EXPECT_EQ(C(casilla::RES_PERDIDA_DED_3, 1), Currency(500));
 }
 
 TEST_F(LecturaPendientes, ComplementaryAndSubstituteDeclarations) {
@@ -225,39 +226,44 @@ TEST_F(LecturaPendientes, ComplementaryAndSubstituteDeclarations) {
     ValoresHoja v = k.motivos;
     v.push_back({"Perceptor1", "D"});
     Leer(v);
-    for (int b : {149, 169, 432, 488, 553, 559, 560, 660, 1850, 1851, 1852, 1857, 1866, 2313, 2314, 2315})
+    for (int b : {casilla::MARCA_COMPLEMENTARIA_ESPECIAL, casilla::MARCA_COMPLEMENTARIA, casilla::COMPLEMENTARIA_C108,
+                  casilla::COMPLEMENTARIA_C109, casilla::COMPLEMENTARIA_C111, casilla::COMPLEMENTARIA_C112,
+                  casilla::COMPLEMENTARIA_C113, casilla::COMPLEMENTARIA_C114, casilla::COMPLEMENTARIA_C115,
+                  casilla::COMPLEMENTARIA_C116, casilla::COMPLEMENTARIA_C117, casilla::COMPLEMENTARIA_C118,
+                  casilla::COMPLEMENTARIA_C119, casilla::COMPLEMENTARIA_C120, casilla::COMPLEMENTARIA_C121,
+                  casilla::COMPLEMENTARIA_C122})
       EXPECT_EQ(C(b, 1), Currency(std::count(k.marcadas.begin(), k.marcadas.end(), b) ? 1 : 0)) << b;
   }
 }
 
 TEST_F(LecturaPendientes, SeparatedAscendantsGiveTheMonths) {
   Leer({{"Perceptor1", "D"}, {"DedAscendientesSeparados", 300}});
-  EXPECT_EQ(C(414, 1), Currency(300));
-  EXPECT_EQ(C(1876, 1), Currency(1));
-  EXPECT_EQ(C(1877, 1), Currency(1));
-  EXPECT_EQ(C(1878, 1), Currency(3));
-  EXPECT_EQ(C(2006, 1), Currency(3));
-  EXPECT_EQ(C(2007, 1), Currency(3));
+  EXPECT_EQ(C(casilla::RES_DED_ASC_SEPARADO, 1), Currency(300));
+  EXPECT_EQ(C(casilla::MARCA_ASCENDIENTES_SEPARADOS, 1), Currency(1));
+  EXPECT_EQ(C(casilla::MESES_ASCENDIENTES_SEPARADOS_1, 1), Currency(1));
+  EXPECT_EQ(C(casilla::MESES_ASCENDIENTES_SEPARADOS_2, 1), Currency(3));
+  EXPECT_EQ(C(casilla::MESES_FAMILIA, 1), Currency(3));
+  EXPECT_EQ(C(casilla::MESES_FAMILIA_CONYUGE, 1), Currency(3));
   Leer({{"Perceptor1", "D"}, {"DedAscendientesSeparados", 1200}});
-  EXPECT_EQ(C(1877, 1), Currency(0));
-  EXPECT_EQ(C(1878, 1), Currency(0));
-  EXPECT_EQ(C(2006, 1), Currency(12));
+  EXPECT_EQ(C(casilla::MESES_ASCENDIENTES_SEPARADOS_1, 1), Currency(0));
+  EXPECT_EQ(C(casilla::MESES_ASCENDIENTES_SEPARADOS_2, 1), Currency(0));
+  EXPECT_EQ(C(casilla::MESES_FAMILIA, 1), Currency(12));
   Leer({{"Perceptor1", "D"}, {"DedAscendientesSeparados", 200}});
-  EXPECT_EQ(C(2006, 1), Currency(12));  // only ever raised
+  EXPECT_EQ(C(casilla::MESES_FAMILIA, 1), Currency(12));  // only ever raised
   // Without a spouse box 2007 is left alone; an amount that is no whole number of months is 12.
   InicializarMatrices(e);
   ColumnasFamilia(e, false);
   Leer({{"Perceptor1", "D"}, {"DedAscendientesSeparados", QVariant::fromValue(Currency::DesdeCentimos(15050))}});
-  EXPECT_EQ(C(1877, 1), Currency(0));
-  EXPECT_EQ(C(1878, 1), Currency(0));
-  EXPECT_EQ(C(2006, 1), Currency(12));
-  EXPECT_EQ(C(2007, 1), Currency(0));
+  EXPECT_EQ(C(casilla::MESES_ASCENDIENTES_SEPARADOS_1, 1), Currency(0));
+  EXPECT_EQ(C(casilla::MESES_ASCENDIENTES_SEPARADOS_2, 1), Currency(0));
+  EXPECT_EQ(C(casilla::MESES_FAMILIA, 1), Currency(12));
+  EXPECT_EQ(C(casilla::MESES_FAMILIA_CONYUGE, 1), Currency(0));
   InicializarMatrices(e);
   ColumnasFamilia(e);
   Leer({{"Perceptor1", "D"}, {"AbonoAscendientesSeparados", 10}});
-  EXPECT_EQ(C(415, 1), Currency(10));
-  EXPECT_EQ(C(1876, 1), Currency(1));
-  EXPECT_EQ(C(1877, 1), Currency(0));
+  EXPECT_EQ(C(casilla::RES_DED_ASC_SEPARADO_ANTICIPO, 1), Currency(10));
+  EXPECT_EQ(C(casilla::MARCA_ASCENDIENTES_SEPARADOS, 1), Currency(1));
+  EXPECT_EQ(C(casilla::MESES_ASCENDIENTES_SEPARADOS_1, 1), Currency(0));
 }
 
 TEST_F(LecturaPendientes, ASecondRegularisationGoesToAnAuxiliarySheet) {
@@ -265,18 +271,18 @@ TEST_F(LecturaPendientes, ASecondRegularisationGoesToAnAuxiliarySheet) {
         {"HijosMaternidad2020", 2}, {"Maternidad2020", 100}, {"HijosMaternidad2021", 0}, {"Maternidad2021", 100}});
   Leer({{"Perceptor1", "D"}, {"RegularizacionAscendiente", 200}, {"NifMinusvalidos", "X1234567L"}});
   for (int col : {0, 1}) {
-    EXPECT_EQ(C(1646, col), Currency(100));
-    EXPECT_EQ(C(1647, col), NifANumero("12345678Z"));
-    EXPECT_EQ(C(1648, col), Currency(0));
-    EXPECT_EQ(C(401, col), Currency(100));
-    EXPECT_EQ(C(402, col), Currency(200));
-    EXPECT_EQ(C(2316, col), Currency(1));
-    EXPECT_EQ(C(1200, col), Currency(0));
-    EXPECT_EQ(C(3229, col), Currency(2));
-    EXPECT_EQ(C(3230, col), Currency(100));
-    EXPECT_EQ(C(3233, col), Currency(0));
+    EXPECT_EQ(C(casilla::PENDIENTE_REG_DESCENDIENTE, col), Currency(100));
+    EXPECT_EQ(C(casilla::PENDIENTE_NIF_DESCENDIENTE, col), NifANumero("12345678Z"));
+    EXPECT_EQ(C(casilla::PENDIENTE_REG_ASCENDIENTE, col), Currency(0));
+    EXPECT_EQ(C(casilla::RES_DED_DESC_DISCAPACIDAD_2, col), Currency(100));
+    EXPECT_EQ(C(casilla::RES_DED_ASC_DISCAPACIDAD_2, col), Currency(200));
+    EXPECT_EQ(C(casilla::HOJAS_PENDIENTES, col), Currency(1));
+    EXPECT_EQ(C(casilla::HOJA_CLASE, col), Currency(0));
+    EXPECT_EQ(C(casilla::MATERNIDAD_2020_HIJOS, col), Currency(2));
+    EXPECT_EQ(C(casilla::RES_DED_MATERNIDAD_3, col), Currency(100));
+    EXPECT_EQ(C(casilla::RES_DED_MATERNIDAD_5, col), Currency(0));
   }
-  EXPECT_EQ(C(1648, 7), Currency(0));
+  EXPECT_EQ(C(casilla::PENDIENTE_REG_ASCENDIENTE, 7), Currency(0));
   // Filing jointly, only the joint column's sheet is stored.
   const auto hojas = LeerHojas(c.BDTemporal);
   ASSERT_EQ(hojas.size(), 1u);
@@ -306,7 +312,7 @@ TEST_F(LecturaPendientes, AColumnOfTheWrongTypeIsReportedOnce) {
                                 "Fichero: Importes Pendientes\nNo coinciden los tipos: PerdidasSuperior"}));
   for (int col : {0, 1}) {
     EXPECT_EQ(Lista(e, 2019, col), QStringList({"D:BLR:300/300"}));
-    EXPECT_EQ(C(168, col), Currency(50));
+    EXPECT_EQ(C(casilla::RES_ANTERIOR_INGRESO, col), Currency(50));
   }
 }
 
@@ -319,19 +325,19 @@ TEST_F(LecturaPendientes, AYearLeftEmptyIsReportedWhereAmountsNeedIt) {
           {"ComplementariaIngreso", 50}});
     EXPECT_EQ(numero, "94");
     for (int y = 2017; y <= 2021; ++y) EXPECT_TRUE(Lista(e, y, 1).isEmpty());
-    EXPECT_EQ(C(1222, 1), Currency(0));
-    EXPECT_EQ(C(168, 1), Currency(50));
+    EXPECT_EQ(C(casilla::RES_PERDIDA_DED_1, 1), Currency(0));
+    EXPECT_EQ(C(casilla::RES_ANTERIOR_INGRESO, 1), Currency(50));
   }
   {
     GuionErrores guion;  // a row of a complementary declaration needs no year
     Leer({{"Perceptor1", "D"}, {"ComplementariaIngreso", 50}});
-    EXPECT_EQ(C(168, 1), Currency(100));
+    EXPECT_EQ(C(casilla::RES_ANTERIOR_INGRESO, 1), Currency(100));
   }
   {
     GuionErrores guion;
     guion.Informe();
     Leer({{"Perceptor1", "D"}, {"Ejercicio", " "}, {"ComplementariaIngreso", 50}});
-    EXPECT_EQ(C(168, 1), Currency(150));
+    EXPECT_EQ(C(casilla::RES_ANTERIOR_INGRESO, 1), Currency(150));
   }
 }
 
@@ -347,7 +353,7 @@ TEST_F(LecturaPendientes, AnyOtherFailureEndsTheRow) {
   LeerImportesPendientes(c, sinColumna, "000001", "C", marca);
   EXPECT_EQ(numero, "3265");
   EXPECT_TRUE(Lista(e, 2019, 0).isEmpty());
-  EXPECT_EQ(C(163, 0), Currency(0));
+  EXPECT_EQ(C(casilla::MARCA_PENDIENTES, 0), Currency(0));
 }
 
 // The rows as the declaration's table loop hands them over.
@@ -385,12 +391,12 @@ TEST_F(PendientesDeclaracion, TheTableLoopFilesTheCodesRows) {
   EXPECT_TRUE(Lista(e, 2019, 1).isEmpty());
   EXPECT_EQ(Lista(e, 2019, 2), QStringList({"C:DP2:200/200", "C:BLR:700/700"}));
   for (int col : {0, 1}) {
-    EXPECT_EQ(e.Casillas(86, col), Currency(670));
-    EXPECT_EQ(e.Casillas(1224, col), Currency(330));
-    EXPECT_EQ(e.Casillas(1646, col), Currency(100));
+    EXPECT_EQ(e.Casillas(casilla::RES_PERDIDA_DED_3, col), Currency(670));
+    EXPECT_EQ(e.Casillas(casilla::RES_PERDIDA_DED_AUT_1, col), Currency(330));
+    EXPECT_EQ(e.Casillas(casilla::PENDIENTE_REG_DESCENDIENTE, col), Currency(100));
   }
-  EXPECT_EQ(e.Casillas(86, 2), Currency(0));
-  EXPECT_EQ(e.Casillas(163, 2), Currency(1));
+  EXPECT_EQ(e.Casillas(casilla::RES_PERDIDA_DED_3, 2), Currency(0));
+  EXPECT_EQ(e.Casillas(casilla::MARCA_PENDIENTES, 2), Currency(1));
   const auto hojas = LeerHojas(c.BDTemporal);
   ASSERT_EQ(hojas.size(), 1u);
   EXPECT_EQ(hojas[0].clase, 23);
@@ -410,8 +416,8 @@ TEST_F(PendientesDeclaracion, AWrongDateIsReportedThroughTheLoop) {
   EXPECT_TRUE(descripcion.endsWith("FechaCalculoDemora")) << descripcion.toStdString();
   EXPECT_TRUE(e.CalculoCorrecto);  // reported, and the pass goes on
   EXPECT_EQ(Lista(e, 2019, 0), QStringList({"D:BLR:700/700"}));
-  EXPECT_EQ(e.Casillas(87, 1), Currency(50));
-  EXPECT_EQ(e.Casillas(1231, 1), Currency(0));
+  EXPECT_EQ(e.Casillas(casilla::RES_PERDIDA_DED_4, 1), Currency(50));
+  EXPECT_EQ(e.Casillas(casilla::FECHA_CALCULO_DEMORA, 1), Currency(0));
 }
 
 // The edition's own detail database: every column the reader takes is there.
@@ -428,9 +434,9 @@ TEST_F(LecturaPendientes, TheEditionsTableHoldsEveryColumnTheReaderTakes) {
   int marca = 0;
   LeerImportesPendientes(c, FilaRecordset(rs), "000001", "C", marca);
   EXPECT_EQ(Lista(e, 2019, 1), QStringList({"D:BLR:700/700"}));
-  EXPECT_EQ(C(1231, 1), Currency(20230630));
-  EXPECT_EQ(C(1747, 1), Currency(1));
-  EXPECT_EQ(C(1748, 1), Currency(20230715));
+  EXPECT_EQ(C(casilla::FECHA_CALCULO_DEMORA, 1), Currency(20230630));
+  EXPECT_EQ(C(casilla::DEMORA_INGRESO_DEVOLUCION, 1), Currency(1));
+  EXPECT_EQ(C(casilla::FECHA_INGRESO_DEMORA, 1), Currency(20230715));
   rs.Close();
   renta.Close();
 }

@@ -4,6 +4,7 @@
 
 #include "calc/core/calculo.h"
 #include "calc/core/reducciones.h"
+#include "editions/casillas.h"
 #include "editions/edicion.h"
 #include "tests/calc/core/comun.h"
 
@@ -21,7 +22,7 @@ class Actividades : public ::testing::Test {
     a.RendimientoNetoPerceptor = reducible + otra;
     a.RendimientoActividadReducible = reducible;
     a.RendimientoNetoActividad = neto;
-    C(1628) = neto;
+    C(casilla::RES_AE_DIRECTA) = neto;
   }
   void Reducir(int casilla) { ReduccionActividadesEconomicas(c, marca, 1, casilla); }
 
@@ -54,21 +55,21 @@ TEST_F(Actividades, QualifyingActivitiesTaperAboveElevenThousandTwoHundredFifty)
     ColumnasFamilia(e);
     marca = 0;
     Actividad(k.neto, k.neto);
-    C(123) = k.otraRenta;
+    C(casilla::TRAB_NETO) = k.otraRenta;
     e.DiscapacidadPerceptor(1, 1) = k.discapacidad;
     e.ReduccionActividadPerceptor(1, 1) = "S";
-    Reducir(554);
-    EXPECT_EQ(C(1629), k.reduccion);
-    EXPECT_TRUE(C(554).EsCero());
+    Reducir(casilla::RES_AE_RED_GENERAL_DIRECTA);
+    EXPECT_EQ(C(casilla::RES_AE_RED_DIRECTA), k.reduccion);
+    EXPECT_TRUE(C(casilla::RES_AE_RED_GENERAL_DIRECTA).EsCero());
     EXPECT_EQ(marca, 0);
   }
 }
 
 TEST_F(Actividades, WithoutTheDecisionOrWithWorkIncomeTheSmallIncomeReductionApplies) {
   Actividad(9000, 9000);
-  Reducir(554);  // not decided for the perceptor
-  EXPECT_TRUE(C(1629).EsCero());
-  EXPECT_EQ(C(554), Currency::DesdeCentimos(121500));  // 1,620 - 1,000 × 0.405
+  Reducir(casilla::RES_AE_RED_GENERAL_DIRECTA);  // not decided for the perceptor
+  EXPECT_TRUE(C(casilla::RES_AE_RED_DIRECTA).EsCero());
+  EXPECT_EQ(C(casilla::RES_AE_RED_GENERAL_DIRECTA), Currency::DesdeCentimos(121500));  // 1,620 - 1,000 × 0.405
   EXPECT_EQ(marca, 1);
 
   // The second trial pass takes it as decided; gross work income "no superior a" 4,000 keeps it,
@@ -78,22 +79,22 @@ TEST_F(Actividades, WithoutTheDecisionOrWithWorkIncomeTheSmallIncomeReductionApp
   marca = 0;
   Actividad(9000, 9000);
   e.ModoPrueba = 2;
-  Reducir(554);
-  EXPECT_EQ(C(1629), Currency(5700));
+  Reducir(casilla::RES_AE_RED_GENERAL_DIRECTA);
+  EXPECT_EQ(C(casilla::RES_AE_RED_DIRECTA), Currency(5700));
   InicializarMatrices(e);
   ColumnasFamilia(e);
   marca = 0;
   Actividad(9000, 9000);
   e.TrabajoPerceptor(1, 1).RendimientoIntegroTrabajo = 4000;
-  Reducir(554);
-  EXPECT_EQ(C(1629), Currency(5700));
+  Reducir(casilla::RES_AE_RED_GENERAL_DIRECTA);
+  EXPECT_EQ(C(casilla::RES_AE_RED_DIRECTA), Currency(5700));
   InicializarMatrices(e);
   ColumnasFamilia(e);
   marca = 0;
   Actividad(9000, 9000);
   e.TrabajoPerceptor(1, 1).RendimientoIntegroTrabajo = 4000.01_eur;
-  Reducir(554);
-  EXPECT_TRUE(C(1629).EsCero());
+  Reducir(casilla::RES_AE_RED_GENERAL_DIRECTA);
+  EXPECT_TRUE(C(casilla::RES_AE_RED_DIRECTA).EsCero());
 }
 
 TEST_F(Actividades, SmallIncomesTaperBetweenEightAndTwelveThousand) {
@@ -107,43 +108,43 @@ TEST_F(Actividades, SmallIncomesTaperBetweenEightAndTwelveThousand) {
     ColumnasFamilia(e);
     marca = 0;
     Actividad(k.neto, 0, k.renta);
-    C(1628) = 1;
-    Reducir(554);
-    EXPECT_EQ(C(554), k.reduccion);
+    C(casilla::RES_AE_DIRECTA) = 1;
+    Reducir(casilla::RES_AE_RED_GENERAL_DIRECTA);
+    EXPECT_EQ(C(casilla::RES_AE_RED_GENERAL_DIRECTA), k.reduccion);
     EXPECT_EQ(marca, 1);
   }
 }
 
 TEST_F(Actividades, OnlyOneKindKeepsTheSmallIncomeReductionWithinTheJointLimit) {
   Actividad(50000, 0, 6000);
-  C(557) = 3000;
-  Reducir(554);
-  Reducir(558);
-  EXPECT_EQ(C(554), Currency(1620));
-  EXPECT_TRUE(C(558).EsCero());
+  C(casilla::RES_AE_OBJETIVA) = 3000;
+  Reducir(casilla::RES_AE_RED_GENERAL_DIRECTA);
+  Reducir(casilla::RES_AE_RED_GENERAL_OBJETIVA);
+  EXPECT_EQ(C(casilla::RES_AE_RED_GENERAL_DIRECTA), Currency(1620));
+  EXPECT_TRUE(C(casilla::RES_AE_RED_GENERAL_OBJETIVA).EsCero());
 
   // A later kind that gets more takes it from the earlier one.
   InicializarMatrices(e);
   ColumnasFamilia(e);
   Actividad(50000, 0, 6000);
-  C(554) = 1000;
+  C(casilla::RES_AE_RED_GENERAL_DIRECTA) = 1000;
   marca = 0;
-  Reducir(558);
-  EXPECT_EQ(C(558), Currency(1620));
-  EXPECT_TRUE(C(554).EsCero());
+  Reducir(casilla::RES_AE_RED_GENERAL_OBJETIVA);
+  EXPECT_EQ(C(casilla::RES_AE_RED_GENERAL_OBJETIVA), Currency(1620));
+  EXPECT_TRUE(C(casilla::RES_AE_RED_GENERAL_DIRECTA).EsCero());
 
   // The work-income reduction leaves 700 of the joint limit.
   InicializarMatrices(e);
   ColumnasFamilia(e);
   Actividad(50000, 0, 6000);
-  C(103) = 3000;
+  C(casilla::TRAB_REDUCCION) = 3000;
   marca = 0;
-  Reducir(554);
-  EXPECT_EQ(C(554), Currency(700));
-  C(103) = 4000;
+  Reducir(casilla::RES_AE_RED_GENERAL_DIRECTA);
+  EXPECT_EQ(C(casilla::RES_AE_RED_GENERAL_DIRECTA), Currency(700));
+  C(casilla::TRAB_REDUCCION) = 4000;
   marca = 0;
-  Reducir(554);
-  EXPECT_TRUE(C(554).EsCero());
+  Reducir(casilla::RES_AE_RED_GENERAL_DIRECTA);
+  EXPECT_TRUE(C(casilla::RES_AE_RED_GENERAL_DIRECTA).EsCero());
 }
 
 TEST_F(Actividades, StartOfActivityTwentyPercentPerItemAndInAll) {
@@ -157,7 +158,7 @@ TEST_F(Actividades, StartOfActivityTwentyPercentPerItemAndInAll) {
     for (std::size_t j = 0; j < k.partidas.size(); ++j)
       e.ImportesPersona(j == 0 ? 1 : 2).Importe(13 + int(j)) = k.partidas[j];
     ReduccionInicioActividad(c, 0, 0);
-    EXPECT_EQ(C(678, 0), k.reduccion);
+    EXPECT_EQ(C(casilla::RES_AE_RED_INICIO, 0), k.reduccion);
     for (int j = 13; j <= 22; ++j) e.ImportesPersona(1).Importe(j) = e.ImportesPersona(2).Importe(j) = Currency();
   }
   // Each item's share of the activity reductions is taken off first; a trial pass records its result.
@@ -165,13 +166,13 @@ TEST_F(Actividades, StartOfActivityTwentyPercentPerItemAndInAll) {
   e.ImportesPersona(1).Importe(13) = 60000;
   e.ImportesPersona(2).Importe(14) = 40000;
   e.ImportesPersona(1).Importe(23) = 100000;
-  C(1629, 0) = 10000;
-  C(554, 0) = 1000;
-  C(17, 0) = 50000;
+  C(casilla::RES_AE_RED_DIRECTA, 0) = 10000;
+  C(casilla::RES_AE_RED_GENERAL_DIRECTA, 0) = 1000;
+  C(casilla::RES_AE_NETO_DIRECTA, 0) = 50000;
   e.ModoPrueba = 2;
   ReduccionInicioActividad(c, 0, 2);
   // 60,000 - 6,000 - 600 and 40,000 - 4,000 - 400, at 20 %.
-  EXPECT_EQ(C(678, 0), Currency(10680 + 7120));
+  EXPECT_EQ(C(casilla::RES_AE_RED_INICIO, 0), Currency(10680 + 7120));
   EXPECT_EQ(e.ResultadoPrueba(2, 1, 0), Currency(50000 - 17800));
 }
 
@@ -181,7 +182,7 @@ TEST(ActividadesEdicion, EarlierEditionsHaveNoCapOfTheWhole) {
   e.ImportesPersona(1).Importe(13) = 80000;
   e.ImportesPersona(1).Importe(14) = 80000;
   ReduccionInicioActividad(c, 0, 0);
-  EXPECT_EQ(e.Casillas(678, 0), Currency(32000));
+  EXPECT_EQ(e.Casillas(casilla::RES_AE_RED_INICIO, 0), Currency(32000));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "calc/core/fila.h"
 #include "calc/core/nif_numero.h"
 #include "calc/core/reducciones.h"
+#include "editions/casillas.h"
 #include "editions/edicion.h"
 #include "tests/calc/core/base_calculo.h"
 #include "tests/support/nucleo/guion_errores.h"
@@ -55,12 +56,12 @@ TEST_F(FilasReduccion, ADeclarantsRowWithoutSpouseEntersTheJointAndHisColumnWhol
     EXPECT_EQ(A(1, col).AportacionPersonalEmpresa, Currency(40));
     EXPECT_EQ(A(1, col).AportacionDeportistas, Currency(60));
     EXPECT_TRUE(A(1, col).AportacionPatrimonioProtegido(1).EsCero());
-    EXPECT_EQ(C(512, col), Currency(300));
-    EXPECT_EQ(C(3024, col), Currency(50));
+    EXPECT_EQ(C(casilla::APORTACIONES_CONYUGE, col), Currency(300));
+    EXPECT_EQ(C(casilla::APORTACIONES_CONYUGE_PENDIENTE, col), Currency(50));
   }
   for (int col : {2, 3}) {
     EXPECT_TRUE(e.Perceptores(1, col).isEmpty()) << col;
-    EXPECT_TRUE(C(512, col).EsCero());
+    EXPECT_TRUE(C(casilla::APORTACIONES_CONYUGE, col).EsCero());
   }
 }
 
@@ -69,28 +70,28 @@ TEST_F(FilasReduccion, AnnuitiesToChildrenFillFourSlotsAndLaterOnesAddToTheFourt
     Leer(FilaRed({{"Perceptor", "D"}, {"ImporteAnualidadHijos", 100 * n},
                {"NifAnualidad", n == 2 ? QVariant() : QVariant(QString("1234567%1Z").arg(n))},
                {"NifOtroProgenitor", n == 3 ? QString() : QString("8765432%1X").arg(n)}}));
-  EXPECT_EQ(C(41, 0), Currency(1500));
-  EXPECT_EQ(C(3160, 0), Currency(100));
-  EXPECT_EQ(C(1896, 0), NifANumero("12345671Z"));
-  EXPECT_EQ(C(3161, 0), NifANumero("87654321X"));
-  EXPECT_TRUE(C(1898, 0).EsCero());
-  EXPECT_TRUE(C(3162, 0).EsCero());
+  EXPECT_EQ(C(casilla::RES_ANUALIDADES_HIJOS, 0), Currency(1500));
+  EXPECT_EQ(C(casilla::ANUALIDAD_1_IMPORTE, 0), Currency(100));
+  EXPECT_EQ(C(casilla::ANUALIDAD_1_NIF, 0), NifANumero("12345671Z"));
+  EXPECT_EQ(C(casilla::ANUALIDAD_1_NIF_OTRO_PROGENITOR, 0), NifANumero("87654321X"));
+  EXPECT_TRUE(C(casilla::ANUALIDAD_1_SIN_NIF, 0).EsCero());
+  EXPECT_TRUE(C(casilla::ANUALIDAD_1_SIN_NIF_OTRO_PROGENITOR, 0).EsCero());
   // The second has no NIF, the third no other parent's NIF.
-  EXPECT_EQ(C(3163, 0), Currency(200));
-  EXPECT_TRUE(C(1897, 0).EsCero());
-  EXPECT_EQ(C(1895, 0), Currency(1));
-  EXPECT_EQ(C(3164, 0), NifANumero("87654322X"));
-  EXPECT_EQ(C(3168, 0), Currency(300));
-  EXPECT_EQ(C(3166, 0), NifANumero("12345673Z"));
-  EXPECT_TRUE(C(3169, 0).EsCero());
-  EXPECT_EQ(C(3170, 0), Currency(2));
+  EXPECT_EQ(C(casilla::ANUALIDAD_2_IMPORTE, 0), Currency(200));
+  EXPECT_TRUE(C(casilla::ANUALIDAD_2_NIF, 0).EsCero());
+  EXPECT_EQ(C(casilla::ANUALIDAD_2_SIN_NIF, 0), Currency(1));
+  EXPECT_EQ(C(casilla::ANUALIDAD_2_NIF_OTRO_PROGENITOR, 0), NifANumero("87654322X"));
+  EXPECT_EQ(C(casilla::ANUALIDAD_3_IMPORTE, 0), Currency(300));
+  EXPECT_EQ(C(casilla::ANUALIDAD_3_NIF, 0), NifANumero("12345673Z"));
+  EXPECT_TRUE(C(casilla::ANUALIDAD_3_NIF_OTRO_PROGENITOR, 0).EsCero());
+  EXPECT_EQ(C(casilla::ANUALIDAD_3_SIN_NIF_OTRO_PROGENITOR, 0), Currency(2));
   // The fifth adds to the fourth, which keeps the fourth row's NIFs, and the pass says so once.
-  EXPECT_EQ(C(3173, 0), Currency(400 + 500));
-  EXPECT_EQ(C(3171, 0), NifANumero("12345674Z"));
-  EXPECT_EQ(C(3174, 0), NifANumero("87654324X"));
+  EXPECT_EQ(C(casilla::ANUALIDAD_4_IMPORTE, 0), Currency(400 + 500));
+  EXPECT_EQ(C(casilla::ANUALIDAD_4_NIF, 0), NifANumero("12345674Z"));
+  EXPECT_EQ(C(casilla::ANUALIDAD_4_NIF_OTRO_PROGENITOR, 0), NifANumero("87654324X"));
   EXPECT_EQ(e.AvisoCalculo.count("cuatro anualidades"), 1);
-  EXPECT_EQ(C(41, 1), Currency(1500));
-  EXPECT_TRUE(C(41, 2).EsCero());
+  EXPECT_EQ(C(casilla::RES_ANUALIDADES_HIJOS, 1), Currency(1500));
+  EXPECT_TRUE(C(casilla::RES_ANUALIDADES_HIJOS, 2).EsCero());
 }
 
 TEST_F(FilasReduccion, CompensatoryPensionsKeepTwoRecordsWithTheirPayer) {
@@ -100,30 +101,30 @@ TEST_F(FilasReduccion, CompensatoryPensionsKeepTwoRecordsWithTheirPayer) {
   Leer(FilaRed({{"Perceptor", "C"}, {"Contador", 13}, {"ImporteAnualidadConyuge", 30},
              {"IdentificacionNoResidente", "  "}}));
   for (int col : {0, 2}) {
-    EXPECT_EQ(C(685, col), Currency(1230)) << col;
-    EXPECT_EQ(C(821, col), Currency(1000));
-    EXPECT_EQ(C(819, col), Currency(11));
-    EXPECT_EQ(C(820, col), Currency(1));
-    EXPECT_EQ(C(822, col), Currency(230));
-    EXPECT_EQ(C(804, col), Currency(13));
-    EXPECT_TRUE(C(803, col).EsCero());
+    EXPECT_EQ(C(casilla::RED_PENSIONES_COMPENSATORIAS_CONYUGE, col), Currency(1230)) << col;
+    EXPECT_EQ(C(casilla::PENSION_COMPENSATORIA_1, col), Currency(1000));
+    EXPECT_EQ(C(casilla::PENSION_COMPENSATORIA_CONTADOR_1, col), Currency(11));
+    EXPECT_EQ(C(casilla::PENSION_COMPENSATORIA_NO_RESIDENTE_1, col), Currency(1));
+    EXPECT_EQ(C(casilla::PENSION_COMPENSATORIA_2, col), Currency(230));
+    EXPECT_EQ(C(casilla::PENSION_COMPENSATORIA_CONTADOR_2, col), Currency(13));
+    EXPECT_TRUE(C(casilla::PENSION_COMPENSATORIA_NO_RESIDENTE_2, col).EsCero());
   }
   // The joint column names the spouse; her own column is always the declarant's.
-  EXPECT_EQ(C(1179, 0), Currency(2));
-  EXPECT_EQ(C(1180, 0), Currency(2));
-  EXPECT_EQ(C(1179, 2), Currency(1));
-  EXPECT_EQ(C(1180, 2), Currency(1));
-  EXPECT_TRUE(C(685, 1).EsCero());
+  EXPECT_EQ(C(casilla::PENSION_COMPENSATORIA_PAGADOR_1, 0), Currency(2));
+  EXPECT_EQ(C(casilla::PENSION_COMPENSATORIA_PAGADOR_2, 0), Currency(2));
+  EXPECT_EQ(C(casilla::PENSION_COMPENSATORIA_PAGADOR_1, 2), Currency(1));
+  EXPECT_EQ(C(casilla::PENSION_COMPENSATORIA_PAGADOR_2, 2), Currency(1));
+  EXPECT_TRUE(C(casilla::RED_PENSIONES_COMPENSATORIAS_CONYUGE, 1).EsCero());
 
   // A member's row names the member's digit; a row of nobody, the declarant.
   e.Casillas.PonerACero(1, 3300, 0);
   Leer(FilaRed({{"Perceptor", "3-Hijo"}, {"ImporteAnualidadConyuge", 10}}));
-  EXPECT_EQ(C(1179, 0), Currency(3));
+  EXPECT_EQ(C(casilla::PENSION_COMPENSATORIA_PAGADOR_1, 0), Currency(3));
   Leer(FilaRed({{"Perceptor", " "}, {"ImporteAnualidadConyuge", 10}}));
-  EXPECT_EQ(C(1180, 0), Currency(1));
-  EXPECT_EQ(C(685, 0), Currency(20));
+  EXPECT_EQ(C(casilla::PENSION_COMPENSATORIA_PAGADOR_2, 0), Currency(1));
+  EXPECT_EQ(C(casilla::RED_PENSIONES_COMPENSATORIAS_CONYUGE, 0), Currency(20));
   // With a spouse a row of nobody counts half in each spouse's column.
-  EXPECT_EQ(C(685, 1), Currency(5));
+  EXPECT_EQ(C(casilla::RED_PENSIONES_COMPENSATORIAS_CONYUGE, 1), Currency(5));
 }
 
 TEST_F(FilasReduccion, DisabledPersonsRowsTakeTheFirstEntryAndThenTheSecond) {
@@ -147,10 +148,10 @@ TEST_F(FilasReduccion, DisabledPersonsRowsTakeTheFirstEntryAndThenTheSecond) {
 
 TEST_F(FilasReduccion, ARowOfNobodyIsSharedUnlessItHasAPerceptorsOwnAmounts) {
   Leer(FilaRed({{"Perceptor", QVariant()}, {"ImporteAnualidadHijos", QVariant::fromValue(Currency::DesdeCentimos(1005))}}));
-  EXPECT_EQ(C(41, 0), Currency::DesdeCentimos(1005));
-  EXPECT_EQ(C(41, 1), Currency::DesdeCentimos(503));
-  EXPECT_EQ(C(41, 2), Currency::DesdeCentimos(503));
-  EXPECT_TRUE(C(41, 3).EsCero());
+  EXPECT_EQ(C(casilla::RES_ANUALIDADES_HIJOS, 0), Currency::DesdeCentimos(1005));
+  EXPECT_EQ(C(casilla::RES_ANUALIDADES_HIJOS, 1), Currency::DesdeCentimos(503));
+  EXPECT_EQ(C(casilla::RES_ANUALIDADES_HIJOS, 2), Currency::DesdeCentimos(503));
+  EXPECT_TRUE(C(casilla::RES_ANUALIDADES_HIJOS, 3).EsCero());
   for (int col = 0; col < 4; ++col) EXPECT_TRUE(e.Perceptores(1, col).isEmpty()) << col;
 
   // Its own contributions would have no perceptor to hold them: reported once, nothing added.
@@ -158,7 +159,7 @@ TEST_F(FilasReduccion, ARowOfNobodyIsSharedUnlessItHasAPerceptorsOwnAmounts) {
   guion.Informe();
   Leer(FilaRed({{"Perceptor", " "}, {"AportacionPersonal", 500}, {"ImporteAnualidadHijos", 100}}));
   EXPECT_FALSE(guion.Pendiente());
-  EXPECT_EQ(C(41, 0), Currency::DesdeCentimos(1005));
+  EXPECT_EQ(C(casilla::RES_ANUALIDADES_HIJOS, 0), Currency::DesdeCentimos(1005));
   for (int col = 0; col < 4; ++col) EXPECT_TRUE(e.Perceptores(1, col).isEmpty()) << col;
 }
 
@@ -168,7 +169,7 @@ TEST_F(FilasReduccion, AValueOfTheWrongTypeIsReportedAndTheRowAddsNothing) {
   Leer(FilaRed({{"Perceptor", "D"}, {"ImporteAnualidadHijos", 100}, {"AportacionPersonal", "mil"}}));
   EXPECT_FALSE(guion.Pendiente());
   for (int col = 0; col < 4; ++col) {
-    EXPECT_TRUE(C(41, col).EsCero()) << col;
+    EXPECT_TRUE(C(casilla::RES_ANUALIDADES_HIJOS, col).EsCero()) << col;
     EXPECT_TRUE(e.Perceptores(1, col).isEmpty());
   }
 }
@@ -179,8 +180,8 @@ TEST_F(FilasReduccion, AnEighthPerceptorIsReportedBeforeTheColumnChanges) {
   guion.Informe();
   Leer(FilaRed({{"Perceptor", "D"}, {"ImporteAnualidadHijos", 100}}));
   EXPECT_FALSE(guion.Pendiente());
-  EXPECT_TRUE(C(41, 0).EsCero());
-  EXPECT_EQ(C(41, 1), Currency(100));  // the declarant's column has room
+  EXPECT_TRUE(C(casilla::RES_ANUALIDADES_HIJOS, 0).EsCero());
+  EXPECT_EQ(C(casilla::RES_ANUALIDADES_HIJOS, 1), Currency(100));  // the declarant's column has room
 }
 
 TEST(FilasReduccionEdicion, The2021EditionReadsNeitherTheNewColumnsNorKeepsSlots) {
@@ -198,8 +199,8 @@ TEST(FilasReduccionEdicion, The2021EditionReadsNeitherTheNewColumnsNorKeepsSlots
     f.Poner(k, v);
   int marca = 0;
   LeerReduccionesBase(c, f, "000001", "C", marca);
-  EXPECT_EQ(e.Casillas(41, 0), Currency(100));
-  EXPECT_EQ(e.Casillas(3024, 0), Currency(30));
+  EXPECT_EQ(e.Casillas(casilla::RES_ANUALIDADES_HIJOS, 0), Currency(100));
+  EXPECT_EQ(e.Casillas(casilla::APORTACIONES_CONYUGE_PENDIENTE, 0), Currency(30));
   EXPECT_EQ(e.AportacionesPerceptor(1, 0).AportacionPromotor, Currency(40));
   EXPECT_EQ(e.AportacionesPerceptor(1, 0).AportacionPersonal, Currency(10));
 }
@@ -236,17 +237,17 @@ TEST_F(TablaReducciones, RowsOfTheKeyThatTakePartReachEveryColumnOfTheirPercepto
   CalcularDeclaracion(c, codigo, {});
   ASSERT_TRUE(e.CalculoCorrecto);
 
-  EXPECT_EQ(e.Casillas(41, 0), Currency(1200));
-  EXPECT_EQ(e.Casillas(3160, 0), Currency(1200));
-  EXPECT_EQ(e.Casillas(1896, 0), NifANumero("12345678Z"));
-  EXPECT_EQ(e.Casillas(1898, 0), Currency());
-  EXPECT_EQ(e.Casillas(3162, 0), Currency(2));  // no other parent's NIF
-  EXPECT_EQ(e.Casillas(41, 1), Currency(1200));
-  EXPECT_TRUE(e.Casillas(41, 2).EsCero());
-  EXPECT_EQ(e.Casillas(685, 0), Currency(600));
-  EXPECT_EQ(e.Casillas(1179, 0), Currency(2));
-  EXPECT_EQ(e.Casillas(685, 2), Currency(600));
-  EXPECT_TRUE(e.Casillas(685, 1).EsCero());
+  EXPECT_EQ(e.Casillas(casilla::RES_ANUALIDADES_HIJOS, 0), Currency(1200));
+  EXPECT_EQ(e.Casillas(casilla::ANUALIDAD_1_IMPORTE, 0), Currency(1200));
+  EXPECT_EQ(e.Casillas(casilla::ANUALIDAD_1_NIF, 0), NifANumero("12345678Z"));
+  EXPECT_EQ(e.Casillas(casilla::ANUALIDAD_1_SIN_NIF, 0), Currency());
+  EXPECT_EQ(e.Casillas(casilla::ANUALIDAD_1_SIN_NIF_OTRO_PROGENITOR, 0), Currency(2));  // no other parent's NIF
+  EXPECT_EQ(e.Casillas(casilla::RES_ANUALIDADES_HIJOS, 1), Currency(1200));
+  EXPECT_TRUE(e.Casillas(casilla::RES_ANUALIDADES_HIJOS, 2).EsCero());
+  EXPECT_EQ(e.Casillas(casilla::RED_PENSIONES_COMPENSATORIAS_CONYUGE, 0), Currency(600));
+  EXPECT_EQ(e.Casillas(casilla::PENSION_COMPENSATORIA_PAGADOR_1, 0), Currency(2));
+  EXPECT_EQ(e.Casillas(casilla::RED_PENSIONES_COMPENSATORIAS_CONYUGE, 2), Currency(600));
+  EXPECT_TRUE(e.Casillas(casilla::RED_PENSIONES_COMPENSATORIAS_CONYUGE, 1).EsCero());
   // The joint column has both perceptors, each spouse's column its own.
   EXPECT_EQ(e.Perceptores(1, 0), "D");
   EXPECT_EQ(e.AportacionesPerceptor(1, 0).AportacionPersonal, Currency(2000));

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "calc/core/reducciones.h"
+#include "editions/casillas.h"
 #include "editions/edicion.h"
 #include "platform/base/informe_errores.h"
 #include "tests/calc/core/base_calculo.h"
@@ -54,16 +55,16 @@ TEST_F(Pensiones, OwnContributionsAreCappedAndLimitedByThirtyPercentOfTheIncome)
   for (const auto& k : casos) {
     InicializarMatrices(e);
     ColumnasFamilia(e);
-    C(132, 1) = 40000;
+    C(casilla::BI_GENERAL_DISPONIBLE_REDUCCIONES, 1) = 40000;
     Perceptor(1, 1, "D", k.trabajo);
     A(1, 1).AportacionPersonal = k.propias;
     Calcular(1, "I");
     SCOPED_TRACE(k.trabajo);
     EXPECT_EQ(A(1, 1).AportacionPersonal, Currency(std::min(k.propias, 1500)));
-    EXPECT_EQ(C(603, 1), Currency(std::min(k.propias, 1500)));
-    EXPECT_EQ(C(28, 1), Currency(k.reduccion));
-    EXPECT_EQ(C(609, 1), Currency(k.reduccion));
-    EXPECT_EQ(C(682, 1), Currency(k.reduccion));
+    EXPECT_EQ(C(casilla::PLANES_PENSIONES_PROPIOS, 1), Currency(std::min(k.propias, 1500)));
+    EXPECT_EQ(C(casilla::RES_RED_PREVISION, 1), Currency(k.reduccion));
+    EXPECT_EQ(C(casilla::RED_PLANES_APLICADA, 1), Currency(k.reduccion));
+    EXPECT_EQ(C(casilla::RED_PLANES_PENSIONES, 1), Currency(k.reduccion));
     if (k.exceso == 0) {
       // Nothing pending and this year's amount fits: no annex.
       EXPECT_TRUE(NoCero(1, 2182, 2280).empty());
@@ -74,7 +75,7 @@ TEST_F(Pensiones, OwnContributionsAreCappedAndLimitedByThirtyPercentOfTheIncome)
 }
 
 TEST_F(Pensiones, PendingGeneralExcessesAreTakenOldestFirstUpToTheGeneralLimit) {
-  C(132, 1) = 40000;
+  C(casilla::BI_GENERAL_DISPONIBLE_REDUCCIONES, 1) = 40000;
   Perceptor(1, 1, "D", 50000);
   RegistroPendiente& r2019 = Pendiente(3, 1, 1, "D", "PLA", 6000);
   RegistroPendiente& r2020 = Pendiente(4, 1, 1, "D", "PLA", 5000);
@@ -82,139 +83,139 @@ TEST_F(Pensiones, PendingGeneralExcessesAreTakenOldestFirstUpToTheGeneralLimit) 
   Calcular(1, "I");
   EXPECT_TRUE(r2019.ImportePendiente.EsCero());
   EXPECT_EQ(r2020.ImportePendiente, Currency(5000));
-  EXPECT_EQ(C(605, 1), Currency(11000));
-  EXPECT_EQ(C(28, 1), Currency(10000));
+  EXPECT_EQ(C(casilla::PLANES_PENSIONES_PLA, 1), Currency(11000));
+  EXPECT_EQ(C(casilla::RES_RED_PREVISION, 1), Currency(10000));
   EXPECT_EQ(NoCero(1, 2182, 2198), (std::map<int, Currency>{
                                        {2183, 2}, {2189, 6000}, {2190, 6000}, {2192, 5000}, {2193, 4000}, {2194, 1000}}));
 }
 
 TEST_F(Pensiones, AnExpiringPendingAmountIsAppliedAsFarAsTheBaseGoes) {
-  C(132, 1) = 600;
+  C(casilla::BI_GENERAL_DISPONIBLE_REDUCCIONES, 1) = 600;
   Perceptor(1, 1, "D", 50000);
   Pendiente(1, 1, 1, "D", "PLA", 1000);
   Calcular(1, "I");
-  EXPECT_EQ(C(28, 1), Currency(600));
+  EXPECT_EQ(C(casilla::RES_RED_PREVISION, 1), Currency(600));
   // The oldest year has no box for what is left: it expires.
   EXPECT_EQ(NoCero(1, 2182, 2198), (std::map<int, Currency>{{2183, 2}, {2184, 1000}, {2185, 600}}));
 }
 
 TEST_F(Pensiones, WorkerDecidedContributionsUseTheRoomLeftByOwnContributions) {
-  C(132, 1) = 40000;
+  C(casilla::BI_GENERAL_DISPONIBLE_REDUCCIONES, 1) = 40000;
   Perceptor(1, 1, "D", 50000);
   T(1, 1).DecisionTrabajador = 3000;
   T(1, 1).PlanesPensionEmpresarial = 500;
   A(1, 1).AportacionPersonal = 1000;
   A(1, 1).AportacionPromotor = 100;
   Calcular(1, "I");
-  EXPECT_EQ(C(2994, 1), Currency(1000));
-  EXPECT_EQ(C(2995, 1), Currency());
-  EXPECT_EQ(C(2996, 1), Currency(600));
-  EXPECT_EQ(C(603, 1), Currency(1000));
-  EXPECT_EQ(C(607, 1), Currency(100));
+  EXPECT_EQ(C(casilla::PLANES_EMPRESARIAL_DECISION, 1), Currency(1000));
+  EXPECT_EQ(C(casilla::APORTACION_PERSONAL_EMPRESA, 1), Currency());
+  EXPECT_EQ(C(casilla::PLANES_PENSION_EMPRESARIAL, 1), Currency(600));
+  EXPECT_EQ(C(casilla::PLANES_PENSIONES_PROPIOS, 1), Currency(1000));
+  EXPECT_EQ(C(casilla::PLANES_PROMOTOR, 1), Currency(100));
   // Own 1,000, the company's 600 and the worker-decided 1,000.
-  EXPECT_EQ(C(28, 1), Currency(2600));
+  EXPECT_EQ(C(casilla::RES_RED_PREVISION, 1), Currency(2600));
 }
 
 TEST_F(Pensiones, TheSpousesSystemReducesBelowEightThousandOfHerIncome) {
   for (int renta : {7999, 8000}) {
     InicializarMatrices(e);
     ColumnasFamilia(e);
-    C(132, 0) = 40000;
-    C(512, 0) = 1200;
-    C(3024, 0) = 300;
+    C(casilla::BI_GENERAL_DISPONIBLE_REDUCCIONES, 0) = 40000;
+    C(casilla::APORTACIONES_CONYUGE, 0) = 1200;
+    C(casilla::APORTACIONES_CONYUGE_PENDIENTE, 0) = 300;
     Perceptor(0, 1, "D", 30000);
     Perceptor(0, 2, "C", renta);
     Calcular(0, "C");
     SCOPED_TRACE(renta);
     const Currency s = renta < 8000 ? Currency(1000) : Currency();
-    EXPECT_EQ(C(683, 0), s);
-    EXPECT_EQ(C(195, 0), s);
-    EXPECT_EQ(C(604, 0), renta < 8000 ? Currency(2) : Currency());
-    EXPECT_EQ(C(512, 0), renta < 8000 ? Currency(1200) : Currency());
-    EXPECT_EQ(C(3024, 0), renta < 8000 ? Currency(300) : Currency());
+    EXPECT_EQ(C(casilla::RED_PLANES_CONYUGE, 0), s);
+    EXPECT_EQ(C(casilla::RES_RED_PREVISION_CONYUGE, 0), s);
+    EXPECT_EQ(C(casilla::MARCA_ANEXO_PLANES, 0), renta < 8000 ? Currency(2) : Currency());
+    EXPECT_EQ(C(casilla::APORTACIONES_CONYUGE, 0), renta < 8000 ? Currency(1200) : Currency());
+    EXPECT_EQ(C(casilla::APORTACIONES_CONYUGE_PENDIENTE, 0), renta < 8000 ? Currency(300) : Currency());
   }
 }
 
 TEST_F(Pensiones, ADisabledPersonsOwnContributionsStopAtTheCeiling) {
   e.PsiquicaDeclarante = true;
-  C(132, 1) = 100000;
+  C(casilla::BI_GENERAL_DISPONIBLE_REDUCCIONES, 1) = 100000;
   Perceptor(1, 1, "D", 50000);
   e.DiscapacidadPerceptor(1, 1) = 40;  // with the mental-disability flag it counts as 65
   A(1, 1).AportacionPersonal = 30000;
   Calcular(1, "I");
-  EXPECT_EQ(C(42, 1), Currency(24250));
-  EXPECT_EQ(C(684, 1), Currency(24250));
-  EXPECT_EQ(C(1821, 1), Currency(30000));
-  EXPECT_TRUE(C(28, 1).EsCero());
-  EXPECT_TRUE(C(603, 1).EsCero());
+  EXPECT_EQ(C(casilla::RES_RED_DISCAPACITADOS, 1), Currency(24250));
+  EXPECT_EQ(C(casilla::RED_PLANES_DISCAPACITADOS, 1), Currency(24250));
+  EXPECT_EQ(C(casilla::APORTACION_PERSONAL_PLANES, 1), Currency(30000));
+  EXPECT_TRUE(C(casilla::RES_RED_PREVISION, 1).EsCero());
+  EXPECT_TRUE(C(casilla::PLANES_PENSIONES_PROPIOS, 1).EsCero());
   EXPECT_EQ(NoCero(1, 1513, 1519), (std::map<int, Currency>{{1513, 2}, {1517, 24250}, {1519, 5750}}));
   EXPECT_EQ(NoCero(1, 2214, 2230), (std::map<int, Currency>{{2215, 2}, {2230, 5750}}));
 }
 
 TEST_F(Pensiones, ProtectedEstatesShareTheRoomOfOneContributor) {
-  C(132, 0) = 100000;
+  C(casilla::BI_GENERAL_DISPONIBLE_REDUCCIONES, 0) = 100000;
   Perceptor(0, 1, "C", 50000);
   A(1, 0).AportacionPatrimonioProtegido(1) = 8000;
   A(1, 0).AportacionPatrimonioProtegido(2) = 8000;
   A(1, 0).ContadorMinusvalido(1) = 31;
   A(1, 0).ContadorMinusvalido(2) = 32;
   Calcular(0, "C");
-  EXPECT_EQ(C(694, 0), Currency(10000));
-  EXPECT_EQ(C(116, 0), Currency(10000));
+  EXPECT_EQ(C(casilla::RES_RED_PATRIMONIO_PROTEGIDO, 0), Currency(10000));
+  EXPECT_EQ(C(casilla::RED_PATRIMONIOS_PROTEGIDOS, 0), Currency(10000));
   EXPECT_EQ(NoCero(0, 1630, 1641),
             (std::map<int, Currency>{{1630, 3}, {1631, 31}, {1633, 8000}, {1636, 3}, {1637, 32}, {1639, 2000}}));
 }
 
 TEST_F(Pensiones, AnnexRowsOfAPersonsOwnColumnCarryCodeTwo) {
   for (int col : {0, 2}) {
-    C(132, col) = 100000;
+    C(casilla::BI_GENERAL_DISPONIBLE_REDUCCIONES, col) = 100000;
     Perceptor(col, 1, "C", 50000);
     A(1, col).AportacionPatrimonioProtegido(1) = 500;
     A(1, col).AportacionMinusvalido(1) = 400;
     A(1, col).AportacionDeportistas = 300;
     Calcular(col, "C");
   }
-  EXPECT_EQ(C(1630, 2), Currency(2));
-  EXPECT_EQ(C(1513, 2), Currency(2));
-  EXPECT_EQ(C(757, 2), Currency(2));
-  EXPECT_EQ(C(1630, 0), Currency(3));
-  EXPECT_EQ(C(1513, 0), Currency(3));
-  EXPECT_EQ(C(757, 0), Currency(3));
+  EXPECT_EQ(C(casilla::PLANES_CONYUGE_CODIGO, 2), Currency(2));
+  EXPECT_EQ(C(casilla::PLANES_DISCAPACITADO_1_CODIGO, 2), Currency(2));
+  EXPECT_EQ(C(casilla::ANTERIOR_PLANES_CODIGO, 2), Currency(2));
+  EXPECT_EQ(C(casilla::PLANES_CONYUGE_CODIGO, 0), Currency(3));
+  EXPECT_EQ(C(casilla::PLANES_DISCAPACITADO_1_CODIGO, 0), Currency(3));
+  EXPECT_EQ(C(casilla::ANTERIOR_PLANES_CODIGO, 0), Currency(3));
   // A member's sportsmen row counts the digit plus 4, the other rows plus 3.
   InicializarMatrices(e);
   ColumnasFamilia(e);
-  C(132, 0) = 100000;
+  C(casilla::BI_GENERAL_DISPONIBLE_REDUCCIONES, 0) = 100000;
   Perceptor(0, 1, "1", 50000);
   A(1, 0).AportacionDeportistas = 300;
   A(1, 0).AportacionMinusvalido(1) = 400;
   Calcular(0, "C");
-  EXPECT_EQ(C(757, 0), Currency(5));
-  EXPECT_EQ(C(1513, 0), Currency(4));
+  EXPECT_EQ(C(casilla::ANTERIOR_PLANES_CODIGO, 0), Currency(5));
+  EXPECT_EQ(C(casilla::PLANES_DISCAPACITADO_1_CODIGO, 0), Currency(4));
 }
 
 TEST_F(Pensiones, SportsmenReduceWhatTheirIncomeAllowsAndCarryTheRest) {
-  C(132, 1) = 100000;
+  C(casilla::BI_GENERAL_DISPONIBLE_REDUCCIONES, 1) = 100000;
   Perceptor(1, 1, "D", 6000);
   A(1, 1).AportacionDeportistas = 10000;
   Calcular(1, "I");
-  EXPECT_EQ(C(759, 1), Currency(10000));
-  EXPECT_EQ(C(687, 1), Currency(6000));
-  EXPECT_EQ(C(686, 1), Currency(6000));
+  EXPECT_EQ(C(casilla::ANTERIOR_PLANES_759, 1), Currency(10000));
+  EXPECT_EQ(C(casilla::RED_MUTUALIDAD_DEPORTISTAS, 1), Currency(6000));
+  EXPECT_EQ(C(casilla::RES_RED_DEPORTISTAS, 1), Currency(6000));
   EXPECT_EQ(NoCero(1, 2264, 2280), (std::map<int, Currency>{{2265, 2}, {2280, 4000}}));
 }
 
 TEST_F(Pensiones, ASecondPersonsAnnexGoesToASheet) {
-  C(132, 0) = 100000;
+  C(casilla::BI_GENERAL_DISPONIBLE_REDUCCIONES, 0) = 100000;
   Perceptor(0, 1, "D", 50000);
   Perceptor(0, 2, "C", 50000);
   Pendiente(5, 1, 0, "D", "PLA", 800);
   Pendiente(5, 2, 0, "C", "PLA", 900);
   Calcular(0, "C");
-  EXPECT_EQ(C(28, 0), Currency(1700));
+  EXPECT_EQ(C(casilla::RES_RED_PREVISION, 0), Currency(1700));
   EXPECT_EQ(NoCero(0, 2182, 2198), (std::map<int, Currency>{
                                        {2182, 1}, {2183, 2}, {2195, 800}, {2196, 800}}));
   EXPECT_TRUE(NoCero(7, 0, 3300).empty());
-  EXPECT_TRUE(C(1200, 0).EsCero());
+  EXPECT_TRUE(C(casilla::HOJA_CLASE, 0).EsCero());
   auto hojas = c.BDTemporal.OpenRecordset("SELECT * FROM OtrosResultados", jet::dbOpenSnapshot);
   ASSERT_EQ(hojas.RecordCount(), 1);
   EXPECT_EQ(hojas.Field("Campo1").AsInt(), 174);
@@ -239,12 +240,12 @@ TEST_F(Pensiones, ApplicationAgainstTheBase) {
     InicializarMatrices(e);
     ColumnasFamilia(e);
     e.Perceptores(1, 1) = "D";
-    C(42, 1) = k.previo;
+    C(casilla::RES_RED_DISCAPACITADOS, 1) = k.previo;
     pensiones::Perceptor p(c, 1, 1, "000001", "I");
     p.base = k.base;
     Currency x = k.importe;
-    pensiones::AplicarPlanesMinusvalidos(p, x, 42, "PLMA", 1513);
-    EXPECT_EQ(C(42, 1), Currency(k.reduccion));
+    pensiones::AplicarPlanesMinusvalidos(p, x, casilla::RES_RED_DISCAPACITADOS, "PLMA", 1513);
+    EXPECT_EQ(C(casilla::RES_RED_DISCAPACITADOS, 1), Currency(k.reduccion));
     EXPECT_EQ(x, Currency(k.resto));
     EXPECT_EQ(p.base, Currency(k.baseDespues));
   }
@@ -261,30 +262,30 @@ TEST_F(Pensiones, TheJointColumnDiscountsWhatTheEarlierPassReducedWhenTheBaseFal
   } casos[] = {{0, 3000 - 1200}, {100, 3000 - (400 - 100)}};
   for (const auto& k : casos) {
     SCOPED_TRACE(k.c1515);
-    C(42, 0) = Currency();
-    C(1515, 0) = k.c1515;
+    C(casilla::RES_RED_DISCAPACITADOS, 0) = Currency();
+    C(casilla::PLANES_DISCAPACITADO_PREVIO_1, 0) = k.c1515;
     pensiones::Perceptor p(c, 0, 1, "000001", "C");
     p.base = 500;
     Currency x = 3000;
-    pensiones::AplicarPlanesMinusvalidos(p, x, 42, "PLMA", 1513);
-    EXPECT_EQ(C(42, 0), Currency(500));
+    pensiones::AplicarPlanesMinusvalidos(p, x, casilla::RES_RED_DISCAPACITADOS, "PLMA", 1513);
+    EXPECT_EQ(C(casilla::RES_RED_DISCAPACITADOS, 0), Currency(500));
     EXPECT_EQ(x, Currency(k.resto));
     EXPECT_TRUE(p.base.EsCero());
   }
 }
 
 TEST_F(Pensiones, ARetriedStepStartsAgainFromTheFiguresItFound) {
-  C(28, 1) = 100;
-  C(5, Casillas::kColumnaTrabajo) = 7;
-  C(28, 2) = 50;
+  C(casilla::RES_RED_PREVISION, 1) = 100;
+  C(casilla::RES_TRAB_NETO_REDUCIDO, Casillas::kColumnaTrabajo) = 7;
+  C(casilla::RES_RED_PREVISION, 2) = 50;
   T(1, 1).ContribucionesSeguros = 10;
   A(1, 1).AportacionPersonal = 20;
   Pendiente(2, 1, 1, "D", "PLA", 30);
   e.ImportesPersona(0).Importe(32) = 40;
   int intentos = 0;
   const auto paso = [&] {
-    C(28, 1) += 1;
-    C(5, Casillas::kColumnaTrabajo) += 1;
+    C(casilla::RES_RED_PREVISION, 1) += 1;
+    C(casilla::RES_TRAB_NETO_REDUCIDO, Casillas::kColumnaTrabajo) += 1;
     T(1, 1).ContribucionesSeguros += 1;
     A(1, 1).AportacionPersonal += 1;
     e.PendientesEjercicio[1](1, 1).ImportePendiente += 1;
@@ -299,9 +300,9 @@ TEST_F(Pensiones, ARetriedStepStartsAgainFromTheFiguresItFound) {
   }
   EXPECT_EQ(intentos, 2);
   // Each figure once more, as after one attempt; another column is left alone.
-  EXPECT_EQ(C(28, 1), Currency(101));
-  EXPECT_EQ(C(5, Casillas::kColumnaTrabajo), Currency(8));
-  EXPECT_EQ(C(28, 2), Currency(50));
+  EXPECT_EQ(C(casilla::RES_RED_PREVISION, 1), Currency(101));
+  EXPECT_EQ(C(casilla::RES_TRAB_NETO_REDUCIDO, Casillas::kColumnaTrabajo), Currency(8));
+  EXPECT_EQ(C(casilla::RES_RED_PREVISION, 2), Currency(50));
   EXPECT_EQ(T(1, 1).ContribucionesSeguros, Currency(11));
   EXPECT_EQ(A(1, 1).AportacionPersonal, Currency(21));
   EXPECT_EQ(e.PendientesEjercicio[1](1, 1).ImportePendiente, Currency(31));
@@ -312,7 +313,7 @@ TEST_F(Pensiones, ARetriedStepStartsAgainFromTheFiguresItFound) {
   GuionErrores guion;
   guion.Bloqueo("Pensiones", te::Cancelado);
   EXPECT_FALSE(pensiones::Intentar(c, 1, "Calcula pensiones", paso));
-  EXPECT_EQ(C(28, 1), Currency(102));
+  EXPECT_EQ(C(casilla::RES_RED_PREVISION, 1), Currency(102));
   EXPECT_EQ(e.RespuestaError, te::Cancelado);
 }
 
@@ -322,10 +323,10 @@ TEST(PensionesEdicion, EarlierEditionsLeaveTheColumnWithANotice) {
   ColumnasFamilia(e);
   e.Perceptores(1, 1) = "D";
   e.AportacionesPerceptor(1, 1).AportacionPersonal = 1000;
-  e.Casillas(132, 1) = 10000;
+  e.Casillas(casilla::BI_GENERAL_DISPONIBLE_REDUCCIONES, 1) = 10000;
   CalcularReduccionPensiones(c, 1, "I", "000001");
   CalcularReduccionPensiones(c, 0, "I", "000001");
-  EXPECT_TRUE(e.Casillas(28, 1).EsCero());
+  EXPECT_TRUE(e.Casillas(casilla::RES_RED_PREVISION, 1).EsCero());
   EXPECT_EQ(e.AvisoCalculo.count("2021"), 1);
 }
 

@@ -6,6 +6,7 @@
 
 #include "calc/core/hojas.h"
 #include "calc/core/resultados.h"
+#include "editions/casillas.h"
 #include "platform/base/informe_errores.h"
 #include "tests/calc/core/detalle.h"
 #include "tests/support/nucleo/guion_errores.h"
@@ -119,14 +120,14 @@ TEST_F(Rentas, StoredResultsAndWarningsAreThoseOfTheFinalPass) {
     e.AvisoCalculo += QString("aviso %1;").arg(++pasada);
   };
   c.pasos.AcumularImportes = [&](Calculo& k, const QString& codigo, const QString& trib, const QString&) {
-    k.e.Casillas(5, 0) = pasada;
+    k.e.Casillas(casilla::RES_TRAB_NETO_REDUCIDO, 0) = pasada;
     QString individual;
     GrabarResultados(k, codigo, trib, individual, 0);
   };
   EXPECT_TRUE(Calcular("000001"));
   auto rs = Fila("Resultados", "000001", "A ");
   ASSERT_EQ(rs.RecordCount(), 1);
-  EXPECT_EQ(ImporteBloque(rs.Field("Cantidad").AsBytes(), 5), Currency(3));
+  EXPECT_EQ(ImporteBloque(rs.Field("Cantidad").AsBytes(), casilla::RES_TRAB_NETO_REDUCIDO), Currency(3));
   EXPECT_EQ(e.AvisoCalculo, "aviso 3;");
   EXPECT_EQ(e.Casillas.NumCasillas(), 2);
   EXPECT_EQ(e.Casillas.NumColumnas(), 2);
@@ -138,7 +139,7 @@ TEST_F(Rentas, OnlyTheFinalPassStoresItsRowsAndSheets) {
   alLeer = [&](EstadoCalculo&) { ++pasada; };
   c.pasos.AcumularImportes = [&](Calculo& k, const QString& codigo, const QString& trib, const QString&) {
     guardan.push_back(PasadaGuardaResultados(k));
-    k.e.Casillas(5, 0) = pasada;
+    k.e.Casillas(casilla::RES_TRAB_NETO_REDUCIDO, 0) = pasada;
     QString individual;
     GrabarResultados(k, codigo, trib, individual, 0);
     ASSERT_TRUE(GrabarHojaAuxiliar(k, 0, codigo));
@@ -147,7 +148,7 @@ TEST_F(Rentas, OnlyTheFinalPassStoresItsRowsAndSheets) {
   EXPECT_EQ(guardan, (std::vector<bool>{false, false, true}));
   auto rs = Fila("Resultados", "000001", "A ");
   ASSERT_EQ(rs.RecordCount(), 1);
-  EXPECT_EQ(ImporteBloque(rs.Field("Cantidad").AsBytes(), 5), Currency(3));
+  EXPECT_EQ(ImporteBloque(rs.Field("Cantidad").AsBytes(), casilla::RES_TRAB_NETO_REDUCIDO), Currency(3));
   // The sheet took the first number of the counter: no earlier pass stored one.
   auto hoja = Fila("OtrosResultados", "000001", "A ");
   ASSERT_EQ(hoja.RecordCount(), 1);
@@ -172,14 +173,15 @@ TEST_F(Rentas, EachTaxpayersResultsAreReplacedWholeOrNotAtAll) {
   bool romper = false;
   c.pasos.AcumularImportes = [&](Calculo& k, const QString& codigo, const QString& trib, const QString&) {
     k.BDTemporal.Execute("DELETE * FROM Resultados WHERE ClaveRenta = ?", {codigo});
-    k.e.Casillas(5, 0) = valor;
+    k.e.Casillas(casilla::RES_TRAB_NETO_REDUCIDO, 0) = valor;
     QString individual;
     GrabarResultados(k, codigo, trib, individual, 0);
     if (codigo != "000001" || !romper) return;
     jet::Workspace otro;
     jet::Database temp = otro.OpenDatabase(entorno.Raiz() + "TEMP.MDB");
     auto rs = temp.OpenRecordset("SELECT Cantidad FROM Resultados WHERE ClaveRenta = '000001'", jet::dbOpenSnapshot);
-    for (; !rs.Eof(); rs.MoveNext()) vistos.push_back(ImporteBloque(rs.Field("Cantidad").AsBytes(), 5));
+    for (; !rs.Eof(); rs.MoveNext())
+      vistos.push_back(ImporteBloque(rs.Field("Cantidad").AsBytes(), casilla::RES_TRAB_NETO_REDUCIDO));
     // The next step of the run fails on a table that is gone, and the run stops.
     k.BDRenta.Execute("DROP TABLE [Deducciones Cuota]");
     romper = false;
@@ -188,7 +190,8 @@ TEST_F(Rentas, EachTaxpayersResultsAreReplacedWholeOrNotAtAll) {
     std::vector<Currency> v;
     auto rs = c.BDTemporal.OpenRecordset("SELECT Cantidad FROM Resultados WHERE ClaveRenta = ?", jet::dbOpenSnapshot,
                                          0, {codigo});
-    for (; !rs.Eof(); rs.MoveNext()) v.push_back(ImporteBloque(rs.Field("Cantidad").AsBytes(), 5));
+    for (; !rs.Eof(); rs.MoveNext())
+      v.push_back(ImporteBloque(rs.Field("Cantidad").AsBytes(), casilla::RES_TRAB_NETO_REDUCIDO));
     return v;
   };
   ASSERT_TRUE(Calcular("000002|000001"));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editions/casillas.h"
 #include "tests/calc/core/comun.h"
 
 namespace vex {
@@ -69,24 +70,24 @@ TEST(Tarifas, BracketLimitsAndBases) {
 TEST(Tarifas, BoxNumbersReceiveTheBracket) {
   EstadoCalculo e;
   CargarTarifas(e, 13, 0_eur);
-  BuscarTramoEscala(e, "A", 2, 70000_eur, 178, 176, 177);
-  EXPECT_EQ(e.Casillas(178, 2), 60000_eur);
-  EXPECT_EQ(e.Casillas(176, 2), 8716.67_eur);
-  EXPECT_EQ(e.Casillas(177, 2), 22.7_eur);
-  EXPECT_EQ(e.Casillas(178, 0), 0_eur);
+  BuscarTramoEscala(e, "A", 2, 70000_eur, casilla::TRAMO_LIMITE, casilla::TRAMO_CUOTA_ACUMULADA, casilla::TRAMO_TIPO);
+  EXPECT_EQ(e.Casillas(casilla::TRAMO_LIMITE, 2), 60000_eur);
+  EXPECT_EQ(e.Casillas(casilla::TRAMO_CUOTA_ACUMULADA, 2), 8716.67_eur);
+  EXPECT_EQ(e.Casillas(casilla::TRAMO_TIPO, 2), 22.7_eur);
+  EXPECT_EQ(e.Casillas(casilla::TRAMO_LIMITE, 0), 0_eur);
 
   // The same through by-reference arguments holding box numbers; they keep their values.
   Currency l = 178_eur, c = 176_eur, t = 177_eur;
   BuscarTramoEscala(e, "E", 1, 40000_eur, l, c, t);
-  EXPECT_EQ(e.Casillas(178, 1), 35200_eur);
-  EXPECT_EQ(e.Casillas(176, 1), 4362.75_eur);
-  EXPECT_EQ(e.Casillas(177, 1), 18.5_eur);
+  EXPECT_EQ(e.Casillas(casilla::TRAMO_LIMITE, 1), 35200_eur);
+  EXPECT_EQ(e.Casillas(casilla::TRAMO_CUOTA_ACUMULADA, 1), 4362.75_eur);
+  EXPECT_EQ(e.Casillas(casilla::TRAMO_TIPO, 1), 18.5_eur);
   EXPECT_EQ(l, 178_eur);
 
   // A negative base leaves the boxes alone.
-  e.Casillas(176, 1) = 5_eur;
-  BuscarTramoEscala(e, "E", 1, -1_eur, 178, 176, 177);
-  EXPECT_EQ(e.Casillas(176, 1), 5_eur);
+  e.Casillas(casilla::TRAMO_CUOTA_ACUMULADA, 1) = 5_eur;
+  BuscarTramoEscala(e, "E", 1, -1_eur, casilla::TRAMO_LIMITE, casilla::TRAMO_CUOTA_ACUMULADA, casilla::TRAMO_TIPO);
+  EXPECT_EQ(e.Casillas(casilla::TRAMO_CUOTA_ACUMULADA, 1), 5_eur);
 }
 
 // The rows of the regional scale of a community, as CargarTarifas leaves them, down to the

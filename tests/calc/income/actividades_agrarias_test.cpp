@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "calc/income/actividades.h"
+#include "editions/casillas.h"
 #include "tests/calc/income/comun.h"
 
 namespace vex::prueba {
@@ -117,15 +118,15 @@ TEST_F(Agrarias, IndicesOfAGroupOfOwnAndLeasedLand) {
                                    {"P6_IngresoArrendadas", k.arrendadas}, {"P6_IndiceArrendadas", 0.56},
                                    {"P6_RendimientoArrendadas", k.arrendadas * 0.56}}),
                       1, 1);
-    EXPECT_EQ(C(1254, 1), k.casilla);
-    EXPECT_EQ(C(916, 1), Currency::DesdeDouble(k.propias + k.arrendadas));  // P6's income
-    EXPECT_EQ(C(451, 1), Currency::DesdeDouble(k.propias + k.arrendadas));
-    EXPECT_EQ(C(14, 1), C(451, 1));
-    EXPECT_EQ(C(989, 1), 1_eur);
-    EXPECT_EQ(C(990, 1), 6_eur);
-    EXPECT_EQ(C(905, 1), 1_eur);
-    EXPECT_EQ(C(121, 1), C(904, 1));
-    EXPECT_EQ(C(939, 1), k.arrendadas ? Currency::DesdeDouble(0.9) : Currency());
+    EXPECT_EQ(C(casilla::ACT_AGR_INDICE_GRUPO_6, 1), k.casilla);
+    EXPECT_EQ(C(casilla::AG_P6_INGRESOS, 1), Currency::DesdeDouble(k.propias + k.arrendadas));  // P6's income
+    EXPECT_EQ(C(casilla::AG_INGRESOS, 1), Currency::DesdeDouble(k.propias + k.arrendadas));
+    EXPECT_EQ(C(casilla::ACT_RENDIMIENTOS_INTEGROS, 1), C(casilla::AG_INGRESOS, 1));
+    EXPECT_EQ(C(casilla::AG_CLAVE, 1), 1_eur);
+    EXPECT_EQ(C(casilla::ACT_AGR_CONTADOR, 1), 6_eur);
+    EXPECT_EQ(C(casilla::ACT_AGR_TITULAR, 1), 1_eur);
+    EXPECT_EQ(C(casilla::RES_AE_NETO_AGRARIA, 1), C(casilla::AG_RDTO_NETO, 1));
+    EXPECT_EQ(C(casilla::ACT_AGR_ARRENDADAS, 1), k.arrendadas ? Currency::DesdeDouble(0.9) : Currency());
   }
 }
 
@@ -135,31 +136,31 @@ TEST_F(Agrarias, OwnActivitiesBookTheirYieldAndTheSecondGoesToASheet) {
                                         {"Reduccion", "Sí"}});
   CalculadorAgrario(e, fila, 0, 0.5);
   // Half: 500 of yield, 125 of general reduction, 375; the row's 30 % is 112.50.
-  EXPECT_EQ(C(451, 0), 2000_eur);
-  EXPECT_EQ(C(906, 0), 2000_eur);
-  EXPECT_EQ(C(907, 0), 500_eur);
-  EXPECT_EQ(C(1249, 0), 0.25_eur);
-  EXPECT_EQ(C(945, 0), 125_eur);
-  EXPECT_EQ(C(950, 0), 112.50_eur);
-  EXPECT_EQ(C(904, 0), 262.50_eur);
-  EXPECT_EQ(C(121, 0), 262.50_eur);
-  EXPECT_EQ(C(2818, 0), 112.50_eur);
-  EXPECT_EQ(C(92, 0), 20_eur);
-  EXPECT_EQ(C(903, 0), 20_eur);
-  EXPECT_EQ(C(96, 0), 5_eur);
-  EXPECT_EQ(C(199, 0), 1_eur);
-  EXPECT_EQ(C(905, 0), 2_eur);
+  EXPECT_EQ(C(casilla::AG_INGRESOS, 0), 2000_eur);
+  EXPECT_EQ(C(casilla::AG_P1_INGRESOS, 0), 2000_eur);
+  EXPECT_EQ(C(casilla::AG_P1_RDTO, 0), 500_eur);
+  EXPECT_EQ(C(casilla::ACT_AGR_INDICE_GRUPO_1, 0), 0.25_eur);
+  EXPECT_EQ(C(casilla::AG_RED_GENERAL, 0), 125_eur);
+  EXPECT_EQ(C(casilla::ACT_AGR_REDUCCION_FILA, 0), 112.50_eur);
+  EXPECT_EQ(C(casilla::AG_RDTO_NETO, 0), 262.50_eur);
+  EXPECT_EQ(C(casilla::RES_AE_NETO_AGRARIA, 0), 262.50_eur);
+  EXPECT_EQ(C(casilla::AE_REDUCCION_IRREGULAR, 0), 112.50_eur);
+  EXPECT_EQ(C(casilla::RES_RET_ACTIVIDADES, 0), 20_eur);
+  EXPECT_EQ(C(casilla::RET_AGRARIAS, 0), 20_eur);
+  EXPECT_EQ(C(casilla::RES_PAGOS_FRACCIONADOS, 0), 5_eur);
+  EXPECT_EQ(C(casilla::MARCA_ANUALIDADES, 0), 1_eur);
+  EXPECT_EQ(C(casilla::ACT_AGR_TITULAR, 0), 2_eur);
   EXPECT_EQ(e.ActividadesPerceptor(1, 0).RendimientoNetoActividad, 375_eur);
   EXPECT_EQ(e.ActividadesPerceptor(1, 0).RendimientoNetoPerceptor, 262.50_eur);
   CalculadorAgrario(e, fila, 0, 1);
-  EXPECT_EQ(C(901, 0), 1_eur);
-  EXPECT_EQ(C(1200, 0), 16_eur);
-  EXPECT_EQ(C(1201, 0), 16_eur);
-  EXPECT_EQ(C(1, 7), 451_eur);
-  EXPECT_EQ(C(2, 7), 2031_eur);
-  EXPECT_EQ(C(451, 7), 4000_eur);
-  EXPECT_EQ(C(451, 0), 2000_eur);
-  EXPECT_EQ(C(121, 0), 262.50_eur + 525_eur);
+  EXPECT_EQ(C(casilla::HOJAS_AGRARIAS, 0), 1_eur);
+  EXPECT_EQ(C(casilla::HOJA_CLASE, 0), 16_eur);
+  EXPECT_EQ(C(casilla::HOJA_CAMPO1, 0), 16_eur);
+  EXPECT_EQ(C(casilla::HOJA_DESDE, 7), 451_eur);
+  EXPECT_EQ(C(casilla::HOJA_HASTA, 7), 2031_eur);
+  EXPECT_EQ(C(casilla::AG_INGRESOS, 7), 4000_eur);
+  EXPECT_EQ(C(casilla::AG_INGRESOS, 0), 2000_eur);
+  EXPECT_EQ(C(casilla::RES_AE_NETO_AGRARIA, 0), 262.50_eur + 525_eur);
 }
 
 TEST_F(Agrarias, ForestryCountsOnlyWithIncomeOfP4OrP8) {
@@ -174,9 +175,9 @@ TEST_F(Agrarias, ForestryCountsOnlyWithIncomeOfP4OrP8) {
     f.Poner(g + "_Rendimiento", 1000);
     CalculadorAgrario(e, f, 1, 1);
     const bool forestal = g != "P3";
-    EXPECT_EQ(C(943, 1), forestal ? 0.8_eur : 0_eur);
+    EXPECT_EQ(C(casilla::ACT_AGR_FORESTAL, 1), forestal ? 0.8_eur : 0_eur);
     // 1000, less 20 % forestry, less 25 %.
-    EXPECT_EQ(C(946, 1), forestal ? 600_eur : 750_eur);
+    EXPECT_EQ(C(casilla::ACT_AGR_TRAS_REDUCCION, 1), forestal ? 600_eur : 750_eur);
   }
 }
 
@@ -186,24 +187,25 @@ TEST_F(Agrarias, AParticipationOfTheFinalPassGoesToItsEntity) {
                                         {"PagosFraccionadosAtri", 15}, {"Retencion", 999}, {"Reduccion", "Sí"},
                                         {"P1_Ingreso", 8000}, {"P1_Rendimiento", 2000}});
   CalculadorAgrario(e, fila, 1, 1);
-  EXPECT_EQ(C(96, 1), 15_eur);
-  EXPECT_EQ(C(92, 1), 0_eur);
-  EXPECT_EQ(C(903, 1), 0_eur);
-  EXPECT_EQ(C(1438, 1), 2000_eur);
-  EXPECT_EQ(C(14, 1), 8000_eur);  // the income as entered: the formula is not run for it
-  EXPECT_EQ(C(121, 1), 0_eur);
-  EXPECT_EQ(C(905, 1), 0_eur);
-  EXPECT_EQ(C(392, 1), 8_eur);
-  EXPECT_EQ(C(404, 1), 20_eur);
-  EXPECT_EQ(C(374, 1), 600_eur);  // 30 % of 2000
-  EXPECT_EQ(C(377, 1), 1400_eur);
-  EXPECT_EQ(C(40, 1), 1400_eur);
+  EXPECT_EQ(C(casilla::RES_PAGOS_FRACCIONADOS, 1), 15_eur);
+  EXPECT_EQ(C(casilla::RES_RET_ACTIVIDADES, 1), 0_eur);
+  EXPECT_EQ(C(casilla::RET_AGRARIAS, 1), 0_eur);
+  EXPECT_EQ(C(casilla::ACT_ATRIBUCION_POSITIVA, 1), 2000_eur);
+  EXPECT_EQ(C(casilla::ACT_RENDIMIENTOS_INTEGROS, 1),
+            8000_eur);  // the income as entered: the formula is not run for it
+  EXPECT_EQ(C(casilla::RES_AE_NETO_AGRARIA, 1), 0_eur);
+  EXPECT_EQ(C(casilla::ACT_AGR_TITULAR, 1), 0_eur);
+  EXPECT_EQ(C(casilla::ATRIB_CLASE, 1), 8_eur);
+  EXPECT_EQ(C(casilla::ATRIB_ACT_0, 1), 20_eur);
+  EXPECT_EQ(C(casilla::ATRIB_ACT_REDUCCION, 1), 600_eur);  // 30 % of 2000
+  EXPECT_EQ(C(casilla::ATRIB_ACT_NETO, 1), 1400_eur);
+  EXPECT_EQ(C(casilla::RES_AE_ATRIBUCION, 1), 1400_eur);
   // The preliminary pass books it as the holder's own.
   e.PasadaPreliminar = 1;
   CalculadorAgrario(e, fila, 2, 1);
-  EXPECT_EQ(C(121, 2), 1400_eur);
-  EXPECT_EQ(C(904, 2), 1400_eur);
-  EXPECT_EQ(C(404, 2), 0_eur);
+  EXPECT_EQ(C(casilla::RES_AE_NETO_AGRARIA, 2), 1400_eur);
+  EXPECT_EQ(C(casilla::AG_RDTO_NETO, 2), 1400_eur);
+  EXPECT_EQ(C(casilla::ATRIB_ACT_0, 2), 0_eur);
 }
 
 }  // namespace agrarias_prueba

@@ -2,6 +2,7 @@
 
 #include "calc/income/actividades.h"
 #include "calc/income/instalar.h"
+#include "editions/casillas.h"
 #include "tests/calc/income/comun.h"
 #include "tests/support/nucleo/guion_errores.h"
 
@@ -66,10 +67,10 @@ TEST_F(Directas, HardToJustifyExpensesFollowThePreviousPassTotalAndTheColumnCap)
     Calcular(1, FilaDirecta({{"Perceptor", "D"}, {"Modalidad", "S-Simplificada"},
                              {"IngresosExplotacion", k.ingresos}, {"ConsumosExplotacion", k.gastos}}));
     EXPECT_EQ(C(Caja(kDificilJustificacion), 1), Currency(k.dificil));
-    EXPECT_EQ(C(194, 1), Currency(k.casilla194));
-    EXPECT_EQ(C(2805, 1), Currency(std::max(0, k.ingresos - k.gastos)));
-    EXPECT_EQ(C(1628, 1), Currency(k.ingresos - k.gastos - k.dificil));
-    EXPECT_EQ(C(259, 1), Currency(k.gastos + k.dificil));
+    EXPECT_EQ(C(casilla::ACT_DIFICIL_JUSTIFICACION, 1), Currency(k.casilla194));
+    EXPECT_EQ(C(casilla::AE_DIFERENCIAS_POSITIVAS, 1), Currency(std::max(0, k.ingresos - k.gastos)));
+    EXPECT_EQ(C(casilla::RES_AE_DIRECTA, 1), Currency(k.ingresos - k.gastos - k.dificil));
+    EXPECT_EQ(C(casilla::ACT_GASTOS_DEDUCIBLES, 1), Currency(k.gastos + k.dificil));
   }
 }
 
@@ -83,11 +84,11 @@ TEST_F(Directas, ASecondSimplifiedActivityFindsTheCapTakenAndGoesToASheet) {
   Leer(fila(5));
   // Column 1 is the declarant's own: first block in the column, the second on a kind-14 sheet.
   EXPECT_EQ(C(Caja(kDificilJustificacion), 1), Currency(2000));
-  EXPECT_EQ(C(263, 1), Currency(4));
-  EXPECT_EQ(C(194, 1), Currency(2000));
-  EXPECT_EQ(C(1102, 1), Currency(1));
-  EXPECT_EQ(C(1628, 1), Currency(48000 + 50000));
-  EXPECT_EQ(C(2805, 1), Currency(100000));
+  EXPECT_EQ(C(casilla::ACT_EPIGRAFE, 1), Currency(4));
+  EXPECT_EQ(C(casilla::ACT_DIFICIL_JUSTIFICACION, 1), Currency(2000));
+  EXPECT_EQ(C(casilla::HOJAS_ACTIVIDADES_DIRECTAS, 1), Currency(1));
+  EXPECT_EQ(C(casilla::RES_AE_DIRECTA, 1), Currency(48000 + 50000));
+  EXPECT_EQ(C(casilla::AE_DIFERENCIAS_POSITIVAS, 1), Currency(100000));
   // The joint column took both rows too: one sheet each, numbered 1 in its column (boxes 260
   // and 262 come before the counter among the pairs that are not 0).
   auto hojas = Hojas();
@@ -143,10 +144,10 @@ TEST_F(Directas, ARowWithoutIncomeOrExpensesKeepsOnlyItsWithholdingsAndInstalmen
   // A participation handed to its entity still carries its withholdings there.
   Calcular(2, FilaDirecta({{"Perceptor", "C"}, {"NIF", "B1"}, {"PorcentajeParticipacion", 50},
                            {"RetencionesAtribucion", 80}, {"PagosFraccionadosAtri", 10}}));
-  EXPECT_EQ(C(96, 2), Currency(10));
-  EXPECT_EQ(C(406, 2), Currency(80));
-  EXPECT_EQ(C(92, 2), Currency(0));
-  EXPECT_EQ(C(1628, 2), Currency(0));
+  EXPECT_EQ(C(casilla::RES_PAGOS_FRACCIONADOS, 2), Currency(10));
+  EXPECT_EQ(C(casilla::RES_RET_ATRIBUCION_3, 2), Currency(80));
+  EXPECT_EQ(C(casilla::RES_RET_ACTIVIDADES, 2), Currency(0));
+  EXPECT_EQ(C(casilla::RES_AE_DIRECTA, 2), Currency(0));
 }
 
 TEST_F(Directas, AParticipationOfTheFinalPassGoesToItsEntityWithItsShareOfTheReductions) {
@@ -164,27 +165,27 @@ TEST_F(Directas, AParticipationOfTheFinalPassGoesToItsEntityWithItsShareOfTheRed
                                         {"Retencion", 7777},
                                         {"PagosFraccionadosAtri", 40}});
   Calcular(1, fila);
-  EXPECT_EQ(C(96, 1), Currency(40));
-  EXPECT_EQ(C(92, 1), Currency(0));
-  EXPECT_EQ(C(1628, 1), Currency(0));
-  EXPECT_EQ(C(260, 1), Currency(0));
-  EXPECT_EQ(C(14, 1), Currency(1000));
-  EXPECT_EQ(C(392, 1), Currency(6));
-  EXPECT_EQ(C(404, 1), Currency(100));
-  EXPECT_EQ(C(375, 1), Currency(100));  // 400 × 1000 / 4000
-  EXPECT_EQ(C(377, 1), Currency(900));
-  EXPECT_EQ(C(40, 1), Currency(900));
+  EXPECT_EQ(C(casilla::RES_PAGOS_FRACCIONADOS, 1), Currency(40));
+  EXPECT_EQ(C(casilla::RES_RET_ACTIVIDADES, 1), Currency(0));
+  EXPECT_EQ(C(casilla::RES_AE_DIRECTA, 1), Currency(0));
+  EXPECT_EQ(C(casilla::ACT_TITULAR, 1), Currency(0));
+  EXPECT_EQ(C(casilla::ACT_RENDIMIENTOS_INTEGROS, 1), Currency(1000));
+  EXPECT_EQ(C(casilla::ATRIB_CLASE, 1), Currency(6));
+  EXPECT_EQ(C(casilla::ATRIB_ACT_0, 1), Currency(100));
+  EXPECT_EQ(C(casilla::ATRIB_ACT_PARTE_REDUCCIONES, 1), Currency(100));  // 400 × 1000 / 4000
+  EXPECT_EQ(C(casilla::ATRIB_ACT_NETO, 1), Currency(900));
+  EXPECT_EQ(C(casilla::RES_AE_ATRIBUCION, 1), Currency(900));
   EXPECT_EQ(Perceptor(1, "D").RendimientoActividadReducible, Currency(0));
   EXPECT_EQ(Perceptor(1, "D").RendimientoNetoActividad, Currency(1000));
 
   // In the preliminary pass the same row is the holder's own activity.
   e.PasadaPreliminar = 1;
   Calcular(2, fila);
-  EXPECT_EQ(C(1628, 2), Currency(1000));
-  EXPECT_EQ(C(92, 2), Currency(100));
-  EXPECT_EQ(C(96, 2), Currency(40));
-  EXPECT_EQ(C(266, 2), Currency(1000));
-  EXPECT_EQ(C(404, 2), Currency(0));
+  EXPECT_EQ(C(casilla::RES_AE_DIRECTA, 2), Currency(1000));
+  EXPECT_EQ(C(casilla::RES_RET_ACTIVIDADES, 2), Currency(100));
+  EXPECT_EQ(C(casilla::RES_PAGOS_FRACCIONADOS, 2), Currency(40));
+  EXPECT_EQ(C(casilla::ACT_INGRESOS_LINEA_1, 2), Currency(1000));
+  EXPECT_EQ(C(casilla::ATRIB_ACT_0, 2), Currency(0));
 }
 
 TEST_F(Directas, ReductionsOfThePreviousPassFallOnAParticipationByItsShareOfTheTotal) {
@@ -207,8 +208,8 @@ TEST_F(Directas, ReductionsOfThePreviousPassFallOnAParticipationByItsShareOfTheT
     e.ImportesPersona(0).Importe(51) = k.item51;
     Calcular(0, FilaDirecta({{"Perceptor", "C"}, {"NIF", "B1"}, {"PorcentajeParticipacion", 25},
                              {"Modalidad", "N"}, {"NetoAtribucion", k.neto}}));
-    EXPECT_EQ(C(375, 0), Currency(k.parte));
-    EXPECT_EQ(C(377, 0), Currency(k.neto - k.parte));
+    EXPECT_EQ(C(casilla::ATRIB_ACT_PARTE_REDUCCIONES, 0), Currency(k.parte));
+    EXPECT_EQ(C(casilla::ATRIB_ACT_NETO, 0), Currency(k.neto - k.parte));
   }
 }
 
@@ -229,9 +230,9 @@ TEST_F(Directas, TrialPassesGatherGeneralReductionActivitiesAndDropTheirHardToJu
   e.ModoPrueba = 2;
   Calcular(1, fila);
   EXPECT_EQ(C(Caja(kDificilJustificacion), 1), Currency(0));
-  EXPECT_EQ(C(194, 1), Currency(650));  // the box keeps what the rate gave
+  EXPECT_EQ(C(casilla::ACT_DIFICIL_JUSTIFICACION, 1), Currency(650));  // the box keeps what the rate gave
   EXPECT_EQ(e.GastosPrueba(2, 1, 1), Currency(3000));
-  EXPECT_EQ(C(1628, 1), Currency(13000));
+  EXPECT_EQ(C(casilla::RES_AE_DIRECTA, 1), Currency(13000));
   EXPECT_EQ(Perceptor(1, "D").RendimientoNetoPerceptor, Currency(13000));
 
   // The final pass drops them only for the perceptor the trials chose.
@@ -242,8 +243,8 @@ TEST_F(Directas, TrialPassesGatherGeneralReductionActivitiesAndDropTheirHardToJu
     e.Perceptores(1, 1) = "D";
     e.ReduccionActividadPerceptor(1, 1) = elegido;
     Calcular(1, fila);
-    EXPECT_EQ(C(1628, 1), Currency(QString(elegido) == "S" ? 13000 : 12350)) << elegido;
-    EXPECT_EQ(Perceptor(1, "D").RendimientoNetoPerceptor, C(1628, 1));
+    EXPECT_EQ(C(casilla::RES_AE_DIRECTA, 1), Currency(QString(elegido) == "S" ? 13000 : 12350)) << elegido;
+    EXPECT_EQ(Perceptor(1, "D").RendimientoNetoPerceptor, C(casilla::RES_AE_DIRECTA, 1));
     EXPECT_EQ(e.IngresosPrueba(0, 1, 1), Currency(0));
   }
 }
@@ -259,13 +260,13 @@ TEST_F(Directas, StartOfActivityYieldGoesToTheHolderRecordWhateverItsSign) {
   EXPECT_EQ(e.ImportesPersona(1).Importe(13), Currency(1000));
   EXPECT_EQ(e.ImportesPersona(1).Importe(23), Currency(1000));
   // The second own activity of the column went to the work column with the holder's code.
-  EXPECT_EQ(C(260, 0), Currency(2));
-  EXPECT_EQ(C(260, 7), Currency(1));
-  EXPECT_EQ(C(1102, 0), Currency(1));
-  EXPECT_EQ(C(1200, 0), Currency(14));
-  EXPECT_EQ(C(1, 7), Currency(260));
-  EXPECT_EQ(C(2, 7), Currency(778));
-  EXPECT_EQ(C(1628, 0), Currency(500));
+  EXPECT_EQ(C(casilla::ACT_TITULAR, 0), Currency(2));
+  EXPECT_EQ(C(casilla::ACT_TITULAR, 7), Currency(1));
+  EXPECT_EQ(C(casilla::HOJAS_ACTIVIDADES_DIRECTAS, 0), Currency(1));
+  EXPECT_EQ(C(casilla::HOJA_CLASE, 0), Currency(14));
+  EXPECT_EQ(C(casilla::HOJA_DESDE, 7), Currency(260));
+  EXPECT_EQ(C(casilla::HOJA_HASTA, 7), Currency(778));
+  EXPECT_EQ(C(casilla::RES_AE_DIRECTA, 0), Currency(500));
 }
 
 TEST_F(Directas, AHolderWithoutCodeOrWithoutASlotIsReportedAndChangesNothing) {

@@ -4,6 +4,7 @@
 
 #include "calc/income/actividades.h"
 #include "calc/income/instalar.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 #include "tests/calc/income/comun.h"
 
@@ -100,26 +101,26 @@ TEST_F(Modulos, AnOwnActivityBooksItsNetYieldAndItsBlock) {
   // The spouse's own column takes it whole, the joint column too.
   for (int col : {0, 2}) {
     SCOPED_TRACE(col);
-    EXPECT_EQ(C(14, col), 15130_eur);
-    EXPECT_EQ(C(22, col), 15130_eur);
-    EXPECT_EQ(C(92, col), 100_eur);
-    EXPECT_EQ(C(96, col), 60_eur);
-    EXPECT_EQ(C(518, col), 2_eur);
-    EXPECT_EQ(C(519, col), 12000_eur);
-    EXPECT_EQ(C(532, col), 16000_eur);
-    EXPECT_EQ(C(539, col), 1.3_eur);
-    EXPECT_EQ(C(541, col), 17800_eur);
-    EXPECT_EQ(C(542, col), 2670_eur);
-    EXPECT_EQ(C(546, col), 15130_eur);
-    EXPECT_EQ(C(548, col), 15130_eur);
-    EXPECT_EQ(C(549, col), 1_eur);
-    EXPECT_EQ(C(550, col), 100_eur);
-    EXPECT_EQ(C(991, col), 8_eur);
-    EXPECT_EQ(C(199, col), 1_eur);
+    EXPECT_EQ(C(casilla::ACT_RENDIMIENTOS_INTEGROS, col), 15130_eur);
+    EXPECT_EQ(C(casilla::RES_AE_NETO_OBJETIVA, col), 15130_eur);
+    EXPECT_EQ(C(casilla::RES_RET_ACTIVIDADES, col), 100_eur);
+    EXPECT_EQ(C(casilla::RES_PAGOS_FRACCIONADOS, col), 60_eur);
+    EXPECT_EQ(C(casilla::EO_UNIDADES1, col), 2_eur);
+    EXPECT_EQ(C(casilla::EO_RDTO1, col), 12000_eur);
+    EXPECT_EQ(C(casilla::EO_RDTO_PREVIO, col), 16000_eur);
+    EXPECT_EQ(C(casilla::EO_INDICE_EXCESO, col), 1.3_eur);
+    EXPECT_EQ(C(casilla::EO_RDTO_MODULOS, col), 17800_eur);
+    EXPECT_EQ(C(casilla::EO_RED_GENERAL, col), 2670_eur);
+    EXPECT_EQ(C(casilla::EO_RDTO_TRAS_REDUCCIONES, col), 15130_eur);
+    EXPECT_EQ(C(casilla::EO_RDTO_NETO, col), 15130_eur);
+    EXPECT_EQ(C(casilla::ACT_OBJ_CRITERIO_CAJA, col), 1_eur);
+    EXPECT_EQ(C(casilla::EO_RETENCIONES, col), 100_eur);
+    EXPECT_EQ(C(casilla::ACT_OBJ_CONTADOR, col), 8_eur);
+    EXPECT_EQ(C(casilla::MARCA_ANUALIDADES, col), 1_eur);
   }
-  EXPECT_EQ(C(517, 0), 2_eur);
-  EXPECT_EQ(C(517, 2), 1_eur);
-  EXPECT_EQ(C(14, 1), 0_eur);
+  EXPECT_EQ(C(casilla::ACT_OBJ_TITULAR, 0), 2_eur);
+  EXPECT_EQ(C(casilla::ACT_OBJ_TITULAR, 2), 1_eur);
+  EXPECT_EQ(C(casilla::ACT_RENDIMIENTOS_INTEGROS, 1), 0_eur);
   const ActividadesDePerceptor& a = e.ActividadesPerceptor(1, 2);
   EXPECT_EQ(e.Perceptores(1, 2), "C");
   EXPECT_EQ(a.RendimientoNetoActividad, 15130_eur);
@@ -133,22 +134,22 @@ TEST_F(Modulos, ASharedRowIsScaledAtTheEndAndItsSecondActivityGoesToASheet) {
   // keeps it), then the row's 40 % and the net yield are halved.
   const FilaMemoria fila = Propia("D", 3, {{"Reduccion", "Sí"}});
   CalculadorModulos(k, fila, 1, 0.5);
-  EXPECT_EQ(C(541, 1), 17800_eur);
-  EXPECT_EQ(C(547, 1), 3026_eur);  // half of the 40 % of 15130
-  EXPECT_EQ(C(548, 1), 4539_eur);
-  EXPECT_EQ(C(2818, 1), 3026_eur);
-  EXPECT_EQ(C(14, 1), 4539_eur);
-  EXPECT_EQ(C(92, 1), 50_eur);
-  EXPECT_EQ(C(550, 1), 100_eur);
+  EXPECT_EQ(C(casilla::EO_RDTO_MODULOS, 1), 17800_eur);
+  EXPECT_EQ(C(casilla::EO_REDUCCION_FILA, 1), 3026_eur);  // half of the 40 % of 15130
+  EXPECT_EQ(C(casilla::EO_RDTO_NETO, 1), 4539_eur);
+  EXPECT_EQ(C(casilla::AE_REDUCCION_IRREGULAR, 1), 3026_eur);
+  EXPECT_EQ(C(casilla::ACT_RENDIMIENTOS_INTEGROS, 1), 4539_eur);
+  EXPECT_EQ(C(casilla::RES_RET_ACTIVIDADES, 1), 50_eur);
+  EXPECT_EQ(C(casilla::EO_RETENCIONES, 1), 100_eur);
   EXPECT_EQ(e.ActividadesPerceptor(1, 1).RendimientoNetoActividad, 7565_eur);
   CalculadorModulos(k, Propia("D", 4), 1, 1);
-  EXPECT_EQ(C(900, 1), 1_eur);
-  EXPECT_EQ(C(1200, 1), 15_eur);
-  EXPECT_EQ(C(1, 7), 517_eur);
-  EXPECT_EQ(C(2, 7), 991_eur);
-  EXPECT_EQ(C(991, 7), 4_eur);
-  EXPECT_EQ(C(991, 1), 3_eur);
-  EXPECT_EQ(C(22, 1), 4539_eur + 15130_eur);
+  EXPECT_EQ(C(casilla::HOJAS_MODULOS, 1), 1_eur);
+  EXPECT_EQ(C(casilla::HOJA_CLASE, 1), 15_eur);
+  EXPECT_EQ(C(casilla::HOJA_DESDE, 7), 517_eur);
+  EXPECT_EQ(C(casilla::HOJA_HASTA, 7), 991_eur);
+  EXPECT_EQ(C(casilla::ACT_OBJ_CONTADOR, 7), 4_eur);
+  EXPECT_EQ(C(casilla::ACT_OBJ_CONTADOR, 1), 3_eur);
+  EXPECT_EQ(C(casilla::RES_AE_NETO_OBJETIVA, 1), 4539_eur + 15130_eur);
 }
 
 TEST_F(Modulos, StartOfActivityIndexByYearAndHolderDisability) {
@@ -164,8 +165,8 @@ TEST_F(Modulos, StartOfActivityIndexByYearAndHolderDisability) {
     ColumnasFamilia(e);
     e.DiscapacidadDeclarante = x.discapacidad;
     CalculadorModulos(c, Propia("D", 1, {{"InicioActividad", x.inicio}}), 1, 1);
-    EXPECT_EQ(C(540, 1), Currency::DesdeDouble(x.indice));
-    EXPECT_EQ(C(541, 1), x.indice > 0 ? RedondearImporte(17800 * x.indice) : 17800_eur);
+    EXPECT_EQ(C(casilla::EO_INDICE_INICIO, 1), Currency::DesdeDouble(x.indice));
+    EXPECT_EQ(C(casilla::EO_RDTO_MODULOS, 1), x.indice > 0 ? RedondearImporte(17800 * x.indice) : 17800_eur);
   }
 }
 
@@ -175,24 +176,24 @@ TEST_F(Modulos, AParticipationOfTheFinalPassGoesToItsEntity) {
                                         {"RetencionesAtribucion", 30}, {"PagosFraccionadosAtri", 20},
                                         {"Retencion", 999}, {"Reduccion", "Sí"}});
   CalculadorModulos(c, fila, 1, 1);
-  EXPECT_EQ(C(96, 1), 20_eur);
-  EXPECT_EQ(C(92, 1), 0_eur);
-  EXPECT_EQ(C(1438, 1), 3000_eur);
-  EXPECT_EQ(C(14, 1), 1800_eur);  // 3000 less its 40 %
-  EXPECT_EQ(C(22, 1), 0_eur);
-  EXPECT_EQ(C(991, 1), 0_eur);
-  EXPECT_EQ(C(392, 1), 7_eur);
-  EXPECT_EQ(C(404, 1), 30_eur);
-  EXPECT_EQ(C(371, 1), 3000_eur);
-  EXPECT_EQ(C(374, 1), 1200_eur);
-  EXPECT_EQ(C(377, 1), 1800_eur);
-  EXPECT_EQ(C(40, 1), 1800_eur);
+  EXPECT_EQ(C(casilla::RES_PAGOS_FRACCIONADOS, 1), 20_eur);
+  EXPECT_EQ(C(casilla::RES_RET_ACTIVIDADES, 1), 0_eur);
+  EXPECT_EQ(C(casilla::ACT_ATRIBUCION_POSITIVA, 1), 3000_eur);
+  EXPECT_EQ(C(casilla::ACT_RENDIMIENTOS_INTEGROS, 1), 1800_eur);  // 3000 less its 40 %
+  EXPECT_EQ(C(casilla::RES_AE_NETO_OBJETIVA, 1), 0_eur);
+  EXPECT_EQ(C(casilla::ACT_OBJ_CONTADOR, 1), 0_eur);
+  EXPECT_EQ(C(casilla::ATRIB_CLASE, 1), 7_eur);
+  EXPECT_EQ(C(casilla::ATRIB_ACT_0, 1), 30_eur);
+  EXPECT_EQ(C(casilla::ATRIB_ACT_RENDIMIENTO, 1), 3000_eur);
+  EXPECT_EQ(C(casilla::ATRIB_ACT_REDUCCION, 1), 1200_eur);
+  EXPECT_EQ(C(casilla::ATRIB_ACT_NETO, 1), 1800_eur);
+  EXPECT_EQ(C(casilla::RES_AE_ATRIBUCION, 1), 1800_eur);
   // Booked as the holder's own in the preliminary pass.
   e.PasadaPreliminar = 1;
   CalculadorModulos(c, fila, 2, 1);
-  EXPECT_EQ(C(22, 2), 1800_eur);
-  EXPECT_EQ(C(541, 2), 3000_eur);
-  EXPECT_EQ(C(517, 2), 1_eur);
+  EXPECT_EQ(C(casilla::RES_AE_NETO_OBJETIVA, 2), 1800_eur);
+  EXPECT_EQ(C(casilla::EO_RDTO_MODULOS, 2), 3000_eur);
+  EXPECT_EQ(C(casilla::ACT_OBJ_TITULAR, 2), 1_eur);
 }
 
 TEST_F(Modulos, RowsNotComputedChangeNothing) {

@@ -4,6 +4,7 @@
 
 #include "calc/income/bloques.h"
 #include "calc/income/lectores.h"
+#include "editions/casillas.h"
 #include "tests/calc/income/comun.h"
 #include "tests/support/nucleo/guion_errores.h"
 
@@ -31,50 +32,50 @@ class Entidades : public BaseIngresos {
 TEST_F(Entidades, FirstEntityInTheColumnFurtherOnesOnSheets) {
   Entidad(0, "D", "b1", 5, 100);
   EXPECT_EQ(columnaBloque, 0);
-  EXPECT_EQ(C(762, 0), Currency(2));
-  EXPECT_EQ(C(452, 0), Currency(5));
-  EXPECT_EQ(C(357, 0), Currency(5));
-  EXPECT_EQ(C(359, 0), Currency(25));
-  EXPECT_EQ(C(364, 0), Currency(100));
-  EXPECT_EQ(C(2114, 0), Currency(100));
+  EXPECT_EQ(C(casilla::ATRIB_PERCEPTOR, 0), Currency(2));
+  EXPECT_EQ(C(casilla::ATRIB_CONTADOR_FILA, 0), Currency(5));
+  EXPECT_EQ(C(casilla::ATRIB_CONTADOR, 0), Currency(5));
+  EXPECT_EQ(C(casilla::ATRIB_PORCENTAJE, 0), Currency(25));
+  EXPECT_EQ(C(casilla::ATRIB_CM_5, 0), Currency(100));
+  EXPECT_EQ(C(casilla::CM_AHORRO_POSITIVO, 0), Currency(100));
   // The same entity again adds to its block and takes the new counter.
   Entidad(0, "D", "B1 ", 6, -30);
   EXPECT_EQ(columnaBloque, 0);
-  EXPECT_EQ(C(364, 0), Currency(70));
-  EXPECT_EQ(C(130, 0), Currency(70));
-  EXPECT_EQ(C(2114, 0), Currency(100));  // negative yields stay out of the positive total
-  EXPECT_EQ(C(391, 0), Currency(20));
-  EXPECT_EQ(C(357, 0), Currency(6));
+  EXPECT_EQ(C(casilla::ATRIB_CM_5, 0), Currency(70));
+  EXPECT_EQ(C(casilla::RES_CMA_ATRIBUCION, 0), Currency(70));
+  EXPECT_EQ(C(casilla::CM_AHORRO_POSITIVO, 0), Currency(100));  // negative yields stay out of the positive total
+  EXPECT_EQ(C(casilla::ATRIB_CM_0, 0), Currency(20));
+  EXPECT_EQ(C(casilla::ATRIB_CONTADOR, 0), Currency(6));
   // Another NIF, and the same NIF for another person: sheets of kind 17.
   Entidad(0, "D", "B2", 7, 40);
   EXPECT_EQ(columnaBloque, Casillas::kColumnaTrabajo);
-  EXPECT_EQ(C(1115, 0), Currency(1));
-  EXPECT_EQ(C(1200, 0), Currency(17));
-  EXPECT_EQ(C(1201, 0), Currency(17));
-  EXPECT_EQ(C(1, 7), Currency(353));
-  EXPECT_EQ(C(2, 7), Currency(762));
-  EXPECT_EQ(C(364, 7), Currency(40));
-  EXPECT_EQ(C(130, 0), Currency(110));  // the column's own totals take every entity
-  EXPECT_EQ(C(364, 0), Currency(70));
+  EXPECT_EQ(C(casilla::HOJAS_ATRIBUCION, 0), Currency(1));
+  EXPECT_EQ(C(casilla::HOJA_CLASE, 0), Currency(17));
+  EXPECT_EQ(C(casilla::HOJA_CAMPO1, 0), Currency(17));
+  EXPECT_EQ(C(casilla::HOJA_DESDE, 7), Currency(353));
+  EXPECT_EQ(C(casilla::HOJA_HASTA, 7), Currency(762));
+  EXPECT_EQ(C(casilla::ATRIB_CM_5, 7), Currency(40));
+  EXPECT_EQ(C(casilla::RES_CMA_ATRIBUCION, 0), Currency(110));  // the column's own totals take every entity
+  EXPECT_EQ(C(casilla::ATRIB_CM_5, 0), Currency(70));
   GrabarHojaPedida(c, 0, "000001");
   Entidad(0, "C", "B1", 8, 1);
   EXPECT_EQ(columnaBloque, Casillas::kColumnaTrabajo);
-  EXPECT_EQ(C(1115, 0), Currency(2));
-  EXPECT_EQ(C(762, 7), Currency(3));
+  EXPECT_EQ(C(casilla::HOJAS_ATRIBUCION, 0), Currency(2));
+  EXPECT_EQ(C(casilla::ATRIB_PERCEPTOR, 7), Currency(3));
   EXPECT_EQ(e.EntidadesAtribucion(3, 0).Marca, 9999);
   EXPECT_EQ(e.EntidadesAtribucion(1, 0).Marca, 357);
 }
 
 TEST_F(Entidades, ANonResidentEntityKeepsTheColumnsBlock) {
   Entidad(0, "D", "", 5, 100, " x-77 ");
-  EXPECT_EQ(C(357, 0), Currency(0));
-  EXPECT_EQ(C(358, 0), Currency(5));
+  EXPECT_EQ(C(casilla::ATRIB_CONTADOR, 0), Currency(0));
+  EXPECT_EQ(C(casilla::ATRIB_CONTADOR_NO_RESIDENTE, 0), Currency(5));
   EXPECT_EQ(e.EntidadesAtribucion(1, 0).Nif, "X-77");
   // The block is taken all the same: the next entity does not overwrite it.
   Entidad(0, "D", "B9", 6, 50);
   EXPECT_EQ(columnaBloque, Casillas::kColumnaTrabajo);
-  EXPECT_EQ(C(364, 0), Currency(100));
-  EXPECT_EQ(C(358, 0), Currency(5));
+  EXPECT_EQ(C(casilla::ATRIB_CM_5, 0), Currency(100));
+  EXPECT_EQ(C(casilla::ATRIB_CONTADOR_NO_RESIDENTE, 0), Currency(5));
 }
 
 TEST_F(Entidades, PerceptorCodes) {
@@ -91,20 +92,20 @@ TEST_F(Entidades, PerceptorCodes) {
     ColumnasFamilia(e, k.conyuge);
     e.EntidadesAtribucion.Vaciar();
     Entidad(k.columna, k.perceptor, "B1", 1, 1);
-    EXPECT_EQ(C(762, k.columna), Currency(k.codigo));
+    EXPECT_EQ(C(casilla::ATRIB_PERCEPTOR, k.columna), Currency(k.codigo));
   }
 }
 
 TEST_F(Entidades, TheFiftyFirstEntityIsAnError) {
   for (int k = 1; k <= kEntidadesColumna; ++k) Entidad(1, "D", qPrintable(QString("B%1").arg(k)), k, 1);
-  EXPECT_EQ(C(1115, 1), Currency(kEntidadesColumna - 1));
+  EXPECT_EQ(C(casilla::HOJAS_ATRIBUCION, 1), Currency(kEntidadesColumna - 1));
   try {
     Entidad(1, "D", "B51", 51, 1);
     FAIL() << "no error";
   } catch (const Error& error) {
     EXPECT_EQ(error.numero(), err::IndiceFueraDeIntervalo);
   }
-  EXPECT_EQ(C(1115, 1), Currency(kEntidadesColumna - 1));
+  EXPECT_EQ(C(casilla::HOJAS_ATRIBUCION, 1), Currency(kEntidadesColumna - 1));
   // Through the movable-capital reader the row is reported and left for that column.
   GuionErrores guion;
   guion.Informe();
@@ -114,8 +115,8 @@ TEST_F(Entidades, TheFiftyFirstEntityIsAnError) {
                                            {"ClaseActivoPatrimonio", "E"}, {"Saldo3112", 70}}),
                         "000001", tributacion, marca);
   EXPECT_FALSE(guion.Pendiente());
-  EXPECT_EQ(C(204, 1), Currency(0));
-  EXPECT_EQ(C(204, 0), Currency(70));  // the joint column's register had room
+  EXPECT_EQ(C(casilla::PAT_DEPOSITOS, 1), Currency(0));
+  EXPECT_EQ(C(casilla::PAT_DEPOSITOS, 0), Currency(70));  // the joint column's register had room
 }
 
 TEST_F(Entidades, KindsOfActivities) {
@@ -128,12 +129,12 @@ TEST_F(Entidades, KindsOfActivities) {
   EntidadAtribucion(e, bloque, 1, "D", "B1", 100, "DS", a, "Sí", fila);
   EXPECT_EQ(a(58), Currency(20000));
   EXPECT_EQ(a(56), Currency(130000));
-  EXPECT_EQ(C(376, 1), Currency(20000));
-  EXPECT_EQ(C(377, 1), Currency(130000));
-  EXPECT_EQ(C(40, 1), Currency(130000));
-  EXPECT_EQ(C(392, 1), Currency(6));
-  EXPECT_EQ(C(356, 1), Currency(2));
-  EXPECT_EQ(C(353, 1), Currency(1));
+  EXPECT_EQ(C(casilla::ATRIB_ACT_REDUCCION_INICIO, 1), Currency(20000));
+  EXPECT_EQ(C(casilla::ATRIB_ACT_NETO, 1), Currency(130000));
+  EXPECT_EQ(C(casilla::RES_AE_ATRIBUCION, 1), Currency(130000));
+  EXPECT_EQ(C(casilla::ATRIB_CLASE, 1), Currency(6));
+  EXPECT_EQ(C(casilla::ATRIB_FORMA_ACTIVIDAD, 1), Currency(2));
+  EXPECT_EQ(C(casilla::ATRIB_CRITERIO_CAJA, 1), Currency(1));
   // On a sheet the reduced part is also kept for the person.
   bloque = 1;
   a.Vaciar();
@@ -141,7 +142,7 @@ TEST_F(Entidades, KindsOfActivities) {
   EntidadAtribucion(e, bloque, 1, "D", "B2", 100, "DN", a, "No", fila);
   EXPECT_EQ(bloque, Casillas::kColumnaTrabajo);
   EXPECT_EQ(e.ImportesPersona(1).Importe(40), Currency(9));
-  EXPECT_EQ(C(356, 7), Currency(1));
+  EXPECT_EQ(C(casilla::ATRIB_FORMA_ACTIVIDAD, 7), Currency(1));
   GrabarHojaPedida(c, 1, "000001");
   // Modules: the previous pass's reductions in proportion to the yield.
   auto& ip = e.ImportesPersona(1).Importe;
@@ -151,8 +152,8 @@ TEST_F(Entidades, KindsOfActivities) {
   bloque = 1;
   EntidadAtribucion(e, bloque, 1, "D", "B3", 100, "B", a, "No", fila);
   EXPECT_EQ(a(32), Currency(500));
-  EXPECT_EQ(C(377, 7), Currency(4500));
-  EXPECT_EQ(C(375, 7), Currency(500));
+  EXPECT_EQ(C(casilla::ATRIB_ACT_NETO, 7), Currency(4500));
+  EXPECT_EQ(C(casilla::ATRIB_ACT_PARTE_REDUCCIONES, 7), Currency(500));
 }
 
 TEST_F(Entidades, RealEstateFillsItsPropertySlot) {
@@ -162,15 +163,15 @@ TEST_F(Entidades, RealEstateFillsItsPropertySlot) {
   for (int j = 7; j <= 11; ++j) a(j) = j;
   int bloque = 0;
   EntidadAtribucion(e, bloque, 0, "D", "B1", 100, "I", a, "No", FilaCon({"IdentificacionNoResidente"}, {{"Contador", 1}}));
-  EXPECT_EQ(C(370, 0), Currency(800));
-  EXPECT_EQ(C(35, 0), Currency(800));
-  for (int j = 0; j < 4; ++j) EXPECT_EQ(C(1059 + j, 0), Currency(7 + j));
-  EXPECT_EQ(C(1672, 0), Currency(11));
+  EXPECT_EQ(C(casilla::ATRIB_INM_3, 0), Currency(800));
+  EXPECT_EQ(C(casilla::RES_INM_ATRIBUCION, 0), Currency(800));
+  for (int j = 0; j < 4; ++j) EXPECT_EQ(C(casilla::HUECO_INMUEBLE_ENTIDAD_9 + j, 0), Currency(7 + j));
+  EXPECT_EQ(C(casilla::HUECO_INMUEBLE_ENTIDAD_9_ENTRADA_11, 0), Currency(11));
   // Further entities' sheets reach the slot boxes.
   a(6) = 1700;
   EntidadAtribucion(e, bloque, 0, "D", "B2", 100, "I", a, "No", FilaCon({"IdentificacionNoResidente"}, {{"Contador", 2}}));
-  EXPECT_EQ(C(2, 7), Currency(kFinEntidadInmueble));
-  EXPECT_EQ(C(1704, 7), Currency(11));
+  EXPECT_EQ(C(casilla::HOJA_HASTA, 7), Currency(kFinEntidadInmueble));
+  EXPECT_EQ(C(casilla::DED_PARTO_MULTIPLE_ASTURIAS, 7), Currency(11));
 }
 
 }  // namespace

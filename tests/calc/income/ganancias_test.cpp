@@ -5,6 +5,7 @@
 #include "calc/core/reparto.h"
 #include "calc/income/ganancias.h"
 #include "calc/income/lectores.h"
+#include "editions/casillas.h"
 #include "tests/calc/income/comun.h"
 #include "tests/support/nucleo/guion_errores.h"
 
@@ -51,15 +52,15 @@ class Ganancias : public BaseIngresos {
 
 TEST_F(Ganancias, SharesBoughtBefore1995AreReducedUnderTheCumulativeLimit) {
   Calcular(Acciones());
-  EXPECT_EQ(C(1880, 1), Currency(2));       // the declarant
-  EXPECT_EQ(C(1884, 1), Currency(50000));   // value counted against the limit
-  EXPECT_EQ(C(1888, 1), Currency(20000));   // part before 2006 (B)
-  EXPECT_EQ(C(1889, 1), Currency(20000));   // its reduction
-  EXPECT_EQ(C(1890, 1), Currency(20000));   // the amount
-  EXPECT_EQ(C(1894, 1), Currency(30000));   // the 2005 value
-  EXPECT_EQ(C(1919, 1), Currency(20000));
-  EXPECT_EQ(C(754, 1), Currency(20000));
-  EXPECT_EQ(C(199, 1), Currency(1));
+  EXPECT_EQ(C(casilla::GP_ACCIONES_L1, 1), Currency(2));       // the declarant
+  EXPECT_EQ(C(casilla::GP_ACCIONES_L5, 1), Currency(50000));   // value counted against the limit
+  EXPECT_EQ(C(casilla::GP_ACCIONES_L9, 1), Currency(20000));   // part before 2006 (B)
+  EXPECT_EQ(C(casilla::GPA_REDUCCION, 1), Currency(20000));   // its reduction
+  EXPECT_EQ(C(casilla::GPA_GANANCIA, 1), Currency(20000));   // the amount
+  EXPECT_EQ(C(casilla::GP_ACCIONES_L26, 1), Currency(30000));   // the 2005 value
+  EXPECT_EQ(C(casilla::GP_ACCIONES_GANANCIAS, 1), Currency(20000));
+  EXPECT_EQ(C(casilla::GP_ELEMENTOS_MAS_UN_ANO, 1), Currency(20000));
+  EXPECT_EQ(C(casilla::MARCA_ANUALIDADES, 1), Currency(1));
   EXPECT_EQ(limite, Currency(350000));
   EXPECT_EQ(e.Perceptores(1, 1), "D");
   EXPECT_EQ(Neto(1), Currency(20000));
@@ -70,21 +71,21 @@ TEST_F(Ganancias, SharesBoughtBefore1995AreReducedUnderTheCumulativeLimit) {
 TEST_F(Ganancias, TheLimitRunsOutAndTheNextRowHasNoReduction) {
   limite = 25000;
   Calcular(Acciones());
-  EXPECT_EQ(C(1884, 1), Currency(25000));
-  EXPECT_EQ(C(1888, 1), Currency(10000));
-  EXPECT_EQ(C(1889, 1), Currency(10000));
-  EXPECT_EQ(C(1890, 1), Currency(30000));
-  EXPECT_EQ(C(569, 1), Currency(1));  // the limit ran out on this row
-  EXPECT_EQ(C(1746, 1), Currency(1));
+  EXPECT_EQ(C(casilla::GP_ACCIONES_L5, 1), Currency(25000));
+  EXPECT_EQ(C(casilla::GP_ACCIONES_L9, 1), Currency(10000));
+  EXPECT_EQ(C(casilla::GPA_REDUCCION, 1), Currency(10000));
+  EXPECT_EQ(C(casilla::GPA_GANANCIA, 1), Currency(30000));
+  EXPECT_EQ(C(casilla::GP_ACCIONES_L27, 1), Currency(1));  // the limit ran out on this row
+  EXPECT_EQ(C(casilla::GP_GUARDA_LIMITE, 1), Currency(1));
   EXPECT_EQ(limite, Currency(-1));
   Calcular(Acciones(2));
   // The second line went to the work column as a sheet of kind 25.
-  EXPECT_EQ(C(1921, 1), Currency(1));
-  EXPECT_EQ(C(1200, 1), Currency(25));
-  EXPECT_EQ(C(1889, 7), Currency(0));
-  EXPECT_EQ(C(1890, 7), Currency(40000));
-  EXPECT_EQ(C(569, 7), Currency(0));  // flagged once per column
-  EXPECT_EQ(C(1919, 1), Currency(70000));
+  EXPECT_EQ(C(casilla::HOJAS_CLASE_25, 1), Currency(1));
+  EXPECT_EQ(C(casilla::HOJA_CLASE, 1), Currency(25));
+  EXPECT_EQ(C(casilla::GPA_REDUCCION, 7), Currency(0));
+  EXPECT_EQ(C(casilla::GPA_GANANCIA, 7), Currency(40000));
+  EXPECT_EQ(C(casilla::GP_ACCIONES_L27, 7), Currency(0));  // flagged once per column
+  EXPECT_EQ(C(casilla::GP_ACCIONES_GANANCIAS, 1), Currency(70000));
 }
 
 TEST_F(Ganancias, ReductionNeedsMoreThanTwoYearsTo1996AndIsNotForActivityElements) {
@@ -107,11 +108,11 @@ TEST_F(Ganancias, ReductionNeedsMoreThanTwoYearsTo1996AndIsNotForActivityElement
                             {"FechaTransmision", QDate(2022, 6, 15)}, {"ValorAdquisicion", 10000},
                             {"ValorTransmision", 50000}, {"Patrimonio2005", 30000}, {"NoReduccion", k.noReduccion}}));
     if (k.adquisicion.year() == 1994) {
-      EXPECT_EQ(C(1889, 1), Currency(5000));  // 25 % × (3 - 2) of 20,000
+      EXPECT_EQ(C(casilla::GPA_REDUCCION, 1), Currency(5000));  // 25 % × (3 - 2) of 20,000
     } else {
-      EXPECT_EQ(C(1889, 1), k.reduccion);
+      EXPECT_EQ(C(casilla::GPA_REDUCCION, 1), k.reduccion);
     }
-    EXPECT_EQ(C(1890, 1) + C(1889, 1), Currency(40000));
+    EXPECT_EQ(C(casilla::GPA_GANANCIA, 1) + C(casilla::GPA_REDUCCION, 1), Currency(40000));
   }
 }
 
@@ -119,21 +120,21 @@ TEST_F(Ganancias, ATaxiLicenceIsReducedByTheYearsHeldTo2014) {
   Calcular(FilaGanancias({{"Clase", "6-Licencia autotaxis"}, {"Perceptor1", "D"},
                           {"FechaAdquisicion", QDate(2005, 1, 1)}, {"FechaTransmision", QDate(2022, 7, 1)},
                           {"ValorAdquisicion", 10000}, {"ValorTransmision", 60000}}));
-  EXPECT_EQ(C(3119, 1), Centimos(2857590));
-  EXPECT_EQ(C(3120, 1), Centimos(1743130));
-  EXPECT_EQ(C(3121, 1), Centimos(3256870));
-  EXPECT_EQ(C(3122, 1), Centimos(3256870));
-  EXPECT_EQ(C(3125, 1), Centimos(3256870));
-  EXPECT_EQ(C(3099, 1), Currency(5));  // group 7
-  EXPECT_EQ(C(754, 1), Centimos(3256870));
+  EXPECT_EQ(C(casilla::GP_OTROS_AFECTA, 1), Centimos(2857590));
+  EXPECT_EQ(C(casilla::GP_OTROS_REDUCCION_AFECTA, 1), Centimos(1743130));
+  EXPECT_EQ(C(casilla::GP_OTROS_NETA_AFECTA, 1), Centimos(3256870));
+  EXPECT_EQ(C(casilla::GPO_GANANCIA_AFECTOS, 1), Centimos(3256870));
+  EXPECT_EQ(C(casilla::GP_OTROS_TOTAL_AFECTA, 1), Centimos(3256870));
+  EXPECT_EQ(C(casilla::GPO_GRUPO, 1), Currency(5));  // group 7
+  EXPECT_EQ(C(casilla::GP_ELEMENTOS_MAS_UN_ANO, 1), Centimos(3256870));
   // Sold on the day it was bought: one day held, and no error.
   InicializarMatrices(e);
   ColumnasFamilia(e);
   Calcular(FilaGanancias({{"Clase", "6"}, {"Perceptor1", "D"}, {"FechaAdquisicion", QDate(2022, 7, 1)},
                           {"FechaTransmision", QDate(2022, 7, 1)}, {"ValorAdquisicion", 10000},
                           {"ValorTransmision", 12000}}));
-  EXPECT_EQ(C(3121, 1), Currency(2000));
-  EXPECT_EQ(C(3119, 1), Currency(0));
+  EXPECT_EQ(C(casilla::GP_OTROS_NETA_AFECTA, 1), Currency(2000));
+  EXPECT_EQ(C(casilla::GP_OTROS_AFECTA, 1), Currency(0));
 }
 
 TEST_F(Ganancias, MainDwellingReinvestmentExemptsItsShareOfTheGain) {
@@ -141,19 +142,19 @@ TEST_F(Ganancias, MainDwellingReinvestmentExemptsItsShareOfTheGain) {
                           {"FechaAdquisicion", QDate(2015, 1, 1)}, {"FechaTransmision", QDate(2022, 3, 1)},
                           {"ValorAdquisicion", 70000}, {"ValorTransmision", 100000}, {"AmortizacionPendiente", 20000},
                           {"ValorReinversion", 60000}}));
-  EXPECT_EQ(C(1022, 1), Currency(22500));
-  EXPECT_EQ(C(818, 1), Currency(22500));
-  EXPECT_EQ(C(814, 1), Currency(80000));
-  EXPECT_EQ(C(817, 1), Currency(60000));
-  EXPECT_EQ(C(1151, 1), Currency(2));
-  EXPECT_EQ(C(1014, 1), Currency(80000));
-  EXPECT_EQ(C(1024, 1), Currency(7500));
-  EXPECT_EQ(C(1029, 1), Currency(7500));
-  EXPECT_EQ(C(1063, 1), Currency(7500));
-  EXPECT_EQ(C(1008, 1), Currency(7));
-  EXPECT_EQ(C(1550, 1), Currency(1));
-  EXPECT_EQ(C(1006, 1), Currency(20000));
-  EXPECT_EQ(C(1235, 1), Currency(60000));
+  EXPECT_EQ(C(casilla::GP_INM_VIVIENDA, 1), Currency(22500));
+  EXPECT_EQ(C(casilla::GP_REINVERSION_EXENTA, 1), Currency(22500));
+  EXPECT_EQ(C(casilla::GP_REINVERSION_NETA, 1), Currency(80000));
+  EXPECT_EQ(C(casilla::GP_REINVERSION_VR, 1), Currency(60000));
+  EXPECT_EQ(C(casilla::GP_PERSONA_COLUMNA, 1), Currency(2));
+  EXPECT_EQ(C(casilla::GP_INM_MENOS_AMORTIZACION, 1), Currency(80000));
+  EXPECT_EQ(C(casilla::GP_INM_TRAS_EXENCIONES, 1), Currency(7500));
+  EXPECT_EQ(C(casilla::GPI_GANANCIA, 1), Currency(7500));
+  EXPECT_EQ(C(casilla::GP_INM_TOTAL_PRIVADA, 1), Currency(7500));
+  EXPECT_EQ(C(casilla::GP_INM_CONTADOR, 1), Currency(7));
+  EXPECT_EQ(C(casilla::GP_ELEMENTO_PRIVADO, 1), Currency(1));
+  EXPECT_EQ(C(casilla::GP_LINEA_28, 1), Currency(20000));
+  EXPECT_EQ(C(casilla::GP_LINEA_30, 1), Currency(60000));
 }
 
 TEST_F(Ganancias, AnInstalmentSaleImputesTheCollectedShareAndSchedulesTheRest) {
@@ -162,13 +163,20 @@ TEST_F(Ganancias, AnInstalmentSaleImputesTheCollectedShareAndSchedulesTheRest) {
                           {"ValorAdquisicion", 70000}, {"ValorTransmision", 100000}, {"ImporteCobrado", 20000},
                           {"PendienteCobro", 80000}, {"AñosCobro", 3}, {"AñoCobrar1", 2023}, {"ImporteCobrar1", 40000},
                           {"RestoImporteCobrar", 40000}}));
-  EXPECT_EQ(C(1028, 1), Currency(30000));
-  EXPECT_EQ(C(1029, 1), Currency(6000));
-  EXPECT_EQ(C(1007, 1), Currency(20000));
-  const std::pair<int, Currency> plan[] = {{326, 2},     {327, 3},     {328, 2025},  {329, 3},    {330, 2023},
-                                           {331, 40000}, {332, 12000}, {346, 40000}, {347, 12000}};
+  EXPECT_EQ(C(casilla::GP_INM_PRIVADA, 1), Currency(30000));
+  EXPECT_EQ(C(casilla::GPI_GANANCIA, 1), Currency(6000));
+  EXPECT_EQ(C(casilla::GP_INM_LINEA_27, 1), Currency(20000));
+  const std::pair<int, Currency> plan[] = {{casilla::GP_PLAZOS_INMUEBLE, 2},
+                                           {casilla::GP_PLAZOS_INMUEBLE_ANOS, 3},
+                                           {casilla::GP_PLAZOS_INMUEBLE_ULTIMO_ANO, 2025},
+                                           {casilla::GP_PLAZOS_INMUEBLE_CONTADOR, 3},
+                                           {casilla::GP_PLAZOS_INMUEBLE_ANO_1, 2023},
+                                           {casilla::GP_PLAZOS_INMUEBLE_IMPORTE_1, 40000},
+                                           {casilla::GP_PLAZOS_INMUEBLE_GANANCIA_1, 12000},
+                                           {casilla::GP_PLAZOS_INMUEBLE_RESTO, 40000},
+                                           {casilla::GP_PLAZOS_INMUEBLE_RESTO_GANANCIA, 12000}};
   for (const auto& [b, v] : plan) EXPECT_EQ(C(b, 1), v) << b;
-  EXPECT_EQ(C(754, 1), Currency(6000));
+  EXPECT_EQ(C(casilla::GP_ELEMENTOS_MAS_UN_ANO, 1), Currency(6000));
   EXPECT_EQ(Neto(1), Currency(6000));
 }
 
@@ -178,10 +186,10 @@ TEST_F(Ganancias, RealEstateBefore1995IsReducedOnThePartGeneratedBefore2006) {
   Calcular(FilaGanancias({{"Clase", "2"}, {"Perceptor1", "D"}, {"FechaAdquisicion", QDate(1985, 7, 1)},
                           {"FechaTransmision", QDate(2022, 7, 1)}, {"ValorAdquisicion", 10000},
                           {"ValorTransmision", 110000}}));
-  EXPECT_EQ(C(1025, 1), Centimos(5555720));
-  EXPECT_EQ(C(1027, 1), Centimos(5555720));
-  EXPECT_EQ(C(1026, 1), Currency(10));
-  EXPECT_EQ(C(1029, 1), Centimos(4444280));
+  EXPECT_EQ(C(casilla::GP_INM_REDUCIDA, 1), Centimos(5555720));
+  EXPECT_EQ(C(casilla::GP_INM_REDUCCION, 1), Centimos(5555720));
+  EXPECT_EQ(C(casilla::GP_INM_ANOS, 1), Currency(10));
+  EXPECT_EQ(C(casilla::GPI_GANANCIA, 1), Centimos(4444280));
   EXPECT_EQ(limite, Currency(290000));
 }
 
@@ -193,9 +201,9 @@ TEST_F(Ganancias, ADwellingBoughtInMidTo2012LosesHalfItsGain) {
                             {"FechaTransmision", QDate(2022, 3, 1)}, {"ValorAdquisicion", 60000},
                             {"ValorTransmision", 100000}, {"Exencion50", exencion}}));
     const bool exenta = QString(exencion) == "No";
-    EXPECT_EQ(C(1020, 1), Currency(exenta ? 20000 : 0)) << exencion;
-    EXPECT_EQ(C(1029, 1), Currency(exenta ? 20000 : 40000)) << exencion;
-    EXPECT_EQ(C(1019, 1), Currency(40000)) << exencion;
+    EXPECT_EQ(C(casilla::GP_INM_EXENTA_2012, 1), Currency(exenta ? 20000 : 0)) << exencion;
+    EXPECT_EQ(C(casilla::GPI_GANANCIA, 1), Currency(exenta ? 20000 : 40000)) << exencion;
+    EXPECT_EQ(C(casilla::GP_INM_GANANCIA_BRUTA, 1), Currency(40000)) << exencion;
   }
 }
 
@@ -204,7 +212,9 @@ TEST_F(Ganancias, CappedLinesKeepNumberingTheirSheetsWithTheCap) {
     const char* clase;
     int primera, contador, tope;
   };
-  const Caso casos[] = {{"1", 1880, 1921, 199}, {"K", 2087, 2128, 60}, {"V", 3040, 3081, 199}};
+  const Caso casos[] = {{"1", casilla::GP_ACCIONES_L1, casilla::HOJAS_CLASE_25, 199},
+                        {"K", casilla::GP_DERECHOS_L1, casilla::HOJAS_CLASE_26, 60},
+                        {"V", casilla::GP_CRIPTO_LINEA, casilla::HOJAS_CLASE_27, 199}};
   for (const Caso& k : casos) {
     InicializarMatrices(e);
     ColumnasFamilia(e);
@@ -222,11 +232,12 @@ TEST_F(Ganancias, AGiftsLossWritesItsLineButNoLoss) {
   Calcular(FilaGanancias({{"Clase", "2"}, {"Perceptor1", "D"}, {"TipoOperacion", "L-Lucrativa"},
                           {"FechaAdquisicion", QDate(2015, 1, 1)}, {"FechaTransmision", QDate(2022, 3, 1)},
                           {"ValorAdquisicion", 50000}, {"ValorTransmision", 40000}}));
-  EXPECT_EQ(C(1012, 1), Currency(40000));
-  EXPECT_EQ(C(1016, 1), Currency(50000));
-  EXPECT_EQ(C(1550, 1), Currency(2));
-  EXPECT_EQ(C(838, 1), Currency(2));
-  for (int b : {1017, 1018, 1082}) EXPECT_EQ(C(b, 1), Currency(0)) << b;
+  EXPECT_EQ(C(casilla::GPI_VALOR_TRANS, 1), Currency(40000));
+  EXPECT_EQ(C(casilla::GPI_VALOR_ADQ, 1), Currency(50000));
+  EXPECT_EQ(C(casilla::GP_ELEMENTO_PRIVADO, 1), Currency(2));
+  EXPECT_EQ(C(casilla::GP_MARCA_LUCRATIVA, 1), Currency(2));
+  for (int b : {casilla::GP_INM_PERDIDA, casilla::GPI_PERDIDA, casilla::GP_INM_TOTAL_PERDIDAS})
+    EXPECT_EQ(C(b, 1), Currency(0)) << b;
   EXPECT_TRUE(e.PartidasColumna(1, 1).Codigo.isEmpty());
   EXPECT_EQ(Neto(1), Currency(0));
   // The same loss of a sale is computed.
@@ -235,9 +246,10 @@ TEST_F(Ganancias, AGiftsLossWritesItsLineButNoLoss) {
   Calcular(FilaGanancias({{"Clase", "2"}, {"Perceptor1", "D"}, {"TipoOperacion", "O-Onerosa"},
                           {"FechaAdquisicion", QDate(2015, 1, 1)}, {"FechaTransmision", QDate(2022, 3, 1)},
                           {"ValorAdquisicion", 50000}, {"ValorTransmision", 40000}}));
-  for (int b : {1017, 1018, 1082}) EXPECT_EQ(C(b, 1), Currency(10000)) << b;
+  for (int b : {casilla::GP_INM_PERDIDA, casilla::GPI_PERDIDA, casilla::GP_INM_TOTAL_PERDIDAS})
+    EXPECT_EQ(C(b, 1), Currency(10000)) << b;
   EXPECT_EQ(e.PartidasColumna(1, 1).Importe, Currency(10000));
-  EXPECT_EQ(C(754, 1), Currency(-10000));
+  EXPECT_EQ(C(casilla::GP_ELEMENTOS_MAS_UN_ANO, 1), Currency(-10000));
   EXPECT_EQ(Neto(1), Currency(-10000));
 }
 
@@ -245,18 +257,20 @@ TEST_F(Ganancias, VirtualCurrencyLines) {
   Calcular(FilaGanancias({{"Contador", 9}, {"Clase", "V-Monedas virtuales"}, {"Perceptor1", "D"},
                           {"FechaAdquisicion", QDate(2021, 1, 1)}, {"FechaTransmision", QDate(2022, 1, 1)},
                           {"ValorAdquisicion", 1000}, {"ValorTransmision", 3000}}));
-  const std::pair<int, Currency> ganancia[] = {{3040, 2},    {3042, 9},    {3043, 3000}, {3045, 1000},
-                                               {3048, 2000}, {3050, 2000}, {3051, 2000}, {3056, 2000}};
+  const std::pair<int, Currency> ganancia[] = {
+      {casilla::GP_CRIPTO_LINEA, 2},  {casilla::GP_CRIPTO_CONTADOR, 9},    {casilla::GPC_VALOR_TRANS, 3000},
+      {casilla::GPC_VALOR_ADQ, 1000}, {casilla::GP_CRIPTO_LINEA_9, 2000},  {casilla::GP_CRIPTO_LINEA_11, 2000},
+      {casilla::GPC_GANANCIA, 2000},  {casilla::GP_CRIPTO_GANANCIAS, 2000}};
   for (const auto& [b, v] : ganancia) EXPECT_EQ(C(b, 1), v) << b;
   InicializarMatrices(e);
   ColumnasFamilia(e);
   Calcular(FilaGanancias({{"Clase", "V"}, {"Perceptor1", "D"}, {"FechaAdquisicion", QDate(2021, 1, 1)},
                           {"FechaTransmision", QDate(2022, 1, 1)}, {"ValorAdquisicion", 3000},
                           {"ValorTransmision", 1000}}));
-  EXPECT_EQ(C(3046, 1), Currency(2000));
-  EXPECT_EQ(C(3047, 1), Currency(2000));
-  EXPECT_EQ(C(3057, 1), Currency(2000));
-  EXPECT_EQ(C(3051, 1), Currency(0));
+  EXPECT_EQ(C(casilla::GP_CRIPTO_LINEA_7, 1), Currency(2000));
+  EXPECT_EQ(C(casilla::GPC_PERDIDA, 1), Currency(2000));
+  EXPECT_EQ(C(casilla::GP_CRIPTO_PERDIDAS, 1), Currency(2000));
+  EXPECT_EQ(C(casilla::GPC_GANANCIA, 1), Currency(0));
   EXPECT_EQ(e.PartidasColumna(1, 1).Importe, Currency(2000));
   EXPECT_EQ(Neto(1), Currency(-2000));
 }
@@ -266,9 +280,9 @@ TEST_F(Ganancias, ATransmissionThroughAnEntityGoesToItsBlock) {
                           {"PorcentajeParticipacion", 50}, {"NIF", "B12345678"}, {"FechaAdquisicion", QDate(2020, 1, 1)},
                           {"FechaTransmision", QDate(2022, 1, 1)}, {"ValorAdquisicion", 1000},
                           {"ValorTransmision", 5000}}));
-  EXPECT_EQ(C(3102, 1), Currency(0));
-  EXPECT_EQ(C(3118, 1), Currency(0));
-  EXPECT_EQ(C(389, 1), Currency(2000));
+  EXPECT_EQ(C(casilla::GPO_CONTADOR, 1), Currency(0));
+  EXPECT_EQ(C(casilla::GPO_GANANCIA, 1), Currency(0));
+  EXPECT_EQ(C(casilla::ATRIB_GP_12, 1), Currency(2000));
   EXPECT_EQ(e.EntidadesAtribucion(1, 1).Nif, "B12345678");
   EXPECT_EQ(e.PartidasColumna(1, 1).Importe, Currency(-2000));
   EXPECT_EQ(Neto(1), Currency(2000));
@@ -279,12 +293,12 @@ TEST_F(Ganancias, ACouplesSaleInTheJointReturnIsComputedHalfForEachOwner) {
   Leer(FilaGanancias({{"Clase", "1"}, {"Perceptor1", "D-Declarante"}, {"Perceptor2", "C-Cónyuge"},
                       {"FechaAdquisicion", QDate(1990, 3, 10)}, {"FechaTransmision", QDate(2022, 6, 15)},
                       {"ValorAdquisicion", 10000}, {"ValorTransmision", 50000}, {"Patrimonio2005", 30000}}));
-  EXPECT_EQ(C(1919, 0), Currency(20000));
-  EXPECT_EQ(C(1921, 0), Currency(1));  // the spouse's half is the joint column's sheet
-  EXPECT_EQ(C(1880, 0), Currency(2));
-  EXPECT_EQ(C(1919, 1), Currency(10000));
-  EXPECT_EQ(C(1919, 2), Currency(10000));
-  EXPECT_EQ(C(1880, 2), Currency(2));  // a person's own column codes the line as the declarant's
+  EXPECT_EQ(C(casilla::GP_ACCIONES_GANANCIAS, 0), Currency(20000));
+  EXPECT_EQ(C(casilla::HOJAS_CLASE_25, 0), Currency(1));  // the spouse's half is the joint column's sheet
+  EXPECT_EQ(C(casilla::GP_ACCIONES_L1, 0), Currency(2));
+  EXPECT_EQ(C(casilla::GP_ACCIONES_GANANCIAS, 1), Currency(10000));
+  EXPECT_EQ(C(casilla::GP_ACCIONES_GANANCIAS, 2), Currency(10000));
+  EXPECT_EQ(C(casilla::GP_ACCIONES_L1, 2), Currency(2));  // a person's own column codes the line as the declarant's
   // The joint column's limits of both spouses and each one's own limit lost their half.
   for (int p : {1, 2}) {
     EXPECT_EQ(e.LimitesAcumulados(p, 4), Currency(375000)) << p;
@@ -300,20 +314,23 @@ TEST_F(Ganancias, ACouplesSaleInTheJointReturnIsComputedHalfForEachOwner) {
 TEST_F(Ganancias, AidsOfTheYearAndTheirLines) {
   Calcular(FilaGanancias({{"Perceptor1", "D"}, {"Subvenciones", 1000}, {"AñoAyudaPublica", 2022},
                           {"ImporteTotalAyuda", 1000}}));
-  EXPECT_EQ(C(1317, 1), Currency(1000));
-  EXPECT_EQ(C(2861, 1), Currency(1000));
-  EXPECT_EQ(C(2862, 1), Currency(0));
-  EXPECT_EQ(C(2877, 1), Currency(0));  // wholly imputed: no line
-  EXPECT_EQ(C(1099, 1), Currency(1000));
+  EXPECT_EQ(C(casilla::GP_SUBVENCIONES, 1), Currency(1000));
+  EXPECT_EQ(C(casilla::GP_AYUDA_2_TOTAL, 1), Currency(1000));
+  EXPECT_EQ(C(casilla::GP_AYUDA_2_MARCA, 1), Currency(0));
+  EXPECT_EQ(C(casilla::GP_AYUDA_LINEA_PERSONA, 1), Currency(0));  // wholly imputed: no line
+  EXPECT_EQ(C(casilla::GP_OTRAS_GENERAL, 1), Currency(1000));
   EXPECT_EQ(e.CodigosImporte(1, 1).Importe, Currency(-1000));
 
   InicializarMatrices(e);
   ColumnasFamilia(e);
   Calcular(FilaGanancias({{"Perceptor1", "D"}, {"Subvenciones", 1000}, {"AñoAyudaPublica", 2022},
                           {"ImporteTotalAyuda", 3000}, {"ImportePendienteAyuda", 2000}}));
-  EXPECT_EQ(C(2862, 1), Currency(1));
-  EXPECT_EQ(C(2861, 1), Currency(3000));
-  const std::pair<int, Currency> linea[] = {{2877, 2}, {2878, 2}, {2879, 2022}, {2880, 3000}, {2881, 1000}, {2882, 2000}};
+  EXPECT_EQ(C(casilla::GP_AYUDA_2_MARCA, 1), Currency(1));
+  EXPECT_EQ(C(casilla::GP_AYUDA_2_TOTAL, 1), Currency(3000));
+  const std::pair<int, Currency> linea[] = {
+      {casilla::GP_AYUDA_LINEA_PERSONA, 2},    {casilla::GP_AYUDA_LINEA_NUMERO, 2},
+      {casilla::GP_AYUDA_LINEA_ANO, 2022},     {casilla::GP_AYUDA_LINEA_TOTAL, 3000},
+      {casilla::GP_AYUDA_LINEA_IMPORTE, 1000}, {casilla::GP_AYUDA_LINEA_PENDIENTE, 2000}};
   for (const auto& [b, v] : linea) EXPECT_EQ(C(b, 1), v) << b;
 
   // An earlier aid keeps its year and always has a line.
@@ -321,9 +338,9 @@ TEST_F(Ganancias, AidsOfTheYearAndTheirLines) {
   ColumnasFamilia(e);
   Calcular(FilaGanancias({{"Perceptor1", "D"}, {"Subvenciones", 500}, {"AñoAyudaPublica", 2019},
                           {"ImporteTotalAyuda", 500}}));
-  EXPECT_EQ(C(2863, 1), Currency(2019));
-  EXPECT_EQ(C(2864, 1), Currency(500));
-  EXPECT_EQ(C(2881, 1), Currency(500));
+  EXPECT_EQ(C(casilla::GP_AYUDA_2_ANO, 1), Currency(2019));
+  EXPECT_EQ(C(casilla::GP_AYUDA_2_TOTAL_ANTERIOR, 1), Currency(500));
+  EXPECT_EQ(C(casilla::GP_AYUDA_LINEA_IMPORTE, 1), Currency(500));
 }
 
 TEST_F(Ganancias, ASecondAidLineIsASheetAndTheRowsOtherGainsStayInTheColumn) {
@@ -333,11 +350,11 @@ TEST_F(Ganancias, ASecondAidLineIsASheetAndTheRowsOtherGainsStayInTheColumn) {
   };
   ayuda(100);
   ayuda(250);
-  EXPECT_EQ(C(2876, 1), Currency(1));
-  EXPECT_EQ(C(1319, 1), Currency(350));
-  EXPECT_EQ(C(1317, 1), Currency(2000));
-  EXPECT_EQ(C(2881, 1), Currency(1000));
-  EXPECT_EQ(C(1200, 1), Currency(0));
+  EXPECT_EQ(C(casilla::HOJA_AYUDAS_CONTADOR, 1), Currency(1));
+  EXPECT_EQ(C(casilla::GP_OTRAS_GANANCIAS, 1), Currency(350));
+  EXPECT_EQ(C(casilla::GP_SUBVENCIONES, 1), Currency(2000));
+  EXPECT_EQ(C(casilla::GP_AYUDA_LINEA_IMPORTE, 1), Currency(1000));
+  EXPECT_EQ(C(casilla::HOJA_CLASE, 1), Currency(0));
   EXPECT_TRUE(NoCero(Casillas::kColumnaTrabajo).empty());
   auto hojas = Hojas();
   int vistas = 0;
@@ -352,9 +369,9 @@ TEST_F(Ganancias, ASecondAidLineIsASheetAndTheRowsOtherGainsStayInTheColumn) {
 
 TEST_F(Ganancias, OtherLossesAloneEnterTheListsAsALoss) {
   Calcular(FilaGanancias({{"Perceptor1", "D"}, {"OtrasPerdidas", 500}}));
-  EXPECT_EQ(C(795, 1), Currency(500));
-  EXPECT_EQ(C(1335, 1), Currency(500));
-  EXPECT_EQ(C(1099, 1), Currency(0));
+  EXPECT_EQ(C(casilla::GP_OTRAS_PERDIDAS, 1), Currency(500));
+  EXPECT_EQ(C(casilla::GP_OTRAS_PERDIDAS_GENERAL, 1), Currency(500));
+  EXPECT_EQ(C(casilla::GP_OTRAS_GENERAL, 1), Currency(0));
   EXPECT_EQ(e.ListaPartidas(1, 1).Importe, Currency(500));
   EXPECT_EQ(e.ListaPartidas(1, 1).Codigo, "D");
   EXPECT_EQ(e.CodigosImporte(1, 1).Importe, Currency(500));
@@ -368,16 +385,37 @@ TEST_F(Ganancias, PrizesByKind) {
   };
   const Caso casos[] = {
       // In kind, with the payment on account passed on to the winner.
-      {{{"Perceptor1", "D"}, {"TipoPremio", "1"}, {"Valoracion", 1000}, {"IngresoCuenta", 190}, {"IngresoRepercutido", 190}},
-       {{1153, 1000}, {887, 1000}, {770, 1000}, {94, 190}, {768, 190}, {798, 2}}},
+      {{{"Perceptor1", "D"},
+        {"TipoPremio", "1"},
+        {"Valoracion", 1000},
+        {"IngresoCuenta", 190},
+        {"IngresoRepercutido", 190}},
+       {{casilla::GP_PREMIOS_ESPECIE_2, 1000},
+        {casilla::GP_PREMIOS_GENERAL_PREMIO, 1000},
+        {casilla::GP_PREMIOS_GENERAL, 1000},
+        {casilla::RES_RET_GANANCIAS, 190},
+        {casilla::GP_PREMIOS_INGRESO_CUENTA, 190},
+        {casilla::GP_PREMIOS_PERSONA_2, 2}}},
       // Gambling losses above the prizes lower the result below them.
       {{{"Perceptor1", "D"}, {"TipoPremio", "1"}, {"Valoracion", 300}, {"PerdidaJuego", 800}},
-       {{1153, 300}, {887, 300}, {888, 800}, {770, -500}, {793, 800}}},
+       {{casilla::GP_PREMIOS_ESPECIE_2, 300},
+        {casilla::GP_PREMIOS_GENERAL_PREMIO, 300},
+        {casilla::GP_PREMIOS_GENERAL_PERDIDA_JUEGO, 800},
+        {casilla::GP_PREMIOS_GENERAL, -500},
+        {casilla::GP_PERDIDAS_JUEGO, 800}}},
       // Cash and kind in one row: only the cash prize.
       {{{"Perceptor1", "D"}, {"TipoPremio", "2"}, {"PremioMetalico", 600}, {"Valoracion", 400}, {"IngresoCuenta", 114}},
-       {{889, 600}, {893, 600}, {1555, 114}, {94, 114}, {667, 2}, {890, 0}}},
+       {{casilla::GP_PREMIOS_OTROS_METALICO, 600},
+        {casilla::GP_PREMIOS_OTROS_GENERAL, 600},
+        {casilla::GP_PREMIOS_OTROS_INGRESO_CUENTA_K, 114},
+        {casilla::RES_RET_GANANCIAS, 114},
+        {casilla::GP_PREMIOS_PERSONA, 2},
+        {casilla::GP_PREMIOS_OTROS_VALORACION, 0}}},
       // A prize that was exempt reaches only its box.
-      {{{"Perceptor1", "D"}, {"PremiosExentos", 40000}}, {{1237, 40000}, {893, 0}, {887, 0}}},
+      {{{"Perceptor1", "D"}, {"PremiosExentos", 40000}},
+       {{casilla::GP_PREMIOS_EXENTOS, 40000},
+        {casilla::GP_PREMIOS_OTROS_GENERAL, 0},
+        {casilla::GP_PREMIOS_GENERAL_PREMIO, 0}}},
   };
   for (const Caso& k : casos) {
     InicializarMatrices(e);
@@ -392,15 +430,18 @@ TEST_F(Ganancias, TheRowsKindDecidesWhichPathRuns) {
   Calcular(FilaGanancias({{"Perceptor1", "D"}, {"Clase", "1"}, {"Subvenciones", 100}, {"AñoAyudaPublica", 2022},
                           {"ImporteTotalAyuda", 100}, {"ValorTransmision", 5000}, {"ValorAdquisicion", 1000},
                           {"FechaAdquisicion", QDate(2020, 1, 1)}, {"FechaTransmision", QDate(2022, 1, 1)}}));
-  EXPECT_EQ(C(1317, 1), Currency(100));
-  EXPECT_EQ(C(1880, 1), Currency(0));
-  EXPECT_EQ(C(1919, 1), Currency(0));
+  EXPECT_EQ(C(casilla::GP_SUBVENCIONES, 1), Currency(100));
+  EXPECT_EQ(C(casilla::GP_ACCIONES_L1, 1), Currency(0));
+  EXPECT_EQ(C(casilla::GP_ACCIONES_GANANCIAS, 1), Currency(0));
   // A savings gain with a transmission: the savings gain only.
   InicializarMatrices(e);
   ColumnasFamilia(e);
   Calcular(FilaGanancias({{"Perceptor1", "D"}, {"Clase", "1"}, {"OtrasGananciasAhorro", 700}, {"RetencionFondos", 133},
                           {"ValorTransmision", 5000}, {"ValorAdquisicion", 1000}}));
-  const std::pair<int, Currency> ahorro[] = {{1591, 2}, {1592, 700}, {139, 700}, {754, 700}, {94, 133}, {1919, 0}};
+  const std::pair<int, Currency> ahorro[] = {
+      {casilla::GP_OTRAS_GANANCIAS_PERSONA, 2}, {casilla::GP_OTRAS_GANANCIAS_IMPORTE, 700},
+      {casilla::GP_FONDOS_TRANSMISION, 700},    {casilla::GP_ELEMENTOS_MAS_UN_ANO, 700},
+      {casilla::RES_RET_GANANCIAS, 133},        {casilla::GP_ACCIONES_GANANCIAS, 0}};
   for (const auto& [b, v] : ahorro) EXPECT_EQ(C(b, 1), v) << b;
   EXPECT_EQ(e.PartidasColumna(1, 1).Importe, Currency(-700));
   // Class "A" writes only its boxes, whatever it holds; a third row overwrites the second's.
@@ -416,27 +457,27 @@ TEST_F(Ganancias, AParticipationScalesTheRowAndTheMarkerStays) {
   Calcular(FilaGanancias({{"Perceptor1", "D"}, {"PorcentajeParticipacion", 50}, {"Clase", "E"},
                           {"FechaAdquisicion", QDate(2020, 1, 1)}, {"FechaTransmision", QDate(2022, 1, 1)},
                           {"ValorAdquisicion", 1000}, {"ValorTransmision", 5000}}));
-  EXPECT_EQ(C(3103, 1), Currency(2500));
-  EXPECT_EQ(C(3118, 1), Currency(2000));
+  EXPECT_EQ(C(casilla::GPO_VALOR_TRANS, 1), Currency(2500));
+  EXPECT_EQ(C(casilla::GPO_GANANCIA, 1), Currency(2000));
   // The marker of BaseEspecial is no amount: it makes the transmission's amounts 0.
   InicializarMatrices(e);
   ColumnasFamilia(e);
   Calcular(FilaGanancias({{"Perceptor1", "D"}, {"Clase", "E"}, {"BaseEspecial", 999999999},
                           {"FechaAdquisicion", QDate(2020, 1, 1)}, {"FechaTransmision", QDate(2022, 1, 1)},
                           {"ValorAdquisicion", 1000}, {"ValorTransmision", 5000}}), 0.5);
-  EXPECT_EQ(C(3118, 1), Currency(0));
-  EXPECT_EQ(C(3124, 1), Currency(0));
-  EXPECT_EQ(C(3103, 1), Currency(2500));
+  EXPECT_EQ(C(casilla::GPO_GANANCIA, 1), Currency(0));
+  EXPECT_EQ(C(casilla::GP_OTROS_TOTAL_PRIVADA, 1), Currency(0));
+  EXPECT_EQ(C(casilla::GPO_VALOR_TRANS, 1), Currency(2500));
 }
 
 TEST_F(Ganancias, ADeferralAddsItsBaseAndHandsTheGainToTheOwners) {
   Calcular(FilaGanancias({{"Perceptor1", "D"}, {"Clase", "F-Diferimiento por reinversión (Bienes afectos)"},
                           {"FechaAdquisicion", QDate(2018, 1, 1)}, {"FechaTransmision", QDate(2022, 1, 1)},
                           {"ValorAdquisicion", 5000}, {"ValorTransmision", 15000}, {"BaseEspecial", 4000}}));
-  EXPECT_EQ(C(1001, 1), Currency(2));
-  EXPECT_EQ(C(1002, 1), Currency(4000));
-  EXPECT_EQ(C(1004, 1), Currency(4000));
-  EXPECT_EQ(C(199, 1), Currency(1));
+  EXPECT_EQ(C(casilla::GP_DIFERIMIENTO_PERSONA, 1), Currency(2));
+  EXPECT_EQ(C(casilla::GP_DIFERIMIENTO_IMPORTE, 1), Currency(4000));
+  EXPECT_EQ(C(casilla::GP_GENERAL_TRANSMISION, 1), Currency(4000));
+  EXPECT_EQ(C(casilla::MARCA_ANUALIDADES, 1), Currency(1));
   EXPECT_EQ(Neto(1), Currency(10000));
   // A loss writes nothing.
   InicializarMatrices(e);
@@ -452,17 +493,17 @@ TEST_F(Ganancias, ChangeOfResidenceSheetsRaiseTheirOwnCounter) {
                             {"ValorTransmision", vt}}));
   };
   residencia("H", 500);  // a loss writes no line
-  EXPECT_EQ(C(1305, 1), Currency(0));
-  EXPECT_EQ(C(1316, 1), Currency(0));
+  EXPECT_EQ(C(casilla::GP_RESIDENCIA_L1, 1), Currency(0));
+  EXPECT_EQ(C(casilla::GP_RESIDENCIA_GANANCIAS, 1), Currency(0));
   residencia("H", 3000);
   residencia("I", 5000);
-  EXPECT_EQ(C(1316, 1), Currency(6000));
-  EXPECT_EQ(C(1314, 1), Currency(2000));
-  EXPECT_EQ(C(1314, 7), Currency(4000));
-  EXPECT_EQ(C(1304, 1), Currency(1));
-  EXPECT_EQ(C(2324, 1), Currency(1));
-  EXPECT_EQ(C(1333, 1), Currency(0));
-  EXPECT_EQ(C(1200, 1), Currency(31));
+  EXPECT_EQ(C(casilla::GP_RESIDENCIA_GANANCIAS, 1), Currency(6000));
+  EXPECT_EQ(C(casilla::GP_RESIDENCIA_L10, 1), Currency(2000));
+  EXPECT_EQ(C(casilla::GP_RESIDENCIA_L10, 7), Currency(4000));
+  EXPECT_EQ(C(casilla::GP_MARCA_CAMBIO_RESIDENCIA, 1), Currency(1));
+  EXPECT_EQ(C(casilla::HOJAS_CLASE_31, 1), Currency(1));
+  EXPECT_EQ(C(casilla::HOJAS_CLASE_33, 1), Currency(0));
+  EXPECT_EQ(C(casilla::HOJA_CLASE, 1), Currency(31));
 }
 
 TEST_F(Ganancias, ASecondOwnersLifeAnnuityReinvestmentHasItsOwnBlock) {
@@ -474,14 +515,15 @@ TEST_F(Ganancias, ASecondOwnersLifeAnnuityReinvestmentHasItsOwnBlock) {
   };
   renta("D", 5500);
   renta("C", 2200);
-  EXPECT_EQ(C(1236, 1), Currency(2));
-  EXPECT_EQ(C(1327, 1), Currency(11000));
-  EXPECT_EQ(C(1330, 1), Currency(5500));
-  EXPECT_EQ(C(1332, 1), Currency(5000));  // half the value reinvested: half the gain exempt
-  EXPECT_EQ(C(2762, 1), Currency(3));
-  EXPECT_EQ(C(2763, 1), Currency(11000));
-  EXPECT_EQ(C(2766, 1), Currency(2200));
-  EXPECT_EQ(C(2768, 1), Currency(2000));
+  EXPECT_EQ(C(casilla::GP_RENTAS_VITALICIAS_PERSONA, 1), Currency(2));
+  EXPECT_EQ(C(casilla::GP_RENTAS_VITALICIAS_IMPORTES, 1), Currency(11000));
+  EXPECT_EQ(C(casilla::GP_RENTAS_VITALICIAS_REINVERSION_ACTUAL, 1), Currency(5500));
+  EXPECT_EQ(C(casilla::GP_RENTAS_VITALICIAS_EXENTA, 1),
+            Currency(5000));  // half the value reinvested: half the gain exempt
+  EXPECT_EQ(C(casilla::GP_RENTAS_VITALICIAS_PERSONA_2, 1), Currency(3));
+  EXPECT_EQ(C(casilla::GP_RENTAS_VITALICIAS_IMPORTES_2, 1), Currency(11000));
+  EXPECT_EQ(C(casilla::GP_RENTAS_VITALICIAS_REINVERSION_ACTUAL_2, 1), Currency(2200));
+  EXPECT_EQ(C(casilla::GP_RENTAS_VITALICIAS_EXENTA_2, 1), Currency(2000));
 }
 
 TEST_F(Ganancias, ALifeAnnuityReinvestmentUsesWhatIsLeftOfItsLimit) {
@@ -490,8 +532,8 @@ TEST_F(Ganancias, ALifeAnnuityReinvestmentUsesWhatIsLeftOfItsLimit) {
                           {"FechaTransmision", QDate(2022, 1, 1)}, {"ValorAdquisicion", 100000},
                           {"ValorTransmision", 400000}, {"ReinversionVitaliciasAnterior", 300000}}));
   EXPECT_EQ(vitalicias, Currency(0));
-  EXPECT_EQ(C(1329, 1), Currency(240000));
-  EXPECT_EQ(C(1332, 1), Currency(180000));  // 240,000 × 300,000 / 400,000
+  EXPECT_EQ(C(casilla::GP_RENTAS_VITALICIAS_REINVERSION_ANTERIOR, 1), Currency(240000));
+  EXPECT_EQ(C(casilla::GP_RENTAS_VITALICIAS_EXENTA, 1), Currency(180000));  // 240,000 × 300,000 / 400,000
 }
 
 TEST_F(Ganancias, EarlierYearTransmissionsFillTheSummaryLines) {
@@ -499,22 +541,22 @@ TEST_F(Ganancias, EarlierYearTransmissionsFillTheSummaryLines) {
   Calcular(FilaGanancias({{"Perceptor1", "D"}, {"Clase", "2"}, {"FechaAdquisicion", QDate(1994, 12, 31)},
                           {"FechaTransmision", QDate(2014, 6, 1)}, {"ValorAdquisicion", 100000},
                           {"ValorTransmision", 200000}}));
-  EXPECT_EQ(C(1065, 1), Currency(59500));
-  EXPECT_EQ(C(1083, 1), Currency(59500));
-  EXPECT_EQ(C(1008, 1), Currency(0));
+  EXPECT_EQ(C(casilla::GP_EJ_ANTERIOR_GANANCIA_1, 1), Currency(59500));
+  EXPECT_EQ(C(casilla::GP_EJ_ANTERIOR_GANANCIAS, 1), Currency(59500));
+  EXPECT_EQ(C(casilla::GP_INM_CONTADOR, 1), Currency(0));
   for (int k = 0; k < 3; ++k)
     Calcular(FilaGanancias({{"Perceptor1", "D"}, {"Clase", "E"}, {"FechaAdquisicion", QDate(2015, 1, 1)},
                             {"FechaTransmision", QDate(2019, 6, 1)}, {"ValorAdquisicion", 1000},
                             {"ValorTransmision", 1100 + k * 100}}));
-  EXPECT_EQ(C(1066, 1), Currency(100));
-  EXPECT_EQ(C(2829, 1), Currency(200));
-  EXPECT_EQ(C(2830, 1), Currency(300));
-  EXPECT_EQ(C(1083, 1), Currency(60100));
+  EXPECT_EQ(C(casilla::GP_EJ_ANTERIOR_GANANCIA_2, 1), Currency(100));
+  EXPECT_EQ(C(casilla::GP_EJ_ANTERIOR_GANANCIA_3, 1), Currency(200));
+  EXPECT_EQ(C(casilla::GP_EJ_ANTERIOR_GANANCIA_RESTO, 1), Currency(300));
+  EXPECT_EQ(C(casilla::GP_EJ_ANTERIOR_GANANCIAS, 1), Currency(60100));
   Calcular(FilaGanancias({{"Perceptor1", "D"}, {"Clase", "E"}, {"FechaAdquisicion", QDate(2015, 1, 1)},
                           {"FechaTransmision", QDate(2019, 6, 1)}, {"ValorAdquisicion", 1000},
                           {"ValorTransmision", 600}}));
-  EXPECT_EQ(C(1067, 1), Currency(400));
-  EXPECT_EQ(C(1084, 1), Currency(400));
+  EXPECT_EQ(C(casilla::GP_EJ_ANTERIOR_PERDIDA_1, 1), Currency(400));
+  EXPECT_EQ(C(casilla::GP_EJ_ANTERIOR_PERDIDAS, 1), Currency(400));
   EXPECT_EQ(Neto(1), Currency(60100 - 400));
 }
 
@@ -538,15 +580,15 @@ TEST_F(Ganancias, FundsLinesAndTheirSheets) {
   };
   fondo(3000);
   fondo(400);
-  EXPECT_EQ(C(1976, 1), Currency(2));
-  EXPECT_EQ(C(1982, 1), Currency(2000));
-  EXPECT_EQ(C(1986, 1), Currency(2000));
-  EXPECT_EQ(C(791, 1), Currency(2000));
-  EXPECT_EQ(C(792, 1), Currency(600));
-  EXPECT_EQ(C(1987, 1), Currency(0));
-  EXPECT_EQ(C(94, 1), Currency(38));
-  EXPECT_EQ(C(1114, 1), Currency(1));
-  EXPECT_EQ(C(199, 1), Currency(0));
+  EXPECT_EQ(C(casilla::GP_FONDOS_PERSONA, 1), Currency(2));
+  EXPECT_EQ(C(casilla::GP_FONDOS_L8, 1), Currency(2000));
+  EXPECT_EQ(C(casilla::GPF_GANANCIA, 1), Currency(2000));
+  EXPECT_EQ(C(casilla::GP_TRANSMISION_AHORRO_17, 1), Currency(2000));
+  EXPECT_EQ(C(casilla::GP_PERDIDA_TRANSMISION_AHORRO_7, 1), Currency(600));
+  EXPECT_EQ(C(casilla::GP_FONDOS_L6, 1), Currency(0));
+  EXPECT_EQ(C(casilla::RES_RET_GANANCIAS, 1), Currency(38));
+  EXPECT_EQ(C(casilla::HOJAS_CLASE_24, 1), Currency(1));
+  EXPECT_EQ(C(casilla::MARCA_ANUALIDADES, 1), Currency(0));
   auto hojas = Hojas();
   ASSERT_FALSE(hojas.Eof());
   EXPECT_EQ(hojas.Field("Campo1").AsInt(), 24);

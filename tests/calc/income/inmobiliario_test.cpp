@@ -15,6 +15,7 @@
 #include "calc/income/comun.h"
 #include "calc/income/instalar.h"
 #include "calc/income/lectores.h"
+#include "editions/casillas.h"
 #include "tests/calc/income/comun.h"
 #include "tests/support/nucleo/guion_errores.h"
 
@@ -121,9 +122,20 @@ TEST_F(Inmobiliario, InterestAndRepairsOnlyUpToTheIncomeEarlierYearsFirst) {
           {"Aplicado2018", k.aplicado2018},
           {"Aplicado2019", k.aplicado2019},
           {"Aplicado2021", k.aplicado2021}});
-    Esperar(0, {{2369, k.ingreso}, {2372, k.intereses}, {2373, k.reparacion}, {2371, k.e2371}, {2374, k.e2374},
-                {2414, k.e2414}, {2419, k.e2414}, {2415, 0}, {514, k.e2414}, {8, k.e2414}, {133, k.ingreso},
-                {134, k.ingreso - k.e2414}, {2342, 1}, {2448, 2}});
+    Esperar(0, {{casilla::INM_INGRESOS, k.ingreso},
+                {casilla::INM_INTERESES, k.intereses},
+                {casilla::INM_REPARACION, k.reparacion},
+                {casilla::INM_APLICADO_ANTERIORES, k.e2371},
+                {casilla::INM_INTERESES_REPARACION, k.e2374},
+                {casilla::INM_RDTO_NETO, k.e2414},
+                {casilla::INM_RDTO_NETO_REDUCIDO, k.e2414},
+                {casilla::INM_RED_VIVIENDA, 0},
+                {casilla::INM_RENDIMIENTO_NETO, k.e2414},
+                {casilla::RES_INM_NETO_REDUCIDO, k.e2414},
+                {casilla::RES_INM_INGRESOS, k.ingreso},
+                {casilla::RES_INM_GASTOS, k.ingreso - k.e2414},
+                {casilla::INM_ARRENDADO, 1},
+                {casilla::INM_MINIMO_IMPUTACION, 2}});
   }
 }
 
@@ -154,15 +166,43 @@ TEST_F(Inmobiliario, ExpensesPendingAmountsAndTheCarryForwardRow) {
         {"Aplicado2021", 10},
         {"Resto2021", 11},
         {"PendienteEjercicio", 12}});
-  Esperar(0, {{2376, 10}, {2377, 20}, {2378, 30}, {2379, 40}, {2380, 50}, {2381, 60}, {2382, 70}, {2383, 80},
-              {2384, 90}, {2413, 100}, {2370, 1 + 3 + 6 + 9}, {2371, 2 + 4 + 7 + 10}, {2375, 12},
-              {2414, 5000 - 23 - 550}, {2418, 950}, {47, 950}});
+  Esperar(0, {{casilla::INM_GASTOS_COMUNIDAD, 10},
+              {casilla::INM_GASTOS_FORMALIZACION, 20},
+              {casilla::INM_GASTOS_DEFENSA, 30},
+              {casilla::INM_SERVICIOS_PERSONALES, 40},
+              {casilla::INM_SUMINISTROS, 50},
+              {casilla::INM_SEGUROS, 60},
+              {casilla::INM_TRIBUTOS, 70},
+              {casilla::INM_DUDOSO_COBRO, 80},
+              {casilla::INM_AMORT_MUEBLES, 90},
+              {casilla::INM_OTROS_GASTOS, 100},
+              {casilla::INM_PENDIENTE, 1 + 3 + 6 + 9},
+              {casilla::INM_APLICADO_ANTERIORES, 2 + 4 + 7 + 10},
+              {casilla::INM_PENDIENTE_FUTUROS, 12},
+              {casilla::INM_RDTO_NETO, 5000 - 23 - 550},
+              {casilla::INM_RETENCIONES, 950},
+              {casilla::RES_RET_ARRENDAMIENTOS, 950}});
   // The carry-forward row: the pending, applied and remaining amounts of each year.
-  Esperar(0, {{1590, 1}, {2125, 1}, {2131, 2}, {2129, 12}, {2132, 1}, {2133, 2}, {2134, 3}, {2135, 4}, {2136, 5},
-              {2137, 6}, {2138, 7}, {2139, 8}, {2140, 9}, {2141, 10}, {2142, 11}});
+  Esperar(0, {{casilla::FILAS_PENDIENTES_INMUEBLES, 1},
+              {casilla::INM_PENDIENTES_CONTADOR, 1},
+              {casilla::INM_PENDIENTES_TITULAR, 2},
+              {casilla::INM_PENDIENTES_FUTURO, 12},
+              {casilla::INM_PENDIENTES_1, 1},
+              {casilla::INM_APLICADO_1, 2},
+              {casilla::INM_PENDIENTES_2, 3},
+              {casilla::INM_APLICADO_2, 4},
+              {casilla::INM_RESTO_2, 5},
+              {casilla::INM_PENDIENTES_3, 6},
+              {casilla::INM_APLICADO_3, 7},
+              {casilla::INM_RESTO_3, 8},
+              {casilla::INM_PENDIENTES_4, 9},
+              {casilla::INM_APLICADO_4, 10},
+              {casilla::INM_RESTO_4, 11}});
   // Without pending or applied amounts there is none.
   Solo({{"TipoInmueble", "LA"}, {"IngresoIntegro", 5000}});
-  Esperar(0, {{1590, 0}, {2125, 0}, {2131, 0}});
+  Esperar(0, {{casilla::FILAS_PENDIENTES_INMUEBLES, 0},
+              {casilla::INM_PENDIENTES_CONTADOR, 0},
+              {casilla::INM_PENDIENTES_TITULAR, 0}});
 }
 
 TEST_F(Inmobiliario, HousingAndIrregularIncomeReductions) {
@@ -187,9 +227,17 @@ TEST_F(Inmobiliario, HousingAndIrregularIncomeReductions) {
           {"RedArrendamiento100", k.arrendamiento100},
           {"Reduccion", k.reduccion}});
     const int neto = k.e2414 - k.e2415 - k.e2416;
-    Esperar(0, {{2414, k.e2414}, {2415, k.e2415}, {2416, k.e2416}, {2419, neto}, {2417, 0}, {8, neto},
-                {15, k.e2415}, {128, k.e2416}, {779, k.e2415 + k.e2416}, {2068, std::max(neto, 0)},
-                {2367, QString(k.tipo).startsWith("LA") ? 2 : 1}});
+    Esperar(0, {{casilla::INM_RDTO_NETO, k.e2414},
+                {casilla::INM_RED_VIVIENDA, k.e2415},
+                {casilla::INM_RED_IRREGULARES, k.e2416},
+                {casilla::INM_RDTO_NETO_REDUCIDO, neto},
+                {casilla::INM_IMPUTACION_MINIMA, 0},
+                {casilla::RES_INM_NETO_REDUCIDO, neto},
+                {casilla::RES_INM_RED_VIVIENDA, k.e2415},
+                {casilla::RES_INM_RED_IRREGULARES, k.e2416},
+                {casilla::RED_ARRENDAMIENTO_VIVIENDA, k.e2415 + k.e2416},
+                {casilla::RENTA_GENERAL_POSITIVA, std::max(neto, 0)},
+                {casilla::INM_CLASE_ARRENDAMIENTO, QString(k.tipo).startsWith("LA") ? 2 : 1}});
     // The perceptor gets the result, the reductions and the net before them.
     EXPECT_EQ(Perceptor(1, 0).RendimientoNetoPerceptor, Currency(neto));
     EXPECT_EQ(Perceptor(1, 0).ReduccionIrregularPerceptor, Currency(k.e2415 + k.e2416));
@@ -201,19 +249,47 @@ TEST_F(Inmobiliario, APropertyLetToARelativeYieldsAtLeastItsImputation) {
   // Cadastral value 100000 revised: the imputation is 1100.
   Solo({{"TipoInmueble", "AF-Arrendado a un familiar"}, {"IngresoIntegro", 1000}, {"ValorCatastral", 100000},
         {"Retencion", 10}});
-  Esperar(0, {{2414, 1000}, {2415, 600}, {2417, 1100}, {2419, 1100}, {2448, 1}, {9, 1100}, {8, 1100}, {133, 0},
-              {134, 0}, {15, 600}, {514, 1000}, {779, 600}, {2356, 0}, {6, 0}, {2068, 1100}, {47, 10}});
+  Esperar(0, {{casilla::INM_RDTO_NETO, 1000},
+              {casilla::INM_RED_VIVIENDA, 600},
+              {casilla::INM_IMPUTACION_MINIMA, 1100},
+              {casilla::INM_RDTO_NETO_REDUCIDO, 1100},
+              {casilla::INM_MINIMO_IMPUTACION, 1},
+              {casilla::RES_INM_IMPUTACION_MINIMA, 1100},
+              {casilla::RES_INM_NETO_REDUCIDO, 1100},
+              {casilla::RES_INM_INGRESOS, 0},
+              {casilla::RES_INM_GASTOS, 0},
+              {casilla::RES_INM_RED_VIVIENDA, 600},
+              {casilla::INM_RENDIMIENTO_NETO, 1000},
+              {casilla::RED_ARRENDAMIENTO_VIVIENDA, 600},
+              {casilla::INM_IMPUTADO, 0},
+              {casilla::RES_INM_RENTAS_IMPUTADAS, 0},
+              {casilla::RENTA_GENERAL_POSITIVA, 1100},
+              {casilla::RES_RET_ARRENDAMIENTOS, 10}});
   EXPECT_EQ(Perceptor(1, 0).RendimientoNetoPerceptor, Currency(1100));
   EXPECT_EQ(Perceptor(1, 0).ReduccionIrregularPerceptor, Currency(0));
   EXPECT_EQ(Perceptor(1, 0).RendimientoActividadDeduccion, Currency(1100));  // the result, above the net
 
   Solo({{"TipoInmueble", "AF"}, {"IngresoIntegro", 10000}, {"ValorCatastral", 100000}});
-  Esperar(0, {{2415, 6000}, {2417, 0}, {2419, 4000}, {2448, 2}, {9, 0}, {133, 10000}, {134, 0}});
+  Esperar(0, {{casilla::INM_RED_VIVIENDA, 6000},
+              {casilla::INM_IMPUTACION_MINIMA, 0},
+              {casilla::INM_RDTO_NETO_REDUCIDO, 4000},
+              {casilla::INM_MINIMO_IMPUTACION, 2},
+              {casilla::RES_INM_IMPUTACION_MINIMA, 0},
+              {casilla::RES_INM_INGRESOS, 10000},
+              {casilla::RES_INM_GASTOS, 0}});
 
   // An accessory let to a relative is let without reduction: an accessory of the let property.
   Solo({{"TipoInmueble", "AF"}, {"InmuebleAccesorio", "Sí"}, {"Contador", 4}, {"IngresoIntegro", 10000},
         {"ValorCatastral", 100000}});
-  Esperar(0, {{2341, 1}, {2357, 4}, {2342, 0}, {2369, 0}, {2415, 0}, {2417, 0}, {8, 0}, {9, 0}, {2367, 0}});
+  Esperar(0, {{casilla::INM_ACCESORIO, 1},
+              {casilla::INM_ACCESORIO_CONTADOR, 4},
+              {casilla::INM_ARRENDADO, 0},
+              {casilla::INM_INGRESOS, 0},
+              {casilla::INM_RED_VIVIENDA, 0},
+              {casilla::INM_IMPUTACION_MINIMA, 0},
+              {casilla::RES_INM_NETO_REDUCIDO, 0},
+              {casilla::RES_INM_IMPUTACION_MINIMA, 0},
+              {casilla::INM_CLASE_ARRENDAMIENTO, 0}});
 }
 
 TEST_F(Inmobiliario, TheSpousesOfAJointColumnEachTakeTheWholeMinimumImputation) {
@@ -230,7 +306,13 @@ TEST_F(Inmobiliario, TheSpousesOfAJointColumnEachTakeTheWholeMinimumImputation) 
 TEST_F(Inmobiliario, AnOwnersShareInATransferHasNoExpensesAndOneWithholding) {
   Solo({{"TipoInmueble", "PP-Participación del propietario en traspaso"}, {"IngresoIntegro", 1000},
         {"Intereses", 100}, {"IBI", 50}, {"Retencion", 190}});
-  Esperar(0, {{47, 190}, {2418, 190}, {2372, 0}, {2382, 0}, {2414, 1000}, {2415, 0}, {2342, 1}});
+  Esperar(0, {{casilla::RES_RET_ARRENDAMIENTOS, 190},
+              {casilla::INM_RETENCIONES, 190},
+              {casilla::INM_INTERESES, 0},
+              {casilla::INM_TRIBUTOS, 0},
+              {casilla::INM_RDTO_NETO, 1000},
+              {casilla::INM_RED_VIVIENDA, 0},
+              {casilla::INM_ARRENDADO, 1}});
 }
 
 TEST_F(Inmobiliario, ImputedIncomeOfAPropertyAtTheOwnersDisposal) {
@@ -265,22 +347,42 @@ TEST_F(Inmobiliario, ImputedIncomeOfAPropertyAtTheOwnersDisposal) {
           {"PorcentajeUso", k.uso},
           {"DiasArrendamiento", k.diasArrendamiento},
           {"IngresoIntegro", 500}});
-    Esperar(0, {{2350, k.e2350}, {2351, k.e2351}, {2352, k.e2352}, {2356, k.imputada}, {6, k.imputada},
-                {2353, k.uso > 0 ? 1 : 0}, {2354, k.uso}, {2340, 1}, {2342, 0}, {2369, 0}, {8, 0},
-                {2068, k.imputada}});
-    if (k.uso > 0) EXPECT_EQ(C(2355, 0), Currency(k.diasArrendamiento > 0 ? k.diasArrendamiento : 365));
+    Esperar(0, {{casilla::INM_VALOR_CATASTRAL, k.e2350},
+                {casilla::INM_TIPO_IMPUTACION, k.e2351},
+                {casilla::INM_DIAS_DISPOSICION, k.e2352},
+                {casilla::INM_IMPUTADO, k.imputada},
+                {casilla::RES_INM_RENTAS_IMPUTADAS, k.imputada},
+                {casilla::MARCA_INM_DISPOSICION_PARCIAL, k.uso > 0 ? 1 : 0},
+                {casilla::INM_PARTE_DISPOSICION, k.uso},
+                {casilla::INM_DISPOSICION, 1},
+                {casilla::INM_ARRENDADO, 0},
+                {casilla::INM_INGRESOS, 0},
+                {casilla::RES_INM_NETO_REDUCIDO, 0},
+                {casilla::RENTA_GENERAL_POSITIVA, k.imputada}});
+    if (k.uso > 0)
+      EXPECT_EQ(C(casilla::INM_DIAS_PARTE_ARRENDADA, 0), Currency(k.diasArrendamiento > 0 ? k.diasArrendamiento : 365));
   }
 }
 
 TEST_F(Inmobiliario, ALetPropertyAlsoAtTheOwnersDisposalPartOfTheYear) {
   // 100000 × 100/365 = 27397.26 at 1.1 %.
   Solo({{"TipoInmueble", "VA"}, {"ValorCatastral", 100000}, {"DiasUsoInmueble", 100}, {"IngresoIntegro", 5000}});
-  Esperar(0, {{2340, 1}, {2342, 1}, {2352, 100}, {2356, Centimos(30137)}, {2368, 100}, {2419, 2000},
-              {6, Centimos(30137)},
-              {8, 2000}, {2068, Centimos(230137)}});
+  Esperar(0, {{casilla::INM_DISPOSICION, 1},
+              {casilla::INM_ARRENDADO, 1},
+              {casilla::INM_DIAS_DISPOSICION, 100},
+              {casilla::INM_IMPUTADO, Centimos(30137)},
+              {casilla::INM_DIAS_ARRENDAMIENTO, 100},
+              {casilla::INM_RDTO_NETO_REDUCIDO, 2000},
+              {casilla::RES_INM_RENTAS_IMPUTADAS, Centimos(30137)},
+              {casilla::RES_INM_NETO_REDUCIDO, 2000},
+              {casilla::RENTA_GENERAL_POSITIVA, Centimos(230137)}});
   // Let the whole year: no imputation, and the days let are the year.
   Solo({{"TipoInmueble", "VA"}, {"ValorCatastral", 100000}, {"DiasUsoInmueble", 365}, {"IngresoIntegro", 5000}});
-  Esperar(0, {{2340, 0}, {2342, 1}, {2356, 0}, {2368, 365}, {6, 0}});
+  Esperar(0, {{casilla::INM_DISPOSICION, 0},
+              {casilla::INM_ARRENDADO, 1},
+              {casilla::INM_IMPUTADO, 0},
+              {casilla::INM_DIAS_ARRENDAMIENTO, 365},
+              {casilla::RES_INM_RENTAS_IMPUTADAS, 0}});
 }
 
 TEST_F(Inmobiliario, DepreciationOfThePropertyAndItsAccessories) {
@@ -305,11 +407,30 @@ TEST_F(Inmobiliario, DepreciationOfThePropertyAndItsAccessories) {
         {"AmortizacionNormal2Acce", 200},
         {"AmortizacionEspecial2Acce", 20},
         {"AmortizacionNormal3Acce", 300}});
-  Esperar(0, {{2385, 2},    {2386, 20100517}, {2387, 0},    {2388, 365},  {2389, 100000}, {2390, 60000},
-              {2391, 60},   {2392, 200000},   {2393, 10000}, {2396, 126000}, {2397, 3780},  {2398, 50},
-              {2399, 1},    {2402, 365},      {2317, 100},  {2411, 600},  {2432, 200},    {2446, 300},
-              {2412, 0},    {2433, 20},       {2420, 1},    {2434, 1},    {2447, 0},
-              {2414, 20000 - 3780 - 50 - 600 - 20}});
+  Esperar(0, {{casilla::INM_AMORT_TIPO_ADQUISICION, 2},
+              {casilla::INM_AMORT_FECHA_ADQUISICION, 20100517},
+              {casilla::INM_AMORT_FECHA_TRANSMISION, 0},
+              {casilla::INM_AMORT_DIAS, 365},
+              {casilla::INM_AMORT_CATASTRAL, 100000},
+              {casilla::INM_AMORT_CATASTRAL_CONSTRUCCION, 60000},
+              {casilla::INM_AMORT_PORCENTAJE_CONSTRUCCION, 60},
+              {casilla::INM_AMORT_ADQUISICION, 200000},
+              {casilla::INM_AMORT_GASTOS, 10000},
+              {casilla::INM_AMORT_BASE, 126000},
+              {casilla::INM_AMORTIZACION, 3780},
+              {casilla::INM_AMORT_ESPECIAL, 50},
+              {casilla::INM_ACC1_TIPO_ADQUISICION, 1},
+              {casilla::INM_ACC1_DIAS, 365},
+              {casilla::INM_ACCESORIO_1_PORCENTAJE, 100},
+              {casilla::INM_AMORT_ACCESORIOS, 600},
+              {casilla::INM_ACC2_NORMAL, 200},
+              {casilla::INM_ACC3_NORMAL, 300},
+              {casilla::INM_AMORT_ESPECIAL_ACC1, 0},
+              {casilla::INM_AMORT_ESPECIAL_ACC2, 20},
+              {casilla::INM_ACC2_TIPO_ADQUISICION, 1},
+              {casilla::INM_ACC3_TIPO_ADQUISICION, 1},
+              {casilla::INM_AMORT_ESPECIAL_ACC3, 0},
+              {casilla::INM_RDTO_NETO, 20000 - 3780 - 50 - 600 - 20}});
 
   // Accessory 1 at its own share: ratio 0.5 halves its amounts; accessory 2 shows the share but
   // keeps the property's.
@@ -324,27 +445,56 @@ TEST_F(Inmobiliario, DepreciationOfThePropertyAndItsAccessories) {
         {"PorRen2Acc", 50},
         {"ValorCatastral2Acce", 10000},
         {"ValorCatastralConstruccion2Acce", 3333}});
-  Esperar(0, {{2317, 50}, {2403, 5000}, {2402, 90}, {2411, 50 + 200}, {2318, 50}, {2424, 10000}, {2425, 3333},
-              {2426, Currency::DesdeDiezmilesimas(333300)}, {2432, 200}, {2385, 0}, {2397, 0}});
+  Esperar(0, {{casilla::INM_ACCESORIO_1_PORCENTAJE, 50},
+              {casilla::INM_ACC1_IMPORTES, 5000},
+              {casilla::INM_ACC1_DIAS, 90},
+              {casilla::INM_AMORT_ACCESORIOS, 50 + 200},
+              {casilla::INM_ACCESORIO_2_PORCENTAJE, 50},
+              {casilla::INM_ACC2_IMPORTES, 10000},
+              {casilla::INM_ACC2_CONSTRUCCION, 3333},
+              {casilla::INM_ACC2_PORCENTAJE_CONSTRUCCION, Currency::DesdeDiezmilesimas(333300)},
+              {casilla::INM_ACC2_NORMAL, 200},
+              {casilla::INM_AMORT_TIPO_ADQUISICION, 0},
+              {casilla::INM_AMORTIZACION, 0}});
 
   // Without normal depreciation the main property has only its special one; an accessory with
   // only a special one deducts nothing.
   base({{"TipoInmueble", "LA"}, {"IngresoIntegro", 20000}, {"AmortizacionEspecial", 70}, {"ValorCatastral", 100000},
         {"AmortizacionEspecial1Acce", 40}});
-  Esperar(0, {{2398, 70}, {2385, 1}, {2389, 0}, {2397, 0}, {2411, 0}, {2412, 0}, {2414, 20000 - 70}});
+  Esperar(0, {{casilla::INM_AMORT_ESPECIAL, 70},
+              {casilla::INM_AMORT_TIPO_ADQUISICION, 1},
+              {casilla::INM_AMORT_CATASTRAL, 0},
+              {casilla::INM_AMORTIZACION, 0},
+              {casilla::INM_AMORT_ACCESORIOS, 0},
+              {casilla::INM_AMORT_ESPECIAL_ACC1, 0},
+              {casilla::INM_RDTO_NETO, 20000 - 70}});
 
   // A whole usufruct shows no share of an accessory.
   base({{"TipoInmueble", "LA"}, {"IngresoIntegro", 20000}, {"Titular", "U-Usufructuario"},
         {"PorcentajeUsufructuario", 100}, {"ValorCatastral2Acce", 5000}, {"AmortizacionEspecial3Acce", 10}});
-  Esperar(0, {{2318, 0}, {2424, 0}, {2332, 0}, {2333, 100}, {2447, 10}, {2434, 1}, {2319, 0}});
+  Esperar(0, {{casilla::INM_ACCESORIO_2_PORCENTAJE, 0},
+              {casilla::INM_ACC2_IMPORTES, 0},
+              {casilla::INM_PARTICIPACION, 0},
+              {casilla::INM_USUFRUCTO, 100},
+              {casilla::INM_AMORT_ESPECIAL_ACC3, 10},
+              {casilla::INM_ACC3_TIPO_ADQUISICION, 1},
+              {casilla::INM_ACCESORIO_3_PORCENTAJE, 0}});
 }
 
 TEST_F(Inmobiliario, TheFirstPropertyKeepsTheColumnsAnnexFurtherOnesAreSheets) {
   Inmueble({{"TipoInmueble", "OV"}, {"ValorCatastral", 100000}, {"Contador", 1}});
   Inmueble({{"TipoInmueble", "LA"}, {"IngresoIntegro", 3000}, {"Contador", 2}, {"Nif", "12345678Z"}});
   Calcular();
-  Esperar(0, {{2330, 1}, {2335, 1}, {2340, 1}, {2356, 1100}, {1104, 1}, {1200, 0}, {6, 1100}, {8, 3000},
-              {2369, 0}, {2342, 0}});
+  Esperar(0, {{casilla::INM_FILA, 1},
+              {casilla::INM_CONTADOR, 1},
+              {casilla::INM_DISPOSICION, 1},
+              {casilla::INM_IMPUTADO, 1100},
+              {casilla::HOJAS_INMUEBLES, 1},
+              {casilla::HOJA_CLASE, 0},
+              {casilla::RES_INM_RENTAS_IMPUTADAS, 1100},
+              {casilla::RES_INM_NETO_REDUCIDO, 3000},
+              {casilla::INM_INGRESOS, 0},
+              {casilla::INM_ARRENDADO, 0}});
   EXPECT_TRUE(NoCero(7).empty());
   auto hojas = Hojas();
   ASSERT_EQ(hojas.RecordCount(), 1);
@@ -362,7 +512,7 @@ TEST_F(Inmobiliario, TheFirstPropertyKeepsTheColumnsAnnexFurtherOnesAreSheets) {
 TEST_F(Inmobiliario, PastTheNinetyFirstPropertyEverySheetCarriesNinetyOne) {
   for (int k = 1; k <= 93; ++k) Inmueble({{"TipoInmueble", "OV"}, {"ValorCatastral", 1000}, {"Contador", k}});
   Calcular();
-  EXPECT_EQ(C(1104, 0), Currency(90));
+  EXPECT_EQ(C(casilla::HOJAS_INMUEBLES, 0), Currency(90));
   std::vector<int> numeros, filas;
   for (auto hojas = Hojas(); !hojas.Eof(); hojas.MoveNext()) {
     numeros.push_back(hojas.Field("Campo2").AsInt());
@@ -388,7 +538,8 @@ TEST_F(Inmobiliario, HolderCodesAndShares) {
   for (const Caso& k : casos) {
     SCOPED_TRACE(std::string(k.p1) + k.p2 + std::to_string(k.columna));
     Solo({{"TipoInmueble", "OV"}, {"ValorCatastral", 1000}, {"Perceptor1", k.p1}, {"Perceptor2", k.p2}});
-    Esperar(k.columna, {{2331, k.e2331}, {2332, k.e2332}, {2330, 1}});
+    Esperar(k.columna,
+            {{casilla::INM_TITULAR, k.e2331}, {casilla::INM_PARTICIPACION, k.e2332}, {casilla::INM_FILA, 1}});
   }
   struct Usufructo {
     const char* titular;
@@ -400,7 +551,7 @@ TEST_F(Inmobiliario, HolderCodesAndShares) {
     SCOPED_TRACE(std::string(k.titular) + std::to_string(k.porcentaje) + " " + std::to_string(k.columna));
     Solo({{"TipoInmueble", "OV"}, {"ValorCatastral", 1000}, {"Perceptor2", "C"}, {"Titular", k.titular},
           {"PorcentajeUsufructuario", k.porcentaje}});
-    Esperar(k.columna, {{2332, k.e2332}, {2333, k.e2333}});
+    Esperar(k.columna, {{casilla::INM_PARTICIPACION, k.e2332}, {casilla::INM_USUFRUCTO, k.e2333}});
   }
 }
 
@@ -421,22 +572,45 @@ TEST_F(Inmobiliario, SituationTenantsAndProviders) {
         {"GastosFormalizacionContrato", 100},
         {"GastosFContratoNIF2", "B2"},
         {"GastosFContratoImporte2", 100}});
-  Esperar(0, {{2334, 3}, {2336, 1}, {2358, 6}, {2359, 0}, {2360, 20220301}, {2361, 6}, {2362, 1}, {2364, 0},
-              {2367, 1}, {2368, 200}, {1925, 6}, {1926, 300}, {1927, 0}, {1928, 0}, {1935, 200}, {1936, 0},
-              {1938, 6}, {1939, 100}, {1922, 1}, {1923, 2}, {1924, 6}});
+  Esperar(0, {{casilla::INM_SITUACION, 3},
+              {casilla::INM_NATURALEZA, 1},
+              {casilla::INM_INQUILINO_1, 6},
+              {casilla::INM_INQUILINO_1_NO_RESIDENTE, 0},
+              {casilla::INM_FECHA_CONTRATO_1, 20220301},
+              {casilla::INM_INQUILINO_2, 6},
+              {casilla::INM_INQUILINO_2_NO_RESIDENTE, 1},
+              {casilla::INM_INQUILINO_3, 0},
+              {casilla::INM_CLASE_ARRENDAMIENTO, 1},
+              {casilla::INM_DIAS_ARRENDAMIENTO, 200},
+              {casilla::INM_GASTOS_REPARACION_1, 6},
+              {casilla::INM_GASTOS_REPARACION_1_IMPORTE, 300},
+              {casilla::INM_GASTOS_REPARACION_2, 0},
+              {casilla::INM_GASTOS_REPARACION_2_IMPORTE, 0},
+              {casilla::INM_GASTOS_REPARACION_RESTO, 200},
+              {casilla::INM_GASTOS_CONTRATO_1, 0},
+              {casilla::INM_GASTOS_CONTRATO_2, 6},
+              {casilla::INM_GASTOS_CONTRATO_2_IMPORTE, 100},
+              {casilla::INM_ANEXO_GASTOS_FILA, 1},
+              {casilla::INM_ANEXO_GASTOS_TITULAR, 2},
+              {casilla::INM_ANEXO_GASTOS_CONTADOR, 6}});
   // No situation, no providers: their boxes stay empty.
   Solo({{"TipoInmueble", "VA"}, {"SituacionClave", "."}, {"IngresoIntegro", 9000}, {"GastosReparacionImporte1", 300},
         {"GastosReparacionNIF1", "B1"}});
-  Esperar(0, {{2334, 0}, {1925, 0}, {1922, 0}, {1924, 0}, {2358, 0}, {2360, 0}});
+  Esperar(0, {{casilla::INM_SITUACION, 0},
+              {casilla::INM_GASTOS_REPARACION_1, 0},
+              {casilla::INM_ANEXO_GASTOS_FILA, 0},
+              {casilla::INM_ANEXO_GASTOS_CONTADOR, 0},
+              {casilla::INM_INQUILINO_1, 0},
+              {casilla::INM_FECHA_CONTRATO_1, 0}});
 }
 
 TEST_F(Inmobiliario, TheSpousesOwnReturnOfAJointChoiceNumbersTheProvidersAsHers) {
   pareja = true;
   Solo({{"TipoInmueble", "LA"}, {"Perceptor1", "C"}, {"IngresoIntegro", 900}, {"GastosReparacion", 100},
         {"GastosReparacionNIF1", "B1"}, {"GastosReparacionImporte1", 100}});
-  EXPECT_EQ(C(2331, 2), Currency(2));
-  EXPECT_EQ(C(1923, 2), Currency(3));
-  EXPECT_EQ(C(1923, 0), Currency(3));  // the joint column's owner is the spouse
+  EXPECT_EQ(C(casilla::INM_TITULAR, 2), Currency(2));
+  EXPECT_EQ(C(casilla::INM_ANEXO_GASTOS_TITULAR, 2), Currency(3));
+  EXPECT_EQ(C(casilla::INM_ANEXO_GASTOS_TITULAR, 0), Currency(3));  // the joint column's owner is the spouse
 }
 
 TEST_F(Inmobiliario, PropertiesUsedInAnActivity) {
@@ -456,7 +630,12 @@ TEST_F(Inmobiliario, PropertiesUsedInAnActivity) {
           {"IngresoIntegro", 700}, {"ContribuyenteTitularAct", k.titularActividad}});
     const bool ai = QString(k.tipo).startsWith("AI");
     for (const auto& [columna, codigo] : std::initializer_list<std::pair<int, int>>{{0, k.e0}, {1, k.e1}, {2, k.e2}}) {
-      Esperar(columna, {{2339, 1}, {2348, codigo}, {2347, ai ? 0 : 120}, {2349, ai ? 120 : 0}, {2369, 0}, {8, 0}});
+      Esperar(columna, {{casilla::INM_AFECTO, 1},
+                        {casilla::INM_ACTIVIDAD_TITULAR, codigo},
+                        {casilla::INM_DIAS_AFECTO, ai ? 0 : 120},
+                        {casilla::INM_DIAS_AFECTO_ARRENDADO, ai ? 120 : 0},
+                        {casilla::INM_INGRESOS, 0},
+                        {casilla::RES_INM_NETO_REDUCIDO, 0}});
     }
   }
 }
@@ -466,10 +645,19 @@ TEST_F(Inmobiliario, RowsThatAddOnlyTheirWealthValueOrNothing) {
   const Cajas vacia = NoCero(0);
   // Not for income tax: only the wealth value.
   Solo({{"TipoInmueble", "LA"}, {"CalculaRenta", "No"}, {"IngresoIntegro", 5000}, {"ValorCatastral", 80000}});
-  Esperar(0, {{2330, 0}, {2369, 0}, {8, 0}, {47, 0}, {218, 80000}, {201, 80000}});
+  Esperar(0, {{casilla::INM_FILA, 0},
+              {casilla::INM_INGRESOS, 0},
+              {casilla::RES_INM_NETO_REDUCIDO, 0},
+              {casilla::RES_RET_ARRENDAMIENTOS, 0},
+              {casilla::PAT_BIENES_NO_EXENTOS, 80000},
+              {casilla::PAT_INMUEBLES_URBANOS, 80000}});
   // A bare ownership without attribution likewise.
   Solo({{"TipoInmueble", "OV"}, {"Titular", "N-Nudo propietario"}, {"ValorCatastral", 100000}});
-  Esperar(0, {{2330, 0}, {6, 0}, {218, 100000}, {201, 100000}, {1178, 100000}});
+  Esperar(0, {{casilla::INM_FILA, 0},
+              {casilla::RES_INM_RENTAS_IMPUTADAS, 0},
+              {casilla::PAT_BIENES_NO_EXENTOS, 100000},
+              {casilla::PAT_INMUEBLES_URBANOS, 100000},
+              {casilla::PAT_INMUEBLES_OTROS_URBANOS, 100000}});
   // Nothing at all: a property other than the home without income, values or those expenses,
   // and a home held on lease.
   Solo({{"TipoInmueble", "OV"}, {"OtrosGastos", 300}, {"IBI", 100}});
@@ -479,9 +667,9 @@ TEST_F(Inmobiliario, RowsThatAddOnlyTheirWealthValueOrNothing) {
   // The participation scales the share: a half of a half.
   pareja = true;
   Solo({{"TipoInmueble", "LA"}, {"Perceptor2", "C"}, {"PorcentajeParticipacion", 50}, {"IngresoIntegro", 10000}});
-  EXPECT_EQ(C(2369, 0), Currency(5000));
-  EXPECT_EQ(C(2369, 1), Currency(2500));
-  EXPECT_EQ(C(2332, 1), Currency(25));
+  EXPECT_EQ(C(casilla::INM_INGRESOS, 0), Currency(5000));
+  EXPECT_EQ(C(casilla::INM_INGRESOS, 1), Currency(2500));
+  EXPECT_EQ(C(casilla::INM_PARTICIPACION, 1), Currency(25));
 }
 
 TEST_F(Inmobiliario, IncomeThroughAnAttributionEntity) {
@@ -495,9 +683,25 @@ TEST_F(Inmobiliario, IncomeThroughAnAttributionEntity) {
         {"IngresoIntegro", 8000},
         {"Retencion", 700}});
   // 60 % of 5000 and 30 % of the rest; the entity's block and the property's slot.
-  Esperar(0, {{779, 3600}, {366, 5000}, {368, 3000}, {369, 600}, {370, 1400}, {35, 1400}, {2068, 1400}, {403, 100},
-              {680, 100}, {1657, 50}, {1658, 1}, {1659, 365}, {1660, 1}, {1661, 3}, {359, 50}, {47, 0},
-              {2330, 0}, {8, 0}, {15, 0}});
+  Esperar(0, {{casilla::RED_ARRENDAMIENTO_VIVIENDA, 3600},
+              {casilla::ATRIB_INM_1, 5000},
+              {casilla::ATRIB_INM_5, 3000},
+              {casilla::ATRIB_INM_2, 600},
+              {casilla::ATRIB_INM_3, 1400},
+              {casilla::RES_INM_ATRIBUCION, 1400},
+              {casilla::RENTA_GENERAL_POSITIVA, 1400},
+              {casilla::ATRIB_INM_4, 100},
+              {casilla::RES_RET_ATRIBUCION_2, 100},
+              {casilla::HUECO_INMUEBLE_ENTIDAD_1, 50},
+              {casilla::HUECO_INMUEBLE_ENTIDAD_1_TIPO, 1},
+              {casilla::HUECO_INMUEBLE_ENTIDAD_1_DIAS, 365},
+              {casilla::HUECO_INMUEBLE_ENTIDAD_1_SITUACION, 1},
+              {casilla::HUECO_INMUEBLE_ENTIDAD_1_CONTADOR, 3},
+              {casilla::ATRIB_PORCENTAJE, 50},
+              {casilla::RES_RET_ARRENDAMIENTOS, 0},
+              {casilla::INM_FILA, 0},
+              {casilla::RES_INM_NETO_REDUCIDO, 0},
+              {casilla::RES_INM_RED_VIVIENDA, 0}});
   EXPECT_EQ(Perceptor(1, 0).RendimientoNetoPerceptor, Currency(1400));
   EXPECT_EQ(Perceptor(1, 0).ReduccionIrregularPerceptor, Currency(3600));
   EXPECT_EQ(Perceptor(1, 0).RendimientoActividadDeduccion, Currency(5000));
@@ -507,12 +711,22 @@ TEST_F(Inmobiliario, IncomeThroughAnAttributionEntity) {
   // in the slot.
   Solo({{"TipoInmueble", "OV"}, {"NifAtribucion", "E1"}, {"PorcentajeAtribucion", 50}, {"PorcentajeUso", 30},
         {"NetoAtribucion", 5000}, {"ValorCatastral", 90000}});
-  Esperar(0, {{779, 0}, {370, 5000}, {1657, 30}, {359, 50}, {6, 0}, {2356, 0}});
+  Esperar(0, {{casilla::RED_ARRENDAMIENTO_VIVIENDA, 0},
+              {casilla::ATRIB_INM_3, 5000},
+              {casilla::HUECO_INMUEBLE_ENTIDAD_1, 30},
+              {casilla::ATRIB_PORCENTAJE, 50},
+              {casilla::RES_INM_RENTAS_IMPUTADAS, 0},
+              {casilla::INM_IMPUTADO, 0}});
 
   // A let property whose entity has no NIF is the taxpayer's own, from the attributed net.
   Solo({{"TipoInmueble", "LA"}, {"PorcentajeAtribucion", 50}, {"NetoAtribucion", 5000}, {"Intereses", 900},
         {"Retencion", 100}});
-  Esperar(0, {{2330, 1}, {2369, 5000}, {2372, 0}, {2414, 5000}, {47, 0}, {370, 0}});
+  Esperar(0, {{casilla::INM_FILA, 1},
+              {casilla::INM_INGRESOS, 5000},
+              {casilla::INM_INTERESES, 0},
+              {casilla::INM_RDTO_NETO, 5000},
+              {casilla::RES_RET_ARRENDAMIENTOS, 0},
+              {casilla::ATRIB_INM_3, 0}});
 }
 
 TEST_F(Inmobiliario, EntitiesFillTheirSlotsAndTheirNetIsTakenWhole) {
@@ -522,9 +736,9 @@ TEST_F(Inmobiliario, EntitiesFillTheirSlotsAndTheirNetIsTakenWhole) {
               {"NetoAtribucion", 1000}});
   Calcular();
   // Each spouse's column has half the row, yet the member's attributed net whole.
-  EXPECT_EQ(C(370, 1), Currency(1000));
-  EXPECT_EQ(C(35, 2), Currency(2000));
-  EXPECT_EQ(C(1657, 1), Currency(25));
+  EXPECT_EQ(C(casilla::ATRIB_INM_3, 1), Currency(1000));
+  EXPECT_EQ(C(casilla::RES_INM_ATRIBUCION, 2), Currency(2000));
+  EXPECT_EQ(C(casilla::HUECO_INMUEBLE_ENTIDAD_1, 1), Currency(25));
   // The second entity is a sheet of every column; its property took the next slot.
   auto hojas = Hojas();
   ASSERT_EQ(hojas.RecordCount(), 3);
@@ -544,12 +758,14 @@ TEST_F(Inmobiliario, TheEntitysPropertiesTakeTheSlotsInTheirOrder) {
   for (int k = 0; k < 17; ++k) {
     const int b = primeras[k];
     EXPECT_EQ(C(b, 0), Currency(25)) << b;
-    EXPECT_EQ(C(b == 1059 ? 1672 : b + 4, 0), Currency(k + 1)) << b;
+    EXPECT_EQ(C(b == casilla::HUECO_INMUEBLE_ENTIDAD_9 ? casilla::HUECO_INMUEBLE_ENTIDAD_9_ENTRADA_11 : b + 4, 0),
+              Currency(k + 1))
+        << b;
   }
   // Then the slot past them is used however often.
-  EXPECT_EQ(C(2786, 0), Currency(25));
-  EXPECT_EQ(C(2790, 0), Currency(19));
-  EXPECT_EQ(C(370, 0), Currency(1900));
+  EXPECT_EQ(C(casilla::HUECO_INMUEBLE_ENTIDAD_LLENO, 0), Currency(25));
+  EXPECT_EQ(C(casilla::HUECO_INMUEBLE_ENTIDAD_LLENO_CONTADOR, 0), Currency(19));
+  EXPECT_EQ(C(casilla::ATRIB_INM_3, 0), Currency(1900));
   EXPECT_EQ(Hojas().RecordCount(), 0);
 }
 
@@ -569,7 +785,11 @@ TEST_F(Inmobiliario, AHomeForTheChildrenThroughAnEntityIsAnEntitySheetEvenFirst)
   EXPECT_EQ(pares.at(2346), Currency(200));
   EXPECT_EQ(pares.count(762), 0u);  // which tells it from an entity's own sheet
   // The column's own annex went to the next property; no entity was registered.
-  Esperar(0, {{2330, 1}, {2335, 2}, {1115, 0}, {1104, 0}, {779, 0}});
+  Esperar(0, {{casilla::INM_FILA, 1},
+              {casilla::INM_CONTADOR, 2},
+              {casilla::HOJAS_ATRIBUCION, 0},
+              {casilla::HOJAS_INMUEBLES, 0},
+              {casilla::RED_ARRENDAMIENTO_VIVIENDA, 0}});
 }
 
 TEST_F(Inmobiliario, WealthTaxValues) {
@@ -595,7 +815,11 @@ TEST_F(Inmobiliario, WealthTaxValues) {
       {"OV", "M", 100000, 0, 0, 0, 0, {{201, 100000}, {1178, 100000}, {218, 100000}}},
       {"OV", "O", 100000, 0, 0, 0, 0, {}},
   };
-  const int cajasPatrimonio[] = {201, 202, 203, 213, 218, 242, 243, 995, 996, 1177, 1178, 2793};
+  const int cajasPatrimonio[] = {
+      casilla::PAT_INMUEBLES_URBANOS, casilla::PAT_INMUEBLES_RUSTICOS,      casilla::PAT_INMUEBLES_AFECTOS,
+      casilla::PAT_USUFRUCTO,         casilla::PAT_BIENES_NO_EXENTOS,       casilla::PAT_VIVIENDA_HABITUAL,
+      casilla::PAT_VIVIENDA_EXENTA,   casilla::PAT_USUFRUCTO_AFECTOS,       casilla::PAT_INMUEBLES_AFECTOS_PLENO,
+      casilla::PAT_VIVIENDA_EXCESO,   casilla::PAT_INMUEBLES_OTROS_URBANOS, casilla::PAT_VIVIENDA_EXCESO_2};
   for (const Caso& k : casos) {
     SCOPED_TRACE(std::string(k.tipo) + k.titular + std::to_string(k.porcentaje) + " " + std::to_string(k.edad));
     Solo({{"TipoInmueble", k.tipo},
@@ -612,15 +836,23 @@ TEST_F(Inmobiliario, WealthTaxValues) {
   }
   Solo({{"TipoInmueble", "OV"}, {"CalculaPatrimonio", "No"}, {"ValorCatastral", 100000}});
   for (int b : cajasPatrimonio) EXPECT_EQ(C(b, 0), Currency()) << "box " << b;
-  EXPECT_EQ(C(2356, 0), Currency(1100));
+  EXPECT_EQ(C(casilla::INM_IMPUTADO, 0), Currency(1100));
 }
 
 TEST_F(Inmobiliario, TheHomeExemptionIsSharedByTheColumnsHomes) {
   Inmueble({{"TipoInmueble", "VH"}, {"ValorCatastral", 250000}, {"DiasUsoInmueble", 300}});
   Inmueble({{"TipoInmueble", "VH"}, {"ValorCatastral", 100000}});
   Calcular();
-  Esperar(0, {{242, 350000}, {243, 300000}, {1177, 50000}, {2793, 50000}, {201, 50000}, {218, 50000}, {1178, 0},
-              {2337, 1}, {2343, 300}, {2330, 1}});
+  Esperar(0, {{casilla::PAT_VIVIENDA_HABITUAL, 350000},
+              {casilla::PAT_VIVIENDA_EXENTA, 300000},
+              {casilla::PAT_VIVIENDA_EXCESO, 50000},
+              {casilla::PAT_VIVIENDA_EXCESO_2, 50000},
+              {casilla::PAT_INMUEBLES_URBANOS, 50000},
+              {casilla::PAT_BIENES_NO_EXENTOS, 50000},
+              {casilla::PAT_INMUEBLES_OTROS_URBANOS, 0},
+              {casilla::INM_HABITUAL, 1},
+              {casilla::INM_DIAS_HABITUAL, 300},
+              {casilla::INM_FILA, 1}});
   auto hojas = Hojas();
   ASSERT_EQ(hojas.RecordCount(), 1);
   const Cajas pares = Pares(hojas);
@@ -717,8 +949,8 @@ TEST_F(Inmobiliario, AFullyFilledFurtherPropertyDoesNotFitASheetRow) {
   EXPECT_EQ(Hojas().RecordCount(), 0);
   EXPECT_TRUE(NoCero(7).empty());
   // The column's totals took the property all the same.
-  EXPECT_EQ(C(1104, 0), Currency(1));
-  EXPECT_GT(C(8, 0), Currency(0));
+  EXPECT_EQ(C(casilla::HOJAS_INMUEBLES, 0), Currency(1));
+  EXPECT_GT(C(casilla::RES_INM_NETO_REDUCIDO, 0), Currency(0));
 }
 
 // The calculator called on a row held in memory: the failures the table's types would not let
@@ -757,7 +989,13 @@ TEST_F(InmobiliarioFila, AContractDateThatIsNoDateEndsTheRowWithItsContext) {
   EXPECT_EQ(rutina, kRutina);
   EXPECT_EQ(contexto, QString("Fecha contrato erronea"));
   // What came before the date stays; the income, totals and wealth value never came.
-  Esperar(0, {{47, 100}, {2330, 1}, {2358, 5}, {2342, 1}, {2369, 0}, {8, 0}, {218, 0}});
+  Esperar(0, {{casilla::RES_RET_ARRENDAMIENTOS, 100},
+              {casilla::INM_FILA, 1},
+              {casilla::INM_INQUILINO_1, 5},
+              {casilla::INM_ARRENDADO, 1},
+              {casilla::INM_INGRESOS, 0},
+              {casilla::RES_INM_NETO_REDUCIDO, 0},
+              {casilla::PAT_BIENES_NO_EXENTOS, 0}});
 
   // As a further property through the reader: the sheet it asked for is stored with what it has.
   e.TiposColumna(1) = "";

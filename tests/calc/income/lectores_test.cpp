@@ -5,6 +5,7 @@
 #include "calc/core/hojas.h"
 #include "calc/income/bloques.h"
 #include "calc/income/instalar.h"
+#include "editions/casillas.h"
 #include "tests/calc/income/comun.h"
 
 namespace vex::prueba {
@@ -34,10 +35,10 @@ TEST_F(Lectores, ColumnsWithAShareAndTheSheetsTheyAskFor) {
   auto lector = LectorCapitalInmobiliario([&](Calculo& k, const FilaDatos&, int col, double s, const QString&) {
     llamadas.push_back({col, s});
     if (col == 2 && detallar) {  // the spouse's column details its row
-      k.e.Casillas(1200, col) = k.e.Casillas(1201, col) = 13;
-      k.e.Casillas(1104, col) = 1;
-      k.e.Casillas(1, 7) = 2389, k.e.Casillas(2, 7) = 2400;
-      k.e.Casillas(2390, 7) = 55;
+      k.e.Casillas(casilla::HOJA_CLASE, col) = k.e.Casillas(casilla::HOJA_CAMPO1, col) = 13;
+      k.e.Casillas(casilla::HOJAS_INMUEBLES, col) = 1;
+      k.e.Casillas(casilla::HOJA_DESDE, 7) = 2389, k.e.Casillas(casilla::HOJA_HASTA, 7) = 2400;
+      k.e.Casillas(casilla::INM_AMORT_CATASTRAL_CONSTRUCCION, 7) = 55;
     }
   });
   lector(c, Fila("D", "C"), "000001", tributacion, marca);
@@ -48,7 +49,7 @@ TEST_F(Lectores, ColumnsWithAShareAndTheSheetsTheyAskFor) {
   EXPECT_EQ(hojas.Field("Campo1").AsInt(), 13);
   EXPECT_EQ(hojas.Field("Casilla1").AsInt(), 2390);
   EXPECT_TRUE(NoCero(7).empty());
-  EXPECT_EQ(C(1200, 2), Currency(0));
+  EXPECT_EQ(C(casilla::HOJA_CLASE, 2), Currency(0));
 
   // Single owners; a calculator that asks for nothing stores nothing.
   llamadas.clear();
@@ -103,9 +104,9 @@ TEST_F(Lectores, TheFirstHalfsSheetIsKeptOnlyWhereTheColumnTakesIt) {
     int n = 0;
     auto lector = LectorGananciasPatrimoniales([&](Calculo& k, const FilaDatos&, int col, double, Currency&, Currency&,
                                                    int, const QString&, const QString&, const QString&) {
-      k.e.Casillas(1200, col) = k.e.Casillas(1201, col) = 24;
-      k.e.Casillas(1, 7) = 10, k.e.Casillas(2, 7) = 10;
-      k.e.Casillas(10, 7) = ++n;
+      k.e.Casillas(casilla::HOJA_CLASE, col) = k.e.Casillas(casilla::HOJA_CAMPO1, col) = 24;
+      k.e.Casillas(casilla::HOJA_DESDE, 7) = 10, k.e.Casillas(casilla::HOJA_HASTA, 7) = 10;
+      k.e.Casillas(casilla::CM_INGRESOS, 7) = ++n;
     });
     // A member above 3 alone in the first owner: halved between the spouses in the joint column.
     lector(c, Fila("5", "."), "000001", t, marca);
@@ -128,21 +129,21 @@ TEST_F(Lectores, BlocksAgreeWithTheSheetLayouts) {
   }
   EXPECT_LT(kFinEntidadInmueble, e.NumCasillasEdicion);
   // A request the sheet row could not number fails before anything changes.
-  C(1137, 1) = 255;
+  C(casilla::HOJAS_AGRUPACIONES, 1) = 255;
   EXPECT_THROW(PedirHoja(e, 1, kBloqueAgrupacion), Error);
-  EXPECT_EQ(C(1137, 1), Currency(255));
-  EXPECT_EQ(C(1200, 1), Currency(0));
+  EXPECT_EQ(C(casilla::HOJAS_AGRUPACIONES, 1), Currency(255));
+  EXPECT_EQ(C(casilla::HOJA_CLASE, 1), Currency(0));
   // A block held at its cap keeps numbering its sheets with the maximum.
   BloqueDetalle retenido = kBloqueAgrupacion;
   retenido.maximo = 90;
   retenido.topeRetenido = true;
-  C(1137, 1) = 89;
+  C(casilla::HOJAS_AGRUPACIONES, 1) = 89;
   PedirHoja(e, 1, retenido);
-  EXPECT_EQ(C(1137, 1), Currency(90));
+  EXPECT_EQ(C(casilla::HOJAS_AGRUPACIONES, 1), Currency(90));
   PedirHoja(e, 1, retenido);
-  EXPECT_EQ(C(1137, 1), Currency(90));
-  EXPECT_EQ(C(1200, 1), Currency(18));
-  EXPECT_EQ(C(1201, 1), Currency(18));
+  EXPECT_EQ(C(casilla::HOJAS_AGRUPACIONES, 1), Currency(90));
+  EXPECT_EQ(C(casilla::HOJA_CLASE, 1), Currency(18));
+  EXPECT_EQ(C(casilla::HOJA_CAMPO1, 1), Currency(18));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/income/lectores.h"
+#include "editions/casillas.h"
 #include "tests/calc/income/comun.h"
 
 namespace vex::prueba {
@@ -19,18 +20,18 @@ TEST_F(Mobiliario, RowOfBothSpousesIsSharedHalfAndHalf) {
   Leer(FilaMobiliario({{"ClaseActivoRenta", "1-Cuentas"}, {"Perceptor1", "D"}, {"Perceptor2", "C"},
                        {"IngresosIntegros", 1000}, {"Retencion", 190}}));
   // The joint column: half in column 0, half in the spouse's scratch column 4.
-  EXPECT_EQ(C(112, 0), Currency(500));
-  EXPECT_EQ(C(112, 4), Currency(500));
-  EXPECT_EQ(C(100, 0), Currency(2));
-  EXPECT_EQ(C(100, 4), Currency(3));
-  EXPECT_EQ(C(13, 0), Currency(1000));  // the net yields and withholdings of both stay in column 0
-  EXPECT_EQ(C(91, 0), Currency(190));
+  EXPECT_EQ(C(casilla::CM_INTERESES, 0), Currency(500));
+  EXPECT_EQ(C(casilla::CM_INTERESES, 4), Currency(500));
+  EXPECT_EQ(C(casilla::MARCA_BLOQUE_CM_AHORRO, 0), Currency(2));
+  EXPECT_EQ(C(casilla::MARCA_BLOQUE_CM_AHORRO, 4), Currency(3));
+  EXPECT_EQ(C(casilla::RES_CMA_NETO, 0), Currency(1000));  // the net yields and withholdings of both stay in column 0
+  EXPECT_EQ(C(casilla::RET_CAPITAL, 0), Currency(190));
   EXPECT_EQ(marca, 4);
   // Each spouse's own return at share 0.5.
   for (int col : {1, 2}) {
-    EXPECT_EQ(C(112, col), Currency(500)) << col;
-    EXPECT_EQ(C(574, col), Currency(95)) << col;
-    EXPECT_EQ(C(13, col), Currency(500)) << col;
+    EXPECT_EQ(C(casilla::CM_INTERESES, col), Currency(500)) << col;
+    EXPECT_EQ(C(casilla::CM_RETENCIONES, col), Currency(95)) << col;
+    EXPECT_EQ(C(casilla::RES_CMA_NETO, col), Currency(500)) << col;
   }
   EXPECT_TRUE(NoCero(3).empty());
 }
@@ -53,8 +54,8 @@ TEST_F(Mobiliario, RoutingOfTheJointReturn) {
     tributacion = k.tributacion;
     Leer(FilaMobiliario({{"ClaseActivoRenta", "F"}, {"Perceptor1", k.p1}, {"Perceptor2", k.p2},
                          {"IngresosIntegros", 100}}));
-    for (int col : {0, 4, 5, 6}) EXPECT_EQ(C(111, col), Currency(col == k.columna ? 100 : 0)) << col;
-    EXPECT_EQ(C(13, 0), Currency(100));
+    for (int col : {0, 4, 5, 6}) EXPECT_EQ(C(casilla::CM_DIVIDENDOS, col), Currency(col == k.columna ? 100 : 0)) << col;
+    EXPECT_EQ(C(casilla::RES_CMA_NETO, 0), Currency(100));
     EXPECT_EQ(marca, k.marca);
   }
 }
@@ -64,14 +65,14 @@ TEST_F(Mobiliario, AnEntityRowStaysInTheJointColumn) {
                        {"PorcentajeParticipacion", 50}, {"IngresosIntegros", 1000}, {"Retencion", 100}}));
   EXPECT_EQ(marca, 0);
   EXPECT_TRUE(NoCero(4).empty());
-  EXPECT_EQ(C(112, 0), Currency(0));  // the entity block takes the amounts
-  EXPECT_EQ(C(364, 0), Currency(500));
-  EXPECT_EQ(C(130, 0), Currency(500));
-  EXPECT_EQ(C(391, 0), Currency(50));
-  EXPECT_EQ(C(802, 0), Currency(50));
-  EXPECT_EQ(C(359, 0), Currency(50));
-  EXPECT_EQ(C(392, 0), Currency(4));
-  EXPECT_EQ(C(762, 0), Currency(3));
+  EXPECT_EQ(C(casilla::CM_INTERESES, 0), Currency(0));  // the entity block takes the amounts
+  EXPECT_EQ(C(casilla::ATRIB_CM_5, 0), Currency(500));
+  EXPECT_EQ(C(casilla::RES_CMA_ATRIBUCION, 0), Currency(500));
+  EXPECT_EQ(C(casilla::ATRIB_CM_0, 0), Currency(50));
+  EXPECT_EQ(C(casilla::RES_RET_ATRIBUCION, 0), Currency(50));
+  EXPECT_EQ(C(casilla::ATRIB_PORCENTAJE, 0), Currency(50));
+  EXPECT_EQ(C(casilla::ATRIB_CLASE, 0), Currency(4));
+  EXPECT_EQ(C(casilla::ATRIB_PERCEPTOR, 0), Currency(3));
   EXPECT_EQ(e.EntidadesAtribucion(1, 0).Nif, "B12345678");
   EXPECT_EQ(e.ActividadesPerceptor(1, 0).RendimientoNetoPerceptor, Currency(500));
 }
@@ -80,19 +81,19 @@ TEST_F(Mobiliario, ParticipationAndEntityRules) {
   // 50 % without an entity: halved through the class boxes.
   Calcular(FilaMobiliario({{"ClaseActivoRenta", "1"}, {"PorcentajeParticipacion", 50}, {"IngresosIntegros", 1000},
                            {"Retencion", 100}, {"GastosAdministracion", 10}}));
-  EXPECT_EQ(C(112, 1), Currency(500));
-  EXPECT_EQ(C(574, 1), Currency(50));
-  EXPECT_EQ(C(575, 1), Currency(5));
-  EXPECT_EQ(C(117, 1), Currency(5));
-  EXPECT_EQ(C(13, 1), Currency(495));
-  EXPECT_EQ(C(107, 1), Currency(495));
+  EXPECT_EQ(C(casilla::CM_INTERESES, 1), Currency(500));
+  EXPECT_EQ(C(casilla::CM_RETENCIONES, 1), Currency(50));
+  EXPECT_EQ(C(casilla::CM_GASTOS_CUENTAS, 1), Currency(5));
+  EXPECT_EQ(C(casilla::CM_GASTOS, 1), Currency(5));
+  EXPECT_EQ(C(casilla::RES_CMA_NETO, 1), Currency(495));
+  EXPECT_EQ(C(casilla::CM_NETO, 1), Currency(495));
   // An entity row without income: the class and total boxes, not the class's withholding box.
   Calcular(FilaMobiliario({{"ClaseActivoRenta", "4"}, {"NIF", "B1"}, {"PorcentajeParticipacion", 50},
                            {"Retencion", 80}, {"GastosAdministracion", 20}}));
-  EXPECT_EQ(C(581, 1), Currency(0));
-  EXPECT_EQ(C(582, 1), Currency(0));
-  EXPECT_EQ(C(91, 1), Currency(50 + 40));
-  EXPECT_EQ(C(117, 1), Currency(15));
+  EXPECT_EQ(C(casilla::CM_RET_TRANSMISION_ACTIVOS, 1), Currency(0));
+  EXPECT_EQ(C(casilla::CM_GASTOS_TRANSMISION_ACTIVOS, 1), Currency(0));
+  EXPECT_EQ(C(casilla::RET_CAPITAL, 1), Currency(50 + 40));
+  EXPECT_EQ(C(casilla::CM_GASTOS, 1), Currency(15));
   EXPECT_TRUE(e.EntidadesAtribucion(1, 1).Persona.isEmpty());
 }
 
@@ -104,33 +105,33 @@ TEST_F(Mobiliario, ClassesAndTheirBoxes) {
   ColumnasFamilia(e);
   Calcular(FilaMobiliario({{"ClaseActivoRenta", "1"}, {"IngresosIntegros", 300}, {"RdtoEspecie", 100},
                            {"Retencion", 10}, {"RetencionEspecie", 5}}));
-  EXPECT_EQ(C(112, 1), Currency(400));
-  EXPECT_EQ(C(574, 1), Currency(15));
+  EXPECT_EQ(C(casilla::CM_INTERESES, 1), Currency(400));
+  EXPECT_EQ(C(casilla::CM_RETENCIONES, 1), Currency(15));
   Calcular(FilaMobiliario({{"ClaseActivoRenta", "3"}, {"IngresosIntegros", 300}, {"RdtoEspecie", 100}}));
-  EXPECT_EQ(C(106, 1), Currency(300));
-  EXPECT_EQ(C(10, 1), Currency(700));
+  EXPECT_EQ(C(casilla::CM_LETRAS_TESORO, 1), Currency(300));
+  EXPECT_EQ(C(casilla::CM_INGRESOS, 1), Currency(700));
   Calcular(FilaMobiliario({{"ClaseActivoRenta", "A"}, {"IngresosIntegros", 50}, {"Retencion", 5},
                            {"RetencionNoPracticada", 4}}));
-  EXPECT_EQ(C(1213, 1), Currency(4));
-  EXPECT_EQ(C(577, 1), Currency(9));
+  EXPECT_EQ(C(casilla::RES_RET_BONIFICADAS, 1), Currency(4));
+  EXPECT_EQ(C(casilla::CM_RET_BONIFICADOS_TOTAL, 1), Currency(9));
   // General group: expenses and reduction, the block code and the copyright flag.
   Calcular(FilaMobiliario({{"ClaseActivoRenta", "5"}, {"IngresosIntegros", 1000}, {"GastosAdministracion", 100},
                            {"OtrosGastos", 50}, {"ImporteReduccion", 200}, {"DerechosAutor", "Sí"},
                            {"Retencion", 19}}));
-  EXPECT_EQ(C(1625, 1), Currency(1000));
-  EXPECT_EQ(C(595, 1), Currency(150));
-  EXPECT_EQ(C(597, 1), Currency(200));
-  EXPECT_EQ(C(599, 1), Currency(1));
-  EXPECT_EQ(C(118, 1), Currency(50));
-  EXPECT_EQ(C(108, 1), Currency(200));
-  EXPECT_EQ(C(1565, 1), Currency(1));
-  EXPECT_EQ(C(198, 1), Currency(2));
-  EXPECT_EQ(C(12, 1), Currency(850));
-  EXPECT_EQ(C(2068, 1), Currency(850));
-  EXPECT_EQ(C(1626, 1), Currency(1000));
-  EXPECT_EQ(C(1627, 1), Currency(950));
-  EXPECT_EQ(C(412, 1), Currency(750));
-  EXPECT_EQ(C(1525, 1), Currency(250));
+  EXPECT_EQ(C(casilla::CM_OTROS_GENERAL, 1), Currency(1000));
+  EXPECT_EQ(C(casilla::CM_GASTOS_OTROS_GENERAL, 1), Currency(150));
+  EXPECT_EQ(C(casilla::CM_RED_OTROS_GENERAL, 1), Currency(200));
+  EXPECT_EQ(C(casilla::MARCA_CM_OTROS_GENERAL, 1), Currency(1));
+  EXPECT_EQ(C(casilla::CM_GASTOS_GENERAL, 1), Currency(50));
+  EXPECT_EQ(C(casilla::CM_REDUCCIONES_GENERAL, 1), Currency(200));
+  EXPECT_EQ(C(casilla::MARCA_DERECHOS_AUTOR, 1), Currency(1));
+  EXPECT_EQ(C(casilla::MARCA_BLOQUE_CM_GENERAL, 1), Currency(2));
+  EXPECT_EQ(C(casilla::RES_CM_NETO, 1), Currency(850));
+  EXPECT_EQ(C(casilla::RENTA_GENERAL_POSITIVA, 1), Currency(850));
+  EXPECT_EQ(C(casilla::CM_GENERAL_INGRESOS, 1), Currency(1000));
+  EXPECT_EQ(C(casilla::CM_GENERAL_NETO, 1), Currency(950));
+  EXPECT_EQ(C(casilla::CM_GENERAL_NETO_REDUCIDO, 1), Currency(750));
+  EXPECT_EQ(C(casilla::RES_CM_GASTOS_REDUCCIONES, 1), Currency(250));
   EXPECT_EQ(e.ActividadesPerceptor(1, 1).RendimientoNetoPerceptor, Currency(400 + 300 + 50 + 850));
   EXPECT_EQ(e.ActividadesPerceptor(1, 1).ReduccionIrregularPerceptor, Currency(200));
 }
@@ -138,8 +139,8 @@ TEST_F(Mobiliario, ClassesAndTheirBoxes) {
 TEST_F(Mobiliario, SavingsItemsCarryTheNetYieldWithTheOppositeSign) {
   Calcular(FilaMobiliario({{"ClaseActivoRenta", "4"}, {"IngresosIntegros", -300}}));
   Calcular(FilaMobiliario({{"ClaseActivoRenta", "F"}, {"IngresosIntegros", 200}}));
-  EXPECT_EQ(C(2114, 1), Currency(200));
-  EXPECT_EQ(C(13, 1), Currency(-100));
+  EXPECT_EQ(C(casilla::CM_AHORRO_POSITIVO, 1), Currency(200));
+  EXPECT_EQ(C(casilla::RES_CMA_NETO, 1), Currency(-100));
   EXPECT_EQ(e.PartidasColumna(1, 1).Importe, Currency(100));
   EXPECT_EQ(e.PartidasColumna(1, 1).Clase, "M");
   EXPECT_EQ(e.PartidasColumna(1, 1).Codigo, "D");
@@ -163,18 +164,18 @@ TEST_F(Mobiliario, TransitionalReductionOfInsurance) {
     Calcular(FilaMobiliario({{"ClaseActivoRenta", "8"}, {"Perceptor1", "D"}, {"IngresosIntegros", 5000},
                              {"ReduccionSeguro", k.reduccion}, {"ImporteDT4Anterior", k.anterior},
                              {"ImporteDT4Actual", k.actual}}));
-    EXPECT_EQ(C(109, 1), k.casilla109);
-    EXPECT_EQ(C(1484, 1), Currency(2));
-    EXPECT_EQ(C(1485, 1), Currency(std::min(k.anterior, 400000)));
-    EXPECT_EQ(C(1486, 1), k.actualRegistrado);
-    EXPECT_EQ(C(13, 1), Currency(5000) - k.casilla109);
+    EXPECT_EQ(C(casilla::CM_REDUCCIONES_AHORRO, 1), k.casilla109);
+    EXPECT_EQ(C(casilla::CM_CLAVE_BLOQUE, 1), Currency(2));
+    EXPECT_EQ(C(casilla::CM_SEGUROS_ANTERIOR, 1), Currency(std::min(k.anterior, 400000)));
+    EXPECT_EQ(C(casilla::CM_SEGUROS_ACTUAL, 1), k.actualRegistrado);
+    EXPECT_EQ(C(casilla::RES_CMA_NETO, 1), Currency(5000) - k.casilla109);
   }
   // A larger reduction than the income leaves a negative yield.
   InicializarMatrices(e);
   ColumnasFamilia(e);
   Calcular(FilaMobiliario({{"ClaseActivoRenta", "8"}, {"IngresosIntegros", 100}, {"ReduccionSeguro", 300}}));
-  EXPECT_EQ(C(13, 1), Currency(-200));
-  EXPECT_EQ(C(162, 1), Currency(-200));
+  EXPECT_EQ(C(casilla::RES_CMA_NETO, 1), Currency(-200));
+  EXPECT_EQ(C(casilla::CM_NETO_REDUCIDO, 1), Currency(-200));
 }
 
 TEST_F(Mobiliario, ContractsOfAnotherKeyShareTheSecondBlock) {
@@ -187,13 +188,13 @@ TEST_F(Mobiliario, ContractsOfAnotherKeyShareTheSecondBlock) {
   seguro("D", ".");
   seguro("D", "C");
   seguro("C", ".");
-  EXPECT_EQ(C(1484, 0), Currency(2));
-  EXPECT_EQ(C(1916, 0), Currency(3));  // the third contract's key over the second's
-  EXPECT_EQ(C(1917, 0), Currency(2000));
-  EXPECT_EQ(C(1918, 0), Currency(4000));
-  EXPECT_EQ(C(1642, 0), Currency(1));
-  EXPECT_EQ(C(1484, 1), Currency(2));  // an individual column has one key
-  EXPECT_EQ(C(1642, 1), Currency(0));
+  EXPECT_EQ(C(casilla::CM_CLAVE_BLOQUE, 0), Currency(2));
+  EXPECT_EQ(C(casilla::CM_SEGUROS_BLOQUE_2, 0), Currency(3));  // the third contract's key over the second's
+  EXPECT_EQ(C(casilla::CM_SEGUROS_BLOQUE_2_ANTERIOR, 0), Currency(2000));
+  EXPECT_EQ(C(casilla::CM_SEGUROS_BLOQUE_2_FIN, 0), Currency(4000));
+  EXPECT_EQ(C(casilla::HOJAS_CLASE_11, 0), Currency(1));
+  EXPECT_EQ(C(casilla::CM_CLAVE_BLOQUE, 1), Currency(2));  // an individual column has one key
+  EXPECT_EQ(C(casilla::HOJAS_CLASE_11, 1), Currency(0));
 }
 
 TEST_F(Mobiliario, WealthValues) {
@@ -247,7 +248,7 @@ TEST_F(Mobiliario, WealthValues) {
   Calcular(FilaMobiliario({{"ClaseActivoRenta", "1"}, {"PorcentajeParticipacion", 50}, {"ClaseActivoPatrimonio", "E"},
                            {"Saldo3112", 1000}}),
            0.5);
-  EXPECT_EQ(C(204, 1), Currency(500));
+  EXPECT_EQ(C(casilla::PAT_DEPOSITOS, 1), Currency(500));
 }
 
 }  // namespace

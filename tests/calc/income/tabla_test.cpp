@@ -5,6 +5,7 @@
 
 #include "calc/core/declaracion.h"
 #include "calc/income/instalar.h"
+#include "editions/casillas.h"
 #include "tests/calc/income/comun.h"
 
 namespace vex::prueba {
@@ -56,26 +57,26 @@ TEST_F(TablaIngresos, WorkAndMovableCapitalOfACoupleFilingJointly) {
   Calcular();
 
   // The declarant's job stays in the joint column and in his own; the spouse's in hers.
-  EXPECT_EQ(C(1, 0), Currency(30000));
-  EXPECT_EQ(C(101, 0), Currency(1905));
-  EXPECT_EQ(C(1, 1), Currency(30000));
-  EXPECT_EQ(C(3, 1), Currency(28095));
-  EXPECT_EQ(C(1, 2), Currency(20000));
-  EXPECT_EQ(C(3, 2), Currency(18800));
-  EXPECT_EQ(C(3, 0), Currency(28095 + 18800));
-  EXPECT_EQ(C(2082, 0), Currency(50000));
-  EXPECT_EQ(C(89, 0), Currency(7500));
-  EXPECT_EQ(C(79, 0), Currency(1));
+  EXPECT_EQ(C(casilla::TRAB_DINERARIAS, 0), Currency(30000));
+  EXPECT_EQ(C(casilla::TRAB_SEGURIDAD_SOCIAL, 0), Currency(1905));
+  EXPECT_EQ(C(casilla::TRAB_DINERARIAS, 1), Currency(30000));
+  EXPECT_EQ(C(casilla::TRAB_RDTO_NETO, 1), Currency(28095));
+  EXPECT_EQ(C(casilla::TRAB_DINERARIAS, 2), Currency(20000));
+  EXPECT_EQ(C(casilla::TRAB_RDTO_NETO, 2), Currency(18800));
+  EXPECT_EQ(C(casilla::TRAB_RDTO_NETO, 0), Currency(28095 + 18800));
+  EXPECT_EQ(C(casilla::TRAB_TOTAL_DINERARIAS, 0), Currency(50000));
+  EXPECT_EQ(C(casilla::RET_TRABAJO, 0), Currency(7500));
+  EXPECT_EQ(C(casilla::HOJAS_TRABAJO, 0), Currency(1));
   // Movable capital: the spouse's items were kept in column 4, their yield and withholdings in
   // column 0, and column 4 went to a sheet.
-  EXPECT_EQ(C(111, 0), Currency(500));
-  EXPECT_EQ(C(112, 0), Currency(0));
-  EXPECT_EQ(C(13, 0), Currency(1100));
-  EXPECT_EQ(C(91, 0), Currency(209));
-  EXPECT_EQ(C(196, 0), Currency(1));
-  EXPECT_EQ(C(111, 1), Currency(500));
-  EXPECT_EQ(C(112, 2), Currency(100));
-  EXPECT_EQ(C(111, 2), Currency(500));
+  EXPECT_EQ(C(casilla::CM_DIVIDENDOS, 0), Currency(500));
+  EXPECT_EQ(C(casilla::CM_INTERESES, 0), Currency(0));
+  EXPECT_EQ(C(casilla::RES_CMA_NETO, 0), Currency(1100));
+  EXPECT_EQ(C(casilla::RET_CAPITAL, 0), Currency(209));
+  EXPECT_EQ(C(casilla::HOJAS_CLASE_10, 0), Currency(1));
+  EXPECT_EQ(C(casilla::CM_DIVIDENDOS, 1), Currency(500));
+  EXPECT_EQ(C(casilla::CM_INTERESES, 2), Currency(100));
+  EXPECT_EQ(C(casilla::CM_DIVIDENDOS, 2), Currency(500));
   for (int col : {4, 5, 6, 7}) EXPECT_TRUE(NoCero(col).empty()) << col;
 
   auto hojas = Hojas();
@@ -107,11 +108,11 @@ TEST_F(TablaIngresos, EntitiesAndAttributionsThroughTheLoop) {
   Insertar("Transparencia Fiscal", "Codigo, Perceptor, BaseImponible, Retencion, Calcular",
            "'000001', 'D', 100, 19, 'Sí'");
   Calcular();
-  EXPECT_EQ(C(1115, 0), Currency(1));
-  EXPECT_EQ(C(364, 0), Currency(100));
-  EXPECT_EQ(C(130, 0), Currency(200));
-  EXPECT_EQ(C(23, 0), Currency(100));
-  EXPECT_EQ(C(93, 1), Currency(19));
+  EXPECT_EQ(C(casilla::HOJAS_ATRIBUCION, 0), Currency(1));
+  EXPECT_EQ(C(casilla::ATRIB_CM_5, 0), Currency(100));
+  EXPECT_EQ(C(casilla::RES_CMA_ATRIBUCION, 0), Currency(200));
+  EXPECT_EQ(C(casilla::RES_AIE, 0), Currency(100));
+  EXPECT_EQ(C(casilla::RES_RET_ART11_2, 1), Currency(19));
   auto hojas = Hojas();
   ASSERT_EQ(hojas.RecordCount(), 2);  // the second entity, in the joint column and the declarant's
   EXPECT_EQ(hojas.Field("Campo1").AsInt(), 17);

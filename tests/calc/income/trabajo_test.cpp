@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/income/lectores.h"
+#include "editions/casillas.h"
 #include "tests/calc/income/comun.h"
 #include "tests/support/nucleo/guion_errores.h"
 
@@ -20,17 +21,17 @@ TEST_F(Trabajo, AJobCountsWholeInEveryColumnWithAShare) {
                     {"Retencion", 4000}, {"ClasesPasivas", "0"}}));
   for (int col : {0, 1}) {
     SCOPED_TRACE(col);
-    EXPECT_EQ(C(1, col), Currency(30000));
-    EXPECT_EQ(C(101, col), Currency(1905));
-    EXPECT_EQ(C(1620, col), Currency(30000));
-    EXPECT_EQ(C(183, col), Currency(28095));
-    EXPECT_EQ(C(3, col), Currency(28095));
-    EXPECT_EQ(C(515, col), Currency(0));
-    EXPECT_EQ(C(45, col), Currency(1));
-    EXPECT_EQ(C(89, col), Currency(4000));
-    EXPECT_EQ(C(2119, col), Currency(7));
-    EXPECT_EQ(C(2082, col), Currency(30000));
-    EXPECT_EQ(C(2084, col), Currency(1905));
+    EXPECT_EQ(C(casilla::TRAB_DINERARIAS, col), Currency(30000));
+    EXPECT_EQ(C(casilla::TRAB_SEGURIDAD_SOCIAL, col), Currency(1905));
+    EXPECT_EQ(C(casilla::TRAB_INGRESOS, col), Currency(30000));
+    EXPECT_EQ(C(casilla::TRAB_NETO_PREVIO, col), Currency(28095));
+    EXPECT_EQ(C(casilla::TRAB_RDTO_NETO, col), Currency(28095));
+    EXPECT_EQ(C(casilla::TRAB_RED_IRREGULAR, col), Currency(0));
+    EXPECT_EQ(C(casilla::TRAB_BLOQUE, col), Currency(1));
+    EXPECT_EQ(C(casilla::RET_TRABAJO, col), Currency(4000));
+    EXPECT_EQ(C(casilla::TRAB_FILA_1, col), Currency(7));
+    EXPECT_EQ(C(casilla::TRAB_TOTAL_DINERARIAS, col), Currency(30000));
+    EXPECT_EQ(C(casilla::TRAB_GASTOS, col), Currency(1905));
     EXPECT_EQ(e.Perceptores(1, col), "D");
     EXPECT_EQ(T(1, col).OtrosGastosTrabajo, Currency(2000));
     EXPECT_EQ(T(1, col).RendimientoIntegroTrabajo, Currency(30000));
@@ -72,22 +73,22 @@ TEST_F(Trabajo, SpouseAndMembersInTheJointReturnUseTheirScratchColumns) {
   e.MiembrosDeclaracion(3).Discapacidad = 40;
   Leer(FilaTrabajo({{"Perceptor", "C"}, {"Ingresos", 1000}, {"Retencion", 10}}));
   EXPECT_EQ(marca, 4);
-  EXPECT_EQ(C(1, 4), Currency(1000));
-  EXPECT_EQ(C(45, 4), Currency(2));
-  EXPECT_EQ(C(1, 0), Currency(0));
-  EXPECT_EQ(C(3, 0), Currency(1000));  // the own column keeps the copies and the withholdings
-  EXPECT_EQ(C(89, 0), Currency(10));
-  EXPECT_EQ(C(1, 2), Currency(1000));  // the spouse's own return
-  EXPECT_EQ(C(45, 2), Currency(1));
+  EXPECT_EQ(C(casilla::TRAB_DINERARIAS, 4), Currency(1000));
+  EXPECT_EQ(C(casilla::TRAB_BLOQUE, 4), Currency(2));
+  EXPECT_EQ(C(casilla::TRAB_DINERARIAS, 0), Currency(0));
+  EXPECT_EQ(C(casilla::TRAB_RDTO_NETO, 0), Currency(1000));  // the own column keeps the copies and the withholdings
+  EXPECT_EQ(C(casilla::RET_TRABAJO, 0), Currency(10));
+  EXPECT_EQ(C(casilla::TRAB_DINERARIAS, 2), Currency(1000));  // the spouse's own return
+  EXPECT_EQ(C(casilla::TRAB_BLOQUE, 2), Currency(1));
   EXPECT_EQ(e.Perceptores(1, 0), "C");
 
   // Member 2 files his own return in column 3.
   Leer(FilaTrabajo({{"Perceptor", "2-Hijo"}, {"Ingresos", 40000}, {"ClasesPasivas", "0"}}));
   EXPECT_EQ(marca, 5);
-  EXPECT_EQ(C(1, 5), Currency(40000));
-  EXPECT_EQ(C(45, 5), Currency(4));
-  EXPECT_EQ(C(45, 3), Currency(1));
-  EXPECT_EQ(C(772, 3), Currency(1));  // the member's degree
+  EXPECT_EQ(C(casilla::TRAB_DINERARIAS, 5), Currency(40000));
+  EXPECT_EQ(C(casilla::TRAB_BLOQUE, 5), Currency(4));
+  EXPECT_EQ(C(casilla::TRAB_BLOQUE, 3), Currency(1));
+  EXPECT_EQ(C(casilla::TRAB_NIVEL_DISCAPACIDAD, 3), Currency(1));  // the member's degree
   EXPECT_EQ(e.DiscapacidadPerceptor(2, 0), 40);
   EXPECT_EQ(T(1, 3).OtrosGastosTrabajo, Currency(5500));
 }
@@ -96,16 +97,16 @@ TEST_F(Trabajo, CapsOfDefenceAndAssociationFees) {
   // Two rows of 250 of legal defence: the second keeps 50.
   for (int k = 0; k < 2; ++k)
     Leer(FilaTrabajo({{"Perceptor", "D"}, {"Ingresos", 10000}, {"DefensaJuridica", 250}}));
-  EXPECT_EQ(C(1211, 1), Currency(300));
-  EXPECT_EQ(C(1856, 1), Currency(200));
+  EXPECT_EQ(C(casilla::TRAB_DEFENSA_JURIDICA, 1), Currency(300));
+  EXPECT_EQ(C(casilla::DED_DEFENSA_JURIDICA_ANDALUCIA, 1), Currency(200));
   EXPECT_EQ(T(1, 1).TrabajoNeto, Currency(20000 - 250 - 50));
   // The joint return caps the fees of both spouses together.
   Leer(FilaTrabajo({{"Perceptor", "D"}, {"Ingresos", 1000}, {"ColegiosProfesionales", 400}}));
   Leer(FilaTrabajo({{"Perceptor", "C"}, {"Ingresos", 1000}, {"ColegiosProfesionales", 300}}));
-  EXPECT_EQ(C(1212, 0), Currency(400));
-  EXPECT_EQ(C(1212, 4), Currency(100));
-  EXPECT_EQ(C(1212, 2), Currency(300));  // the spouse's own return is not affected
-  EXPECT_EQ(C(1212, 1), Currency(400));
+  EXPECT_EQ(C(casilla::TRAB_COLEGIOS_PROFESIONALES, 0), Currency(400));
+  EXPECT_EQ(C(casilla::TRAB_COLEGIOS_PROFESIONALES, 4), Currency(100));
+  EXPECT_EQ(C(casilla::TRAB_COLEGIOS_PROFESIONALES, 2), Currency(300));  // the spouse's own return is not affected
+  EXPECT_EQ(C(casilla::TRAB_COLEGIOS_PROFESIONALES, 1), Currency(400));
 }
 
 TEST_F(Trabajo, IrregularIncomeReduction) {
@@ -117,8 +118,8 @@ TEST_F(Trabajo, IrregularIncomeReduction) {
     InicializarMatrices(e);
     ColumnasFamilia(e);
     Leer(FilaTrabajo({{"Perceptor", "D"}, {"Ingresos", k.ingresos}, {"Reduccion", k.reduccion}}));
-    EXPECT_EQ(C(515, 1), Currency(k.casilla515));
-    EXPECT_EQ(C(1620, 1), Currency(k.ingresos - k.casilla515));
+    EXPECT_EQ(C(casilla::TRAB_RED_IRREGULAR, 1), Currency(k.casilla515));
+    EXPECT_EQ(C(casilla::TRAB_INGRESOS, 1), Currency(k.ingresos - k.casilla515));
   }
 }
 
@@ -145,8 +146,8 @@ TEST_F(Trabajo, DisabilityIncreaseOfTheOtherExpenses) {
     Leer(FilaTrabajo({{"Perceptor", "D"}, {"Ingresos", 30000}, {"ClasesPasivas", k.clasesPasivas},
                       {"DesplazaTrabajo", k.desplaza}}));
     EXPECT_EQ(T(1, 1).OtrosGastosTrabajo, Currency(k.otrosGastos));
-    EXPECT_EQ(C(772, 1), Currency(k.nivel));
-    EXPECT_EQ(C(166, 1), Currency(k.otrosGastos - 2000));
+    EXPECT_EQ(C(casilla::TRAB_NIVEL_DISCAPACIDAD, 1), Currency(k.nivel));
+    EXPECT_EQ(C(casilla::TRAB_DISCAPACIDAD, 1), Currency(k.otrosGastos - 2000));
     EXPECT_EQ(e.DiscapacidadPerceptor(1, 1), k.grado);
   }
 }
@@ -154,11 +155,11 @@ TEST_F(Trabajo, DisabilityIncreaseOfTheOtherExpenses) {
 TEST_F(Trabajo, TheIncreaseFollowsTheYieldMetSoFar) {
   e.DiscapacidadDeclarante = 40;
   Leer(FilaTrabajo({{"Perceptor", "D"}, {"Ingresos", 2000}, {"ClasesPasivas", "0"}}));
-  EXPECT_EQ(C(166, 1), Currency(2000));
+  EXPECT_EQ(C(casilla::TRAB_DISCAPACIDAD, 1), Currency(2000));
   EXPECT_EQ(T(1, 1).OtrosGastosTrabajo, Currency(4000));
   Leer(FilaTrabajo({{"Perceptor", "D"}, {"Ingresos", 1000}, {"ClasesPasivas", "0"}}));
-  EXPECT_EQ(C(166, 1), Currency(3000));
-  EXPECT_EQ(C(2817, 1), Currency(3000));
+  EXPECT_EQ(C(casilla::TRAB_DISCAPACIDAD, 1), Currency(3000));
+  EXPECT_EQ(C(casilla::TRAB_RENDIMIENTO_ACUMULADO, 1), Currency(3000));
   EXPECT_EQ(T(1, 1).OtrosGastosTrabajo, Currency(4000));  // set by the first row
 }
 
@@ -173,10 +174,10 @@ TEST_F(Trabajo, MobilityOnTheFirstRowDoublesTheOtherExpenses) {
 
 TEST_F(Trabajo, RowsBeyondTheFifthWarnAndKeepTheirCounters) {
   for (int k = 1; k <= 7; ++k) Leer(FilaTrabajo({{"Contador", 10 + k}, {"Perceptor", "D"}, {"Ingresos", 100}}));
-  for (int b = 2119; b <= 2123; ++b) EXPECT_EQ(C(b, 1), Currency(b - 2119 + 11));
-  EXPECT_EQ(C(2791, 1), Currency(16));
-  EXPECT_EQ(C(2792, 1), Currency(17));
-  EXPECT_EQ(C(1, 1), Currency(700));
+  for (int b = casilla::TRAB_FILA_1; b <= casilla::TRAB_FILA_5; ++b) EXPECT_EQ(C(b, 1), Currency(b - 2119 + 11));
+  EXPECT_EQ(C(casilla::CONTADOR_TRABAJO_EXCESO_1, 1), Currency(16));
+  EXPECT_EQ(C(casilla::CONTADOR_TRABAJO_EXCESO_2, 1), Currency(17));
+  EXPECT_EQ(C(casilla::TRAB_DINERARIAS, 1), Currency(700));
   EXPECT_EQ(e.AvisoCalculo,
             "La AEAT no permite tener más de 5 rendimientos de trabajo diferentes por contribuyente. Debera agruparlos.");
 }
@@ -186,11 +187,11 @@ TEST_F(Trabajo, PaymentsInKindAndCompanyContributions) {
                     {"IngresoRepercutido", 20}, {"PlanesPensionEmpresarial", 300}, {"DecisionTrabajador", 40},
                     {"ContribucionesSeguros", 30}, {"PatrimonioProtegido", 10}, {"RentasExentas", 70},
                     {"DerechosAutor", "Sí"}, {"Retencion", 5}}));
-  EXPECT_EQ(C(2, 1), Currency(575));
-  EXPECT_EQ(C(1620, 1), Currency(1000 + 575 + 300 + 30 + 10 + 40));
-  EXPECT_EQ(C(89, 1), Currency(100));
-  EXPECT_EQ(C(2086, 1), Currency(340));
-  EXPECT_EQ(C(1643, 1), Currency(1));
+  EXPECT_EQ(C(casilla::TRAB_ESPECIE, 1), Currency(575));
+  EXPECT_EQ(C(casilla::TRAB_INGRESOS, 1), Currency(1000 + 575 + 300 + 30 + 10 + 40));
+  EXPECT_EQ(C(casilla::RET_TRABAJO, 1), Currency(100));
+  EXPECT_EQ(C(casilla::TRAB_CONTRIB_PROMOTOR, 1), Currency(340));
+  EXPECT_EQ(C(casilla::TRAB_MARCA_DERECHOS_AUTOR, 1), Currency(1));
   EXPECT_EQ(T(1, 1).RentasExentas, Currency(70));
   EXPECT_EQ(T(1, 1).DecisionTrabajador, Currency(40));
   EXPECT_EQ(T(1, 1).RendimientoIntegroTrabajo, Currency(1575));
@@ -221,8 +222,8 @@ TEST_F(Trabajo, ALockedRowIsReadAgainOrLeftForTheColumn) {
     CalculoRendimientosTrabajo(e, 1, fila, marca);
     EXPECT_FALSE(guion.Pendiente());
   }
-  EXPECT_EQ(C(1, 1), Currency(1000));
-  EXPECT_EQ(C(89, 1), Currency(10));
+  EXPECT_EQ(C(casilla::TRAB_DINERARIAS, 1), Currency(1000));
+  EXPECT_EQ(C(casilla::RET_TRABAJO, 1), Currency(10));
   fila.bloqueos_ = 1;
   {
     GuionErrores guion;
@@ -230,7 +231,7 @@ TEST_F(Trabajo, ALockedRowIsReadAgainOrLeftForTheColumn) {
     CalculoRendimientosTrabajo(e, 1, fila, marca);
     EXPECT_FALSE(guion.Pendiente());
   }
-  EXPECT_EQ(C(1, 1), Currency(1000));
+  EXPECT_EQ(C(casilla::TRAB_DINERARIAS, 1), Currency(1000));
   EXPECT_EQ(e.RespuestaError, 1);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/income/lectores.h"
+#include "editions/casillas.h"
 #include "tests/calc/income/comun.h"
 
 namespace vex::prueba {
@@ -28,21 +29,21 @@ TEST_F(Transparencia, RegimesAreScaledByTheParticipation) {
                                                    {"DobleInternacional", 30}, {"PeriodoImpositivo", "2-Otro"},
                                                    {"ValorLiquidativo", 900}, {"ValorAdquisicion", 100}}),
                              0, 1);
-  EXPECT_EQ(C(119, 0), Currency(400));
-  EXPECT_EQ(C(1421, 0), Currency(400));
-  EXPECT_EQ(C(1230, 0), Currency(15));
-  EXPECT_EQ(C(1419, 0), Currency(2));
-  EXPECT_EQ(C(1420, 0), Currency(2));
-  EXPECT_EQ(C(805, 0), Currency(4));
-  EXPECT_EQ(C(7, 0), Currency(400));
-  EXPECT_EQ(C(663, 0), Currency(400));
-  EXPECT_EQ(C(661, 0), Currency(2));
+  EXPECT_EQ(C(casilla::RES_TFI, 0), Currency(400));
+  EXPECT_EQ(C(casilla::IMPUESTOS_ANALOGOS_NETO, 0), Currency(400));
+  EXPECT_EQ(C(casilla::RES_DED_INTERNACIONAL, 0), Currency(15));
+  EXPECT_EQ(C(casilla::IMPUESTOS_ANALOGOS_PERCEPTOR, 0), Currency(2));
+  EXPECT_EQ(C(casilla::IMPUESTOS_ANALOGOS_PERIODO, 0), Currency(2));
+  EXPECT_EQ(C(casilla::IMPUESTOS_ANALOGOS_CONTADOR, 0), Currency(4));
+  EXPECT_EQ(C(casilla::RES_DERECHOS_IMAGEN, 0), Currency(400));
+  EXPECT_EQ(C(casilla::PARAISO_RENTA, 0), Currency(400));
+  EXPECT_EQ(C(casilla::PARAISO_PERCEPTOR, 0), Currency(2));
   EXPECT_EQ(e.Perceptores(1, 0), "C");
   EXPECT_EQ(e.ActividadesPerceptor(1, 0).RendimientoNetoPerceptor, Currency(400));  // not the tax-haven income
   EXPECT_EQ(e.ActividadesPerceptor(1, 0).RendimientoActividadDeduccion, Currency(400));
   // Without a participation the reader's share is used as it is.
   CalculoTransparenciaFiscal(e, FilaTransparencia({{"RentasPositivas", 100}}), 0, 0.5);
-  EXPECT_EQ(C(119, 0), Currency(450));
+  EXPECT_EQ(C(casilla::RES_TFI, 0), Currency(450));
 }
 
 TEST_F(Transparencia, ImageRightsKeepTheLastCounter) {
@@ -50,11 +51,11 @@ TEST_F(Transparencia, ImageRightsKeepTheLastCounter) {
     CalculoTransparenciaFiscal(e, FilaTransparencia({{"Contador", k}, {"Perceptor", "D"}, {"ImporteDerechosImagen", 100},
                                                      {"DobleDerechosImagen", 10}, {"AcuentaDerechos", 15}}),
                                1, 1);
-  EXPECT_EQ(C(497, 1), Currency(200));
-  EXPECT_EQ(C(498, 1), Currency(20));
-  EXPECT_EQ(C(499, 1), Currency(30));
-  EXPECT_EQ(C(449, 1), Currency(30));
-  EXPECT_EQ(C(500, 1), Currency(2));
+  EXPECT_EQ(C(casilla::RES_DERECHOS_IMAGEN_TFI, 1), Currency(200));
+  EXPECT_EQ(C(casilla::RES_DED_DERECHOS_IMAGEN, 1), Currency(20));
+  EXPECT_EQ(C(casilla::RES_RET_DERECHOS_IMAGEN, 1), Currency(30));
+  EXPECT_EQ(C(casilla::RET_TRANSPARENCIA, 1), Currency(30));
+  EXPECT_EQ(C(casilla::CONTADOR_DERECHOS_IMAGEN, 1), Currency(2));
 }
 
 TEST_F(Transparencia, ASecondGroupingGoesToASheet) {
@@ -64,13 +65,13 @@ TEST_F(Transparencia, ASecondGroupingGoesToASheet) {
   };
   agrupacion(1, 1000);
   agrupacion(2, 3000);
-  EXPECT_EQ(C(631, 0), Currency(1));
-  EXPECT_EQ(C(632, 0), Currency(1));
-  EXPECT_EQ(C(634, 0), Currency(1000));
-  EXPECT_EQ(C(23, 0), Currency(4000));
-  EXPECT_EQ(C(93, 0), Currency(40));
-  EXPECT_EQ(C(1137, 0), Currency(1));
-  EXPECT_EQ(C(1200, 0), Currency(0));
+  EXPECT_EQ(C(casilla::AGRUPACION_PERCEPTOR, 0), Currency(1));
+  EXPECT_EQ(C(casilla::AGRUPACION_CONTADOR, 0), Currency(1));
+  EXPECT_EQ(C(casilla::AGRUPACION_ENTRADA_1, 0), Currency(1000));
+  EXPECT_EQ(C(casilla::RES_AIE, 0), Currency(4000));
+  EXPECT_EQ(C(casilla::RES_RET_ART11_2, 0), Currency(40));
+  EXPECT_EQ(C(casilla::HOJAS_AGRUPACIONES, 0), Currency(1));
+  EXPECT_EQ(C(casilla::HOJA_CLASE, 0), Currency(0));
   EXPECT_TRUE(NoCero(Casillas::kColumnaTrabajo).empty());
   auto hojas = Hojas();
   ASSERT_EQ(hojas.RecordCount(), 2);  // joint column and the declarant's

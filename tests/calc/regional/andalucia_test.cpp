@@ -6,6 +6,7 @@
 #include "calc/core/totales_autonomicos.h"
 #include "calc/regional/calculadoras.h"
 #include "calc/regional/lectores.h"
+#include "editions/casillas.h"
 #include "tests/calc/regional/base.h"
 
 namespace vex::prueba {
@@ -22,7 +23,7 @@ FilaMemoria FilaAndalucia(int contador = 1, const QString& p1 = "D", const QStri
 class Andalucia : public Regional {
  protected:
   Andalucia() { e.ComunidadDeclarante = 1; }
-  void Bases(int columna, Currency base) { C(190, columna) = C(185, columna) = base; }
+  void Bases(int columna, Currency base) { C(casilla::DA_BASES, columna) = C(casilla::BI_GENERAL, columna) = base; }
 };
 
 // ---- Loading ----
@@ -37,9 +38,22 @@ TEST_F(Andalucia, RowsReachEveryColumnWithTheirShare) {
     int casilla;
     Currency conjunta, individual;
   } casos[] = {
-      {428, 400, 200}, {419, 500, 500}, {2457, 500, 500}, {420, 6, 6},  {423, 1, 0.5_eur}, {426, 600, 300},
-      {2454, 1, 1},    {2453, 1, 0.5_eur}, {709, 300, 150}, {2456, 300, 150}, {421, 6, 6}, {1445, 1, 1},
-      {3176, 2000, 1000}, {433, 1000, 500}, {2296, 1000, 500}, {2295, 6, 6},
+      {casilla::DED_NACIMIENTO_ANDALUCIA, 400, 200},
+      {casilla::DED_AYUDA_DOMESTICA_ANDALUCIA, 500, 500},
+      {casilla::AYUDA_DOMESTICA_ANDALUCIA, 500, 500},
+      {casilla::CONTADOR_AYUDA_DOMESTICA_ANDALUCIA, 6, 6},
+      {casilla::DISCAPACITADOS_ANDALUCIA, 1, 0.5_eur},
+      {casilla::DED_ADOPCION_INTERNACIONAL_ANDALUCIA, 600, 300},
+      {casilla::MARCA_ADOPCION_ANDALUCIA, 1, 1},
+      {casilla::PARTE_ADOPCION_ANDALUCIA, 1, 0.5_eur},
+      {casilla::DED_ASISTENCIA_TERCEROS_ANDALUCIA, 300, 150},
+      {casilla::SS_DISCAPACIDAD_ANDALUCIA, 300, 150},
+      {casilla::CONTADOR_SS_DISCAPACIDAD_ANDALUCIA, 6, 6},
+      {casilla::MARCA_MONOPARENTAL, 1, 1},
+      {casilla::DONACIONES_ECOLOGICAS_ANDALUCIA, 2000, 1000},
+      {casilla::DED_ACCIONES_ANDALUCIA, 1000, 500},
+      {casilla::ENTIDADES_A_IMPORTE_1, 1000, 500},
+      {casilla::ENTIDADES_A_CONTADOR_1, 6, 6},
   };
   for (const auto& k : casos) {
     EXPECT_EQ(C(k.casilla, 0), k.conjunta) << k.casilla;
@@ -61,10 +75,10 @@ TEST_F(Andalucia, RentQualifiesByAgeDisabilityOrAgeOver65) {
     f.Poner("AlquilerAndalucia", 6000);
     Repartir(f);
     SCOPED_TRACE(k.declarante);
-    EXPECT_EQ(C(431, 1), k.deduccion ? Currency(6000) : Currency());
-    EXPECT_EQ(C(713, 1), k.deduccion ? Currency(3) : Currency());
-    EXPECT_EQ(C(1994, 1), 3);
-    EXPECT_EQ(C(1996, 1), 6000);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_ANDALUCIA, 1), k.deduccion ? Currency(6000) : Currency());
+    EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_1, 1), k.deduccion ? Currency(3) : Currency());
+    EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_1_B, 1), 3);
+    EXPECT_EQ(C(casilla::ALQUILER_ARRENDADOR_1_B, 1), 6000);
   }
   e.DiscapacidadDeclarante = 0;
 }
@@ -73,16 +87,16 @@ TEST_F(Andalucia, DwellingMarkAndDisabledSpouse) {
   FilaMemoria f = FilaAndalucia(1, ".", ".");
   f.Poner("ViviendaAndalucia", 1000);
   Repartir(f, "C");
-  EXPECT_EQ(C(3129, 0), 1);
-  EXPECT_EQ(C(3129, 1), 1);
+  EXPECT_EQ(C(casilla::MARCA_CONYUGE_ANDALUCIA, 0), 1);
+  EXPECT_EQ(C(casilla::MARCA_CONYUGE_ANDALUCIA, 1), 1);
   Nueva();
   Repartir(f, "I");
-  EXPECT_EQ(C(3129, 0), 1);
-  EXPECT_EQ(C(3129, 1), 0);
+  EXPECT_EQ(C(casilla::MARCA_CONYUGE_ANDALUCIA, 0), 1);
+  EXPECT_EQ(C(casilla::MARCA_CONYUGE_ANDALUCIA, 1), 0);
   Nueva();
   f.Poner("Perceptor1", "D");
   Repartir(f, "C");
-  EXPECT_EQ(C(3129, 0), 0);
+  EXPECT_EQ(C(casilla::MARCA_CONYUGE_ANDALUCIA, 0), 0);
 
   struct Caso {
     int grado;
@@ -94,9 +108,9 @@ TEST_F(Andalucia, DwellingMarkAndDisabledSpouse) {
     FilaMemoria g = FilaAndalucia(1, "D", "C");
     g.Poner("ConyugeDiscapacitadoAndalucia", "Sí");
     Repartir(g);
-    EXPECT_EQ(C(1859, 0), k.conjunta) << k.grado;
-    EXPECT_EQ(C(1859, 1), k.declarante) << k.grado;
-    EXPECT_EQ(C(1859, 2), k.conyuge) << k.grado;
+    EXPECT_EQ(C(casilla::DED_CONYUGE_DISCAPACIDAD_ANDALUCIA, 0), k.conjunta) << k.grado;
+    EXPECT_EQ(C(casilla::DED_CONYUGE_DISCAPACIDAD_ANDALUCIA, 1), k.declarante) << k.grado;
+    EXPECT_EQ(C(casilla::DED_CONYUGE_DISCAPACIDAD_ANDALUCIA, 2), k.conyuge) << k.grado;
   }
   e.DiscapacidadConyuge = 0;
 }
@@ -111,30 +125,30 @@ TEST_F(Andalucia, DwellingOfTheYoungInTheJointColumn) {
   Repartir(f);
   Bases(0, 30000);
   Finales(0);
-  EXPECT_EQ(C(430, 0), 452);
-  EXPECT_EQ(C(2452, 0), 9040);
-  EXPECT_EQ(C(434, 0), 452);
-  EXPECT_EQ(C(188, 0), 452);
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_PROTEGIDA_ANDALUCIA, 0), 452);
+  EXPECT_EQ(C(casilla::VIVIENDA_ANDALUCIA_BASE, 0), 9040);
+  EXPECT_EQ(C(casilla::DED_AUTONOMICAS_ANDALUCIA, 0), 452);
+  EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, 0), 452);
   // The declarant's own column: not young, not protected.
   Bases(1, 20000);
   Finales(1);
-  EXPECT_EQ(C(430, 1), 0);
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_PROTEGIDA_ANDALUCIA, 1), 0);
   // Above the limit nothing, and the protected mark goes.
   Nueva();
   Repartir(f);
-  C(1232, 0) = 1;
+  C(casilla::MARCA_VIVIENDA_PROTEGIDA_ANDALUCIA, 0) = 1;
   Bases(0, 30000.01_eur);
   Finales(0);
-  EXPECT_EQ(C(430, 0), 0);
-  EXPECT_EQ(C(1232, 0), 0);
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_PROTEGIDA_ANDALUCIA, 0), 0);
+  EXPECT_EQ(C(casilla::MARCA_VIVIENDA_PROTEGIDA_ANDALUCIA, 0), 0);
   // A protected dwelling of the declarant's column.
   Nueva();
   Repartir(f);
-  C(1232, 1) = 1;
+  C(casilla::MARCA_VIVIENDA_PROTEGIDA_ANDALUCIA, 1) = 1;
   Bases(1, 25000);
   Finales(1);
-  EXPECT_EQ(C(430, 1), 452);
-  EXPECT_EQ(C(1232, 1), 1);
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_PROTEGIDA_ANDALUCIA, 1), 452);
+  EXPECT_EQ(C(casilla::MARCA_VIVIENDA_PROTEGIDA_ANDALUCIA, 1), 1);
 }
 
 TEST_F(Andalucia, RentOnTheRentPaid) {
@@ -145,123 +159,126 @@ TEST_F(Andalucia, RentOnTheRentPaid) {
   for (const Caso& k : casos) {
     Nueva();
     e.DiscapacidadDeclarante = k.discapacidad;
-    C(431, k.columna) = 10000;
-    C(1414, k.columna) = 10000;
+    C(casilla::DED_ALQUILER_ANDALUCIA, k.columna) = 10000;
+    C(casilla::ALQUILER_TOTAL, k.columna) = 10000;
     Bases(k.columna, 20000);
     Finales(k.columna);
-    EXPECT_EQ(C(431, k.columna), k.esperado) << k.columna << " " << k.discapacidad;
-    EXPECT_EQ(C(1428, k.columna), 10000);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_ANDALUCIA, k.columna), k.esperado) << k.columna << " " << k.discapacidad;
+    EXPECT_EQ(C(casilla::ALQUILER_DEDUCCION, k.columna), 10000);
   }
   e.DiscapacidadDeclarante = 0;
   // Not with a dwelling investment of the transitional regime; the shared boxes go.
   Nueva();
-  C(431, 1) = 10000;
-  C(1414, 1) = 10000;
-  C(713, 1) = 4;
-  C(154, 1) = 1;
+  C(casilla::DED_ALQUILER_ANDALUCIA, 1) = 10000;
+  C(casilla::ALQUILER_TOTAL, 1) = 10000;
+  C(casilla::CONTADOR_ARRENDADOR_1, 1) = 4;
+  C(casilla::BASE_VIVIENDA_DISCAPACITADOS_O, 1) = 1;
   Bases(1, 20000);
   Finales(1);
-  EXPECT_EQ(C(431, 1), 0);
-  EXPECT_EQ(C(1414, 1), 0);
-  EXPECT_EQ(C(713, 1), 0);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_ANDALUCIA, 1), 0);
+  EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 1), 0);
+  EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_1, 1), 0);
 }
 
 TEST_F(Andalucia, LargeFamilySharedByTheAscendants) {
   e.GradoFamiliaNumerosa = 1;
-  C(2048, 1) = 1;
-  C(2050, 1) = 2;
+  C(casilla::DFN_GENERAL, 1) = 1;
+  C(casilla::DFN_ASCENDIENTES, 1) = 2;
   Bases(1, 20000);
   Finales(1, "I");
-  EXPECT_EQ(C(775, 1), 100);
-  EXPECT_EQ(C(2901, 1), 1);
-  EXPECT_EQ(C(2904, 1), 2);
+  EXPECT_EQ(C(casilla::DED_FAMILIA_NUMEROSA_ANDALUCIA, 1), 100);
+  EXPECT_EQ(C(casilla::MARCA_NUMEROSA_GENERAL_INDIVIDUAL_ANDALUCIA, 1), 1);
+  EXPECT_EQ(C(casilla::ASCENDIENTES_NUMEROSA_ANDALUCIA, 1), 2);
   Nueva();
-  C(2048, 1) = 1;
-  C(2050, 1) = 2;
-  C(784, 1) = 200;
+  C(casilla::DFN_GENERAL, 1) = 1;
+  C(casilla::DFN_ASCENDIENTES, 1) = 2;
+  C(casilla::DED_NACIMIENTO_ADOPCION_ANDALUCIA, 1) = 200;
   Bases(1, 20000);
   Finales(1, "I");
-  EXPECT_EQ(C(775, 1), 0);
-  EXPECT_EQ(C(784, 1), 200);
+  EXPECT_EQ(C(casilla::DED_FAMILIA_NUMEROSA_ANDALUCIA, 1), 0);
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_ADOPCION_ANDALUCIA, 1), 200);
   Nueva();
-  C(2048, 0) = 1;
+  C(casilla::DFN_GENERAL, 0) = 1;
   Bases(0, 30000);
   Finales(0, "C");
-  EXPECT_EQ(C(775, 0), 200);
-  EXPECT_EQ(C(2900, 0), 1);
+  EXPECT_EQ(C(casilla::DED_FAMILIA_NUMEROSA_ANDALUCIA, 0), 200);
+  EXPECT_EQ(C(casilla::MARCA_NUMEROSA_GENERAL_CONJUNTA_ANDALUCIA, 0), 1);
   e.GradoFamiliaNumerosa = 0;
 }
 
 TEST_F(Andalucia, BirthsByIncomeAndTheirCounts) {
-  C(428, 1) = 200;
-  C(784, 1) = 400;
+  C(casilla::DED_NACIMIENTO_ANDALUCIA, 1) = 200;
+  C(casilla::DED_NACIMIENTO_ADOPCION_ANDALUCIA, 1) = 400;
   Bases(1, 118800.01_eur);
   Finales(1);
-  EXPECT_EQ(C(428, 1), 0);
-  EXPECT_EQ(C(784, 1), 0);  // and beyond 25000 the member pass's amount goes too
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_ANDALUCIA, 1), 0);
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_ADOPCION_ANDALUCIA, 1), 0);  // and beyond 25000 the member pass's amount goes too
   Nueva();
-  C(428, 1) = 200;
+  C(casilla::DED_NACIMIENTO_ANDALUCIA, 1) = 200;
   Bases(1, 20000);
   Finales(1);
-  EXPECT_EQ(C(784, 1), 200);
-  EXPECT_EQ(C(2449, 1), 1);
-  EXPECT_EQ(C(2450, 1), 1);
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_ADOPCION_ANDALUCIA, 1), 200);
+  EXPECT_EQ(C(casilla::NACIMIENTOS_ANDALUCIA_A, 1), 1);
+  EXPECT_EQ(C(casilla::NACIMIENTOS_ANDALUCIA_B, 1), 1);
   Nueva();
   e.HijosMismaFecha = true;
-  C(428, 1) = 200;
+  C(casilla::DED_NACIMIENTO_ANDALUCIA, 1) = 200;
   Bases(1, 20000);
   Finales(1);
-  EXPECT_EQ(C(784, 1), 400);
-  EXPECT_EQ(C(2449, 1), 2);
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_ADOPCION_ANDALUCIA, 1), 400);
+  EXPECT_EQ(C(casilla::NACIMIENTOS_ANDALUCIA_A, 1), 2);
   e.HijosMismaFecha = false;
   // An international adoption excludes the birth; a value of no count sets none.
   Nueva();
-  C(784, 1) = 150;
+  C(casilla::DED_NACIMIENTO_ADOPCION_ANDALUCIA, 1) = 150;
   Bases(1, 20000);
   Finales(1);
-  EXPECT_EQ(C(2449, 1), 0);
-  C(426, 1) = 600;
+  EXPECT_EQ(C(casilla::NACIMIENTOS_ANDALUCIA_A, 1), 0);
+  C(casilla::DED_ADOPCION_INTERNACIONAL_ANDALUCIA, 1) = 600;
   Finales(1);
-  EXPECT_EQ(C(784, 1), 0);
-  EXPECT_EQ(C(426, 1), 600);
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_ADOPCION_ANDALUCIA, 1), 0);
+  EXPECT_EQ(C(casilla::DED_ADOPCION_INTERNACIONAL_ANDALUCIA, 1), 600);
 }
 
 TEST_F(Andalucia, AssistanceHouseholdHelpSharesAndDonations) {
   for (Currency suma : {Currency(90000), Currency(70000)}) {
     Nueva();
-    C(423, 1) = 1;
-    C(422, 1) = 0;
-    C(709, 1) = 3000;
+    C(casilla::DISCAPACITADOS_ANDALUCIA, 1) = 1;
+    C(casilla::DED_ASISTENCIA_DISCAPACIDAD_ANDALUCIA, 1) = 0;
+    C(casilla::DED_ASISTENCIA_TERCEROS_ANDALUCIA, 1) = 3000;
     Bases(1, suma);
     Finales(1);
-    EXPECT_EQ(C(709, 1), 500);
-    EXPECT_EQ(C(422, 1), suma > Currency(80000) ? Currency() : Currency(100));
+    EXPECT_EQ(C(casilla::DED_ASISTENCIA_TERCEROS_ANDALUCIA, 1), 500);
+    EXPECT_EQ(C(casilla::DED_ASISTENCIA_DISCAPACIDAD_ANDALUCIA, 1),
+              suma > Currency(80000) ? Currency() : Currency(100));
   }
   // Household help of a couple where only the declarant has work income.
   Nueva();
   e.Perceptores(1, 0) = "D";
   e.TrabajoPerceptor(1, 0).TrabajoNeto = 20000;
-  C(5, 0) = 20000;
-  for (int b : {419, 2457}) C(b, 0) = 1000;
-  C(420, 0) = 3;
+  C(casilla::RES_TRAB_NETO_REDUCIDO, 0) = 20000;
+  for (int b : {casilla::DED_AYUDA_DOMESTICA_ANDALUCIA, casilla::AYUDA_DOMESTICA_ANDALUCIA}) C(b, 0) = 1000;
+  C(casilla::CONTADOR_AYUDA_DOMESTICA_ANDALUCIA, 0) = 3;
   Finales(0);
-  for (int b : {419, 420, 2457}) EXPECT_EQ(C(b, 0), 0) << b;
+  for (int b : {casilla::DED_AYUDA_DOMESTICA_ANDALUCIA, casilla::CONTADOR_AYUDA_DOMESTICA_ANDALUCIA,
+                casilla::AYUDA_DOMESTICA_ANDALUCIA})
+    EXPECT_EQ(C(b, 0), 0) << b;
   e.Perceptores(2, 0) = "C";
   e.ActividadesPerceptor(2, 0).RendimientoNetoActividad = 1;
-  C(419, 0) = 1000;
+  C(casilla::DED_AYUDA_DOMESTICA_ANDALUCIA, 0) = 1000;
   Finales(0);
-  EXPECT_EQ(C(419, 0), 200);
+  EXPECT_EQ(C(casilla::DED_AYUDA_DOMESTICA_ANDALUCIA, 0), 200);
 
   // Shares: 20 % of 30000 is 6000, above the cap of 4000 (Manual práctico de Renta 2022, Andalucía,
   // inversión en la adquisición de acciones y participaciones sociales: 20 por 100, límite 4.000;
   // the 50 % and 12000 are those of companies of universities or research centres only).
   Nueva();
-  C(433, 1) = 30000;
-  C(3176, 1) = 2000;
+  C(casilla::DED_ACCIONES_ANDALUCIA, 1) = 30000;
+  C(casilla::DONACIONES_ECOLOGICAS_ANDALUCIA, 1) = 2000;
   Finales(1);
-  EXPECT_EQ(C(433, 1), 4000);
-  EXPECT_EQ(C(2300, 1), 4000);
-  EXPECT_EQ(C(3177, 1), 150);
+  EXPECT_EQ(C(casilla::DED_ACCIONES_ANDALUCIA, 1), 4000);
+  EXPECT_EQ(C(casilla::ACCIONES_DETALLE, 1), 4000);
+  EXPECT_EQ(C(casilla::DED_DONACIONES_ECOLOGICAS_ANDALUCIA, 1), 150);
 }
 
 TEST_F(Andalucia, ADisabledPersonsColumnHoldsItsExemptMinimum) {
@@ -273,9 +290,9 @@ TEST_F(Andalucia, ADisabledPersonsColumnHoldsItsExemptMinimum) {
     Nueva();
     e.DiscapacidadDeclarante = k.declarante;
     e.DiscapacidadConyuge = k.conyuge;
-    C(221, k.columna) = 700000;
+    C(casilla::PAT_MINIMO_EXENTO, k.columna) = 700000;
     Finales(k.columna);
-    EXPECT_EQ(C(221, k.columna), k.minimo) << k.columna << " " << k.declarante;
+    EXPECT_EQ(C(casilla::PAT_MINIMO_EXENTO, k.columna), k.minimo) << k.columna << " " << k.declarante;
   }
   e.DiscapacidadDeclarante = e.DiscapacidadConyuge = 0;
 }

@@ -6,6 +6,7 @@
 #include "calc/core/totales_autonomicos.h"
 #include "calc/regional/calculadoras.h"
 #include "calc/regional/lectores.h"
+#include "editions/casillas.h"
 #include "tests/calc/regional/base.h"
 
 namespace vex::prueba {
@@ -22,7 +23,10 @@ FilaMemoria FilaAragon(int contador = 1, const QString& p1 = "D", const QString&
 class Aragon : public Regional {
  protected:
   Aragon() { e.ComunidadDeclarante = 2; }
-  void Bases(int columna, Currency base) { C(190, columna) = C(185, columna) = C(27, columna) = base; }
+  void Bases(int columna, Currency base) {
+    C(casilla::DA_BASES, columna) = C(casilla::BI_GENERAL, columna) = C(casilla::BI_GENERAL_REDUCCIONES, columna) =
+        base;
+  }
 };
 
 // ---- Loading ----
@@ -38,11 +42,11 @@ TEST_F(Aragon, CountsAndAmountsReachEveryColumnWithTheirShare) {
   } casos[] = {{0, 1, 600, 1, 1000.01_eur, 100}, {1, 1, 300, 0.5_eur, 500.01_eur, 50}, {2, 1, 300, 0.5_eur, 500.01_eur, 50}};
   for (const auto& k : casos) {
     SCOPED_TRACE(k.columna);
-    EXPECT_EQ(C(1463, k.columna), k.hijos);  // whole, not shared
-    EXPECT_EQ(C(1464, k.columna), k.adopcion);
-    EXPECT_EQ(C(1123, k.columna), k.cuidado);  // four decimals
-    EXPECT_EQ(C(1124, k.columna), k.ecologicas);
-    EXPECT_EQ(C(1122, k.columna), k.social);
+    EXPECT_EQ(C(casilla::DED_TERCER_HIJO_ARAGON, k.columna), k.hijos);  // whole, not shared
+    EXPECT_EQ(C(casilla::DED_ADOPCION_INTERNACIONAL_ARAGON, k.columna), k.adopcion);
+    EXPECT_EQ(C(casilla::DED_DEPENDIENTES_ARAGON, k.columna), k.cuidado);  // four decimals
+    EXPECT_EQ(C(casilla::DED_DONACIONES_ECOLOGICAS_ARAGON, k.columna), k.ecologicas);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_SOCIAL_ARAGON, k.columna), k.social);
   }
 }
 
@@ -52,16 +56,16 @@ TEST_F(Aragon, SharesFillTheirEntityGroupsSlotBySlot) {
     f.Poner("AccionesAragon", 1000).Poner("AccionesNuevasAragon", 200);
     Repartir(f);
   }
-  EXPECT_EQ(C(1336, 1), 3000);
-  EXPECT_EQ(C(2305, 1), 3000);
-  EXPECT_EQ(C(2301, 1), 4);
-  EXPECT_EQ(C(2302, 1), 1000);
-  EXPECT_EQ(C(2303, 1), 6);  // a third row takes the second slot again
-  EXPECT_EQ(C(2304, 1), 2000);
-  EXPECT_EQ(C(1860, 1), 600);
-  EXPECT_EQ(C(2299, 1), 600);
-  EXPECT_EQ(C(2295, 1), 4);
-  EXPECT_EQ(C(2298, 1), 400);
+  EXPECT_EQ(C(casilla::DED_MAB_ARAGON, 1), 3000);
+  EXPECT_EQ(C(casilla::ENTIDADES_B_TOTAL, 1), 3000);
+  EXPECT_EQ(C(casilla::ENTIDADES_B_CONTADOR_1, 1), 4);
+  EXPECT_EQ(C(casilla::ENTIDADES_B_IMPORTE_1, 1), 1000);
+  EXPECT_EQ(C(casilla::ENTIDADES_B_CONTADOR_2, 1), 6);  // a third row takes the second slot again
+  EXPECT_EQ(C(casilla::ENTIDADES_B_IMPORTE_2, 1), 2000);
+  EXPECT_EQ(C(casilla::DED_ACCIONES_INVESTIGACION_ARAGON, 1), 600);
+  EXPECT_EQ(C(casilla::ENTIDADES_A_TOTAL, 1), 600);
+  EXPECT_EQ(C(casilla::ENTIDADES_A_CONTADOR_1, 1), 4);
+  EXPECT_EQ(C(casilla::ENTIDADES_A_IMPORTE_2, 1), 400);
 }
 
 TEST_F(Aragon, RuralDwellingCountsTheYoungOwners) {
@@ -88,7 +92,7 @@ TEST_F(Aragon, RuralDwellingCountsTheYoungOwners) {
     FilaMemoria f = FilaAragon(1, k.p1, k.p2);
     f.Poner("ViviendaRuralAragon", 10000);
     Repartir(f);
-    EXPECT_EQ(C(1861, k.columna), k.esperado) << k.p1 << k.p2 << " column " << k.columna;
+    EXPECT_EQ(C(casilla::DED_VIVIENDA_RURAL_ARAGON, k.columna), k.esperado) << k.p1 << k.p2 << " column " << k.columna;
   }
 }
 
@@ -101,13 +105,13 @@ TEST_F(Aragon, SocialEconomyCapsEachRowAndEveryColumn) {
   // 4000 + 2000 capped at 4000 in the joint column too (Manual práctico de Renta 2022, Aragón,
   // inversión en entidades de la economía social: "4.000 euros, tanto en tributación individual
   // como en tributación conjunta").
-  EXPECT_EQ(C(2019, 0), 4000);
-  EXPECT_EQ(C(2019, 1), 4000);  // 6000 capped, then 6000 again
-  EXPECT_EQ(C(2470, 1), 40000);
-  EXPECT_EQ(C(2466, 1), 30);
-  EXPECT_EQ(C(2467, 1), 30000);
-  EXPECT_EQ(C(2468, 1), 10);
-  EXPECT_EQ(C(2469, 1), 10000);
+  EXPECT_EQ(C(casilla::DED_ECONOMIA_SOCIAL_ARAGON, 0), 4000);
+  EXPECT_EQ(C(casilla::DED_ECONOMIA_SOCIAL_ARAGON, 1), 4000);  // 6000 capped, then 6000 again
+  EXPECT_EQ(C(casilla::ECONOMIA_SOCIAL_TOTAL, 1), 40000);
+  EXPECT_EQ(C(casilla::ECONOMIA_SOCIAL_CONTADOR_1, 1), 30);
+  EXPECT_EQ(C(casilla::ECONOMIA_SOCIAL_IMPORTE_1, 1), 30000);
+  EXPECT_EQ(C(casilla::ECONOMIA_SOCIAL_CONTADOR_2, 1), 10);
+  EXPECT_EQ(C(casilla::ECONOMIA_SOCIAL_IMPORTE_2, 1), 10000);
 }
 
 TEST_F(Aragon, SmallTownBirthAndItsNumberOfParents) {
@@ -119,10 +123,10 @@ TEST_F(Aragon, SmallTownBirthAndItsNumberOfParents) {
     int marca;
     Currency padres, importe;
   } casos[] = {
-      {false, "V", "2-Segundo hijo", ".", 2473, 1, 150},
-      {true, "C", "1-Primer hijo", "C", 2472, 2, 50},
-      {true, "C", "1-Primer hijo", ".", 2472, 1, 100},  // the declarant's alone
-      {false, "D", "1-Primer hijo", "C", 2472, 2, 50},
+      {false, "V", "2-Segundo hijo", ".", casilla::MARCA_POBLACION_PEQUENA_2, 1, 150},
+      {true, "C", "1-Primer hijo", "C", casilla::MARCA_POBLACION_PEQUENA_1, 2, 50},
+      {true, "C", "1-Primer hijo", ".", casilla::MARCA_POBLACION_PEQUENA_1, 1, 100},  // the declarant's alone
+      {false, "D", "1-Primer hijo", "C", casilla::MARCA_POBLACION_PEQUENA_1, 2, 50},
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.estado);
@@ -133,33 +137,35 @@ TEST_F(Aragon, SmallTownBirthAndItsNumberOfParents) {
     f.Poner("HijosMunicipiosPequenosAragon", k.valor);
     Repartir(f);
     EXPECT_EQ(C(k.marca, 1), 1);
-    EXPECT_EQ(C(2474, 1), k.padres);
-    EXPECT_EQ(C(2020, 1), k.importe);
+    EXPECT_EQ(C(casilla::PADRES_POBLACION_PEQUENA, 1), k.padres);
+    EXPECT_EQ(C(casilla::DED_HIJOS_POBLACION_PEQUENA_ARAGON, 1), k.importe);
   }
   e.HayConyuge = true;
   Nueva();
   FilaMemoria f = FilaAragon();
   f.Poner("HijosMunicipiosPequenosAragon", ".");
   Repartir(f);
-  EXPECT_EQ(C(2474, 1), 0);
-  EXPECT_EQ(C(2020, 1), 0);
+  EXPECT_EQ(C(casilla::PADRES_POBLACION_PEQUENA, 1), 0);
+  EXPECT_EQ(C(casilla::DED_HIJOS_POBLACION_PEQUENA_ARAGON, 1), 0);
 }
 
 TEST_F(Aragon, RentLinkedToATransferInPaymentKeepsItsLandlord) {
   FilaMemoria f = FilaAragon(7);
   f.Poner("ArrendamientoHabitualAragon", 6000).Poner("NifPaisResidencia", "PT123");
   Repartir(f);
-  EXPECT_EQ(C(1118, 1), 6000);
-  EXPECT_EQ(C(1900, 1), 7);
-  EXPECT_EQ(C(1901, 1), 1);
-  EXPECT_EQ(C(1902, 1), 6000);
+  EXPECT_EQ(C(casilla::DED_DACION_PAGO_ARAGON, 1), 6000);
+  EXPECT_EQ(C(casilla::CONTADOR_DACION_PAGO, 1), 7);
+  EXPECT_EQ(C(casilla::MARCA_DACION_PAGO_EXTRANJERO, 1), 1);
+  EXPECT_EQ(C(casilla::ALQUILER_DACION_PAGO, 1), 6000);
   Bases(1, 15000);
   Finales(1);
-  EXPECT_EQ(C(1118, 1), 480);  // 10 % of the 4800 cap
-  EXPECT_EQ(C(1903, 1), 480);
+  EXPECT_EQ(C(casilla::DED_DACION_PAGO_ARAGON, 1), 480);  // 10 % of the 4800 cap
+  EXPECT_EQ(C(casilla::DACION_PAGO_BASE, 1), 480);
   Bases(0, 25000.01_eur);
   Finales(0);
-  for (int b : {1118, 1900, 1901, 1902, 1903}) EXPECT_EQ(C(b, 0), 0) << b;
+  for (int b : {casilla::DED_DACION_PAGO_ARAGON, casilla::CONTADOR_DACION_PAGO, casilla::MARCA_DACION_PAGO_EXTRANJERO,
+                casilla::ALQUILER_DACION_PAGO, casilla::DACION_PAGO_BASE})
+    EXPECT_EQ(C(b, 0), 0) << b;
 }
 
 // ---- Computing ----
@@ -169,12 +175,12 @@ TEST_F(Aragon, InternationalAdoptionOfARowOfBoth) {
   f.Poner("AdopcionInternacionalAragon", 1);
   Repartir(f);
   for (int col = 0; col <= 2; ++col) Finales(col);
-  EXPECT_EQ(C(1464, 0), 600);
-  EXPECT_EQ(C(1464, 1), 300);
-  EXPECT_EQ(C(1464, 2), 300);
+  EXPECT_EQ(C(casilla::DED_ADOPCION_INTERNACIONAL_ARAGON, 0), 600);
+  EXPECT_EQ(C(casilla::DED_ADOPCION_INTERNACIONAL_ARAGON, 1), 300);
+  EXPECT_EQ(C(casilla::DED_ADOPCION_INTERNACIONAL_ARAGON, 2), 300);
   for (int col = 0; col <= 2; ++col) {
-    EXPECT_EQ(C(1527, col), C(1464, col)) << col;
-    EXPECT_EQ(C(188, col), C(1527, col)) << col;
+    EXPECT_EQ(C(casilla::DED_AUTONOMICAS_ARAGON, col), C(casilla::DED_ADOPCION_INTERNACIONAL_ARAGON, col)) << col;
+    EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, col), C(casilla::DED_AUTONOMICAS_ARAGON, col)) << col;
   }
 }
 
@@ -183,22 +189,23 @@ TEST_F(Aragon, OfTheShareDeductionsOnlyTheLargerStays) {
   f.Poner("AccionesAragon", 60000).Poner("AccionesNuevasAragon", 10000);
   Repartir(f);
   Finales(1);
-  EXPECT_EQ(C(1336, 1), 10000);
-  EXPECT_EQ(C(2306, 1), 10000);
-  EXPECT_EQ(C(1860, 1), 0);
-  EXPECT_EQ(C(2300, 1), 0);
-  for (int b : {2295, 2296, 2299}) EXPECT_EQ(C(b, 1), 0) << b;
-  EXPECT_EQ(C(2302, 1), 60000);
+  EXPECT_EQ(C(casilla::DED_MAB_ARAGON, 1), 10000);
+  EXPECT_EQ(C(casilla::ACCIONES_MAB_DETALLE, 1), 10000);
+  EXPECT_EQ(C(casilla::DED_ACCIONES_INVESTIGACION_ARAGON, 1), 0);
+  EXPECT_EQ(C(casilla::ACCIONES_DETALLE, 1), 0);
+  for (int b : {casilla::ENTIDADES_A_CONTADOR_1, casilla::ENTIDADES_A_IMPORTE_1, casilla::ENTIDADES_A_TOTAL})
+    EXPECT_EQ(C(b, 1), 0) << b;
+  EXPECT_EQ(C(casilla::ENTIDADES_B_IMPORTE_1, 1), 60000);
 
   // The new companies' deduction of 4000 against 2000 of quoted shares.
   Nueva();
   f.Poner("AccionesAragon", 10000).Poner("AccionesNuevasAragon", 30000);
   Repartir(f);
   Finales(1);
-  EXPECT_EQ(C(1860, 1), 4000);
-  EXPECT_EQ(C(2300, 1), 4000);
-  EXPECT_EQ(C(1336, 1), 0);
-  EXPECT_EQ(C(2302, 1), 0);
+  EXPECT_EQ(C(casilla::DED_ACCIONES_INVESTIGACION_ARAGON, 1), 4000);
+  EXPECT_EQ(C(casilla::ACCIONES_DETALLE, 1), 4000);
+  EXPECT_EQ(C(casilla::DED_MAB_ARAGON, 1), 0);
+  EXPECT_EQ(C(casilla::ENTIDADES_B_IMPORTE_1, 1), 0);
 }
 
 TEST_F(Aragon, SchoolbooksByIncomeLessTheGrants) {
@@ -207,10 +214,10 @@ TEST_F(Aragon, SchoolbooksByIncomeLessTheGrants) {
   Repartir(f);
   Bases(0, 15000);
   Finales(0);
-  EXPECT_EQ(C(1780, 0), 150);  // 50 per child doubled, cap 200, less 50
-  EXPECT_EQ(C(2458, 0), 100);
-  EXPECT_EQ(C(2460, 0), 100);
-  EXPECT_EQ(C(2459, 0), 25);
+  EXPECT_EQ(C(casilla::DED_LIBROS_TEXTO_ARAGON, 0), 150);  // 50 per child doubled, cap 200, less 50
+  EXPECT_EQ(C(casilla::LIBROS_ARAGON_HIJO_1, 0), 100);
+  EXPECT_EQ(C(casilla::LIBROS_ARAGON_HIJO_2, 0), 100);
+  EXPECT_EQ(C(casilla::BECAS_ARAGON_HIJO_1, 0), 25);
 
   struct Caso {
     int columna;
@@ -231,7 +238,8 @@ TEST_F(Aragon, SchoolbooksByIncomeLessTheGrants) {
     Repartir(f);
     Bases(k.columna, k.base);
     Finales(k.columna);
-    EXPECT_EQ(C(1780, k.columna), k.esperado) << k.columna << " " << k.base.TextoC().toStdString();
+    EXPECT_EQ(C(casilla::DED_LIBROS_TEXTO_ARAGON, k.columna), k.esperado)
+        << k.columna << " " << k.base.TextoC().toStdString();
   }
   e.GradoFamiliaNumerosa = 0;
 }
@@ -251,73 +259,74 @@ TEST_F(Aragon, ThirdChildAndDependantsByAdjustedIncome) {
   };
   for (const Caso& k : casos) {
     Nueva();
-    C(190, k.columna) = k.base;
-    C(184, k.columna) = k.hijos;
-    C(1467, k.columna) = k.nacidos;
+    C(casilla::DA_BASES, k.columna) = k.base;
+    C(casilla::DESCENDIENTES_CON_MINIMO, k.columna) = k.hijos;
+    C(casilla::HIJOS_NACIDOS, k.columna) = k.nacidos;
     Finales(k.columna);
-    EXPECT_EQ(C(1463, k.columna), k.esperado) << k.columna << " " << k.base.TextoC().toStdString();
+    EXPECT_EQ(C(casilla::DED_TERCER_HIJO_ARAGON, k.columna), k.esperado)
+        << k.columna << " " << k.base.TextoC().toStdString();
   }
 
   Nueva();
-  C(190, 1) = 20000;
-  C(1125, 1) = 1;
+  C(casilla::DA_BASES, 1) = 20000;
+  C(casilla::PESO_DISCAPACITADOS_GRAVES, 1) = 1;
   Finales(1);
-  EXPECT_EQ(C(1123, 1), 75);
-  EXPECT_EQ(C(1907, 1), 1);
-  EXPECT_EQ(C(1908, 1), 2);
+  EXPECT_EQ(C(casilla::DED_DEPENDIENTES_ARAGON, 1), 75);
+  EXPECT_EQ(C(casilla::MARCA_DEPENDIENTES_ARAGON_1, 1), 1);
+  EXPECT_EQ(C(casilla::MARCA_DEPENDIENTES_ARAGON_2, 1), 2);
   Nueva();
-  C(190, 1) = 21000.01_eur;
-  C(1123, 1) = 1;
+  C(casilla::DA_BASES, 1) = 21000.01_eur;
+  C(casilla::DED_DEPENDIENTES_ARAGON, 1) = 1;
   Finales(1);
-  EXPECT_EQ(C(1123, 1), 0);
-  EXPECT_EQ(C(1908, 1), 1);
+  EXPECT_EQ(C(casilla::DED_DEPENDIENTES_ARAGON, 1), 0);
+  EXPECT_EQ(C(casilla::MARCA_DEPENDIENTES_ARAGON_2, 1), 1);
 }
 
 TEST_F(Aragon, RatesAndCapsOfTheAmountDeductions) {
-  C(48, 1) = 3000;
-  C(1124, 1) = 2000;  // 400, capped at a tenth of the quota
-  C(1127, 1) = 10000;
-  C(1861, 1) = 20000;
-  C(190, 1) = 20000;
+  C(casilla::CUOTA_INTEGRA_AUT, 1) = 3000;
+  C(casilla::DED_DONACIONES_ECOLOGICAS_ARAGON, 1) = 2000;  // 400, capped at a tenth of the quota
+  C(casilla::DED_VIVIENDA_TERRORISMO_ARAGON, 1) = 10000;
+  C(casilla::DED_VIVIENDA_RURAL_ARAGON, 1) = 20000;
+  C(casilla::DA_BASES, 1) = 20000;
   Finales(1);
-  EXPECT_EQ(C(1124, 1), 300);
-  EXPECT_EQ(C(1097, 1), 2000);
-  EXPECT_EQ(C(1127, 1), 271.2_eur);
-  EXPECT_EQ(C(1600, 1), 10000);
-  EXPECT_EQ(C(1861, 1), 452);
-  EXPECT_EQ(C(1199, 1), 20000);
+  EXPECT_EQ(C(casilla::DED_DONACIONES_ECOLOGICAS_ARAGON, 1), 300);
+  EXPECT_EQ(C(casilla::DONACIONES_ECOLOGICAS_ARAGON, 1), 2000);
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_TERRORISMO_ARAGON, 1), 271.2_eur);
+  EXPECT_EQ(C(casilla::VIVIENDA_TERRORISMO_ARAGON_BASE, 1), 10000);
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_RURAL_ARAGON, 1), 452);
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_ARAGON_BASE, 1), 20000);
 }
 
 TEST_F(Aragon, SmallTownBirthAgainstTheDisabledChildsBirth) {
-  C(190, 1) = 20000;
-  C(2020, 1) = 75;  // doubled: 150
-  C(2473, 1) = 1;
-  C(710, 1) = 200;
+  C(casilla::DA_BASES, 1) = 20000;
+  C(casilla::DED_HIJOS_POBLACION_PEQUENA_ARAGON, 1) = 75;  // doubled: 150
+  C(casilla::MARCA_POBLACION_PEQUENA_2, 1) = 1;
+  C(casilla::DED_NACIMIENTO_DISCAPACIDAD_ARAGON, 1) = 200;
   Finales(1);
-  EXPECT_EQ(C(2020, 1), 0);
-  EXPECT_EQ(C(2473, 1), 0);
-  EXPECT_EQ(C(710, 1), 200);
-  EXPECT_EQ(C(1405, 1), 1);
-  EXPECT_EQ(C(1406, 1), 2);
+  EXPECT_EQ(C(casilla::DED_HIJOS_POBLACION_PEQUENA_ARAGON, 1), 0);
+  EXPECT_EQ(C(casilla::MARCA_POBLACION_PEQUENA_2, 1), 0);
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_DISCAPACIDAD_ARAGON, 1), 200);
+  EXPECT_EQ(C(casilla::MARCA_CONYUGE_NACIMIENTO_DISCAPACIDAD_ARAGON, 1), 1);
+  EXPECT_EQ(C(casilla::CODIGO_NACIMIENTO_DISCAPACIDAD_ARAGON, 1), 2);
 
   Nueva();
-  C(190, 1) = 20000;
-  C(2020, 1) = 150;
-  C(710, 1) = 200;
+  C(casilla::DA_BASES, 1) = 20000;
+  C(casilla::DED_HIJOS_POBLACION_PEQUENA_ARAGON, 1) = 150;
+  C(casilla::DED_NACIMIENTO_DISCAPACIDAD_ARAGON, 1) = 200;
   Finales(1);
-  EXPECT_EQ(C(2020, 1), 300);
-  EXPECT_EQ(C(710, 1), 0);
+  EXPECT_EQ(C(casilla::DED_HIJOS_POBLACION_PEQUENA_ARAGON, 1), 300);
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_DISCAPACIDAD_ARAGON, 1), 0);
 }
 
 TEST_F(Aragon, AnIndividualColumnHoldsTheExemptMinimumOfTheWealthTax) {
-  C(221, 0) = 700000;
-  C(221, 1) = 700000;
+  C(casilla::PAT_MINIMO_EXENTO, 0) = 700000;
+  C(casilla::PAT_MINIMO_EXENTO, 1) = 700000;
   Finales(0);
   Finales(1);
-  EXPECT_EQ(C(221, 1), 400000);
-  EXPECT_EQ(C(221, 0), 700000);
-  EXPECT_EQ(C(1527, 1), 0);
-  EXPECT_EQ(C(188, 1), 0);
+  EXPECT_EQ(C(casilla::PAT_MINIMO_EXENTO, 1), 400000);
+  EXPECT_EQ(C(casilla::PAT_MINIMO_EXENTO, 0), 700000);
+  EXPECT_EQ(C(casilla::DED_AUTONOMICAS_ARAGON, 1), 0);
+  EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, 1), 0);
 }
 
 TEST_F(Aragon, NurseryNeedsTheBaseWithinItsLimits) {
@@ -332,35 +341,36 @@ TEST_F(Aragon, NurseryNeedsTheBaseWithinItsLimits) {
                {1, 30999.99_eur, 4000, 250}, {1, 31000, 4000, 0}, {0, 45999.99_eur, 4000, 250}, {0, 46000, 4000, 0}};
   for (const Caso& k : casos) {
     Nueva();
-    C(125, k.columna) = k.general;
-    C(38, k.columna) = k.ahorro;
-    C(675, k.columna) = 250;
+    C(casilla::BL_GENERAL, k.columna) = k.general;
+    C(casilla::BL_AHORRO, k.columna) = k.ahorro;
+    C(casilla::DED_GUARDERIA_ARAGON, k.columna) = 250;
     Finales(k.columna);
-    EXPECT_EQ(C(675, k.columna), k.esperado) << k.columna << " " << k.general.TextoC().toStdString();
+    EXPECT_EQ(C(casilla::DED_GUARDERIA_ARAGON, k.columna), k.esperado)
+        << k.columna << " " << k.general.TextoC().toStdString();
   }
 }
 
 TEST_F(Aragon, OverSeventyInTheSecondPass) {
   // An individual column without income of its own loses it.
-  C(2018, 1) = 75;
+  C(casilla::DED_MAYORES_70_ARAGON, 1) = 75;
   Finales(1);
-  EXPECT_EQ(C(2018, 1), 0);
+  EXPECT_EQ(C(casilla::DED_MAYORES_70_ARAGON, 1), 0);
   Nueva();
-  C(2018, 1) = 75;
-  C(3, 1) = 1;
+  C(casilla::DED_MAYORES_70_ARAGON, 1) = 75;
+  C(casilla::TRAB_RDTO_NETO, 1) = 1;
   Finales(1);
-  EXPECT_EQ(C(2018, 1), 75);
+  EXPECT_EQ(C(casilla::DED_MAYORES_70_ARAGON, 1), 75);
   // The joint column of the second pass takes each person's amount of the first.
   Nueva();
   e.RepetirPasada = true;
-  C(190, 0) = 30000;
-  C(2018, 0) = 500;
+  C(casilla::DA_BASES, 0) = 30000;
+  C(casilla::DED_MAYORES_70_ARAGON, 0) = 500;
   e.ImportesPersona(1).Importe(29) = 75;
   Finales(0);
-  EXPECT_EQ(C(2018, 0), 75);
-  C(190, 0) = 35000.01_eur;
+  EXPECT_EQ(C(casilla::DED_MAYORES_70_ARAGON, 0), 75);
+  C(casilla::DA_BASES, 0) = 35000.01_eur;
   Finales(0);
-  EXPECT_EQ(C(2018, 0), 0);
+  EXPECT_EQ(C(casilla::DED_MAYORES_70_ARAGON, 0), 0);
   e.RepetirPasada = false;
 }
 

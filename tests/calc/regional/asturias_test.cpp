@@ -9,6 +9,7 @@
 #include "calc/core/totales_autonomicos.h"
 #include "calc/regional/calculadoras.h"
 #include "calc/regional/lectores.h"
+#include "editions/casillas.h"
 #include "tests/calc/regional/base.h"
 #include "tests/support/nucleo/guion_errores.h"
 
@@ -42,22 +43,22 @@ TEST_F(Asturias, RentsFillTheLandlordSlotsAndThePersonsParts) {
       Seguir(f);
   }
   // A third row takes the second slot again.
-  EXPECT_EQ(C(713, 1), 1);
-  EXPECT_EQ(C(1128, 1), 500);
-  EXPECT_EQ(C(1598, 1), 3);
-  EXPECT_EQ(C(1997, 1), 3);
-  EXPECT_EQ(C(1434, 1), 1000);
-  EXPECT_EQ(C(665, 1), 1);
-  EXPECT_EQ(C(1414, 1), 1500);
-  EXPECT_EQ(C(439, 1), 1500);
-  EXPECT_EQ(C(1610, 1), 2);
-  EXPECT_EQ(C(1611, 1), 2);
-  EXPECT_EQ(C(3084, 1), 1);
-  EXPECT_EQ(C(3085, 1), 1);
+  EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_1, 1), 1);
+  EXPECT_EQ(C(casilla::ALQUILER_ARRENDADOR_1, 1), 500);
+  EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_2, 1), 3);
+  EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_2_B, 1), 3);
+  EXPECT_EQ(C(casilla::ALQUILER_OTROS_ARRENDADORES, 1), 1000);
+  EXPECT_EQ(C(casilla::MARCA_ARRENDADOR_EXTRANJERO, 1), 1);
+  EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 1), 1500);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_ASTURIAS, 1), 1500);
+  EXPECT_EQ(C(casilla::MARCA_ALQUILER_1, 1), 2);
+  EXPECT_EQ(C(casilla::MARCA_ALQUILER_2, 1), 2);
+  EXPECT_EQ(C(casilla::MARCA_ALQUILER_ASTURIAS_1, 1), 1);
+  EXPECT_EQ(C(casilla::MARCA_ALQUILER_ASTURIAS_2, 1), 1);
   // The joint column of the couple leaves its own marks and gathers each person's part.
-  EXPECT_EQ(C(439, 0), 3000);
-  EXPECT_EQ(C(3084, 0), 0);
-  EXPECT_EQ(C(3085, 0), 0);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_ASTURIAS, 0), 3000);
+  EXPECT_EQ(C(casilla::MARCA_ALQUILER_ASTURIAS_1, 0), 0);
+  EXPECT_EQ(C(casilla::MARCA_ALQUILER_ASTURIAS_2, 0), 0);
   EXPECT_EQ(Item(1, kParteAsturias), 1500);
   EXPECT_EQ(Item(2, kParteAsturias), 1500);
 
@@ -67,7 +68,7 @@ TEST_F(Asturias, RentsFillTheLandlordSlotsAndThePersonsParts) {
   Repartir(f);
   EXPECT_EQ(Item(1, kParteAsturias), 0);
   EXPECT_EQ(Item(2, kParteAsturias), 800);
-  EXPECT_EQ(C(425, 0), 800);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_RURAL_ASTURIAS, 0), 800);
 }
 
 TEST_F(Asturias, CountsFosterCareAndTransport) {
@@ -81,15 +82,28 @@ TEST_F(Asturias, CountsFosterCareAndTransport) {
     int casilla;
     Currency conjunta, individual;
   } casos[] = {
-      {2492, 2, 2},       {2490, 2, 1},     {1734, 500, 250},  {1973, 1, 1},     {1972, 1, 0.5_eur},
-      {435, 1000, 500},   {2485, 2, 2},     {2486, 1, 2},      {1704, 4000, 2000}, {2484, 1, 1},
-      {2483, 1, 0.5_eur}, {1703, 3000, 1500}, {2506, 1, 1},    {2507, 2, 1},     {773, 600, 300},
+      {casilla::ACOGIMIENTO_CONYUGE_ASTURIAS, 2, 2},
+      {casilla::ACOGIMIENTO_CORTO_ASTURIAS, 2, 1},
+      {casilla::DED_ACOGIMIENTO_MENORES_ASTURIAS, 500, 250},
+      {casilla::MARCA_ACOGIMIENTO_ASTURIAS, 1, 1},
+      {casilla::PARTE_ACOGIMIENTO_ASTURIAS, 1, 0.5_eur},
+      {casilla::DED_ACOGIMIENTO_MAYORES_ASTURIAS, 1000, 500},
+      {casilla::HIJOS_PARTO_MULTIPLE_ASTURIAS, 2, 2},
+      {casilla::MARCA_PARTO_MULTIPLE_ASTURIAS, 1, 2},
+      {casilla::DED_PARTO_MULTIPLE_ASTURIAS, 4000, 2000},
+      {casilla::MARCA_ADOPCION_ASTURIAS, 1, 1},
+      {casilla::PARTE_ADOPCION_ASTURIAS, 1, 0.5_eur},
+      {casilla::DED_ADOPCION_INTERNACIONAL_ASTURIAS, 3000, 1500},
+      {casilla::HIJOS_RURAL_ASTURIAS, 1, 1},
+      {casilla::MARCA_HIJOS_RURAL_ASTURIAS, 2, 1},
+      {casilla::DED_HIJOS_RURAL_ASTURIAS, 600, 300},
       // Transport: each spouse incurred 40 of each row, 80 in all, within his own cap of 100;
       // the joint column adds both (Manual práctico de Renta 2022, Principado de Asturias, por
       // gastos de transporte público: the cap is per taxpayer).
-      {778, 160, 80},     {1445, 1, 1},
+      {casilla::DED_TRANSPORTE_RURAL_ASTURIAS, 160, 80},
+      {casilla::MARCA_MONOPARENTAL, 1, 1},
       // A row of both who start as self-employed: 1000 for each of them in the joint column.
-      {771, 2000, 1000},
+      {casilla::DED_AUTONOMOS_RURAL_ASTURIAS, 2000, 1000},
   };
   for (const auto& k : casos) {
     EXPECT_EQ(C(k.casilla, 0), k.conjunta) << k.casilla;
@@ -98,11 +112,11 @@ TEST_F(Asturias, CountsFosterCareAndTransport) {
   Nueva();
   f.Poner("DiasAcogimientoAsturias", 200);
   Repartir(f);
-  EXPECT_EQ(C(2491, 1), 0.5_eur);
-  EXPECT_EQ(C(1734, 1), 250);
+  EXPECT_EQ(C(casilla::ACOGIMIENTO_LARGO_ASTURIAS, 1), 0.5_eur);
+  EXPECT_EQ(C(casilla::DED_ACOGIMIENTO_MENORES_ASTURIAS, 1), 250);
   f.Poner("DiasAcogimientoAsturias", 90);
   Seguir(f);
-  EXPECT_EQ(C(1734, 1), 250);
+  EXPECT_EQ(C(casilla::DED_ACOGIMIENTO_MENORES_ASTURIAS, 1), 250);
 }
 
 // The public-transport cap of 100 is each taxpayer's: the joint column of a couple takes each
@@ -133,16 +147,16 @@ TEST_F(Asturias, TransportCappedForEachTaxpayer) {
     FilaMemoria d2 = FilaAsturias(3, "D", ".");
     d2.Poner("GastosTransporteAsturias", k.otraDeclarante.ADouble());
     Pasada({&d, &c, &d2});
-    EXPECT_EQ(C(778, 0), k.conjunta);
-    EXPECT_EQ(C(778, 1), k.individualD);
-    EXPECT_EQ(C(778, 2), k.individualC);
+    EXPECT_EQ(C(casilla::DED_TRANSPORTE_RURAL_ASTURIAS, 0), k.conjunta);
+    EXPECT_EQ(C(casilla::DED_TRANSPORTE_RURAL_ASTURIAS, 1), k.individualD);
+    EXPECT_EQ(C(casilla::DED_TRANSPORTE_RURAL_ASTURIAS, 2), k.individualC);
   }
   // The next pass gathers the persons' expenses again.
   FilaMemoria d = FilaAsturias(1, "D", ".");
   d.Poner("GastosTransporteAsturias", 40);
   Nueva();
   Repartir(d);
-  EXPECT_EQ(C(778, 0), 40);
+  EXPECT_EQ(C(casilla::DED_TRANSPORTE_RURAL_ASTURIAS, 0), 40);
 }
 
 // The start as self-employed gives 1000 for each taxpayer who starts: in the joint column of a
@@ -168,9 +182,9 @@ TEST_F(Asturias, SelfEmployedStartForEachSpouse) {
     for (FilaMemoria& f : filas) f.Poner("InicioActividadAsturias", "Sí");
     Repartir(filas.front());
     for (std::size_t i = 1; i < filas.size(); ++i) Seguir(filas[i]);
-    EXPECT_EQ(C(771, 0), k.conjunta);
-    EXPECT_EQ(C(771, 1), k.individualD);
-    EXPECT_EQ(C(771, 2), k.individualC);
+    EXPECT_EQ(C(casilla::DED_AUTONOMOS_RURAL_ASTURIAS, 0), k.conjunta);
+    EXPECT_EQ(C(casilla::DED_AUTONOMOS_RURAL_ASTURIAS, 1), k.individualD);
+    EXPECT_EQ(C(casilla::DED_AUTONOMOS_RURAL_ASTURIAS, 2), k.individualC);
   }
 }
 
@@ -178,12 +192,12 @@ TEST_F(Asturias, ElectricVehicleCappedByOwner) {
   FilaMemoria f = FilaAsturias(9, "D", "C");
   f.Poner("ImporteVehiculoElecAsturias", 60000);
   Repartir(f);
-  EXPECT_EQ(C(3092, 0), 50000);
-  EXPECT_EQ(C(3092, 1), 25000);
-  EXPECT_EQ(C(3093, 1), 2);
-  EXPECT_EQ(C(2911, 2), 9);
+  EXPECT_EQ(C(casilla::VEHICULO_ELECTRICO_ASTURIAS, 0), 50000);
+  EXPECT_EQ(C(casilla::VEHICULO_ELECTRICO_ASTURIAS, 1), 25000);
+  EXPECT_EQ(C(casilla::MARCA_VEHICULO_ELECTRICO_ASTURIAS, 1), 2);
+  EXPECT_EQ(C(casilla::CONTADOR_VEHICULO_ELECTRICO_ASTURIAS, 2), 9);
   Finales(0);
-  EXPECT_EQ(C(3090, 0), 7500);
+  EXPECT_EQ(C(casilla::DED_VEHICULOS_ELECTRICOS_ASTURIAS, 0), 7500);
 }
 
 // Each taxpayer one vehicle, each vehicle a base of at most 50000 shared by its buyers (model 100
@@ -214,11 +228,11 @@ TEST_F(Asturias, ElectricVehiclesOfEachSpouseInAJointReturn) {
     FilaMemoria g = FilaAsturias(2, c.titular2, ".");
     g.Poner("ImporteVehiculoElecAsturias", c.importe2);
     Seguir(g);
-    EXPECT_EQ(C(3092, 0), Currency::DesdeDouble(c.conjunta));
-    EXPECT_EQ(C(3092, 1), Currency::DesdeDouble(c.declarante));
-    EXPECT_EQ(C(3092, 2), Currency::DesdeDouble(c.conyuge));
+    EXPECT_EQ(C(casilla::VEHICULO_ELECTRICO_ASTURIAS, 0), Currency::DesdeDouble(c.conjunta));
+    EXPECT_EQ(C(casilla::VEHICULO_ELECTRICO_ASTURIAS, 1), Currency::DesdeDouble(c.declarante));
+    EXPECT_EQ(C(casilla::VEHICULO_ELECTRICO_ASTURIAS, 2), Currency::DesdeDouble(c.conyuge));
     Finales(0);
-    EXPECT_EQ(C(3090, 0), Currency::DesdeDouble(c.deduccion));
+    EXPECT_EQ(C(casilla::DED_VEHICULOS_ELECTRICOS_ASTURIAS, 0), Currency::DesdeDouble(c.deduccion));
   }
 }
 
@@ -229,22 +243,22 @@ TEST_F(Asturias, RuralDwellingRatesByAgeAndFamily) {
   f.Poner("ViviendaRuralDespoblaAsturias", 8000);
   Repartir(f, "C");
   // Joint column of the couple: each person's part and rate.
-  EXPECT_EQ(C(2906, 0), 2);
+  EXPECT_EQ(C(casilla::MARCA_VIVIENDA_RURAL_ASTURIAS, 0), 2);
   EXPECT_EQ(Item(1, kParteAsturias), 4000);
   EXPECT_EQ(Item(1, kTipoViviendaAsturias), 0.1_eur);
   EXPECT_EQ(Item(2, kTipoViviendaAsturias), 0.05_eur);
-  EXPECT_EQ(C(2905, 0), 4000);  // one young person under joint taxation: half
-  EXPECT_EQ(C(2915, 0), 0.1_eur);
-  EXPECT_EQ(C(2905, 2), 4000);
-  EXPECT_EQ(C(2915, 2), 0.05_eur);
-  EXPECT_EQ(C(2906, 2), 1);
+  EXPECT_EQ(C(casilla::VIVIENDA_RURAL_ASTURIAS, 0), 4000);  // one young person under joint taxation: half
+  EXPECT_EQ(C(casilla::TIPO_VIVIENDA_RURAL_ASTURIAS, 0), 0.1_eur);
+  EXPECT_EQ(C(casilla::VIVIENDA_RURAL_ASTURIAS, 2), 4000);
+  EXPECT_EQ(C(casilla::TIPO_VIVIENDA_RURAL_ASTURIAS, 2), 0.05_eur);
+  EXPECT_EQ(C(casilla::MARCA_VIVIENDA_RURAL_ASTURIAS, 2), 1);
 
-  C(190, 0) = 30000;
+  C(casilla::DA_BASES, 0) = 30000;
   Finales(0);
-  EXPECT_EQ(C(2908, 0), 400 + 200);
-  C(190, 2) = 30000;
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_RURAL_ASTURIAS, 0), 400 + 200);
+  C(casilla::DA_BASES, 2) = 30000;
   Finales(2, "I");
-  EXPECT_EQ(C(2908, 2), 200);
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_RURAL_ASTURIAS, 2), 200);
 }
 
 // A single parent takes the rural dwelling's raised rate of 10 % whatever his age (Manual
@@ -268,14 +282,14 @@ TEST_F(Asturias, RuralDwellingOfASingleParentAtTheRaisedRate) {
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.que);
     Nueva();
-    C(190, 0) = 30000;
-    C(2905, 0) = 8000;
-    C(2915, 0) = 0.05_eur;
-    C(1445, 0) = k.marca;
-    C(60, 0) = k.minimo;
-    C(1468, 0) = 1;
+    C(casilla::DA_BASES, 0) = 30000;
+    C(casilla::VIVIENDA_RURAL_ASTURIAS, 0) = 8000;
+    C(casilla::TIPO_VIVIENDA_RURAL_ASTURIAS, 0) = 0.05_eur;
+    C(casilla::MARCA_MONOPARENTAL, 0) = k.marca;
+    C(casilla::RES_MIN_DESCENDIENTES, 0) = k.minimo;
+    C(casilla::HIJOS_GALICIA_CUIDADO, 0) = 1;
     Finales(0);
-    EXPECT_EQ(C(2908, 0), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_VIVIENDA_RURAL_ASTURIAS, 0), k.deduccion);
   }
   e.HayConyuge = true;
   e.EstadoCivilDeclarante = "C";
@@ -290,8 +304,8 @@ TEST_F(Asturias, AnErrorOfARowReachesTheReport) {
   for (int i = 0; i < 2; ++i) guion.Informe([&](const GuionErrores::Entrada& d) { rutinas << d.rutina; });
   Repartir(f);
   EXPECT_EQ(rutinas, QStringList({"Deducciones autonómicas", "Deducciones autonómicas"}));
-  EXPECT_EQ(C(1117, 0), 0);  // the row ends at the failing field
-  EXPECT_EQ(C(1337, 1), 0);
+  EXPECT_EQ(C(casilla::DED_FINCAS_RUSTICAS_ASTURIAS, 0), 0);  // the row ends at the failing field
+  EXPECT_EQ(C(casilla::DED_GESTION_FORESTAL_ASTURIAS, 1), 0);
 
 }
 
@@ -310,73 +324,75 @@ TEST_F(Asturias, RentAboveATenthOfTheBases) {
   };
   for (const Caso& k : casos) {
     Nueva();
-    C(190, 1) = k.base;
-    C(439, 1) = k.urbana;
-    C(425, 1) = k.rural;
-    C(1414, 1) = k.urbana + k.rural;
-    C(778, 1) = 50;
+    C(casilla::DA_BASES, 1) = k.base;
+    C(casilla::DED_ALQUILER_ASTURIAS, 1) = k.urbana;
+    C(casilla::DED_ALQUILER_RURAL_ASTURIAS, 1) = k.rural;
+    C(casilla::ALQUILER_TOTAL, 1) = k.urbana + k.rural;
+    C(casilla::DED_TRANSPORTE_RURAL_ASTURIAS, 1) = 50;
     Finales(1, "I");
     SCOPED_TRACE(k.base.TextoC().toStdString());
-    EXPECT_EQ(C(439, 1), k.esperado);
-    EXPECT_EQ(C(1414, 1), k.esperado.EsCero() ? Currency() : k.urbana + k.rural);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_ASTURIAS, 1), k.esperado);
+    EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 1), k.esperado.EsCero() ? Currency() : k.urbana + k.rural);
     // The transport keeps its own limit of 35000 whatever the rent (the start as self-employed in
     // such a council has the same, model 100 help for 2022, Principado de Asturias, 10.3.16).
-    EXPECT_EQ(C(778, 1), k.base > Currency(35000) ? Currency() : Currency(50));
+    EXPECT_EQ(C(casilla::DED_TRANSPORTE_RURAL_ASTURIAS, 1), k.base > Currency(35000) ? Currency() : Currency(50));
   }
 }
 
 TEST_F(Asturias, RentOfBothSpousesInTheJointColumn) {
-  C(190, 0) = 30000;
-  C(439, 0) = 8000;
+  C(casilla::DA_BASES, 0) = 30000;
+  C(casilla::DED_ALQUILER_ASTURIAS, 0) = 8000;
   Item(1, kParteAsturias) = 5000;
   Item(2, kParteAsturias) = 3000;
   Finales(0);
-  EXPECT_EQ(C(3084, 0), 2);
-  EXPECT_EQ(C(439, 0), 500);  // 2500 each at 10 %
-  EXPECT_EQ(C(1428, 0), 8000);
+  EXPECT_EQ(C(casilla::MARCA_ALQUILER_ASTURIAS_1, 0), 2);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_ASTURIAS, 0), 500);  // 2500 each at 10 %
+  EXPECT_EQ(C(casilla::ALQUILER_DEDUCCION, 0), 8000);
 
   // Without a spouse: no split, the rural rent at its own rate and within box 439.
   e.HayConyuge = false;
   Nueva();
-  C(190, 0) = 30000;
-  C(425, 0) = 7000;
+  C(casilla::DA_BASES, 0) = 30000;
+  C(casilla::DED_ALQUILER_RURAL_ASTURIAS, 0) = 7000;
   Finales(0);
-  EXPECT_EQ(C(425, 0), 1000);
-  EXPECT_EQ(C(439, 0), 1000);
-  EXPECT_EQ(C(443, 0), 1000);
-  EXPECT_EQ(C(188, 0), 1000);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_RURAL_ASTURIAS, 0), 1000);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_ASTURIAS, 0), 1000);
+  EXPECT_EQ(C(casilla::DED_AUTONOMICAS_ASTURIAS, 0), 1000);
+  EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, 0), 1000);
   e.HayConyuge = true;
 }
 
 TEST_F(Asturias, OfTheTwoDisabledDwellingsOnlyTheLargerStays) {
   e.DiscapacidadDeclarante = 65;
-  C(436, 1) = 20000;
-  C(437, 1) = 10000;
-  C(2482, 1) = 1;
+  C(casilla::DED_VIVIENDA_DISCAPACITADO_ASTURIAS, 1) = 20000;
+  C(casilla::DED_VIVIENDA_FAMILIAR_DISCAPACITADO_ASTURIAS, 1) = 10000;
+  C(casilla::MARCA_VIVIENDA_CONYUGE_ASTURIAS, 1) = 1;
   Finales(1);
-  EXPECT_EQ(C(436, 1), 409.92_eur);
-  EXPECT_EQ(C(2124, 1), 13664);
-  for (int b : {437, 2481, 2482}) EXPECT_EQ(C(b, 1), 0) << b;
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_DISCAPACITADO_ASTURIAS, 1), 409.92_eur);
+  EXPECT_EQ(C(casilla::VIVIENDA_DISCAPACITADO_ASTURIAS_BASE, 1), 13664);
+  for (int b : {casilla::DED_VIVIENDA_FAMILIAR_DISCAPACITADO_ASTURIAS,
+                casilla::VIVIENDA_FAMILIAR_DISCAPACITADO_ASTURIAS_BASE, casilla::MARCA_VIVIENDA_CONYUGE_ASTURIAS})
+    EXPECT_EQ(C(b, 1), 0) << b;
 
   Nueva();
-  C(436, 1) = 10000;
-  C(437, 1) = 10000;
+  C(casilla::DED_VIVIENDA_DISCAPACITADO_ASTURIAS, 1) = 10000;
+  C(casilla::DED_VIVIENDA_FAMILIAR_DISCAPACITADO_ASTURIAS, 1) = 10000;
   Finales(1);
-  EXPECT_EQ(C(436, 1), 0);
-  EXPECT_EQ(C(437, 1), 300);
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_DISCAPACITADO_ASTURIAS, 1), 0);
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_FAMILIAR_DISCAPACITADO_ASTURIAS, 1), 300);
   // The joint column of a couple with one disabled person halves them.
   Nueva();
-  C(436, 0) = 10000;
+  C(casilla::DED_VIVIENDA_DISCAPACITADO_ASTURIAS, 0) = 10000;
   Finales(0);
-  EXPECT_EQ(C(436, 0), 150);
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_DISCAPACITADO_ASTURIAS, 0), 150);
   e.DiscapacidadDeclarante = 0;
   Nueva();
-  C(436, 1) = 10000;
-  C(437, 1) = 10000;
-  C(1139, 1) = 1;
+  C(casilla::DED_VIVIENDA_DISCAPACITADO_ASTURIAS, 1) = 10000;
+  C(casilla::DED_VIVIENDA_FAMILIAR_DISCAPACITADO_ASTURIAS, 1) = 10000;
+  C(casilla::FAMILIARES_DISCAPACIDAD, 1) = 1;
   Finales(1);
-  EXPECT_EQ(C(436, 1), 0);
-  EXPECT_EQ(C(437, 1), 300);
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_DISCAPACITADO_ASTURIAS, 1), 0);
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_FAMILIAR_DISCAPACITADO_ASTURIAS, 1), 300);
 }
 
 // The disabled taxpayer's dwelling in the joint column of a couple: whole when both have 65 % or
@@ -398,86 +414,87 @@ TEST_F(Asturias, DisabledDwellingOfTheJointColumnByEachSpousesDegree) {
     e.DiscapacidadDeclarante = k.declarante;
     e.DiscapacidadConyuge = k.conyuge;
     Nueva();
-    C(436, 0) = 10000;
+    C(casilla::DED_VIVIENDA_DISCAPACITADO_ASTURIAS, 0) = 10000;
     Finales(0);
-    EXPECT_EQ(C(436, 0), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_VIVIENDA_DISCAPACITADO_ASTURIAS, 0), k.deduccion);
   }
   e.DiscapacidadDeclarante = 0;
   e.DiscapacidadConyuge = 0;
 }
 
 TEST_F(Asturias, ProtectedDwellingWithinTheQuotaAndCarriedForward) {
-  C(48, 1) = 1800;
-  C(3086, 1) = 1000;
-  C(2912, 1) = 3000;
+  C(casilla::CUOTA_INTEGRA_AUT, 1) = 1800;
+  C(casilla::VIVIENDA_PROTEGIDA_ANTERIOR_ASTURIAS, 1) = 1000;
+  C(casilla::VIVIENDA_PROTEGIDA_ASTURIAS, 1) = 3000;
   Finales(1);
-  EXPECT_EQ(C(2912, 1), 1500);
-  EXPECT_EQ(C(3087, 1), 1000);
-  EXPECT_EQ(C(3088, 1), 800);
-  EXPECT_EQ(C(2914, 1), 700);
-  EXPECT_EQ(C(438, 1), 1800);
-  EXPECT_EQ(C(3089, 1), 0);
-  EXPECT_EQ(C(443, 1), 1800);
-  EXPECT_EQ(C(188, 1), 1800);
-  EXPECT_EQ(C(2909, 1), 0);
-  EXPECT_EQ(C(2910, 1), 0);
+  EXPECT_EQ(C(casilla::VIVIENDA_PROTEGIDA_ASTURIAS, 1), 1500);
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_PROTEGIDA_2021_ASTURIAS, 1), 1000);
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_PROTEGIDA_2022_ASTURIAS, 1), 800);
+  EXPECT_EQ(C(casilla::VIVIENDA_PROTEGIDA_PENDIENTE_ASTURIAS, 1), 700);
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_PROTEGIDA_ASTURIAS, 1), 1800);
+  EXPECT_EQ(C(casilla::VIVIENDA_PROTEGIDA_ANTERIOR_PENDIENTE_ASTURIAS, 1), 0);
+  EXPECT_EQ(C(casilla::DED_AUTONOMICAS_ASTURIAS, 1), 1800);
+  EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, 1), 1800);
+  EXPECT_EQ(C(casilla::DED_TRABAJOS_CUALIFICADOS_ASTURIAS, 1), 0);
+  EXPECT_EQ(C(casilla::DED_TRASLADO_LABORAL_ASTURIAS, 1), 0);
 
   // Less quota than the pending amount: the rest of it is carried too.
   Nueva();
-  C(48, 0) = 1500;
-  C(1703, 0) = 1000;
-  C(3086, 0) = 600;
-  C(2912, 0) = 200;
-  C(190, 0) = 50000;
+  C(casilla::CUOTA_INTEGRA_AUT, 0) = 1500;
+  C(casilla::DED_ADOPCION_INTERNACIONAL_ASTURIAS, 0) = 1000;
+  C(casilla::VIVIENDA_PROTEGIDA_ANTERIOR_ASTURIAS, 0) = 600;
+  C(casilla::VIVIENDA_PROTEGIDA_ASTURIAS, 0) = 200;
+  C(casilla::DA_BASES, 0) = 50000;
   Finales(0);
-  EXPECT_EQ(C(3087, 0), 500);
-  EXPECT_EQ(C(3089, 0), 100);
-  EXPECT_EQ(C(3088, 0), 0);
-  EXPECT_EQ(C(2914, 0), 200);
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_PROTEGIDA_2021_ASTURIAS, 0), 500);
+  EXPECT_EQ(C(casilla::VIVIENDA_PROTEGIDA_ANTERIOR_PENDIENTE_ASTURIAS, 0), 100);
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_PROTEGIDA_2022_ASTURIAS, 0), 0);
+  EXPECT_EQ(C(casilla::VIVIENDA_PROTEGIDA_PENDIENTE_ASTURIAS, 0), 200);
 }
 
 TEST_F(Asturias, FamilyDeductions) {
   e.GradoFamiliaNumerosa = 2;
-  C(184, 1) = 3;
-  C(184, 0) = 3;
+  C(casilla::DESCENDIENTES_CON_MINIMO, 1) = 3;
+  C(casilla::DESCENDIENTES_CON_MINIMO, 0) = 3;
   Finales(1);
   Finales(0);
-  EXPECT_EQ(C(1705, 1), 1000);  // halved in an individual column of a couple
-  EXPECT_EQ(C(2489, 1), 2);
-  EXPECT_EQ(C(2488, 1), 1);
-  EXPECT_EQ(C(1705, 0), 2000);
+  EXPECT_EQ(C(casilla::DED_FAMILIA_NUMEROSA_ASTURIAS, 1), 1000);  // halved in an individual column of a couple
+  EXPECT_EQ(C(casilla::MARCA_FAMILIA_NUMEROSA_ASTURIAS, 1), 2);
+  EXPECT_EQ(C(casilla::MARCA_FAMILIA_NUMEROSA_ESPECIAL, 1), 1);
+  EXPECT_EQ(C(casilla::DED_FAMILIA_NUMEROSA_ASTURIAS, 0), 2000);
   e.GradoFamiliaNumerosa = 0;
 
   e.HayConyuge = false;
   e.EstadoCivilDeclarante = "V";
   Nueva();
-  for (int b : {60, 1468, 1445}) C(b, 0) = 1;
-  C(185, 0) = 45000;
+  for (int b : {casilla::RES_MIN_DESCENDIENTES, casilla::HIJOS_GALICIA_CUIDADO, casilla::MARCA_MONOPARENTAL})
+    C(b, 0) = 1;
+  C(casilla::BI_GENERAL, 0) = 45000;
   Finales(0);
-  EXPECT_EQ(C(1706, 0), 500);
-  C(41, 0) = 0.01_eur;
-  C(1706, 0) = 0;
+  EXPECT_EQ(C(casilla::DED_MONOPARENTAL_ASTURIAS, 0), 500);
+  C(casilla::RES_ANUALIDADES_HIJOS, 0) = 0.01_eur;
+  C(casilla::DED_MONOPARENTAL_ASTURIAS, 0) = 0;
   Finales(0);
-  EXPECT_EQ(C(1706, 0), 0);
-  C(1706, 0) = 300;  // the member pass's amount is kept above the income limit
-  C(1445, 0) = 1;
+  EXPECT_EQ(C(casilla::DED_MONOPARENTAL_ASTURIAS, 0), 0);
+  C(casilla::DED_MONOPARENTAL_ASTURIAS, 0) = 300;  // the member pass's amount is kept above the income limit
+  C(casilla::MARCA_MONOPARENTAL, 0) = 1;
   Finales(0);
-  EXPECT_EQ(C(1706, 0), 300);
-  C(1445, 0) = 0;
+  EXPECT_EQ(C(casilla::DED_MONOPARENTAL_ASTURIAS, 0), 300);
+  C(casilla::MARCA_MONOPARENTAL, 0) = 0;
   Finales(0);
-  EXPECT_EQ(C(1706, 0), 0);
+  EXPECT_EQ(C(casilla::DED_MONOPARENTAL_ASTURIAS, 0), 0);
   e.HayConyuge = true;
 }
 
 TEST_F(Asturias, ForestAndEstatesAtTheirRatesAndCaps) {
-  C(1337, 1) = 5000;
-  C(1117, 1) = 10000;
-  C(125, 1) = 15000;
+  C(casilla::DED_GESTION_FORESTAL_ASTURIAS, 1) = 5000;
+  C(casilla::DED_FINCAS_RUSTICAS_ASTURIAS, 1) = 10000;
+  C(casilla::BL_GENERAL, 1) = 15000;
   Finales(1);
-  EXPECT_EQ(C(1337, 1), 1000);
-  EXPECT_EQ(C(2493, 1), 5000);
-  EXPECT_EQ(C(1117, 1), 1500);
-  EXPECT_EQ(C(1604, 1), 10000);
+  EXPECT_EQ(C(casilla::DED_GESTION_FORESTAL_ASTURIAS, 1), 1000);
+  EXPECT_EQ(C(casilla::BASE_GESTION_FORESTAL_ASTURIAS, 1), 5000);
+  EXPECT_EQ(C(casilla::DED_FINCAS_RUSTICAS_ASTURIAS, 1), 1500);
+  EXPECT_EQ(C(casilla::FINCAS_RUSTICAS_ASTURIAS_BASE, 1), 10000);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "calc/core/totales_autonomicos.h"
 #include "calc/regional/calculadoras.h"
 #include "calc/regional/lectores.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 #include "tests/calc/regional/base.h"
 
@@ -34,7 +35,9 @@ class Baleares : public Regional {
     e.ComunidadDeclarante = 4;
     e.EdadDeclarante = e.EdadConyuge = 40;
   }
-  void Bases(int columna, Currency base) { C(27, columna) = C(185, columna) = base; }
+  void Bases(int columna, Currency base) {
+    C(casilla::BI_GENERAL_REDUCCIONES, columna) = C(casilla::BI_GENERAL, columna) = base;
+  }
 };
 
 // ---- Loading ----
@@ -53,17 +56,18 @@ TEST_F(Baleares, DisabilityAmountsIgnoreTheShareAndMarkTheColumns) {
     Repartir(f);
     Repartir(f);
     for (int col = 0; col <= 2; ++col) {
-      EXPECT_EQ(C(1478, col), k.fisica) << col;  // two persons of each row, added by each row
-      EXPECT_EQ(C(1126, col), k.psiquica) << col;
+      EXPECT_EQ(C(casilla::DED_DISCAPACIDAD_FISICA_BALEARES, col), k.fisica)
+          << col;  // two persons of each row, added by each row
+      EXPECT_EQ(C(casilla::DED_DISCAPACIDAD_PSIQUICA_BALEARES, col), k.psiquica) << col;
     }
-    EXPECT_EQ(C(2520, 0), 2);
-    EXPECT_EQ(C(2521, 0), 1);
-    EXPECT_EQ(C(2518, 1), 2);
-    EXPECT_EQ(C(2520, 1), 2);  // one more for each row after the joint column
-    EXPECT_EQ(C(2519, 1), 1);
-    EXPECT_EQ(C(2521, 1), 1);
-    EXPECT_EQ(C(2518, 2), 2);
-    EXPECT_EQ(C(2520, 2), 0);
+    EXPECT_EQ(C(casilla::DISCAPACITADOS_CONJUNTA_BALEARES, 0), 2);
+    EXPECT_EQ(C(casilla::DISCAPACITADOS_PSIQUICOS_BALEARES, 0), 1);
+    EXPECT_EQ(C(casilla::DISCAPACITADOS_FISICOS_BALEARES, 1), 2);
+    EXPECT_EQ(C(casilla::DISCAPACITADOS_CONJUNTA_BALEARES, 1), 2);  // one more for each row after the joint column
+    EXPECT_EQ(C(casilla::DISCAPACITADOS_CONTADOR_BALEARES, 1), 1);
+    EXPECT_EQ(C(casilla::DISCAPACITADOS_PSIQUICOS_BALEARES, 1), 1);
+    EXPECT_EQ(C(casilla::DISCAPACITADOS_FISICOS_BALEARES, 2), 2);
+    EXPECT_EQ(C(casilla::DISCAPACITADOS_CONJUNTA_BALEARES, 2), 0);
   }
   e.PeriodoBaleares = 0;
   // A later row adds its amount to the last case's 320 (88 for each person, Decreto Legislativo
@@ -71,7 +75,7 @@ TEST_F(Baleares, DisabilityAmountsIgnoreTheShareAndMarkTheColumns) {
   FilaMemoria f = FilaBaleares();
   f.Poner("MinusvalidoBaleares", 1);
   Repartir(f);
-  EXPECT_EQ(C(1478, 0), 408);
+  EXPECT_EQ(C(casilla::DED_DISCAPACIDAD_FISICA_BALEARES, 0), 408);
 }
 
 TEST_F(Baleares, LanguageLessonsCountTheChildrenByTheRowsOwners) {
@@ -92,12 +96,12 @@ TEST_F(Baleares, LanguageLessonsCountTheChildrenByTheRowsOwners) {
     FilaMemoria f = FilaBaleares(1, k.p1, k.p2);
     f.Poner("IdiomasBaleares", 900).Poner("NumeroHijosIdiomasBaleares", 2);
     Repartir(f);
-    EXPECT_EQ(C(2512, 0), k.ambos);
-    EXPECT_EQ(C(2513, 0), k.uno);
-    EXPECT_EQ(C(2514, 0), k.marca);
-    EXPECT_EQ(C(764, 0), 900);
-    EXPECT_EQ(C(2511, 0), 900);
-    EXPECT_EQ(C(711, 0), k.contados);
+    EXPECT_EQ(C(casilla::HIJOS_IDIOMAS_ENTEROS_BALEARES, 0), k.ambos);
+    EXPECT_EQ(C(casilla::HIJOS_IDIOMAS_COMPARTIDOS_BALEARES, 0), k.uno);
+    EXPECT_EQ(C(casilla::MARCA_HIJOS_COMPARTIDOS_AUT, 0), k.marca);
+    EXPECT_EQ(C(casilla::DED_IDIOMAS_BALEARES, 0), 900);
+    EXPECT_EQ(C(casilla::BASE_IDIOMAS_BALEARES, 0), 900);
+    EXPECT_EQ(C(casilla::HIJOS_IDIOMAS_BALEARES, 0), k.contados);
   }
   e.HayConyuge = true;
 }
@@ -119,25 +123,25 @@ TEST_F(Baleares, RowFieldsReachTheirBoxesWithTheirShare) {
   for (const auto& k : casos) {
     SCOPED_TRACE(k.columna);
     const auto parte = [&](double v) { return Currency::DesdeDouble(v * k.parte); };
-    EXPECT_EQ(C(720, k.columna), parte(100));
-    EXPECT_EQ(C(719, k.columna), parte(200));
-    EXPECT_EQ(C(1443, k.columna), parte(300));
-    EXPECT_EQ(C(1477, k.columna), parte(400));
-    EXPECT_EQ(C(765, k.columna), parte(500));
-    EXPECT_EQ(C(1582, k.columna), parte(2));
-    EXPECT_EQ(C(2524, k.columna), parte(2));
-    EXPECT_EQ(C(2525, k.columna), 1);
-    EXPECT_EQ(C(1583, k.columna), parte(600));
-    EXPECT_EQ(C(1071, k.columna), parte(700));
-    EXPECT_EQ(C(1461, k.columna), parte(800));
-    EXPECT_EQ(C(1072, k.columna), parte(900));
-    EXPECT_EQ(C(1070, k.columna), 200);
-    EXPECT_EQ(C(1584, k.columna), parte(1000));
-    EXPECT_EQ(C(1581, k.columna), 4);
-    EXPECT_EQ(C(1580, k.columna), 1);
-    EXPECT_EQ(C(2528, k.columna), 4);
-    EXPECT_EQ(C(1862, k.columna), parte(1100));
-    EXPECT_EQ(C(2299, k.columna), parte(1100));
+    EXPECT_EQ(C(casilla::DED_LENGUA_CATALANA_BALEARES, k.columna), parte(100));
+    EXPECT_EQ(C(casilla::DED_MECENAZGO_DEPORTIVO_BALEARES, k.columna), parte(200));
+    EXPECT_EQ(C(casilla::DED_MECENAZGO_BALEARES, k.columna), parte(300));
+    EXPECT_EQ(C(casilla::DED_INVESTIGACION_BALEARES, k.columna), parte(400));
+    EXPECT_EQ(C(casilla::DED_SOSTENIBILIDAD_VIVIENDA_BALEARES, k.columna), parte(500));
+    EXPECT_EQ(C(casilla::DED_ESTUDIOS_FUERA_ISLA_BALEARES, k.columna), parte(2));
+    EXPECT_EQ(C(casilla::HIJOS_ESTUDIOS_BALEARES, k.columna), parte(2));
+    EXPECT_EQ(C(casilla::MARCA_ESTUDIOS_BALEARES, k.columna), 1);
+    EXPECT_EQ(C(casilla::DED_SEGURO_ALQUILER_BALEARES, k.columna), parte(600));
+    EXPECT_EQ(C(casilla::DED_TERCER_SECTOR_BALEARES, k.columna), parte(700));
+    EXPECT_EQ(C(casilla::DED_EMERGENCIAS_BALEARES, k.columna), parte(800));
+    EXPECT_EQ(C(casilla::DED_CONCILIACION_BALEARES, k.columna), parte(900));
+    EXPECT_EQ(C(casilla::DIAS_DESCENDIENTES_BALEARES, k.columna), 200);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_TRASLADO_BALEARES, k.columna), parte(1000));
+    EXPECT_EQ(C(casilla::CONTADOR_ALQUILER_TRASLADO_BALEARES, k.columna), 4);
+    EXPECT_EQ(C(casilla::MARCA_ALQUILER_TRASLADO_BALEARES, k.columna), 1);
+    EXPECT_EQ(C(casilla::CONTADOR_ALQUILER_TRASLADO_BALEARES_2, k.columna), 4);
+    EXPECT_EQ(C(casilla::DED_ACCIONES_NUEVAS_BALEARES, k.columna), parte(1100));
+    EXPECT_EQ(C(casilla::ENTIDADES_A_TOTAL, k.columna), parte(1100));
   }
 }
 
@@ -152,15 +156,15 @@ TEST_F(Baleares, MortgageInterestOfEachSpouseAddsWithinThePass) {
   EXPECT_EQ(e.ImportesPersona(1).Importe(6), 200);
   EXPECT_EQ(e.ImportesPersona(2).Importe(7), 500);
   EXPECT_EQ(e.ImportesPersona(2).Importe(6), 200);
-  EXPECT_EQ(C(3187, 1), 500);
-  EXPECT_EQ(C(3188, 1), 200);
+  EXPECT_EQ(C(casilla::INTERESES_ACTUAL_BALEARES, 1), 500);
+  EXPECT_EQ(C(casilla::INTERESES_ANTERIOR_BALEARES, 1), 200);
   // A second row of the declarant adds to his items.
   Seguir(declarante);
   Seguir(declarante);
   EXPECT_EQ(e.ImportesPersona(1).Importe(7), 1100);
   EXPECT_EQ(e.ImportesPersona(1).Importe(6), 400);
   EXPECT_EQ(e.ImportesPersona(2).Importe(7), 500);
-  EXPECT_EQ(C(3187, 0), 1600);
+  EXPECT_EQ(C(casilla::INTERESES_ACTUAL_BALEARES, 0), 1600);
   // The next pass gathers them again.
   Repartir(declarante);
   EXPECT_EQ(e.ImportesPersona(1).Importe(7), 300);
@@ -189,12 +193,12 @@ TEST_F(Baleares, TheRentByGroupsQualifiesTheColumnOnce) {
     FilaMemoria f = FilaBaleares(3, "D", "C");
     f.Poner("AlquilerViviendaBaleares", 12000).Poner("MinusvalidoBalearesPsiquico", k.psiquica.ADouble());
     Repartir(f);
-    EXPECT_EQ(C(1679, 1), k.califica);
-    EXPECT_EQ(C(2522, 1), k.numerosaMarca);
-    EXPECT_EQ(C(2523, 1), k.psiquicaMarca);
-    EXPECT_EQ(C(1863, 1), k.deduccion);
-    EXPECT_EQ(C(1414, 1), k.deduccion);
-    EXPECT_EQ(C(1996, 1), 6000);
+    EXPECT_EQ(C(casilla::MARCA_INQUILINO, 1), k.califica);
+    EXPECT_EQ(C(casilla::MARCA_INQUILINO_NUMEROSA_BALEARES, 1), k.numerosaMarca);
+    EXPECT_EQ(C(casilla::MARCA_INQUILINO_DISCAPACIDAD_BALEARES, 1), k.psiquicaMarca);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_COLECTIVOS_BALEARES, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::ALQUILER_ARRENDADOR_1_B, 1), 6000);
   }
   e.DiscapacidadDeclarante = e.GradoFamiliaNumerosa = 0;
   // Once the column qualifies, a later row of tenants who would not still counts.
@@ -205,8 +209,8 @@ TEST_F(Baleares, TheRentByGroupsQualifiesTheColumnOnce) {
   Repartir(f);
   e.EdadDeclarante = 40;
   Repartir(f);
-  EXPECT_EQ(C(1863, 1), 6000);
-  EXPECT_EQ(C(1414, 1), 6000);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_COLECTIVOS_BALEARES, 1), 6000);
+  EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 1), 6000);
 }
 
 // The joint column of a taxpayer without a spouse (a parent with his children) is his: a tenant
@@ -232,8 +236,8 @@ TEST_F(Baleares, TheJointColumnWithoutASpouseIsTheDeclarantsTenant) {
     FilaMemoria f = FilaBaleares(1, "D", ".");
     f.Poner("AlquilerViviendaBaleares", 3000);
     Repartir(f);
-    EXPECT_EQ(C(1679, 0), k.califica);
-    EXPECT_EQ(C(1863, 0), k.califica == Currency(1) ? Currency(3000) : Currency());
+    EXPECT_EQ(C(casilla::MARCA_INQUILINO, 0), k.califica);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_COLECTIVOS_BALEARES, 0), k.califica == Currency(1) ? Currency(3000) : Currency());
   }
   e.HayConyuge = true;
   e.DiscapacidadDeclarante = 0;
@@ -261,16 +265,16 @@ TEST_F(Baleares, CheckAByThePeriodForEveryDisability) {
     Nueva();
     e.PeriodoBaleares = k.periodo;
     Bases(k.columna, k.base);
-    C(1478, k.columna) = k.fisica;
-    C(1126, k.columna) = k.psiquica;
-    C(1593, k.columna) = k.familia;
-    C(1121, k.columna) = 100;
-    C(1072, k.columna) = 250;
-    C(3, k.columna) = 1;
+    C(casilla::DED_DISCAPACIDAD_FISICA_BALEARES, k.columna) = k.fisica;
+    C(casilla::DED_DISCAPACIDAD_PSIQUICA_BALEARES, k.columna) = k.psiquica;
+    C(casilla::DED_DISCAPACIDAD_BALEARES_FAMILIA, k.columna) = k.familia;
+    C(casilla::DED_LIBROS_TEXTO_BALEARES, k.columna) = 100;
+    C(casilla::DED_CONCILIACION_BALEARES, k.columna) = 250;
+    C(casilla::TRAB_RDTO_NETO, k.columna) = 1;
     Finales(k.columna, "I");
-    EXPECT_EQ(C(1444, k.columna), k.deduccion);
-    EXPECT_EQ(C(1121, k.columna), k.libros);
-    EXPECT_EQ(C(1072, k.columna), k.conciliacion);
+    EXPECT_EQ(C(casilla::DED_DISCAPACIDAD_BALEARES, k.columna), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_LIBROS_TEXTO_BALEARES, k.columna), k.libros);
+    EXPECT_EQ(C(casilla::DED_CONCILIACION_BALEARES, k.columna), k.conciliacion);
   }
   e.PeriodoBaleares = 0;
 }
@@ -294,13 +298,13 @@ TEST_F(Baleares, LanguageLessonsCappedPerChild) {
     Nueva();
     e.PeriodoBaleares = k.periodo;
     Bases(1, k.periodo == 0 ? 20000 : 12000);  // within the limit of the period
-    C(764, 1) = C(2511, 1) = 1000;
-    C(711, 1) = k.contados;
-    C(2512, 1) = k.ambos;
-    C(60, 1) = k.minimo;
+    C(casilla::DED_IDIOMAS_BALEARES, 1) = C(casilla::BASE_IDIOMAS_BALEARES, 1) = 1000;
+    C(casilla::HIJOS_IDIOMAS_BALEARES, 1) = k.contados;
+    C(casilla::HIJOS_IDIOMAS_ENTEROS_BALEARES, 1) = k.ambos;
+    C(casilla::RES_MIN_DESCENDIENTES, 1) = k.minimo;
     Finales(1, "I");
-    EXPECT_EQ(C(764, 1), k.deduccion);
-    EXPECT_EQ(C(2511, 1), k.minimo.EsCero() ? Currency() : Currency(1000));
+    EXPECT_EQ(C(casilla::DED_IDIOMAS_BALEARES, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::BASE_IDIOMAS_BALEARES, 1), k.minimo.EsCero() ? Currency() : Currency(1000));
   }
   e.PeriodoBaleares = 0;
 }
@@ -321,27 +325,27 @@ TEST_F(Baleares, WorksPatronageAndDonations) {
     Nueva();
     e.PeriodoBaleares = k.periodo;
     Bases(0, k.base);
-    C(48, 0) = k.cuota;
-    C(765, 0) = 25000;
-    C(1443, 0) = 10000;
-    C(719, 0) = 10000;
-    C(1477, 0) = 1000;
-    C(720, 0) = 1000;
-    C(1862, 0) = 30000;
+    C(casilla::CUOTA_INTEGRA_AUT, 0) = k.cuota;
+    C(casilla::DED_SOSTENIBILIDAD_VIVIENDA_BALEARES, 0) = 25000;
+    C(casilla::DED_MECENAZGO_BALEARES, 0) = 10000;
+    C(casilla::DED_MECENAZGO_DEPORTIVO_BALEARES, 0) = 10000;
+    C(casilla::DED_INVESTIGACION_BALEARES, 0) = 1000;
+    C(casilla::DED_LENGUA_CATALANA_BALEARES, 0) = 1000;
+    C(casilla::DED_ACCIONES_NUEVAS_BALEARES, 0) = 30000;
     Finales(0, "I");
-    EXPECT_EQ(C(765, 0), k.obras);
-    EXPECT_EQ(C(2516, 0), k.detalleObras);
-    EXPECT_EQ(C(1443, 0), k.mecenazgo);
-    EXPECT_EQ(C(719, 0), k.deportivo);
-    EXPECT_EQ(C(1477, 0), k.investigacion);
-    EXPECT_EQ(C(2515, 0), 1000);
-    EXPECT_EQ(C(720, 0), k.catalan);
-    EXPECT_EQ(C(2517, 0), 1000);
+    EXPECT_EQ(C(casilla::DED_SOSTENIBILIDAD_VIVIENDA_BALEARES, 0), k.obras);
+    EXPECT_EQ(C(casilla::BASE_SOSTENIBILIDAD_VIVIENDA_BALEARES, 0), k.detalleObras);
+    EXPECT_EQ(C(casilla::DED_MECENAZGO_BALEARES, 0), k.mecenazgo);
+    EXPECT_EQ(C(casilla::DED_MECENAZGO_DEPORTIVO_BALEARES, 0), k.deportivo);
+    EXPECT_EQ(C(casilla::DED_INVESTIGACION_BALEARES, 0), k.investigacion);
+    EXPECT_EQ(C(casilla::BASE_INVESTIGACION_BALEARES, 0), 1000);
+    EXPECT_EQ(C(casilla::DED_LENGUA_CATALANA_BALEARES, 0), k.catalan);
+    EXPECT_EQ(C(casilla::BASE_LENGUA_CATALANA_BALEARES, 0), 1000);
     // Shares of new companies: 30 % within 6600, 6000 for a taxpayer who died before 31 December
     // (Manual práctico de Renta 2022, model 100 help, Illes Balears, 10.4.6).
     const Currency acciones = k.periodo == 0 ? Currency(6600) : Currency(6000);
-    EXPECT_EQ(C(1862, 0), acciones);
-    EXPECT_EQ(C(2300, 0), acciones);
+    EXPECT_EQ(C(casilla::DED_ACCIONES_NUEVAS_BALEARES, 0), acciones);
+    EXPECT_EQ(C(casilla::ACCIONES_DETALLE, 0), acciones);
   }
   e.PeriodoBaleares = 0;
 }
@@ -375,9 +379,9 @@ TEST_F(Baleares, SharesOfNewCompaniesCappedForEachInvestor) {
     Pasada({&d, &c});
     Finales(0);
     Finales(1, "I");
-    EXPECT_EQ(C(1862, 0), k.conjunta);
-    EXPECT_EQ(C(2300, 0), k.conjunta);
-    EXPECT_EQ(C(1862, 1), k.individualD);
+    EXPECT_EQ(C(casilla::DED_ACCIONES_NUEVAS_BALEARES, 0), k.conjunta);
+    EXPECT_EQ(C(casilla::ACCIONES_DETALLE, 0), k.conjunta);
+    EXPECT_EQ(C(casilla::DED_ACCIONES_NUEVAS_BALEARES, 1), k.individualD);
   }
   e.PeriodoBaleares = 0;
 }
@@ -401,14 +405,15 @@ TEST_F(Baleares, RentByGroups) {
     e.ImportesPersona(2).Importe(43) = 1000;
     e.ImportesPersona(2).Importe(44) = 1000;
     Bases(k.columna, 20000);
-    C(1679, k.columna) = k.grupo;
-    C(1863, k.columna) = C(1414, k.columna) = C(1128, k.columna) = 2000;
-    C(827, k.columna) = k.vivienda;
+    C(casilla::MARCA_INQUILINO, k.columna) = k.grupo;
+    C(casilla::DED_ALQUILER_COLECTIVOS_BALEARES, k.columna) = C(casilla::ALQUILER_TOTAL, k.columna) =
+        C(casilla::ALQUILER_ARRENDADOR_1, k.columna) = 2000;
+    C(casilla::BASE_VIVIENDA_C, k.columna) = k.vivienda;
     Finales(k.columna, "I");
-    EXPECT_EQ(C(1863, k.columna), k.deduccion);
-    EXPECT_EQ(C(1136, k.columna), k.deduccion);
-    EXPECT_EQ(C(1414, k.columna), k.renta);
-    EXPECT_EQ(C(1428, k.columna), k.renta);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_COLECTIVOS_BALEARES, k.columna), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_AUTONOMICA, k.columna), k.deduccion);
+    EXPECT_EQ(C(casilla::ALQUILER_TOTAL, k.columna), k.renta);
+    EXPECT_EQ(C(casilla::ALQUILER_DEDUCCION, k.columna), k.renta);
   }
 }
 
@@ -437,18 +442,19 @@ TEST_F(Baleares, CheckBByThePeriodAndTheLargeFamily) {
     e.PeriodoBaleares = k.periodo;
     e.GradoFamiliaNumerosa = k.numerosa;
     Bases(1, k.base);
-    C(48, 1) = 10000;
-    C(60, 1) = 1;
-    C(1443, 1) = 1000;
-    C(1582, 1) = 1;
-    C(1584, 1) = 1000;
-    C(1581, 1) = C(1580, 1) = C(2528, 1) = 3;
+    C(casilla::CUOTA_INTEGRA_AUT, 1) = 10000;
+    C(casilla::RES_MIN_DESCENDIENTES, 1) = 1;
+    C(casilla::DED_MECENAZGO_BALEARES, 1) = 1000;
+    C(casilla::DED_ESTUDIOS_FUERA_ISLA_BALEARES, 1) = 1;
+    C(casilla::DED_ALQUILER_TRASLADO_BALEARES, 1) = 1000;
+    C(casilla::CONTADOR_ALQUILER_TRASLADO_BALEARES, 1) = C(casilla::MARCA_ALQUILER_TRASLADO_BALEARES, 1) =
+        C(casilla::CONTADOR_ALQUILER_TRASLADO_BALEARES_2, 1) = 3;
     Finales(1, "I");
-    EXPECT_EQ(C(1443, 1), k.pasa ? Currency(150) : Currency());
-    EXPECT_EQ(C(1582, 1), k.estudios);
-    EXPECT_EQ(C(1584, 1), k.traslado ? Currency(150) : Currency());
-    EXPECT_EQ(C(2527, 1), k.traslado ? Currency(1000) : Currency());
-    EXPECT_EQ(C(1581, 1), k.traslado ? Currency(3) : Currency());
+    EXPECT_EQ(C(casilla::DED_MECENAZGO_BALEARES, 1), k.pasa ? Currency(150) : Currency());
+    EXPECT_EQ(C(casilla::DED_ESTUDIOS_FUERA_ISLA_BALEARES, 1), k.estudios);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_TRASLADO_BALEARES, 1), k.traslado ? Currency(150) : Currency());
+    EXPECT_EQ(C(casilla::BASE_ALQUILER_TRASLADO_BALEARES, 1), k.traslado ? Currency(1000) : Currency());
+    EXPECT_EQ(C(casilla::CONTADOR_ALQUILER_TRASLADO_BALEARES, 1), k.traslado ? Currency(3) : Currency());
   }
   e.PeriodoBaleares = e.GradoFamiliaNumerosa = 0;
 }
@@ -471,11 +477,11 @@ TEST_F(Baleares, StudiesAwayByThePeriodAtTheirLimits) {
     Nueva();
     e.PeriodoBaleares = k.periodo;
     Bases(1, k.base);
-    C(48, 1) = 10000;
-    C(60, 1) = 1;
-    C(1582, 1) = 1;
+    C(casilla::CUOTA_INTEGRA_AUT, 1) = 10000;
+    C(casilla::RES_MIN_DESCENDIENTES, 1) = 1;
+    C(casilla::DED_ESTUDIOS_FUERA_ISLA_BALEARES, 1) = 1;
     Finales(1, "I");
-    EXPECT_EQ(C(1582, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_ESTUDIOS_FUERA_ISLA_BALEARES, 1), k.deduccion);
   }
   e.PeriodoBaleares = 0;
 }
@@ -498,45 +504,45 @@ TEST_F(Baleares, RelocationRentByThePeriodAtItsLimits) {
     Nueva();
     e.PeriodoBaleares = k.periodo;
     Bases(1, k.base);
-    C(1584, 1) = 4000;
-    C(1581, 1) = 7;
+    C(casilla::DED_ALQUILER_TRASLADO_BALEARES, 1) = 4000;
+    C(casilla::CONTADOR_ALQUILER_TRASLADO_BALEARES, 1) = 7;
     Finales(1, "I");
-    EXPECT_EQ(C(1584, 1), k.deduccion);
-    EXPECT_EQ(C(1581, 1), k.deduccion.EsCero() ? Currency() : Currency(7));
+    EXPECT_EQ(C(casilla::DED_ALQUILER_TRASLADO_BALEARES, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::CONTADOR_ALQUILER_TRASLADO_BALEARES, 1), k.deduccion.EsCero() ? Currency() : Currency(7));
   }
   e.PeriodoBaleares = 0;
 }
 
 TEST_F(Baleares, StudiesInsuranceRelocationAndSubsidies) {
   Bases(0, 20000);
-  C(48, 0) = 3000;
-  C(60, 0) = 1;
-  C(1582, 0) = C(2524, 0) = 2;
-  C(1583, 0) = 1000;
-  C(1584, 0) = 10000;
-  C(32, 0) = 15000;
-  C(1461, 0) = 1000;
-  C(173, 0) = 0.09_eur;
-  C(1132, 0) = 0.01_eur;
+  C(casilla::CUOTA_INTEGRA_AUT, 0) = 3000;
+  C(casilla::RES_MIN_DESCENDIENTES, 0) = 1;
+  C(casilla::DED_ESTUDIOS_FUERA_ISLA_BALEARES, 0) = C(casilla::HIJOS_ESTUDIOS_BALEARES, 0) = 2;
+  C(casilla::DED_SEGURO_ALQUILER_BALEARES, 0) = 1000;
+  C(casilla::DED_ALQUILER_TRASLADO_BALEARES, 0) = 10000;
+  C(casilla::RES_BL_GENERAL, 0) = 15000;
+  C(casilla::DED_EMERGENCIAS_BALEARES, 0) = 1000;
+  C(casilla::TIPO_MEDIO_AUTONOMICO, 0) = 0.09_eur;
+  C(casilla::TIPO_MEDIO_AUTONOMICO_ANUALIDADES, 0) = 0.01_eur;
   Finales(0, "I");
-  EXPECT_EQ(C(1582, 0), 1500);  // 3520 within half the quota
-  EXPECT_EQ(C(2524, 0), 2);
-  EXPECT_EQ(C(2526, 0), 1000);
-  EXPECT_EQ(C(1583, 0), 440);
-  EXPECT_EQ(C(1584, 0), 880);  // the joint cap of a couple
-  EXPECT_EQ(C(2532, 0), 1000);
-  EXPECT_EQ(C(1461, 0), 75);  // 750 of the subsidy at 10 %
+  EXPECT_EQ(C(casilla::DED_ESTUDIOS_FUERA_ISLA_BALEARES, 0), 1500);  // 3520 within half the quota
+  EXPECT_EQ(C(casilla::HIJOS_ESTUDIOS_BALEARES, 0), 2);
+  EXPECT_EQ(C(casilla::BASE_SEGURO_ALQUILER_BALEARES, 0), 1000);
+  EXPECT_EQ(C(casilla::DED_SEGURO_ALQUILER_BALEARES, 0), 440);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_TRASLADO_BALEARES, 0), 880);  // the joint cap of a couple
+  EXPECT_EQ(C(casilla::BASE_EMERGENCIAS_BALEARES, 0), 1000);
+  EXPECT_EQ(C(casilla::DED_EMERGENCIAS_BALEARES, 0), 75);  // 750 of the subsidy at 10 %
   // Without children studying away their details go; without a descendant minimum the deduction.
   Nueva();
   Bases(1, 20000);
-  C(2524, 1) = C(2525, 1) = 1;
-  C(1584, 1) = 10000;
-  C(1461, 1) = 1000;
+  C(casilla::HIJOS_ESTUDIOS_BALEARES, 1) = C(casilla::MARCA_ESTUDIOS_BALEARES, 1) = 1;
+  C(casilla::DED_ALQUILER_TRASLADO_BALEARES, 1) = 10000;
+  C(casilla::DED_EMERGENCIAS_BALEARES, 1) = 1000;
   Finales(1, "I");
-  EXPECT_EQ(C(2524, 1), 0);
-  EXPECT_EQ(C(2525, 1), 0);
-  EXPECT_EQ(C(1584, 1), 440);
-  EXPECT_EQ(C(1461, 1), 0);
+  EXPECT_EQ(C(casilla::HIJOS_ESTUDIOS_BALEARES, 1), 0);
+  EXPECT_EQ(C(casilla::MARCA_ESTUDIOS_BALEARES, 1), 0);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_TRASLADO_BALEARES, 1), 440);
+  EXPECT_EQ(C(casilla::DED_EMERGENCIAS_BALEARES, 1), 0);
 }
 
 TEST_F(Baleares, MortgageInterestRise) {
@@ -566,21 +572,21 @@ TEST_F(Baleares, MortgageInterestRise) {
     e.ImportesPersona(2).Importe(7) = 1500;
     e.ImportesPersona(2).Importe(6) = 1000;
     Bases(k.columna, k.base);
-    C(3187, k.columna) = k.actual;
-    C(3188, k.columna) = k.anterior;
+    C(casilla::INTERESES_ACTUAL_BALEARES, k.columna) = k.actual;
+    C(casilla::INTERESES_ANTERIOR_BALEARES, k.columna) = k.anterior;
     Finales(k.columna, k.tributacion);
-    EXPECT_EQ(C(3189, k.columna), k.deduccion);
-    EXPECT_EQ(C(3187, k.columna), k.base > Currency(33000) ? Currency() : k.actual);
+    EXPECT_EQ(C(casilla::DED_HIPOTECA_VARIABLE_BALEARES, k.columna), k.deduccion);
+    EXPECT_EQ(C(casilla::INTERESES_ACTUAL_BALEARES, k.columna), k.base > Currency(33000) ? Currency() : k.actual);
   }
   e.HayConyuge = true;
   // A period that ended early has no such deduction.
   Nueva();
   e.PeriodoBaleares = 2;
   Bases(1, 10000);
-  C(3187, 1) = 1200;
-  C(3188, 1) = 800;
+  C(casilla::INTERESES_ACTUAL_BALEARES, 1) = 1200;
+  C(casilla::INTERESES_ANTERIOR_BALEARES, 1) = 800;
   Finales(1, "I");
-  EXPECT_EQ(C(3189, 1), 0);
+  EXPECT_EQ(C(casilla::DED_HIPOTECA_VARIABLE_BALEARES, 1), 0);
   e.PeriodoBaleares = 0;
 }
 
@@ -603,19 +609,19 @@ TEST_F(Baleares, ThirdSectorAndConciliation) {
     Nueva();
     e.ImportesPersona(2).Importe(29) = k.otro;
     Bases(k.columna, k.base);
-    C(27, k.columna) = 10000;  // the disability test of its own base
-    C(1072, k.columna) = 2000;
-    C(1070, k.columna) = k.dias;
-    C(3, k.columna) = k.trabajo;
-    C(1071, k.columna) = 400;
+    C(casilla::BI_GENERAL_REDUCCIONES, k.columna) = 10000;  // the disability test of its own base
+    C(casilla::DED_CONCILIACION_BALEARES, k.columna) = 2000;
+    C(casilla::DIAS_DESCENDIENTES_BALEARES, k.columna) = k.dias;
+    C(casilla::TRAB_RDTO_NETO, k.columna) = k.trabajo;
+    C(casilla::DED_TERCER_SECTOR_BALEARES, k.columna) = 400;
     Finales(k.columna, "I");
-    EXPECT_EQ(C(1072, k.columna), k.deduccion);
-    EXPECT_EQ(C(2530, k.columna), 2000);
-    EXPECT_EQ(C(2531, k.columna), k.padres);
+    EXPECT_EQ(C(casilla::DED_CONCILIACION_BALEARES, k.columna), k.deduccion);
+    EXPECT_EQ(C(casilla::BASE_CONCILIACION_BALEARES, k.columna), 2000);
+    EXPECT_EQ(C(casilla::PROGENITORES_CONCILIACION_BALEARES, k.columna), k.padres);
     // 25 % of at most 165 for the whole year (Manual práctico de Renta 2022, Illes Balears, por
     // donaciones a entidades del tercer sector).
-    EXPECT_EQ(C(1071, k.columna), 41.25_eur);
-    EXPECT_EQ(C(2529, k.columna), 400);
+    EXPECT_EQ(C(casilla::DED_TERCER_SECTOR_BALEARES, k.columna), 41.25_eur);
+    EXPECT_EQ(C(casilla::BASE_TERCER_SECTOR_BALEARES, k.columna), 400);
   }
 }
 
@@ -635,10 +641,10 @@ TEST_F(Baleares, LandlordsInsuranceCapByThePeriod) {
     SCOPED_TRACE(std::to_string(k.periodo) + " " + k.primas.TextoC().toStdString());
     Nueva();
     e.PeriodoBaleares = k.periodo;
-    C(1583, 1) = k.primas;
+    C(casilla::DED_SEGURO_ALQUILER_BALEARES, 1) = k.primas;
     Finales(1, "I");
-    EXPECT_EQ(C(1583, 1), k.deduccion);
-    EXPECT_EQ(C(2526, 1), k.primas);
+    EXPECT_EQ(C(casilla::DED_SEGURO_ALQUILER_BALEARES, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::BASE_SEGURO_ALQUILER_BALEARES, 1), k.primas);
   }
   e.PeriodoBaleares = 0;
 }
@@ -658,10 +664,10 @@ TEST_F(Baleares, ThirdSectorCapByThePeriod) {
     SCOPED_TRACE(std::to_string(k.periodo) + " " + k.donacion.TextoC().toStdString());
     Nueva();
     e.PeriodoBaleares = k.periodo;
-    C(1071, 1) = k.donacion;
+    C(casilla::DED_TERCER_SECTOR_BALEARES, 1) = k.donacion;
     Finales(1, "I");
-    EXPECT_EQ(C(1071, 1), k.deduccion);
-    EXPECT_EQ(C(2529, 1), k.donacion);
+    EXPECT_EQ(C(casilla::DED_TERCER_SECTOR_BALEARES, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::BASE_TERCER_SECTOR_BALEARES, 1), k.donacion);
   }
   e.PeriodoBaleares = 0;
 }
@@ -671,14 +677,14 @@ TEST_F(Baleares, ThroughTheTableLoopToTheTotal) {
   f.Poner("MejoraViviendaBaleares", 25000).Poner("MinusvalidoBaleares", 1).Poner("Donaciones3SectorBaleares", 400);
   Repartir(f);
   Bases(1, 20000);
-  C(1594, 1) = 77;  // another community's group
+  C(casilla::DED_ALQUILER_CANTABRIA, 1) = 77;  // another community's group
   Finales(1, "I");
-  EXPECT_EQ(C(765, 1), 5000);
-  EXPECT_EQ(C(1444, 1), 88);
-  EXPECT_EQ(C(1071, 1), 41.25_eur);  // 25 % of the 2022 cap of 165
-  EXPECT_EQ(C(1594, 1), 0);
-  EXPECT_EQ(C(1479, 1), 5129.25_eur);
-  EXPECT_EQ(C(188, 1), 5129.25_eur);
+  EXPECT_EQ(C(casilla::DED_SOSTENIBILIDAD_VIVIENDA_BALEARES, 1), 5000);
+  EXPECT_EQ(C(casilla::DED_DISCAPACIDAD_BALEARES, 1), 88);
+  EXPECT_EQ(C(casilla::DED_TERCER_SECTOR_BALEARES, 1), 41.25_eur);  // 25 % of the 2022 cap of 165
+  EXPECT_EQ(C(casilla::DED_ALQUILER_CANTABRIA, 1), 0);
+  EXPECT_EQ(C(casilla::DED_AUTONOMICAS_BALEARES, 1), 5129.25_eur);
+  EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, 1), 5129.25_eur);
 }
 
 }  // namespace

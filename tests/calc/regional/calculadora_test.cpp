@@ -7,6 +7,7 @@
 #include "calc/regional/bloques.h"
 #include "calc/regional/calculadoras.h"
 #include "calc/regional/comunidades.h"
+#include "editions/casillas.h"
 #include "platform/base/error.h"
 #include "tests/calc/regional/base.h"
 #include "tests/support/nucleo/guion_errores.h"
@@ -21,7 +22,7 @@ TEST_F(Calculadora, EveryFinalCalculatorKeepsOnlyItsOwnCommunitysGroup) {
     Nueva();
     for (const DescriptorComunidad& d : Comunidades())
       for (int b : d.limpieza) C(b, 1) = 7;
-    C(1856, 2) = 7;  // other columns are not touched
+    C(casilla::DED_DEFENSA_JURIDICA_ANDALUCIA, 2) = 7;  // other columns are not touched
     Final(1, comunidad);
     // A community's own block may compute its own group; without one the group stays.
     const bool bloques = BloquesAutonomicosDe(comunidad) != nullptr;
@@ -33,15 +34,26 @@ TEST_F(Calculadora, EveryFinalCalculatorKeepsOnlyItsOwnCommunitysGroup) {
           EXPECT_EQ(C(b, 1), 7) << "community " << comunidad << ", box " << b;
         }
       }
-    EXPECT_EQ(C(1856, 2), 7);
+    EXPECT_EQ(C(casilla::DED_DEFENSA_JURIDICA_ANDALUCIA, 2), 7);
   }
 }
 
 TEST_F(Calculadora, AMadridColumnClearsAndalucia) {
-  for (int b : {427, 708, 709, 419, 1856, 1507, 1459, 1460, 1466, 1242}) C(b, 1) = 100;
+  for (int b : {casilla::DED_DISCAPACIDAD_ANDALUCIA, casilla::DED_MONOPARENTAL_ANDALUCIA,
+                casilla::DED_ASISTENCIA_TERCEROS_ANDALUCIA, casilla::DED_AYUDA_DOMESTICA_ANDALUCIA,
+                casilla::DED_DEFENSA_JURIDICA_ANDALUCIA, casilla::DED_ADOPCION_INTERNACIONAL_MADRID,
+                casilla::DED_NACIMIENTO_MADRID, casilla::DED_ACOGIMIENTO_MAYORES_MADRID,
+                casilla::DED_ACOGIMIENTO_MENORES_MADRID, casilla::DED_GASTOS_EDUCATIVOS_MADRID})
+    C(b, 1) = 100;
   Final(1, 12);
-  for (int b : {427, 708, 709, 419, 1856}) EXPECT_EQ(C(b, 1), 0) << b;
-  for (int b : {1507, 1459, 1460, 1466, 1242}) EXPECT_EQ(C(b, 1), 100) << b;
+  for (int b : {casilla::DED_DISCAPACIDAD_ANDALUCIA, casilla::DED_MONOPARENTAL_ANDALUCIA,
+                casilla::DED_ASISTENCIA_TERCEROS_ANDALUCIA, casilla::DED_AYUDA_DOMESTICA_ANDALUCIA,
+                casilla::DED_DEFENSA_JURIDICA_ANDALUCIA})
+    EXPECT_EQ(C(b, 1), 0) << b;
+  for (int b : {casilla::DED_ADOPCION_INTERNACIONAL_MADRID, casilla::DED_NACIMIENTO_MADRID,
+                casilla::DED_ACOGIMIENTO_MAYORES_MADRID, casilla::DED_ACOGIMIENTO_MENORES_MADRID,
+                casilla::DED_GASTOS_EDUCATIVOS_MADRID})
+    EXPECT_EQ(C(b, 1), 100) << b;
 }
 
 TEST_F(Calculadora, IncomeLimitsComeInPairs) {
@@ -65,12 +77,12 @@ TEST_F(Calculadora, IncomeLimitsComeInPairs) {
 }
 
 TEST_F(Calculadora, TheWorkingBaseIsBox190OnEntry) {
-  C(190, 1) = 1234;
+  C(casilla::DA_BASES, 1) = 1234;
   EXPECT_EQ(ColumnaAutonomica(e, 1, "C").base, 1234);
 }
 
 TEST_F(Calculadora, TheRemainingQuotaDoesNotGoBelowZero) {
-  C(48, 1) = 1000;
+  C(casilla::CUOTA_INTEGRA_AUT, 1) = 1000;
   C(10, 1) = 300;
   C(11, 1) = 200;
   ColumnaAutonomica k(e, 1, "C");
@@ -81,7 +93,7 @@ TEST_F(Calculadora, TheRemainingQuotaDoesNotGoBelowZero) {
 
 // Each box of the sequence takes what the earlier ones left of the regional quota.
 TEST_F(Calculadora, TheQuotaLimitedSequenceTakesTheQuotaInOrder) {
-  C(48, 1) = 1000;
+  C(casilla::CUOTA_INTEGRA_AUT, 1) = 1000;
   C(10, 1) = 300;
   C(11, 1) = 900;
   C(12, 1) = 50;
@@ -126,12 +138,20 @@ TEST_F(Calculadora, ATrappedStepEndsTheBlockAfterItsReportAnUntrappedOneReachesT
 }
 
 TEST_F(Calculadora, TheSharedRentBoxesAreClearedTogether) {
-  for (int b : {713, 1433, 1128, 1598, 665, 1434, 1414, 1428, 1136, 1994, 1996}) C(b, 1) = 5;
+  for (int b : {casilla::CONTADOR_ARRENDADOR_1, casilla::MARCA_ARRENDADOR_1_EXTRANJERO, casilla::ALQUILER_ARRENDADOR_1,
+                casilla::CONTADOR_ARRENDADOR_2, casilla::MARCA_ARRENDADOR_EXTRANJERO,
+                casilla::ALQUILER_OTROS_ARRENDADORES, casilla::ALQUILER_TOTAL, casilla::ALQUILER_DEDUCCION,
+                casilla::DED_ALQUILER_AUTONOMICA, casilla::CONTADOR_ARRENDADOR_1_B, casilla::ALQUILER_ARRENDADOR_1_B})
+    C(b, 1) = 5;
   LimpiarCasillasComunes(e, 1);
-  for (int b : {713, 1433, 1128, 1598, 665, 1434, 1414, 1428, 1136}) EXPECT_EQ(C(b, 1), 0) << b;
+  for (int b :
+       {casilla::CONTADOR_ARRENDADOR_1, casilla::MARCA_ARRENDADOR_1_EXTRANJERO, casilla::ALQUILER_ARRENDADOR_1,
+        casilla::CONTADOR_ARRENDADOR_2, casilla::MARCA_ARRENDADOR_EXTRANJERO, casilla::ALQUILER_OTROS_ARRENDADORES,
+        casilla::ALQUILER_TOTAL, casilla::ALQUILER_DEDUCCION, casilla::DED_ALQUILER_AUTONOMICA})
+    EXPECT_EQ(C(b, 1), 0) << b;
   // The annex of landlords keeps its own boxes.
-  EXPECT_EQ(C(1994, 1), 5);
-  EXPECT_EQ(C(1996, 1), 5);
+  EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_1_B, 1), 5);
+  EXPECT_EQ(C(casilla::ALQUILER_ARRENDADOR_1_B, 1), 5);
 }
 
 TEST_F(Calculadora, TotalsOfEveryCommunityAndBox188OfTheColumnsOwn) {
@@ -144,19 +164,19 @@ TEST_F(Calculadora, TotalsOfEveryCommunityAndBox188OfTheColumnsOwn) {
     suma += C(b, 1);
     ++n;
   }
-  C(428, 1) = 50;  // Andalucía's
+  C(casilla::DED_NACIMIENTO_ANDALUCIA, 1) = 50;  // Andalucía's
   SumarDeduccionesAutonomicas(e, 1, 12);
-  EXPECT_EQ(C(1487, 1), suma);
-  EXPECT_EQ(C(188, 1), suma);
-  EXPECT_EQ(C(434, 1), 50);
-  EXPECT_EQ(C(1487, 2), 0);
+  EXPECT_EQ(C(casilla::DED_AUTONOMICAS_MADRID, 1), suma);
+  EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, 1), suma);
+  EXPECT_EQ(C(casilla::DED_AUTONOMICAS_ANDALUCIA, 1), 50);
+  EXPECT_EQ(C(casilla::DED_AUTONOMICAS_MADRID, 2), 0);
 
   // A code without deductions leaves box 188 as it was.
-  C(188, 2) = 9;
-  C(1459, 2) = 100;
+  C(casilla::RES_DED_AUTONOMICAS, 2) = 9;
+  C(casilla::DED_NACIMIENTO_MADRID, 2) = 100;
   SumarDeduccionesAutonomicas(e, 2, 14);
-  EXPECT_EQ(C(188, 2), 9);
-  EXPECT_EQ(C(1487, 2), 100);
+  EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, 2), 9);
+  EXPECT_EQ(C(casilla::DED_AUTONOMICAS_MADRID, 2), 100);
 }
 
 TEST_F(Calculadora, NoTotalIsPartOfAnotherSoTheirOrderDoesNotMatter) {

@@ -7,6 +7,7 @@
 #include "calc/core/totales_autonomicos.h"
 #include "calc/regional/calculadoras.h"
 #include "calc/regional/lectores.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 #include "tests/calc/regional/base.h"
 
@@ -26,7 +27,9 @@ class Cantabria : public Regional {
  protected:
   Cantabria() { e.ComunidadDeclarante = 6; }
   // The bases the final block reads: the family base and the taxable base of the column.
-  void Bases(int columna, Currency base) { C(125, columna) = C(185, columna) = C(190, columna) = base; }
+  void Bases(int columna, Currency base) {
+    C(casilla::BL_GENERAL, columna) = C(casilla::BI_GENERAL, columna) = C(casilla::DA_BASES, columna) = base;
+  }
 };
 
 // ---- Loading ----
@@ -53,10 +56,10 @@ TEST_F(Cantabria, RentCountsTheQualifyingTenantsOfTheColumn) {
     FilaMemoria f = FilaCantabria(1, "D");
     f.Poner("AlquilerCantabria", 7000.25);
     Repartir(f);
-    EXPECT_EQ(C(1594, 0), k.conjunta);
-    EXPECT_EQ(C(1414, 0), k.conjunta);  // the rental slots take the same rent
-    EXPECT_EQ(C(1594, 1), k.declarante);
-    EXPECT_EQ(C(1594, 2), k.conyuge);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_CANTABRIA, 0), k.conjunta);
+    EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 0), k.conjunta);  // the rental slots take the same rent
+    EXPECT_EQ(C(casilla::DED_ALQUILER_CANTABRIA, 1), k.declarante);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_CANTABRIA, 2), k.conyuge);
   }
   e.DiscapacidadConyuge = 0;
 }
@@ -68,8 +71,8 @@ TEST_F(Cantabria, AnElderlyDeclarantAloneHasTheWholeRent) {
   FilaMemoria f = FilaCantabria(1, "D");
   f.Poner("AlquilerCantabria", 5000);
   Repartir(f);
-  EXPECT_EQ(C(1594, 0), 5000);
-  EXPECT_EQ(C(1414, 0), 5000);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_CANTABRIA, 0), 5000);
+  EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 0), 5000);
 }
 
 TEST_F(Cantabria, RowFieldsReachTheirBoxesWithTheirShare) {
@@ -86,19 +89,19 @@ TEST_F(Cantabria, RowFieldsReachTheirBoxesWithTheirShare) {
                {2, 1, 500, 180, 300, 2000, 150, 400}};
   for (const auto& k : casos) {
     SCOPED_TRACE(k.columna);
-    EXPECT_EQ(C(1599, k.columna), k.familiares);
-    EXPECT_EQ(C(1488, k.columna), k.donaciones);
-    EXPECT_EQ(C(2828, k.columna), k.donaciones);
-    EXPECT_EQ(C(1489, k.columna), k.acogimiento);
-    EXPECT_EQ(C(718, k.columna), k.acciones);
-    EXPECT_EQ(C(2299, k.columna), k.acciones);  // the entity group's total
-    EXPECT_EQ(C(2295, k.columna), 3);           // through the row's counter
-    EXPECT_EQ(C(1596, k.columna), k.obras);
-    EXPECT_EQ(C(741, k.columna), 1234567890);
-    EXPECT_EQ(C(2699, k.columna), 1234567890);
-    EXPECT_EQ(C(654, k.columna), k.pendientes);
-    EXPECT_EQ(C(652, k.columna), k.enfermedad);
-    EXPECT_EQ(C(780, k.columna), 300);
+    EXPECT_EQ(C(casilla::FAMILIARES_CANTABRIA, k.columna), k.familiares);
+    EXPECT_EQ(C(casilla::DED_DONATIVOS_CANTABRIA, k.columna), k.donaciones);
+    EXPECT_EQ(C(casilla::DONACIONES_CANTABRIA, k.columna), k.donaciones);
+    EXPECT_EQ(C(casilla::DED_ACOGIMIENTO_CANTABRIA, k.columna), k.acogimiento);
+    EXPECT_EQ(C(casilla::DED_NUEVAS_ENTIDADES_CANTABRIA, k.columna), k.acciones);
+    EXPECT_EQ(C(casilla::ENTIDADES_A_TOTAL, k.columna), k.acciones);  // the entity group's total
+    EXPECT_EQ(C(casilla::ENTIDADES_A_CONTADOR_1, k.columna), 3);           // through the row's counter
+    EXPECT_EQ(C(casilla::DED_OBRAS_MEJORA_CANTABRIA, k.columna), k.obras);
+    EXPECT_EQ(C(casilla::NIF_ARRENDADOR_CANTABRIA, k.columna), 1234567890);
+    EXPECT_EQ(C(casilla::NIF_ARRENDADOR_CANTABRIA_2, k.columna), 1234567890);
+    EXPECT_EQ(C(casilla::DED_OBRAS_PENDIENTES_CANTABRIA, k.columna), k.pendientes);
+    EXPECT_EQ(C(casilla::DED_ENFERMEDAD_CANTABRIA, k.columna), k.enfermedad);
+    EXPECT_EQ(C(casilla::DED_MONOPARENTAL_CANTABRIA, k.columna), 300);
   }
 }
 
@@ -107,42 +110,42 @@ TEST_F(Cantabria, NineRelativesMeansNoneAndAnEmptyNifIsZero) {
   f.Poner("FamiliaresCantabria", 9).Poner("ObrasMejoraCantabria", 100).Poner("NIF", "");
   Repartir(f);
   for (int col = 0; col <= 2; ++col) {
-    EXPECT_EQ(C(1599, col), 9) << col;  // whatever the share
-    EXPECT_EQ(C(741, col), 0) << col;
-    EXPECT_EQ(C(2699, col), 0) << col;
+    EXPECT_EQ(C(casilla::FAMILIARES_CANTABRIA, col), 9) << col;  // whatever the share
+    EXPECT_EQ(C(casilla::NIF_ARRENDADOR_CANTABRIA, col), 0) << col;
+    EXPECT_EQ(C(casilla::NIF_ARRENDADOR_CANTABRIA_2, col), 0) << col;
   }
 }
 
 // ---- Early computing ----
 
 TEST_F(Cantabria, DonationsTakeWhatTheStateDeductionsLeftOfTheLimit) {
-  C(167, 1) = 40000;
-  C(834, 1) = 1000;
-  C(835, 1) = 500;
-  C(1488, 1) = 5000;
+  C(casilla::BASES_SOMETIDAS, 1) = 40000;
+  C(casilla::BASE_PATRIMONIO_HISTORICO, 1) = 1000;
+  C(casilla::BASE_DONATIVOS_CD, 1) = 500;
+  C(casilla::DED_DONATIVOS_CANTABRIA, 1) = 5000;
   Previas(1);
-  EXPECT_EQ(C(1470, 1), 4000);
-  EXPECT_EQ(C(1471, 1), 1500);
-  EXPECT_EQ(C(1472, 1), 2500);
-  EXPECT_EQ(C(1488, 1), 375);
+  EXPECT_EQ(C(casilla::LIMITE_DONATIVOS, 1), 4000);
+  EXPECT_EQ(C(casilla::DONATIVOS_ESTATALES_LIMITE, 1), 1500);
+  EXPECT_EQ(C(casilla::LIMITE_DONATIVOS_RESTANTE, 1), 2500);
+  EXPECT_EQ(C(casilla::DED_DONATIVOS_CANTABRIA, 1), 375);
   // Donations the state already counted beyond the limit leave nothing.
-  C(834, 2) = 5000;
-  C(167, 2) = 40000;
-  C(1488, 2) = 100;
+  C(casilla::BASE_PATRIMONIO_HISTORICO, 2) = 5000;
+  C(casilla::BASES_SOMETIDAS, 2) = 40000;
+  C(casilla::DED_DONATIVOS_CANTABRIA, 2) = 100;
   Previas(2);
-  EXPECT_EQ(C(1472, 2), 0);
-  EXPECT_EQ(C(1488, 2), 0);
+  EXPECT_EQ(C(casilla::LIMITE_DONATIVOS_RESTANTE, 2), 0);
+  EXPECT_EQ(C(casilla::DED_DONATIVOS_CANTABRIA, 2), 0);
 }
 
 TEST_F(Cantabria, SharesAreCappedAndCopiedToTheirDetail) {
-  C(718, 1) = 10000;
-  C(718, 2) = 2000;
+  C(casilla::DED_NUEVAS_ENTIDADES_CANTABRIA, 1) = 10000;
+  C(casilla::DED_NUEVAS_ENTIDADES_CANTABRIA, 2) = 2000;
   Previas(1);
   Previas(2);
-  EXPECT_EQ(C(718, 1), 1000);
-  EXPECT_EQ(C(2300, 1), 1000);
-  EXPECT_EQ(C(718, 2), 300);
-  EXPECT_EQ(C(2300, 2), 300);
+  EXPECT_EQ(C(casilla::DED_NUEVAS_ENTIDADES_CANTABRIA, 1), 1000);
+  EXPECT_EQ(C(casilla::ACCIONES_DETALLE, 1), 1000);
+  EXPECT_EQ(C(casilla::DED_NUEVAS_ENTIDADES_CANTABRIA, 2), 300);
+  EXPECT_EQ(C(casilla::ACCIONES_DETALLE, 2), 300);
 }
 
 TEST_F(Cantabria, WorksTakeTheCapAfterTheAmountsPending) {
@@ -163,16 +166,16 @@ TEST_F(Cantabria, WorksTakeTheCapAfterTheAmountsPending) {
     Nueva();
     e.DiscapacidadDeclarante = k.discapacidadDeclarante;
     e.DiscapacidadConyuge = k.discapacidadConyuge;
-    C(1596, k.columna) = k.obras;
-    C(654, k.columna) = k.pendientes;
-    C(2699, k.columna) = 1234;
+    C(casilla::DED_OBRAS_MEJORA_CANTABRIA, k.columna) = k.obras;
+    C(casilla::DED_OBRAS_PENDIENTES_CANTABRIA, k.columna) = k.pendientes;
+    C(casilla::NIF_ARRENDADOR_CANTABRIA_2, k.columna) = 1234;
     Previas(k.columna);
-    EXPECT_EQ(C(1596, k.columna), k.deduccion);
-    EXPECT_EQ(C(654, k.columna), k.aplicado);
-    EXPECT_EQ(C(742, k.columna), k.arrastre);
-    EXPECT_EQ(C(2576, k.columna), k.obras);
-    EXPECT_EQ(C(2575, k.columna), k.pendientes);
-    EXPECT_EQ(C(2699, k.columna), k.deduccion.EsCero() ? Currency() : Currency(1234));
+    EXPECT_EQ(C(casilla::DED_OBRAS_MEJORA_CANTABRIA, k.columna), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_OBRAS_PENDIENTES_CANTABRIA, k.columna), k.aplicado);
+    EXPECT_EQ(C(casilla::DED_OBRAS_EXCESO_CANTABRIA, k.columna), k.arrastre);
+    EXPECT_EQ(C(casilla::BASE_OBRAS_MEJORA_CANTABRIA, k.columna), k.obras);
+    EXPECT_EQ(C(casilla::BASE_OBRAS_PENDIENTES_CANTABRIA, k.columna), k.pendientes);
+    EXPECT_EQ(C(casilla::NIF_ARRENDADOR_CANTABRIA_2, k.columna), k.deduccion.EsCero() ? Currency() : Currency(1234));
   }
   e.DiscapacidadDeclarante = e.DiscapacidadConyuge = 0;
 }
@@ -190,10 +193,10 @@ TEST_F(Cantabria, IllnessIsCappedByColumnAndDisability) {
     Nueva();
     e.DiscapacidadDeclarante = k.discapacidadDeclarante;
     e.DiscapacidadConyuge = k.discapacidadConyuge;
-    C(652, k.columna) = k.gasto;
+    C(casilla::DED_ENFERMEDAD_CANTABRIA, k.columna) = k.gasto;
     Previas(k.columna);
-    EXPECT_EQ(C(653, k.columna), k.gasto);
-    EXPECT_EQ(C(652, k.columna), k.deduccion);
+    EXPECT_EQ(C(casilla::GASTOS_ENFERMEDAD_CANTABRIA, k.columna), k.gasto);
+    EXPECT_EQ(C(casilla::DED_ENFERMEDAD_CANTABRIA, k.columna), k.deduccion);
   }
   e.DiscapacidadDeclarante = e.DiscapacidadConyuge = 0;
 }
@@ -212,11 +215,11 @@ TEST_F(Cantabria, RentAboveATenthOfTheBaseInTheIndividualColumn) {
     Repartir(f);
     Bases(1, 20000);
     Finales(1);
-    EXPECT_EQ(C(1594, 1), k.deduccion);
-    EXPECT_EQ(C(1136, 1), k.deduccion);
-    EXPECT_EQ(C(1414, 1), k.deduccion.EsCero() ? Currency() : k.renta);
-    EXPECT_EQ(C(1428, 1), k.deduccion.EsCero() ? Currency() : k.renta);
-    EXPECT_EQ(C(429, 1), 100);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_CANTABRIA, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_AUTONOMICA, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 1), k.deduccion.EsCero() ? Currency() : k.renta);
+    EXPECT_EQ(C(casilla::ALQUILER_DEDUCCION, 1), k.deduccion.EsCero() ? Currency() : k.renta);
+    EXPECT_EQ(C(casilla::DED_INFLACION_CANTABRIA, 1), 100);
   }
 }
 
@@ -225,22 +228,22 @@ TEST_F(Cantabria, JointRentCountsEachSpouseAgainstHisOwnBase) {
   e.ImportesPersona(1).Importe(29) = 2400;
   e.ImportesPersona(2).Importe(0) = 30000;
   e.ImportesPersona(2).Importe(29) = 2400;
-  C(1414, 0) = 4800;
+  C(casilla::ALQUILER_TOTAL, 0) = 4800;
   Bases(0, 30000);
   Finales(0);
-  EXPECT_EQ(C(1594, 0), 240);
-  EXPECT_EQ(C(1136, 0), 240);
-  EXPECT_EQ(C(1428, 0), 4800);
-  EXPECT_EQ(C(429, 0), 200);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_CANTABRIA, 0), 240);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_AUTONOMICA, 0), 240);
+  EXPECT_EQ(C(casilla::ALQUILER_DEDUCCION, 0), 4800);
+  EXPECT_EQ(C(casilla::DED_INFLACION_CANTABRIA, 0), 200);
   // Both above a tenth: the joint cap.
   Nueva();
   e.ImportesPersona(2).Importe(0) = 20000;
   e.ImportesPersona(1).Importe(29) = 4000;
   e.ImportesPersona(2).Importe(29) = 4000;
-  C(1414, 0) = 8000;
+  C(casilla::ALQUILER_TOTAL, 0) = 8000;
   Bases(0, 30000);
   Finales(0);
-  EXPECT_EQ(C(1594, 0), 600);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_CANTABRIA, 0), 600);
 }
 
 TEST_F(Cantabria, TheFamilyLimitsAreStrict) {
@@ -252,17 +255,21 @@ TEST_F(Cantabria, TheFamilyLimitsAreStrict) {
   for (const Caso& k : casos) {
     SCOPED_TRACE(testing::Message() << k.columna << " " << k.base.ADouble());
     Nueva();
-    for (int b : {783, 669, 656, 652}) C(b, k.columna) = 100;
-    C(1414, k.columna) = C(1594, k.columna) = 3000;
+    for (int b : {casilla::DED_GUARDERIA_CANTABRIA, casilla::DED_GUARDERIA_DESPOBLAMIENTO_CANTABRIA,
+                  casilla::MARCA_DESPOBLAMIENTO_CANTABRIA, casilla::DED_ENFERMEDAD_CANTABRIA})
+      C(b, k.columna) = 100;
+    C(casilla::ALQUILER_TOTAL, k.columna) = C(casilla::DED_ALQUILER_CANTABRIA, k.columna) = 3000;
     Bases(k.columna, k.base);
-    C(185, k.columna) = 10000;
+    C(casilla::BI_GENERAL, k.columna) = 10000;
     for (int p = 1; p <= 2; ++p) e.ImportesPersona(p).Importe(29) = 0;
     e.ImportesPersona(1).Importe(29) = 3000;
     Finales(k.columna);
-    for (int b : {783, 669, 656, 652}) EXPECT_EQ(C(b, k.columna), k.pasa ? Currency(100) : Currency()) << b;
-    EXPECT_EQ(C(1594, k.columna), k.pasa ? Currency(300) : Currency());
-    EXPECT_EQ(C(1414, k.columna), k.pasa ? Currency(3000) : Currency());
-    EXPECT_EQ(C(429, k.columna).EsCero(), !k.pasa);
+    for (int b : {casilla::DED_GUARDERIA_CANTABRIA, casilla::DED_GUARDERIA_DESPOBLAMIENTO_CANTABRIA,
+                  casilla::MARCA_DESPOBLAMIENTO_CANTABRIA, casilla::DED_ENFERMEDAD_CANTABRIA})
+      EXPECT_EQ(C(b, k.columna), k.pasa ? Currency(100) : Currency()) << b;
+    EXPECT_EQ(C(casilla::DED_ALQUILER_CANTABRIA, k.columna), k.pasa ? Currency(300) : Currency());
+    EXPECT_EQ(C(casilla::ALQUILER_TOTAL, k.columna), k.pasa ? Currency(3000) : Currency());
+    EXPECT_EQ(C(casilla::DED_INFLACION_CANTABRIA, k.columna).EsCero(), !k.pasa);
   }
 }
 
@@ -276,12 +283,12 @@ TEST_F(Cantabria, SingleParentAndBirthsAtTheJointLimit) {
   for (const Caso& k : casos) {
     SCOPED_TRACE(testing::Message() << k.columna << " " << k.base.ADouble());
     Nueva();
-    C(780, k.columna) = 300;
-    C(2577, k.columna) = 2;
+    C(casilla::DED_MONOPARENTAL_CANTABRIA, k.columna) = 300;
+    C(casilla::NACIMIENTOS_AUT, k.columna) = 2;
     Bases(k.columna, k.base);
     Finales(k.columna);
-    EXPECT_EQ(C(780, k.columna), k.monoparental);
-    EXPECT_EQ(C(1159, k.columna), k.nacimientos);
+    EXPECT_EQ(C(casilla::DED_MONOPARENTAL_CANTABRIA, k.columna), k.monoparental);
+    EXPECT_EQ(C(casilla::DED_NACIMIENTO_CANTABRIA, k.columna), k.nacimientos);
   }
 }
 
@@ -293,15 +300,15 @@ TEST_F(Cantabria, RelativesFosterCareAndTheTotal) {
     SCOPED_TRACE(k.cargados.ADouble());
     Nueva();
     Bases(1, 15000);
-    C(1595, 1) = k.contados;
-    C(1599, 1) = k.cargados;
-    C(1489, 1) = 2500;
+    C(casilla::DED_CUIDADO_FAMILIARES_CANTABRIA, 1) = k.contados;
+    C(casilla::FAMILIARES_CANTABRIA, 1) = k.cargados;
+    C(casilla::DED_ACOGIMIENTO_CANTABRIA, 1) = 2500;
     Finales(1);
-    EXPECT_EQ(C(1595, 1), k.cuidado);
-    EXPECT_EQ(C(2574, 1), k.detalle);
-    EXPECT_EQ(C(1489, 1), 1800);
-    EXPECT_EQ(C(1597, 1), k.cuidado + 1800 + 100);  // with the inflation amount
-    EXPECT_EQ(C(188, 1), C(1597, 1));
+    EXPECT_EQ(C(casilla::DED_CUIDADO_FAMILIARES_CANTABRIA, 1), k.cuidado);
+    EXPECT_EQ(C(casilla::FAMILIARES_CUIDADO_CANTABRIA, 1), k.detalle);
+    EXPECT_EQ(C(casilla::DED_ACOGIMIENTO_CANTABRIA, 1), 1800);
+    EXPECT_EQ(C(casilla::DED_AUTONOMICAS_CANTABRIA, 1), k.cuidado + 1800 + 100);  // with the inflation amount
+    EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, 1), C(casilla::DED_AUTONOMICAS_CANTABRIA, 1));
   }
 }
 
@@ -309,14 +316,14 @@ TEST_F(Cantabria, TheEarlierEditionHasOtherAmountsAndNoInflationAmount) {
   e.LeyEjercicio = LeyDeEjercicio(2021);
   ASSERT_NE(e.LeyEjercicio, nullptr);
   Bases(1, 15000);
-  C(2577, 1) = 1;
-  C(1595, 1) = 1;
-  C(1489, 1) = 2500;
+  C(casilla::NACIMIENTOS_AUT, 1) = 1;
+  C(casilla::DED_CUIDADO_FAMILIARES_CANTABRIA, 1) = 1;
+  C(casilla::DED_ACOGIMIENTO_CANTABRIA, 1) = 2500;
   Finales(1);
-  EXPECT_EQ(C(1159, 1), 100);
-  EXPECT_EQ(C(1595, 1), 100);
-  EXPECT_EQ(C(1489, 1), 1200);
-  EXPECT_EQ(C(429, 1), 0);
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_CANTABRIA, 1), 100);
+  EXPECT_EQ(C(casilla::DED_CUIDADO_FAMILIARES_CANTABRIA, 1), 100);
+  EXPECT_EQ(C(casilla::DED_ACOGIMIENTO_CANTABRIA, 1), 1200);
+  EXPECT_EQ(C(casilla::DED_INFLACION_CANTABRIA, 1), 0);
 }
 
 }  // namespace

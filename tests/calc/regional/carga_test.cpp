@@ -5,6 +5,7 @@
 #include "calc/core/calculo.h"
 #include "calc/regional/bloques.h"
 #include "calc/regional/lectores.h"
+#include "editions/casillas.h"
 #include "platform/base/error.h"
 #include "tests/calc/regional/base.h"
 #include "tests/support/nucleo/guion_errores.h"
@@ -27,20 +28,21 @@ TEST_F(Carga, ChildrenByBirthOrderTakeTheirStepsAmountAndCount) {
   for (const auto& [orden, importe] : std::vector<std::pair<int, Currency>>{{0, 100}, {2, 100}, {3, 300}, {4, 300},
                                                                              {5, 500}, {9, 500}})
     EXPECT_EQ(TramoDeOrden(escala, orden).importe, importe) << orden;
-  const ReglasCarga reglas = {regla::HijosOrden("N", "O", escala, 30, 31)};
+  const ReglasCarga reglas = {
+      regla::HijosOrden("N", "O", escala, casilla::CUOTA_AHORRO_TOTAL, casilla::SALDO_GP_AHORRO)};
   FilaMemoria f;
   f.Poner("N", 3).Poner("O", 2);
   CargaFila k(e, 1, f, 0.5, 12, "C", kCargaResto);
   CargarReglas(k, reglas, {"Deducciones autonómicas"});
-  EXPECT_EQ(C(30, 1), 350);  // orders 2, 3 and 4: half of 100 + 300 + 300
-  EXPECT_EQ(C(20, 1), 0.5_eur);
-  EXPECT_EQ(C(21, 1), 1);
-  EXPECT_EQ(C(31, 1), 0.5_eur);
+  EXPECT_EQ(C(casilla::CUOTA_AHORRO_TOTAL, 1), 350);  // orders 2, 3 and 4: half of 100 + 300 + 300
+  EXPECT_EQ(C(casilla::MINIMO_EN_BASE_GENERAL, 1), 0.5_eur);
+  EXPECT_EQ(C(casilla::RES_MIN_DISCAPACIDAD, 1), 1);
+  EXPECT_EQ(C(casilla::SALDO_GP_AHORRO, 1), 0.5_eur);
   f.Poner("N", 1).Poner("O", 1);
   CargaFila m(e, 1, f, 1, 12, "C", kCargaResto);
   CargarReglas(m, reglas, {"Deducciones autonómicas"});
-  EXPECT_EQ(C(30, 1), 450);  // added over the rows: 350 + 100
-  EXPECT_EQ(C(20, 1), 1.5_eur);
+  EXPECT_EQ(C(casilla::CUOTA_AHORRO_TOTAL, 1), 450);  // added over the rows: 350 + 100
+  EXPECT_EQ(C(casilla::MINIMO_EN_BASE_GENERAL, 1), 1.5_eur);
 }
 
 // An item gathered within a pass: added in the joint column of a couple, by the row's owners;
@@ -79,20 +81,20 @@ TEST_F(Carga, ThreeRentalsFillTheFirstSlotsThenShareTheSecond) {
   Alquiler(11, 500);
   Alquiler(12, 600, "  FR123  ");
   Alquiler(13, QVariant::fromValue(700.25_eur));
-  EXPECT_EQ(C(713, 1), 11);
-  EXPECT_EQ(C(1994, 1), 11);
-  EXPECT_EQ(C(1128, 1), 500);
-  EXPECT_EQ(C(1996, 1), 500);
-  EXPECT_EQ(C(1433, 1), 0);
-  EXPECT_EQ(C(1995, 1), 0);
-  EXPECT_EQ(C(1598, 1), 13);
-  EXPECT_EQ(C(1997, 1), 13);
-  EXPECT_EQ(C(1434, 1), 1300.25_eur);
-  EXPECT_EQ(C(1999, 1), 1300.25_eur);
-  EXPECT_EQ(C(665, 1), 1);
-  EXPECT_EQ(C(1998, 1), 1);
-  EXPECT_EQ(C(1414, 1), 1800.25_eur);
-  EXPECT_EQ(C(1508, 1), 1800.25_eur);
+  EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_1, 1), 11);
+  EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_1_B, 1), 11);
+  EXPECT_EQ(C(casilla::ALQUILER_ARRENDADOR_1, 1), 500);
+  EXPECT_EQ(C(casilla::ALQUILER_ARRENDADOR_1_B, 1), 500);
+  EXPECT_EQ(C(casilla::MARCA_ARRENDADOR_1_EXTRANJERO, 1), 0);
+  EXPECT_EQ(C(casilla::MARCA_ARRENDADOR_2_EXTRANJERO, 1), 0);
+  EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_2, 1), 13);
+  EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_2_B, 1), 13);
+  EXPECT_EQ(C(casilla::ALQUILER_OTROS_ARRENDADORES, 1), 1300.25_eur);
+  EXPECT_EQ(C(casilla::ALQUILER_OTROS_ARRENDADORES_B, 1), 1300.25_eur);
+  EXPECT_EQ(C(casilla::MARCA_ARRENDADOR_EXTRANJERO, 1), 1);
+  EXPECT_EQ(C(casilla::MARCA_ARRENDADOR_EXTRANJERO_2, 1), 1);
+  EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 1), 1800.25_eur);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_MADRID, 1), 1800.25_eur);
 }
 
 TEST_F(Carga, ATenantOverTheAgeLimitReachesTheAnnexOnly) {
@@ -110,13 +112,13 @@ TEST_F(Carga, ATenantOverTheAgeLimitReachesTheAnnexOnly) {
     f.Poner("AlquilerViviendaMadrid", 9000).Poner("ParoAlquilerMadrid", QString(k.paro));
     Cargar(f, 1);
     SCOPED_TRACE(k.edad);
-    EXPECT_EQ(C(1508, 1), k.deduce ? 9000 : 0);
-    EXPECT_EQ(C(713, 1), k.deduce ? 5 : 0);
-    EXPECT_EQ(C(1128, 1), k.deduce ? 9000 : 0);
-    EXPECT_EQ(C(1414, 1), k.deduce ? 9000 : 0);
-    EXPECT_EQ(C(2644, 1), k.marca);
-    EXPECT_EQ(C(1994, 1), 5);  // the annex has it either way
-    EXPECT_EQ(C(1996, 1), 9000);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_MADRID, 1), k.deduce ? 9000 : 0);
+    EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_1, 1), k.deduce ? 5 : 0);
+    EXPECT_EQ(C(casilla::ALQUILER_ARRENDADOR_1, 1), k.deduce ? 9000 : 0);
+    EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 1), k.deduce ? 9000 : 0);
+    EXPECT_EQ(C(casilla::MARCA_ALQUILER_MADRID, 1), k.marca);
+    EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_1_B, 1), 5);  // the annex has it either way
+    EXPECT_EQ(C(casilla::ALQUILER_ARRENDADOR_1_B, 1), 9000);
   }
 }
 
@@ -130,13 +132,13 @@ TEST_F(Carga, TheFirstRentalSlotIsChosenByEachLoadersOwnBox) {
     k.AnotarArrendamiento(200);
     const bool resto = v == &kCargaResto;
     SCOPED_TRACE(resto);
-    EXPECT_EQ(C(713, 1), resto ? 0 : 21);
-    EXPECT_EQ(C(1128, 1), resto ? 0 : 200);
-    EXPECT_EQ(C(1598, 1), resto ? 21 : 0);
-    EXPECT_EQ(C(1434, 1), resto ? 200 : 0);
-    EXPECT_EQ(C(1996, 1), resto ? 100 : 300);
-    EXPECT_EQ(C(1999, 1), resto ? 200 : 0);
-    EXPECT_EQ(C(1414, 1), 200);
+    EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_1, 1), resto ? 0 : 21);
+    EXPECT_EQ(C(casilla::ALQUILER_ARRENDADOR_1, 1), resto ? 0 : 200);
+    EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_2, 1), resto ? 21 : 0);
+    EXPECT_EQ(C(casilla::ALQUILER_OTROS_ARRENDADORES, 1), resto ? 200 : 0);
+    EXPECT_EQ(C(casilla::ALQUILER_ARRENDADOR_1_B, 1), resto ? 100 : 300);
+    EXPECT_EQ(C(casilla::ALQUILER_OTROS_ARRENDADORES_B, 1), resto ? 200 : 0);
+    EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 1), 200);
   }
 }
 
@@ -144,17 +146,17 @@ TEST_F(Carga, EntitiesFillTwoSlotsAndOnlyOneLoaderAddsToTheDeduction) {
   for (const VarianteCarga* v : {&kCargaResto, &kCargaAutonomicas}) {
     Nueva();
     FilaMemoria primera = FilaMadrid(31), segunda = FilaMadrid(32), tercera = FilaMadrid(33);
-    CargaFila(e, 1, primera, 1, 12, "C", *v).AnotarEntidad(1739, kEntidadesA, 1000);
-    CargaFila(e, 1, segunda, 1, 12, "C", *v).AnotarEntidad(1739, kEntidadesA, 200);
-    CargaFila(e, 1, tercera, 1, 12, "C", *v).AnotarEntidad(1739, kEntidadesA, 30);
+    CargaFila(e, 1, primera, 1, 12, "C", *v).AnotarEntidad(casilla::DED_NUEVAS_ENTIDADES_MADRID, kEntidadesA, 1000);
+    CargaFila(e, 1, segunda, 1, 12, "C", *v).AnotarEntidad(casilla::DED_NUEVAS_ENTIDADES_MADRID, kEntidadesA, 200);
+    CargaFila(e, 1, tercera, 1, 12, "C", *v).AnotarEntidad(casilla::DED_NUEVAS_ENTIDADES_MADRID, kEntidadesA, 30);
     const bool resto = v == &kCargaResto;
     SCOPED_TRACE(resto);
-    EXPECT_EQ(C(1739, 1), resto ? 1230 : 0);
-    EXPECT_EQ(C(2295, 1), 31);
-    EXPECT_EQ(C(2296, 1), 1000);
-    EXPECT_EQ(C(2297, 1), 33);
-    EXPECT_EQ(C(2298, 1), 230);
-    EXPECT_EQ(C(2299, 1), 1230);
+    EXPECT_EQ(C(casilla::DED_NUEVAS_ENTIDADES_MADRID, 1), resto ? 1230 : 0);
+    EXPECT_EQ(C(casilla::ENTIDADES_A_CONTADOR_1, 1), 31);
+    EXPECT_EQ(C(casilla::ENTIDADES_A_IMPORTE_1, 1), 1000);
+    EXPECT_EQ(C(casilla::ENTIDADES_A_CONTADOR_2, 1), 33);
+    EXPECT_EQ(C(casilla::ENTIDADES_A_IMPORTE_2, 1), 230);
+    EXPECT_EQ(C(casilla::ENTIDADES_A_TOTAL, 1), 1230);
   }
 }
 
@@ -212,10 +214,10 @@ TEST_F(Carga, TheRouterHandsTheRowToEveryColumnWithItsShare) {
     f.Poner("DonativosClubsMadrid", QVariant::fromValue(100.01_eur));
     Repartir(f);
     SCOPED_TRACE(std::string(k.p1) + k.p2);
-    EXPECT_EQ(C(1080, 0), k.col0);
-    EXPECT_EQ(C(1080, 1), k.col1);
-    EXPECT_EQ(C(1080, 2), k.col2);
-    EXPECT_EQ(C(1080, 3), 0);  // no column 3 in this declaration
+    EXPECT_EQ(C(casilla::DED_DONATIVOS_CLUBES_MADRID, 0), k.col0);
+    EXPECT_EQ(C(casilla::DED_DONATIVOS_CLUBES_MADRID, 1), k.col1);
+    EXPECT_EQ(C(casilla::DED_DONATIVOS_CLUBES_MADRID, 2), k.col2);
+    EXPECT_EQ(C(casilla::DED_DONATIVOS_CLUBES_MADRID, 3), 0);  // no column 3 in this declaration
   }
 }
 
@@ -227,13 +229,13 @@ TEST_F(Carga, OnlyTheCommunitysOwnLoaderLoadsTheRow) {
     if (comunidad == 12 || BloquesAutonomicosDe(comunidad)) continue;
     e.ComunidadDeclarante = comunidad;
     Repartir(f);
-    EXPECT_EQ(C(1080, 0), 0) << comunidad;
+    EXPECT_EQ(C(casilla::DED_DONATIVOS_CLUBES_MADRID, 0), 0) << comunidad;
   }
   // Called for another community, the loader does nothing.
   LeerDeduccionesAutonomicasResto(e, 0, f, 1, 14, "C");
   double parte = 1;
   LeerDeduccionesAutonomicas(e, 0, f, parte, 12, "C");
-  EXPECT_EQ(C(1080, 0), 0);
+  EXPECT_EQ(C(casilla::DED_DONATIVOS_CLUBES_MADRID, 0), 0);
 }
 
 TEST_F(Carga, AnErrorEndsTheRowForThatColumnAndTheNextColumnLoads) {
@@ -244,10 +246,10 @@ TEST_F(Carga, AnErrorEndsTheRowForThatColumnAndTheNextColumnLoads) {
   for (int i = 0; i < 3; ++i) guion.Informe([&](const GuionErrores::Entrada& d) { rutinas << d.rutina; });
   Repartir(f);
   EXPECT_EQ(rutinas, QStringList({"Deducciones autonómicas", "Deducciones autonómicas", "Deducciones autonómicas"}));
-  EXPECT_EQ(C(1459, 0), 600);
-  EXPECT_EQ(C(1459, 1), 300);
-  EXPECT_EQ(C(1459, 2), 300);
-  for (int col = 0; col <= 2; ++col) EXPECT_EQ(C(1081, col), 0) << col;
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_MADRID, 0), 600);
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_MADRID, 1), 300);
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_MADRID, 2), 300);
+  for (int col = 0; col <= 2; ++col) EXPECT_EQ(C(casilla::DED_CUIDADO_HIJOS_MADRID, col), 0) << col;
 }
 
 TEST_F(Carga, ALockedStepRunsAgainAndAQuietLoaderEndsWithoutAReport) {
@@ -255,11 +257,11 @@ TEST_F(Carga, ALockedStepRunsAgainAndAQuietLoaderEndsWithoutAReport) {
   f.Poner("A", 10).Poner("B", 20);
   int intentos = 0;
   const ReglasCarga reglas = {
-      regla::SumarParte("A", 10),
+      regla::SumarParte("A", casilla::CM_INGRESOS),
       regla::Propia([&](CargaFila&) {
         if (++intentos == 1) throw Error(3260, "bloqueada");
       }),
-      regla::SumarParte("B", 11, 2),
+      regla::SumarParte("B", casilla::CUOTA_DIFERENCIAL, 2),
   };
   {
     GuionErrores guion;
@@ -268,21 +270,23 @@ TEST_F(Carga, ALockedStepRunsAgainAndAQuietLoaderEndsWithoutAReport) {
     CargarReglas(k, reglas, {"Deducciones autonómicas"});
   }
   EXPECT_EQ(intentos, 2);
-  EXPECT_EQ(C(10, 1), 5);
-  EXPECT_EQ(C(11, 1), 20);
+  EXPECT_EQ(C(casilla::CM_INGRESOS, 1), 5);
+  EXPECT_EQ(C(casilla::CUOTA_DIFERENCIAL, 1), 20);
 
   intentos = 0;
   GuionErrores guion;  // no box
   CargaFila k(e, 2, f, 1, 3, "C", kCargaResto);
   CargarReglas(k, reglas, {"Deducciones autonómicas", true});
-  EXPECT_EQ(C(10, 2), 10);
-  EXPECT_EQ(C(11, 2), 0);
+  EXPECT_EQ(C(casilla::CM_INGRESOS, 2), 10);
+  EXPECT_EQ(C(casilla::CUOTA_DIFERENCIAL, 2), 0);
 }
 
 TEST_F(Carga, TheOwnersOfTheRowChooseTheRulesOfTheDeclarantTheSpouseOrBoth) {
-  const ReglasCarga reglas = {regla::PorTitulares({regla::SumarParte("A", 10)}, {regla::SumarParte("A", 11)},
-                                                  {regla::SumarParte("A", 12), regla::FinSi("A", "7")}),
-                              regla::SumarParte("A", 13)};
+  const ReglasCarga reglas = {
+      regla::PorTitulares({regla::SumarParte("A", casilla::CM_INGRESOS)},
+                          {regla::SumarParte("A", casilla::CUOTA_DIFERENCIAL)},
+                          {regla::SumarParte("A", casilla::RES_CM_NETO), regla::FinSi("A", "7")}),
+      regla::SumarParte("A", casilla::RES_CMA_NETO)};
   struct Caso {
     const char *p1, *p2;
     bool conyuge;
@@ -298,8 +302,8 @@ TEST_F(Carga, TheOwnersOfTheRowChooseTheRulesOfTheDeclarantTheSpouseOrBoth) {
     CargaFila carga(e, 0, f, 1, 9, "C", kCargaAutonomicas);
     CargarReglas(carga, reglas, {"Deducciones autonómicas"});
     SCOPED_TRACE(std::string(k.p1) + "+" + k.p2 + (k.conyuge ? "" : " without spouse"));
-    for (int b = 10; b <= 12; ++b) EXPECT_EQ(C(b, 0), b == k.casilla ? 7 : 0) << b;
-    EXPECT_EQ(C(13, 0), k.casilla == 12 ? 0 : 7);  // the both-case rules end the row here
+    for (int b = casilla::CM_INGRESOS; b <= casilla::RES_CM_NETO; ++b) EXPECT_EQ(C(b, 0), b == k.casilla ? 7 : 0) << b;
+    EXPECT_EQ(C(casilla::RES_CMA_NETO, 0), k.casilla == 12 ? 0 : 7);  // the both-case rules end the row here
   }
 }
 
@@ -325,7 +329,7 @@ TEST_F(Carga, ARuleCanEndTheRow) {
   CargaFila k(e, 1, f, 1, 12, "C", kCargaResto);
   CargarReglas(k, reglas, {"Deducciones autonómicas"});
   EXPECT_TRUE(k.terminada);
-  EXPECT_EQ(C(10, 1), 0);
+  EXPECT_EQ(C(casilla::CM_INGRESOS, 1), 0);
 }
 
 }  // namespace

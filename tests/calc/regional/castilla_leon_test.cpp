@@ -8,6 +8,7 @@
 #include "calc/core/totales_autonomicos.h"
 #include "calc/regional/calculadoras.h"
 #include "calc/regional/lectores.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 #include "tests/calc/regional/base.h"
 #include "tests/support/nucleo/guion_errores.h"
@@ -60,8 +61,8 @@ class CastillaLeon : public Regional {
   }
   // The family base of the final calculator: box 190 less box 1726.
   void Base(int columna, Currency base) {
-    C(190, columna) = base;
-    C(167, columna) = base;
+    C(casilla::DA_BASES, columna) = base;
+    C(casilla::BASES_SOMETIDAS, columna) = base;
   }
 };
 
@@ -86,37 +87,37 @@ TEST_F(CastillaLeon, LargeFamiliesByIncomeDescendantsAndDisability) {
     Nueva();
     Renta(0, k.renta);
     Renta(1, k.renta);
-    for (int col = 0; col <= 2; ++col) C(181, col) = k.discapacitados;
+    for (int col = 0; col <= 2; ++col) C(casilla::DISCAPACITADOS_GRAVES, col) = k.discapacitados;
     FilaMemoria f = FilaLeon(1, "D", "C");
     f.Poner("FamiliaLeon", k.familia.ADouble());
     Repartir(f);
-    EXPECT_EQ(C(1440, 0), k.conjunta);
-    EXPECT_EQ(C(1440, 1), k.individual);
-    EXPECT_EQ(C(2589, 0), 1);
-    EXPECT_EQ(C(2590, 1), 1);
-    EXPECT_EQ(C(2591, 1), 2);
+    EXPECT_EQ(C(casilla::DED_FAMILIA_NUMEROSA_LEON, 0), k.conjunta);
+    EXPECT_EQ(C(casilla::DED_FAMILIA_NUMEROSA_LEON, 1), k.individual);
+    EXPECT_EQ(C(casilla::MARCA_NUMEROSA_CONJUNTA_LEON, 0), 1);
+    EXPECT_EQ(C(casilla::MARCA_NUMEROSA_INDIVIDUAL_LEON, 1), 1);
+    EXPECT_EQ(C(casilla::PROGENITORES_NUMEROSA_LEON, 1), 2);
   }
 }
 
 // Two ascendants sharing the title halve the large-family amount alone.
 TEST_F(CastillaLeon, ATitleOfTwoAscendantsHalvesOnlyTheLargeFamilyAmount) {
   Renta(1, 10000);
-  C(2050, 1) = 2;
+  C(casilla::DFN_ASCENDIENTES, 1) = 2;
   FilaMemoria f = FilaLeon(1, "D", ".");
   f.Poner("FamiliaLeon", 3).Poner("DonacionesLeon", 1000).Poner("ViviendaCastillaLeon", 2000);
   Repartir(f);
-  EXPECT_EQ(C(1440, 1), 250);
-  EXPECT_EQ(C(2591, 1), 2);
-  EXPECT_EQ(C(1482, 1), 1000);
-  EXPECT_EQ(C(1244, 1), 2000);
+  EXPECT_EQ(C(casilla::DED_FAMILIA_NUMEROSA_LEON, 1), 250);
+  EXPECT_EQ(C(casilla::PROGENITORES_NUMEROSA_LEON, 1), 2);
+  EXPECT_EQ(C(casilla::DED_DONACIONES_PATRIMONIO_LEON, 1), 1000);
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_JOVENES_RURAL_LEON, 1), 2000);
   // A shared row keeps its share.
   Nueva();
   Renta(1, 10000);
-  C(2050, 1) = 2;
+  C(casilla::DFN_ASCENDIENTES, 1) = 2;
   FilaMemoria g = FilaLeon(1, "D", "C");
   g.Poner("FamiliaLeon", 3);
   Repartir(g);
-  EXPECT_EQ(C(1440, 1), 250);
+  EXPECT_EQ(C(casilla::DED_FAMILIA_NUMEROSA_LEON, 1), 250);
 }
 
 TEST_F(CastillaLeon, BirthsByOrderMunicipalityAndIncome) {
@@ -142,17 +143,17 @@ TEST_F(CastillaLeon, BirthsByOrderMunicipalityAndIncome) {
     Nueva();
     e.HijosMismaFecha = k.mismaFecha;
     Renta(0, k.renta);
-    C(1469, 0) = k.ultimo;
-    C(1644, 0) = 99;
+    C(casilla::ORDEN_ULTIMO_HIJO, 0) = k.ultimo;
+    C(casilla::DED_NACIMIENTO_FAMILIA_LEON, 0) = 99;
     FilaMemoria f = FilaLeon(1, "D", "C");
     f.Poner("HijosLeon", k.hijos.ADouble()).Poner("NumeroOrdenLeon", k.orden.ADouble());
     f.Poner("Municipio5000Leon", k.municipio).Poner("HijosNacidosMinusvalidosLeon", k.discapacidad);
     Repartir(f);
-    EXPECT_EQ(C(153, 0), k.deduccion);
-    EXPECT_EQ(C(1644, 0), 0);
-    EXPECT_EQ(C(2593, 0), k.orden2593);
-    EXPECT_EQ(C(2827, 0), k.orden2827);
-    EXPECT_EQ(C(2592, 0), k.marca2592);
+    EXPECT_EQ(C(casilla::DED_NACIMIENTO_LEON, 0), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_NACIMIENTO_FAMILIA_LEON, 0), 0);
+    EXPECT_EQ(C(casilla::ORDEN_NACIMIENTO_LEON, 0), k.orden2593);
+    EXPECT_EQ(C(casilla::ORDEN_NACIMIENTO_LEON_2, 0), k.orden2827);
+    EXPECT_EQ(C(casilla::NIVEL_NACIMIENTO_LEON, 0), k.marca2592);
   }
   e.HijosMismaFecha = false;
 }
@@ -182,7 +183,7 @@ TEST_F(CastillaLeon, YoungTestsByTheRowsHolders) {
     FilaMemoria f = FilaLeon(1, k.p1, k.p2);
     f.Poner("ViviendaCastillaLeon", 2000);
     Repartir(f);
-    EXPECT_EQ(C(1244, 0), k.conjunta);
+    EXPECT_EQ(C(casilla::DED_VIVIENDA_JOVENES_RURAL_LEON, 0), k.conjunta);
   }
   e.HayConyuge = true;
   e.EdadDeclarante = e.EdadConyuge = 30;
@@ -195,46 +196,46 @@ TEST_F(CastillaLeon, RentOfYoungTenantsByItsRate) {
   FilaMemoria g = FilaLeon(5, "D", ".");
   g.Poner("Alquiler20CastillaLeon", 1000).Poner("Alquiler25CastillaLeon", 2000);
   Repartir(g);
-  EXPECT_EQ(C(1413, 1), 3000);
-  EXPECT_EQ(C(1416, 1), 2000);  // the 25 % case takes the row
-  EXPECT_EQ(C(2581, 1), 1);
-  EXPECT_EQ(C(2582, 1), 2);
-  EXPECT_EQ(C(713, 1), 4);
-  EXPECT_EQ(C(1598, 1), 5);
-  EXPECT_EQ(C(1414, 1), 5000);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_JOVENES_LEON, 1), 3000);
+  EXPECT_EQ(C(casilla::ALQUILER_JOVENES_RURAL_LEON, 1), 2000);  // the 25 % case takes the row
+  EXPECT_EQ(C(casilla::TIPO_ALQUILER_1, 1), 1);
+  EXPECT_EQ(C(casilla::TIPO_ALQUILER_2, 1), 2);
+  EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_1, 1), 4);
+  EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_2, 1), 5);
+  EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 1), 5000);
   // An old tenant records nothing.
   Nueva();
   e.EdadDeclarante = 40;
   Repartir(f);
-  EXPECT_EQ(C(1413, 1), 0);
-  EXPECT_EQ(C(1414, 1), 0);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_JOVENES_LEON, 1), 0);
+  EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 1), 0);
   e.EdadDeclarante = 30;
 }
 
 TEST_F(CastillaLeon, ChildCareAndEmployeeContributions) {
-  for (int col = 0; col <= 2; ++col) C(1789, col) = 1;
+  for (int col = 0; col <= 2; ++col) C(casilla::DESCENDIENTES_MENORES_4_NACIMIENTO, col) = 1;
   FilaMemoria f = FilaLeon(6, "D", ".");
   f.Poner("CuidadoHijosLeon", 2000).Poner("EmpleadaHogarLeon", "No").Poner("CuotasSSLeon", 800);
   f.Poner("NIF", " 12345678Z ");
   Repartir(f);
-  EXPECT_EQ(C(1500, 1), 2000);
-  EXPECT_EQ(C(418, 1), 1);
-  EXPECT_EQ(C(2597, 1), 6);
-  EXPECT_EQ(C(743, 1), 1234567890);
-  EXPECT_EQ(C(1779, 1), 800);
-  EXPECT_EQ(C(2599, 1), 800);
-  EXPECT_EQ(C(1778, 1), 1234567890);
+  EXPECT_EQ(C(casilla::DED_CUIDADO_HIJOS_LEON, 1), 2000);
+  EXPECT_EQ(C(casilla::MARCA_GUARDERIA_LEON, 1), 1);
+  EXPECT_EQ(C(casilla::CONTADOR_CUIDADO_GUARDERIA_LEON, 1), 6);
+  EXPECT_EQ(C(casilla::NIF_GUARDERIA_LEON, 1), 1234567890);
+  EXPECT_EQ(C(casilla::DED_EMPLEADOS_HOGAR_LEON, 1), 800);
+  EXPECT_EQ(C(casilla::CUOTAS_EMPLEADOS_HOGAR_LEON, 1), 800);
+  EXPECT_EQ(C(casilla::NIF_EMPLEADA_HOGAR_LEON, 1), 1234567890);
   // The employee's option keeps the row's counter elsewhere; without a child under four, nothing.
   FilaMemoria g = FilaLeon(7, "D", ".");
   g.Poner("CuidadoHijosLeon", 500).Poner("EmpleadaHogarLeon", "Sí");
   Repartir(g);
-  EXPECT_EQ(C(2595, 1), 7);
-  EXPECT_EQ(C(2597, 1), 0);
-  EXPECT_EQ(C(1500, 1), 2500);
+  EXPECT_EQ(C(casilla::CONTADOR_CUIDADO_EMPLEADA_LEON, 1), 7);
+  EXPECT_EQ(C(casilla::CONTADOR_CUIDADO_GUARDERIA_LEON, 1), 0);
+  EXPECT_EQ(C(casilla::DED_CUIDADO_HIJOS_LEON, 1), 2500);
   Nueva();
   Repartir(f);
-  EXPECT_EQ(C(1500, 1), 0);
-  EXPECT_EQ(C(1779, 1), 0);
+  EXPECT_EQ(C(casilla::DED_CUIDADO_HIJOS_LEON, 1), 0);
+  EXPECT_EQ(C(casilla::DED_EMPLEADOS_HOGAR_LEON, 1), 0);
 }
 
 TEST_F(CastillaLeon, PublicResidencesClearTheDisabilityAmounts) {
@@ -253,25 +254,25 @@ TEST_F(CastillaLeon, PublicResidencesClearTheDisabilityAmounts) {
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);
     Nueva();
-    C(1529, 0) = 400;
-    C(744, 0) = 200;
-    C(2583, 0) = 1;
+    C(casilla::DED_DISCAPACIDAD_LEON, 0) = 400;
+    C(casilla::DISCAPACITADOS_CONYUGE_LEON, 0) = 200;
+    C(casilla::MARCA_FAMILIAR_DISCAPACITADO_LEON, 0) = 1;
     FilaMemoria f = FilaLeon(1, k.p1, k.p2);
     f.Poner("ResidenciasPublicasContribuyenteLeon", k.residencia);
     Repartir(f);
-    EXPECT_EQ(C(1529, 0), k.conjunta);
-    EXPECT_EQ(C(744, 0), 0);
-    EXPECT_EQ(C(2583, 0), k.marca);
+    EXPECT_EQ(C(casilla::DED_DISCAPACIDAD_LEON, 0), k.conjunta);
+    EXPECT_EQ(C(casilla::DISCAPACITADOS_CONYUGE_LEON, 0), 0);
+    EXPECT_EQ(C(casilla::MARCA_FAMILIAR_DISCAPACITADO_LEON, 0), k.marca);
   }
   // The declarant's column loses its own amount and the mark with it.
   Nueva();
-  C(1529, 1) = 300;
-  C(2583, 1) = 1;
+  C(casilla::DED_DISCAPACIDAD_LEON, 1) = 300;
+  C(casilla::MARCA_FAMILIAR_DISCAPACITADO_LEON, 1) = 1;
   FilaMemoria f = FilaLeon(1, "D", ".");
   f.Poner("ResidenciasPublicasContribuyenteLeon", "Sí");
   Repartir(f);
-  EXPECT_EQ(C(1529, 1), 0);
-  EXPECT_EQ(C(2583, 1), 0);
+  EXPECT_EQ(C(casilla::DED_DISCAPACIDAD_LEON, 1), 0);
+  EXPECT_EQ(C(casilla::MARCA_FAMILIAR_DISCAPACITADO_LEON, 1), 0);
 }
 
 TEST_F(CastillaLeon, NewDwellingByTheProjectsDate) {
@@ -289,9 +290,9 @@ TEST_F(CastillaLeon, NewDwellingByTheProjectsDate) {
     FilaMemoria f = FilaLeon(3, "D", "C");
     f.Poner("AdquisicionVivNuevaLeon", 5000).Poner("FechaProyectoViviendaLeon", k.fecha);
     Repartir(f);
-    EXPECT_EQ(C(1383, 0), k.importe);
-    EXPECT_EQ(C(1383, 1), k.importe);  // unscaled
-    EXPECT_EQ(C(1382, 0), k.contador);
+    EXPECT_EQ(C(casilla::DED_VIVIENDA_NUEVA_LEON, 0), k.importe);
+    EXPECT_EQ(C(casilla::DED_VIVIENDA_NUEVA_LEON, 1), k.importe);  // unscaled
+    EXPECT_EQ(C(casilla::CONTADOR_VIVIENDA_NUEVA_LEON, 0), k.contador);
   }
 }
 
@@ -304,9 +305,9 @@ TEST_F(CastillaLeon, ADateThatIsNoDateEndsTheRow) {
   for (int i = 0; i < 2; ++i) guion.Informe([&](const GuionErrores::Entrada& d) { rutinas << d.rutina; });
   Repartir(f);
   EXPECT_EQ(rutinas, QStringList({"Deducciones autonómicas", "Deducciones autonómicas"}));
-  EXPECT_EQ(C(1735, 0), 1000);  // loaded before the date
-  EXPECT_EQ(C(1383, 0), 0);
-  EXPECT_EQ(C(1784, 0), 0);
+  EXPECT_EQ(C(casilla::DED_MEDIOAMBIENTE_LEON, 0), 1000);  // loaded before the date
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_NUEVA_LEON, 0), 0);
+  EXPECT_EQ(C(casilla::DED_REHABILITACION_ALQUILER_LEON, 0), 0);
 }
 
 TEST_F(CastillaLeon, RowFieldsReachTheirBoxes) {
@@ -327,40 +328,40 @@ TEST_F(CastillaLeon, RowFieldsReachTheirBoxes) {
     SCOPED_TRACE(k.columna);
     const int col = k.columna;
     const auto parte = [&k](double v) { return RedondearImporte(Currency::DesdeDouble(v * k.parte)); };
-    EXPECT_EQ(C(745, col), parte(784));
-    EXPECT_EQ(C(1243, col), parte(2));
-    EXPECT_EQ(C(746, col), 3);  // unscaled
-    EXPECT_EQ(C(1482, col), parte(1000));
-    EXPECT_EQ(C(2806, col), parte(1000));
-    EXPECT_EQ(C(1483, col), parte(600));
-    EXPECT_EQ(C(1735, col), parte(800));
-    EXPECT_EQ(C(1710, col), parte(901));
-    EXPECT_EQ(C(1784, col), parte(400));
-    EXPECT_EQ(C(1871, col), parte(100));
-    EXPECT_EQ(C(1783, col), parte(200));
-    EXPECT_EQ(C(1800, col), parte(300));
-    EXPECT_EQ(C(1867, col), parte(5000));
-    EXPECT_EQ(C(2299, col), parte(5000));
-    EXPECT_EQ(C(2295, col), 9);
-    EXPECT_EQ(C(1415, col), parte(700));
-    EXPECT_EQ(C(1409, col), 30000);  // unscaled
-    EXPECT_EQ(C(2917, col), 30000);
-    EXPECT_EQ(C(2916, col), 9);
-    EXPECT_EQ(C(2918, col), 2);
+    EXPECT_EQ(C(casilla::DED_ADOPCION_LEON, col), parte(784));
+    EXPECT_EQ(C(casilla::DED_ADOPCION_INTERNACIONAL_LEON, col), parte(2));
+    EXPECT_EQ(C(casilla::DED_PARTO_MULTIPLE_LEON, col), 3);  // unscaled
+    EXPECT_EQ(C(casilla::DED_DONACIONES_PATRIMONIO_LEON, col), parte(1000));
+    EXPECT_EQ(C(casilla::DONACIONES_LEON, col), parte(1000));
+    EXPECT_EQ(C(casilla::DED_INVERSION_PATRIMONIO_LEON, col), parte(600));
+    EXPECT_EQ(C(casilla::DED_MEDIOAMBIENTE_LEON, col), parte(800));
+    EXPECT_EQ(C(casilla::DED_PARTO_MULTIPLE_ANTERIOR_LEON, col), parte(901));
+    EXPECT_EQ(C(casilla::DED_REHABILITACION_ALQUILER_LEON, col), parte(400));
+    EXPECT_EQ(C(casilla::DED_PENDIENTE_2019_LEON, col), parte(100));
+    EXPECT_EQ(C(casilla::DED_PENDIENTE_2020_LEON, col), parte(200));
+    EXPECT_EQ(C(casilla::DED_PENDIENTE_2021_LEON, col), parte(300));
+    EXPECT_EQ(C(casilla::DED_EMPRENDIMIENTO_LEON, col), parte(5000));
+    EXPECT_EQ(C(casilla::ENTIDADES_A_TOTAL, col), parte(5000));
+    EXPECT_EQ(C(casilla::ENTIDADES_A_CONTADOR_1, col), 9);
+    EXPECT_EQ(C(casilla::DED_INVESTIGACION_LEON, col), parte(700));
+    EXPECT_EQ(C(casilla::DED_MOVILIDAD_LEON, col), 30000);  // unscaled
+    EXPECT_EQ(C(casilla::MOVILIDAD_LEON_PRECIO, col), 30000);
+    EXPECT_EQ(C(casilla::CONTADOR_MOVILIDAD_LEON, col), 9);
+    EXPECT_EQ(C(casilla::MARCA_MOVILIDAD_LEON, col), 2);
   }
   // One owner's vehicle; a row without one ends before the vehicle's boxes.
   Nueva();
   FilaMemoria g = FilaLeon(2, ".", "C");
   g.Poner("MovilidadSostenibleLeon", 20000).Poner("FomentoInvestigacionLeon", 100);
   Repartir(g);
-  EXPECT_EQ(C(2918, 0), 1);
+  EXPECT_EQ(C(casilla::MARCA_MOVILIDAD_LEON, 0), 1);
   Nueva();
   FilaMemoria h = FilaLeon(2, "D", ".");
   h.Poner("FomentoInvestigacionLeon", 100);
   Repartir(h);
-  EXPECT_EQ(C(1415, 1), 100);
-  EXPECT_EQ(C(2916, 1), 0);
-  EXPECT_EQ(C(2918, 1), 0);
+  EXPECT_EQ(C(casilla::DED_INVESTIGACION_LEON, 1), 100);
+  EXPECT_EQ(C(casilla::CONTADOR_MOVILIDAD_LEON, 1), 0);
+  EXPECT_EQ(C(casilla::MARCA_MOVILIDAD_LEON, 1), 0);
 }
 
 // ---- Final computing ----
@@ -381,16 +382,18 @@ TEST_F(CastillaLeon, HeritageDonationsInvestmentsAndResearchShareATenthOfTheBase
     SCOPED_TRACE(k.base.ADouble());
     Nueva();
     Base(1, k.base);
-    C(1726, 1) = k.base.ADouble() > 18900 ? k.base - 10000 : Currency();  // family base within the limit
-    C(1482, 1) = k.donaciones;
-    C(1483, 1) = k.inversiones;
-    C(1415, 1) = k.investigacion;
+    C(casilla::RES_MIN_TOTAL_AUT, 1) =
+        k.base.ADouble() > 18900 ? k.base - 10000 : Currency();  // family base within the limit
+    C(casilla::DED_DONACIONES_PATRIMONIO_LEON, 1) = k.donaciones;
+    C(casilla::DED_INVERSION_PATRIMONIO_LEON, 1) = k.inversiones;
+    C(casilla::DED_INVESTIGACION_LEON, 1) = k.investigacion;
     Finales(1);
-    EXPECT_EQ(C(1482, 1), k.deduccionDonaciones);
-    EXPECT_EQ(C(1483, 1), k.deduccionInversiones);
-    EXPECT_EQ(C(1415, 1), k.deduccionInvestigacion);
-    EXPECT_EQ(C(1481, 1), k.deduccionDonaciones + k.deduccionInversiones + k.deduccionInvestigacion);
-    EXPECT_EQ(C(188, 1), C(1481, 1));
+    EXPECT_EQ(C(casilla::DED_DONACIONES_PATRIMONIO_LEON, 1), k.deduccionDonaciones);
+    EXPECT_EQ(C(casilla::DED_INVERSION_PATRIMONIO_LEON, 1), k.deduccionInversiones);
+    EXPECT_EQ(C(casilla::DED_INVESTIGACION_LEON, 1), k.deduccionInvestigacion);
+    EXPECT_EQ(C(casilla::DED_AUTONOMICAS_LEON, 1),
+              k.deduccionDonaciones + k.deduccionInversiones + k.deduccionInvestigacion);
+    EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, 1), C(casilla::DED_AUTONOMICAS_LEON, 1));
   }
 }
 
@@ -398,31 +401,32 @@ TEST_F(CastillaLeon, AFamilyBaseAboveTheLimitClearsTheFamilyDeductions) {
   for (Currency base : {18900_eur, 18900.01_eur}) {
     SCOPED_TRACE(base.ADouble());
     Nueva();
-    C(190, 1) = base;
-    C(167, 1) = 40000;
-    C(48, 1) = 5000;
-    C(1482, 1) = 1000;
-    C(1244, 1) = 1000;
-    C(1413, 1) = 1000;
-    C(1779, 1) = 1000;
-    C(1243, 1) = 1;
-    C(745, 1) = 784;  // a national adoption: within the limits too (arts. 4.5 and 10)
-    C(1529, 1) = 300;
-    C(1500, 1) = 1000;
-    C(1644, 1) = 1010;
-    C(713, 1) = 4;
+    C(casilla::DA_BASES, 1) = base;
+    C(casilla::BASES_SOMETIDAS, 1) = 40000;
+    C(casilla::CUOTA_INTEGRA_AUT, 1) = 5000;
+    C(casilla::DED_DONACIONES_PATRIMONIO_LEON, 1) = 1000;
+    C(casilla::DED_VIVIENDA_JOVENES_RURAL_LEON, 1) = 1000;
+    C(casilla::DED_ALQUILER_JOVENES_LEON, 1) = 1000;
+    C(casilla::DED_EMPLEADOS_HOGAR_LEON, 1) = 1000;
+    C(casilla::DED_ADOPCION_INTERNACIONAL_LEON, 1) = 1;
+    C(casilla::DED_ADOPCION_LEON, 1) = 784;  // a national adoption: within the limits too (arts. 4.5 and 10)
+    C(casilla::DED_DISCAPACIDAD_LEON, 1) = 300;
+    C(casilla::DED_CUIDADO_HIJOS_LEON, 1) = 1000;
+    C(casilla::DED_NACIMIENTO_FAMILIA_LEON, 1) = 1010;
+    C(casilla::CONTADOR_ARRENDADOR_1, 1) = 4;
     const bool pasa = base == 18900;
     Finales(1);
-    EXPECT_EQ(C(1482, 1), pasa ? 150 : 0);
-    EXPECT_EQ(C(1244, 1), pasa ? 150 : 0);
-    EXPECT_EQ(C(1413, 1), pasa ? 200 : 0);
-    EXPECT_EQ(C(1779, 1), pasa ? 150 : 0);
-    EXPECT_EQ(C(1243, 1), pasa ? 3625 + 784 : 0);
-    EXPECT_EQ(C(1529, 1), pasa ? 300 : 0);
-    EXPECT_EQ(C(1500, 1), pasa ? 300 : 0);  // the household employee's option
-    EXPECT_EQ(C(2594, 1), 1000);
-    EXPECT_EQ(C(153, 1), pasa ? 1010 : 0);  // the member walk's amount when the loader had none
-    EXPECT_EQ(C(713, 1), pasa ? 4 : 0);     // the shared rent boxes cleared
+    EXPECT_EQ(C(casilla::DED_DONACIONES_PATRIMONIO_LEON, 1), pasa ? 150 : 0);
+    EXPECT_EQ(C(casilla::DED_VIVIENDA_JOVENES_RURAL_LEON, 1), pasa ? 150 : 0);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_JOVENES_LEON, 1), pasa ? 200 : 0);
+    EXPECT_EQ(C(casilla::DED_EMPLEADOS_HOGAR_LEON, 1), pasa ? 150 : 0);
+    EXPECT_EQ(C(casilla::DED_ADOPCION_INTERNACIONAL_LEON, 1), pasa ? 3625 + 784 : 0);
+    EXPECT_EQ(C(casilla::DED_DISCAPACIDAD_LEON, 1), pasa ? 300 : 0);
+    EXPECT_EQ(C(casilla::DED_CUIDADO_HIJOS_LEON, 1), pasa ? 300 : 0);  // the household employee's option
+    EXPECT_EQ(C(casilla::BASE_CUIDADO_HIJOS_EMPLEADA_LEON, 1), 1000);
+    EXPECT_EQ(C(casilla::DED_NACIMIENTO_LEON, 1),
+              pasa ? 1010 : 0);  // the member walk's amount when the loader had none
+    EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_1, 1), pasa ? 4 : 0);     // the shared rent boxes cleared
   }
 }
 
@@ -442,17 +446,19 @@ TEST_F(CastillaLeon, ChildCareOptions) {
     SCOPED_TRACE(k.nombre);
     Nueva();
     Base(1, 15000);
-    C(48, 1) = 5000;
-    C(418, 1) = k.guarderia;
-    C(1500, 1) = k.gastos;
-    C(1552, 1) = k.ayudas;
-    C(743, 1) = 123;
+    C(casilla::CUOTA_INTEGRA_AUT, 1) = 5000;
+    C(casilla::MARCA_GUARDERIA_LEON, 1) = k.guarderia;
+    C(casilla::DED_CUIDADO_HIJOS_LEON, 1) = k.gastos;
+    C(casilla::RES_DED_GUARDERIA, 1) = k.ayudas;
+    C(casilla::NIF_GUARDERIA_LEON, 1) = 123;
     Finales(1);
-    EXPECT_EQ(C(1500, 1), k.deduccion);
-    EXPECT_EQ(C(k.guarderia == 1 ? 2596 : 2594, 1), k.gastos);
-    if (k.guarderia == 1) EXPECT_EQ(C(1571, 1), k.deduccion);
-    if (k.guarderia == 1) EXPECT_EQ(C(743, 1), k.deduccion.EsCero() ? 0 : 123);
-    EXPECT_EQ(C(1785, 1), k.deduccion);  // a family deduction within the quota
+    EXPECT_EQ(C(casilla::DED_CUIDADO_HIJOS_LEON, 1), k.deduccion);
+    EXPECT_EQ(
+        C(k.guarderia == 1 ? casilla::BASE_CUIDADO_HIJOS_GUARDERIA_LEON : casilla::BASE_CUIDADO_HIJOS_EMPLEADA_LEON, 1),
+        k.gastos);
+    if (k.guarderia == 1) EXPECT_EQ(C(casilla::TOPE_GUARDERIA_LEON, 1), k.deduccion);
+    if (k.guarderia == 1) EXPECT_EQ(C(casilla::NIF_GUARDERIA_LEON, 1), k.deduccion.EsCero() ? 0 : 123);
+    EXPECT_EQ(C(casilla::DED_FAMILIA_APLICADA_LEON, 1), k.deduccion);  // a family deduction within the quota
   }
 }
 
@@ -464,27 +470,29 @@ TEST_F(CastillaLeon, RatesAndCapsOfTheOtherDeductions) {
     int detalle;
     Currency enDetalle;
   } casos[] = {
-      {"rent at 20 %", 1413, 3000, 459, 1428, 3000},
-      {"rent at 25 %", 1416, 3000, 612, 1428, 3000},
-      {"rent at 20 % below the cap", 1413, 1000, 200, 1136, 200},
-      {"employee contributions", 1779, 3000, 300, 0, 0},
-      {"environmental works", 1735, 30000, 3000, 2587, 20000},
-      {"research donations", 1415, 1000, 150, 0, 0},
-      {"entrepreneurship", 1867, 60000, 10000, 2300, 10000},
-      {"rural dwellings to let", 1784, 30000, 3000, 2588, 20000},
-      {"a new dwelling", 1383, 10000, 678, 0, 0},
-      {"twins", 746, 2, 505, 0, 0},
-      {"triplets", 746, 3, 1010, 0, 0},
+      {"rent at 20 %", casilla::DED_ALQUILER_JOVENES_LEON, 3000, 459, casilla::ALQUILER_DEDUCCION, 3000},
+      {"rent at 25 %", casilla::ALQUILER_JOVENES_RURAL_LEON, 3000, 612, casilla::ALQUILER_DEDUCCION, 3000},
+      {"rent at 20 % below the cap", casilla::DED_ALQUILER_JOVENES_LEON, 1000, 200, casilla::DED_ALQUILER_AUTONOMICA,
+       200},
+      {"employee contributions", casilla::DED_EMPLEADOS_HOGAR_LEON, 3000, 300, 0, 0},
+      {"environmental works", casilla::DED_MEDIOAMBIENTE_LEON, 30000, 3000, casilla::BASE_MEDIOAMBIENTE_LEON, 20000},
+      {"research donations", casilla::DED_INVESTIGACION_LEON, 1000, 150, 0, 0},
+      {"entrepreneurship", casilla::DED_EMPRENDIMIENTO_LEON, 60000, 10000, casilla::ACCIONES_DETALLE, 10000},
+      {"rural dwellings to let", casilla::DED_REHABILITACION_ALQUILER_LEON, 30000, 3000,
+       casilla::BASE_REHABILITACION_ALQUILER_LEON, 20000},
+      {"a new dwelling", casilla::DED_VIVIENDA_NUEVA_LEON, 10000, 678, 0, 0},
+      {"twins", casilla::DED_PARTO_MULTIPLE_LEON, 2, 505, 0, 0},
+      {"triplets", casilla::DED_PARTO_MULTIPLE_LEON, 3, 1010, 0, 0},
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);
     Nueva();
     Base(1, 15000);
-    C(48, 1) = 20000;
+    C(casilla::CUOTA_INTEGRA_AUT, 1) = 20000;
     C(k.casilla, 1) = k.importe;
-    if (k.casilla == 746) C(153, 1) = 1010;
+    if (k.casilla == 746) C(casilla::DED_NACIMIENTO_LEON, 1) = 1010;
     Finales(1);
-    EXPECT_EQ(C(k.casilla == 1416 ? 1413 : k.casilla, 1), k.deduccion);
+    EXPECT_EQ(C(k.casilla == 1416 ? casilla::DED_ALQUILER_JOVENES_LEON : k.casilla, 1), k.deduccion);
     if (k.detalle) EXPECT_EQ(C(k.detalle, 1), k.enDetalle);
   }
 }
@@ -504,70 +512,70 @@ TEST_F(CastillaLeon, SustainableMobilityCapSharedAmongItsOwners) {
     SCOPED_TRACE(k.nombre);
     Nueva();
     Base(k.columna, 50000);
-    C(1409, k.columna) = 30000;
-    C(2918, k.columna) = k.personas;
+    C(casilla::DED_MOVILIDAD_LEON, k.columna) = 30000;
+    C(casilla::MARCA_MOVILIDAD_LEON, k.columna) = k.personas;
     Finales(k.columna);
-    EXPECT_EQ(C(1409, k.columna), k.deduccion);
-    EXPECT_EQ(C(1481, k.columna), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_MOVILIDAD_LEON, k.columna), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_AUTONOMICAS_LEON, k.columna), k.deduccion);
   }
 }
 
 // The family deductions, pending and of the year, on the quota the other deductions leave.
 TEST_F(CastillaLeon, PendingThenCurrentFamilyDeductionsWithinTheRemainingQuota) {
   Base(1, 15000);
-  C(48, 1) = 1200;
-  C(1415, 1) = 1000;  // research donations: 150
-  C(76, 1) = 50;      // a state deduction's regional part
-  C(1871, 1) = 300;
-  C(1783, 1) = 500;
-  C(1800, 1) = 400;
-  C(1710, 1) = 901;
-  C(1440, 1) = 500;
+  C(casilla::CUOTA_INTEGRA_AUT, 1) = 1200;
+  C(casilla::DED_INVESTIGACION_LEON, 1) = 1000;  // research donations: 150
+  C(casilla::RES_DED_RIC_AUT, 1) = 50;      // a state deduction's regional part
+  C(casilla::DED_PENDIENTE_2019_LEON, 1) = 300;
+  C(casilla::DED_PENDIENTE_2020_LEON, 1) = 500;
+  C(casilla::DED_PENDIENTE_2021_LEON, 1) = 400;
+  C(casilla::DED_PARTO_MULTIPLE_ANTERIOR_LEON, 1) = 901;
+  C(casilla::DED_FAMILIA_NUMEROSA_LEON, 1) = 500;
   Finales(1);
-  EXPECT_EQ(C(1872, 1), 1000);
-  EXPECT_EQ(C(1874, 1), 0);
-  EXPECT_EQ(C(1787, 1), 200);
-  EXPECT_EQ(C(1785, 1), 0);
-  EXPECT_EQ(C(1788, 1), 1401);
-  EXPECT_EQ(C(1710, 1), 901);  // the deductions keep their amounts
-  EXPECT_EQ(C(1440, 1), 500);
-  EXPECT_EQ(C(1481, 1), 1150);
-  EXPECT_EQ(C(188, 1), 1150);
+  EXPECT_EQ(C(casilla::DED_PENDIENTE_APLICADA_LEON, 1), 1000);
+  EXPECT_EQ(C(casilla::DED_PENDIENTE_2020_APLICADA_LEON, 1), 0);
+  EXPECT_EQ(C(casilla::DED_PENDIENTE_2021_APLICADA_LEON, 1), 200);
+  EXPECT_EQ(C(casilla::DED_FAMILIA_APLICADA_LEON, 1), 0);
+  EXPECT_EQ(C(casilla::DED_PENDIENTE_2022_LEON, 1), 1401);
+  EXPECT_EQ(C(casilla::DED_PARTO_MULTIPLE_ANTERIOR_LEON, 1), 901);  // the deductions keep their amounts
+  EXPECT_EQ(C(casilla::DED_FAMILIA_NUMEROSA_LEON, 1), 500);
+  EXPECT_EQ(C(casilla::DED_AUTONOMICAS_LEON, 1), 1150);
+  EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, 1), 1150);
 
   // Room for the pending amounts and part of the year's: the rest of the year's stays pending.
   Nueva();
   Base(1, 15000);
-  C(48, 1) = 1500;
-  C(1871, 1) = 300;
-  C(1710, 1) = 901;
-  C(1440, 1) = 500;
+  C(casilla::CUOTA_INTEGRA_AUT, 1) = 1500;
+  C(casilla::DED_PENDIENTE_2019_LEON, 1) = 300;
+  C(casilla::DED_PARTO_MULTIPLE_ANTERIOR_LEON, 1) = 901;
+  C(casilla::DED_FAMILIA_NUMEROSA_LEON, 1) = 500;
   Finales(1);
-  EXPECT_EQ(C(1872, 1), 300);
-  EXPECT_EQ(C(1785, 1), 1200);
-  EXPECT_EQ(C(1788, 1), 201);
-  EXPECT_EQ(C(1481, 1), 1500);
+  EXPECT_EQ(C(casilla::DED_PENDIENTE_APLICADA_LEON, 1), 300);
+  EXPECT_EQ(C(casilla::DED_FAMILIA_APLICADA_LEON, 1), 1200);
+  EXPECT_EQ(C(casilla::DED_PENDIENTE_2022_LEON, 1), 201);
+  EXPECT_EQ(C(casilla::DED_AUTONOMICAS_LEON, 1), 1500);
 
   // A 2019 rest larger than the room is applied up to it and the rest is not carried.
   Nueva();
   Base(1, 15000);
-  C(48, 1) = 100;
-  C(1871, 1) = 300;
-  C(1783, 1) = 50;
+  C(casilla::CUOTA_INTEGRA_AUT, 1) = 100;
+  C(casilla::DED_PENDIENTE_2019_LEON, 1) = 300;
+  C(casilla::DED_PENDIENTE_2020_LEON, 1) = 50;
   Finales(1);
-  EXPECT_EQ(C(1872, 1), 100);
-  EXPECT_EQ(C(1874, 1), 50);
-  EXPECT_EQ(C(1787, 1), 0);
+  EXPECT_EQ(C(casilla::DED_PENDIENTE_APLICADA_LEON, 1), 100);
+  EXPECT_EQ(C(casilla::DED_PENDIENTE_2020_APLICADA_LEON, 1), 50);
+  EXPECT_EQ(C(casilla::DED_PENDIENTE_2021_APLICADA_LEON, 1), 0);
 }
 
 TEST_F(CastillaLeon, ABirthOfNoDeductionClearsItsDetails) {
   Base(1, 15000);
-  C(2592, 1) = 2;
-  C(2593, 1) = 3;
-  C(2827, 1) = 3;
+  C(casilla::NIVEL_NACIMIENTO_LEON, 1) = 2;
+  C(casilla::ORDEN_NACIMIENTO_LEON, 1) = 3;
+  C(casilla::ORDEN_NACIMIENTO_LEON_2, 1) = 3;
   Finales(1);
-  EXPECT_EQ(C(2592, 1), 0);
-  EXPECT_EQ(C(2593, 1), 0);
-  EXPECT_EQ(C(2827, 1), 0);
+  EXPECT_EQ(C(casilla::NIVEL_NACIMIENTO_LEON, 1), 0);
+  EXPECT_EQ(C(casilla::ORDEN_NACIMIENTO_LEON, 1), 0);
+  EXPECT_EQ(C(casilla::ORDEN_NACIMIENTO_LEON_2, 1), 0);
 }
 
 TEST_F(CastillaLeon, TheEarlierEdition) {
@@ -575,27 +583,27 @@ TEST_F(CastillaLeon, TheEarlierEdition) {
   ASSERT_NE(e.LeyEjercicio, nullptr);
   // The vehicle's cap is not shared among its owners.
   Base(0, 50000);
-  C(1409, 0) = 30000;
-  C(2918, 0) = 2;
+  C(casilla::DED_MOVILIDAD_LEON, 0) = 30000;
+  C(casilla::MARCA_MOVILIDAD_LEON, 0) = 2;
   Finales(0);
-  EXPECT_EQ(C(1409, 0), 4500);
+  EXPECT_EQ(C(casilla::DED_MOVILIDAD_LEON, 0), 4500);
   // The family base subtracts the state minimum.
-  C(190, 1) = 25000;
-  C(1726, 1) = 10000;
-  C(64, 1) = 5000;
-  C(1482, 1) = 1000;
-  C(167, 1) = 25000;
+  C(casilla::DA_BASES, 1) = 25000;
+  C(casilla::RES_MIN_TOTAL_AUT, 1) = 10000;
+  C(casilla::RES_MIN_TOTAL, 1) = 5000;
+  C(casilla::DED_DONACIONES_PATRIMONIO_LEON, 1) = 1000;
+  C(casilla::BASES_SOMETIDAS, 1) = 25000;
   Finales(1);
-  EXPECT_EQ(C(1482, 1), 0);
-  C(64, 1) = 7000;
-  C(1482, 1) = 1000;
+  EXPECT_EQ(C(casilla::DED_DONACIONES_PATRIMONIO_LEON, 1), 0);
+  C(casilla::RES_MIN_TOTAL, 1) = 7000;
+  C(casilla::DED_DONACIONES_PATRIMONIO_LEON, 1) = 1000;
   Finales(1);
-  EXPECT_EQ(C(1482, 1), 150);
+  EXPECT_EQ(C(casilla::DED_DONACIONES_PATRIMONIO_LEON, 1), 150);
   // The small municipalities' birth amounts of that year.
   FilaMemoria f = FilaLeon(1, "D", "C");
   f.Poner("HijosLeon", 1).Poner("NumeroOrdenLeon", 2).Poner("Municipio5000Leon", "Sí");
   Repartir(f);
-  EXPECT_EQ(C(153, 0), 1991.25_eur);
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_LEON, 0), 1991.25_eur);
 }
 
 }  // namespace

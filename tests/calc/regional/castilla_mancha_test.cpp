@@ -7,6 +7,7 @@
 #include "calc/core/totales_autonomicos.h"
 #include "calc/regional/calculadoras.h"
 #include "calc/regional/lectores.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 #include "tests/calc/regional/base.h"
 
@@ -29,7 +30,7 @@ class Mancha : public Regional {
  protected:
   Mancha() { e.ComunidadDeclarante = 7; }
   // The working base (190) and the plain base (185 + 186); the net base takes box 1723 off.
-  void Bases(int columna, Currency base) { C(190, columna) = C(185, columna) = base; }
+  void Bases(int columna, Currency base) { C(casilla::DA_BASES, columna) = C(casilla::BI_GENERAL, columna) = base; }
   // A declarant without a spouse: column 0 is his own.
   void Soltero() {
     e.HayConyuge = false;
@@ -54,9 +55,9 @@ TEST_F(Mancha, BirthsByTheNumberOfChildrenOfTheRow) {
     FilaMemoria f = FilaMancha(1, "D", "C");
     f.Poner("HijosMancha", k.hijos);
     Repartir(f);
-    EXPECT_EQ(C(146, 0), k.conjunta);
-    EXPECT_EQ(C(146, 1), k.individual);
-    EXPECT_EQ(C(146, 2), k.individual);
+    EXPECT_EQ(C(casilla::DED_NACIMIENTO_MANCHA, 0), k.conjunta);
+    EXPECT_EQ(C(casilla::DED_NACIMIENTO_MANCHA, 1), k.individual);
+    EXPECT_EQ(C(casilla::DED_NACIMIENTO_MANCHA, 2), k.individual);
   }
 }
 
@@ -64,21 +65,21 @@ TEST_F(Mancha, DisabledTaxpayersCountWholeInTheJointColumnAndOnceInAnOwnColumn) 
   FilaMemoria f = FilaMancha(1, "D", "C");
   f.Poner("ContribuyenteMinusvalidoMancha", 2);
   Repartir(f);
-  EXPECT_EQ(C(147, 0), 2);
-  EXPECT_EQ(C(147, 1), 1);
-  EXPECT_EQ(C(147, 2), 1);
+  EXPECT_EQ(C(casilla::DED_DISCAPACIDAD_CONTRIBUYENTE_MANCHA, 0), 2);
+  EXPECT_EQ(C(casilla::DED_DISCAPACIDAD_CONTRIBUYENTE_MANCHA, 1), 1);
+  EXPECT_EQ(C(casilla::DED_DISCAPACIDAD_CONTRIBUYENTE_MANCHA, 2), 1);
 }
 
 TEST_F(Mancha, AscendantsLoadedAs99ForceTheBox) {
   FilaMemoria uno = FilaMancha(1);
   uno.Poner("AscendientesMancha", 2);
   Repartir(uno);
-  EXPECT_EQ(C(1412, 0), 300);
+  EXPECT_EQ(C(casilla::DED_ASCENDIENTES_75_MANCHA, 0), 300);
   FilaMemoria forzado = FilaMancha(2);
   forzado.Poner("AscendientesMancha", 99);
   Repartir(forzado);
-  EXPECT_EQ(C(1412, 0), 99);
-  EXPECT_EQ(C(1412, 1), 99);
+  EXPECT_EQ(C(casilla::DED_ASCENDIENTES_75_MANCHA, 0), 99);
+  EXPECT_EQ(C(casilla::DED_ASCENDIENTES_75_MANCHA, 1), 99);
 }
 
 TEST_F(Mancha, FosterCareOfMinorsByTheirNumber) {
@@ -92,8 +93,8 @@ TEST_F(Mancha, FosterCareOfMinorsByTheirNumber) {
     FilaMemoria f = FilaMancha(1, "D", "C");
     f.Poner("AcogimientoMenoresMancha", k.menores);
     Repartir(f);
-    EXPECT_EQ(C(698, 0), k.importe);
-    EXPECT_EQ(C(698, 1), RedondearImporte(k.importe * 0.5));
+    EXPECT_EQ(C(casilla::DED_ACOGIMIENTO_MENORES_MANCHA, 0), k.importe);
+    EXPECT_EQ(C(casilla::DED_ACOGIMIENTO_MENORES_MANCHA, 1), RedondearImporte(k.importe * 0.5));
   }
 }
 
@@ -113,21 +114,21 @@ TEST_F(Mancha, RowFieldsReachTheirBoxes) {
     SCOPED_TRACE(k.columna);
     const int col = k.columna;
     const auto parte = [&k](Currency v) { return RedondearImporte(v * k.parte); };
-    EXPECT_EQ(C(148, col), parte(600));
-    EXPECT_EQ(C(151, col), parte(1000));
-    EXPECT_EQ(C(1716, col), parte(600));
-    EXPECT_EQ(C(2812, col), parte(600));
-    EXPECT_EQ(C(697, col), parte(500));
-    EXPECT_EQ(C(699, col), 3);  // whole
-    EXPECT_EQ(C(748, col), parte(80.01_eur));
-    EXPECT_EQ(C(696, col), parte(600));
-    EXPECT_EQ(C(1445, col), 1);
-    EXPECT_EQ(C(747, col), 0.25_eur);
-    EXPECT_EQ(C(2925, col), 1);
-    EXPECT_EQ(C(2923, col), 0);
-    EXPECT_EQ(C(2936, col), parte(9000));
-    EXPECT_EQ(C(3213, col), parte(120));
-    EXPECT_EQ(C(3215, col), parte(333));
+    EXPECT_EQ(C(casilla::DED_DISCAPACIDAD_FAMILIARES_MANCHA, col), parte(600));
+    EXPECT_EQ(C(casilla::DED_COOPERACION_MANCHA, col), parte(1000));
+    EXPECT_EQ(C(casilla::DED_INVESTIGACION_MANCHA, col), parte(600));
+    EXPECT_EQ(C(casilla::DONACIONES_INVESTIGACION_MANCHA, col), parte(600));
+    EXPECT_EQ(C(casilla::IDIOMAS_MANCHA, col), parte(500));
+    EXPECT_EQ(C(casilla::HIJOS_IDIOMAS_MANCHA, col), 3);  // whole
+    EXPECT_EQ(C(casilla::BECAS_MANCHA, col), parte(80.01_eur));
+    EXPECT_EQ(C(casilla::DED_ACOGIMIENTO_MAYORES_MANCHA, col), parte(600));
+    EXPECT_EQ(C(casilla::MARCA_MONOPARENTAL, col), 1);
+    EXPECT_EQ(C(casilla::DED_RESIDENCIA_RURAL_MANCHA, col), 0.25_eur);
+    EXPECT_EQ(C(casilla::MARCA_MUNICIPIO_RURAL_MANCHA_3, col), 1);
+    EXPECT_EQ(C(casilla::MARCA_MUNICIPIO_RURAL_MANCHA_1, col), 0);
+    EXPECT_EQ(C(casilla::VIVIENDA_RURAL_MANCHA, col), parte(9000));
+    EXPECT_EQ(C(casilla::INTERESES_VIVIENDA_MANCHA, col), parte(120));
+    EXPECT_EQ(C(casilla::INFLACION_MANCHA, col), parte(333));
   }
 }
 
@@ -143,8 +144,9 @@ TEST_F(Mancha, RuralRateByTheMunicipalitysCode) {
     FilaMemoria f = FilaMancha();
     f.Poner("TipoMunicipioHabitualMancha", k.codigo);
     Repartir(f);
-    EXPECT_EQ(C(747, 0), k.tasa);
-    for (int b = 2923; b <= 2926; ++b) EXPECT_EQ(C(b, 0), b == k.marca ? Currency(1) : Currency()) << b;
+    EXPECT_EQ(C(casilla::DED_RESIDENCIA_RURAL_MANCHA, 0), k.tasa);
+    for (int b = casilla::MARCA_MUNICIPIO_RURAL_MANCHA_1; b <= casilla::MARCA_MUNICIPIO_RURAL_MANCHA_4; ++b)
+      EXPECT_EQ(C(b, 0), b == k.marca ? Currency(1) : Currency()) << b;
   }
 }
 
@@ -160,15 +162,15 @@ TEST_F(Mancha, YoungTenantsRentGoesToTheDeductionSlotsOthersToTheAnnex) {
     FilaMemoria f = FilaMancha(4);
     f.Poner("AlquilerNormalMancha", 1000).Poner("AlquilerIncrementadoMancha", 2000);
     Repartir(f);
-    EXPECT_EQ(C(1790, 0), k.normal);
-    EXPECT_EQ(C(1792, 0), k.incrementado);
-    EXPECT_EQ(C(1414, 0), k.total);
-    EXPECT_EQ(C(1128, 0), k.total);
-    EXPECT_EQ(C(713, 0), k.total.EsCero() ? Currency() : Currency(4));
-    EXPECT_EQ(C(1996, 0), k.anexo);
-    EXPECT_EQ(C(1994, 0), 4);
-    EXPECT_EQ(C(2581, 0), 2);
-    EXPECT_EQ(C(2582, 0), 1);
+    EXPECT_EQ(C(casilla::ALQUILER_JOVENES_MANCHA, 0), k.normal);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_JOVENES_MANCHA, 0), k.incrementado);
+    EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 0), k.total);
+    EXPECT_EQ(C(casilla::ALQUILER_ARRENDADOR_1, 0), k.total);
+    EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_1, 0), k.total.EsCero() ? Currency() : Currency(4));
+    EXPECT_EQ(C(casilla::ALQUILER_ARRENDADOR_1_B, 0), k.anexo);
+    EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_1_B, 0), 4);
+    EXPECT_EQ(C(casilla::TIPO_ALQUILER_1, 0), 2);
+    EXPECT_EQ(C(casilla::TIPO_ALQUILER_2, 0), 1);
   }
   e.EdadDeclarante = e.EdadConyuge = 30;
   // A row of the increased rent alone marks the first slot.
@@ -176,8 +178,8 @@ TEST_F(Mancha, YoungTenantsRentGoesToTheDeductionSlotsOthersToTheAnnex) {
   FilaMemoria f = FilaMancha(5);
   f.Poner("AlquilerIncrementadoMancha", 500);
   Repartir(f);
-  EXPECT_EQ(C(2581, 0), 1);
-  EXPECT_EQ(C(2582, 0), 0);
+  EXPECT_EQ(C(casilla::TIPO_ALQUILER_1, 0), 1);
+  EXPECT_EQ(C(casilla::TIPO_ALQUILER_2, 0), 0);
 }
 
 TEST_F(Mancha, OtherRentsByTheirType) {
@@ -189,9 +191,10 @@ TEST_F(Mancha, OtherRentsByTheirType) {
     int grupo;  // 0: no group written
     Currency titulares, sinNif;
   } casos[] = {
-      {"large family", 2, 0, ".", "", 2946, 1, 1},
-      {"single parent, both spouses own it, with the landlord's NIF", 3, 0, "C", "12345678Z", 2951, 2, 0},
-      {"disabled tenant", 4, 65, ".", "", 2956, 1, 1},
+      {"large family", 2, 0, ".", "", casilla::ALQUILER_NUMEROSA_MANCHA, 1, 1},
+      {"single parent, both spouses own it, with the landlord's NIF", 3, 0, "C", "12345678Z",
+       casilla::ALQUILER_MONOPARENTAL_MANCHA, 2, 0},
+      {"disabled tenant", 4, 65, ".", "", casilla::ALQUILER_DISCAPACIDAD_MANCHA, 1, 1},
       {"not disabled enough", 4, 64, ".", "", 0, 0, 0},
       {"a type without a group", 7, 0, ".", "", 0, 0, 0},
   };
@@ -207,11 +210,11 @@ TEST_F(Mancha, OtherRentsByTheirType) {
     f.Poner("AlquilerRestoMancha", 4000).Poner("TipoAlquilerMancha", k.tipo).Poner("NIF", k.nif);
     Repartir(f);
     // The rental is recorded whatever the type.
-    EXPECT_EQ(C(1414, 0), 5000);
-    EXPECT_EQ(C(713, 0), 1);
-    EXPECT_EQ(C(1598, 0), 8);
-    EXPECT_EQ(C(1434, 0), 4000);
-    EXPECT_EQ(C(2937, 0), 0);
+    EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 0), 5000);
+    EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_1, 0), 1);
+    EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_2, 0), 8);
+    EXPECT_EQ(C(casilla::ALQUILER_OTROS_ARRENDADORES, 0), 4000);
+    EXPECT_EQ(C(casilla::ALQUILER_DACION_PAGO_MANCHA, 0), 0);
     for (int g : {2946, 2951, 2956}) {
       if (g == k.grupo) continue;
       for (int b = g; b < g + 5; ++b) EXPECT_EQ(C(b, 0), 0) << b;
@@ -223,12 +226,14 @@ TEST_F(Mancha, OtherRentsByTheirType) {
       EXPECT_EQ(C(k.grupo + 3, 0), 8);
       EXPECT_EQ(C(k.grupo + 4, 0), k.sinNif);
       // The group empties the landlords' annex of the earlier rentals.
-      for (int b : {1994, 1996, 1997, 1999}) EXPECT_EQ(C(b, 0), 0) << b;
+      for (int b : {casilla::CONTADOR_ARRENDADOR_1_B, casilla::ALQUILER_ARRENDADOR_1_B,
+                    casilla::CONTADOR_ARRENDADOR_2_B, casilla::ALQUILER_OTROS_ARRENDADORES_B})
+        EXPECT_EQ(C(b, 0), 0) << b;
     } else {
-      EXPECT_EQ(C(1994, 0), 1);
-      EXPECT_EQ(C(1996, 0), 1000);
-      EXPECT_EQ(C(1997, 0), 8);
-      EXPECT_EQ(C(1999, 0), 4000);
+      EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_1_B, 0), 1);
+      EXPECT_EQ(C(casilla::ALQUILER_ARRENDADOR_1_B, 0), 1000);
+      EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_2_B, 0), 8);
+      EXPECT_EQ(C(casilla::ALQUILER_OTROS_ARRENDADORES_B, 0), 4000);
     }
   }
   e.DiscapacidadDeclarante = 0;
@@ -240,13 +245,13 @@ TEST_F(Mancha, ATransferInPaymentKeepsItsRentAndTheRowGoesOn) {
   f.Poner("TipoMunicipioHabitualMancha", 2).Poner("VHabitualRuralesMancha", 500).Poner("InteresesMancha", 80);
   f.Poner("InflacionMancha", 100);
   Repartir(f);
-  EXPECT_EQ(C(2937, 0), 3000);
-  EXPECT_EQ(C(1414, 0), 3000);
-  EXPECT_EQ(C(1994, 0), 2);  // no group: the annex keeps it
-  EXPECT_EQ(C(747, 0), 0.15_eur);
-  EXPECT_EQ(C(2936, 0), 500);
-  EXPECT_EQ(C(3213, 0), 80);
-  EXPECT_EQ(C(3215, 0), 100);
+  EXPECT_EQ(C(casilla::ALQUILER_DACION_PAGO_MANCHA, 0), 3000);
+  EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 0), 3000);
+  EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_1_B, 0), 2);  // no group: the annex keeps it
+  EXPECT_EQ(C(casilla::DED_RESIDENCIA_RURAL_MANCHA, 0), 0.15_eur);
+  EXPECT_EQ(C(casilla::VIVIENDA_RURAL_MANCHA, 0), 500);
+  EXPECT_EQ(C(casilla::INTERESES_VIVIENDA_MANCHA, 0), 80);
+  EXPECT_EQ(C(casilla::INFLACION_MANCHA, 0), 100);
 }
 
 // ---- Final computing ----
@@ -276,19 +281,19 @@ TEST_F(Mancha, FamilyDeductionsWithinTheWorkingBase) {
     SCOPED_TRACE(k.nombre);
     Nueva();
     const int col = k.columna;
-    C(190, col) = k.base;
-    C(1864, col) = k.nacidosCore;
-    C(147, col) = k.propia;
-    C(1140, col) = k.propiaCore;
-    C(1139, col) = k.familiaresCore;
-    C(1411, col) = 150;
+    C(casilla::DA_BASES, col) = k.base;
+    C(casilla::DED_NACIMIENTO_MANCHA_FAMILIA, col) = k.nacidosCore;
+    C(casilla::DED_DISCAPACIDAD_CONTRIBUYENTE_MANCHA, col) = k.propia;
+    C(casilla::CONTRIBUYENTES_DISCAPACIDAD_GRAVE, col) = k.propiaCore;
+    C(casilla::FAMILIARES_DISCAPACIDAD, col) = k.familiaresCore;
+    C(casilla::DED_MAYORES_75_MANCHA, col) = 150;
     Finales(col);
-    EXPECT_EQ(C(146, col), k.nacimiento);
-    EXPECT_EQ(C(147, col), k.contribuyente);
-    EXPECT_EQ(C(148, col), k.familiares);
-    EXPECT_EQ(C(1411, col), k.mayores);
-    EXPECT_EQ(C(152, col), k.nacimiento + k.contribuyente + k.familiares + k.mayores);
-    EXPECT_EQ(C(188, col), C(152, col));
+    EXPECT_EQ(C(casilla::DED_NACIMIENTO_MANCHA, col), k.nacimiento);
+    EXPECT_EQ(C(casilla::DED_DISCAPACIDAD_CONTRIBUYENTE_MANCHA, col), k.contribuyente);
+    EXPECT_EQ(C(casilla::DED_DISCAPACIDAD_FAMILIARES_MANCHA, col), k.familiares);
+    EXPECT_EQ(C(casilla::DED_MAYORES_75_MANCHA, col), k.mayores);
+    EXPECT_EQ(C(casilla::DED_AUTONOMICAS_MANCHA, col), k.nacimiento + k.contribuyente + k.familiares + k.mayores);
+    EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, col), C(casilla::DED_AUTONOMICAS_MANCHA, col));
   }
 }
 
@@ -311,24 +316,24 @@ TEST_F(Mancha, LargeFamilies) {
     Nueva();
     e.GradoFamiliaNumerosa = k.grado;
     e.DiscapacidadDeclarante = k.discapacidad;
-    C(190, k.columna) = 20000;
-    C(1380, k.columna) = k.sinTitulo;
+    C(casilla::DA_BASES, k.columna) = 20000;
+    C(casilla::MARCA_TITULO_CADUCADO, k.columna) = k.sinTitulo;
     Finales(k.columna);
-    EXPECT_EQ(C(1715, k.columna), k.deduccion);
-    EXPECT_EQ(C(2538, k.columna), k.general);
-    EXPECT_EQ(C(2539, k.columna), k.especial);
-    EXPECT_EQ(C(2540, k.columna), k.conyuges);
+    EXPECT_EQ(C(casilla::DED_FAMILIA_NUMEROSA_MANCHA, k.columna), k.deduccion);
+    EXPECT_EQ(C(casilla::MARCA_NUMEROSA_GENERAL_CANARIAS, k.columna), k.general);
+    EXPECT_EQ(C(casilla::MARCA_NUMEROSA_ESPECIAL_CANARIAS, k.columna), k.especial);
+    EXPECT_EQ(C(casilla::MARCA_NUMEROSA_COMPARTIDA_CANARIAS, k.columna), k.conyuges);
   }
   e.GradoFamiliaNumerosa = 0;
   e.DiscapacidadDeclarante = 0;
   // A member counted as disabled raises it, and a single parent is one ascendant.
   Soltero();
   e.GradoFamiliaNumerosa = 1;
-  C(190, 0) = 20000;
-  C(1381, 0) = 1;
+  C(casilla::DA_BASES, 0) = 20000;
+  C(casilla::DESCENDIENTES_DISCAPACIDAD_GRAVE, 0) = 1;
   Finales(0);
-  EXPECT_EQ(C(1715, 0), 300);
-  EXPECT_EQ(C(2540, 0), 1);
+  EXPECT_EQ(C(casilla::DED_FAMILIA_NUMEROSA_MANCHA, 0), 300);
+  EXPECT_EQ(C(casilla::MARCA_NUMEROSA_COMPARTIDA_CANARIAS, 0), 1);
   e.GradoFamiliaNumerosa = 0;
 }
 
@@ -342,23 +347,23 @@ TEST_F(Mancha, DonationsWithinATenthOfTheQuotaOrOfTheBase) {
     int casilla;
     Currency donado, cuota, baseLiquidable, deduccion;
   } casos[] = {
-      {151, 1000, 5000, 20000, 150},
-      {151, 1000, 1000, 20000, 150},
-      {151, 1000, 5000, 10000, 150},        // the base at its cap, 1000
-      {151, 1000, 5000, 9990, 149.85_eur},  // 999 x 15 %
-      {151, 1000, 5000, 8000, 120},         // 800 x 15 %
-      {1716, 2000, 5000, 20000, 300},
-      {1716, 2000, 2500, 20000, 250},
+      {casilla::DED_COOPERACION_MANCHA, 1000, 5000, 20000, 150},
+      {casilla::DED_COOPERACION_MANCHA, 1000, 1000, 20000, 150},
+      {casilla::DED_COOPERACION_MANCHA, 1000, 5000, 10000, 150},        // the base at its cap, 1000
+      {casilla::DED_COOPERACION_MANCHA, 1000, 5000, 9990, 149.85_eur},  // 999 x 15 %
+      {casilla::DED_COOPERACION_MANCHA, 1000, 5000, 8000, 120},         // 800 x 15 %
+      {casilla::DED_INVESTIGACION_MANCHA, 2000, 5000, 20000, 300},
+      {casilla::DED_INVESTIGACION_MANCHA, 2000, 2500, 20000, 250},
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.casilla);
     Nueva();
     C(k.casilla, 1) = k.donado;
-    C(48, 1) = k.cuota;
-    C(167, 1) = k.baseLiquidable;
+    C(casilla::CUOTA_INTEGRA_AUT, 1) = k.cuota;
+    C(casilla::BASES_SOMETIDAS, 1) = k.baseLiquidable;
     Finales(1);
     EXPECT_EQ(C(k.casilla, 1), k.deduccion);
-    EXPECT_EQ(C(188, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, 1), k.deduccion);
   }
 }
 
@@ -376,13 +381,13 @@ TEST_F(Mancha, CareOfAscendants) {
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);
     Nueva();
-    C(190, 1) = 20000;
-    C(1412, 1) = k.cargado;
-    C(1141, 1) = k.contados;
-    C(2799, 1) = k.detalle;
+    C(casilla::DA_BASES, 1) = 20000;
+    C(casilla::DED_ASCENDIENTES_75_MANCHA, 1) = k.cargado;
+    C(casilla::ASCENDIENTES_MAYORES_75, 1) = k.contados;
+    C(casilla::CONTADOR_ASCENDIENTE_MAYOR_75, 1) = k.detalle;
     Finales(1);
-    EXPECT_EQ(C(1412, 1), k.deduccion);
-    EXPECT_EQ(C(2799, 1), k.detalleFinal);
+    EXPECT_EQ(C(casilla::DED_ASCENDIENTES_75_MANCHA, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::CONTADOR_ASCENDIENTE_MAYOR_75, 1), k.detalleFinal);
   }
 }
 
@@ -412,47 +417,47 @@ TEST_F(Mancha, BooksWithinTheLimitPerChild) {
     Nueva();
     e.GradoFamiliaNumerosa = k.grado;
     const int col = k.columna;
-    C(185, col) = k.base + 1000;
-    C(1723, col) = 1000;
-    C(699, col) = k.hijos;
-    C(697, col) = k.idiomas;
-    C(749, col) = k.material;
-    C(748, col) = k.becas;
-    C(679, col) = 1;
+    C(casilla::BI_GENERAL, col) = k.base + 1000;
+    C(casilla::RES_MIN_DESCENDIENTES_AUT, col) = 1000;
+    C(casilla::HIJOS_IDIOMAS_MANCHA, col) = k.hijos;
+    C(casilla::IDIOMAS_MANCHA, col) = k.idiomas;
+    C(casilla::MATERIAL_ESCOLAR_MANCHA, col) = k.material;
+    C(casilla::BECAS_MANCHA, col) = k.becas;
+    C(casilla::MARCA_FAMILIA_NUMEROSA, col) = 1;
     Finales(col);
-    EXPECT_EQ(C(750, col), k.deduccion);
-    EXPECT_EQ(C(679, col), k.deduccion.EsCero() ? Currency() : Currency(1));
+    EXPECT_EQ(C(casilla::DED_LIBROS_IDIOMAS_MANCHA, col), k.deduccion);
+    EXPECT_EQ(C(casilla::MARCA_FAMILIA_NUMEROSA, col), k.deduccion.EsCero() ? Currency() : Currency(1));
   }
   e.GradoFamiliaNumerosa = 0;
 }
 
 TEST_F(Mancha, BooksChildrenFromTheLoaderOrTheMembers) {
   // A married taxpayer's loaded children stay in box 2579.
-  C(185, 1) = 5000;
-  C(699, 1) = 2;
-  C(697, 1) = 1000;
+  C(casilla::BI_GENERAL, 1) = 5000;
+  C(casilla::HIJOS_IDIOMAS_MANCHA, 1) = 2;
+  C(casilla::IDIOMAS_MANCHA, 1) = 1000;
   Finales(1, "I");
-  EXPECT_EQ(C(2579, 1), 2);
-  EXPECT_EQ(C(2580, 1), 0);
-  EXPECT_EQ(C(750, 1), 150);
+  EXPECT_EQ(C(casilla::HIJOS_MATERIAL_COMPARTIDOS_MANCHA, 1), 2);
+  EXPECT_EQ(C(casilla::HIJOS_MATERIAL_ENTEROS_MANCHA, 1), 0);
+  EXPECT_EQ(C(casilla::DED_LIBROS_IDIOMAS_MANCHA, 1), 150);
   // An unmarried taxpayer filing individually has them in box 2580.
   Soltero();
-  C(185, 0) = 5000;
-  C(699, 0) = 2;
-  C(697, 0) = 1000;
+  C(casilla::BI_GENERAL, 0) = 5000;
+  C(casilla::HIJOS_IDIOMAS_MANCHA, 0) = 2;
+  C(casilla::IDIOMAS_MANCHA, 0) = 1000;
   Finales(0, "I");
-  EXPECT_EQ(C(2579, 0), 0);
-  EXPECT_EQ(C(2580, 0), 2);
+  EXPECT_EQ(C(casilla::HIJOS_MATERIAL_COMPARTIDOS_MANCHA, 0), 0);
+  EXPECT_EQ(C(casilla::HIJOS_MATERIAL_ENTEROS_MANCHA, 0), 2);
   // Without loaded children, the members counted give the cap.
   Soltero();
-  C(185, 0) = 5000;
-  C(1446, 0) = 1;
-  C(2580, 0) = 3;
-  C(749, 0) = 400;
+  C(casilla::BI_GENERAL, 0) = 5000;
+  C(casilla::HIJOS_MANCHA, 0) = 1;
+  C(casilla::HIJOS_MATERIAL_ENTEROS_MANCHA, 0) = 3;
+  C(casilla::MATERIAL_ESCOLAR_MANCHA, 0) = 400;
   Finales(0, "I");
-  EXPECT_EQ(C(1446, 0), 3);
-  EXPECT_EQ(C(699, 0), 3);
-  EXPECT_EQ(C(750, 0), 300);
+  EXPECT_EQ(C(casilla::HIJOS_MANCHA, 0), 3);
+  EXPECT_EQ(C(casilla::HIJOS_IDIOMAS_MANCHA, 0), 3);
+  EXPECT_EQ(C(casilla::DED_LIBROS_IDIOMAS_MANCHA, 0), 300);
 }
 
 TEST_F(Mancha, RentOfYoungTenants) {
@@ -473,18 +478,19 @@ TEST_F(Mancha, RentOfYoungTenants) {
     SCOPED_TRACE(k.nombre);
     Nueva();
     const int col = k.columna;
-    C(185, col) = k.base;
-    C(1790, col) = k.normal;
-    C(1792, col) = k.incrementado;
-    C(1414, col) = C(1128, col) = k.renta;
-    C(713, col) = 1;
+    C(casilla::BI_GENERAL, col) = k.base;
+    C(casilla::ALQUILER_JOVENES_MANCHA, col) = k.normal;
+    C(casilla::DED_ALQUILER_JOVENES_MANCHA, col) = k.incrementado;
+    C(casilla::ALQUILER_TOTAL, col) = C(casilla::ALQUILER_ARRENDADOR_1, col) = k.renta;
+    C(casilla::CONTADOR_ARRENDADOR_1, col) = 1;
     Finales(col);
-    EXPECT_EQ(C(1792, col), k.deduccion);
-    EXPECT_EQ(C(1790, col), k.deduccion.EsCero() || k.normal.EsCero() ? Currency() : k.deduccion);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_JOVENES_MANCHA, col), k.deduccion);
+    EXPECT_EQ(C(casilla::ALQUILER_JOVENES_MANCHA, col),
+              k.deduccion.EsCero() || k.normal.EsCero() ? Currency() : k.deduccion);
     // The rent boxes are kept for the declaration with the deduction, emptied without it.
-    EXPECT_EQ(C(1414, col), k.deduccion.EsCero() ? Currency() : k.renta);
-    EXPECT_EQ(C(713, col), k.deduccion.EsCero() ? Currency() : Currency(1));
-    EXPECT_EQ(C(188, col), k.deduccion);
+    EXPECT_EQ(C(casilla::ALQUILER_TOTAL, col), k.deduccion.EsCero() ? Currency() : k.renta);
+    EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_1, col), k.deduccion.EsCero() ? Currency() : Currency(1));
+    EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, col), k.deduccion);
   }
 }
 
@@ -497,41 +503,47 @@ TEST_F(Mancha, GroupRentsPassTheFirstPassAndAreDecidedByTheRepeatedOne) {
     const char* tributacion;
     Currency deduccion;
   } casos[] = {
-      {"large family, married individual column, two ascendants", 2948, 2933, 1, 2, 10000, true, "I", 225},
-      {"the same under joint taxation", 2948, 2933, 1, 2, 10000, true, "C", 450},
-      {"single parent", 2953, 2934, 1, 1, 10000, true, "I", 450},
-      {"disabled tenant", 2958, 2935, 1, 1, 12500, true, "I", 450},
-      {"first pass above the limit", 2958, 2935, 1, 1, 50000, false, "I", 450},
-      {"repeated pass above the limit", 2958, 2935, 1, 1, 12500.01_eur, true, "I", 0},
+      {"large family, married individual column, two ascendants", casilla::MARCA_ALQUILER_NUMEROSA_MANCHA,
+       casilla::DED_ALQUILER_NUMEROSA_MANCHA, 1, 2, 10000, true, "I", 225},
+      {"the same under joint taxation", casilla::MARCA_ALQUILER_NUMEROSA_MANCHA, casilla::DED_ALQUILER_NUMEROSA_MANCHA,
+       1, 2, 10000, true, "C", 450},
+      {"single parent", casilla::MARCA_ALQUILER_MONOPARENTAL_MANCHA, casilla::DED_ALQUILER_MONOPARENTAL_MANCHA, 1, 1,
+       10000, true, "I", 450},
+      {"disabled tenant", casilla::MARCA_ALQUILER_DISCAPACIDAD_MANCHA, casilla::DED_ALQUILER_DISCAPACIDAD_MANCHA, 1, 1,
+       12500, true, "I", 450},
+      {"first pass above the limit", casilla::MARCA_ALQUILER_DISCAPACIDAD_MANCHA,
+       casilla::DED_ALQUILER_DISCAPACIDAD_MANCHA, 1, 1, 50000, false, "I", 450},
+      {"repeated pass above the limit", casilla::MARCA_ALQUILER_DISCAPACIDAD_MANCHA,
+       casilla::DED_ALQUILER_DISCAPACIDAD_MANCHA, 1, 1, 12500.01_eur, true, "I", 0},
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);
     Nueva();
     e.RepetirPasada = k.segunda;
     const int col = k.columna;
-    C(185, col) = k.base;
+    C(casilla::BI_GENERAL, col) = k.base;
     C(k.marcador, col) = k.marca;
-    C(1414, col) = C(1128, col) = 4000;
-    C(713, col) = 1;
+    C(casilla::ALQUILER_TOTAL, col) = C(casilla::ALQUILER_ARRENDADOR_1, col) = 4000;
+    C(casilla::CONTADOR_ARRENDADOR_1, col) = 1;
     Finales(col, k.tributacion);
     EXPECT_EQ(C(k.resultado, col), k.deduccion);
-    EXPECT_EQ(C(1414, col), k.deduccion.EsCero() ? Currency() : Currency(4000));
-    EXPECT_EQ(C(188, col), k.deduccion);
+    EXPECT_EQ(C(casilla::ALQUILER_TOTAL, col), k.deduccion.EsCero() ? Currency() : Currency(4000));
+    EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, col), k.deduccion);
   }
   e.RepetirPasada = false;
   // The joint column takes the spouses' rent boxes from their person records.
   Nueva();
-  C(185, 0) = 20000;
-  C(2953, 0) = 2;
+  C(casilla::BI_GENERAL, 0) = 20000;
+  C(casilla::MARCA_ALQUILER_MONOPARENTAL_MANCHA, 0) = 2;
   e.ImportesPersona(1).Importe(42) = 1000;
   e.ImportesPersona(2).Importe(43) = 1000;
   e.ImportesPersona(1).Importe(44) = 1000;
   e.ImportesPersona(2).Importe(44) = 1000;
   Finales(0);
-  EXPECT_EQ(C(2934, 0), 300);
-  EXPECT_EQ(C(1128, 0), 1000);
-  EXPECT_EQ(C(1434, 0), 1000);
-  EXPECT_EQ(C(1414, 0), 2000);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_MONOPARENTAL_MANCHA, 0), 300);
+  EXPECT_EQ(C(casilla::ALQUILER_ARRENDADOR_1, 0), 1000);
+  EXPECT_EQ(C(casilla::ALQUILER_OTROS_ARRENDADORES, 0), 1000);
+  EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 0), 2000);
 }
 
 TEST_F(Mancha, ALargeFamilyKeepsTheLargerOfItsTwoDeductions) {
@@ -544,13 +556,13 @@ TEST_F(Mancha, ALargeFamilyKeepsTheLargerOfItsTwoDeductions) {
     Nueva();
     e.GradoFamiliaNumerosa = k.grado;
     e.DiscapacidadDeclarante = k.discapacidad;
-    C(190, 1) = C(185, 1) = 10000;
-    C(2948, 1) = 2;
-    C(1414, 1) = 4000;
+    C(casilla::DA_BASES, 1) = C(casilla::BI_GENERAL, 1) = 10000;
+    C(casilla::MARCA_ALQUILER_NUMEROSA_MANCHA, 1) = 2;
+    C(casilla::ALQUILER_TOTAL, 1) = 4000;
     Finales(1, "I");
-    EXPECT_EQ(C(1715, 1), k.familia);
-    EXPECT_EQ(C(2933, 1), k.alquiler);
-    EXPECT_EQ(C(1414, 1), k.alquiler.EsCero() ? Currency() : Currency(4000));
+    EXPECT_EQ(C(casilla::DED_FAMILIA_NUMEROSA_MANCHA, 1), k.familia);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_NUMEROSA_MANCHA, 1), k.alquiler);
+    EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 1), k.alquiler.EsCero() ? Currency() : Currency(4000));
   }
   e.GradoFamiliaNumerosa = 0;
   e.DiscapacidadDeclarante = 0;
@@ -564,29 +576,29 @@ TEST_F(Mancha, FosterCareWithinThePlainBase) {
   for (const Caso& k : casos) {
     SCOPED_TRACE(testing::Message() << k.columna << " " << k.base.TextoC().toStdString());
     Nueva();
-    C(185, k.columna) = k.base;
-    C(698, k.columna) = 2300;
-    C(696, k.columna) = 600;
+    C(casilla::BI_GENERAL, k.columna) = k.base;
+    C(casilla::DED_ACOGIMIENTO_MENORES_MANCHA, k.columna) = 2300;
+    C(casilla::DED_ACOGIMIENTO_MAYORES_MANCHA, k.columna) = 600;
     Finales(k.columna);
-    EXPECT_EQ(C(698, k.columna), k.queda);
-    EXPECT_EQ(C(696, k.columna), k.queda.EsCero() ? Currency() : Currency(600));
+    EXPECT_EQ(C(casilla::DED_ACOGIMIENTO_MENORES_MANCHA, k.columna), k.queda);
+    EXPECT_EQ(C(casilla::DED_ACOGIMIENTO_MAYORES_MANCHA, k.columna), k.queda.EsCero() ? Currency() : Currency(600));
   }
 }
 
 TEST_F(Mancha, RuralResidenceAndDwelling) {
-  C(747, 1) = 0.25_eur;
-  C(48, 1) = 1000;
-  C(2936, 1) = 15000;
+  C(casilla::DED_RESIDENCIA_RURAL_MANCHA, 1) = 0.25_eur;
+  C(casilla::CUOTA_INTEGRA_AUT, 1) = 1000;
+  C(casilla::VIVIENDA_RURAL_MANCHA, 1) = 15000;
   Finales(1);
-  EXPECT_EQ(C(747, 1), 250);
-  EXPECT_EQ(C(2936, 1), 12000);
-  EXPECT_EQ(C(2927, 1), 1800);
-  EXPECT_EQ(C(188, 1), 2050);
+  EXPECT_EQ(C(casilla::DED_RESIDENCIA_RURAL_MANCHA, 1), 250);
+  EXPECT_EQ(C(casilla::VIVIENDA_RURAL_MANCHA, 1), 12000);
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_RURAL_MANCHA, 1), 1800);
+  EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, 1), 2050);
   // A negative regional quota gives nothing.
-  C(747, 2) = 0.2_eur;
-  C(48, 2) = -10;
+  C(casilla::DED_RESIDENCIA_RURAL_MANCHA, 2) = 0.2_eur;
+  C(casilla::CUOTA_INTEGRA_AUT, 2) = -10;
   Finales(2);
-  EXPECT_EQ(C(747, 2), 0);
+  EXPECT_EQ(C(casilla::DED_RESIDENCIA_RURAL_MANCHA, 2), 0);
 }
 
 TEST_F(Mancha, SingleParentAgainstItsRent) {
@@ -608,33 +620,33 @@ TEST_F(Mancha, SingleParentAgainstItsRent) {
     SCOPED_TRACE(k.nombre);
     Soltero();
     e.EstadoCivilDeclarante = k.estado;
-    C(190, 0) = C(185, 0) = 10000;
-    C(60, 0) = 2400;
-    C(1468, 0) = k.hijos;
-    C(1445, 0) = k.marca;
+    C(casilla::DA_BASES, 0) = C(casilla::BI_GENERAL, 0) = 10000;
+    C(casilla::RES_MIN_DESCENDIENTES, 0) = 2400;
+    C(casilla::HIJOS_GALICIA_CUIDADO, 0) = k.hijos;
+    C(casilla::MARCA_MONOPARENTAL, 0) = k.marca;
     if (k.alquiler > Currency()) {
-      C(2953, 0) = 1;
-      C(1414, 0) = k.alquiler;
+      C(casilla::MARCA_ALQUILER_MONOPARENTAL_MANCHA, 0) = 1;
+      C(casilla::ALQUILER_TOTAL, 0) = k.alquiler;
     }
     Finales(0, "I");
-    EXPECT_EQ(C(2929, 0), k.deduccion);
-    EXPECT_EQ(C(2934, 0), k.alquilerFinal);
-    EXPECT_EQ(C(1414, 0), k.alquilerFinal.EsCero() ? Currency() : k.alquiler);
+    EXPECT_EQ(C(casilla::DED_MONOPARENTAL_MANCHA, 0), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_MONOPARENTAL_MANCHA, 0), k.alquilerFinal);
+    EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 0), k.alquilerFinal.EsCero() ? Currency() : k.alquiler);
   }
   e.EstadoCivilDeclarante = "C";
 }
 
 TEST_F(Mancha, NurseryAboveThePlainBaseLimit) {
-  C(185, 1) = 27000.01_eur;
-  C(2930, 1) = 1000;
-  C(2931, 1) = 300;
+  C(casilla::BI_GENERAL, 1) = 27000.01_eur;
+  C(casilla::CONTADOR_GUARDERIA_MANCHA, 1) = 1000;
+  C(casilla::DED_GUARDERIA_MANCHA, 1) = 300;
   Finales(1);
-  EXPECT_EQ(C(2930, 1), 0);
-  EXPECT_EQ(C(2931, 1), 0);
-  C(185, 2) = 27000;
-  C(2931, 2) = 300;
+  EXPECT_EQ(C(casilla::CONTADOR_GUARDERIA_MANCHA, 1), 0);
+  EXPECT_EQ(C(casilla::DED_GUARDERIA_MANCHA, 1), 0);
+  C(casilla::BI_GENERAL, 2) = 27000;
+  C(casilla::DED_GUARDERIA_MANCHA, 2) = 300;
   Finales(2);
-  EXPECT_EQ(C(2931, 2), 300);
+  EXPECT_EQ(C(casilla::DED_GUARDERIA_MANCHA, 2), 300);
 }
 
 TEST_F(Mancha, FirstDwellingInterestOfYoungTaxpayers) {
@@ -658,11 +670,11 @@ TEST_F(Mancha, FirstDwellingInterestOfYoungTaxpayers) {
     Nueva();
     e.EdadDeclarante = k.edadDeclarante;
     e.EdadConyuge = k.edadConyuge;
-    C(185, k.columna) = k.base;
-    C(3213, k.columna) = k.intereses;
+    C(casilla::BI_GENERAL, k.columna) = k.base;
+    C(casilla::INTERESES_VIVIENDA_MANCHA, k.columna) = k.intereses;
     Finales(k.columna);
-    EXPECT_EQ(C(3214, k.columna), k.deduccion);
-    EXPECT_EQ(C(188, k.columna), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_INTERESES_VIVIENDA_MANCHA, k.columna), k.deduccion);
+    EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, k.columna), k.deduccion);
   }
   e.EdadDeclarante = e.EdadConyuge = 30;
 }
@@ -684,13 +696,13 @@ TEST_F(Mancha, InflationByThePlainBaseAndTheDescendants) {
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);
     Nueva();
-    C(185, k.columna) = k.base;
-    C(184, k.columna) = k.descendientes;
-    C(3215, k.columna) = k.pagado;
+    C(casilla::BI_GENERAL, k.columna) = k.base;
+    C(casilla::DESCENDIENTES_CON_MINIMO, k.columna) = k.descendientes;
+    C(casilla::INFLACION_MANCHA, k.columna) = k.pagado;
     Finales(k.columna);
-    EXPECT_EQ(C(3216, k.columna), k.deduccion);
-    EXPECT_EQ(C(152, k.columna), k.deduccion);
-    EXPECT_EQ(C(188, k.columna), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_INFLACION_MANCHA, k.columna), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_AUTONOMICAS_MANCHA, k.columna), k.deduccion);
+    EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, k.columna), k.deduccion);
   }
 }
 
@@ -698,22 +710,22 @@ TEST_F(Mancha, UpTo2021ALargeFamilyKeepsBothDeductionsAndTheChildrenStayInBox257
   e.Ejercicio = 2021;
   e.GradoFamiliaNumerosa = 2;
   e.DiscapacidadDeclarante = 65;
-  C(190, 1) = C(185, 1) = 10000;
-  C(2948, 1) = 2;
-  C(1414, 1) = 4000;
+  C(casilla::DA_BASES, 1) = C(casilla::BI_GENERAL, 1) = 10000;
+  C(casilla::MARCA_ALQUILER_NUMEROSA_MANCHA, 1) = 2;
+  C(casilla::ALQUILER_TOTAL, 1) = 4000;
   Finales(1, "I");
-  EXPECT_EQ(C(1715, 1), 450);
-  EXPECT_EQ(C(2933, 1), 225);
-  EXPECT_EQ(C(1414, 1), 4000);
+  EXPECT_EQ(C(casilla::DED_FAMILIA_NUMEROSA_MANCHA, 1), 450);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_NUMEROSA_MANCHA, 1), 225);
+  EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 1), 4000);
   e.GradoFamiliaNumerosa = 0;
   e.DiscapacidadDeclarante = 0;
   Soltero();
-  C(185, 0) = 5000;
-  C(699, 0) = 2;
-  C(697, 0) = 1000;
+  C(casilla::BI_GENERAL, 0) = 5000;
+  C(casilla::HIJOS_IDIOMAS_MANCHA, 0) = 2;
+  C(casilla::IDIOMAS_MANCHA, 0) = 1000;
   Finales(0, "I");
-  EXPECT_EQ(C(2579, 0), 2);
-  EXPECT_EQ(C(2580, 0), 0);
+  EXPECT_EQ(C(casilla::HIJOS_MATERIAL_COMPARTIDOS_MANCHA, 0), 2);
+  EXPECT_EQ(C(casilla::HIJOS_MATERIAL_ENTEROS_MANCHA, 0), 0);
 }
 
 TEST_F(Mancha, TheEarlierYearHasHalfTheBooksLimitsAndNeitherInterestNorInflation) {
@@ -736,7 +748,7 @@ TEST_F(Mancha, TheEarlierYearHasHalfTheBooksLimitsAndNeitherInterestNorInflation
         "VHabitualRuralesMancha"})
     f.Poner(campo, QVariant());
   Repartir(f);
-  EXPECT_EQ(C(697, 0), 100);
+  EXPECT_EQ(C(casilla::IDIOMAS_MANCHA, 0), 100);
 }
 
 }  // namespace

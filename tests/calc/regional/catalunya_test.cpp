@@ -8,6 +8,7 @@
 #include "calc/core/totales_autonomicos.h"
 #include "calc/regional/calculadoras.h"
 #include "calc/regional/lectores.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 #include "tests/calc/regional/base.h"
 
@@ -38,9 +39,9 @@ TEST_F(Catalunya, BirthsTakeTheAmountPerHolderWhateverTheShare) {
     Currency conjunta, declarante, conyuge;
     int casillaConjunta;  // the count box of the joint column
   } casos[] = {
-      {"D", "C", 600, 300, 300, 2600},
-      {"D", ".", 300, 300, 0, 2601},
-      {"C", ".", 300, 0, 300, 2601},
+      {"D", "C", 600, 300, 300, casilla::HIJOS_NACIMIENTO_AMBOS_CATALUNYA},
+      {"D", ".", 300, 300, 0, casilla::HIJOS_NACIMIENTO_UNO_CATALUNYA},
+      {"C", ".", 300, 0, 300, casilla::HIJOS_NACIMIENTO_UNO_CATALUNYA},
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(testing::Message() << k.p1 << k.p2);
@@ -48,11 +49,12 @@ TEST_F(Catalunya, BirthsTakeTheAmountPerHolderWhateverTheShare) {
     FilaMemoria f = FilaCatalunya(1, k.p1, k.p2);
     f.Poner("HijosCatalunya", 2);
     Repartir(f);
-    EXPECT_EQ(C(1442, 0), k.conjunta);
+    EXPECT_EQ(C(casilla::DED_NACIMIENTO_CATALUNYA, 0), k.conjunta);
     EXPECT_EQ(C(k.casillaConjunta, 0), 2);
-    EXPECT_EQ(C(1442, 1), k.declarante);
-    EXPECT_EQ(C(1442, 2), k.conyuge);
-    EXPECT_EQ(C(2600, 1) + C(2600, 2), 0);  // an individual column counts its children as one holder's
+    EXPECT_EQ(C(casilla::DED_NACIMIENTO_CATALUNYA, 1), k.declarante);
+    EXPECT_EQ(C(casilla::DED_NACIMIENTO_CATALUNYA, 2), k.conyuge);
+    EXPECT_EQ(C(casilla::HIJOS_NACIMIENTO_AMBOS_CATALUNYA, 1) + C(casilla::HIJOS_NACIMIENTO_AMBOS_CATALUNYA, 2),
+              0);  // an individual column counts its children as one holder's
   }
 }
 
@@ -72,8 +74,8 @@ TEST_F(Catalunya, ARowsBirthsOfASingleParentTakeTheCouplesAmountEach) {
     FilaMemoria f = FilaCatalunya(1, "D", ".");
     f.Poner("HijosCatalunya", 2);
     Repartir(f);
-    EXPECT_EQ(C(1442, 0), k.deduccion);
-    EXPECT_EQ(C(1551, 0), k.monoparental);
+    EXPECT_EQ(C(casilla::DED_NACIMIENTO_CATALUNYA, 0), k.deduccion);
+    EXPECT_EQ(C(casilla::MARCA_MONOPARENTAL_CATALUNYA, 0), k.monoparental);
   }
   e.HayConyuge = true;
   e.EstadoCivilDeclarante = "C";
@@ -94,19 +96,19 @@ TEST_F(Catalunya, RowFieldsReachTheirBoxesWithTheirShare) {
                {2, 500, 150, 250, 100, 5000.01_eur, 12500, 15000}};
   for (const auto& k : casos) {
     SCOPED_TRACE(k.columna);
-    EXPECT_EQ(C(1144, k.columna), k.lengua);
-    EXPECT_EQ(C(1503, k.columna), k.prestamos);
-    EXPECT_EQ(C(1707, k.columna), k.investigacion);
-    EXPECT_EQ(C(1708, k.columna), k.medio);
-    EXPECT_EQ(C(1091, k.columna), k.rehabilitacion);
-    EXPECT_EQ(C(1528, k.columna), 1);
-    EXPECT_EQ(C(1802, k.columna), 1);
-    EXPECT_EQ(C(1736, k.columna), k.angel);
-    EXPECT_EQ(C(1184, k.columna), k.universidad);
+    EXPECT_EQ(C(casilla::DED_LENGUA_CATALANA, k.columna), k.lengua);
+    EXPECT_EQ(C(casilla::DED_PRESTAMOS_ESTUDIOS_CATALUNYA, k.columna), k.prestamos);
+    EXPECT_EQ(C(casilla::DED_INVESTIGACION_CATALUNYA, k.columna), k.investigacion);
+    EXPECT_EQ(C(casilla::DED_MEDIO_AMBIENTE_CATALUNYA, k.columna), k.medio);
+    EXPECT_EQ(C(casilla::DED_REHABILITACION_CATALUNYA, k.columna), k.rehabilitacion);
+    EXPECT_EQ(C(casilla::DED_VIUDEDAD_CATALUNYA, k.columna), 1);
+    EXPECT_EQ(C(casilla::DED_PAGADORES_CATALUNYA, k.columna), 1);
+    EXPECT_EQ(C(casilla::DED_ANGEL_INVERSOR_CATALUNYA, k.columna), k.angel);
+    EXPECT_EQ(C(casilla::DED_ANGEL_UNIVERSIDAD_CATALUNYA, k.columna), k.universidad);
     // One entity record for both investments, through the row's counter.
-    EXPECT_EQ(C(2299, k.columna), k.angel + k.universidad);
-    EXPECT_EQ(C(2296, k.columna), k.angel + k.universidad);
-    EXPECT_EQ(C(2295, k.columna), 4);
+    EXPECT_EQ(C(casilla::ENTIDADES_A_TOTAL, k.columna), k.angel + k.universidad);
+    EXPECT_EQ(C(casilla::ENTIDADES_A_IMPORTE_1, k.columna), k.angel + k.universidad);
+    EXPECT_EQ(C(casilla::ENTIDADES_A_CONTADOR_1, k.columna), 4);
   }
 }
 
@@ -117,16 +119,16 @@ TEST_F(Catalunya, RentsFillTheRentalSlotsAndTheYoungMarkNeedsNoRent) {
   b.Poner("AlquilerCatalunya", 1000).Poner("NifPaisResidencia", "FR123");
   Repartir(a);
   Repartir(b);
-  EXPECT_EQ(C(1502, 1), 5000);
-  EXPECT_EQ(C(2552, 1), 1);
-  EXPECT_EQ(C(2562, 1), 1);
-  EXPECT_EQ(C(713, 1), 1);
-  EXPECT_EQ(C(1128, 1), 4000);
-  EXPECT_EQ(C(1598, 1), 2);
-  EXPECT_EQ(C(1434, 1), 1000);
-  EXPECT_EQ(C(665, 1), 1);
-  EXPECT_EQ(C(1414, 1), 5000);
-  EXPECT_EQ(C(1501, 1), 1);  // a declarant of 30
+  EXPECT_EQ(C(casilla::DED_ALQUILER_CATALUNYA, 1), 5000);
+  EXPECT_EQ(C(casilla::MARCA_NACIMIENTO_COMPARTIDO_AUT, 1), 1);
+  EXPECT_EQ(C(casilla::MARCA_EDUCACION_INDIVIDUAL_CANARIAS, 1), 1);
+  EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_1, 1), 1);
+  EXPECT_EQ(C(casilla::ALQUILER_ARRENDADOR_1, 1), 4000);
+  EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_2, 1), 2);
+  EXPECT_EQ(C(casilla::ALQUILER_OTROS_ARRENDADORES, 1), 1000);
+  EXPECT_EQ(C(casilla::MARCA_ARRENDADOR_EXTRANJERO, 1), 1);
+  EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 1), 5000);
+  EXPECT_EQ(C(casilla::MARCA_DISCAPACIDAD_VIUDO, 1), 1);  // a declarant of 30
 
   struct Caso {
     int edadDeclarante, edadConyuge;
@@ -138,10 +140,10 @@ TEST_F(Catalunya, RentsFillTheRentalSlotsAndTheYoungMarkNeedsNoRent) {
     e.EdadDeclarante = k.edadDeclarante;
     e.EdadConyuge = k.edadConyuge;
     Repartir(FilaCatalunya(1, "D", "C"));
-    EXPECT_EQ(C(1501, 0), k.conjunta);
-    EXPECT_EQ(C(1501, 1), k.declarante);
-    EXPECT_EQ(C(1501, 2), k.conyuge);
-    EXPECT_EQ(C(1414, 0), 0);
+    EXPECT_EQ(C(casilla::MARCA_DISCAPACIDAD_VIUDO, 0), k.conjunta);
+    EXPECT_EQ(C(casilla::MARCA_DISCAPACIDAD_VIUDO, 1), k.declarante);
+    EXPECT_EQ(C(casilla::MARCA_DISCAPACIDAD_VIUDO, 2), k.conyuge);
+    EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 0), 0);
   }
   e.EdadDeclarante = e.EdadConyuge = 30;
 }
@@ -150,8 +152,8 @@ TEST_F(Catalunya, NoInvestmentLeavesTheEntityGroupEmpty) {
   FilaMemoria f = FilaCatalunya(1, "D");
   f.Poner("AngelInversorCatalunya", 0).Poner("AngelInversorUniversidadCatalunya", 0);
   Repartir(f);
-  EXPECT_EQ(C(2295, 0), 0);
-  EXPECT_EQ(C(2299, 0), 0);
+  EXPECT_EQ(C(casilla::ENTIDADES_A_CONTADOR_1, 0), 0);
+  EXPECT_EQ(C(casilla::ENTIDADES_A_TOTAL, 0), 0);
 }
 
 // ---- Final computing ----
@@ -179,14 +181,14 @@ TEST_F(Catalunya, BirthsAreComputedOnceByColumnAndFamily) {
     e.HayConyuge = k.conyuge;
     Nueva();
     e.EstadoCivilDeclarante = k.estado;
-    C(1467, k.columna) = k.nacidos;
-    C(1442, k.columna) = k.previo;
-    C(2601, k.columna) = k.previoCuenta;
+    C(casilla::HIJOS_NACIDOS, k.columna) = k.nacidos;
+    C(casilla::DED_NACIMIENTO_CATALUNYA, k.columna) = k.previo;
+    C(casilla::HIJOS_NACIMIENTO_UNO_CATALUNYA, k.columna) = k.previoCuenta;
     Finales(k.columna);
-    EXPECT_EQ(C(1442, k.columna), k.deduccion);
-    EXPECT_EQ(C(2600, k.columna), k.conjunta);
-    EXPECT_EQ(C(2601, k.columna), k.individual);
-    EXPECT_EQ(C(1551, k.columna), k.monoparental);
+    EXPECT_EQ(C(casilla::DED_NACIMIENTO_CATALUNYA, k.columna), k.deduccion);
+    EXPECT_EQ(C(casilla::HIJOS_NACIMIENTO_AMBOS_CATALUNYA, k.columna), k.conjunta);
+    EXPECT_EQ(C(casilla::HIJOS_NACIMIENTO_UNO_CATALUNYA, k.columna), k.individual);
+    EXPECT_EQ(C(casilla::MARCA_MONOPARENTAL_CATALUNYA, k.columna), k.monoparental);
   }
   e.HayConyuge = true;
   e.EstadoCivilDeclarante = "C";
@@ -197,19 +199,23 @@ TEST_F(Catalunya, DonationsTakeTheirRateCappedByTheQuota) {
     int casilla, detalle;
     Currency donado, cuota, deduccion;
   } casos[] = {
-      {1144, 2602, 1000, 900, 90}, {1144, 2602, 1000, 20000, 150}, {1707, 2603, 1000, 20000, 250},
-      {1707, 2603, 1000, 2000, 200}, {1708, 2606, 1000, 20000, 150}, {1708, 2606, 1000, 2000, 100},
+      {casilla::DED_LENGUA_CATALANA, casilla::BASE_LENGUA_CATALANA, 1000, 900, 90},
+      {casilla::DED_LENGUA_CATALANA, casilla::BASE_LENGUA_CATALANA, 1000, 20000, 150},
+      {casilla::DED_INVESTIGACION_CATALUNYA, casilla::BASE_INVESTIGACION_CATALUNYA, 1000, 20000, 250},
+      {casilla::DED_INVESTIGACION_CATALUNYA, casilla::BASE_INVESTIGACION_CATALUNYA, 1000, 2000, 200},
+      {casilla::DED_MEDIO_AMBIENTE_CATALUNYA, casilla::BASE_MEDIO_AMBIENTE_CATALUNYA, 1000, 20000, 150},
+      {casilla::DED_MEDIO_AMBIENTE_CATALUNYA, casilla::BASE_MEDIO_AMBIENTE_CATALUNYA, 1000, 2000, 100},
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(testing::Message() << k.casilla << " " << k.cuota.TextoC().toStdString());
     Nueva();
     C(k.casilla, 1) = k.donado;
-    C(48, 1) = k.cuota;
+    C(casilla::CUOTA_INTEGRA_AUT, 1) = k.cuota;
     Finales(1);
     EXPECT_EQ(C(k.casilla, 1), k.deduccion);
     EXPECT_EQ(C(k.detalle, 1), k.donado);
-    EXPECT_EQ(C(1145, 1), k.deduccion);
-    EXPECT_EQ(C(188, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_AUTONOMICAS_CATALUNYA, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, 1), k.deduccion);
   }
 }
 
@@ -244,22 +250,23 @@ TEST_F(Catalunya, RentAboveATenthOfTheIncomeOfAnEntitledTenant) {
     e.EstadoCivilDeclarante = k.estado;
     e.GradoFamiliaNumerosa = k.familiaNumerosa;
     const int col = k.columna;
-    C(1502, col) = C(1414, col) = C(1128, col) = 5000;
-    C(713, col) = 1;
-    C(65, col) = k.renta;
-    C(190, col) = k.base + 100;
-    C(1726, col) = 100;
-    C(1801, col) = k.parado;
-    C(1501, col) = k.joven;
-    C(60, col) = k.descendientes;
+    C(casilla::DED_ALQUILER_CATALUNYA, col) = C(casilla::ALQUILER_TOTAL, col) = C(casilla::ALQUILER_ARRENDADOR_1, col) =
+        5000;
+    C(casilla::CONTADOR_ARRENDADOR_1, col) = 1;
+    C(casilla::RES_SALDO_RENDIMIENTOS, col) = k.renta;
+    C(casilla::DA_BASES, col) = k.base + 100;
+    C(casilla::RES_MIN_TOTAL_AUT, col) = 100;
+    C(casilla::MARCA_PARADO_CATALUNYA, col) = k.parado;
+    C(casilla::MARCA_DISCAPACIDAD_VIUDO, col) = k.joven;
+    C(casilla::RES_MIN_DESCENDIENTES, col) = k.descendientes;
     Finales(col);
-    EXPECT_EQ(C(1502, col), k.deduccion);
-    EXPECT_EQ(C(1136, col), k.deduccion);
-    EXPECT_EQ(C(679, col), k.monoparental);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_CATALUNYA, col), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_AUTONOMICA, col), k.deduccion);
+    EXPECT_EQ(C(casilla::MARCA_FAMILIA_NUMEROSA, col), k.monoparental);
     // Without a deduction neither the deduction nor the landlords' annex is shown.
-    EXPECT_EQ(C(1414, col), k.deduccion.EsCero() ? Currency() : Currency(5000));
-    EXPECT_EQ(C(1428, col), k.deduccion.EsCero() ? Currency() : Currency(5000));
-    EXPECT_EQ(C(713, col), k.deduccion.EsCero() ? Currency() : Currency(1));
+    EXPECT_EQ(C(casilla::ALQUILER_TOTAL, col), k.deduccion.EsCero() ? Currency() : Currency(5000));
+    EXPECT_EQ(C(casilla::ALQUILER_DEDUCCION, col), k.deduccion.EsCero() ? Currency() : Currency(5000));
+    EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_1, col), k.deduccion.EsCero() ? Currency() : Currency(1));
   }
   e.HayConyuge = true;
   e.EstadoCivilDeclarante = "C";
@@ -267,30 +274,30 @@ TEST_F(Catalunya, RentAboveATenthOfTheIncomeOfAnEntitledTenant) {
 }
 
 TEST_F(Catalunya, WidowhoodRenovationAndBusinessAngels) {
-  C(1528, 1) = 1;
-  C(184, 1) = 1;
-  C(1528, 2) = 1;
-  C(1091, 1) = 10000;
-  C(1091, 2) = 5000;
-  C(1736, 1) = 25000;
-  C(1184, 1) = 30000;
-  C(1736, 2) = 1000;
-  C(1184, 2) = 1000;
+  C(casilla::DED_VIUDEDAD_CATALUNYA, 1) = 1;
+  C(casilla::DESCENDIENTES_CON_MINIMO, 1) = 1;
+  C(casilla::DED_VIUDEDAD_CATALUNYA, 2) = 1;
+  C(casilla::DED_REHABILITACION_CATALUNYA, 1) = 10000;
+  C(casilla::DED_REHABILITACION_CATALUNYA, 2) = 5000;
+  C(casilla::DED_ANGEL_INVERSOR_CATALUNYA, 1) = 25000;
+  C(casilla::DED_ANGEL_UNIVERSIDAD_CATALUNYA, 1) = 30000;
+  C(casilla::DED_ANGEL_INVERSOR_CATALUNYA, 2) = 1000;
+  C(casilla::DED_ANGEL_UNIVERSIDAD_CATALUNYA, 2) = 1000;
   Finales(1);
   Finales(2);
-  EXPECT_EQ(C(1528, 1), 300);
-  EXPECT_EQ(C(2604, 1), 1);
-  EXPECT_EQ(C(1528, 2), 150);
-  EXPECT_EQ(C(2604, 2), 0);
-  EXPECT_EQ(C(1091, 1), 135.60_eur);
-  EXPECT_EQ(C(2605, 1), 10000);
-  EXPECT_EQ(C(1091, 2), 75);
-  EXPECT_EQ(C(1736, 1), 18000);
-  EXPECT_EQ(C(2300, 1), 18000);
-  EXPECT_EQ(C(1736, 2), 800);
-  EXPECT_EQ(C(1145, 1), 18435.60_eur);
-  EXPECT_EQ(C(188, 1), C(1145, 1));
-  EXPECT_EQ(C(188, 2), 1025);
+  EXPECT_EQ(C(casilla::DED_VIUDEDAD_CATALUNYA, 1), 300);
+  EXPECT_EQ(C(casilla::MARCA_VIUDOS_EXTREMADURA, 1), 1);
+  EXPECT_EQ(C(casilla::DED_VIUDEDAD_CATALUNYA, 2), 150);
+  EXPECT_EQ(C(casilla::MARCA_VIUDOS_EXTREMADURA, 2), 0);
+  EXPECT_EQ(C(casilla::DED_REHABILITACION_CATALUNYA, 1), 135.60_eur);
+  EXPECT_EQ(C(casilla::BASE_REHABILITACION_CATALUNYA, 1), 10000);
+  EXPECT_EQ(C(casilla::DED_REHABILITACION_CATALUNYA, 2), 75);
+  EXPECT_EQ(C(casilla::DED_ANGEL_INVERSOR_CATALUNYA, 1), 18000);
+  EXPECT_EQ(C(casilla::ACCIONES_DETALLE, 1), 18000);
+  EXPECT_EQ(C(casilla::DED_ANGEL_INVERSOR_CATALUNYA, 2), 800);
+  EXPECT_EQ(C(casilla::DED_AUTONOMICAS_CATALUNYA, 1), 18435.60_eur);
+  EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, 1), C(casilla::DED_AUTONOMICAS_CATALUNYA, 1));
+  EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, 2), 1025);
 }
 
 TEST_F(Catalunya, SecondPayerTakesTheRegionalQuotaAboveTheStateOne) {
@@ -317,17 +324,17 @@ TEST_F(Catalunya, SecondPayerTakesTheRegionalQuotaAboveTheStateOne) {
     SCOPED_TRACE(k.nombre);
     Nueva();
     const int col = k.columna;
-    C(1802, col) = 1;
-    C(1620, col == 0 ? 1 : col) = k.trabajo1;
-    C(1620, 2) = k.trabajo2;
-    C(6, col) = k.imputadas;
-    C(8, col) = k.arrendadas;
-    C(26, col) = k.ganancias;
-    C(1090, col) = k.saldo;
-    C(48, col) = 1900;
-    C(43, col) = k.cuotaEstatal;
+    C(casilla::DED_PAGADORES_CATALUNYA, col) = 1;
+    C(casilla::TRAB_INGRESOS, col == 0 ? 1 : col) = k.trabajo1;
+    C(casilla::TRAB_INGRESOS, 2) = k.trabajo2;
+    C(casilla::RES_INM_RENTAS_IMPUTADAS, col) = k.imputadas;
+    C(casilla::RES_INM_NETO_REDUCIDO, col) = k.arrendadas;
+    C(casilla::RES_GP_SALDO, col) = k.ganancias;
+    C(casilla::SALDO_GP_AHORRO_NEGATIVO_TOTAL, col) = k.saldo;
+    C(casilla::CUOTA_INTEGRA_AUT, col) = 1900;
+    C(casilla::CUOTA_INTEGRA, col) = k.cuotaEstatal;
     Finales(col);
-    EXPECT_EQ(C(1802, col), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_PAGADORES_CATALUNYA, col), k.deduccion);
   }
 }
 
@@ -349,29 +356,29 @@ TEST_F(Catalunya, TheEarlierEditionsRentAndSecondPayerTests) {
     Nueva();
     e.LeyEjercicio = LeyDeEjercicio(k.ejercicio);
     ASSERT_NE(e.LeyEjercicio, nullptr);
-    C(1502, 1) = C(1414, 1) = C(1128, 1) = 5000;
-    C(65, 1) = 30000;
-    C(190, 1) = 25000;
-    C(1726, 1) = 100;
-    C(64, 1) = k.minimoEstatal;
-    C(1801, 1) = 1;
-    C(1802, 1) = 1;
-    C(1620, 1) = 15000;
-    C(1087, 1) = k.saldo;
-    C(48, 1) = 1900;
-    C(43, 1) = 1700;
+    C(casilla::DED_ALQUILER_CATALUNYA, 1) = C(casilla::ALQUILER_TOTAL, 1) = C(casilla::ALQUILER_ARRENDADOR_1, 1) = 5000;
+    C(casilla::RES_SALDO_RENDIMIENTOS, 1) = 30000;
+    C(casilla::DA_BASES, 1) = 25000;
+    C(casilla::RES_MIN_TOTAL_AUT, 1) = 100;
+    C(casilla::RES_MIN_TOTAL, 1) = k.minimoEstatal;
+    C(casilla::MARCA_PARADO_CATALUNYA, 1) = 1;
+    C(casilla::DED_PAGADORES_CATALUNYA, 1) = 1;
+    C(casilla::TRAB_INGRESOS, 1) = 15000;
+    C(casilla::SALDO_GP_GENERAL_NEGATIVO, 1) = k.saldo;
+    C(casilla::CUOTA_INTEGRA_AUT, 1) = 1900;
+    C(casilla::CUOTA_INTEGRA, 1) = 1700;
     Finales(1);
-    EXPECT_EQ(C(1502, 1), k.alquiler);
-    EXPECT_EQ(C(1802, 1), k.pagador);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_CATALUNYA, 1), k.alquiler);
+    EXPECT_EQ(C(casilla::DED_PAGADORES_CATALUNYA, 1), k.pagador);
   }
 }
 
 TEST_F(Catalunya, IndividualColumnsTakeTheWealthTaxMinimum) {
-  C(221, 0) = 700000;
+  C(casilla::PAT_MINIMO_EXENTO, 0) = 700000;
   for (int col = 0; col <= 2; ++col) Finales(col);
-  EXPECT_EQ(C(221, 0), 700000);
-  EXPECT_EQ(C(221, 1), 500000);
-  EXPECT_EQ(C(221, 2), 500000);
+  EXPECT_EQ(C(casilla::PAT_MINIMO_EXENTO, 0), 700000);
+  EXPECT_EQ(C(casilla::PAT_MINIMO_EXENTO, 1), 500000);
+  EXPECT_EQ(C(casilla::PAT_MINIMO_EXENTO, 2), 500000);
 }
 
 TEST_F(Catalunya, TheDwellingRateMarker) {
@@ -400,11 +407,11 @@ TEST_F(Catalunya, TheDwellingRateMarker) {
     e.EdadConyuge = k.edadConyuge;
     e.DiscapacidadDeclarante = k.discapacidadDeclarante;
     e.DiscapacidadConyuge = k.discapacidadConyuge;
-    C(190, k.columna) = k.base;
-    C(2797, k.columna) = k.condicion;
+    C(casilla::DA_BASES, k.columna) = k.base;
+    C(casilla::DESCENDIENTES_DISCAPACITADOS_MENORES, k.columna) = k.condicion;
     Finales(k.columna);
-    EXPECT_EQ(C(1300, k.columna), k.marca);
-    EXPECT_EQ(C(1150, k.columna), k.grado);
+    EXPECT_EQ(C(casilla::MARCA_TIPOS_VIVIENDA_CATALUNYA, k.columna), k.marca);
+    EXPECT_EQ(C(casilla::GRADO_DISCAPACIDAD_COMPRADOR, k.columna), k.grado);
   }
   e.EdadDeclarante = e.EdadConyuge = 30;
   e.DiscapacidadDeclarante = e.DiscapacidadConyuge = 0;
@@ -426,10 +433,10 @@ TEST_F(Catalunya, TheIncreasedDwellingRateAtItsIncomeLimit) {
     SCOPED_TRACE(k.base.TextoC().toStdString());
     Nueva();
     e.EdadDeclarante = 32;
-    C(190, 1) = k.base;
-    C(1726, 1) = k.minimo;
+    C(casilla::DA_BASES, 1) = k.base;
+    C(casilla::RES_MIN_TOTAL_AUT, 1) = k.minimo;
     Finales(1);
-    EXPECT_EQ(C(1300, 1), k.marca);
+    EXPECT_EQ(C(casilla::MARCA_TIPOS_VIVIENDA_CATALUNYA, 1), k.marca);
   }
   e.EdadDeclarante = 30;
 }

@@ -7,6 +7,7 @@
 #include "calc/regional/bloques.h"
 #include "calc/regional/calculadoras.h"
 #include "calc/regional/lectores.h"
+#include "editions/casillas.h"
 #include "tests/calc/regional/base.h"
 
 namespace vex::prueba {
@@ -25,15 +26,17 @@ class Descriptores : public Regional {
   ~Descriptores() override { RegistrarBloquesAutonomicos(kComunidad, propios_); }
 
   static const ReglasCarga* BloqueCarga(const Ley&) {
-    static const ReglasCarga k = {regla::SumarParte("Importe", 1594)};
+    static const ReglasCarga k = {regla::SumarParte("Importe", casilla::DED_ALQUILER_CANTABRIA)};
     return &k;
   }
   static const PasosAutonomicos* BloquePrevias(const Ley&) {
-    static const PasosAutonomicos k = {paso::Propio([](ColumnaAutonomica& c) { c.e.Casillas(1595, c.columna) = 1; })};
+    static const PasosAutonomicos k = {paso::Propio(
+        [](ColumnaAutonomica& c) { c.e.Casillas(casilla::DED_CUIDADO_FAMILIARES_CANTABRIA, c.columna) = 1; })};
     return &k;
   }
   static const PasosAutonomicos* BloqueFinales(const Ley&) {
-    static const PasosAutonomicos k = {paso::Propio([](ColumnaAutonomica& c) { c.e.Casillas(1488, c.columna) += 2; })};
+    static const PasosAutonomicos k = {
+        paso::Propio([](ColumnaAutonomica& c) { c.e.Casillas(casilla::DED_DONATIVOS_CANTABRIA, c.columna) += 2; })};
     return &k;
   }
   const BloquesAutonomicos bloques_{&BloqueCarga, &BloquePrevias, &BloqueFinales};
@@ -50,28 +53,28 @@ TEST_F(Descriptores, TheRegisteredBlocksRunWhereTheDescriptorSays) {
   FilaMemoria f;
   f.Poner("Importe", 100).Poner("Perceptor1", "D").Poner("Perceptor2", ".");
   LeerDeduccionesAutonomicasResto(e, 1, f, 0.5, kComunidad, "C");
-  EXPECT_EQ(C(1594, 1), 50);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_CANTABRIA, 1), 50);
   // Another loader does not read this community's rows.
   double parte = 1;
   LeerDeduccionesAutonomicas(e, 2, f, parte, kComunidad, "C");
-  EXPECT_EQ(C(1594, 2), 0);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_CANTABRIA, 2), 0);
 
   CalculoDeduccionesAutonomicasPrevias(e, 1, kComunidad);
-  EXPECT_EQ(C(1595, 1), 1);
+  EXPECT_EQ(C(casilla::DED_CUIDADO_FAMILIARES_CANTABRIA, 1), 1);
   CalculoDeduccionesAutonomicas(e, 1, kComunidad, "", "C");
-  EXPECT_EQ(C(1488, 1), 2);
+  EXPECT_EQ(C(casilla::DED_DONATIVOS_CANTABRIA, 1), 2);
   // A final calculator the descriptor does not name only clears the other groups.
   CalculoDeduccionesAndalucia(e, 1, kComunidad, "", "C");
   CalculoDeduccionesAragonAsturiasCanarias(e, 1, kComunidad, "C");
-  EXPECT_EQ(C(1488, 1), 2);
+  EXPECT_EQ(C(casilla::DED_DONATIVOS_CANTABRIA, 1), 2);
 }
 
 TEST_F(Descriptores, TheRouterHandsTheRowToTheDescriptorsLoaderInEveryColumnWithAShare) {
   FilaMemoria f;
   f.Poner("Importe", 100).Poner("Perceptor1", "D").Poner("Perceptor2", ".");
   Repartir(f);
-  EXPECT_EQ(C(1594, 1), 100);  // the declarant's own column
-  EXPECT_EQ(C(1594, 2), 0);    // the spouse has no share
+  EXPECT_EQ(C(casilla::DED_ALQUILER_CANTABRIA, 1), 100);  // the declarant's own column
+  EXPECT_EQ(C(casilla::DED_ALQUILER_CANTABRIA, 2), 0);    // the spouse has no share
 }
 
 TEST(DescriptoresSinBloques, ACommunityWithoutBlocksOnlyClears) {
@@ -84,11 +87,11 @@ TEST(DescriptoresSinBloques, ACommunityWithoutBlocksOnlyClears) {
   } devolver{propios};
   EstadoCalculo e;
   InicializarMatrices(e);
-  e.Casillas(1594, 1) = 5;  // Cantabria's group, cleared by any other community's calculator
-  e.Casillas(151, 1) = 5;   // Castilla-La Mancha's own group
+  e.Casillas(casilla::DED_ALQUILER_CANTABRIA, 1) = 5;  // Cantabria's group, cleared by any other community's calculator
+  e.Casillas(casilla::DED_COOPERACION_MANCHA, 1) = 5;   // Castilla-La Mancha's own group
   CalculoDeduccionesAutonomicas(e, 1, 7, "", "C");
-  EXPECT_EQ(e.Casillas(1594, 1), 0);
-  EXPECT_EQ(e.Casillas(151, 1), 5);
+  EXPECT_EQ(e.Casillas(casilla::DED_ALQUILER_CANTABRIA, 1), 0);
+  EXPECT_EQ(e.Casillas(casilla::DED_COOPERACION_MANCHA, 1), 5);
   EXPECT_EQ(BloquesAutonomicosDe(7), nullptr);
   EXPECT_NE(BloquesAutonomicosDe(12), nullptr);
 }

@@ -4,6 +4,7 @@
 
 #include "calc/core/calculo.h"
 #include "calc/core/ley.h"
+#include "editions/casillas.h"
 #include "editions/edicion.h"
 #include "calc/core/totales_autonomicos.h"
 #include "calc/regional/calculadoras.h"
@@ -30,8 +31,8 @@ class Extremadura : public Regional {
   Extremadura() { e.ComunidadDeclarante = 10; }
   // A column whose bases pass every income test.
   void BaseBaja(int columna, Currency base = 10000) {
-    C(27, columna) = base;
-    C(190, columna) = base;
+    C(casilla::BI_GENERAL_REDUCCIONES, columna) = base;
+    C(casilla::DA_BASES, columna) = base;
   }
 };
 
@@ -50,9 +51,9 @@ TEST_F(Extremadura, FosterCareGivesItsAmountPerMinorByTheDays) {
     FilaMemoria f = FilaExtremadura(1, "D", "C");
     f.Poner("AcogimientoExtremadura", 2).Poner("DiasAcogimientoExtremadura", k.dias);
     Repartir(f);
-    EXPECT_EQ(C(1108, 0), k.porMenor * 2);
-    EXPECT_EQ(C(1108, 1), k.porMenor);  // half of the row in each spouse's column
-    EXPECT_EQ(C(1108, 2), k.porMenor);
+    EXPECT_EQ(C(casilla::DED_ACOGIMIENTO_EXTREMADURA, 0), k.porMenor * 2);
+    EXPECT_EQ(C(casilla::DED_ACOGIMIENTO_EXTREMADURA, 1), k.porMenor);  // half of the row in each spouse's column
+    EXPECT_EQ(C(casilla::DED_ACOGIMIENTO_EXTREMADURA, 2), k.porMenor);
   }
 }
 
@@ -78,10 +79,10 @@ TEST_F(Extremadura, TheYoungDwellingIsLoadedWhereAPersonOfTheColumnIsYoung) {
     FilaMemoria f = FilaExtremadura(1, "D", k.conyuge ? "C" : ".");
     f.Poner("ViviendaExtremadura", 4000).Poner("JovenesViviendaRuralExtremadura", 1000);
     Repartir(f);
-    EXPECT_EQ(C(1119, 0), k.conjunta);
-    EXPECT_EQ(C(487, 0).ADouble(), k.conjunta.ADouble() / 4);
-    EXPECT_EQ(C(1119, 1), k.declarante);
-    EXPECT_EQ(C(1119, 2), k.conyugeColumna);
+    EXPECT_EQ(C(casilla::DED_VIVIENDA_JOVENES_EXTREMADURA, 0), k.conjunta);
+    EXPECT_EQ(C(casilla::DED_VIVIENDA_JOVENES_RURAL_EXTREMADURA, 0).ADouble(), k.conjunta.ADouble() / 4);
+    EXPECT_EQ(C(casilla::DED_VIVIENDA_JOVENES_EXTREMADURA, 1), k.declarante);
+    EXPECT_EQ(C(casilla::DED_VIVIENDA_JOVENES_EXTREMADURA, 2), k.conyugeColumna);
   }
 }
 
@@ -98,18 +99,18 @@ TEST_F(Extremadura, RowFieldsReachTheirBoxesWithTheirShare) {
   for (const auto& k : columnas) {
     SCOPED_TRACE(k.columna);
     const double s = k.parte.ADouble();
-    EXPECT_EQ(C(1599, k.columna), Currency::DesdeDouble(s));
-    EXPECT_EQ(C(1826, k.columna), RedondearImporte(600 * s));
-    EXPECT_EQ(C(2608, k.columna), Currency::DesdeDouble(2 * s));
-    EXPECT_EQ(C(2514, k.columna), 1);
-    EXPECT_EQ(C(1798, k.columna), RedondearImporte(800 * s));
-    EXPECT_EQ(C(2610, k.columna), RedondearImporte(800 * s));
-    EXPECT_EQ(C(2611, k.columna), RedondearImporte(800 * s));
-    EXPECT_EQ(C(1829, k.columna), RedondearImporte(3000 * s));
-    EXPECT_EQ(C(2299, k.columna), RedondearImporte(3000 * s));  // the entity record, once
-    EXPECT_EQ(C(2295, k.columna), 7);
-    EXPECT_EQ(C(3191, k.columna), RedondearImporte(5000 * s));
-    EXPECT_EQ(C(3193, k.columna), 1);
+    EXPECT_EQ(C(casilla::FAMILIARES_CANTABRIA, k.columna), Currency::DesdeDouble(s));
+    EXPECT_EQ(C(casilla::DED_PARTO_MULTIPLE_EXTREMADURA, k.columna), RedondearImporte(600 * s));
+    EXPECT_EQ(C(casilla::HIJOS_PARTO_MULTIPLE_EXTREMADURA, k.columna), Currency::DesdeDouble(2 * s));
+    EXPECT_EQ(C(casilla::MARCA_HIJOS_COMPARTIDOS_AUT, k.columna), 1);
+    EXPECT_EQ(C(casilla::DED_GUARDERIA_EXTREMADURA, k.columna), RedondearImporte(800 * s));
+    EXPECT_EQ(C(casilla::CUIDADO_HIJOS_EXTREMADURA, k.columna), RedondearImporte(800 * s));
+    EXPECT_EQ(C(casilla::CUIDADO_HIJOS_CONYUGE_EXTREMADURA, k.columna), RedondearImporte(800 * s));
+    EXPECT_EQ(C(casilla::DED_PARTICIPACIONES_EXTREMADURA, k.columna), RedondearImporte(3000 * s));
+    EXPECT_EQ(C(casilla::ENTIDADES_A_TOTAL, k.columna), RedondearImporte(3000 * s));  // the entity record, once
+    EXPECT_EQ(C(casilla::ENTIDADES_A_CONTADOR_1, k.columna), 7);
+    EXPECT_EQ(C(casilla::VIVIENDA_RURAL_EXTREMADURA, k.columna), RedondearImporte(5000 * s));
+    EXPECT_EQ(C(casilla::MARCA_MUNICIPIO_PEQUENO_EXTREMADURA, k.columna), 1);
   }
 }
 
@@ -139,13 +140,14 @@ TEST_F(Extremadura, RentReachesItsBoxWhenATenantQualifies) {
     Repartir(f);
     // The declarant's own column; the record is gathered by the joint one.
     const bool carga = k.casilla > 0;
-    for (int b : {440, 442}) EXPECT_EQ(C(b, 1), carga && b == k.casilla ? 600 : 0) << b;
-    EXPECT_EQ(C(1610, 1), k.clase);
-    EXPECT_EQ(C(679, 1), carga ? 2 : 0);
-    EXPECT_EQ(C(2552, 1), carga ? 1 : 0);
-    EXPECT_EQ(C(713, 1), carga ? 3 : 0);
-    EXPECT_EQ(C(1433, 1), carga ? 1 : 0);
-    EXPECT_EQ(C(1414, 1), carga ? 600 : 0);
+    for (int b : {casilla::DED_ALQUILER_EXTREMADURA, casilla::DED_ALQUILER_RURAL_EXTREMADURA})
+      EXPECT_EQ(C(b, 1), carga && b == k.casilla ? 600 : 0) << b;
+    EXPECT_EQ(C(casilla::MARCA_ALQUILER_1, 1), k.clase);
+    EXPECT_EQ(C(casilla::MARCA_FAMILIA_NUMEROSA, 1), carga ? 2 : 0);
+    EXPECT_EQ(C(casilla::MARCA_NACIMIENTO_COMPARTIDO_AUT, 1), carga ? 1 : 0);
+    EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_1, 1), carga ? 3 : 0);
+    EXPECT_EQ(C(casilla::MARCA_ARRENDADOR_1_EXTRANJERO, 1), carga ? 1 : 0);
+    EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 1), carga ? 600 : 0);
     EXPECT_EQ(Item(1, kAlquilerExtremadura), k.itemDeclarante);
   }
   e.HayConyuge = true;
@@ -164,17 +166,17 @@ TEST_F(Extremadura, RentRowsOfAPassAddToThePersonsItemsAndTheNormalRentWins) {
   Pasada({&a, &b});
   EXPECT_EQ(Item(1, kAlquilerExtremadura), 2500);  // half of the first, all of the second
   EXPECT_EQ(Item(2, kAlquilerExtremadura), 0);     // a spouse of 40 does not qualify
-  EXPECT_EQ(C(440, 0), 3000);
-  EXPECT_EQ(C(442, 0), 0);
-  EXPECT_EQ(C(2552, 0), 2);  // a row of both
-  EXPECT_EQ(C(2562, 0), 1);
-  EXPECT_EQ(C(1610, 0), 2);
-  EXPECT_EQ(C(1611, 0), 2);
-  EXPECT_EQ(C(1128, 0), 1000);
-  EXPECT_EQ(C(1434, 0), 2000);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_EXTREMADURA, 0), 3000);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_RURAL_EXTREMADURA, 0), 0);
+  EXPECT_EQ(C(casilla::MARCA_NACIMIENTO_COMPARTIDO_AUT, 0), 2);  // a row of both
+  EXPECT_EQ(C(casilla::MARCA_EDUCACION_INDIVIDUAL_CANARIAS, 0), 1);
+  EXPECT_EQ(C(casilla::MARCA_ALQUILER_1, 0), 2);
+  EXPECT_EQ(C(casilla::MARCA_ALQUILER_2, 0), 2);
+  EXPECT_EQ(C(casilla::ALQUILER_ARRENDADOR_1, 0), 1000);
+  EXPECT_EQ(C(casilla::ALQUILER_OTROS_ARRENDADORES, 0), 2000);
   // The spouse's column does not qualify and the row of the declarant alone does not reach it.
-  EXPECT_EQ(C(440, 2), 0);
-  EXPECT_EQ(C(1414, 2), 0);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_EXTREMADURA, 2), 0);
+  EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 2), 0);
 }
 
 TEST_F(Extremadura, AnOwnColumnTakesItsShareOfTheRentWhenBothSpousesQualify) {
@@ -195,10 +197,10 @@ TEST_F(Extremadura, AnOwnColumnTakesItsShareOfTheRentWhenBothSpousesQualify) {
     FilaMemoria f = FilaExtremadura(1, "D", k.p2);
     f.Poner("GastosAlquilerNormalExtremadura", 1000);
     Repartir(f);
-    EXPECT_EQ(C(440, 0), 1000);
-    EXPECT_EQ(C(440, 1), k.declarante);
-    EXPECT_EQ(C(1414, 1), k.declarante);
-    EXPECT_EQ(C(440, 2), k.conyuge);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_EXTREMADURA, 0), 1000);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_EXTREMADURA, 1), k.declarante);
+    EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 1), k.declarante);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_EXTREMADURA, 2), k.conyuge);
   }
   e.EdadConyuge = 30;
 }
@@ -221,9 +223,9 @@ TEST_F(Extremadura, LoanInterestOfTheYoung) {
     FilaMemoria f = FilaExtremadura(1, k.p1, k.p2);
     f.Poner("InteresesVivHabiJovenesExtremadura", 1000);
     Repartir(f);
-    EXPECT_EQ(C(3195, 0), k.conjunta);
-    EXPECT_EQ(C(3195, 1), k.declarante);
-    EXPECT_EQ(C(3195, 2), k.conyuge);
+    EXPECT_EQ(C(casilla::INTERESES_JOVENES_EXTREMADURA, 0), k.conjunta);
+    EXPECT_EQ(C(casilla::INTERESES_JOVENES_EXTREMADURA, 1), k.declarante);
+    EXPECT_EQ(C(casilla::INTERESES_JOVENES_EXTREMADURA, 2), k.conyuge);
   }
   e.EdadConyuge = 30;
 }
@@ -246,14 +248,15 @@ TEST_F(Extremadura, AnEditionWithoutTheRuralDeductionsEndsTheRowAfterTheRent) {
   f.Poner("GastosAlquilerNormalExtremadura", 1000);
   int marca = 0;
   RepartirDeduccionesAutonomicas(c2021, f, "000001", "C", marca);
-  EXPECT_EQ(e2021.Casillas(440, 0), 1000);
-  EXPECT_EQ(e2021.Casillas(2552, 0), 1);  // a row of both counts as one holder's there
-  EXPECT_EQ(e2021.Casillas(1414, 0), 1000);
+  EXPECT_EQ(e2021.Casillas(casilla::DED_ALQUILER_EXTREMADURA, 0), 1000);
+  EXPECT_EQ(e2021.Casillas(casilla::MARCA_NACIMIENTO_COMPARTIDO_AUT, 0),
+            1);  // a row of both counts as one holder's there
+  EXPECT_EQ(e2021.Casillas(casilla::ALQUILER_TOTAL, 0), 1000);
   // The same row in this edition marks both holders.
   FilaMemoria g = FilaExtremadura(1, "D", "C");
   g.Poner("GastosAlquilerNormalExtremadura", 1000);
   Repartir(g);
-  EXPECT_EQ(C(2552, 0), 2);
+  EXPECT_EQ(C(casilla::MARCA_NACIMIENTO_COMPARTIDO_AUT, 0), 2);
 }
 
 // ---- Computing ----
@@ -273,7 +276,7 @@ TEST_F(Extremadura, DependentWorkCountsEachPerceptorWithLittleIncome) {
     e.TrabajoPerceptor(1, 1).RendimientoIntegroTrabajo = k.trabajo;
     e.ActividadesPerceptor(1, 1).RendimientoActividadDeduccion = k.actividad;
     Previas(1);
-    EXPECT_EQ(C(1116, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_TRABAJO_DEPENDIENTE_EXTREMADURA, 1), k.deduccion);
   }
   // Both spouses in the joint column, each on his own.
   Nueva();
@@ -283,7 +286,7 @@ TEST_F(Extremadura, DependentWorkCountsEachPerceptorWithLittleIncome) {
   }
   e.TrabajoPerceptor(3, 0).RendimientoIntegroTrabajo = 9000;  // after the first empty slot
   Previas(0);
-  EXPECT_EQ(C(1116, 0), 150);
+  EXPECT_EQ(C(casilla::DED_TRABAJO_DEPENDIENTE_EXTREMADURA, 0), 150);
 }
 
 TEST_F(Extremadura, RentTakesTheWholeOrHalfCapByTheColumn) {
@@ -294,11 +297,11 @@ TEST_F(Extremadura, RentTakesTheWholeOrHalfCapByTheColumn) {
     int casilla;             // 440 the rent box loaded, 442 the rural one
     Currency deduccion, marca;
   } casos[] = {
-      {"own column, both rent, rural", 1, 900, 442, 200, 2},
-      {"own column, both rent", 1, 900, 440, 150, 2},
-      {"own column, the spouse does not rent", 1, 0, 440, 250, 1},
-      {"joint column, rural", 0, 900, 442, 400, 0},
-      {"the spouse's column, both rent", 2, 900, 440, 150, 2},
+      {"own column, both rent, rural", 1, 900, casilla::DED_ALQUILER_RURAL_EXTREMADURA, 200, 2},
+      {"own column, both rent", 1, 900, casilla::DED_ALQUILER_EXTREMADURA, 150, 2},
+      {"own column, the spouse does not rent", 1, 0, casilla::DED_ALQUILER_EXTREMADURA, 250, 1},
+      {"joint column, rural", 0, 900, casilla::DED_ALQUILER_RURAL_EXTREMADURA, 400, 0},
+      {"the spouse's column, both rent", 2, 900, casilla::DED_ALQUILER_EXTREMADURA, 150, 2},
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);
@@ -308,27 +311,27 @@ TEST_F(Extremadura, RentTakesTheWholeOrHalfCapByTheColumn) {
     Item(otro, kAlquilerExtremadura) = k.otroAlquiler;
     Item(otro, 26) = k.otroAlquiler;
     C(k.casilla, k.columna) = 5000;
-    C(1414, k.columna) = 5000;
-    C(1128, k.columna) = 5000;
-    C(3193, k.columna) = 1;
+    C(casilla::ALQUILER_TOTAL, k.columna) = 5000;
+    C(casilla::ALQUILER_ARRENDADOR_1, k.columna) = 5000;
+    C(casilla::MARCA_MUNICIPIO_PEQUENO_EXTREMADURA, k.columna) = 1;
     Previas(k.columna);
-    EXPECT_EQ(C(440, k.columna), k.deduccion);
-    EXPECT_EQ(C(1136, k.columna), k.deduccion);
-    EXPECT_EQ(C(1428, k.columna), 5000);
-    EXPECT_EQ(C(1128, k.columna), 5000);  // the landlords' annex stays
-    EXPECT_EQ(C(3199, k.columna), 1);
-    if (k.columna > 0) EXPECT_EQ(C(2552, k.columna), k.marca);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_EXTREMADURA, k.columna), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_AUTONOMICA, k.columna), k.deduccion);
+    EXPECT_EQ(C(casilla::ALQUILER_DEDUCCION, k.columna), 5000);
+    EXPECT_EQ(C(casilla::ALQUILER_ARRENDADOR_1, k.columna), 5000);  // the landlords' annex stays
+    EXPECT_EQ(C(casilla::MARCA_ALQUILER_MUNICIPIO_EXTREMADURA, k.columna), 1);
+    if (k.columna > 0) EXPECT_EQ(C(casilla::MARCA_NACIMIENTO_COMPARTIDO_AUT, k.columna), k.marca);
   }
   // The rent of a column whose bases fail the income test: the shared boxes are cleared.
   Nueva();
   BaseBaja(1, 19000.01_eur);
-  C(440, 1) = 5000;
-  C(1414, 1) = 5000;
-  C(1128, 1) = 5000;
+  C(casilla::DED_ALQUILER_EXTREMADURA, 1) = 5000;
+  C(casilla::ALQUILER_TOTAL, 1) = 5000;
+  C(casilla::ALQUILER_ARRENDADOR_1, 1) = 5000;
   Previas(1);
-  EXPECT_EQ(C(440, 1), 0);
-  EXPECT_EQ(C(1414, 1), 0);
-  EXPECT_EQ(C(1128, 1), 0);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_EXTREMADURA, 1), 0);
+  EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 1), 0);
+  EXPECT_EQ(C(casilla::ALQUILER_ARRENDADOR_1, 1), 0);
 }
 
 // Every widow within the income test has it, wherever she lives: a small town only raises the
@@ -358,14 +361,14 @@ TEST_F(Extremadura, WidowhoodWhereverTheWidowLivesTakesTheDependentWork) {
     BaseBaja(1, k.base);
     e.Perceptores(1, 1) = "D";
     e.TrabajoPerceptor(1, 1).RendimientoIntegroTrabajo = 9000;
-    C(3193, 1) = k.municipio;
-    C(1799, 1) = k.cargada;
-    C(60, 1) = k.descendientes;
+    C(casilla::MARCA_MUNICIPIO_PEQUENO_EXTREMADURA, 1) = k.municipio;
+    C(casilla::DED_VIUDOS_EXTREMADURA, 1) = k.cargada;
+    C(casilla::RES_MIN_DESCENDIENTES, 1) = k.descendientes;
     Previas(1);
-    EXPECT_EQ(C(1799, 1), k.viudedad);
-    EXPECT_EQ(C(2604, 1), k.hijos);
-    EXPECT_EQ(C(3259, 1), k.viudedad > Currency() ? 1 : 0);
-    EXPECT_EQ(C(1116, 1), k.trabajo);
+    EXPECT_EQ(C(casilla::DED_VIUDOS_EXTREMADURA, 1), k.viudedad);
+    EXPECT_EQ(C(casilla::MARCA_VIUDOS_EXTREMADURA, 1), k.hijos);
+    EXPECT_EQ(C(casilla::MARCA_VIUDOS_SIN_NUMEROSA_EXTREMADURA, 1), k.viudedad > Currency() ? 1 : 0);
+    EXPECT_EQ(C(casilla::DED_TRABAJO_DEPENDIENTE_EXTREMADURA, 1), k.trabajo);
   }
   e.HayConyuge = true;
   e.EstadoCivilDeclarante = "C";
@@ -390,21 +393,22 @@ TEST_F(Extremadura, TheIncomeTestClearsItsDeductionsUnlessALargeFamilyLivesInASm
     Nueva();
     e.GradoFamiliaNumerosa = k.familiaNumerosa;
     BaseBaja(1, k.base);
-    C(3193, 1) = k.municipio;
-    C(1139, 1) = 2;
-    C(1467, 1) = 1;
-    C(1826, 1) = 300;
-    C(124, 1) = 15;
-    C(1119, 1) = 1000;
+    C(casilla::MARCA_MUNICIPIO_PEQUENO_EXTREMADURA, 1) = k.municipio;
+    C(casilla::FAMILIARES_DISCAPACIDAD, 1) = 2;
+    C(casilla::HIJOS_NACIDOS, 1) = 1;
+    C(casilla::DED_PARTO_MULTIPLE_EXTREMADURA, 1) = 300;
+    C(casilla::DED_MATERIAL_ESCOLAR_EXTREMADURA, 1) = 15;
+    C(casilla::DED_VIVIENDA_JOVENES_EXTREMADURA, 1) = 1000;
     Previas(1);
-    EXPECT_EQ(C(1109, 1), k.pasa ? 300 : 0);
-    EXPECT_EQ(C(1599, 1), k.pasa ? 2 : 0);
-    EXPECT_EQ(C(2591, 1), k.pasa ? 1 : 0);
-    EXPECT_EQ(C(1826, 1), k.pasa ? 300 : 0);
-    EXPECT_EQ(C(124, 1), k.pasa ? 15 : 0);
-    EXPECT_EQ(C(1119, 1), k.pasa ? 30 : 0);
-    EXPECT_EQ(C(3242, 1), k.pasa && k.municipio == Currency(1) && k.familiaNumerosa == 0 ? 1 : 0);
-    EXPECT_EQ(C(3243, 1), k.pasa && k.familiaNumerosa > 0 ? 1 : 0);
+    EXPECT_EQ(C(casilla::DED_FAMILIARES_DISCAPACIDAD_EXTREMADURA, 1), k.pasa ? 300 : 0);
+    EXPECT_EQ(C(casilla::FAMILIARES_CANTABRIA, 1), k.pasa ? 2 : 0);
+    EXPECT_EQ(C(casilla::PROGENITORES_NUMEROSA_LEON, 1), k.pasa ? 1 : 0);
+    EXPECT_EQ(C(casilla::DED_PARTO_MULTIPLE_EXTREMADURA, 1), k.pasa ? 300 : 0);
+    EXPECT_EQ(C(casilla::DED_MATERIAL_ESCOLAR_EXTREMADURA, 1), k.pasa ? 15 : 0);
+    EXPECT_EQ(C(casilla::DED_VIVIENDA_JOVENES_EXTREMADURA, 1), k.pasa ? 30 : 0);
+    EXPECT_EQ(C(casilla::MARCA_MUNICIPIO_PEQUENO_RENTA_EXTREMADURA, 1),
+              k.pasa && k.municipio == Currency(1) && k.familiaNumerosa == 0 ? 1 : 0);
+    EXPECT_EQ(C(casilla::MARCA_MUNICIPIO_PEQUENO_NUMEROSA_EXTREMADURA, 1), k.pasa && k.familiaNumerosa > 0 ? 1 : 0);
   }
   e.GradoFamiliaNumerosa = 0;
 }
@@ -420,40 +424,40 @@ TEST_F(Extremadura, TheWealthTaxMinimumOfAnOwnColumnFollowsItsPersonsDisability)
     e.DiscapacidadDeclarante = k.grado;
     e.DiscapacidadConyuge = 0;
     for (int col = 0; col <= 2; ++col) Previas(col);
-    EXPECT_EQ(C(221, 1), k.minimo);
-    EXPECT_EQ(C(1150, 1), k.grado >= 33 ? k.grado : 0);
-    EXPECT_EQ(C(221, 2), 500000);
-    EXPECT_EQ(C(221, 0), 0);  // the joint column has none of its own
+    EXPECT_EQ(C(casilla::PAT_MINIMO_EXENTO, 1), k.minimo);
+    EXPECT_EQ(C(casilla::GRADO_DISCAPACIDAD_COMPRADOR, 1), k.grado >= 33 ? k.grado : 0);
+    EXPECT_EQ(C(casilla::PAT_MINIMO_EXENTO, 2), 500000);
+    EXPECT_EQ(C(casilla::PAT_MINIMO_EXENTO, 0), 0);  // the joint column has none of its own
   }
   e.DiscapacidadDeclarante = 0;
 }
 
 TEST_F(Extremadura, DwellingSharesAndRuralDeductionsAtTheirRatesAndCaps) {
   BaseBaja(1);
-  C(1119, 1) = 10000;
-  C(487, 1) = 2000;
-  C(1829, 1) = 30000;
-  C(3191, 1) = 10000;
-  C(3195, 1) = 3000;
+  C(casilla::DED_VIVIENDA_JOVENES_EXTREMADURA, 1) = 10000;
+  C(casilla::DED_VIVIENDA_JOVENES_RURAL_EXTREMADURA, 1) = 2000;
+  C(casilla::DED_PARTICIPACIONES_EXTREMADURA, 1) = 30000;
+  C(casilla::VIVIENDA_RURAL_EXTREMADURA, 1) = 10000;
+  C(casilla::INTERESES_JOVENES_EXTREMADURA, 1) = 3000;
   Previas(1);
-  EXPECT_EQ(C(2607, 1), 2000);
-  EXPECT_EQ(C(1119, 1), 100);  // the rural rate on the rural amount
-  EXPECT_EQ(C(1829, 1), 4000);
-  EXPECT_EQ(C(2300, 1), 4000);
+  EXPECT_EQ(C(casilla::BASE_VIVIENDA_JOVENES_EXTREMADURA, 1), 2000);
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_JOVENES_EXTREMADURA, 1), 100);  // the rural rate on the rural amount
+  EXPECT_EQ(C(casilla::DED_PARTICIPACIONES_EXTREMADURA, 1), 4000);
+  EXPECT_EQ(C(casilla::ACCIONES_DETALLE, 1), 4000);
   // The rural dwelling (9,040 at 10 %) is larger than the interest (1,000 at 25 %).
-  EXPECT_EQ(C(3190, 1), 904);
-  EXPECT_EQ(C(3191, 1), 10000);
-  EXPECT_EQ(C(3194, 1), 0);
-  EXPECT_EQ(C(3195, 1), 0);
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_RURAL_EXTREMADURA, 1), 904);
+  EXPECT_EQ(C(casilla::VIVIENDA_RURAL_EXTREMADURA, 1), 10000);
+  EXPECT_EQ(C(casilla::DED_INTERESES_JOVENES_EXTREMADURA, 1), 0);
+  EXPECT_EQ(C(casilla::INTERESES_JOVENES_EXTREMADURA, 1), 0);
 
   Nueva();
   BaseBaja(1);
-  C(3191, 1) = 1000;
-  C(3195, 1) = 3000;
+  C(casilla::VIVIENDA_RURAL_EXTREMADURA, 1) = 1000;
+  C(casilla::INTERESES_JOVENES_EXTREMADURA, 1) = 3000;
   Previas(1);
-  EXPECT_EQ(C(3190, 1), 0);
-  EXPECT_EQ(C(3191, 1), 0);
-  EXPECT_EQ(C(3194, 1), 250);
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_RURAL_EXTREMADURA, 1), 0);
+  EXPECT_EQ(C(casilla::VIVIENDA_RURAL_EXTREMADURA, 1), 0);
+  EXPECT_EQ(C(casilla::DED_INTERESES_JOVENES_EXTREMADURA, 1), 250);
 }
 
 TEST_F(Extremadura, NurseryCapFollowsWhatEachParentTook) {
@@ -475,19 +479,19 @@ TEST_F(Extremadura, NurseryCapFollowsWhatEachParentTook) {
     BaseBaja(k.columna, k.base);
     Item(1, 29) = k.declarante;
     Item(2, 29) = k.conyuge;
-    C(1620, k.columna) = 9000;
-    C(1798, k.columna) = 5000;
-    C(3195, k.columna) = 100;
+    C(casilla::TRAB_INGRESOS, k.columna) = 9000;
+    C(casilla::DED_GUARDERIA_EXTREMADURA, k.columna) = 5000;
+    C(casilla::INTERESES_JOVENES_EXTREMADURA, k.columna) = 100;
     Previas(k.columna);
-    EXPECT_EQ(C(1798, k.columna), k.deduccion);
-    EXPECT_EQ(C(3194, k.columna), k.deduccion.EsCero() ? 0 : 25);
+    EXPECT_EQ(C(casilla::DED_GUARDERIA_EXTREMADURA, k.columna), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_INTERESES_JOVENES_EXTREMADURA, k.columna), k.deduccion.EsCero() ? 0 : 25);
   }
   // Without work or activity income there is no nursery deduction.
   Nueva();
   BaseBaja(1);
-  C(1798, 1) = 1000;
+  C(casilla::DED_GUARDERIA_EXTREMADURA, 1) = 1000;
   Previas(1);
-  EXPECT_EQ(C(1798, 1), 0);
+  EXPECT_EQ(C(casilla::DED_GUARDERIA_EXTREMADURA, 1), 0);
 }
 
 // The nursery's bases may be at most 28,000 (individual), but a large family living in a town under
@@ -512,13 +516,13 @@ TEST_F(Extremadura, TheNurseryLimitDoesNotBindALargeFamilyOfASmallTown) {
     Nueva();
     e.GradoFamiliaNumerosa = k.familiaNumerosa;
     BaseBaja(1, k.base);
-    C(3193, 1) = k.municipio;
+    C(casilla::MARCA_MUNICIPIO_PEQUENO_EXTREMADURA, 1) = k.municipio;
     Item(1, 29) = 300;
     Item(2, 29) = Currency();
-    C(1620, 1) = 9000;
-    C(1798, 1) = 5000;
+    C(casilla::TRAB_INGRESOS, 1) = 9000;
+    C(casilla::DED_GUARDERIA_EXTREMADURA, 1) = 5000;
     Previas(1);
-    EXPECT_EQ(C(1798, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_GUARDERIA_EXTREMADURA, 1), k.deduccion);
   }
   e.GradoFamiliaNumerosa = 0;
 }
@@ -540,12 +544,12 @@ TEST_F(Extremadura, SmallTownTakesAPartOfTheQuotaOfThePersonsWhoLiveThere) {
     SCOPED_TRACE(k.nombre);
     Nueva();
     BaseBaja(0, 40000);
-    C(3193, 0) = 1;
-    C(48, 0) = 1500;
-    C(706, 0) = 1200;
-    C(36, 0) = 300;
-    C(32, 0) = 40000;
-    C(246, 0) = 4000;
+    C(casilla::MARCA_MUNICIPIO_PEQUENO_EXTREMADURA, 0) = 1;
+    C(casilla::CUOTA_INTEGRA_AUT, 0) = 1500;
+    C(casilla::RES_CUOTA_GENERAL_AUT, 0) = 1200;
+    C(casilla::RES_CUOTA_AHORRO_AUT, 0) = 300;
+    C(casilla::RES_BL_GENERAL, 0) = 40000;
+    C(casilla::BI_AHORRO_COPIA, 0) = 4000;
     Item(1, 52) = 30000;
     Item(2, 52) = 10000;
     Item(1, 53) = 1000;
@@ -553,39 +557,39 @@ TEST_F(Extremadura, SmallTownTakesAPartOfTheQuotaOfThePersonsWhoLiveThere) {
     e.ImportesPersona(1).Indicador = k.indicadorDeclarante;
     e.ImportesPersona(2).Indicador = k.indicadorConyuge;
     Previas(0);
-    EXPECT_EQ(C(3192, 0), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_MUNICIPIO_PEQUENO_EXTREMADURA, 0), k.deduccion);
   }
   // An own column takes its whole quota; no mark, nothing.
   Nueva();
   BaseBaja(1);
-  C(48, 1) = 1000;
-  C(3193, 1) = 1;
+  C(casilla::CUOTA_INTEGRA_AUT, 1) = 1000;
+  C(casilla::MARCA_MUNICIPIO_PEQUENO_EXTREMADURA, 1) = 1;
   Previas(1);
-  EXPECT_EQ(C(3192, 1), 150);
+  EXPECT_EQ(C(casilla::DED_MUNICIPIO_PEQUENO_EXTREMADURA, 1), 150);
   Nueva();
   BaseBaja(1);
-  C(48, 1) = 1000;
+  C(casilla::CUOTA_INTEGRA_AUT, 1) = 1000;
   Previas(1);
-  EXPECT_EQ(C(3192, 1), 0);
+  EXPECT_EQ(C(casilla::DED_MUNICIPIO_PEQUENO_EXTREMADURA, 1), 0);
 }
 
 TEST_F(Extremadura, TheFinalCalculatorOnlyClearsAndTheTotalSumsTheEarlyDeductions) {
   BaseBaja(1);
   e.Perceptores(1, 1) = "D";
   e.TrabajoPerceptor(1, 1).RendimientoIntegroTrabajo = 11000;
-  C(1829, 1) = 1000;
-  C(1798, 1) = 1000;
-  C(1620, 1) = 11000;
-  C(1294, 1) = 500;  // a Valencian box
-  C(48, 1) = 5000;
-  C(46, 1) = 5000;
+  C(casilla::DED_PARTICIPACIONES_EXTREMADURA, 1) = 1000;
+  C(casilla::DED_GUARDERIA_EXTREMADURA, 1) = 1000;
+  C(casilla::TRAB_INGRESOS, 1) = 11000;
+  C(casilla::DED_ALQUILER_VALENCIA, 1) = 500;  // a Valencian box
+  C(casilla::CUOTA_INTEGRA_AUT, 1) = 5000;
+  C(casilla::CUOTA_LIQUIDA_AUTONOMICA, 1) = 5000;
   Previas(1);
   Finales(1);
-  EXPECT_EQ(C(1294, 1), 0);
-  EXPECT_EQ(C(1116, 1), 75);
-  EXPECT_EQ(C(1829, 1), 200);
-  EXPECT_EQ(C(1798, 1), 100);
-  EXPECT_EQ(C(1111, 1), 375);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_VALENCIA, 1), 0);
+  EXPECT_EQ(C(casilla::DED_TRABAJO_DEPENDIENTE_EXTREMADURA, 1), 75);
+  EXPECT_EQ(C(casilla::DED_PARTICIPACIONES_EXTREMADURA, 1), 200);
+  EXPECT_EQ(C(casilla::DED_GUARDERIA_EXTREMADURA, 1), 100);
+  EXPECT_EQ(C(casilla::DED_AUTONOMICAS_EXTREMADURA, 1), 375);
 }
 
 }  // namespace

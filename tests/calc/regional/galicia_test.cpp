@@ -7,6 +7,7 @@
 #include "calc/core/totales_autonomicos.h"
 #include "calc/regional/calculadoras.h"
 #include "calc/regional/lectores.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 #include "tests/calc/regional/base.h"
 
@@ -31,7 +32,7 @@ class Galicia : public Regional {
  protected:
   Galicia() { e.ComunidadDeclarante = 11; }
   // The family base: box 190 less box 1726.
-  void Base(int columna, Currency base) { C(190, columna) = base; }
+  void Base(int columna, Currency base) { C(casilla::DA_BASES, columna) = base; }
 };
 
 // ---- Loading ----
@@ -58,9 +59,9 @@ TEST_F(Galicia, MunicipalityAndMultipleBirthMakeOneCodeInEitherOrder) {
     SCOPED_TRACE(k.nombre);
     Nueva();
     for (const FilaMemoria* f : k.filas) Repartir(*f);
-    EXPECT_EQ(C(676, 0), k.codigo);
-    EXPECT_EQ(C(1465, 0), k.hijos);
-    EXPECT_EQ(C(1465, 1), k.hijos);  // unscaled
+    EXPECT_EQ(C(casilla::CODIGO_PARTO_MUNICIPIO_GALICIA, 0), k.codigo);
+    EXPECT_EQ(C(casilla::DED_NACIMIENTO_GALICIA, 0), k.hijos);
+    EXPECT_EQ(C(casilla::DED_NACIMIENTO_GALICIA, 1), k.hijos);  // unscaled
   }
 }
 
@@ -78,23 +79,23 @@ TEST_F(Galicia, ChildCareSetsTheCapOfOneHoldersColumn) {
     SCOPED_TRACE(testing::Message() << k.p1 << k.p2);
     Nueva();
     for (int col = 0; col <= 2; ++col) {
-      C(161, col) = 1;
-      C(673, col) = k.menores;
+      C(casilla::DESCENDIENTES_MENORES_4_CONVIVENCIA, col) = 1;
+      C(casilla::DESCENDIENTES_MENORES_3, col) = k.menores;
     }
     FilaMemoria f = FilaGalicia(1, k.p1, k.p2);
     f.Poner("CuidadoHijosMenoresGalicia", 1500);
     Repartir(f);
-    EXPECT_EQ(C(1146, 0), k.cuidado0);
-    EXPECT_EQ(C(1146, 1), k.cuidado1);
-    EXPECT_EQ(C(1719, 0), k.limite0);
-    EXPECT_EQ(C(2591, 0), k.marca0);
+    EXPECT_EQ(C(casilla::DED_CUIDADO_HIJOS_GALICIA, 0), k.cuidado0);
+    EXPECT_EQ(C(casilla::DED_CUIDADO_HIJOS_GALICIA, 1), k.cuidado1);
+    EXPECT_EQ(C(casilla::TOPE_CUIDADO_HIJOS_GALICIA, 0), k.limite0);
+    EXPECT_EQ(C(casilla::PROGENITORES_NUMEROSA_LEON, 0), k.marca0);
   }
   // Without a child under four counted, nothing.
   Nueva();
   FilaMemoria f = FilaGalicia(1);
   f.Poner("CuidadoHijosMenoresGalicia", 1500);
   Repartir(f);
-  EXPECT_EQ(C(1146, 0), 0);
+  EXPECT_EQ(C(casilla::DED_CUIDADO_HIJOS_GALICIA, 0), 0);
 }
 
 // Two minors: 300 each when the taxpayer lives with them "por tiempo igual o superior a 183 días"
@@ -111,8 +112,8 @@ TEST_F(Galicia, FosterCareByDays) {
     FilaMemoria f = FilaGalicia(1, "D", "C");
     f.Poner("HijosAcogimientoGalicia", 2).Poner("DiasAcogimientoGalicia", k.dias);
     Repartir(f);
-    EXPECT_EQ(C(1833, 0), k.conjunta);
-    EXPECT_EQ(C(1833, 1), k.individual);
+    EXPECT_EQ(C(casilla::DED_ACOGIMIENTO_GALICIA, 0), k.conjunta);
+    EXPECT_EQ(C(casilla::DED_ACOGIMIENTO_GALICIA, 1), k.individual);
   }
 }
 
@@ -129,17 +130,17 @@ TEST_F(Galicia, RentOfYoungTenantsOnly) {
     FilaMemoria f = FilaGalicia(5, "D");
     f.Poner("AlquilerViviendaGalicia", 4000);
     Repartir(f);
-    EXPECT_EQ(C(1505, 0), k.conjunta);
-    EXPECT_EQ(C(1414, 0), k.conjunta);
-    EXPECT_EQ(C(713, 0), k.conjunta.EsCero() ? Currency() : Currency(5));
-    EXPECT_EQ(C(2552, 0), k.conjunta.EsCero() ? Currency() : Currency(1));
-    EXPECT_EQ(C(1505, 1), k.declarante);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_JOVENES_GALICIA, 0), k.conjunta);
+    EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 0), k.conjunta);
+    EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_1, 0), k.conjunta.EsCero() ? Currency() : Currency(5));
+    EXPECT_EQ(C(casilla::MARCA_NACIMIENTO_COMPARTIDO_AUT, 0), k.conjunta.EsCero() ? Currency() : Currency(1));
+    EXPECT_EQ(C(casilla::DED_ALQUILER_JOVENES_GALICIA, 1), k.declarante);
   }
   e.EdadDeclarante = e.EdadConyuge = 30;
 }
 
 TEST_F(Galicia, RowFieldsReachTheirBoxes) {
-  for (int col = 0; col <= 2; ++col) C(1603, col) = 1;
+  for (int col = 0; col <= 2; ++col) C(casilla::CONTRIBUYENTES_AYUDA_TERCERAS_PERSONAS, col) = 1;
   FilaMemoria f = FilaGalicia(7, "D", "C");
   f.Poner("Hijos12Galicia", 2).Poner("NumeroOrdenGalicia", 3).Poner("NumeroOrden2Galicia", 1);
   f.Poner("Ayuda3PersonasGalicia", 1000).Poner("NuevasTecnologiasGalicia", 400);
@@ -158,37 +159,37 @@ TEST_F(Galicia, RowFieldsReachTheirBoxes) {
     SCOPED_TRACE(k.columna);
     const int col = k.columna;
     const auto parte = [&k](double v) { return Currency::DesdeDouble(v * k.parte); };
-    EXPECT_EQ(C(1245, col), 2);
-    EXPECT_EQ(C(1296, col), 2);
-    EXPECT_EQ(C(1619, col), 3);
-    EXPECT_EQ(C(1618, col), 1);
-    EXPECT_EQ(C(1601, col), parte(1000));
-    EXPECT_EQ(C(1602, col), 400);  // unscaled
-    EXPECT_EQ(C(2627, col), 400);
-    EXPECT_EQ(C(1614, col), 2);
-    EXPECT_EQ(C(1831, col), parte(1000));
-    EXPECT_EQ(C(2311, col), parte(1000));
-    EXPECT_EQ(C(2307, col), 7);
-    EXPECT_EQ(C(716, col), parte(2000));
-    EXPECT_EQ(C(2299, col), parte(2000));
-    EXPECT_EQ(C(1832, col), parte(3000));
-    EXPECT_EQ(C(2305, col), parte(3000));
-    EXPECT_EQ(C(1717, col), parte(600));
-    EXPECT_EQ(C(2819, col), parte(600));
-    EXPECT_EQ(C(1718, col), parte(800));
-    EXPECT_EQ(C(1709, col), 7);
-    EXPECT_EQ(C(1077, col), parte(4000));
-    EXPECT_EQ(C(1563, col), parte(4000));
-    EXPECT_EQ(C(1076, col), parte(5000));
-    EXPECT_EQ(C(2820, col), parte(5000));
-    EXPECT_EQ(C(1078, col), parte(100));
-    EXPECT_EQ(C(1079, col), parte(200));
-    EXPECT_EQ(C(2632, col), parte(10000));
-    EXPECT_EQ(C(2631, col), parte(200));
-    EXPECT_EQ(C(1869, col), 7);
-    EXPECT_EQ(C(2634, col), parte(300));
-    EXPECT_EQ(C(1297, col), parte(6000));
-    EXPECT_EQ(C(776, col), 1);
+    EXPECT_EQ(C(casilla::HIJOS_ANTERIORES_GALICIA, col), 2);
+    EXPECT_EQ(C(casilla::HIJOS_ANTERIORES_ORDEN_GALICIA, col), 2);
+    EXPECT_EQ(C(casilla::ORDEN_HIJOS_GALICIA, col), 3);
+    EXPECT_EQ(C(casilla::ORDEN_HIJOS_ANTERIORES_GALICIA, col), 1);
+    EXPECT_EQ(C(casilla::DED_AYUDA_TERCERAS_PERSONAS_GALICIA, col), parte(1000));
+    EXPECT_EQ(C(casilla::DED_NUEVAS_TECNOLOGIAS_GALICIA, col), 400);  // unscaled
+    EXPECT_EQ(C(casilla::NUEVAS_TECNOLOGIAS_GALICIA, col), 400);
+    EXPECT_EQ(C(casilla::TITULARES_TECNOLOGIAS_GALICIA, col), 2);
+    EXPECT_EQ(C(casilla::DED_ACCIONES_NUEVAS_GALICIA, col), parte(1000));
+    EXPECT_EQ(C(casilla::NUEVAS_GALICIA_TOTAL, col), parte(1000));
+    EXPECT_EQ(C(casilla::NUEVAS_GALICIA_CONTADOR_1, col), 7);
+    EXPECT_EQ(C(casilla::DED_NUEVAS_EMPRESAS_GALICIA, col), parte(2000));
+    EXPECT_EQ(C(casilla::ENTIDADES_A_TOTAL, col), parte(2000));
+    EXPECT_EQ(C(casilla::DED_MAB_GALICIA, col), parte(3000));
+    EXPECT_EQ(C(casilla::ENTIDADES_B_TOTAL, col), parte(3000));
+    EXPECT_EQ(C(casilla::DED_INVESTIGACION_GALICIA, col), parte(600));
+    EXPECT_EQ(C(casilla::DONACIONES_INVESTIGACION_GALICIA, col), parte(600));
+    EXPECT_EQ(C(casilla::DED_RENOVABLES_GALICIA, col), parte(800));
+    EXPECT_EQ(C(casilla::CONTADOR_RENOVABLES_GALICIA, col), 7);
+    EXPECT_EQ(C(casilla::DED_EMPRESAS_AGRARIAS_GALICIA, col), parte(4000));
+    EXPECT_EQ(C(casilla::AGRARIAS_GALICIA_TOTAL, col), parte(4000));
+    EXPECT_EQ(C(casilla::DED_CENTROS_HISTORICOS_GALICIA, col), parte(5000));
+    EXPECT_EQ(C(casilla::REHABILITACION_INMUEBLES_GALICIA, col), parte(5000));
+    EXPECT_EQ(C(casilla::DED_INCENDIOS_GALICIA, col), parte(100));
+    EXPECT_EQ(C(casilla::DED_PIROTECNICO_GALICIA, col), parte(200));
+    EXPECT_EQ(C(casilla::OBRAS_EFICIENCIA_GALICIA, col), parte(10000));
+    EXPECT_EQ(C(casilla::HONORARIOS_EFICIENCIA_GALICIA, col), parte(200));
+    EXPECT_EQ(C(casilla::CONTADOR_EFICIENCIA_GALICIA, col), 7);
+    EXPECT_EQ(C(casilla::DEPORTISTAS_GALICIA, col), parte(300));
+    EXPECT_EQ(C(casilla::BASE_ALDEAS_GALICIA, col), parte(6000));
+    EXPECT_EQ(C(casilla::MARCA_ALDEAS_GALICIA, col), 1);
   }
 }
 
@@ -196,8 +197,8 @@ TEST_F(Galicia, OneHoldersTechnologiesMarkOneHolder) {
   FilaMemoria f = FilaGalicia(1, "C", ".");
   f.Poner("NuevasTecnologiasGalicia", 100);
   Repartir(f);
-  EXPECT_EQ(C(1614, 0), 1);
-  EXPECT_EQ(C(1614, 2), 1);
+  EXPECT_EQ(C(casilla::TITULARES_TECNOLOGIAS_GALICIA, 0), 1);
+  EXPECT_EQ(C(casilla::TITULARES_TECNOLOGIAS_GALICIA, 2), 1);
 }
 
 // ---- Final computing ----
@@ -228,41 +229,41 @@ TEST_F(Galicia, BirthsByOrderIncomeAndColumn) {
     Nueva();
     const int col = k.columna;
     Base(col, k.base);
-    C(1467, col) = k.nacidos;
-    C(1469, col) = k.ordenUltimo;
-    C(1613, col) = k.multiples;
-    C(676, col) = k.codigo;
-    C(1465, col) = k.cargados;
-    C(1619, col) = k.ordenCargado;
+    C(casilla::HIJOS_NACIDOS, col) = k.nacidos;
+    C(casilla::ORDEN_ULTIMO_HIJO, col) = k.ordenUltimo;
+    C(casilla::NACIMIENTOS_MULTIPLES, col) = k.multiples;
+    C(casilla::CODIGO_PARTO_MUNICIPIO_GALICIA, col) = k.codigo;
+    C(casilla::DED_NACIMIENTO_GALICIA, col) = k.cargados;
+    C(casilla::ORDEN_HIJOS_GALICIA, col) = k.ordenCargado;
     Finales(col);
-    EXPECT_EQ(C(1465, col), k.deduccion);
-    EXPECT_EQ(C(1241, col), k.deduccion);
-    EXPECT_EQ(C(188, col), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_NACIMIENTO_GALICIA, col), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_AUTONOMICAS_GALICIA, col), k.deduccion);
+    EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, col), k.deduccion);
   }
 }
 
 TEST_F(Galicia, BirthDetailsByOrder) {
   // Twins as first and second children in the joint column.
   Base(0, 20000);
-  C(1467, 0) = 2;
-  C(1469, 0) = 2;
-  C(1613, 0) = 2;
+  C(casilla::HIJOS_NACIDOS, 0) = 2;
+  C(casilla::ORDEN_ULTIMO_HIJO, 0) = 2;
+  C(casilla::NACIMIENTOS_MULTIPLES, 0) = 2;
   Finales(0);
-  EXPECT_EQ(C(2610, 0), 1);
-  EXPECT_EQ(C(2611, 0), 1);
-  EXPECT_EQ(C(2612, 0), 1);
-  EXPECT_EQ(C(2613, 0), 1);
-  EXPECT_EQ(C(2514, 0), 2);
-  EXPECT_EQ(C(2618, 0), 0);
+  EXPECT_EQ(C(casilla::NACIMIENTOS_ORDEN_1_AUT, 0), 1);
+  EXPECT_EQ(C(casilla::NACIMIENTOS_ORDEN_1_MULTIPLE_AUT, 0), 1);
+  EXPECT_EQ(C(casilla::NACIMIENTOS_ORDEN_2_AUT, 0), 1);
+  EXPECT_EQ(C(casilla::NACIMIENTOS_ORDEN_2_MULTIPLE_AUT, 0), 1);
+  EXPECT_EQ(C(casilla::MARCA_HIJOS_COMPARTIDOS_AUT, 0), 2);
+  EXPECT_EQ(C(casilla::MARCA_MUNICIPIO_PEQUENO_PARTO_GALICIA, 0), 0);
   // A third child in a small municipality, in a married individual column: the details halved.
-  C(1467, 1) = 1;
-  C(1469, 1) = 3;
-  C(676, 1) = 3;
+  C(casilla::HIJOS_NACIDOS, 1) = 1;
+  C(casilla::ORDEN_ULTIMO_HIJO, 1) = 3;
+  C(casilla::CODIGO_PARTO_MUNICIPIO_GALICIA, 1) = 3;
   Base(1, 20000);
   Finales(1);
-  EXPECT_EQ(C(2614, 1), 0.5_eur);
-  EXPECT_EQ(C(2618, 1), 1);
-  EXPECT_EQ(C(1465, 1), 1440);  // 2400 and a fifth, halved
+  EXPECT_EQ(C(casilla::NACIMIENTOS_ORDEN_3_AUT, 1), 0.5_eur);
+  EXPECT_EQ(C(casilla::MARCA_MUNICIPIO_PEQUENO_PARTO_GALICIA, 1), 1);
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_GALICIA, 1), 1440);  // 2400 and a fifth, halved
 }
 
 TEST_F(Galicia, ChildrenOfTheTwoPreviousYears) {
@@ -284,20 +285,20 @@ TEST_F(Galicia, ChildrenOfTheTwoPreviousYears) {
     Nueva();
     const int col = k.columna;
     Base(col, k.base);
-    C(1245, col) = C(1296, col) = k.anteriores;
-    C(1618, col) = k.orden;
+    C(casilla::HIJOS_ANTERIORES_GALICIA, col) = C(casilla::HIJOS_ANTERIORES_ORDEN_GALICIA, col) = k.anteriores;
+    C(casilla::ORDEN_HIJOS_ANTERIORES_GALICIA, col) = k.orden;
     Finales(col);
-    EXPECT_EQ(C(1245, col), k.deduccion);
-    EXPECT_EQ(C(1465, col), k.deduccion);
-    EXPECT_EQ(C(2502, col), k.deduccion.EsCero() ? Currency() : Currency(2));
-    EXPECT_EQ(C(2619, col), k.primero);
+    EXPECT_EQ(C(casilla::HIJOS_ANTERIORES_GALICIA, col), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_NACIMIENTO_GALICIA, col), k.deduccion);
+    EXPECT_EQ(C(casilla::MARCA_HIJOS_ANTERIORES_GALICIA, col), k.deduccion.EsCero() ? Currency() : Currency(2));
+    EXPECT_EQ(C(casilla::HIJOS_ANTERIORES_ORDEN_1_GALICIA, col), k.primero);
   }
   // Without them, the core's amount of earlier children, halved in a married individual column.
   Nueva();
-  C(1617, 1) = 300;
+  C(casilla::HIJOS_ANTERIORES_IMPORTE_GALICIA, 1) = 300;
   Finales(1);
-  EXPECT_EQ(C(1465, 1), 150);
-  EXPECT_EQ(C(2502, 1), 2);
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_GALICIA, 1), 150);
+  EXPECT_EQ(C(casilla::MARCA_HIJOS_ANTERIORES_GALICIA, 1), 2);
 }
 
 // The earlier edition loads the children of earlier years by the row's share into box 1245 alone;
@@ -308,14 +309,14 @@ TEST_F(Galicia, TheEarlierEditionLoadsEarlierChildrenByTheRowsShare) {
   FilaMemoria f = FilaGalicia(1, "D", "C");
   f.Poner("Hijos12Galicia", 1).Poner("NumeroOrden2Galicia", 2);
   Repartir(f);
-  EXPECT_EQ(C(1245, 0), 1);
-  EXPECT_EQ(C(1245, 1), 0.5_eur);
-  EXPECT_EQ(C(1296, 0), 0);
-  EXPECT_EQ(C(1296, 1), 0);
+  EXPECT_EQ(C(casilla::HIJOS_ANTERIORES_GALICIA, 0), 1);
+  EXPECT_EQ(C(casilla::HIJOS_ANTERIORES_GALICIA, 1), 0.5_eur);
+  EXPECT_EQ(C(casilla::HIJOS_ANTERIORES_ORDEN_GALICIA, 0), 0);
+  EXPECT_EQ(C(casilla::HIJOS_ANTERIORES_ORDEN_GALICIA, 1), 0);
   Base(0, 20000);
   Finales(0);
-  EXPECT_EQ(C(1465, 0), 1200);
-  EXPECT_EQ(C(1241, 0), 1200);
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_GALICIA, 0), 1200);
+  EXPECT_EQ(C(casilla::DED_AUTONOMICAS_GALICIA, 0), 1200);
 }
 
 TEST_F(Galicia, ChildCareAndHelpOfThirdPersons) {
@@ -339,16 +340,16 @@ TEST_F(Galicia, ChildCareAndHelpOfThirdPersons) {
     Nueva();
     const int col = k.columna;
     Base(col, k.base);
-    C(1146, col) = k.cuidado;
-    C(673, col) = k.menores;
-    C(161, col) = k.menores;
-    C(1601, col) = k.ayuda;
+    C(casilla::DED_CUIDADO_HIJOS_GALICIA, col) = k.cuidado;
+    C(casilla::DESCENDIENTES_MENORES_3, col) = k.menores;
+    C(casilla::DESCENDIENTES_MENORES_4_CONVIVENCIA, col) = k.menores;
+    C(casilla::DED_AYUDA_TERCERAS_PERSONAS_GALICIA, col) = k.ayuda;
     Finales(col);
-    EXPECT_EQ(C(1146, col), k.deduccion);
-    EXPECT_EQ(C(1719, col), k.limite);
-    EXPECT_EQ(C(1601, col), k.ayudaDeduccion);
-    EXPECT_EQ(C(2626, col), k.ayuda);
-    EXPECT_EQ(C(2625, col), k.deduccion.EsCero() ? Currency() : k.cuidado);
+    EXPECT_EQ(C(casilla::DED_CUIDADO_HIJOS_GALICIA, col), k.deduccion);
+    EXPECT_EQ(C(casilla::TOPE_CUIDADO_HIJOS_GALICIA, col), k.limite);
+    EXPECT_EQ(C(casilla::DED_AYUDA_TERCERAS_PERSONAS_GALICIA, col), k.ayudaDeduccion);
+    EXPECT_EQ(C(casilla::BASE_AYUDA_TERCERAS_PERSONAS_GALICIA, col), k.ayuda);
+    EXPECT_EQ(C(casilla::BASE_CUIDADO_HIJOS_GALICIA, col), k.deduccion.EsCero() ? Currency() : k.cuidado);
   }
 }
 
@@ -371,28 +372,29 @@ TEST_F(Galicia, RentOfYoungTenantsWithinTheLimit) {
     Nueva();
     e.DiscapacidadDeclarante = k.discapacidad;
     const int col = k.columna;
-    C(190, col) = k.base;
-    C(1505, col) = C(1414, col) = C(1128, col) = 4000;
-    C(713, col) = 1;
-    C(1468, col) = k.hijos;
-    C(1505, col + 1) = k.rentaVecina;
+    C(casilla::DA_BASES, col) = k.base;
+    C(casilla::DED_ALQUILER_JOVENES_GALICIA, col) = C(casilla::ALQUILER_TOTAL, col) =
+        C(casilla::ALQUILER_ARRENDADOR_1, col) = 4000;
+    C(casilla::CONTADOR_ARRENDADOR_1, col) = 1;
+    C(casilla::HIJOS_GALICIA_CUIDADO, col) = k.hijos;
+    C(casilla::DED_ALQUILER_JOVENES_GALICIA, col + 1) = k.rentaVecina;
     Finales(col);
-    EXPECT_EQ(C(1505, col), k.deduccion);
-    EXPECT_EQ(C(1136, col), k.deduccion);
-    EXPECT_EQ(C(1414, col), k.deduccion.EsCero() ? Currency() : Currency(4000));
-    EXPECT_EQ(C(2628, col), k.hijos);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_JOVENES_GALICIA, col), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_AUTONOMICA, col), k.deduccion);
+    EXPECT_EQ(C(casilla::ALQUILER_TOTAL, col), k.deduccion.EsCero() ? Currency() : Currency(4000));
+    EXPECT_EQ(C(casilla::HIJOS_CUIDADO_CONYUGE_GALICIA, col), k.hijos);
   }
   e.DiscapacidadDeclarante = 0;
   // The joint column takes the spouses' rent boxes from their person records.
   Nueva();
-  C(190, 0) = 18000;
-  C(1505, 0) = 4000;
+  C(casilla::DA_BASES, 0) = 18000;
+  C(casilla::DED_ALQUILER_JOVENES_GALICIA, 0) = 4000;
   e.ImportesPersona(1).Importe(42) = 4000;
   e.ImportesPersona(1).Importe(44) = 4000;
   Finales(0);
-  EXPECT_EQ(C(1505, 0), 300);
-  EXPECT_EQ(C(1128, 0), 4000);
-  EXPECT_EQ(C(1414, 0), 4000);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_JOVENES_GALICIA, 0), 300);
+  EXPECT_EQ(C(casilla::ALQUILER_ARRENDADOR_1, 0), 4000);
+  EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 0), 4000);
 }
 
 TEST_F(Galicia, TechnologiesShareTheirCapAmongHolders) {
@@ -405,43 +407,43 @@ TEST_F(Galicia, TechnologiesShareTheirCapAmongHolders) {
     SCOPED_TRACE(testing::Message() << k.columna << " " << k.importe.TextoC().toStdString() << " "
                                     << k.titulares.TextoC().toStdString());
     Nueva();
-    C(1602, k.columna) = k.importe;
-    C(1614, k.columna) = k.titulares;
+    C(casilla::DED_NUEVAS_TECNOLOGIAS_GALICIA, k.columna) = k.importe;
+    C(casilla::TITULARES_TECNOLOGIAS_GALICIA, k.columna) = k.titulares;
     Finales(k.columna);
-    EXPECT_EQ(C(1602, k.columna), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_NUEVAS_TECNOLOGIAS_GALICIA, k.columna), k.deduccion);
   }
 }
 
 TEST_F(Galicia, AidsAtTheAverageRegionalRate) {
-  C(32, 1) = 15000;
-  C(27, 1) = 20000;
-  C(173, 1) = 0.1_eur;
-  C(174, 1) = 0.02_eur;
-  C(1131, 1) = 0.005_eur;
-  C(1132, 1) = 0.005_eur;
-  C(1078, 1) = 1000;
-  C(1079, 1) = 0;
-  C(2634, 1) = 2000;
+  C(casilla::RES_BL_GENERAL, 1) = 15000;
+  C(casilla::BI_GENERAL_REDUCCIONES, 1) = 20000;
+  C(casilla::TIPO_MEDIO_AUTONOMICO, 1) = 0.1_eur;
+  C(casilla::TIPO_MEDIO_ESTATAL, 1) = 0.02_eur;
+  C(casilla::TIPO_MEDIO_ESTATAL_ANUALIDADES, 1) = 0.005_eur;
+  C(casilla::TIPO_MEDIO_AUTONOMICO_ANUALIDADES, 1) = 0.005_eur;
+  C(casilla::DED_INCENDIOS_GALICIA, 1) = 1000;
+  C(casilla::DED_PIROTECNICO_GALICIA, 1) = 0;
+  C(casilla::DEPORTISTAS_GALICIA, 1) = 2000;
   Finales(1);
-  EXPECT_EQ(C(1078, 1), 97.50_eur);  // 750 at 13 %
-  EXPECT_EQ(C(1334, 1), 195);        // 1500 at 13 %
+  EXPECT_EQ(C(casilla::DED_INCENDIOS_GALICIA, 1), 97.50_eur);  // 750 at 13 %
+  EXPECT_EQ(C(casilla::DED_DEPORTISTAS_GALICIA, 1), 195);        // 1500 at 13 %
   // Without a base left after the minimums, nothing.
-  C(32, 2) = 0;
-  C(27, 2) = 20000;
-  C(1078, 2) = 1000;
+  C(casilla::RES_BL_GENERAL, 2) = 0;
+  C(casilla::BI_GENERAL_REDUCCIONES, 2) = 20000;
+  C(casilla::DED_INCENDIOS_GALICIA, 2) = 1000;
   Finales(2);
-  EXPECT_EQ(C(1078, 2), 0);
+  EXPECT_EQ(C(casilla::DED_INCENDIOS_GALICIA, 2), 0);
 }
 
 TEST_F(Galicia, EnergyEfficiencyWorksAndFees) {
-  C(2632, 1) = 10000;
-  C(2631, 1) = 200;
-  C(2631, 0) = 400;
+  C(casilla::OBRAS_EFICIENCIA_GALICIA, 1) = 10000;
+  C(casilla::HONORARIOS_EFICIENCIA_GALICIA, 1) = 200;
+  C(casilla::HONORARIOS_EFICIENCIA_GALICIA, 0) = 400;
   Finales(1);
   Finales(0);
-  EXPECT_EQ(C(1870, 1), 1500);
-  EXPECT_EQ(C(2633, 1), 100);
-  EXPECT_EQ(C(1870, 0), 300);  // the joint fees' cap of a couple
+  EXPECT_EQ(C(casilla::DED_EFICIENCIA_ENERGETICA_GALICIA, 1), 1500);
+  EXPECT_EQ(C(casilla::PORCENTAJE_HONORARIOS_EFICIENCIA_GALICIA, 1), 100);
+  EXPECT_EQ(C(casilla::DED_EFICIENCIA_ENERGETICA_GALICIA, 0), 300);  // the joint fees' cap of a couple
 }
 
 // The works' base is at most 9,000 "por contribuyente" (Manual práctico de Renta 2022, Galicia, por
@@ -455,11 +457,11 @@ TEST_F(Galicia, EnergyEfficiencyBaseForEachSpouseWhoPaid) {
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);
     Nueva();
-    C(2632, 1) = k.declarante;
-    C(2632, 2) = k.conyuge;
-    C(2632, 0) = k.declarante + k.conyuge;
+    C(casilla::OBRAS_EFICIENCIA_GALICIA, 1) = k.declarante;
+    C(casilla::OBRAS_EFICIENCIA_GALICIA, 2) = k.conyuge;
+    C(casilla::OBRAS_EFICIENCIA_GALICIA, 0) = k.declarante + k.conyuge;
     Finales(0);
-    EXPECT_EQ(C(1870, 0), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_EFICIENCIA_ENERGETICA_GALICIA, 0), k.deduccion);
   }
 }
 
@@ -487,14 +489,14 @@ TEST_F(Galicia, LargeFamilies) {
     e.GradoFamiliaNumerosa = k.grado;
     e.DiscapacidadDeclarante = k.discapacidad;
     e.FamiliaNumerosaSinCaducidad = k.sinCaducidad;
-    C(2050, k.columna) = k.marcaCore;
-    C(1380, k.columna) = k.caducada;
+    C(casilla::DFN_ASCENDIENTES, k.columna) = k.marcaCore;
+    C(casilla::MARCA_TITULO_CADUCADO, k.columna) = k.caducada;
     Finales(k.columna, k.tributacion);
-    EXPECT_EQ(C(1295, k.columna), k.deduccion);
-    EXPECT_EQ(C(2844, k.columna), k.general);
-    EXPECT_EQ(C(2845, k.columna), k.especial);
-    EXPECT_EQ(C(2846, k.columna), k.copia);
-    EXPECT_EQ(C(2050, k.columna), k.marca);
+    EXPECT_EQ(C(casilla::DED_FAMILIA_NUMEROSA_GALICIA, k.columna), k.deduccion);
+    EXPECT_EQ(C(casilla::MARCA_NUMEROSA_GENERAL_GALICIA, k.columna), k.general);
+    EXPECT_EQ(C(casilla::MARCA_NUMEROSA_ESPECIAL_GALICIA, k.columna), k.especial);
+    EXPECT_EQ(C(casilla::ASCENDIENTES_NUMEROSA_GALICIA, k.columna), k.copia);
+    EXPECT_EQ(C(casilla::DFN_ASCENDIENTES, k.columna), k.marca);
   }
   e.GradoFamiliaNumerosa = 0;
   e.DiscapacidadDeclarante = 0;
@@ -510,44 +512,53 @@ TEST_F(Galicia, InvestmentsDonationsAndDwellings) {
     Currency importe, deduccion;
     int detalle;
   } casos[] = {
-      {1831, 10000, 2000, 2312}, {1831, 50000, 8000, 2312}, {716, 10000, 3000, 2300}, {716, 30000, 6000, 2300},
-      {1832, 40000, 1000, 2306}, {1832, 10000, 375, 2306}, {1077, 30000, 6000, 1564}, {1077, 100000, 20000, 1564},
-      {1077, 100005, 20000, 1564}, {1076, 70000, 9000, 0}, {1076, 1000, 150, 0}, {1717, 1000, 250, 0},
+      {casilla::DED_ACCIONES_NUEVAS_GALICIA, 10000, 2000, casilla::ACCIONES_NUEVAS_GALICIA_DETALLE},
+      {casilla::DED_ACCIONES_NUEVAS_GALICIA, 50000, 8000, casilla::ACCIONES_NUEVAS_GALICIA_DETALLE},
+      {casilla::DED_NUEVAS_EMPRESAS_GALICIA, 10000, 3000, casilla::ACCIONES_DETALLE},
+      {casilla::DED_NUEVAS_EMPRESAS_GALICIA, 30000, 6000, casilla::ACCIONES_DETALLE},
+      {casilla::DED_MAB_GALICIA, 40000, 1000, casilla::ACCIONES_MAB_DETALLE},
+      {casilla::DED_MAB_GALICIA, 10000, 375, casilla::ACCIONES_MAB_DETALLE},
+      {casilla::DED_EMPRESAS_AGRARIAS_GALICIA, 30000, 6000, casilla::AGRARIAS_GALICIA_DETALLE},
+      {casilla::DED_EMPRESAS_AGRARIAS_GALICIA, 100000, 20000, casilla::AGRARIAS_GALICIA_DETALLE},
+      {casilla::DED_EMPRESAS_AGRARIAS_GALICIA, 100005, 20000, casilla::AGRARIAS_GALICIA_DETALLE},
+      {casilla::DED_CENTROS_HISTORICOS_GALICIA, 70000, 9000, 0},
+      {casilla::DED_CENTROS_HISTORICOS_GALICIA, 1000, 150, 0},
+      {casilla::DED_INVESTIGACION_GALICIA, 1000, 250, 0},
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(testing::Message() << k.casilla << " " << k.importe.TextoC().toStdString());
     Nueva();
     C(k.casilla, 1) = k.importe;
-    C(48, 1) = 30000;  // a regional quota that bounds none of them
+    C(casilla::CUOTA_INTEGRA_AUT, 1) = 30000;  // a regional quota that bounds none of them
     Finales(1);
     EXPECT_EQ(C(k.casilla, 1), k.deduccion);
     if (k.detalle) {
       EXPECT_EQ(C(k.detalle, 1), k.deduccion);
     }
-    EXPECT_EQ(C(1241, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_AUTONOMICAS_GALICIA, 1), k.deduccion);
   }
   // Donations within a tenth of the regional quota; renewables capped by column; model villages.
   Nueva();
-  C(1717, 1) = 10000;
-  C(48, 1) = 2000;
-  C(1718, 1) = C(1718, 0) = 20000;
-  C(1709, 1) = C(1709, 0) = 3;
-  C(1297, 1) = 20000;
-  C(1709, 2) = 4;
+  C(casilla::DED_INVESTIGACION_GALICIA, 1) = 10000;
+  C(casilla::CUOTA_INTEGRA_AUT, 1) = 2000;
+  C(casilla::DED_RENOVABLES_GALICIA, 1) = C(casilla::DED_RENOVABLES_GALICIA, 0) = 20000;
+  C(casilla::CONTADOR_RENOVABLES_GALICIA, 1) = C(casilla::CONTADOR_RENOVABLES_GALICIA, 0) = 3;
+  C(casilla::BASE_ALDEAS_GALICIA, 1) = 20000;
+  C(casilla::CONTADOR_RENOVABLES_GALICIA, 2) = 4;
   Finales(0);
   Finales(1);
   Finales(2);
-  EXPECT_EQ(C(1717, 1), 200);
-  EXPECT_EQ(C(1718, 1), 280);
-  EXPECT_EQ(C(2630, 1), 20000);
+  EXPECT_EQ(C(casilla::DED_INVESTIGACION_GALICIA, 1), 200);
+  EXPECT_EQ(C(casilla::DED_RENOVABLES_GALICIA, 1), 280);
+  EXPECT_EQ(C(casilla::BASE_RENOVABLES_GALICIA, 1), 20000);
   // The declarant alone invested: the joint column has his 280 (Manual práctico de Renta 2022,
   // Galicia, climatización y agua caliente: "en declaración conjunta el límite será aplicable
   // respecto a cada uno de los contribuyentes que cumplan los requisitos").
-  EXPECT_EQ(C(1718, 0), 280);
-  EXPECT_EQ(C(1709, 1), 3);
-  EXPECT_EQ(C(1709, 2), 0);  // an installation code without an installation
-  EXPECT_EQ(C(2598, 1), 1350);
-  EXPECT_EQ(C(188, 1), 200 + 280 + 1350);
+  EXPECT_EQ(C(casilla::DED_RENOVABLES_GALICIA, 0), 280);
+  EXPECT_EQ(C(casilla::CONTADOR_RENOVABLES_GALICIA, 1), 3);
+  EXPECT_EQ(C(casilla::CONTADOR_RENOVABLES_GALICIA, 2), 0);  // an installation code without an installation
+  EXPECT_EQ(C(casilla::DED_ALDEAS_GALICIA, 1), 1350);
+  EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, 1), 200 + 280 + 1350);
 }
 
 // Both spouses invested 10,000 each (20,000 in the joint column): 5 % is 1,000, within 280 for
@@ -564,11 +575,11 @@ TEST_F(Galicia, RenewablesCapForEachSpouseWhoInvested) {
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);
     Nueva();
-    C(1718, 1) = k.declarante;
-    C(1718, 2) = k.conyuge;
-    C(1718, 0) = k.declarante + k.conyuge;
+    C(casilla::DED_RENOVABLES_GALICIA, 1) = k.declarante;
+    C(casilla::DED_RENOVABLES_GALICIA, 2) = k.conyuge;
+    C(casilla::DED_RENOVABLES_GALICIA, 0) = k.declarante + k.conyuge;
     Finales(0);
-    EXPECT_EQ(C(1718, 0), k.conjunta);
+    EXPECT_EQ(C(casilla::DED_RENOVABLES_GALICIA, 0), k.conjunta);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "calc/regional/calculadoras.h"
 #include "calc/regional/comunidades.h"
 #include "calc/regional/lectores.h"
+#include "editions/casillas.h"
 #include "tests/calc/regional/base.h"
 
 namespace vex::prueba {
@@ -18,7 +19,8 @@ class Madrid : public Regional {
  protected:
   // The bases of a column: general base, no savings.
   void Bases(int columna, Currency base) {
-    C(190, columna) = C(185, columna) = C(27, columna) = C(167, columna) = base;
+    C(casilla::DA_BASES, columna) = C(casilla::BI_GENERAL, columna) = C(casilla::BI_GENERAL_REDUCCIONES, columna) =
+        C(casilla::BASES_SOMETIDAS, columna) = base;
   }
 };
 
@@ -29,35 +31,35 @@ TEST_F(Madrid, MultipleBirthDoublesTheAmountPerChild) {
   f.Poner("HijosMadrid", 2).Poner("PartoMultipleMadrid", "Sí");
   Cargar(f, 0);
   Cargar(f, 1, 0.5);
-  EXPECT_EQ(C(1459, 0), 2400);
-  EXPECT_EQ(C(2635, 0), 2);
-  EXPECT_EQ(C(2637, 0), 2);
-  EXPECT_EQ(C(2636, 0), 2);
-  EXPECT_EQ(C(1506, 0), 1);
-  EXPECT_EQ(C(1459, 1), 1200);
-  EXPECT_EQ(C(2635, 1), 1);
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_MADRID, 0), 2400);
+  EXPECT_EQ(C(casilla::HIJOS_NACIMIENTO_MADRID, 0), 2);
+  EXPECT_EQ(C(casilla::HIJOS_PARTO_MULTIPLE_MADRID, 0), 2);
+  EXPECT_EQ(C(casilla::MARCA_NACIMIENTO_MADRID, 0), 2);
+  EXPECT_EQ(C(casilla::MARCA_PARTO_MULTIPLE, 0), 1);
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_MADRID, 1), 1200);
+  EXPECT_EQ(C(casilla::HIJOS_NACIMIENTO_MADRID, 1), 1);
 
   Nueva();
   f.Poner("PartoMultipleMadrid", "No");
   Cargar(f, 0);
-  EXPECT_EQ(C(1459, 0), 1200);
-  EXPECT_EQ(C(2637, 0), 0);
-  EXPECT_EQ(C(1506, 0), 0);
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_MADRID, 0), 1200);
+  EXPECT_EQ(C(casilla::HIJOS_PARTO_MULTIPLE_MADRID, 0), 0);
+  EXPECT_EQ(C(casilla::MARCA_PARTO_MULTIPLE, 0), 0);
 }
 
 TEST_F(Madrid, ChildrenOfEarlierYearsAndFosterCare) {
   FilaMemoria f = FilaMadrid();
   f.Poner("HijosEjerAnterioresMadrid", 1).Poner("AcogimientoMadrid", 2).Poner("AdopcionInternacionalMadrid", 1);
   Cargar(f, 1, 0.5);
-  EXPECT_EQ(C(1459, 1), 300);
-  EXPECT_EQ(C(2638, 1), 0.5_eur);
-  EXPECT_EQ(C(2639, 1), 2);
-  EXPECT_EQ(C(1460, 1), 1500);
-  EXPECT_EQ(C(2642, 1), 1);
-  EXPECT_EQ(C(2643, 1), 1);
-  EXPECT_EQ(C(1507, 1), 300);
-  EXPECT_EQ(C(2640, 1), 0.5_eur);
-  EXPECT_EQ(C(2641, 1), 2);
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_MADRID, 1), 300);
+  EXPECT_EQ(C(casilla::HIJOS_ANTERIORES_MADRID, 1), 0.5_eur);
+  EXPECT_EQ(C(casilla::MARCA_HIJOS_ANTERIORES_MADRID, 1), 2);
+  EXPECT_EQ(C(casilla::DED_ACOGIMIENTO_MAYORES_MADRID, 1), 1500);
+  EXPECT_EQ(C(casilla::ACOGIMIENTO_MENORES_MADRID, 1), 1);
+  EXPECT_EQ(C(casilla::MARCA_ACOGIMIENTO_MENORES_MADRID, 1), 1);
+  EXPECT_EQ(C(casilla::DED_ADOPCION_INTERNACIONAL_MADRID, 1), 300);
+  EXPECT_EQ(C(casilla::ADOPCION_INTERNACIONAL_MADRID, 1), 0.5_eur);
+  EXPECT_EQ(C(casilla::MARCA_ADOPCION_INTERNACIONAL_MADRID, 1), 2);
 
   struct {
     int menores;
@@ -68,7 +70,7 @@ TEST_F(Madrid, ChildrenOfEarlierYearsAndFosterCare) {
     FilaMemoria m = FilaMadrid();
     m.Poner("AcogimientoMenoresMadrid", k.menores);
     Cargar(m, 1);
-    EXPECT_EQ(C(1466, 1), k.importe) << k.menores;
+    EXPECT_EQ(C(casilla::DED_ACOGIMIENTO_MENORES_MADRID, 1), k.importe) << k.menores;
   }
 }
 
@@ -81,11 +83,36 @@ TEST_F(Madrid, EducationalExpensesByKind) {
     int detalle;
     std::vector<std::pair<int, Currency>> grupo;
   } casos[] = {
-      {1, "C", 1834, 900, 2645, {{2646, 0}, {2649, 1}}},
-      {0, "I", 1834, 900, 2645, {{2646, 0}, {2649, 2}}},
-      {4, "C", 1834, 1000, 2645, {{2646, 1}, {2649, 1}}},
-      {2, "C", 1835, 400, 2647, {{2649, 2}, {2645, 0}}},
-      {3, "C", 1836, 400, 2648, {{2649, 2}, {2645, 0}}},
+      {1,
+       "C",
+       casilla::GASTOS_EDUCATIVOS_ESCOLARIDAD_MADRID,
+       900,
+       casilla::GASTOS_EDUCATIVOS_GRUPO_1_MADRID,
+       {{casilla::GASTOS_EDUCATIVOS_GRUPO_1_MENOR_MADRID, 0}, {casilla::MARCA_GASTOS_EDUCATIVOS_MADRID, 1}}},
+      {0,
+       "I",
+       casilla::GASTOS_EDUCATIVOS_ESCOLARIDAD_MADRID,
+       900,
+       casilla::GASTOS_EDUCATIVOS_GRUPO_1_MADRID,
+       {{casilla::GASTOS_EDUCATIVOS_GRUPO_1_MENOR_MADRID, 0}, {casilla::MARCA_GASTOS_EDUCATIVOS_MADRID, 2}}},
+      {4,
+       "C",
+       casilla::GASTOS_EDUCATIVOS_ESCOLARIDAD_MADRID,
+       1000,
+       casilla::GASTOS_EDUCATIVOS_GRUPO_1_MADRID,
+       {{casilla::GASTOS_EDUCATIVOS_GRUPO_1_MENOR_MADRID, 1}, {casilla::MARCA_GASTOS_EDUCATIVOS_MADRID, 1}}},
+      {2,
+       "C",
+       casilla::GASTOS_EDUCATIVOS_IDIOMAS_MADRID,
+       400,
+       casilla::GASTOS_EDUCATIVOS_IDIOMAS_BASE_MADRID,
+       {{casilla::MARCA_GASTOS_EDUCATIVOS_MADRID, 2}, {casilla::GASTOS_EDUCATIVOS_GRUPO_1_MADRID, 0}}},
+      {3,
+       "C",
+       casilla::GASTOS_EDUCATIVOS_VESTUARIO_MADRID,
+       400,
+       casilla::GASTOS_EDUCATIVOS_VESTUARIO_BASE_MADRID,
+       {{casilla::MARCA_GASTOS_EDUCATIVOS_MADRID, 2}, {casilla::GASTOS_EDUCATIVOS_GRUPO_1_MADRID, 0}}},
   };
   for (const Caso& k : casos) {
     Nueva();
@@ -102,17 +129,17 @@ TEST_F(Madrid, EducationalExpensesByKind) {
   FilaMemoria f = FilaMadrid();
   f.Poner("GastosEducativosMadrid", 2000).Poner("TipoGastoEducativoMadrid", 3);
   Cargar(f, 1);
-  EXPECT_EQ(C(1836, 1), 100);
-  EXPECT_EQ(C(2648, 1), 2000);
+  EXPECT_EQ(C(casilla::GASTOS_EDUCATIVOS_VESTUARIO_MADRID, 1), 100);
+  EXPECT_EQ(C(casilla::GASTOS_EDUCATIVOS_VESTUARIO_BASE_MADRID, 1), 2000);
 
   // Each row of the first kinds takes the next free group.
   Nueva();
   f.Poner("GastosEducativosMadrid", 1000).Poner("TipoGastoEducativoMadrid", 1);
   for (int i = 0; i < 4; ++i) Cargar(f, 1);
-  EXPECT_EQ(C(1834, 1), 600);
-  EXPECT_EQ(C(2645, 1), 1000);
-  EXPECT_EQ(C(2650, 1), 1000);
-  EXPECT_EQ(C(3244, 1), 2000);
+  EXPECT_EQ(C(casilla::GASTOS_EDUCATIVOS_ESCOLARIDAD_MADRID, 1), 600);
+  EXPECT_EQ(C(casilla::GASTOS_EDUCATIVOS_GRUPO_1_MADRID, 1), 1000);
+  EXPECT_EQ(C(casilla::GASTOS_EDUCATIVOS_GRUPO_2_MADRID, 1), 1000);
+  EXPECT_EQ(C(casilla::GASTOS_EDUCATIVOS_GRUPO_3_MADRID, 1), 2000);
 }
 
 TEST_F(Madrid, SelfEmploymentOfYoungOwners) {
@@ -133,7 +160,7 @@ TEST_F(Madrid, SelfEmploymentOfYoungOwners) {
     FilaMemoria f = FilaMadrid(1, k.perceptor, ".");
     f.Poner("AutoEmpleoMadrid", "Sí");
     Cargar(f, k.columna, 1);
-    EXPECT_EQ(C(1740, k.columna), k.suma ? 1000 : 0)
+    EXPECT_EQ(C(casilla::DED_AUTOEMPLEO_MADRID, k.columna), k.suma ? 1000 : 0)
         << k.columna << " " << k.perceptor << " " << k.edadD << "/" << k.edadC;
   }
 }
@@ -146,19 +173,19 @@ TEST_F(Madrid, FlagsSharesAndAmounts) {
       .Poner("AccionesNuevasMadrid", 3000)
       .Poner("AccionesCotizanMadrid", 5000);
   Cargar(f, 1, 0.5);
-  EXPECT_EQ(C(677, 1), 0);
-  EXPECT_EQ(C(1080, 1), 50.01_eur);
-  EXPECT_EQ(C(1081, 1), 500);
-  EXPECT_EQ(C(2824, 1), 500);
-  EXPECT_EQ(C(1739, 1), 1500);
-  EXPECT_EQ(C(2295, 1), 7);
-  EXPECT_EQ(C(2299, 1), 1500);
-  EXPECT_EQ(C(1741, 1), 2500);
-  EXPECT_EQ(C(2301, 1), 7);
-  EXPECT_EQ(C(2305, 1), 2500);
+  EXPECT_EQ(C(casilla::MARCA_INGRESOS_REDUCIDOS_MADRID, 1), 0);
+  EXPECT_EQ(C(casilla::DED_DONATIVOS_CLUBES_MADRID, 1), 50.01_eur);
+  EXPECT_EQ(C(casilla::DED_CUIDADO_HIJOS_MADRID, 1), 500);
+  EXPECT_EQ(C(casilla::CUIDADO_HIJOS_MENORES_MADRID, 1), 500);
+  EXPECT_EQ(C(casilla::DED_NUEVAS_ENTIDADES_MADRID, 1), 1500);
+  EXPECT_EQ(C(casilla::ENTIDADES_A_CONTADOR_1, 1), 7);
+  EXPECT_EQ(C(casilla::ENTIDADES_A_TOTAL, 1), 1500);
+  EXPECT_EQ(C(casilla::DED_MAB_MADRID, 1), 2500);
+  EXPECT_EQ(C(casilla::ENTIDADES_B_CONTADOR_1, 1), 7);
+  EXPECT_EQ(C(casilla::ENTIDADES_B_TOTAL, 1), 2500);
   f.Poner("IngresosReducidosMadrid", "No");
   Cargar(f, 1);
-  EXPECT_EQ(C(677, 1), 1);
+  EXPECT_EQ(C(casilla::MARCA_INGRESOS_REDUCIDOS_MADRID, 1), 1);
 }
 
 // ---- Computing ----
@@ -177,14 +204,14 @@ TEST_F(Madrid, RentAboveAFifthOfTheBasesIsDeductedUpToAThousand) {
     Cargar(f, 1);
     Final(1, 12);
     SCOPED_TRACE(k.base.TextoC().toStdString() + " " + k.renta.TextoC().toStdString());
-    EXPECT_EQ(C(1508, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_MADRID, 1), k.deduccion);
     const bool hay = !k.deduccion.EsCero();
-    EXPECT_EQ(C(1136, 1), k.deduccion);
-    EXPECT_EQ(C(1428, 1), hay ? k.renta : Currency());
-    EXPECT_EQ(C(1414, 1), hay ? k.renta : Currency());
-    EXPECT_EQ(C(1128, 1), hay ? k.renta : Currency());
-    EXPECT_EQ(C(713, 1), hay ? 3 : 0);
-    EXPECT_EQ(C(1994, 1), 3);  // the annex stays
+    EXPECT_EQ(C(casilla::DED_ALQUILER_AUTONOMICA, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::ALQUILER_DEDUCCION, 1), hay ? k.renta : Currency());
+    EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 1), hay ? k.renta : Currency());
+    EXPECT_EQ(C(casilla::ALQUILER_ARRENDADOR_1, 1), hay ? k.renta : Currency());
+    EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_1, 1), hay ? 3 : 0);
+    EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_1_B, 1), 3);  // the annex stays
   }
 }
 
@@ -194,8 +221,8 @@ TEST_F(Madrid, TheJointColumnShowsTheRentOfBothIndividualColumns) {
   for (int col = 0; col <= 2; ++col) Cargar(f, col, col == 0 ? 1 : 0.5);
   Bases(0, 30000);
   Final(0, 12);
-  EXPECT_EQ(C(1508, 0), 1000);
-  EXPECT_EQ(C(1428, 0), 12000);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_MADRID, 0), 1000);
+  EXPECT_EQ(C(casilla::ALQUILER_DEDUCCION, 0), 12000);
 }
 
 TEST_F(Madrid, ChildrenCountedByTheFamilyStepAndTheFamilyTest) {
@@ -214,15 +241,15 @@ TEST_F(Madrid, ChildrenCountedByTheFamilyStepAndTheFamilyTest) {
   for (const Caso& k : casos) {
     Nueva();
     Bases(k.columna, k.base);
-    C(2577, k.columna) = 2;
+    C(casilla::NACIMIENTOS_AUT, k.columna) = 2;
     Item(1, 31) = k.item31 - 20000;
     Item(2, 31) = 20000;
     Final(k.columna, 12, "I");
     SCOPED_TRACE(k.nombre);
-    EXPECT_EQ(C(1459, k.columna), k.esperado);
+    EXPECT_EQ(C(casilla::DED_NACIMIENTO_MADRID, k.columna), k.esperado);
     const bool hay = !k.esperado.EsCero();
-    EXPECT_EQ(C(2635, k.columna), hay ? 2 : 0);
-    EXPECT_EQ(C(2636, k.columna), hay ? 2 : 0);
+    EXPECT_EQ(C(casilla::HIJOS_NACIMIENTO_MADRID, k.columna), hay ? 2 : 0);
+    EXPECT_EQ(C(casilla::MARCA_NACIMIENTO_MADRID, k.columna), hay ? 2 : 0);
   }
 
   // A multiple birth loaded from the row stays while the family test holds.
@@ -232,29 +259,29 @@ TEST_F(Madrid, ChildrenCountedByTheFamilyStepAndTheFamilyTest) {
   FilaMemoria f = FilaMadrid();
   f.Poner("HijosMadrid", 2).Poner("PartoMultipleMadrid", "Sí");
   Cargar(f, 1);
-  C(2577, 1) = 2;
+  C(casilla::NACIMIENTOS_AUT, 1) = 2;
   Bases(1, 29000);
   Final(1, 12);
-  EXPECT_EQ(C(1459, 1), 2400);
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_MADRID, 1), 2400);
   Bases(1, 31000);
   Final(1, 12);
-  EXPECT_EQ(C(1459, 1), 0);
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_MADRID, 1), 0);
 }
 
 TEST_F(Madrid, ChildrenOfAMultipleBirthAndAdoptionsCountedByTheFamilyStep) {
-  C(2577, 1) = 2;
-  C(1506, 1) = 1;
+  C(casilla::NACIMIENTOS_AUT, 1) = 2;
+  C(casilla::MARCA_PARTO_MULTIPLE, 1) = 1;
   Final(1, 12);
-  EXPECT_EQ(C(1459, 1), 2400);
-  EXPECT_EQ(C(2637, 1), 2);
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_MADRID, 1), 2400);
+  EXPECT_EQ(C(casilla::HIJOS_PARTO_MULTIPLE_MADRID, 1), 2);
 
   Nueva();
   e.EstadoCivilDeclarante = "P";
-  C(1536, 1) = 1;
+  C(casilla::HIJOS_ADOPTADOS, 1) = 1;
   Final(1, 12);
-  EXPECT_EQ(C(1459, 1), 300);
-  EXPECT_EQ(C(2638, 1), 1);
-  EXPECT_EQ(C(2639, 1), 1);
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_MADRID, 1), 300);
+  EXPECT_EQ(C(casilla::HIJOS_ANTERIORES_MADRID, 1), 1);
+  EXPECT_EQ(C(casilla::MARCA_HIJOS_ANTERIORES_MADRID, 1), 1);
 }
 
 TEST_F(Madrid, EducationalExpensesWithinTheFamilyIncomeLimit) {
@@ -267,14 +294,14 @@ TEST_F(Madrid, EducationalExpensesWithinTheFamilyIncomeLimit) {
   } casos[] = {{120000, 900}, {120000.01_eur, 0}};
   for (const auto& k : casos) {
     Nueva();
-    C(184, 1) = 2;  // four members: 120000
-    C(182, 1) = 3;
+    C(casilla::DESCENDIENTES_CON_MINIMO, 1) = 2;  // four members: 120000
+    C(casilla::DESCENDIENTES_MENORES_DISCAPACITADOS, 1) = 3;
     Cargar(f, 1);
     Item(1, 0) = k.renta - 50000;
     Item(2, 0) = 50000;
     Final(1, 12);
-    EXPECT_EQ(C(1242, 1), k.deduccion) << k.renta.TextoC().toStdString();
-    EXPECT_EQ(C(2655, 1), 3);
+    EXPECT_EQ(C(casilla::DED_GASTOS_EDUCATIVOS_MADRID, 1), k.deduccion) << k.renta.TextoC().toStdString();
+    EXPECT_EQ(C(casilla::DESCENDIENTES_EDUCATIVOS_MADRID, 1), 3);
   }
 }
 
@@ -294,14 +321,14 @@ TEST_F(Madrid, CareOfChildrenUnderThree) {
   for (const Caso& k : casos) {
     Nueva();
     e.GradoFamiliaNumerosa = k.numerosa;
-    C(182, 1) = 2;  // three with the column's person: 90000
-    C(1789, 1) = k.menores;
+    C(casilla::DESCENDIENTES_MENORES_DISCAPACITADOS, 1) = 2;  // three with the column's person: 90000
+    C(casilla::DESCENDIENTES_MENORES_4_NACIMIENTO, 1) = k.menores;
     FilaMemoria f = FilaMadrid();
     f.Poner("CuidadoHijosMenoresMadrid", QVariant::fromValue(k.pagado));
     Cargar(f, 1);
     Item(1, 0) = k.renta;
     Final(1, 12);
-    EXPECT_EQ(C(1081, 1), k.deduccion) << k.nombre;
+    EXPECT_EQ(C(casilla::DED_CUIDADO_HIJOS_MADRID, 1), k.deduccion) << k.nombre;
   }
 }
 
@@ -310,56 +337,58 @@ TEST_F(Madrid, InvestmentsInEntities) {
   f.Poner("AccionesNuevasMadrid", 30000);
   Cargar(f, 1);
   Final(1, 12);
-  EXPECT_EQ(C(1739, 1), 6000);
-  EXPECT_EQ(C(2300, 1), 6000);
-  EXPECT_EQ(C(2295, 1), 4);
+  EXPECT_EQ(C(casilla::DED_NUEVAS_ENTIDADES_MADRID, 1), 6000);
+  EXPECT_EQ(C(casilla::ACCIONES_DETALLE, 1), 6000);
+  EXPECT_EQ(C(casilla::ENTIDADES_A_CONTADOR_1, 1), 4);
 
   // Shares of the alternative market exclude those of new entities.
   f.Poner("AccionesCotizanMadrid", 60000);
   Nueva();
   Cargar(f, 1);
   Final(1, 12);
-  EXPECT_EQ(C(1741, 1), 10000);
-  EXPECT_EQ(C(2306, 1), 10000);
-  for (int b : {1739, 2295, 2296, 2299, 2300}) EXPECT_EQ(C(b, 1), 0) << b;
+  EXPECT_EQ(C(casilla::DED_MAB_MADRID, 1), 10000);
+  EXPECT_EQ(C(casilla::ACCIONES_MAB_DETALLE, 1), 10000);
+  for (int b : {casilla::DED_NUEVAS_ENTIDADES_MADRID, casilla::ENTIDADES_A_CONTADOR_1, casilla::ENTIDADES_A_IMPORTE_1,
+                casilla::ENTIDADES_A_TOTAL, casilla::ACCIONES_DETALLE})
+    EXPECT_EQ(C(b, 1), 0) << b;
 }
 
 TEST_F(Madrid, TwoDescendantsTakeATenthOfTheQuotaLeft) {
-  C(1092, 1) = 2;
-  C(48, 1) = 3000;
-  C(1192, 1) = 100;
-  C(1507, 1) = 600;
+  C(casilla::DESCENDIENTES_COMPUTADOS, 1) = 2;
+  C(casilla::CUOTA_INTEGRA_AUT, 1) = 3000;
+  C(casilla::RES_DED_BIC_AUT, 1) = 100;
+  C(casilla::DED_ADOPCION_INTERNACIONAL_MADRID, 1) = 600;
   Item(1, 0) = 20000;
   Item(2, 0) = 4000;
   Final(1, 12);
-  EXPECT_EQ(C(1738, 1), 230);
-  EXPECT_EQ(C(677, 1), 1);
+  EXPECT_EQ(C(casilla::DED_DOS_DESCENDIENTES_MADRID, 1), 230);
+  EXPECT_EQ(C(casilla::MARCA_INGRESOS_REDUCIDOS_MADRID, 1), 1);
 
   // Marked already (by the row or an earlier pass): the mark goes and the amount stays.
-  C(1738, 1) = 55;
+  C(casilla::DED_DOS_DESCENDIENTES_MADRID, 1) = 55;
   Final(1, 12);
-  EXPECT_EQ(C(677, 1), 0);
-  EXPECT_EQ(C(1738, 1), 55);
+  EXPECT_EQ(C(casilla::MARCA_INGRESOS_REDUCIDOS_MADRID, 1), 0);
+  EXPECT_EQ(C(casilla::DED_DOS_DESCENDIENTES_MADRID, 1), 55);
 
   Nueva();
-  C(1092, 1) = 2;
-  C(48, 1) = 3000;
+  C(casilla::DESCENDIENTES_COMPUTADOS, 1) = 2;
+  C(casilla::CUOTA_INTEGRA_AUT, 1) = 3000;
   Item(2, 0) = 4000.01_eur;
   Final(1, 12);
-  EXPECT_EQ(C(1738, 1), 0);
+  EXPECT_EQ(C(casilla::DED_DOS_DESCENDIENTES_MADRID, 1), 0);
 }
 
 TEST_F(Madrid, DonationsUpToATenthOfTheBase) {
-  C(167, 1) = 30000;
-  C(1080, 1) = 5000;
+  C(casilla::BASES_SOMETIDAS, 1) = 30000;
+  C(casilla::DED_DONATIVOS_CLUBES_MADRID, 1) = 5000;
   Final(1, 12);
-  EXPECT_EQ(C(2656, 1), 5000);
-  EXPECT_EQ(C(1080, 1), 450);
+  EXPECT_EQ(C(casilla::BASE_DONATIVOS_CLUBES_MADRID, 1), 5000);
+  EXPECT_EQ(C(casilla::DED_DONATIVOS_CLUBES_MADRID, 1), 450);
 
-  C(167, 1) = -100;
-  C(1080, 1) = 5000;
+  C(casilla::BASES_SOMETIDAS, 1) = -100;
+  C(casilla::DED_DONATIVOS_CLUBES_MADRID, 1) = 5000;
   Final(1, 12);
-  EXPECT_EQ(C(1080, 1), 0);
+  EXPECT_EQ(C(casilla::DED_DONATIVOS_CLUBES_MADRID, 1), 0);
 }
 
 TEST_F(Madrid, TheTotalIsTheSumOfTheDeductions) {
@@ -373,8 +402,8 @@ TEST_F(Madrid, TheTotalIsTheSumOfTheDeductions) {
   Cargar(f, 1);
   Finales(1);
   // rent 1000, adoption 600, donations 150, education 300
-  EXPECT_EQ(C(1487, 1), 2050);
-  EXPECT_EQ(C(188, 1), 2050);
+  EXPECT_EQ(C(casilla::DED_AUTONOMICAS_MADRID, 1), 2050);
+  EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, 1), 2050);
 }
 
 TEST_F(Madrid, ATotalAboveTheRegionalQuotaLeavesTheRegionalLiquidQuotaAtZero) {
@@ -383,15 +412,15 @@ TEST_F(Madrid, ATotalAboveTheRegionalQuotaLeavesTheRegionalLiquidQuotaAtZero) {
   Cargar(f, 1, 0.5);
   Bases(1, 20000);
   Finales(1);
-  ASSERT_EQ(C(188, 1), 1200);
+  ASSERT_EQ(C(casilla::RES_DED_AUTONOMICAS, 1), 1200);
   PasadaLiquidacion p;
-  C(48, 1) = 1000;  // the regional full quota
+  C(casilla::CUOTA_INTEGRA_AUT, 1) = 1000;  // the regional full quota
   ResultadoLiquidacion(c, p, 1);
   EXPECT_FALSE(p.interrumpida);
-  EXPECT_EQ(C(46, 1), 0);
-  C(48, 1) = 1500;
+  EXPECT_EQ(C(casilla::CUOTA_LIQUIDA_AUTONOMICA, 1), 0);
+  C(casilla::CUOTA_INTEGRA_AUT, 1) = 1500;
   ResultadoLiquidacion(c, p, 1);
-  EXPECT_EQ(C(46, 1), 300);
+  EXPECT_EQ(C(casilla::CUOTA_LIQUIDA_AUTONOMICA, 1), 300);
 }
 
 }  // namespace

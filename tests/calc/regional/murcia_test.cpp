@@ -9,6 +9,7 @@
 #include "calc/core/totales_autonomicos.h"
 #include "calc/regional/calculadoras.h"
 #include "calc/regional/lectores.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 #include "tests/calc/regional/base.h"
 
@@ -55,10 +56,10 @@ TEST_F(Murcia, TheDwellingOfTheEarlierYearsOrOfTheYoungBuyers) {
     FilaMemoria f = FilaMurcia(1, k.p1, k.p2);
     f.Poner("Vivienda1Murcia", 10000).Poner("EjercicioMurcia", k.ejercicio);
     Repartir(f);
-    EXPECT_EQ(C(1451, 0), k.antigua);
-    EXPECT_EQ(C(1492, 0), k.conjunta);
-    EXPECT_EQ(C(1492, 1), k.declarante);
-    EXPECT_EQ(C(1492, 2), k.conyuge);
+    EXPECT_EQ(C(casilla::VIVIENDA_ANTERIOR_MURCIA, 0), k.antigua);
+    EXPECT_EQ(C(casilla::VIVIENDA_JOVENES_MURCIA, 0), k.conjunta);
+    EXPECT_EQ(C(casilla::VIVIENDA_JOVENES_MURCIA, 1), k.declarante);
+    EXPECT_EQ(C(casilla::VIVIENDA_JOVENES_MURCIA, 2), k.conyuge);
   }
 }
 
@@ -70,35 +71,35 @@ TEST_F(Murcia, WithoutASpouseEveryColumnIsTheDeclarants) {
   FilaMemoria f = FilaMurcia();
   f.Poner("Vivienda1Murcia", 10000).Poner("EjercicioMurcia", 2015);
   Repartir(f);
-  EXPECT_EQ(C(1492, 0), 10000);
+  EXPECT_EQ(C(casilla::VIVIENDA_JOVENES_MURCIA, 0), 10000);
 }
 
 TEST_F(Murcia, SchoolBooksAreAFixedAmountPerRow) {
-  C(679, 0) = C(679, 1) = 1;
+  C(casilla::MARCA_FAMILIA_NUMEROSA, 0) = C(casilla::MARCA_FAMILIA_NUMEROSA, 1) = 1;
   for (int contador : {1, 2}) {
     FilaMemoria f = FilaMurcia(contador, "D", "C");
     f.Poner("GastoLibrosMurcia", 35);
     Repartir(f);
   }
-  EXPECT_EQ(C(1605, 0), 240);
-  EXPECT_EQ(C(2663, 0), 2);
-  EXPECT_EQ(C(2664, 0), 0);
-  EXPECT_EQ(C(2665, 0), 1);
+  EXPECT_EQ(C(casilla::DED_MATERIAL_ESCOLAR_MURCIA, 0), 240);
+  EXPECT_EQ(C(casilla::HIJOS_MATERIAL_INDIVIDUAL_MURCIA, 0), 2);
+  EXPECT_EQ(C(casilla::HIJOS_MATERIAL_PAREJA_MURCIA, 0), 0);
+  EXPECT_EQ(C(casilla::MARCA_NUMEROSA_MATERIAL_MURCIA, 0), 1);
   for (int col : {1, 2}) {
-    EXPECT_EQ(C(1605, col), 120) << col;
-    EXPECT_EQ(C(2664, col), 2) << col;
-    EXPECT_EQ(C(2663, col), 0) << col;
+    EXPECT_EQ(C(casilla::DED_MATERIAL_ESCOLAR_MURCIA, col), 120) << col;
+    EXPECT_EQ(C(casilla::HIJOS_MATERIAL_PAREJA_MURCIA, col), 2) << col;
+    EXPECT_EQ(C(casilla::HIJOS_MATERIAL_INDIVIDUAL_MURCIA, col), 0) << col;
   }
-  EXPECT_EQ(C(2665, 1), 1);
-  EXPECT_EQ(C(2665, 2), 0);
+  EXPECT_EQ(C(casilla::MARCA_NUMEROSA_MATERIAL_MURCIA, 1), 1);
+  EXPECT_EQ(C(casilla::MARCA_NUMEROSA_MATERIAL_MURCIA, 2), 0);
   // A single parent has the smaller amount in every column.
   Nueva();
   e.EstadoCivilDeclarante = "P";
   FilaMemoria f = FilaMurcia();
   f.Poner("GastoLibrosMurcia", 35);
   Repartir(f);
-  EXPECT_EQ(C(1605, 0), 60);
-  EXPECT_EQ(C(2664, 0), 1);
+  EXPECT_EQ(C(casilla::DED_MATERIAL_ESCOLAR_MURCIA, 0), 60);
+  EXPECT_EQ(C(casilla::HIJOS_MATERIAL_PAREJA_MURCIA, 0), 1);
   e.EstadoCivilDeclarante = "C";
 }
 
@@ -110,9 +111,9 @@ TEST_F(Murcia, BirthsByTheRowsOrder) {
     Currency conjunta, individual;
     int contador;
   } casos[] = {
-      {"second child of both", 1, 2, "D", "C", 200, 100, 2612},
-      {"first child of the declarant", 1, 1, "D", ".", 100, 100, 2610},
-      {"twins of order three", 2, 3, "D", "C", 600, 300, 2614},
+      {"second child of both", 1, 2, "D", "C", 200, 100, casilla::NACIMIENTOS_ORDEN_2_AUT},
+      {"first child of the declarant", 1, 1, "D", ".", 100, 100, casilla::NACIMIENTOS_ORDEN_1_AUT},
+      {"twins of order three", 2, 3, "D", "C", 600, 300, casilla::NACIMIENTOS_ORDEN_3_AUT},
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);
@@ -120,34 +121,36 @@ TEST_F(Murcia, BirthsByTheRowsOrder) {
     FilaMemoria f = FilaMurcia(1, k.p1, k.p2);
     f.Poner("HijosNacidosEjerMurcia", k.hijos).Poner("OrdenHijosNacidosMurcia", k.orden);
     Repartir(f);
-    EXPECT_EQ(C(1824, 0), k.conjunta);
-    EXPECT_EQ(C(1824, 1), k.individual);
+    EXPECT_EQ(C(casilla::DED_NACIMIENTO_MURCIA, 0), k.conjunta);
+    EXPECT_EQ(C(casilla::DED_NACIMIENTO_MURCIA, 1), k.individual);
     EXPECT_EQ(C(k.contador, 0), k.hijos);
-    EXPECT_EQ(C(2569, 0), 1);
+    EXPECT_EQ(C(casilla::MARCA_CONVIVENCIA_AUT, 0), 1);
   }
   // Without an order the last child's order in box 1469 lets the row count, at the highest amount.
   Nueva();
   FilaMemoria f = FilaMurcia();
   f.Poner("HijosNacidosEjerMurcia", 1);
   Repartir(f);
-  EXPECT_EQ(C(1824, 0), 0);
-  C(1469, 0) = 1;
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_MURCIA, 0), 0);
+  C(casilla::ORDEN_ULTIMO_HIJO, 0) = 1;
   Repartir(f);
-  EXPECT_EQ(C(1824, 0), 300);
-  EXPECT_EQ(C(2610, 0) + C(2612, 0) + C(2614, 0), 0);
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_MURCIA, 0), 300);
+  EXPECT_EQ(C(casilla::NACIMIENTOS_ORDEN_1_AUT, 0) + C(casilla::NACIMIENTOS_ORDEN_2_AUT, 0) +
+                C(casilla::NACIMIENTOS_ORDEN_3_AUT, 0),
+            0);
 }
 
 TEST_F(Murcia, ConciliationNeedsTheContributionAccount) {
   FilaMemoria f = FilaMurcia(7);
   f.Poner("ConciliacionMurcia", 1000).Poner("CuentaCotizacionMurcia", "  ");
   Repartir(f);
-  EXPECT_EQ(C(2005, 0), 0);
+  EXPECT_EQ(C(casilla::DED_CONCILIACION_MURCIA, 0), 0);
   f.Poner("CuentaCotizacionMurcia", "30/1234567");
   f.Poner("DiasTrabajadosMujerMurcia", 182);
   Repartir(f);
-  EXPECT_EQ(C(2005, 0), 1000);
-  EXPECT_EQ(C(2004, 0), 7);
-  EXPECT_EQ(C(3208, 0), 182);  // whole, whatever the share
+  EXPECT_EQ(C(casilla::DED_CONCILIACION_MURCIA, 0), 1000);
+  EXPECT_EQ(C(casilla::CONTADOR_CONCILIACION_MURCIA, 0), 7);
+  EXPECT_EQ(C(casilla::DIAS_MUJER_TRABAJADORA_MURCIA, 0), 182);  // whole, whatever the share
 }
 
 TEST_F(Murcia, TheRentOfQualifyingTenantsAndTheHoldersMark) {
@@ -170,11 +173,11 @@ TEST_F(Murcia, TheRentOfQualifyingTenantsAndTheHoldersMark) {
     FilaMemoria f = FilaMurcia(4, "D", "C");
     f.Poner("ArrendamientoMurcia", 12000);
     Repartir(f);
-    EXPECT_EQ(C(1679, 1), k.personas);
-    EXPECT_EQ(C(3200, 1), k.deduccion);
-    EXPECT_EQ(C(1414, 1), k.rentaDeduccion);
-    EXPECT_EQ(C(1996, 1), k.anexo);
-    EXPECT_EQ(C(2552, 1), k.marca);
+    EXPECT_EQ(C(casilla::MARCA_INQUILINO, 1), k.personas);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_MURCIA, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 1), k.rentaDeduccion);
+    EXPECT_EQ(C(casilla::ALQUILER_ARRENDADOR_1_B, 1), k.anexo);
+    EXPECT_EQ(C(casilla::MARCA_NACIMIENTO_COMPARTIDO_AUT, 1), k.marca);
   }
   e.GradoFamiliaNumerosa = 0;
   e.EstadoCivilDeclarante = "C";
@@ -185,10 +188,10 @@ TEST_F(Murcia, TheRentOfQualifyingTenantsAndTheHoldersMark) {
   f.Poner("ArrendamientoMurcia", 3000);
   Repartir(f);
   Repartir(f);
-  EXPECT_EQ(C(1679, 0), 2);
-  EXPECT_EQ(C(2552, 0), 1);
-  EXPECT_EQ(C(2562, 0), 1);
-  EXPECT_EQ(C(1414, 0), 6000);
+  EXPECT_EQ(C(casilla::MARCA_INQUILINO, 0), 2);
+  EXPECT_EQ(C(casilla::MARCA_NACIMIENTO_COMPARTIDO_AUT, 0), 1);
+  EXPECT_EQ(C(casilla::MARCA_EDUCACION_INDIVIDUAL_CANARIAS, 0), 1);
+  EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 0), 6000);
 }
 
 // The joint column of a taxpayer without a spouse: a tenant of 50 with 65 % qualifies by the
@@ -208,7 +211,7 @@ TEST_F(Murcia, AJointColumnWithoutASpouseQualifiesByTheDisability) {
     FilaMemoria f = FilaMurcia(1, "D", ".");
     f.Poner("ArrendamientoMurcia", 3000);
     Repartir(f);
-    EXPECT_EQ(C(1679, 0), k.personas);
+    EXPECT_EQ(C(casilla::MARCA_INQUILINO, 0), k.personas);
   }
 }
 
@@ -223,15 +226,15 @@ TEST_F(Murcia, RowFieldsReachTheirBoxes) {
   } casos[] = {{0, 1000, 500, 200, 100, 4000, 600}, {1, 500, 250, 100, 50, 2000, 300}};
   for (const auto& k : casos) {
     SCOPED_TRACE(k.columna);
-    EXPECT_EQ(C(1825, k.columna), k.biosanitarios);
-    EXPECT_EQ(C(1496, k.columna), k.donaciones);
-    EXPECT_EQ(C(1606, k.columna), k.renovables);
-    EXPECT_EQ(C(717, k.columna), k.agua);
-    EXPECT_EQ(C(1107, k.columna), k.mab);
-    EXPECT_EQ(C(2305, k.columna), k.mab);
-    EXPECT_EQ(C(2301, k.columna), 3);
-    EXPECT_EQ(C(1106, k.columna), k.nuevas);
-    EXPECT_EQ(C(2299, k.columna), k.nuevas);
+    EXPECT_EQ(C(casilla::DED_BIOSANITARIA_MURCIA, k.columna), k.biosanitarios);
+    EXPECT_EQ(C(casilla::DONACIONES_MURCIA, k.columna), k.donaciones);
+    EXPECT_EQ(C(casilla::DED_RENOVABLES_MURCIA, k.columna), k.renovables);
+    EXPECT_EQ(C(casilla::DED_AHORRO_AGUA_MURCIA, k.columna), k.agua);
+    EXPECT_EQ(C(casilla::DED_MAB_MURCIA, k.columna), k.mab);
+    EXPECT_EQ(C(casilla::ENTIDADES_B_TOTAL, k.columna), k.mab);
+    EXPECT_EQ(C(casilla::ENTIDADES_B_CONTADOR_1, k.columna), 3);
+    EXPECT_EQ(C(casilla::DED_NUEVAS_ENTIDADES_MURCIA, k.columna), k.nuevas);
+    EXPECT_EQ(C(casilla::ENTIDADES_A_TOTAL, k.columna), k.nuevas);
   }
 }
 
@@ -258,36 +261,36 @@ TEST_F(Murcia, TheYoungBuyersDwellingWithinTheIncomeLimits) {
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);
     Nueva();
-    C(185, 1) = k.general;
-    C(186, 1) = k.ahorro;
-    C(1726, 1) = k.minimo;
-    C(1492, 1) = k.joven;
-    C(1451, 1) = k.antigua;
-    C(827, 1) = k.transitoria;
+    C(casilla::BI_GENERAL, 1) = k.general;
+    C(casilla::BI_AHORRO, 1) = k.ahorro;
+    C(casilla::RES_MIN_TOTAL_AUT, 1) = k.minimo;
+    C(casilla::VIVIENDA_JOVENES_MURCIA, 1) = k.joven;
+    C(casilla::VIVIENDA_ANTERIOR_MURCIA, 1) = k.antigua;
+    C(casilla::BASE_VIVIENDA_C, 1) = k.transitoria;
     Previas(1);
-    EXPECT_EQ(C(2657, 1), k.joven + k.antigua);
-    EXPECT_EQ(C(1492, 1), k.aplicada);
-    EXPECT_EQ(C(1450, 1), k.deduccion);
-    EXPECT_EQ(C(1451, 1), k.marca);
+    EXPECT_EQ(C(casilla::BASE_VIVIENDA_JOVENES_MURCIA, 1), k.joven + k.antigua);
+    EXPECT_EQ(C(casilla::VIVIENDA_JOVENES_MURCIA, 1), k.aplicada);
+    EXPECT_EQ(C(casilla::DED_VIVIENDA_JOVENES_MURCIA, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::VIVIENDA_ANTERIOR_MURCIA, 1), k.marca);
   }
 }
 
 TEST_F(Murcia, DonationsAndResearch) {
-  C(167, 1) = 40000;
-  C(1496, 1) = 500;
-  C(1825, 1) = 1000;
+  C(casilla::BASES_SOMETIDAS, 1) = 40000;
+  C(casilla::DONACIONES_MURCIA, 1) = 500;
+  C(casilla::DED_BIOSANITARIA_MURCIA, 1) = 1000;
   Previas(1);
-  EXPECT_EQ(C(1452, 1), 250);
-  EXPECT_EQ(C(2666, 1), 1000);
-  EXPECT_EQ(C(1825, 1), 500);
+  EXPECT_EQ(C(casilla::DED_DONATIVOS_MURCIA, 1), 250);
+  EXPECT_EQ(C(casilla::BASE_BIOSANITARIA_MURCIA, 1), 1000);
+  EXPECT_EQ(C(casilla::DED_BIOSANITARIA_MURCIA, 1), 500);
   // Nothing keeps the donation limit of the common step.
-  EXPECT_EQ(C(1470, 1), 0);
-  EXPECT_EQ(C(1472, 1), 0);
-  C(167, 2) = 40000;
-  C(1498, 2) = 1;
+  EXPECT_EQ(C(casilla::LIMITE_DONATIVOS, 1), 0);
+  EXPECT_EQ(C(casilla::LIMITE_DONATIVOS_RESTANTE, 1), 0);
+  C(casilla::BASES_SOMETIDAS, 2) = 40000;
+  C(casilla::MARCA_DONACIONES_MURCIA, 2) = 1;
   Previas(2);
-  EXPECT_EQ(C(1470, 2), 4000);
-  EXPECT_EQ(C(1472, 2), 4000);
+  EXPECT_EQ(C(casilla::LIMITE_DONATIVOS, 2), 4000);
+  EXPECT_EQ(C(casilla::LIMITE_DONATIVOS_RESTANTE, 2), 4000);
 }
 
 TEST_F(Murcia, BirthsCountedFromTheLastChildsOrder) {
@@ -306,44 +309,44 @@ TEST_F(Murcia, BirthsCountedFromTheLastChildsOrder) {
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);
     Nueva();
-    C(1467, k.columna) = k.hijos;
-    C(1469, k.columna) = k.orden;
-    C(2813, k.columna) = k.compartido;
-    C(27, k.columna) = 20000;
+    C(casilla::HIJOS_NACIDOS, k.columna) = k.hijos;
+    C(casilla::ORDEN_ULTIMO_HIJO, k.columna) = k.orden;
+    C(casilla::PARTE_CONVIVENCIA_AUT, k.columna) = k.compartido;
+    C(casilla::BI_GENERAL_REDUCCIONES, k.columna) = 20000;
     Previas(k.columna);
-    EXPECT_EQ(C(2610, k.columna), k.primero);
-    EXPECT_EQ(C(2612, k.columna), k.segundo);
-    EXPECT_EQ(C(2614, k.columna), k.tercero);
-    EXPECT_EQ(C(1824, k.columna), k.importe);
-    EXPECT_EQ(C(2569, k.columna), 1);
+    EXPECT_EQ(C(casilla::NACIMIENTOS_ORDEN_1_AUT, k.columna), k.primero);
+    EXPECT_EQ(C(casilla::NACIMIENTOS_ORDEN_2_AUT, k.columna), k.segundo);
+    EXPECT_EQ(C(casilla::NACIMIENTOS_ORDEN_3_AUT, k.columna), k.tercero);
+    EXPECT_EQ(C(casilla::DED_NACIMIENTO_MURCIA, k.columna), k.importe);
+    EXPECT_EQ(C(casilla::MARCA_CONVIVENCIA_AUT, k.columna), 1);
   }
   // Loaded births keep their amount; a base above the limit clears them and the nursery.
   Nueva();
-  C(1824, 1) = 150;
-  C(1509, 1) = 400;
-  C(1467, 1) = 1;
-  C(27, 1) = 30000;
-  C(246, 1) = 0.01_eur;
+  C(casilla::DED_NACIMIENTO_MURCIA, 1) = 150;
+  C(casilla::DED_GUARDERIA_MURCIA, 1) = 400;
+  C(casilla::HIJOS_NACIDOS, 1) = 1;
+  C(casilla::BI_GENERAL_REDUCCIONES, 1) = 30000;
+  C(casilla::BI_AHORRO_COPIA, 1) = 0.01_eur;
   Previas(1);
-  EXPECT_EQ(C(1824, 1), 0);
-  EXPECT_EQ(C(1509, 1), 0);
-  EXPECT_EQ(C(2610, 1), 0);
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_MURCIA, 1), 0);
+  EXPECT_EQ(C(casilla::DED_GUARDERIA_MURCIA, 1), 0);
+  EXPECT_EQ(C(casilla::NACIMIENTOS_ORDEN_1_AUT, 1), 0);
 }
 
 TEST_F(Murcia, InvestmentsAreTakenAtTheirRatesAndCaps) {
-  C(1606, 1) = 20000;
-  C(717, 1) = 1000;
-  C(1106, 1) = 30000;
-  C(1107, 1) = 60000;
+  C(casilla::DED_RENOVABLES_MURCIA, 1) = 20000;
+  C(casilla::DED_AHORRO_AGUA_MURCIA, 1) = 1000;
+  C(casilla::DED_NUEVAS_ENTIDADES_MURCIA, 1) = 30000;
+  C(casilla::DED_MAB_MURCIA, 1) = 60000;
   Previas(1);
-  EXPECT_EQ(C(2661, 1), 10000);
-  EXPECT_EQ(C(1606, 1), 1000);
-  EXPECT_EQ(C(2662, 1), 1000);
-  EXPECT_EQ(C(717, 1), 60);
-  EXPECT_EQ(C(1106, 1), 4000);
-  EXPECT_EQ(C(2300, 1), 4000);
-  EXPECT_EQ(C(1107, 1), 10000);
-  EXPECT_EQ(C(2306, 1), 10000);
+  EXPECT_EQ(C(casilla::BASE_RENOVABLES_MURCIA, 1), 10000);
+  EXPECT_EQ(C(casilla::DED_RENOVABLES_MURCIA, 1), 1000);
+  EXPECT_EQ(C(casilla::BASE_AHORRO_AGUA_MURCIA, 1), 1000);
+  EXPECT_EQ(C(casilla::DED_AHORRO_AGUA_MURCIA, 1), 60);
+  EXPECT_EQ(C(casilla::DED_NUEVAS_ENTIDADES_MURCIA, 1), 4000);
+  EXPECT_EQ(C(casilla::ACCIONES_DETALLE, 1), 4000);
+  EXPECT_EQ(C(casilla::DED_MAB_MURCIA, 1), 10000);
+  EXPECT_EQ(C(casilla::ACCIONES_MAB_DETALLE, 1), 10000);
 }
 
 TEST_F(Murcia, IncomeLimitsOfBooksDisabilityAndConciliation) {
@@ -365,15 +368,15 @@ TEST_F(Murcia, IncomeLimitsOfBooksDisabilityAndConciliation) {
     SCOPED_TRACE(k.nombre);
     Nueva();
     e.GradoFamiliaNumerosa = k.numerosa;
-    C(190, k.columna) = k.base;
-    C(1605, k.columna) = 120;
-    C(427, k.columna) = 2;
-    C(2005, k.columna) = 3000;
+    C(casilla::DA_BASES, k.columna) = k.base;
+    C(casilla::DED_MATERIAL_ESCOLAR_MURCIA, k.columna) = 120;
+    C(casilla::DED_DISCAPACIDAD_ANDALUCIA, k.columna) = 2;
+    C(casilla::DED_CONCILIACION_MURCIA, k.columna) = 3000;
     Previas(k.columna);
-    EXPECT_EQ(C(1605, k.columna), k.libros);
-    EXPECT_EQ(C(1005, k.columna), k.discapacidad);
-    EXPECT_EQ(C(2005, k.columna), k.conciliacion);
-    EXPECT_EQ(C(2667, k.columna), k.conciliacion.EsCero() ? Currency() : Currency(3000));
+    EXPECT_EQ(C(casilla::DED_MATERIAL_ESCOLAR_MURCIA, k.columna), k.libros);
+    EXPECT_EQ(C(casilla::DED_DISCAPACIDAD_MURCIA, k.columna), k.discapacidad);
+    EXPECT_EQ(C(casilla::DED_CONCILIACION_MURCIA, k.columna), k.conciliacion);
+    EXPECT_EQ(C(casilla::BASE_CONCILIACION_MURCIA, k.columna), k.conciliacion.EsCero() ? Currency() : Currency(3000));
   }
   e.GradoFamiliaNumerosa = 0;
 }
@@ -391,38 +394,39 @@ TEST_F(Murcia, RentWithinTheCapOfTheTenants) {
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);
     Nueva();
-    C(27, 1) = k.general;
-    C(2552, 1) = k.marca;
-    C(1414, 1) = C(1128, 1) = C(3200, 1) = k.renta;
+    C(casilla::BI_GENERAL_REDUCCIONES, 1) = k.general;
+    C(casilla::MARCA_NACIMIENTO_COMPARTIDO_AUT, 1) = k.marca;
+    C(casilla::ALQUILER_TOTAL, 1) = C(casilla::ALQUILER_ARRENDADOR_1, 1) = C(casilla::DED_ALQUILER_MURCIA, 1) = k.renta;
     Previas(1);
-    EXPECT_EQ(C(3200, 1), k.deduccion);
-    EXPECT_EQ(C(1136, 1), k.deduccion);
-    EXPECT_EQ(C(1414, 1), k.deduccion.EsCero() ? Currency() : k.renta);
-    EXPECT_EQ(C(1128, 1), k.deduccion.EsCero() ? Currency() : k.renta);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_MURCIA, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_AUTONOMICA, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 1), k.deduccion.EsCero() ? Currency() : k.renta);
+    EXPECT_EQ(C(casilla::ALQUILER_ARRENDADOR_1, 1), k.deduccion.EsCero() ? Currency() : k.renta);
   }
   // A young buyer's dwelling deduction leaves no rent deduction.
   Nueva();
-  C(27, 1) = C(185, 1) = 20000;
-  C(1492, 1) = 1000;
-  C(2552, 1) = 1;
-  C(1414, 1) = C(3200, 1) = 5000;
+  C(casilla::BI_GENERAL_REDUCCIONES, 1) = C(casilla::BI_GENERAL, 1) = 20000;
+  C(casilla::VIVIENDA_JOVENES_MURCIA, 1) = 1000;
+  C(casilla::MARCA_NACIMIENTO_COMPARTIDO_AUT, 1) = 1;
+  C(casilla::ALQUILER_TOTAL, 1) = C(casilla::DED_ALQUILER_MURCIA, 1) = 5000;
   Previas(1);
-  EXPECT_EQ(C(1450, 1), 50);
-  EXPECT_EQ(C(3200, 1), 0);
-  EXPECT_EQ(C(1414, 1), 0);
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_JOVENES_MURCIA, 1), 50);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_MURCIA, 1), 0);
+  EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 1), 0);
   // Nor does the state's dwelling deduction of the transitional regime: the tenant may have "ninguna
   // deducción por inversión en vivienda habitual" in the year (Manual práctico de Renta 2022, Región
   // de Murcia, por arrendamiento de vivienda habitual).
-  for (int b : {827, 831, 154, 493}) {
+  for (int b : {casilla::BASE_VIVIENDA_C, casilla::BASE_VIVIENDA_F, casilla::BASE_VIVIENDA_DISCAPACITADOS_O,
+                casilla::BASE_VIVIENDA_H}) {
     SCOPED_TRACE(b);
     Nueva();
-    C(27, 1) = C(185, 1) = 20000;
+    C(casilla::BI_GENERAL_REDUCCIONES, 1) = C(casilla::BI_GENERAL, 1) = 20000;
     C(b, 1) = 1000;
-    C(2552, 1) = 1;
-    C(1414, 1) = C(1128, 1) = C(3200, 1) = 5000;
+    C(casilla::MARCA_NACIMIENTO_COMPARTIDO_AUT, 1) = 1;
+    C(casilla::ALQUILER_TOTAL, 1) = C(casilla::ALQUILER_ARRENDADOR_1, 1) = C(casilla::DED_ALQUILER_MURCIA, 1) = 5000;
     Previas(1);
-    EXPECT_EQ(C(3200, 1), 0);
-    EXPECT_EQ(C(1414, 1), 0);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_MURCIA, 1), 0);
+    EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 1), 0);
   }
 }
 
@@ -437,18 +441,18 @@ TEST_F(Murcia, JointRentRebuiltFromBothSpousesRecords) {
     e.ImportesPersona(1).Importe(44) = 2000;
     e.ImportesPersona(2).Importe(43) = 4000;
     e.ImportesPersona(2).Importe(44) = 4000;
-    C(1679, 1) = k.declarante;
-    C(1679, 2) = k.conyuge;
-    C(3200, 0) = 1;  // the joint row's qualifying rent
-    C(27, 0) = 10000;
-    C(1726, 0) = 4000;
+    C(casilla::MARCA_INQUILINO, 1) = k.declarante;
+    C(casilla::MARCA_INQUILINO, 2) = k.conyuge;
+    C(casilla::DED_ALQUILER_MURCIA, 0) = 1;  // the joint row's qualifying rent
+    C(casilla::BI_GENERAL_REDUCCIONES, 0) = 10000;
+    C(casilla::RES_MIN_TOTAL_AUT, 0) = 4000;
     Previas(0);
-    EXPECT_EQ(C(1128, 0), 2000);
-    EXPECT_EQ(C(1434, 0), 4000);
-    EXPECT_EQ(C(1414, 0), 6000);
-    EXPECT_EQ(C(1428, 0), 6000);
+    EXPECT_EQ(C(casilla::ALQUILER_ARRENDADOR_1, 0), 2000);
+    EXPECT_EQ(C(casilla::ALQUILER_OTROS_ARRENDADORES, 0), 4000);
+    EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 0), 6000);
+    EXPECT_EQ(C(casilla::ALQUILER_DEDUCCION, 0), 6000);
     // With neither spouse counted the cap follows the base: 10 × 6000.
-    EXPECT_EQ(C(3200, 0), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_MURCIA, 0), k.deduccion);
   }
 }
 
@@ -468,21 +472,21 @@ TEST_F(Murcia, WorkingWomenByTheDaysWorked) {
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);
     Nueva();
-    C(190, k.columna) = k.base;
-    C(3208, k.columna) = k.dias;
-    C(3203, k.columna) = k.hijos;
-    C(3204, k.columna) = k.otros;
-    C(3201, k.columna) = k.hijos;
+    C(casilla::DA_BASES, k.columna) = k.base;
+    C(casilla::DIAS_MUJER_TRABAJADORA_MURCIA, k.columna) = k.dias;
+    C(casilla::MARCA_HIJO_1_DISCAPACIDAD_MURCIA, k.columna) = k.hijos;
+    C(casilla::MARCA_HIJO_2_MURCIA, k.columna) = k.otros;
+    C(casilla::DED_MUJERES_TRABAJADORAS_MURCIA, k.columna) = k.hijos;
     Previas(k.columna);
-    EXPECT_EQ(C(3201, k.columna), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_MUJERES_TRABAJADORAS_MURCIA, k.columna), k.deduccion);
   }
   Nueva();
-  C(190, 1) = 15000;
-  C(3208, 1) = 365;
-  C(3204, 1) = 1;
+  C(casilla::DA_BASES, 1) = 15000;
+  C(casilla::DIAS_MUJER_TRABAJADORA_MURCIA, 1) = 365;
+  C(casilla::MARCA_HIJO_2_MURCIA, 1) = 1;
   Previas(1);
-  EXPECT_EQ(C(3202, 1), 1);
-  EXPECT_EQ(C(3203, 1), 2);
+  EXPECT_EQ(C(casilla::MARCA_HIJO_1_MURCIA, 1), 1);
+  EXPECT_EQ(C(casilla::MARCA_HIJO_1_DISCAPACIDAD_MURCIA, 1), 2);
 }
 
 // A dependent person in her care (box 3207, 400 in box 3201 from the member walk) gives a working
@@ -503,33 +507,35 @@ TEST_F(Murcia, AWorkingWomansDependentPersonWithoutChildren) {
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);
     Nueva();
-    C(190, 1) = k.base;
-    C(3208, 1) = k.dias;
-    C(3207, 1) = 1;
-    C(3201, 1) = 400;
+    C(casilla::DA_BASES, 1) = k.base;
+    C(casilla::DIAS_MUJER_TRABAJADORA_MURCIA, 1) = k.dias;
+    C(casilla::ASCENDIENTES_MURCIA, 1) = 1;
+    C(casilla::DED_MUJERES_TRABAJADORAS_MURCIA, 1) = 400;
     Previas(1);
-    EXPECT_EQ(C(3201, 1), k.deduccion);
-    EXPECT_EQ(C(3203, 1), 0);  // no child is made up
+    EXPECT_EQ(C(casilla::DED_MUJERES_TRABAJADORAS_MURCIA, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::MARCA_HIJO_1_DISCAPACIDAD_MURCIA, 1), 0);  // no child is made up
   }
 }
 
 // ---- Final computing ----
 
 TEST_F(Murcia, TheFinalCalculatorOnlyClearsAndTheTotalIsBox188) {
-  C(190, 1) = C(185, 1) = C(27, 1) = 15000;
-  C(1492, 1) = 2000;
-  C(1825, 1) = 1000;
-  C(1606, 1) = 1000;
-  for (int b : {1594, 1488, 1444}) C(b, 1) = 77;  // other communities' groups
+  C(casilla::DA_BASES, 1) = C(casilla::BI_GENERAL, 1) = C(casilla::BI_GENERAL_REDUCCIONES, 1) = 15000;
+  C(casilla::VIVIENDA_JOVENES_MURCIA, 1) = 2000;
+  C(casilla::DED_BIOSANITARIA_MURCIA, 1) = 1000;
+  C(casilla::DED_RENOVABLES_MURCIA, 1) = 1000;
+  for (int b : {casilla::DED_ALQUILER_CANTABRIA, casilla::DED_DONATIVOS_CANTABRIA, casilla::DED_DISCAPACIDAD_BALEARES})
+    C(b, 1) = 77;  // other communities' groups
   Previas(1);
   Finales(1);
-  EXPECT_EQ(C(1450, 1), 100);
-  EXPECT_EQ(C(1451, 1), 2);
-  EXPECT_EQ(C(1606, 1), 100);
-  EXPECT_EQ(C(1825, 1), 500);
-  for (int b : {1594, 1488, 1444}) EXPECT_EQ(C(b, 1), 0) << b;
-  EXPECT_EQ(C(1490, 1), 700);
-  EXPECT_EQ(C(188, 1), 700);
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_JOVENES_MURCIA, 1), 100);
+  EXPECT_EQ(C(casilla::VIVIENDA_ANTERIOR_MURCIA, 1), 2);
+  EXPECT_EQ(C(casilla::DED_RENOVABLES_MURCIA, 1), 100);
+  EXPECT_EQ(C(casilla::DED_BIOSANITARIA_MURCIA, 1), 500);
+  for (int b : {casilla::DED_ALQUILER_CANTABRIA, casilla::DED_DONATIVOS_CANTABRIA, casilla::DED_DISCAPACIDAD_BALEARES})
+    EXPECT_EQ(C(b, 1), 0) << b;
+  EXPECT_EQ(C(casilla::DED_AUTONOMICAS_MURCIA, 1), 700);
+  EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, 1), 700);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/regional/calculadora.h"
+#include "editions/casillas.h"
 #include "tests/calc/regional/base.h"
 
 namespace vex::prueba {
@@ -45,11 +46,11 @@ TEST_F(Reglas, AShareOfABaseAndAnAmountForEach) {
   EXPECT_EQ(ParteDe(-100, 0.4), 0);
   e.TiposColumna(1) = "S";
   ColumnaAutonomica k(e, 1, "C");
-  k.C(1173) = 600;
-  TopeParte(k, 1173, 1000, 0.4);
-  EXPECT_EQ(k.C(1173), 400);
-  TopeParte(k, 1173, 2000, 0.4);
-  EXPECT_EQ(k.C(1173), 400);
+  k.C(casilla::DED_ESTUDIOS_CANARIAS) = 600;
+  TopeParte(k, casilla::DED_ESTUDIOS_CANARIAS, 1000, 0.4);
+  EXPECT_EQ(k.C(casilla::DED_ESTUDIOS_CANARIAS), 400);
+  TopeParte(k, casilla::DED_ESTUDIOS_CANARIAS, 2000, 0.4);
+  EXPECT_EQ(k.C(casilla::DED_ESTUDIOS_CANARIAS), 400);
   EXPECT_EQ(PorCada(88, 2), 176);
   EXPECT_EQ(PorCada(500, 0.5_eur), 250);
 }

@@ -7,6 +7,7 @@
 #include "calc/core/totales_autonomicos.h"
 #include "calc/regional/calculadoras.h"
 #include "calc/regional/lectores.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 #include "tests/calc/regional/base.h"
 
@@ -45,9 +46,9 @@ TEST_F(Rioja, BirthsByTheRowsOrder) {
     Currency importe;
     int contador;
   } casos[] = {
-      {"a second child of a multiple birth", 1, 2, "Sí", 810, 2612},
-      {"a first child", 1, 1, "No", 600, 2610},
-      {"twins of order three", 2, 3, "No", 1800, 2614},
+      {"a second child of a multiple birth", 1, 2, "Sí", 810, casilla::NACIMIENTOS_ORDEN_2_AUT},
+      {"a first child", 1, 1, "No", 600, casilla::NACIMIENTOS_ORDEN_1_AUT},
+      {"twins of order three", 2, 3, "No", 1800, casilla::NACIMIENTOS_ORDEN_3_AUT},
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);
@@ -55,10 +56,10 @@ TEST_F(Rioja, BirthsByTheRowsOrder) {
     FilaMemoria f = FilaRioja();
     f.Poner("HijosRioja", k.hijos).Poner("NumeroOrdenRioja", k.orden).Poner("PartoMultipleRioja", k.multiple);
     Repartir(f);
-    EXPECT_EQ(C(1298, 0), k.importe);
+    EXPECT_EQ(C(casilla::DED_NACIMIENTO_RIOJA, 0), k.importe);
     EXPECT_EQ(C(k.contador, 0), k.hijos);
-    EXPECT_EQ(C(2514, 0), 2);
-    EXPECT_EQ(C(1506, 0), QString(k.multiple) == "Sí" ? Currency(1) : Currency());
+    EXPECT_EQ(C(casilla::MARCA_HIJOS_COMPARTIDOS_AUT, 0), 2);
+    EXPECT_EQ(C(casilla::MARCA_PARTO_MULTIPLE, 0), QString(k.multiple) == "Sí" ? Currency(1) : Currency());
   }
 }
 
@@ -84,12 +85,12 @@ TEST_F(Rioja, TheYoungOwnersPartOfTheDwelling) {
     FilaMemoria f = FilaRioja(1, k.p1, k.p2);
     f.Poner("Vivienda1Rioja", 10000).Poner("RehabilitacionRioja", 8000).Poner("DiasAcogimientoRioja", 200);
     Repartir(f);
-    EXPECT_EQ(C(444, 0), k.vivienda);
-    EXPECT_EQ(C(2669, 0), k.detalle);
-    EXPECT_EQ(C(1712, 0), k.rehabJoven);
-    EXPECT_EQ(C(1711, 0), k.rehabOtros);
-    EXPECT_EQ(C(2668, 0), 8000);
-    EXPECT_EQ(C(1737, 0), 300);  // the row goes on after the young owner's part
+    EXPECT_EQ(C(casilla::DED_VIVIENDA_JOVENES_RIOJA, 0), k.vivienda);
+    EXPECT_EQ(C(casilla::VIVIENDA_JOVENES_BASE_RIOJA, 0), k.detalle);
+    EXPECT_EQ(C(casilla::REHABILITACION_JOVENES_RIOJA, 0), k.rehabJoven);
+    EXPECT_EQ(C(casilla::DED_REHABILITACION_VIVIENDA_RIOJA, 0), k.rehabOtros);
+    EXPECT_EQ(C(casilla::REHABILITACION_RIOJA, 0), 8000);
+    EXPECT_EQ(C(casilla::DED_ACOGIMIENTO_ADOPCION_RIOJA, 0), 300);  // the row goes on after the young owner's part
   }
 }
 
@@ -99,10 +100,10 @@ TEST_F(Rioja, ARowWithABlankOwnerLoadsItsLaterFields) {
   f.Poner("GastosInternetRioja", 600).Poner("AlquilerRioja", 6000).Poner("CodigoMunicipioRioja", 26001);
   f.Poner("MesesHijos03AnosRioja", 12);
   Repartir(f);
-  EXPECT_EQ(C(2685, 0), 600);
-  EXPECT_EQ(C(1544, 0), 180);
-  EXPECT_EQ(C(1868, 0), 400);
-  EXPECT_EQ(C(3258, 0), 1200);
+  EXPECT_EQ(C(casilla::INTERNET_JOVENES_RIOJA, 0), 600);
+  EXPECT_EQ(C(casilla::DED_INTERNET_JOVENES_RIOJA, 0), 180);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_JOVENES_RIOJA, 0), 400);
+  EXPECT_EQ(C(casilla::DED_HIJOS_0_3_RIOJA, 0), 1200);
 }
 
 TEST_F(Rioja, DwellingsSchoolsFosteringAndVehicles) {
@@ -121,32 +122,32 @@ TEST_F(Rioja, DwellingsSchoolsFosteringAndVehicles) {
                {1, 3000, 2000, 4000, 1000, 500, 400, 150, 30000, 600}};
   for (const auto& k : casos) {
     SCOPED_TRACE(k.columna);
-    EXPECT_EQ(C(446, k.columna), k.segunda);
-    EXPECT_EQ(C(1714, k.columna), 26002);
-    EXPECT_EQ(C(1429, k.columna), k.discapacidad);
-    EXPECT_EQ(C(1430, k.columna), k.pequenos);
-    EXPECT_EQ(C(2670, k.columna), k.pequenos);
-    EXPECT_EQ(C(1589, k.columna), 26002);
-    EXPECT_EQ(C(1588, k.columna), k.escuela);
-    EXPECT_EQ(C(1585, k.columna), 2);
-    EXPECT_EQ(C(1587, k.columna), 26002);
-    EXPECT_EQ(C(2848, k.columna), 26002);
-    EXPECT_EQ(C(1586, k.columna), 6);
-    EXPECT_EQ(C(2671, k.columna), k.escuelaFila);  // the first row's slot
-    EXPECT_EQ(C(2673, k.columna), 5);
-    EXPECT_EQ(C(2674, k.columna), k.escuelaFila);  // the later rows' slot
-    EXPECT_EQ(C(2675, k.columna), 1);             // a spouse shares the child
-    EXPECT_EQ(C(2676, k.columna), 6);
-    EXPECT_EQ(C(1899, k.columna), 2);
-    EXPECT_EQ(C(1541, k.columna), 6);
-    EXPECT_EQ(C(2677, k.columna), k.escuelaResto);
-    EXPECT_EQ(C(2680, k.columna), k.escuelaResto);
-    EXPECT_EQ(C(2679, k.columna), 5);
-    EXPECT_EQ(C(2682, k.columna), 6);
-    EXPECT_EQ(C(1737, k.columna), k.acogimiento);
-    EXPECT_EQ(C(2683, k.columna), k.coche);
-    EXPECT_EQ(C(2684, k.columna), 0);  // a row with a car loads no bicycle
-    EXPECT_EQ(C(1542, k.columna), k.vehiculos);
+    EXPECT_EQ(C(casilla::DED_SEGUNDA_VIVIENDA_RURAL_RIOJA, k.columna), k.segunda);
+    EXPECT_EQ(C(casilla::MUNICIPIO_SEGUNDA_VIVIENDA_RIOJA, k.columna), 26002);
+    EXPECT_EQ(C(casilla::DED_REHABILITACION_DISCAPACIDAD_RIOJA, k.columna), k.discapacidad);
+    EXPECT_EQ(C(casilla::DED_VIVIENDA_PEQUENOS_MUNICIPIOS_RIOJA, k.columna), k.pequenos);
+    EXPECT_EQ(C(casilla::VIVIENDA_PEQUENOS_MUNICIPIOS_BASE_RIOJA, k.columna), k.pequenos);
+    EXPECT_EQ(C(casilla::MUNICIPIO_VIVIENDA_RIOJA, k.columna), 26002);
+    EXPECT_EQ(C(casilla::DED_ESCUELAS_PERSONAL_RIOJA, k.columna), k.escuela);
+    EXPECT_EQ(C(casilla::FILAS_ESCUELAS_RIOJA, k.columna), 2);
+    EXPECT_EQ(C(casilla::MUNICIPIO_ESCUELAS_RIOJA, k.columna), 26002);
+    EXPECT_EQ(C(casilla::MUNICIPIO_ESCUELAS_RIOJA_COPIA, k.columna), 26002);
+    EXPECT_EQ(C(casilla::CONTADOR_ESCUELAS_PERSONAL_RIOJA, k.columna), 6);
+    EXPECT_EQ(C(casilla::ESCUELAS_RIOJA_1, k.columna), k.escuelaFila);  // the first row's slot
+    EXPECT_EQ(C(casilla::ESCUELAS_RIOJA_1_CONTADOR, k.columna), 5);
+    EXPECT_EQ(C(casilla::ESCUELAS_RIOJA_2, k.columna), k.escuelaFila);  // the later rows' slot
+    EXPECT_EQ(C(casilla::ESCUELAS_RIOJA_2_CONYUGE, k.columna), 1);             // a spouse shares the child
+    EXPECT_EQ(C(casilla::ESCUELAS_RIOJA_2_CONTADOR, k.columna), 6);
+    EXPECT_EQ(C(casilla::HIJOS_ESCUELAS_RIOJA, k.columna), 2);
+    EXPECT_EQ(C(casilla::CONTADOR_ESCUELAS_RIOJA, k.columna), 6);
+    EXPECT_EQ(C(casilla::ESCUELAS_RESTO_RIOJA_1, k.columna), k.escuelaResto);
+    EXPECT_EQ(C(casilla::ESCUELAS_RESTO_RIOJA_2, k.columna), k.escuelaResto);
+    EXPECT_EQ(C(casilla::ESCUELAS_RESTO_RIOJA_1_CONTADOR, k.columna), 5);
+    EXPECT_EQ(C(casilla::ESCUELAS_RESTO_RIOJA_2_CONTADOR, k.columna), 6);
+    EXPECT_EQ(C(casilla::DED_ACOGIMIENTO_ADOPCION_RIOJA, k.columna), k.acogimiento);
+    EXPECT_EQ(C(casilla::VEHICULOS_ELECTRICOS_RIOJA, k.columna), k.coche);
+    EXPECT_EQ(C(casilla::BICICLETA_ELECTRICA_RIOJA, k.columna), 0);  // a row with a car loads no bicycle
+    EXPECT_EQ(C(casilla::DED_VEHICULOS_ELECTRICOS_RIOJA, k.columna), k.vehiculos);
   }
 }
 
@@ -161,14 +162,14 @@ TEST_F(Rioja, FosteringByTheDays) {
     FilaMemoria f = FilaRioja();
     f.Poner("DiasAcogimientoRioja", k.dias);
     Repartir(f);
-    EXPECT_EQ(C(1737, 0), k.importe);
+    EXPECT_EQ(C(casilla::DED_ACOGIMIENTO_ADOPCION_RIOJA, 0), k.importe);
   }
   // An electric bicycle alone has its own cap.
   FilaMemoria f = FilaRioja();
   f.Poner("BicicletaElectricaRioja", 2000);
   Repartir(f);
-  EXPECT_EQ(C(2684, 0), 2000);
-  EXPECT_EQ(C(1542, 0), 225);
+  EXPECT_EQ(C(casilla::BICICLETA_ELECTRICA_RIOJA, 0), 2000);
+  EXPECT_EQ(C(casilla::DED_VEHICULOS_ELECTRICOS_RIOJA, 0), 225);
 }
 
 TEST_F(Rioja, EmancipatedYoungPeoplesExpenses) {
@@ -182,11 +183,16 @@ TEST_F(Rioja, EmancipatedYoungPeoplesExpenses) {
     int baseSuministros;
     Currency suministros, deduccionSuministros, municipioSuministros;
   } casos[] = {
-      {"both young, increased rate", true, 30, 30, 0, "D", "C", "Sí", "2", 2686, 600, 240, 26003, 2689, 1000, 200, 26003},
-      {"alone, kind 3", false, 30, 0, 0, "D", ".", "No", "3", 2685, 600, 180, 0, 2688, 1000, 250, 0},
-      {"one young spouse, half", true, 30, 40, 0, "D", "C", "No", "", 2685, 300, 90, 0, 2687, 500, 75, 0},
-      {"nobody young", true, 40, 40, 0, "D", "C", "Sí", "2", 2686, 0, 0, 0, 2689, 0, 0, 0},
-      {"a spouse's own column", true, 30, 30, 1, "D", "C", "No", "9", 2685, 300, 90, 0, 2687, 500, 75, 0},
+      {"both young, increased rate", true, 30, 30, 0, "D", "C", "Sí", "2", casilla::INTERNET_JOVENES_INCREMENTADO_RIOJA,
+       600, 240, 26003, casilla::SUMINISTROS_JOVENES_2_RIOJA, 1000, 200, 26003},
+      {"alone, kind 3", false, 30, 0, 0, "D", ".", "No", "3", casilla::INTERNET_JOVENES_RIOJA, 600, 180, 0,
+       casilla::SUMINISTROS_JOVENES_3_RIOJA, 1000, 250, 0},
+      {"one young spouse, half", true, 30, 40, 0, "D", "C", "No", "", casilla::INTERNET_JOVENES_RIOJA, 300, 90, 0,
+       casilla::SUMINISTROS_JOVENES_RIOJA, 500, 75, 0},
+      {"nobody young", true, 40, 40, 0, "D", "C", "Sí", "2", casilla::INTERNET_JOVENES_INCREMENTADO_RIOJA, 0, 0, 0,
+       casilla::SUMINISTROS_JOVENES_2_RIOJA, 0, 0, 0},
+      {"a spouse's own column", true, 30, 30, 1, "D", "C", "No", "9", casilla::INTERNET_JOVENES_RIOJA, 300, 90, 0,
+       casilla::SUMINISTROS_JOVENES_RIOJA, 500, 75, 0},
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);
@@ -200,11 +206,11 @@ TEST_F(Rioja, EmancipatedYoungPeoplesExpenses) {
     f.Poner("CodigoMunicipioRioja", 26003);
     Repartir(f);
     EXPECT_EQ(C(k.baseInternet, k.columna), k.internet);
-    EXPECT_EQ(C(1544, k.columna), k.deduccionInternet);
-    EXPECT_EQ(C(1817, k.columna), k.municipioInternet);
+    EXPECT_EQ(C(casilla::DED_INTERNET_JOVENES_RIOJA, k.columna), k.deduccionInternet);
+    EXPECT_EQ(C(casilla::MUNICIPIO_INTERNET_RIOJA, k.columna), k.municipioInternet);
     EXPECT_EQ(C(k.baseSuministros, k.columna), k.suministros);
-    EXPECT_EQ(C(1545, k.columna), k.deduccionSuministros);
-    EXPECT_EQ(C(1818, k.columna), k.municipioSuministros);
+    EXPECT_EQ(C(casilla::DED_SUMINISTROS_JOVENES_RIOJA, k.columna), k.deduccionSuministros);
+    EXPECT_EQ(C(casilla::MUNICIPIO_SUMINISTROS_RIOJA, k.columna), k.municipioSuministros);
   }
   e.HayConyuge = true;
 }
@@ -228,16 +234,16 @@ TEST_F(Rioja, TheYoungPeoplesDwellingAndRent) {
     FilaMemoria f = FilaRioja(2);
     f.Poner("ViviendaHabitualJovenesRioja", 20000).Poner("AlquilerRioja", 6000).Poner("CodigoMunicipioRioja", k.municipio.ADouble());
     Repartir(f);
-    EXPECT_EQ(C(2690, 0), 20000);
-    EXPECT_EQ(C(1546, 0), k.vivienda);
-    EXPECT_EQ(C(1873, 0), k.municipio);
-    EXPECT_EQ(C(1428, 0), k.alquiler);
-    EXPECT_EQ(C(1414, 0), k.alquiler);
-    EXPECT_EQ(C(1136, 0), k.deduccion);
-    EXPECT_EQ(C(1868, 0), k.deduccion);
-    EXPECT_EQ(C(2691, 0), k.alquiler.EsCero() ? Currency() : k.municipio);
-    EXPECT_EQ(C(2692, 0), k.alquiler.EsCero() ? Currency() : Currency(1));
-    EXPECT_EQ(C(1996, 0), k.alquiler);  // not even the annex for older tenants
+    EXPECT_EQ(C(casilla::VIVIENDA_JOVENES_36_BASE_RIOJA, 0), 20000);
+    EXPECT_EQ(C(casilla::DED_VIVIENDA_JOVENES_36_RIOJA, 0), k.vivienda);
+    EXPECT_EQ(C(casilla::MUNICIPIO_ALQUILER_RIOJA, 0), k.municipio);
+    EXPECT_EQ(C(casilla::ALQUILER_DEDUCCION, 0), k.alquiler);
+    EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 0), k.alquiler);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_AUTONOMICA, 0), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_JOVENES_RIOJA, 0), k.deduccion);
+    EXPECT_EQ(C(casilla::MUNICIPIO_ALQUILER_RIOJA_1, 0), k.alquiler.EsCero() ? Currency() : k.municipio);
+    EXPECT_EQ(C(casilla::MARCA_ALQUILER_RIOJA_1, 0), k.alquiler.EsCero() ? Currency() : Currency(1));
+    EXPECT_EQ(C(casilla::ALQUILER_ARRENDADOR_1_B, 0), k.alquiler);  // not even the annex for older tenants
   }
   e.HayConyuge = true;
 }
@@ -255,12 +261,12 @@ TEST_F(Rioja, BicyclesAndCarersTakeTheLastRowWithinTheCoupleCap) {
     Repartir(f);
     f.Poner("BicicletasNormalesrRioja", 1000).Poner("FamiliaresCOVIDRioja", 5000);
     Repartir(f);
-    EXPECT_EQ(C(2695, 0), 1000);
-    EXPECT_EQ(C(1543, 0), k.bicicleta);
-    EXPECT_EQ(C(2696, 0), 1);
-    EXPECT_EQ(C(2697, 0), 5000);
-    EXPECT_EQ(C(1074, 0), k.cuidadores);
-    EXPECT_EQ(C(2698, 0), 8);
+    EXPECT_EQ(C(casilla::BICICLETAS_BASE_RIOJA, 0), 1000);
+    EXPECT_EQ(C(casilla::DED_BICICLETAS_RIOJA, 0), k.bicicleta);
+    EXPECT_EQ(C(casilla::MARCA_BICICLETAS_RIOJA, 0), 1);
+    EXPECT_EQ(C(casilla::CUIDADORES_COVID_BASE_RIOJA, 0), 5000);
+    EXPECT_EQ(C(casilla::DED_CUIDADORES_COVID_RIOJA, 0), k.cuidadores);
+    EXPECT_EQ(C(casilla::CONTADOR_CUIDADORES_COVID_RIOJA, 0), 8);
   }
 }
 
@@ -268,18 +274,18 @@ TEST_F(Rioja, OneCulturalDonationPerIndividualReturn) {
   FilaMemoria f = FilaRioja(1, "D", ".");
   f.Poner("DonacionPHistoricoRioja", 1000).Poner("DonacionECulturalesRioja", 4000);
   Repartir(f);
-  EXPECT_EQ(C(3236, 0), 1000);
-  EXPECT_EQ(C(3237, 0), 150);
-  EXPECT_EQ(C(3238, 0), 4000);
-  EXPECT_EQ(C(3239, 0), 500);
-  EXPECT_EQ(C(3237, 1), 0);
-  EXPECT_EQ(C(3239, 1), 500);
+  EXPECT_EQ(C(casilla::DONACION_PATRIMONIO_HISTORICO_RIOJA, 0), 1000);
+  EXPECT_EQ(C(casilla::DED_DONACION_PATRIMONIO_HISTORICO_RIOJA, 0), 150);
+  EXPECT_EQ(C(casilla::DONACION_EMPRESAS_CULTURALES_RIOJA, 0), 4000);
+  EXPECT_EQ(C(casilla::DED_DONACION_EMPRESAS_CULTURALES_RIOJA, 0), 500);
+  EXPECT_EQ(C(casilla::DED_DONACION_PATRIMONIO_HISTORICO_RIOJA, 1), 0);
+  EXPECT_EQ(C(casilla::DED_DONACION_EMPRESAS_CULTURALES_RIOJA, 1), 500);
   // Equal deductions keep the cultural enterprises'.
   Nueva();
   f.Poner("DonacionPHistoricoRioja", 4000).Poner("DonacionECulturalesRioja", 3000);
   Repartir(f);
-  EXPECT_EQ(C(3237, 1), 0);
-  EXPECT_EQ(C(3239, 1), 500);
+  EXPECT_EQ(C(casilla::DED_DONACION_PATRIMONIO_HISTORICO_RIOJA, 1), 0);
+  EXPECT_EQ(C(casilla::DED_DONACION_EMPRESAS_CULTURALES_RIOJA, 1), 500);
 }
 
 TEST_F(Rioja, MonthsWithYoungChildrenInASmallMunicipality) {
@@ -291,10 +297,10 @@ TEST_F(Rioja, MonthsWithYoungChildrenInASmallMunicipality) {
     int casilla;
     Currency importe;
   } casos[] = {
-      {"a row of both, individual column", true, "D", "C", 1, 3254, 600},
-      {"a row of both, joint column", true, "D", "C", 0, 3254, 1200},
-      {"the declarant's row", true, "D", ".", 0, 3256, 1200},
-      {"no spouse", false, "D", "C", 0, 3256, 1200},
+      {"a row of both, individual column", true, "D", "C", 1, casilla::MESES_HIJOS_0_3_RIOJA_1, 600},
+      {"a row of both, joint column", true, "D", "C", 0, casilla::MESES_HIJOS_0_3_RIOJA_1, 1200},
+      {"the declarant's row", true, "D", ".", 0, casilla::MESES_HIJOS_0_3_RIOJA_3, 1200},
+      {"no spouse", false, "D", "C", 0, casilla::MESES_HIJOS_0_3_RIOJA_3, 1200},
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);
@@ -303,9 +309,9 @@ TEST_F(Rioja, MonthsWithYoungChildrenInASmallMunicipality) {
     FilaMemoria f = FilaRioja(1, k.p1, k.p2);
     f.Poner("MesesHijos03AnosRioja", 12).Poner("CodigoMunicipioRioja", 26005);
     Repartir(f);
-    EXPECT_EQ(C(3253, k.columna), 26005);
+    EXPECT_EQ(C(casilla::MUNICIPIO_HIJOS_0_3_RIOJA, k.columna), 26005);
     EXPECT_EQ(C(k.casilla, k.columna), 12);
-    EXPECT_EQ(C(3258, k.columna), k.importe);
+    EXPECT_EQ(C(casilla::DED_HIJOS_0_3_RIOJA, k.columna), k.importe);
     Repartir(f);
     EXPECT_EQ(C(k.casilla + 1, k.columna), 12);  // the second row's slot
   }
@@ -327,34 +333,34 @@ TEST_F(Rioja, NurseryPerChildWithinItsCap) {
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);
     Nueva();
-    C(1899, k.columna) = k.hijos;
-    C(2677, k.columna) = k.primero;
-    C(2680, k.columna) = k.otros;
-    C(1789, k.columna) = 1;
-    C(32, k.columna) = 10000;
+    C(casilla::HIJOS_ESCUELAS_RIOJA, k.columna) = k.hijos;
+    C(casilla::ESCUELAS_RESTO_RIOJA_1, k.columna) = k.primero;
+    C(casilla::ESCUELAS_RESTO_RIOJA_2, k.columna) = k.otros;
+    C(casilla::DESCENDIENTES_MENORES_4_NACIMIENTO, k.columna) = 1;
+    C(casilla::RES_BL_GENERAL, k.columna) = 10000;
     Previas(k.columna);
-    EXPECT_EQ(C(1540, k.columna), k.deduccion);
-    EXPECT_EQ(C(1789, k.columna), 0);
+    EXPECT_EQ(C(casilla::DED_ESCUELAS_INFANTILES_RIOJA, k.columna), k.deduccion);
+    EXPECT_EQ(C(casilla::DESCENDIENTES_MENORES_4_NACIMIENTO, k.columna), 0);
   }
   // The staff deduction starts again from the children of the rows.
   Nueva();
-  C(1588, 0) = 5000;
-  C(1585, 0) = 2;
-  C(2671, 0) = 1000;
-  C(2674, 0) = 4000;
-  C(1789, 0) = 1;
+  C(casilla::DED_ESCUELAS_PERSONAL_RIOJA, 0) = 5000;
+  C(casilla::FILAS_ESCUELAS_RIOJA, 0) = 2;
+  C(casilla::ESCUELAS_RIOJA_1, 0) = 1000;
+  C(casilla::ESCUELAS_RIOJA_2, 0) = 4000;
+  C(casilla::DESCENDIENTES_MENORES_4_NACIMIENTO, 0) = 1;
   Previas(0);
-  EXPECT_EQ(C(1588, 0), 900);
+  EXPECT_EQ(C(casilla::DED_ESCUELAS_PERSONAL_RIOJA, 0), 900);
   // Without a child under four neither stays.
   Nueva();
-  C(1588, 0) = 5000;
-  C(1585, 0) = 1;
-  C(2671, 0) = 1000;
-  C(1899, 0) = 1;
-  C(2677, 0) = 1000;
+  C(casilla::DED_ESCUELAS_PERSONAL_RIOJA, 0) = 5000;
+  C(casilla::FILAS_ESCUELAS_RIOJA, 0) = 1;
+  C(casilla::ESCUELAS_RIOJA_1, 0) = 1000;
+  C(casilla::HIJOS_ESCUELAS_RIOJA, 0) = 1;
+  C(casilla::ESCUELAS_RESTO_RIOJA_1, 0) = 1000;
   Previas(0);
-  EXPECT_EQ(C(1588, 0), 0);
-  EXPECT_EQ(C(1540, 0), 0);
+  EXPECT_EQ(C(casilla::DED_ESCUELAS_PERSONAL_RIOJA, 0), 0);
+  EXPECT_EQ(C(casilla::DED_ESCUELAS_INFANTILES_RIOJA, 0), 0);
 }
 
 TEST_F(Rioja, DwellingsShareTheBaseAndTheIncomeTestPicksTheRates) {
@@ -382,38 +388,52 @@ TEST_F(Rioja, DwellingsShareTheBaseAndTheIncomeTestPicksTheRates) {
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);
     Nueva();
-    C(32, k.columna) = k.general;
-    C(38, k.columna) = k.ahorro;
-    C(444, k.columna) = k.joven;
-    C(1712, k.columna) = k.rehabilitacion;
-    C(1711, k.columna) = k.rehabilitacionOtros;
-    C(446, k.columna) = k.rural;
-    C(1429, k.columna) = k.discapacidad;
-    C(1714, k.columna) = 26006;
+    C(casilla::RES_BL_GENERAL, k.columna) = k.general;
+    C(casilla::BL_AHORRO, k.columna) = k.ahorro;
+    C(casilla::DED_VIVIENDA_JOVENES_RIOJA, k.columna) = k.joven;
+    C(casilla::REHABILITACION_JOVENES_RIOJA, k.columna) = k.rehabilitacion;
+    C(casilla::DED_REHABILITACION_VIVIENDA_RIOJA, k.columna) = k.rehabilitacionOtros;
+    C(casilla::DED_SEGUNDA_VIVIENDA_RURAL_RIOJA, k.columna) = k.rural;
+    C(casilla::DED_REHABILITACION_DISCAPACIDAD_RIOJA, k.columna) = k.discapacidad;
+    C(casilla::MUNICIPIO_SEGUNDA_VIVIENDA_RIOJA, k.columna) = 26006;
     Previas(k.columna);
-    EXPECT_EQ(C(1447, k.columna), k.deduccionJoven);
-    EXPECT_EQ(C(1712, k.columna), k.deduccionRehabilitacion);
-    EXPECT_EQ(C(1711, k.columna), k.deduccionTotalRehabilitacion < Currency() ? k.deduccionRehabilitacion
-                                                                                : k.deduccionTotalRehabilitacion);
-    EXPECT_EQ(C(1449, k.columna), k.deduccionRural);
-    EXPECT_EQ(C(1429, k.columna), k.deduccionDiscapacidad);
-    EXPECT_EQ(C(1714, k.columna), k.deduccionRural.EsCero() ? Currency() : Currency(26006));
+    EXPECT_EQ(C(casilla::DED_VIVIENDA_JOVENES_RIOJA_IMPORTE, k.columna), k.deduccionJoven);
+    EXPECT_EQ(C(casilla::REHABILITACION_JOVENES_RIOJA, k.columna), k.deduccionRehabilitacion);
+    EXPECT_EQ(C(casilla::DED_REHABILITACION_VIVIENDA_RIOJA, k.columna),
+              k.deduccionTotalRehabilitacion < Currency() ? k.deduccionRehabilitacion : k.deduccionTotalRehabilitacion);
+    EXPECT_EQ(C(casilla::DED_SEGUNDA_VIVIENDA_RIOJA, k.columna), k.deduccionRural);
+    EXPECT_EQ(C(casilla::DED_REHABILITACION_DISCAPACIDAD_RIOJA, k.columna), k.deduccionDiscapacidad);
+    EXPECT_EQ(C(casilla::MUNICIPIO_SEGUNDA_VIVIENDA_RIOJA, k.columna),
+              k.deduccionRural.EsCero() ? Currency() : Currency(26006));
   }
   // Within the limits the young buyer takes what the state dwelling left.
   Nueva();
-  C(32, 1) = 10000;
-  C(444, 1) = 5000;
-  C(827, 1) = 8000;
+  C(casilla::RES_BL_GENERAL, 1) = 10000;
+  C(casilla::DED_VIVIENDA_JOVENES_RIOJA, 1) = 5000;
+  C(casilla::BASE_VIVIENDA_C, 1) = 8000;
   Previas(1);
-  EXPECT_EQ(C(1447, 1), 52);
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_JOVENES_RIOJA_IMPORTE, 1), 52);
 }
 
 TEST_F(Rioja, OutsideTheIncomeLimitsTheYoungPeoplesDeductionsGo) {
-  for (int b : {1588, 1586, 1587, 1899, 1544, 1817, 1545, 1818, 1546, 1868, 1873, 1540, 1541, 1414, 1136}) C(b, 1) = 50;
-  C(1789, 1) = 1;
-  C(32, 1) = 20000;
+  for (int b :
+       {casilla::DED_ESCUELAS_PERSONAL_RIOJA, casilla::CONTADOR_ESCUELAS_PERSONAL_RIOJA,
+        casilla::MUNICIPIO_ESCUELAS_RIOJA, casilla::HIJOS_ESCUELAS_RIOJA, casilla::DED_INTERNET_JOVENES_RIOJA,
+        casilla::MUNICIPIO_INTERNET_RIOJA, casilla::DED_SUMINISTROS_JOVENES_RIOJA, casilla::MUNICIPIO_SUMINISTROS_RIOJA,
+        casilla::DED_VIVIENDA_JOVENES_36_RIOJA, casilla::DED_ALQUILER_JOVENES_RIOJA, casilla::MUNICIPIO_ALQUILER_RIOJA,
+        casilla::DED_ESCUELAS_INFANTILES_RIOJA, casilla::CONTADOR_ESCUELAS_RIOJA, casilla::ALQUILER_TOTAL,
+        casilla::DED_ALQUILER_AUTONOMICA})
+    C(b, 1) = 50;
+  C(casilla::DESCENDIENTES_MENORES_4_NACIMIENTO, 1) = 1;
+  C(casilla::RES_BL_GENERAL, 1) = 20000;
   Previas(1);
-  for (int b : {1588, 1586, 1587, 1899, 1544, 1817, 1545, 1818, 1546, 1868, 1873, 1540, 1541, 1414, 1136})
+  for (int b :
+       {casilla::DED_ESCUELAS_PERSONAL_RIOJA, casilla::CONTADOR_ESCUELAS_PERSONAL_RIOJA,
+        casilla::MUNICIPIO_ESCUELAS_RIOJA, casilla::HIJOS_ESCUELAS_RIOJA, casilla::DED_INTERNET_JOVENES_RIOJA,
+        casilla::MUNICIPIO_INTERNET_RIOJA, casilla::DED_SUMINISTROS_JOVENES_RIOJA, casilla::MUNICIPIO_SUMINISTROS_RIOJA,
+        casilla::DED_VIVIENDA_JOVENES_36_RIOJA, casilla::DED_ALQUILER_JOVENES_RIOJA, casilla::MUNICIPIO_ALQUILER_RIOJA,
+        casilla::DED_ESCUELAS_INFANTILES_RIOJA, casilla::CONTADOR_ESCUELAS_RIOJA, casilla::ALQUILER_TOTAL,
+        casilla::DED_ALQUILER_AUTONOMICA})
     EXPECT_EQ(C(b, 1), 0) << b;
 }
 
@@ -428,16 +448,16 @@ TEST_F(Rioja, TheRentKeepsItsBoxesOnlyWithoutAStateDwellingDeduction) {
     e.ImportesPersona(1).Importe(44) = 6000;
     e.ImportesPersona(2).Importe(44) = 1000;
     e.ImportesPersona(2).Importe(43) = 1000;
-    C(1868, 0) = 400;
-    C(1873, 0) = 26007;
-    C(69, 0) = k.estatal;
-    C(32, 0) = 20000;
+    C(casilla::DED_ALQUILER_JOVENES_RIOJA, 0) = 400;
+    C(casilla::MUNICIPIO_ALQUILER_RIOJA, 0) = 26007;
+    C(casilla::DED_VIVIENDA_ESTATAL, 0) = k.estatal;
+    C(casilla::RES_BL_GENERAL, 0) = 20000;
     Previas(0);
-    EXPECT_EQ(C(1868, 0), k.deduccion);
-    EXPECT_EQ(C(1414, 0), k.deduccion.EsCero() ? Currency() : Currency(7000));
-    EXPECT_EQ(C(1128, 0), k.deduccion.EsCero() ? Currency() : Currency(6000));
-    EXPECT_EQ(C(1434, 0), k.deduccion.EsCero() ? Currency() : Currency(1000));
-    EXPECT_EQ(C(1873, 0), k.deduccion.EsCero() ? Currency() : Currency(26007));
+    EXPECT_EQ(C(casilla::DED_ALQUILER_JOVENES_RIOJA, 0), k.deduccion);
+    EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 0), k.deduccion.EsCero() ? Currency() : Currency(7000));
+    EXPECT_EQ(C(casilla::ALQUILER_ARRENDADOR_1, 0), k.deduccion.EsCero() ? Currency() : Currency(6000));
+    EXPECT_EQ(C(casilla::ALQUILER_OTROS_ARRENDADORES, 0), k.deduccion.EsCero() ? Currency() : Currency(1000));
+    EXPECT_EQ(C(casilla::MUNICIPIO_ALQUILER_RIOJA, 0), k.deduccion.EsCero() ? Currency() : Currency(26007));
   }
 }
 
@@ -455,53 +475,57 @@ TEST_F(Rioja, BirthsOfTheYearFromTheMemberPass) {
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);
     Nueva();
-    C(1467, k.columna) = k.hijos;
-    C(1469, k.columna) = k.orden;
-    C(1506, k.columna) = k.multiple;
+    C(casilla::HIJOS_NACIDOS, k.columna) = k.hijos;
+    C(casilla::ORDEN_ULTIMO_HIJO, k.columna) = k.orden;
+    C(casilla::MARCA_PARTO_MULTIPLE, k.columna) = k.multiple;
     Previas(k.columna);
-    EXPECT_EQ(C(1298, k.columna), k.importe);
-    EXPECT_EQ(C(2610, k.columna), k.primero);
-    EXPECT_EQ(C(2612, k.columna), k.segundo);
-    EXPECT_EQ(C(2614, k.columna), k.tercero);
-    EXPECT_EQ(C(2514, k.columna), 2);
+    EXPECT_EQ(C(casilla::DED_NACIMIENTO_RIOJA, k.columna), k.importe);
+    EXPECT_EQ(C(casilla::NACIMIENTOS_ORDEN_1_AUT, k.columna), k.primero);
+    EXPECT_EQ(C(casilla::NACIMIENTOS_ORDEN_2_AUT, k.columna), k.segundo);
+    EXPECT_EQ(C(casilla::NACIMIENTOS_ORDEN_3_AUT, k.columna), k.tercero);
+    EXPECT_EQ(C(casilla::MARCA_HIJOS_COMPARTIDOS_AUT, k.columna), 2);
   }
   // A loaded birth keeps its amount.
   Nueva();
-  C(1298, 0) = 810;
-  C(1467, 0) = 1;
-  C(1469, 0) = 1;
+  C(casilla::DED_NACIMIENTO_RIOJA, 0) = 810;
+  C(casilla::HIJOS_NACIDOS, 0) = 1;
+  C(casilla::ORDEN_ULTIMO_HIJO, 0) = 1;
   Previas(0);
-  EXPECT_EQ(C(1298, 0), 810);
-  EXPECT_EQ(C(2610, 0), 0);
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_RIOJA, 0), 810);
+  EXPECT_EQ(C(casilla::NACIMIENTOS_ORDEN_1_AUT, 0), 0);
 }
 
 TEST_F(Rioja, SmallMunicipalitiesAndCulturalDonationsWithinTheQuota) {
-  C(1430, 1) = 10000;
-  C(48, 1) = 2000;
-  C(3237, 1) = 500;
-  C(3239, 1) = 500;
+  C(casilla::DED_VIVIENDA_PEQUENOS_MUNICIPIOS_RIOJA, 1) = 10000;
+  C(casilla::CUOTA_INTEGRA_AUT, 1) = 2000;
+  C(casilla::DED_DONACION_PATRIMONIO_HISTORICO_RIOJA, 1) = 500;
+  C(casilla::DED_DONACION_EMPRESAS_CULTURALES_RIOJA, 1) = 500;
   Previas(1);
-  EXPECT_EQ(C(1430, 1), 452);
-  EXPECT_EQ(C(3237, 1), 500);
-  EXPECT_EQ(C(3239, 1), 100);
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_PEQUENOS_MUNICIPIOS_RIOJA, 1), 452);
+  EXPECT_EQ(C(casilla::DED_DONACION_PATRIMONIO_HISTORICO_RIOJA, 1), 500);
+  EXPECT_EQ(C(casilla::DED_DONACION_EMPRESAS_CULTURALES_RIOJA, 1), 100);
 }
 
 // ---- Final computing ----
 
 TEST_F(Rioja, TheFinalCalculatorOnlyClearsAndTheTotalIsBox188) {
-  C(32, 1) = 10000;
-  C(1429, 1) = 1000;
-  C(1430, 1) = 1000;
-  C(1546, 1) = 150;
-  for (int b : {1594, 1450, 1444}) C(b, 1) = 77;  // other communities' groups
+  C(casilla::RES_BL_GENERAL, 1) = 10000;
+  C(casilla::DED_REHABILITACION_DISCAPACIDAD_RIOJA, 1) = 1000;
+  C(casilla::DED_VIVIENDA_PEQUENOS_MUNICIPIOS_RIOJA, 1) = 1000;
+  C(casilla::DED_VIVIENDA_JOVENES_36_RIOJA, 1) = 150;
+  for (int b :
+       {casilla::DED_ALQUILER_CANTABRIA, casilla::DED_VIVIENDA_JOVENES_MURCIA, casilla::DED_DISCAPACIDAD_BALEARES})
+    C(b, 1) = 77;  // other communities' groups
   Previas(1);
   Finales(1);
-  EXPECT_EQ(C(1429, 1), 150);
-  EXPECT_EQ(C(1430, 1), 50);
-  EXPECT_EQ(C(1546, 1), 150);
-  for (int b : {1594, 1450, 1444}) EXPECT_EQ(C(b, 1), 0) << b;
-  EXPECT_EQ(C(1448, 1), 350);
-  EXPECT_EQ(C(188, 1), 350);
+  EXPECT_EQ(C(casilla::DED_REHABILITACION_DISCAPACIDAD_RIOJA, 1), 150);
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_PEQUENOS_MUNICIPIOS_RIOJA, 1), 50);
+  EXPECT_EQ(C(casilla::DED_VIVIENDA_JOVENES_36_RIOJA, 1), 150);
+  for (int b :
+       {casilla::DED_ALQUILER_CANTABRIA, casilla::DED_VIVIENDA_JOVENES_MURCIA, casilla::DED_DISCAPACIDAD_BALEARES})
+    EXPECT_EQ(C(b, 1), 0) << b;
+  EXPECT_EQ(C(casilla::DED_AUTONOMICAS_RIOJA, 1), 350);
+  EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, 1), 350);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "calc/core/totales_autonomicos.h"
 #include "calc/regional/comunidades.h"
 #include "calc/regional/instalar.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 #include "platform/jet/dao.h"
 #include "tests/calc/core/comun.h"
@@ -54,7 +55,9 @@ class TablaMadrid : public ConCarpetas {
     c.pasos.AcumularImportes = [this](Calculo& k, const QString&, const QString& trib, const QString& modo) {
       for (int col = 0; col <= 2; ++col) {
         const Currency base = col == 0 ? 36000 : col == 1 ? 20000 : 10000;
-        for (int b : {190, 185, 27, 167}) k.e.Casillas(b, col) = base;
+        for (int b :
+             {casilla::DA_BASES, casilla::BI_GENERAL, casilla::BI_GENERAL_REDUCCIONES, casilla::BASES_SOMETIDAS})
+          k.e.Casillas(b, col) = base;
         k.pasos.CalculoDeduccionesAutonomicasPrevias(k, col, k.e.ComunidadDeclarante);
         k.pasos.CalculoDeduccionesAutonomicas(k, col, k.e.ComunidadDeclarante, modo, trib);
         SumarDeduccionesAutonomicas(k.e, col, k.e.ComunidadDeclarante);
@@ -105,32 +108,32 @@ TEST_F(TablaMadrid, RowsOfTheTableReachTheirColumnsAndTheirDeductions) {
   const auto C = [&](int b, int col) { return e.Casillas(b, col); };
   // The joint column has both rents: 30 % of the capped rent, the landlords in their slots and
   // the rent of both individual columns.
-  EXPECT_EQ(C(1508, 0), 1000);
-  EXPECT_EQ(C(1428, 0), 15000);
-  EXPECT_EQ(C(713, 0), 1);
-  EXPECT_EQ(C(1598, 0), 2);
-  EXPECT_EQ(C(1414, 0), 15000);
-  EXPECT_EQ(C(665, 0), 1);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_MADRID, 0), 1000);
+  EXPECT_EQ(C(casilla::ALQUILER_DEDUCCION, 0), 15000);
+  EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_1, 0), 1);
+  EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_2, 0), 2);
+  EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 0), 15000);
+  EXPECT_EQ(C(casilla::MARCA_ARRENDADOR_EXTRANJERO, 0), 1);
   // Each individual column has its owner's rent, the spouse's below the cap.
-  EXPECT_EQ(C(1508, 1), 1000);
-  EXPECT_EQ(C(1428, 1), 12000);
-  EXPECT_EQ(C(1598, 1), 0);
-  EXPECT_EQ(C(1508, 2), 900);
-  EXPECT_EQ(C(713, 2), 2);
-  EXPECT_EQ(C(1433, 2), 1);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_MADRID, 1), 1000);
+  EXPECT_EQ(C(casilla::ALQUILER_DEDUCCION, 1), 12000);
+  EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_2, 1), 0);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_MADRID, 2), 900);
+  EXPECT_EQ(C(casilla::CONTADOR_ARRENDADOR_1, 2), 2);
+  EXPECT_EQ(C(casilla::MARCA_ARRENDADOR_1_EXTRANJERO, 2), 1);
   // The shared row, halved in the individual columns: a multiple birth and donations.
-  EXPECT_EQ(C(1459, 0), 2400);
-  EXPECT_EQ(C(1459, 1), 1200);
-  EXPECT_EQ(C(1459, 2), 1200);
-  EXPECT_EQ(C(1080, 0), 150);
-  EXPECT_EQ(C(1080, 1), 75);
-  EXPECT_EQ(C(2656, 2), 500);
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_MADRID, 0), 2400);
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_MADRID, 1), 1200);
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_MADRID, 2), 1200);
+  EXPECT_EQ(C(casilla::DED_DONATIVOS_CLUBES_MADRID, 0), 150);
+  EXPECT_EQ(C(casilla::DED_DONATIVOS_CLUBES_MADRID, 1), 75);
+  EXPECT_EQ(C(casilla::BASE_DONATIVOS_CLUBES_MADRID, 2), 500);
   // The totals and box 188.
-  EXPECT_EQ(C(1487, 0), 3550);
-  EXPECT_EQ(C(188, 0), 3550);
-  EXPECT_EQ(C(1487, 1), 2275);
-  EXPECT_EQ(C(188, 1), 2275);
-  EXPECT_EQ(C(188, 2), 2175);
+  EXPECT_EQ(C(casilla::DED_AUTONOMICAS_MADRID, 0), 3550);
+  EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, 0), 3550);
+  EXPECT_EQ(C(casilla::DED_AUTONOMICAS_MADRID, 1), 2275);
+  EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, 1), 2275);
+  EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, 2), 2175);
 }
 
 // The same pass for a couple of Cantabria, whose early calculator runs before the final one.
@@ -152,19 +155,19 @@ TEST_F(TablaCantabria, RowsReachTheEarlyAndTheFinalDeductions) {
   } casos[] = {{0, 0, 1500, 1500, 700, 200, 2400}, {1, 300, 1000, 500, 500, 100, 1900}, {2, 0, 1000, 500, 0, 100, 1100}};
   for (const auto& k : casos) {
     SCOPED_TRACE(k.columna);
-    EXPECT_EQ(C(1594, k.columna), k.alquiler);
-    EXPECT_EQ(C(1596, k.columna), k.obras);
-    EXPECT_EQ(C(742, k.columna), k.arrastre);
-    EXPECT_EQ(C(741, k.columna), 1234567890);
-    EXPECT_EQ(C(652, k.columna), k.enfermedad);
-    EXPECT_EQ(C(429, k.columna), k.inflacion);
-    EXPECT_EQ(C(1597, k.columna), k.total);
-    EXPECT_EQ(C(188, k.columna), k.total);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_CANTABRIA, k.columna), k.alquiler);
+    EXPECT_EQ(C(casilla::DED_OBRAS_MEJORA_CANTABRIA, k.columna), k.obras);
+    EXPECT_EQ(C(casilla::DED_OBRAS_EXCESO_CANTABRIA, k.columna), k.arrastre);
+    EXPECT_EQ(C(casilla::NIF_ARRENDADOR_CANTABRIA, k.columna), 1234567890);
+    EXPECT_EQ(C(casilla::DED_ENFERMEDAD_CANTABRIA, k.columna), k.enfermedad);
+    EXPECT_EQ(C(casilla::DED_INFLACION_CANTABRIA, k.columna), k.inflacion);
+    EXPECT_EQ(C(casilla::DED_AUTONOMICAS_CANTABRIA, k.columna), k.total);
+    EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, k.columna), k.total);
   }
   // The rent of the individual column: a tenth of its base is below it, 10 % of the capped rent.
-  EXPECT_EQ(C(1414, 1), 5000);
-  EXPECT_EQ(C(1136, 1), 300);
-  EXPECT_EQ(C(1470, 0), 3600);
+  EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 1), 5000);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_AUTONOMICA, 1), 300);
+  EXPECT_EQ(C(casilla::LIMITE_DONATIVOS, 0), 3600);
 }
 
 class TablaMancha : public TablaMadrid {
@@ -187,13 +190,13 @@ TEST_F(TablaMancha, RowsReachTheirDeductionsInEachColumn) {
   } casos[] = {{0, 500, 4000, 0, 0, 500}, {1, 250, 4000, 100, 0, 350}, {2, 250, 0, 0, 300, 550}};
   for (const auto& k : casos) {
     SCOPED_TRACE(k.columna);
-    EXPECT_EQ(C(146, k.columna), k.nacimiento);
-    EXPECT_EQ(C(2937, k.columna), k.dacion);
-    EXPECT_EQ(C(3215, k.columna), k.dacion.EsCero() ? Currency() : Currency(100));
-    EXPECT_EQ(C(3216, k.columna), k.inflacion);
-    EXPECT_EQ(C(696, k.columna), k.acogimiento);
-    EXPECT_EQ(C(152, k.columna), k.total);
-    EXPECT_EQ(C(188, k.columna), k.total);
+    EXPECT_EQ(C(casilla::DED_NACIMIENTO_MANCHA, k.columna), k.nacimiento);
+    EXPECT_EQ(C(casilla::ALQUILER_DACION_PAGO_MANCHA, k.columna), k.dacion);
+    EXPECT_EQ(C(casilla::INFLACION_MANCHA, k.columna), k.dacion.EsCero() ? Currency() : Currency(100));
+    EXPECT_EQ(C(casilla::DED_INFLACION_MANCHA, k.columna), k.inflacion);
+    EXPECT_EQ(C(casilla::DED_ACOGIMIENTO_MAYORES_MANCHA, k.columna), k.acogimiento);
+    EXPECT_EQ(C(casilla::DED_AUTONOMICAS_MANCHA, k.columna), k.total);
+    EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, k.columna), k.total);
   }
 }
 
@@ -218,17 +221,17 @@ TEST_F(TablaCatalunya, RowsReachTheirDeductionsInEachColumn) {
                {2, 300, 0, 11000, 11300, 500000}};
   for (const auto& k : casos) {
     SCOPED_TRACE(k.columna);
-    EXPECT_EQ(C(1442, k.columna), k.nacimiento);
-    EXPECT_EQ(C(1091, k.columna), k.rehabilitacion);
-    EXPECT_EQ(C(1736, k.columna), k.angel);
-    EXPECT_EQ(C(2300, k.columna), k.angel);
-    EXPECT_EQ(C(1145, k.columna), k.total);
-    EXPECT_EQ(C(188, k.columna), k.total);
-    EXPECT_EQ(C(221, k.columna), k.patrimonio);
+    EXPECT_EQ(C(casilla::DED_NACIMIENTO_CATALUNYA, k.columna), k.nacimiento);
+    EXPECT_EQ(C(casilla::DED_REHABILITACION_CATALUNYA, k.columna), k.rehabilitacion);
+    EXPECT_EQ(C(casilla::DED_ANGEL_INVERSOR_CATALUNYA, k.columna), k.angel);
+    EXPECT_EQ(C(casilla::ACCIONES_DETALLE, k.columna), k.angel);
+    EXPECT_EQ(C(casilla::DED_AUTONOMICAS_CATALUNYA, k.columna), k.total);
+    EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, k.columna), k.total);
+    EXPECT_EQ(C(casilla::PAT_MINIMO_EXENTO, k.columna), k.patrimonio);
   }
-  EXPECT_EQ(C(2600, 0), 2);
-  EXPECT_EQ(C(2601, 1), 2);
-  EXPECT_EQ(C(2299, 0), 70000);
+  EXPECT_EQ(C(casilla::HIJOS_NACIMIENTO_AMBOS_CATALUNYA, 0), 2);
+  EXPECT_EQ(C(casilla::HIJOS_NACIMIENTO_UNO_CATALUNYA, 1), 2);
+  EXPECT_EQ(C(casilla::ENTIDADES_A_TOTAL, 0), 70000);
 }
 
 class TablaGalicia : public TablaMadrid {
@@ -251,13 +254,13 @@ TEST_F(TablaGalicia, RowsReachTheirDeductionsInEachColumn) {
   } casos[] = {{0, 300, 300, 1000, 1600}, {1, 600, 150, 1000, 1750}, {2, 600, 150, 0, 750}};
   for (const auto& k : casos) {
     SCOPED_TRACE(k.columna);
-    EXPECT_EQ(C(1465, k.columna), k.nacimiento);
-    EXPECT_EQ(C(1833, k.columna), k.acogimiento);
-    EXPECT_EQ(C(1832, k.columna), k.mercado);
-    EXPECT_EQ(C(1241, k.columna), k.total);
-    EXPECT_EQ(C(188, k.columna), k.total);
+    EXPECT_EQ(C(casilla::DED_NACIMIENTO_GALICIA, k.columna), k.nacimiento);
+    EXPECT_EQ(C(casilla::DED_ACOGIMIENTO_GALICIA, k.columna), k.acogimiento);
+    EXPECT_EQ(C(casilla::DED_MAB_GALICIA, k.columna), k.mercado);
+    EXPECT_EQ(C(casilla::DED_AUTONOMICAS_GALICIA, k.columna), k.total);
+    EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, k.columna), k.total);
   }
-  EXPECT_EQ(C(2305, 0), 40000);
+  EXPECT_EQ(C(casilla::ENTIDADES_B_TOTAL, 0), 40000);
 }
 
 // Castilla y León: a shared large family, donations and a vehicle of both spouses. The quota
@@ -280,12 +283,12 @@ TEST_F(TablaCastillaLeon, RowsReachTheirDeductionsInEachColumn) {
   } casos[] = {{0, 1320, 0, 4000, 4000}, {1, 660, 0, 2000, 2000}, {2, 660, 75, 2000, 2075}};
   for (const auto& k : casos) {
     SCOPED_TRACE(k.columna);
-    EXPECT_EQ(C(1440, k.columna), k.numerosa);
-    EXPECT_EQ(C(1788, k.columna), k.numerosa);
-    EXPECT_EQ(C(1482, k.columna), k.donaciones);
-    EXPECT_EQ(C(1409, k.columna), k.vehiculo);
-    EXPECT_EQ(C(1481, k.columna), k.total);
-    EXPECT_EQ(C(188, k.columna), k.total);
+    EXPECT_EQ(C(casilla::DED_FAMILIA_NUMEROSA_LEON, k.columna), k.numerosa);
+    EXPECT_EQ(C(casilla::DED_PENDIENTE_2022_LEON, k.columna), k.numerosa);
+    EXPECT_EQ(C(casilla::DED_DONACIONES_PATRIMONIO_LEON, k.columna), k.donaciones);
+    EXPECT_EQ(C(casilla::DED_MOVILIDAD_LEON, k.columna), k.vehiculo);
+    EXPECT_EQ(C(casilla::DED_AUTONOMICAS_LEON, k.columna), k.total);
+    EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, k.columna), k.total);
   }
 }
 
@@ -307,12 +310,12 @@ TEST_F(TablaMurcia, TheEarlyDeductionsStayAfterTheFinalCalculator) {
   } casos[] = {{0, 500, 0, 500}, {1, 500, 250, 750}, {2, 0, 250, 250}};
   for (const auto& k : casos) {
     SCOPED_TRACE(k.columna);
-    EXPECT_EQ(C(1825, k.columna), k.investigacion);
-    EXPECT_EQ(C(1450, k.columna), k.vivienda);
-    EXPECT_EQ(C(1490, k.columna), k.total);
-    EXPECT_EQ(C(188, k.columna), k.total);
+    EXPECT_EQ(C(casilla::DED_BIOSANITARIA_MURCIA, k.columna), k.investigacion);
+    EXPECT_EQ(C(casilla::DED_VIVIENDA_JOVENES_MURCIA, k.columna), k.vivienda);
+    EXPECT_EQ(C(casilla::DED_AUTONOMICAS_MURCIA, k.columna), k.total);
+    EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, k.columna), k.total);
   }
-  EXPECT_EQ(C(2657, 0), 10000);
+  EXPECT_EQ(C(casilla::BASE_VIVIENDA_JOVENES_MURCIA, 0), 10000);
 }
 
 class TablaRioja : public TablaMadrid {
@@ -337,13 +340,13 @@ TEST_F(TablaRioja, ARowWithABlankOwnerLoadsWhole) {
   } casos[] = {{0, 352, 300, 300, 952}, {1, 402, 150, 150, 702}, {2, 0, 0, 150, 150}};
   for (const auto& k : casos) {
     SCOPED_TRACE(k.columna);
-    EXPECT_EQ(C(1447, k.columna), k.vivienda);
-    EXPECT_EQ(C(1737, k.columna), k.acogimiento);
-    EXPECT_EQ(C(1429, k.columna), k.discapacidad);
-    EXPECT_EQ(C(1448, k.columna), k.total);
-    EXPECT_EQ(C(188, k.columna), k.total);
+    EXPECT_EQ(C(casilla::DED_VIVIENDA_JOVENES_RIOJA_IMPORTE, k.columna), k.vivienda);
+    EXPECT_EQ(C(casilla::DED_ACOGIMIENTO_ADOPCION_RIOJA, k.columna), k.acogimiento);
+    EXPECT_EQ(C(casilla::DED_REHABILITACION_DISCAPACIDAD_RIOJA, k.columna), k.discapacidad);
+    EXPECT_EQ(C(casilla::DED_AUTONOMICAS_RIOJA, k.columna), k.total);
+    EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, k.columna), k.total);
   }
-  EXPECT_EQ(C(2669, 0), 10000);
+  EXPECT_EQ(C(casilla::VIVIENDA_JOVENES_BASE_RIOJA, 0), 10000);
 }
 
 class TablaBaleares : public TablaMadrid {
@@ -367,11 +370,11 @@ TEST_F(TablaBaleares, InterestRowsOfOnePersonAddAndWorksTakeHalf) {
   } casos[] = {{0, 150, 25000, 5150}, {1, 150, 12500, 5150}, {2, 0, 12500, 5000}};
   for (const auto& k : casos) {
     SCOPED_TRACE(k.columna);
-    EXPECT_EQ(C(3189, k.columna), k.hipoteca);
-    EXPECT_EQ(C(2516, k.columna), k.obras);
-    EXPECT_EQ(C(765, k.columna), 5000);
-    EXPECT_EQ(C(1479, k.columna), k.total);
-    EXPECT_EQ(C(188, k.columna), k.total);
+    EXPECT_EQ(C(casilla::DED_HIPOTECA_VARIABLE_BALEARES, k.columna), k.hipoteca);
+    EXPECT_EQ(C(casilla::BASE_SOSTENIBILIDAD_VIVIENDA_BALEARES, k.columna), k.obras);
+    EXPECT_EQ(C(casilla::DED_SOSTENIBILIDAD_VIVIENDA_BALEARES, k.columna), 5000);
+    EXPECT_EQ(C(casilla::DED_AUTONOMICAS_BALEARES, k.columna), k.total);
+    EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, k.columna), k.total);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "calc/regional/bloques.h"
 #include "calc/regional/calculadoras.h"
 #include "calc/regional/lectores.h"
+#include "editions/casillas.h"
 #include "platform/base/importes.h"
 #include "tests/calc/regional/base.h"
 
@@ -59,16 +60,16 @@ TEST_F(Valencia, ChildrenAndMultipleBirths) {
     FilaMemoria b = FilaValencia(2, "D", "C");
     b.Poner("NacimientoMultipleValencia", "Sí");
     Pasada({&a});
-    EXPECT_EQ(C(1510, 0), 9999);  // none yet
-    EXPECT_EQ(C(354, 0), 2);
-    EXPECT_EQ(C(354, 1), 2);  // the count is not shared
-    EXPECT_EQ(C(2702, 1), 1);
-    EXPECT_EQ(C(1537, 1), 0.5_eur);
-    EXPECT_EQ(C(2703, 1), 0.5_eur);
+    EXPECT_EQ(C(casilla::DED_PARTO_MULTIPLE_VALENCIA, 0), 9999);  // none yet
+    EXPECT_EQ(C(casilla::HIJOS_VALENCIA, 0), 2);
+    EXPECT_EQ(C(casilla::HIJOS_VALENCIA, 1), 2);  // the count is not shared
+    EXPECT_EQ(C(casilla::HIJOS_NACIMIENTO_VALENCIA, 1), 1);
+    EXPECT_EQ(C(casilla::HIJOS_ACOGIDOS, 1), 0.5_eur);
+    EXPECT_EQ(C(casilla::HIJOS_NACIDOS_12_VALENCIA, 1), 0.5_eur);
     Pasada({&b});
     const Currency pareja = periodo.anterior ? 224 : 246;
-    EXPECT_EQ(C(1510, 0), pareja);
-    EXPECT_EQ(C(1510, 1), RedondearImporte(pareja / 2));
+    EXPECT_EQ(C(casilla::DED_PARTO_MULTIPLE_VALENCIA, 0), pareja);
+    EXPECT_EQ(C(casilla::DED_PARTO_MULTIPLE_VALENCIA, 1), RedondearImporte(pareja / 2));
   }
   e.PeriodoValencia = false;
 }
@@ -80,21 +81,21 @@ TEST_F(Valencia, TaxpayersWithADisabilityAndAscendants) {
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.contribuyentes.ADouble());
     Nueva();
-    C(187, 0) = k.contados;
+    C(casilla::MAYORES_DISCAPACITADOS, 0) = k.contados;
     FilaMemoria f = FilaValencia(1, "D", "C");
     f.Poner("ContribuyenteValencia", k.contribuyentes.ADouble()).Poner("AscendientesValencia", 3);
     Repartir(f);
-    EXPECT_EQ(C(355, 0), k.casilla);
-    EXPECT_EQ(C(1417, 0), 3);  // both holders: the whole count in the joint column
-    EXPECT_EQ(C(1417, 1), 1.5_eur);
-    EXPECT_EQ(C(2705, 1), 2);
+    EXPECT_EQ(C(casilla::HIJOS_RENTAS_EXENTAS, 0), k.casilla);
+    EXPECT_EQ(C(casilla::DED_ASCENDIENTES_VALENCIA, 0), 3);  // both holders: the whole count in the joint column
+    EXPECT_EQ(C(casilla::DED_ASCENDIENTES_VALENCIA, 1), 1.5_eur);
+    EXPECT_EQ(C(casilla::MARCA_ASCENDIENTES_VALENCIA, 1), 2);
   }
   Nueva();
   FilaMemoria f = FilaValencia(1, "C", ".");
   f.Poner("AscendientesValencia", 1);
   Repartir(f);
-  EXPECT_EQ(C(1417, 2), 1);
-  EXPECT_EQ(C(2705, 2), 1);
+  EXPECT_EQ(C(casilla::DED_ASCENDIENTES_VALENCIA, 2), 1);
+  EXPECT_EQ(C(casilla::MARCA_ASCENDIENTES_VALENCIA, 2), 1);
 }
 
 TEST_F(Valencia, TheYoungAndTheDisabledBuyersDwelling) {
@@ -118,14 +119,14 @@ TEST_F(Valencia, TheYoungAndTheDisabledBuyersDwelling) {
     FilaMemoria f = FilaValencia(1, "D", "C");
     f.Poner("ViviendaValencia", 10000).Poner("ViviendaDiscapacitadosValencia", 6000);
     Repartir(f);
-    EXPECT_EQ(C(1455, 1), k.joven);
-    EXPECT_EQ(C(2739, 1), k.joven);
-    EXPECT_EQ(C(1147, 1), k.discapacidad);
-    EXPECT_EQ(C(2740, 1), k.discapacidad);
-    EXPECT_EQ(C(2741, 1), k.psiquicaMarca);
+    EXPECT_EQ(C(casilla::DED_VIVIENDA_JOVENES_VALENCIA, 1), k.joven);
+    EXPECT_EQ(C(casilla::VIVIENDA_JOVENES_VALENCIA, 1), k.joven);
+    EXPECT_EQ(C(casilla::DED_VIVIENDA_DISCAPACIDAD_VALENCIA, 1), k.discapacidad);
+    EXPECT_EQ(C(casilla::VIVIENDA_DISCAPACIDAD_VALENCIA, 1), k.discapacidad);
+    EXPECT_EQ(C(casilla::MARCA_DISCAPACIDAD_PSIQUICA_VALENCIA, 1), k.psiquicaMarca);
     // The joint column writes no box: the owners' records take their halves.
-    EXPECT_EQ(C(1455, 0), 0);
-    EXPECT_EQ(C(1147, 0), 0);
+    EXPECT_EQ(C(casilla::DED_VIVIENDA_JOVENES_VALENCIA, 0), 0);
+    EXPECT_EQ(C(casilla::DED_VIVIENDA_DISCAPACIDAD_VALENCIA, 0), 0);
     EXPECT_EQ(Item(1, kViviendaJoven), 5000);
     EXPECT_EQ(Item(2, kViviendaDiscapacidad), 3000);
   }
@@ -173,19 +174,20 @@ TEST_F(Valencia, WorkAndFamilyMonthsAndTheirMonthlyAmount) {
     FilaMemoria f = FilaValencia(1, "D", ".");
     f.Poner("AplicaConciliTrabaValencia", "Sí").Poner("MesesConciliTrabaValencia", k.meses);
     Repartir(f);
-    EXPECT_EQ(C(751, 1), k.importe);
-    EXPECT_EQ(C(2720, 1), k.meses == 0 ? 12 : k.meses);
-    EXPECT_EQ(C(2733, 1), k.meses == 0 ? 12 : k.meses);
-    for (int b = 2721; b <= 2732; ++b) EXPECT_EQ(C(b, 1), b >= k.primerMes ? 100 : 0) << b;
+    EXPECT_EQ(C(casilla::DED_CONCILIACION_VALENCIA, 1), k.importe);
+    EXPECT_EQ(C(casilla::MESES_CONCILIACION_VALENCIA, 1), k.meses == 0 ? 12 : k.meses);
+    EXPECT_EQ(C(casilla::CONCILIACION_VALENCIA_HIJO_1, 1), k.meses == 0 ? 12 : k.meses);
+    for (int b = casilla::MESES_CONCILIACION_VALENCIA_1; b <= casilla::MESES_CONCILIACION_VALENCIA_12; ++b)
+      EXPECT_EQ(C(b, 1), b >= k.primerMes ? 100 : 0) << b;
   }
   e.PeriodoValencia = false;
   Nueva();
-  C(2735, 1) = 5;
+  C(casilla::CONCILIACION_VALENCIA_HIJO_1_C, 1) = 5;
   FilaMemoria f = FilaValencia(1, "D", ".");
   f.Poner("AplicaConciliTrabaValencia", "No");
   Repartir(f);
-  EXPECT_EQ(C(2735, 1), 0);
-  EXPECT_EQ(C(751, 1), 0);
+  EXPECT_EQ(C(casilla::CONCILIACION_VALENCIA_HIJO_1_C, 1), 0);
+  EXPECT_EQ(C(casilla::DED_CONCILIACION_VALENCIA, 1), 0);
 }
 
 TEST_F(Valencia, RentTakesTheRateAndCapOfItsTenants) {
@@ -217,13 +219,13 @@ TEST_F(Valencia, RentTakesTheRateAndCapOfItsTenants) {
     f.Poner("ArrendamientoValencia", 6000);
     Repartir(f, k.tributacion);
     const Currency renta = std::string(k.p2) == "." ? 6000 : 3000;
-    EXPECT_EQ(C(1294, k.columna), renta);
-    EXPECT_EQ(C(1996, k.columna), renta);
-    EXPECT_EQ(C(1720, k.columna), k.tipo);
-    EXPECT_EQ(C(1721, k.columna), k.tope);
-    EXPECT_EQ(C(2742, k.columna), k.tramo);
-    EXPECT_EQ(C(2743, k.columna), 365);
-    EXPECT_EQ(C(2744, k.columna), k.titulares);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_VALENCIA, k.columna), renta);
+    EXPECT_EQ(C(casilla::ALQUILER_ARRENDADOR_1_B, k.columna), renta);
+    EXPECT_EQ(C(casilla::TIPO_ALQUILER_VALENCIA, k.columna), k.tipo);
+    EXPECT_EQ(C(casilla::TOPE_ALQUILER_VALENCIA, k.columna), k.tope);
+    EXPECT_EQ(C(casilla::ALQUILER_VALENCIA_1, k.columna), k.tramo);
+    EXPECT_EQ(C(casilla::DIAS_ALQUILER_VALENCIA_1, k.columna), 365);
+    EXPECT_EQ(C(casilla::TITULARES_ALQUILER_VALENCIA_1, k.columna), k.titulares);
   }
   e.PeriodoValencia = false;
   e.EdadDeclarante = 30;
@@ -237,15 +239,15 @@ TEST_F(Valencia, TwoRentRowsUseTheTwoRecords) {
   FilaMemoria b = FilaValencia(2, "D", ".");
   b.Poner("ArrendamientoValencia", 1000);
   Pasada({&a, &b});
-  EXPECT_EQ(C(2742, 1), 1);  // a young declarant
-  EXPECT_EQ(C(2743, 1), 200);
-  EXPECT_EQ(C(2745, 1), 2);  // married, taxed jointly
-  EXPECT_EQ(C(2808, 1), 1);
-  EXPECT_EQ(C(2809, 1), 365);
-  EXPECT_EQ(C(2807, 1), 2);
-  EXPECT_EQ(C(1996, 1), 3000);
-  EXPECT_EQ(C(1999, 1), 1000);
-  EXPECT_EQ(C(1414, 1), 4000);
+  EXPECT_EQ(C(casilla::ALQUILER_VALENCIA_1, 1), 1);  // a young declarant
+  EXPECT_EQ(C(casilla::DIAS_ALQUILER_VALENCIA_1, 1), 200);
+  EXPECT_EQ(C(casilla::MARCA_CONJUNTA_ALQUILER_VALENCIA_1, 1), 2);  // married, taxed jointly
+  EXPECT_EQ(C(casilla::ALQUILER_VALENCIA_2, 1), 1);
+  EXPECT_EQ(C(casilla::DIAS_ALQUILER_VALENCIA_2, 1), 365);
+  EXPECT_EQ(C(casilla::MARCA_CONJUNTA_ALQUILER_VALENCIA_2, 1), 2);
+  EXPECT_EQ(C(casilla::ALQUILER_ARRENDADOR_1_B, 1), 3000);
+  EXPECT_EQ(C(casilla::ALQUILER_OTROS_ARRENDADORES_B, 1), 1000);
+  EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 1), 4000);
   // The joint column's record: the declarant's cap of the first contract counts the whole year
   // once there are two.
   EXPECT_EQ(Item(1, kTopeAlquiler), RedondearImporte(950 * 200.0 / 365) + 950);
@@ -279,9 +281,10 @@ TEST_F(Valencia, NurseryAtItsRateWithinItsCap) {
     FilaMemoria f = FilaValencia(1, "D", k.p2);
     f.Poner("GuarderiaValencia", k.gasto.ADouble()).Poner("DiasGuarderiaValencia", k.dias);
     Repartir(f, k.tributacion);
-    EXPECT_EQ(C(1608, 1), k.deduccion);
-    EXPECT_EQ(C(2713, 1), k.dias == 0 ? 365 : k.dias);
-    EXPECT_EQ(C(2714, 1), std::string(k.p2) == "." ? k.gasto : RedondearImporte(k.gasto / 2));
+    EXPECT_EQ(C(casilla::DED_GUARDERIA_VALENCIA, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::GUARDERIA_VALENCIA_1_DIAS, 1), k.dias == 0 ? 365 : k.dias);
+    EXPECT_EQ(C(casilla::GUARDERIA_VALENCIA_1_GASTO, 1),
+              std::string(k.p2) == "." ? k.gasto : RedondearImporte(k.gasto / 2));
   }
   e.PeriodoValencia = false;
   Item(1, kRecorte) = Currency();
@@ -292,8 +295,12 @@ TEST_F(Valencia, RenewablesByTheYearOfTheInvestment) {
     int anio;
     const char* habitual;
     int importe, acumulado;
-  } casos[] = {{2022, "Sí", 2815, 2973}, {2022, "No", 2815, 2976}, {2021, "Sí", 2982, 2970},
-               {2020, "Sí", 2981, 2967}, {2019, "Sí", 2980, 2967}, {2018, "Sí", 2979, 2967}};
+  } casos[] = {{2022, "Sí", casilla::RENOVABLES_VALENCIA_1, casilla::RENOVABLES_VALENCIA_HABITUAL},
+               {2022, "No", casilla::RENOVABLES_VALENCIA_1, casilla::RENOVABLES_VALENCIA_NO_HABITUAL},
+               {2021, "Sí", casilla::RENOVABLES_VALENCIA_ANO_1, casilla::RENOVABLES_VALENCIA_ANTERIOR},
+               {2020, "Sí", casilla::RENOVABLES_VALENCIA_ANO_2, casilla::RENOVABLES_VALENCIA_ANTERIORES},
+               {2019, "Sí", casilla::RENOVABLES_VALENCIA_ANO_3, casilla::RENOVABLES_VALENCIA_ANTERIORES},
+               {2018, "Sí", casilla::RENOVABLES_VALENCIA_ANO_ANTIGUO, casilla::RENOVABLES_VALENCIA_ANTERIORES}};
   for (const Caso& k : casos) {
     SCOPED_TRACE(testing::Message() << k.anio << k.habitual);
     Nueva();
@@ -303,7 +310,7 @@ TEST_F(Valencia, RenewablesByTheYearOfTheInvestment) {
     Repartir(f);
     EXPECT_EQ(C(k.importe, 1), 5000);
     EXPECT_EQ(C(k.acumulado, 1), 5000);
-    EXPECT_EQ(C(2814, 1), 100);
+    EXPECT_EQ(C(casilla::PORCENTAJE_RENOVABLES_VALENCIA_1, 1), 100);
   }
   // A second installation of the year takes the second slot.
   Nueva();
@@ -313,11 +320,11 @@ TEST_F(Valencia, RenewablesByTheYearOfTheInvestment) {
   b.Poner("RecursosRenovablesValencia", 1000).Poner("RenovablesEjercicioValencia", 2022).Poner(
       "EsHabitualRecursosRenovablesValencia", "No");
   Pasada({&a, &b});
-  EXPECT_EQ(C(2815, 1), 5000);
-  EXPECT_EQ(C(3250, 1), 1000);
-  EXPECT_EQ(C(3252, 1), 100);
-  EXPECT_EQ(C(2983, 1), 1);
-  EXPECT_EQ(C(3251, 1), 2);
+  EXPECT_EQ(C(casilla::RENOVABLES_VALENCIA_1, 1), 5000);
+  EXPECT_EQ(C(casilla::RENOVABLES_VALENCIA_2, 1), 1000);
+  EXPECT_EQ(C(casilla::PORCENTAJE_RENOVABLES_VALENCIA_2, 1), 100);
+  EXPECT_EQ(C(casilla::CLASE_RENOVABLES_VALENCIA_1, 1), 1);
+  EXPECT_EQ(C(casilla::CLASE_RENOVABLES_VALENCIA_2, 1), 2);
 }
 
 TEST_F(Valencia, OtherFieldsOfTheRow) {
@@ -338,47 +345,49 @@ TEST_F(Valencia, OtherFieldsOfTheRow) {
   for (const auto& k : columnas) {
     SCOPED_TRACE(k.columna);
     const auto parte = [&k](double v) { return RedondearImporte(v * k.s); };
-    EXPECT_EQ(C(1456, k.columna), parte(400));
-    EXPECT_EQ(C(1457, k.columna), parte(1000));
-    EXPECT_EQ(C(2751, k.columna), parte(1000));
-    EXPECT_EQ(C(1458, k.columna), parte(200));
-    EXPECT_EQ(C(1238, k.columna), parte(300));
-    EXPECT_EQ(C(1531, k.columna), parte(100));
-    EXPECT_EQ(C(2849, k.columna), parte(100));
-    EXPECT_EQ(C(1239, k.columna), parte(50));
-    EXPECT_EQ(C(658, k.columna), 1234567890);
-    EXPECT_EQ(C(659, k.columna), parte(800));
-    EXPECT_EQ(C(1566, k.columna), 1234567890);
-    EXPECT_EQ(C(1567, k.columna), parte(600));
-    EXPECT_EQ(C(3249, k.columna), parte(600));
-    EXPECT_EQ(C(2822, k.columna), Currency::DesdeDouble(100 * k.s));
-    EXPECT_EQ(C(1568, k.columna), parte(200));
-    EXPECT_EQ(C(1547, k.columna), parte(60));
-    EXPECT_EQ(C(1410, k.columna), parte(1000));
-    EXPECT_EQ(C(1742, k.columna), 0.5_eur);
-    EXPECT_EQ(C(734, k.columna), parte(220));
-    EXPECT_EQ(C(733, k.columna), 100);
-    EXPECT_EQ(C(2752, k.columna), 2);
-    EXPECT_EQ(C(2753, k.columna), k.s == 1 ? 1 : 2);
-    EXPECT_EQ(C(1445, k.columna), 1);
-    EXPECT_EQ(C(2700, k.columna), parte(500));
-    EXPECT_EQ(C(2918, k.columna), parte(3000));
-    EXPECT_EQ(C(2922, k.columna), 2);
-    EXPECT_EQ(C(3027, k.columna), 1);
-    EXPECT_EQ(C(3028, k.columna), 330);
-    EXPECT_EQ(C(1138, k.columna), parte(2000));
-    EXPECT_EQ(C(1302, k.columna), 9);
-    EXPECT_EQ(C(657, k.columna), 1);
-    EXPECT_EQ(C(2747, k.columna), 365);
-    EXPECT_EQ(C(2748, k.columna), 2);
+    EXPECT_EQ(C(casilla::DED_AYUDAS_VIVIENDA_VALENCIA, k.columna), parte(400));
+    EXPECT_EQ(C(casilla::DED_DONACIONES_ECOLOGICAS_VALENCIA, k.columna), parte(1000));
+    EXPECT_EQ(C(casilla::DONACIONES_ECOLOGICAS_VALENCIA, k.columna), parte(1000));
+    EXPECT_EQ(C(casilla::DED_DONACIONES_BIENES_CULTURALES_VALENCIA, k.columna), parte(200));
+    EXPECT_EQ(C(casilla::DED_PATRIMONIO_CULTURAL_VALENCIA, k.columna), parte(300));
+    EXPECT_EQ(C(casilla::DED_LENGUA_VALENCIANA, k.columna), parte(100));
+    EXPECT_EQ(C(casilla::DONACION_LENGUA_VALENCIANA, k.columna), parte(100));
+    EXPECT_EQ(C(casilla::DED_PATRIMONIO_CULTURAL_TITULARES_VALENCIA, k.columna), parte(50));
+    EXPECT_EQ(C(casilla::NIF_OBRAS_VALENCIA, k.columna), 1234567890);
+    EXPECT_EQ(C(casilla::DED_OBRAS_VALENCIA, k.columna), parte(800));
+    EXPECT_EQ(C(casilla::NIF_OBRAS_PERIODO_VALENCIA, k.columna), 1234567890);
+    EXPECT_EQ(C(casilla::DED_OBRAS_PERIODO_VALENCIA, k.columna), parte(600));
+    EXPECT_EQ(C(casilla::OBRAS_PERIODO_VALENCIA_COPIA, k.columna), parte(600));
+    EXPECT_EQ(C(casilla::PORCENTAJE_OBRAS_PERIODO_VALENCIA, k.columna), Currency::DesdeDouble(100 * k.s));
+    EXPECT_EQ(C(casilla::DED_ABONOS_CULTURALES_VALENCIA, k.columna), parte(200));
+    EXPECT_EQ(C(casilla::DED_OTROS_FINES_CULTURALES_VALENCIA, k.columna), parte(60));
+    EXPECT_EQ(C(casilla::DED_ALQUILER_REFERENCIA_VALENCIA, k.columna), parte(1000));
+    EXPECT_EQ(C(casilla::DED_DOS_DESCENDIENTES_VALENCIA, k.columna), 0.5_eur);
+    EXPECT_EQ(C(casilla::DED_MATERIAL_ESCOLAR_VALENCIA, k.columna), parte(220));
+    EXPECT_EQ(C(casilla::DIAS_MATERIAL_ESCOLAR_VALENCIA, k.columna), 100);
+    EXPECT_EQ(C(casilla::HIJOS_MATERIAL_CONYUGE_VALENCIA, k.columna), 2);
+    EXPECT_EQ(C(casilla::MARCA_MATERIAL_VALENCIA, k.columna), k.s == 1 ? 1 : 2);
+    EXPECT_EQ(C(casilla::MARCA_MONOPARENTAL, k.columna), 1);
+    EXPECT_EQ(C(casilla::AYUDAS_ERTE_VALENCIA, k.columna), parte(500));
+    EXPECT_EQ(C(casilla::VEHICULOS_VALENCIA_2, k.columna), parte(3000));
+    EXPECT_EQ(C(casilla::MARCA_BICIS_VALENCIA, k.columna), 2);
+    EXPECT_EQ(C(casilla::MARCA_DESPOBLAMIENTO_VALENCIA, k.columna), 1);
+    EXPECT_EQ(C(casilla::DED_DESPOBLAMIENTO_VALENCIA, k.columna), 330);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_ACTIVIDAD_VALENCIA, k.columna), parte(2000));
+    EXPECT_EQ(C(casilla::CONTADOR_ALQUILER_ACTIVIDAD_VALENCIA, k.columna), 9);
+    EXPECT_EQ(C(casilla::MARCA_ARRENDADOR_EXTRANJERO_VALENCIA, k.columna), 1);
+    EXPECT_EQ(C(casilla::DIAS_ALQUILER_ACTIVIDAD_VALENCIA, k.columna), 365);
+    EXPECT_EQ(C(casilla::MARCA_ALQUILER_ACTIVIDAD_VALENCIA, k.columna), 2);
   }
   // A vehicle of a category without a box is marked only.
   Nueva();
   FilaMemoria v = FilaValencia(1, "D", ".");
   v.Poner("TipoVehiculoElectricoValencia", 6).Poner("ElectrificacionBicisValencia", 3000);
   Repartir(v, "I");
-  EXPECT_EQ(C(2922, 1), 1);
-  for (int b : {2701, 2918, 2919, 2920, 2921}) EXPECT_EQ(C(b, 1), 0) << b;
+  EXPECT_EQ(C(casilla::MARCA_BICIS_VALENCIA, 1), 1);
+  for (int b : {casilla::VEHICULOS_VALENCIA_1, casilla::VEHICULOS_VALENCIA_2, casilla::VEHICULOS_VALENCIA_3,
+                casilla::VEHICULOS_VALENCIA_4, casilla::VEHICULOS_VALENCIA_5})
+    EXPECT_EQ(C(b, 1), 0) << b;
 }
 
 // A taxpayer who died before the change keeps the earlier amounts: 100 a child and 300.
@@ -394,9 +403,9 @@ TEST_F(Valencia, SchoolMaterialAndDepopulationByTheSetOfThePeriod) {
     FilaMemoria f = FilaValencia(1, "D", ".");
     f.Poner("HijosMaterialEscolarValencia", 2).Poner("DespoblamientoValencia", "Sí");
     Repartir(f, "I");
-    EXPECT_EQ(C(734, 1), k.material);
-    EXPECT_EQ(C(3027, 1), 1);
-    EXPECT_EQ(C(3028, 1), k.despoblamiento);
+    EXPECT_EQ(C(casilla::DED_MATERIAL_ESCOLAR_VALENCIA, 1), k.material);
+    EXPECT_EQ(C(casilla::MARCA_DESPOBLAMIENTO_VALENCIA, 1), 1);
+    EXPECT_EQ(C(casilla::DED_DESPOBLAMIENTO_VALENCIA, 1), k.despoblamiento);
   }
 }
 
@@ -421,11 +430,11 @@ TEST_F(Valencia, LoanInterestAndFertilityOnlyInTheLaterSet) {
     f.Poner("InteresesEjercicioValencia", 1000).Poner("InteresesAnteriorValencia", k.anteriorInteres);
     f.Poner("FechaPrestamoValencia", k.fecha).Poner("FertilidadValencia", "Sí");
     Repartir(f);
-    EXPECT_EQ(C(3187, 1), k.ejercicio);
-    EXPECT_EQ(C(3188, 1), k.ejercicio.EsCero() ? 0 : 800);
-    EXPECT_EQ(C(3211, 1), k.dias);
-    EXPECT_EQ(C(3212, 1), k.dias.EsCero() ? 0 : 4);
-    EXPECT_EQ(C(3209, 1), k.fertilidad);
+    EXPECT_EQ(C(casilla::INTERESES_ACTUAL_BALEARES, 1), k.ejercicio);
+    EXPECT_EQ(C(casilla::INTERESES_ANTERIOR_BALEARES, 1), k.ejercicio.EsCero() ? 0 : 800);
+    EXPECT_EQ(C(casilla::DIAS_PRESTAMO_VALENCIA, 1), k.dias);
+    EXPECT_EQ(C(casilla::CONTADOR_PRESTAMO_VALENCIA, 1), k.dias.EsCero() ? 0 : 4);
+    EXPECT_EQ(C(casilla::DED_FERTILIDAD_VALENCIA, 1), k.fertilidad);
   }
   e.PeriodoValencia = false;
 }
@@ -439,11 +448,11 @@ TEST_F(Valencia, EcologicalAndHeritageDonationsByTheirTwoRates) {
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.donacion.ADouble());
     Nueva();
-    C(1457, 1) = k.donacion;
-    C(1458, 1) = k.donacion;
+    C(casilla::DED_DONACIONES_ECOLOGICAS_VALENCIA, 1) = k.donacion;
+    C(casilla::DED_DONACIONES_BIENES_CULTURALES_VALENCIA, 1) = k.donacion;
     Previas(1);
-    EXPECT_EQ(C(1457, 1), k.deduccion);
-    EXPECT_EQ(C(1458, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_DONACIONES_ECOLOGICAS_VALENCIA, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_DONACIONES_BIENES_CULTURALES_VALENCIA, 1), k.deduccion);
   }
 }
 
@@ -454,21 +463,21 @@ TEST_F(Valencia, VehiclesByTheCapsOfTheirCategory) {
     int casilla;
     Currency precio, deduccion;
   } casos[] = {
-      {"the first category, later set", false, 2701, 20000, 154},
-      {"the first category, earlier set", true, 2701, 20000, 140},
-      {"the fifth category, below its cap", false, 2921, 500, 50},
-      {"the second category", false, 2918, 20000, 55},
-      {"none", false, 2701, 0, 0},
+      {"the first category, later set", false, casilla::VEHICULOS_VALENCIA_1, 20000, 154},
+      {"the first category, earlier set", true, casilla::VEHICULOS_VALENCIA_1, 20000, 140},
+      {"the fifth category, below its cap", false, casilla::VEHICULOS_VALENCIA_5, 500, 50},
+      {"the second category", false, casilla::VEHICULOS_VALENCIA_2, 20000, 55},
+      {"none", false, casilla::VEHICULOS_VALENCIA_1, 0, 0},
   };
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);
     Nueva();
     e.PeriodoValencia = k.anterior;
     C(k.casilla, 1) = k.precio;
-    C(2922, 1) = 1;
+    C(casilla::MARCA_BICIS_VALENCIA, 1) = 1;
     Previas(1);
-    EXPECT_EQ(C(1875, 1), k.deduccion);
-    EXPECT_EQ(C(2922, 1), k.deduccion.EsCero() ? 0 : 1);
+    EXPECT_EQ(C(casilla::DED_VEHICULOS_VALENCIA, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::MARCA_BICIS_VALENCIA, 1), k.deduccion.EsCero() ? 0 : 1);
   }
   e.PeriodoValencia = false;
 }
@@ -497,13 +506,13 @@ TEST_F(Valencia, TheJointColumnTakesTheYoungAndTheDisabledSpousesOwnAmounts) {
     Item(2, kViviendaJoven) = 2000;
     Item(1, kViviendaDiscapacidad) = 1000;
     Item(2, kViviendaDiscapacidad) = 3000;
-    C(125, 0) = k.base;
-    C(190, 0) = k.base190;
-    C(1455, 0) = 9000;  // a joint column's own boxes are not the deduction's
+    C(casilla::BL_GENERAL, 0) = k.base;
+    C(casilla::DA_BASES, 0) = k.base190;
+    C(casilla::DED_VIVIENDA_JOVENES_VALENCIA, 0) = 9000;  // a joint column's own boxes are not the deduction's
     Previas(0);
-    EXPECT_EQ(C(1455, 0), k.joven);
-    EXPECT_EQ(C(1147, 0), k.discapacidad);
-    EXPECT_EQ(C(2739, 0), k.detalle);
+    EXPECT_EQ(C(casilla::DED_VIVIENDA_JOVENES_VALENCIA, 0), k.joven);
+    EXPECT_EQ(C(casilla::DED_VIVIENDA_DISCAPACIDAD_VALENCIA, 0), k.discapacidad);
+    EXPECT_EQ(C(casilla::VIVIENDA_JOVENES_VALENCIA, 0), k.detalle);
   }
   e.PeriodoValencia = false;
   e.EdadConyuge = 30;
@@ -511,12 +520,12 @@ TEST_F(Valencia, TheJointColumnTakesTheYoungAndTheDisabledSpousesOwnAmounts) {
   // An own column at its rate, within the individual limit.
   for (const Currency base : {30000_eur, 30000.01_eur}) {
     Nueva();
-    C(125, 1) = base;
-    C(1455, 1) = 1000;
-    C(1147, 1) = 500;
+    C(casilla::BL_GENERAL, 1) = base;
+    C(casilla::DED_VIVIENDA_JOVENES_VALENCIA, 1) = 1000;
+    C(casilla::DED_VIVIENDA_DISCAPACIDAD_VALENCIA, 1) = 500;
     Previas(1);
-    EXPECT_EQ(C(1455, 1), base == 30000 ? 50 : 0);
-    EXPECT_EQ(C(1147, 1), base == 30000 ? 25 : 0);
+    EXPECT_EQ(C(casilla::DED_VIVIENDA_JOVENES_VALENCIA, 1), base == 30000 ? 50 : 0);
+    EXPECT_EQ(C(casilla::DED_VIVIENDA_DISCAPACIDAD_VALENCIA, 1), base == 30000 ? 25 : 0);
   }
 }
 
@@ -528,41 +537,42 @@ TEST_F(Valencia, OwnersHeritageExpensesByTheTwoRatesOfADonation) {
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.gasto.TextoC().toStdString());
     Nueva();
-    C(167, 1) = 10000;
-    C(1239, 1) = k.gasto;
+    C(casilla::BASES_SOMETIDAS, 1) = 10000;
+    C(casilla::DED_PATRIMONIO_CULTURAL_TITULARES_VALENCIA, 1) = k.gasto;
     Previas(1);
-    EXPECT_EQ(C(1239, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_PATRIMONIO_CULTURAL_TITULARES_VALENCIA, 1), k.deduccion);
   }
 }
 
 TEST_F(Valencia, DwellingAidsRentAndDonationsWithinThirtyPerCentOfTheBase) {
-  C(1456, 0) = 500;
-  C(1456, 1) = 500;
-  C(1410, 1) = 5000;
-  C(167, 1) = 1000;  // 30 %: 300
-  C(1531, 1) = 200;
-  C(1238, 1) = 80;
-  C(1239, 1) = 40;
-  C(1547, 1) = 100;
-  C(835, 1) = 1;
-  C(734, 1) = 110;
-  C(733, 1) = 73;
-  C(2700, 1) = 1000;
-  C(32, 1) = 5000;
-  C(173, 1) = 0.1_eur;
-  C(1132, 1) = 0.05_eur;
+  C(casilla::DED_AYUDAS_VIVIENDA_VALENCIA, 0) = 500;
+  C(casilla::DED_AYUDAS_VIVIENDA_VALENCIA, 1) = 500;
+  C(casilla::DED_ALQUILER_REFERENCIA_VALENCIA, 1) = 5000;
+  C(casilla::BASES_SOMETIDAS, 1) = 1000;  // 30 %: 300
+  C(casilla::DED_LENGUA_VALENCIANA, 1) = 200;
+  C(casilla::DED_PATRIMONIO_CULTURAL_VALENCIA, 1) = 80;
+  C(casilla::DED_PATRIMONIO_CULTURAL_TITULARES_VALENCIA, 1) = 40;
+  C(casilla::DED_OTROS_FINES_CULTURALES_VALENCIA, 1) = 100;
+  C(casilla::BASE_DONATIVOS_CD, 1) = 1;
+  C(casilla::DED_MATERIAL_ESCOLAR_VALENCIA, 1) = 110;
+  C(casilla::DIAS_MATERIAL_ESCOLAR_VALENCIA, 1) = 73;
+  C(casilla::AYUDAS_ERTE_VALENCIA, 1) = 1000;
+  C(casilla::RES_BL_GENERAL, 1) = 5000;
+  C(casilla::TIPO_MEDIO_AUTONOMICO, 1) = 0.1_eur;
+  C(casilla::TIPO_MEDIO_AUTONOMICO_ANUALIDADES, 1) = 0.05_eur;
   Previas(0);
   Previas(1);
-  EXPECT_EQ(C(1456, 0), 224);
-  EXPECT_EQ(C(1456, 1), 112);
-  EXPECT_EQ(C(2847, 1), 1);
-  EXPECT_EQ(C(1410, 1), 165);  // 3,300 at 5 %
-  EXPECT_EQ(C(1531, 1), 42.5_eur);  // 200 at 20 % up to 150, 25 % above: 30 + 12.50
-  EXPECT_EQ(C(1238, 1), 20);   // 80 of the 100 left
-  EXPECT_EQ(C(1239, 1), 4);    // 20 of the 20 left, at 20 % as the first 150 of an owner's expenses
-  EXPECT_EQ(C(1547, 1), 0);    // nothing left
-  EXPECT_EQ(C(734, 1), 22);
-  EXPECT_EQ(C(1379, 1), 150);
+  EXPECT_EQ(C(casilla::DED_AYUDAS_VIVIENDA_VALENCIA, 0), 224);
+  EXPECT_EQ(C(casilla::DED_AYUDAS_VIVIENDA_VALENCIA, 1), 112);
+  EXPECT_EQ(C(casilla::MARCA_AYUDAS_VIVIENDA_VALENCIA, 1), 1);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_REFERENCIA_VALENCIA, 1), 165);  // 3,300 at 5 %
+  EXPECT_EQ(C(casilla::DED_LENGUA_VALENCIANA, 1), 42.5_eur);  // 200 at 20 % up to 150, 25 % above: 30 + 12.50
+  EXPECT_EQ(C(casilla::DED_PATRIMONIO_CULTURAL_VALENCIA, 1), 20);   // 80 of the 100 left
+  EXPECT_EQ(C(casilla::DED_PATRIMONIO_CULTURAL_TITULARES_VALENCIA, 1),
+            4);  // 20 of the 20 left, at 20 % as the first 150 of an owner's expenses
+  EXPECT_EQ(C(casilla::DED_OTROS_FINES_CULTURALES_VALENCIA, 1), 0);    // nothing left
+  EXPECT_EQ(C(casilla::DED_MATERIAL_ESCOLAR_VALENCIA, 1), 22);
+  EXPECT_EQ(C(casilla::DED_ERTE_VALENCIA, 1), 150);
 }
 
 // Donations or loans for use to other cultural, scientific or sporting purposes: 25 %; with the
@@ -581,11 +591,11 @@ TEST_F(Valencia, OtherPurposesDonationsTakeTheLowerRateOnTheirFirst150WithTheSta
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);
     Nueva();
-    C(167, 1) = 100000;
-    C(1547, 1) = k.donacion;
-    C(835, 1) = k.estatal;
+    C(casilla::BASES_SOMETIDAS, 1) = 100000;
+    C(casilla::DED_OTROS_FINES_CULTURALES_VALENCIA, 1) = k.donacion;
+    C(casilla::BASE_DONATIVOS_CD, 1) = k.estatal;
     Previas(1);
-    EXPECT_EQ(C(1547, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_OTROS_FINES_CULTURALES_VALENCIA, 1), k.deduccion);
   }
 }
 
@@ -611,18 +621,18 @@ TEST_F(Valencia, FertilityForAWomanOf40To45AndTheLoanInterestsRise) {
     e.SexoConyuge = k.sexoC;
     e.EdadDeclarante = k.edadD;
     e.EdadConyuge = k.edadC;
-    C(3209, k.columna) = 1;
+    C(casilla::DED_FERTILIDAD_VALENCIA, k.columna) = 1;
     Previas(k.columna);
-    EXPECT_EQ(C(3209, k.columna), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_FERTILIDAD_VALENCIA, k.columna), k.deduccion);
   }
   e.EdadDeclarante = e.EdadConyuge = 30;
   e.PeriodoValencia = true;
   Nueva();
-  C(3209, 1) = 1;
+  C(casilla::DED_FERTILIDAD_VALENCIA, 1) = 1;
   e.SexoDeclarante = "M";
   e.EdadDeclarante = 40;
   Previas(1);
-  EXPECT_EQ(C(3209, 1), 1);  // the earlier set has no such deduction: the mark stays
+  EXPECT_EQ(C(casilla::DED_FERTILIDAD_VALENCIA, 1), 1);  // the earlier set has no such deduction: the mark stays
   e.PeriodoValencia = false;
   e.EdadDeclarante = 30;
 
@@ -639,12 +649,12 @@ TEST_F(Valencia, FertilityForAWomanOf40To45AndTheLoanInterestsRise) {
   for (const Hipoteca& h : hipotecas) {
     SCOPED_TRACE(h.nombre);
     Nueva();
-    C(3187, 1) = h.ejercicio;
-    C(3188, 1) = h.anterior;
-    C(3211, 1) = h.dias;
-    C(827, 1) = h.vivienda;
+    C(casilla::INTERESES_ACTUAL_BALEARES, 1) = h.ejercicio;
+    C(casilla::INTERESES_ANTERIOR_BALEARES, 1) = h.anterior;
+    C(casilla::DIAS_PRESTAMO_VALENCIA, 1) = h.dias;
+    C(casilla::BASE_VIVIENDA_C, 1) = h.vivienda;
     Previas(1);
-    EXPECT_EQ(C(3210, 1), h.deduccion);
+    EXPECT_EQ(C(casilla::DED_FINANCIACION_VIVIENDA_VALENCIA, 1), h.deduccion);
   }
 }
 
@@ -672,16 +682,16 @@ TEST_F(Valencia, BirthsMultipleBirthsAndDisabledChildren) {
     SCOPED_TRACE(k.nombre);
     Nueva();
     e.HijosMismaFecha = k.mismaFecha;
-    C(354, k.columna) = k.cargados;
-    C(1467, k.columna) = k.contados;
-    C(1511, k.columna) = k.discapacitados;
-    C(1299, k.columna) = k.hijos;
-    C(1510, k.columna) = 9999;  // loaded as none
+    C(casilla::HIJOS_VALENCIA, k.columna) = k.cargados;
+    C(casilla::HIJOS_NACIDOS, k.columna) = k.contados;
+    C(casilla::DED_HIJOS_DISCAPACITADOS_VALENCIA, k.columna) = k.discapacitados;
+    C(casilla::DESCENDIENTES_DISCAPACITADOS_2, k.columna) = k.hijos;
+    C(casilla::DED_PARTO_MULTIPLE_VALENCIA, k.columna) = 9999;  // loaded as none
     Finales(k.columna);
-    EXPECT_EQ(C(1453, k.columna), k.nacimiento);
-    EXPECT_EQ(C(1510, k.columna), k.multiple);
-    EXPECT_EQ(C(2708, k.columna), k.multiple.EsCero() ? 0 : 2);
-    EXPECT_EQ(C(1511, k.columna), k.discapacidad);
+    EXPECT_EQ(C(casilla::DED_NACIMIENTO_VALENCIA, k.columna), k.nacimiento);
+    EXPECT_EQ(C(casilla::DED_PARTO_MULTIPLE_VALENCIA, k.columna), k.multiple);
+    EXPECT_EQ(C(casilla::CONVIVENCIA_PARTO_MULTIPLE_VALENCIA, k.columna), k.multiple.EsCero() ? 0 : 2);
+    EXPECT_EQ(C(casilla::DED_HIJOS_DISCAPACITADOS_VALENCIA, k.columna), k.discapacidad);
   }
   e.HijosMismaFecha = false;
 }
@@ -695,17 +705,18 @@ TEST_F(Valencia, SpecialLargeFamilyFallsWithItsFactor) {
     Nueva();
     e.GradoFamiliaNumerosa = 2;
     Item(1, kFamiliaNumerosa) = 660;  // the declarant's own column took it: the joint one takes all
-    C(125, 0) = k.base;
-    C(1445, 0) = 1;
+    C(casilla::BL_GENERAL, 0) = k.base;
+    C(casilla::MARCA_MONOPARENTAL, 0) = 1;
     Finales(0);
-    EXPECT_EQ(C(1441, 0), k.deduccion);
-    EXPECT_EQ(C(2488, 0), k.base <= 58000 ? 1 : 0);  // the mark is of the amount before its factor
+    EXPECT_EQ(C(casilla::DED_FAMILIA_NUMEROSA_VALENCIA, 0), k.deduccion);
+    EXPECT_EQ(C(casilla::MARCA_FAMILIA_NUMEROSA_ESPECIAL, 0),
+              k.base <= 58000 ? 1 : 0);  // the mark is of the amount before its factor
   }
   // Not claimed: nothing.
   Nueva();
-  C(125, 0) = 10000;
+  C(casilla::BL_GENERAL, 0) = 10000;
   Finales(0);
-  EXPECT_EQ(C(1441, 0), 0);
+  EXPECT_EQ(C(casilla::DED_FAMILIA_NUMEROSA_VALENCIA, 0), 0);
   e.GradoFamiliaNumerosa = 0;
   Item(1, kFamiliaNumerosa) = Currency();
 }
@@ -729,13 +740,13 @@ TEST_F(Valencia, TheGeneralFactorLowersTheDeductionsOfTheBand) {
     e.PeriodoValencia = k.anterior;
     // What an earlier pass left is written over.
     Item(0, kRecorte) = Item(1, kRecorte) = 0.25_eur;
-    C(125, k.columna) = k.base;
-    C(1467, k.columna) = 1;
-    C(1455, k.columna) = 101;
+    C(casilla::BL_GENERAL, k.columna) = k.base;
+    C(casilla::HIJOS_NACIDOS, k.columna) = 1;
+    C(casilla::DED_VIVIENDA_JOVENES_VALENCIA, k.columna) = 101;
     Finales(k.columna);
-    EXPECT_EQ(C(1453, k.columna), k.nacimiento);
+    EXPECT_EQ(C(casilla::DED_NACIMIENTO_VALENCIA, k.columna), k.nacimiento);
     EXPECT_EQ(Item(k.columna, kRecorte), k.recorte);  // what the nursery of the next pass loses
-    EXPECT_EQ(C(1455, k.columna), k.vivienda);
+    EXPECT_EQ(C(casilla::DED_VIVIENDA_JOVENES_VALENCIA, k.columna), k.vivienda);
   }
   Item(0, kRecorte) = Item(1, kRecorte) = Currency();
   e.PeriodoValencia = false;
@@ -744,17 +755,20 @@ TEST_F(Valencia, TheGeneralFactorLowersTheDeductionsOfTheBand) {
 // The earlier set's joint band runs from 37,000 to 40,000: at its end the factor is nothing.
 TEST_F(Valencia, AnEarlierSetsJointColumnAtTheBandsEndGetsNothing) {
   e.PeriodoValencia = true;
-  C(125, 0) = 40000;
-  C(1455, 0) = 500;
-  C(1147, 0) = 300;
-  C(1138, 0) = 1000;
-  C(2747, 0) = 365;
+  C(casilla::BL_GENERAL, 0) = 40000;
+  C(casilla::DED_VIVIENDA_JOVENES_VALENCIA, 0) = 500;
+  C(casilla::DED_VIVIENDA_DISCAPACIDAD_VALENCIA, 0) = 300;
+  C(casilla::DED_ALQUILER_ACTIVIDAD_VALENCIA, 0) = 1000;
+  C(casilla::DIAS_ALQUILER_ACTIVIDAD_VALENCIA, 0) = 365;
   Item(1, kAlquilerActividad) = 1000;
-  C(48, 0) = 5000;
-  C(46, 0) = 5000;
+  C(casilla::CUOTA_INTEGRA_AUT, 0) = 5000;
+  C(casilla::CUOTA_LIQUIDA_AUTONOMICA, 0) = 5000;
   Finales(0);
   EXPECT_EQ(Item(0, kRecorte), 1);  // the nursery of the next pass loses its whole cap too
-  for (int b : {1455, 1147, 1138, 1491, 188}) EXPECT_EQ(C(b, 0), 0) << b;
+  for (int b :
+       {casilla::DED_VIVIENDA_JOVENES_VALENCIA, casilla::DED_VIVIENDA_DISCAPACIDAD_VALENCIA,
+        casilla::DED_ALQUILER_ACTIVIDAD_VALENCIA, casilla::DED_AUTONOMICAS_VALENCIA, casilla::RES_DED_AUTONOMICAS})
+    EXPECT_EQ(C(b, 0), 0) << b;
   Item(0, kRecorte) = Currency();
   e.PeriodoValencia = false;
 }
@@ -769,44 +783,49 @@ TEST_F(Valencia, WorkAndFamilyNeedsTheColumnsWorkOrActivityIncome) {
     Nueva();
     e.Perceptores(1, 1) = "D";
     e.TrabajoPerceptor(1, 1).TrabajoNeto = k.trabajo;
-    C(751, 1) = 460;
-    C(2720, 1) = 12;
-    C(2735, 1) = 1;
-    C(2733, 1) = 12;
-    C(101, 1) = k.cotizaciones;
-    for (int b = 2721; b <= 2732; ++b) C(b, 1) = 100;
+    C(casilla::DED_CONCILIACION_VALENCIA, 1) = 460;
+    C(casilla::MESES_CONCILIACION_VALENCIA, 1) = 12;
+    C(casilla::CONCILIACION_VALENCIA_HIJO_1_C, 1) = 1;
+    C(casilla::CONCILIACION_VALENCIA_HIJO_1, 1) = 12;
+    C(casilla::TRAB_SEGURIDAD_SOCIAL, 1) = k.cotizaciones;
+    for (int b = casilla::MESES_CONCILIACION_VALENCIA_1; b <= casilla::MESES_CONCILIACION_VALENCIA_12; ++b)
+      C(b, 1) = 100;
     Finales(1);
-    EXPECT_EQ(C(751, 1), k.deduccion);
-    EXPECT_EQ(C(2721, 1), k.deduccion.EsCero() ? 0 : 100);
+    EXPECT_EQ(C(casilla::DED_CONCILIACION_VALENCIA, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::MESES_CONCILIACION_VALENCIA_1, 1), k.deduccion.EsCero() ? 0 : 100);
   }
 }
 
 TEST_F(Valencia, TheSecondIncomeTestClearsTheFamilyDeductions) {
-  C(125, 1) = 31000;
-  C(1467, 1) = 1;
-  C(1608, 1) = 297;
-  C(1417, 1) = 1;
-  C(1454, 1) = 1;
-  C(734, 1) = 110;
-  C(659, 1) = 1000;
+  C(casilla::BL_GENERAL, 1) = 31000;
+  C(casilla::HIJOS_NACIDOS, 1) = 1;
+  C(casilla::DED_GUARDERIA_VALENCIA, 1) = 297;
+  C(casilla::DED_ASCENDIENTES_VALENCIA, 1) = 1;
+  C(casilla::DED_MAYORES_DISCAPACIDAD_VALENCIA, 1) = 1;
+  C(casilla::DED_MATERIAL_ESCOLAR_VALENCIA, 1) = 110;
+  C(casilla::DED_OBRAS_VALENCIA, 1) = 1000;
   Finales(1);
-  for (int b : {1453, 1608, 1417, 1454, 734, 659, 1441, 2702, 2704}) EXPECT_EQ(C(b, 1), 0) << b;
+  for (int b :
+       {casilla::DED_NACIMIENTO_VALENCIA, casilla::DED_GUARDERIA_VALENCIA, casilla::DED_ASCENDIENTES_VALENCIA,
+        casilla::DED_MAYORES_DISCAPACIDAD_VALENCIA, casilla::DED_MATERIAL_ESCOLAR_VALENCIA, casilla::DED_OBRAS_VALENCIA,
+        casilla::DED_FAMILIA_NUMEROSA_VALENCIA, casilla::HIJOS_NACIMIENTO_VALENCIA, casilla::MARCA_NACIMIENTO_VALENCIA})
+    EXPECT_EQ(C(b, 1), 0) << b;
 
   // Within it: the ascendants and the nursery of parents with income.
   Nueva();
-  C(125, 1) = 20000;
-  C(1418, 1) = 2;
-  C(1608, 1) = 297;
+  C(casilla::BL_GENERAL, 1) = 20000;
+  C(casilla::ASCENDIENTES_VALENCIA, 1) = 2;
+  C(casilla::DED_GUARDERIA_VALENCIA, 1) = 297;
   Item(1, kRendimientos) = 9000;
   Finales(1);
-  EXPECT_EQ(C(1417, 1), 394);
-  EXPECT_EQ(C(1608, 1), 297);
+  EXPECT_EQ(C(casilla::DED_ASCENDIENTES_VALENCIA, 1), 394);
+  EXPECT_EQ(C(casilla::DED_GUARDERIA_VALENCIA, 1), 297);
   Nueva();
-  C(125, 1) = 20000;
-  C(1608, 1) = 297;
+  C(casilla::BL_GENERAL, 1) = 20000;
+  C(casilla::DED_GUARDERIA_VALENCIA, 1) = 297;
   Item(1, kRendimientos) = Currency();
   Finales(1);
-  EXPECT_EQ(C(1608, 1), 0);
+  EXPECT_EQ(C(casilla::DED_GUARDERIA_VALENCIA, 1), 0);
 }
 
 // The earlier set's second test has the limits of the main one, 25,000 individual and 40,000
@@ -831,10 +850,10 @@ TEST_F(Valencia, TheEarlierSetsAscendantsWithinItsJointLimit) {
     SCOPED_TRACE(k.nombre);
     Nueva();
     e.PeriodoValencia = true;
-    C(125, k.columna) = k.base;
-    C(1418, k.columna) = 1;
+    C(casilla::BL_GENERAL, k.columna) = k.base;
+    C(casilla::ASCENDIENTES_VALENCIA, k.columna) = 1;
     Finales(k.columna);
-    EXPECT_EQ(C(1417, k.columna), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_ASCENDIENTES_VALENCIA, k.columna), k.deduccion);
   }
   e.PeriodoValencia = false;
 }
@@ -854,12 +873,12 @@ TEST_F(Valencia, FosterCareTakesItsAmountInBox1537) {
     SCOPED_TRACE(k.nombre);
     Nueva();
     e.RepetirPasadaColumnas = k.marca;
-    C(125, k.columna) = 20000;
-    C(1537, k.columna) = k.acogidos;
-    C(1536, k.columna) = k.unoODos;
+    C(casilla::BL_GENERAL, k.columna) = 20000;
+    C(casilla::HIJOS_ACOGIDOS, k.columna) = k.acogidos;
+    C(casilla::HIJOS_ADOPTADOS, k.columna) = k.unoODos;
     Finales(k.columna);
-    EXPECT_EQ(C(1537, k.columna), k.acogimiento);
-    EXPECT_EQ(C(1453, k.columna), k.nacimiento);
+    EXPECT_EQ(C(casilla::HIJOS_ACOGIDOS, k.columna), k.acogimiento);
+    EXPECT_EQ(C(casilla::DED_NACIMIENTO_VALENCIA, k.columna), k.nacimiento);
   }
   e.RepetirPasadaColumnas = 0;
 }
@@ -872,43 +891,43 @@ TEST_F(Valencia, RentOfAnOwnColumnByItsContracts) {
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.dias);
     Nueva();
-    C(125, 1) = 20000;
-    C(1294, 1) = 6000;
-    C(1996, 1) = 6000;
-    C(1414, 1) = 6000;
-    C(1128, 1) = 6000;
-    C(1720, 1) = 0.2_eur;
-    C(1721, 1) = 800;
-    C(2743, 1) = k.dias;
+    C(casilla::BL_GENERAL, 1) = 20000;
+    C(casilla::DED_ALQUILER_VALENCIA, 1) = 6000;
+    C(casilla::ALQUILER_ARRENDADOR_1_B, 1) = 6000;
+    C(casilla::ALQUILER_TOTAL, 1) = 6000;
+    C(casilla::ALQUILER_ARRENDADOR_1, 1) = 6000;
+    C(casilla::TIPO_ALQUILER_VALENCIA, 1) = 0.2_eur;
+    C(casilla::TOPE_ALQUILER_VALENCIA, 1) = 800;
+    C(casilla::DIAS_ALQUILER_VALENCIA_1, 1) = k.dias;
     Finales(1);
-    EXPECT_EQ(C(1294, 1), k.deduccion);
-    EXPECT_EQ(C(1136, 1), k.deduccion);
-    EXPECT_EQ(C(1428, 1), 6000);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_VALENCIA, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_AUTONOMICA, 1), k.deduccion);
+    EXPECT_EQ(C(casilla::ALQUILER_DEDUCCION, 1), 6000);
   }
   // A second contract of half a year at its own cap.
   Nueva();
-  C(125, 1) = 20000;
-  C(1996, 1) = 1000;
-  C(1999, 1) = 6000;
-  C(1720, 1) = 0.2_eur;
-  C(1721, 1) = 800;
-  C(2743, 1) = 365;
-  C(2809, 1) = 73;
+  C(casilla::BL_GENERAL, 1) = 20000;
+  C(casilla::ALQUILER_ARRENDADOR_1_B, 1) = 1000;
+  C(casilla::ALQUILER_OTROS_ARRENDADORES_B, 1) = 6000;
+  C(casilla::TIPO_ALQUILER_VALENCIA, 1) = 0.2_eur;
+  C(casilla::TOPE_ALQUILER_VALENCIA, 1) = 800;
+  C(casilla::DIAS_ALQUILER_VALENCIA_1, 1) = 365;
+  C(casilla::DIAS_ALQUILER_VALENCIA_2, 1) = 73;
   Finales(1);
-  EXPECT_EQ(C(1294, 1), 360);  // 200 + the second's 1,200 within 160
+  EXPECT_EQ(C(casilla::DED_ALQUILER_VALENCIA, 1), 360);  // 200 + the second's 1,200 within 160
   // A dwelling investment leaves no rent deduction and clears the shared rent boxes.
   Nueva();
-  C(125, 1) = 20000;
-  C(1996, 1) = 6000;
-  C(1128, 1) = 6000;
-  C(1414, 1) = 6000;
-  C(1720, 1) = 0.2_eur;
-  C(1721, 1) = 800;
-  C(68, 1) = 100;
+  C(casilla::BL_GENERAL, 1) = 20000;
+  C(casilla::ALQUILER_ARRENDADOR_1_B, 1) = 6000;
+  C(casilla::ALQUILER_ARRENDADOR_1, 1) = 6000;
+  C(casilla::ALQUILER_TOTAL, 1) = 6000;
+  C(casilla::TIPO_ALQUILER_VALENCIA, 1) = 0.2_eur;
+  C(casilla::TOPE_ALQUILER_VALENCIA, 1) = 800;
+  C(casilla::RES_DED_VIVIENDA_1, 1) = 100;
   Finales(1);
-  EXPECT_EQ(C(1294, 1), 0);
-  EXPECT_EQ(C(1128, 1), 0);
-  EXPECT_EQ(C(1414, 1), 0);
+  EXPECT_EQ(C(casilla::DED_ALQUILER_VALENCIA, 1), 0);
+  EXPECT_EQ(C(casilla::ALQUILER_ARRENDADOR_1, 1), 0);
+  EXPECT_EQ(C(casilla::ALQUILER_TOTAL, 1), 0);
 }
 
 TEST_F(Valencia, RentOfTheJointColumnByTheSpousesRecords) {
@@ -923,8 +942,8 @@ TEST_F(Valencia, RentOfTheJointColumnByTheSpousesRecords) {
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);
     Nueva();
-    C(125, 0) = 30000;
-    C(1414, 0) = 6000;
+    C(casilla::BL_GENERAL, 0) = 30000;
+    C(casilla::ALQUILER_TOTAL, 0) = 6000;
     for (int p : {1, 2}) {
       Item(p, kAlquiler) = 3000;
       Item(p, kTopeAlquiler) = p == 1 ? 800 : 950;
@@ -932,9 +951,9 @@ TEST_F(Valencia, RentOfTheJointColumnByTheSpousesRecords) {
     Item(1, kTipoAlquiler) = k.tipoD;
     Item(2, kTipoAlquiler) = k.tipoC;
     Finales(0);
-    EXPECT_EQ(C(1294, 0), k.deduccion);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_VALENCIA, 0), k.deduccion);
     EXPECT_EQ(Item(2, kAlquiler), k.rentaConyuge);
-    EXPECT_EQ(C(1428, 0), 6000);
+    EXPECT_EQ(C(casilla::ALQUILER_DEDUCCION, 0), 6000);
   }
 }
 
@@ -954,78 +973,80 @@ TEST_F(Valencia, ActivityRentWorksAndCulture) {
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.nombre);
     Nueva();
-    C(125, k.columna) = k.columna == 0 ? 40000 : 20000;
-    C(1138, k.columna) = 3000;
+    C(casilla::BL_GENERAL, k.columna) = k.columna == 0 ? 40000 : 20000;
+    C(casilla::DED_ALQUILER_ACTIVIDAD_VALENCIA, k.columna) = 3000;
     Item(1, kAlquilerActividad) = 3000;
-    C(2747, k.columna) = 365;
-    C(1302, k.columna) = 4;
-    C(1567, k.columna) = 20000;
-    C(1566, k.columna) = 77;
-    C(1568, k.columna) = 400;
+    C(casilla::DIAS_ALQUILER_ACTIVIDAD_VALENCIA, k.columna) = 365;
+    C(casilla::CONTADOR_ALQUILER_ACTIVIDAD_VALENCIA, k.columna) = 4;
+    C(casilla::DED_OBRAS_PERIODO_VALENCIA, k.columna) = 20000;
+    C(casilla::NIF_OBRAS_PERIODO_VALENCIA, k.columna) = 77;
+    C(casilla::DED_ABONOS_CULTURALES_VALENCIA, k.columna) = 400;
     Item(2, kAlquileres) = k.otro;
     Item(2, kObrasPeriodo) = k.otro;
     Finales(k.columna);
-    EXPECT_EQ(C(1138, k.columna), k.alquiler);
-    EXPECT_EQ(C(1302, k.columna), 4);
-    EXPECT_EQ(C(1567, k.columna), k.obras);
-    EXPECT_EQ(C(1566, k.columna), 77);
-    EXPECT_EQ(C(1568, k.columna), k.cultura);
+    EXPECT_EQ(C(casilla::DED_ALQUILER_ACTIVIDAD_VALENCIA, k.columna), k.alquiler);
+    EXPECT_EQ(C(casilla::CONTADOR_ALQUILER_ACTIVIDAD_VALENCIA, k.columna), 4);
+    EXPECT_EQ(C(casilla::DED_OBRAS_PERIODO_VALENCIA, k.columna), k.obras);
+    EXPECT_EQ(C(casilla::NIF_OBRAS_PERIODO_VALENCIA, k.columna), 77);
+    EXPECT_EQ(C(casilla::DED_ABONOS_CULTURALES_VALENCIA, k.columna), k.cultura);
   }
   // The works of a column of the band: the cap by the factor.
   Nueva();
-  C(125, 1) = 28500;
-  C(1567, 1) = 20000;
+  C(casilla::BL_GENERAL, 1) = 28500;
+  C(casilla::DED_OBRAS_PERIODO_VALENCIA, 1) = 20000;
   Item(2, kObrasPeriodo) = 1;
   Finales(1);
-  EXPECT_EQ(C(1567, 1), 275);
+  EXPECT_EQ(C(casilla::DED_OBRAS_PERIODO_VALENCIA, 1), 275);
   // Culture a cent below its income limit, at it ("inferior a" 50,000) and a cent past it; works
   // of a disabled couple at the higher rate.
   for (const auto& [base, cultura] :
        {std::pair{49999.99_eur, 34.65_eur}, std::pair{50000_eur, 0_eur}, std::pair{50000.01_eur, 0_eur}}) {
     Nueva();
-    C(125, 1) = base;
-    C(1568, 1) = 200;
+    C(casilla::BL_GENERAL, 1) = base;
+    C(casilla::DED_ABONOS_CULTURALES_VALENCIA, 1) = 200;
     Finales(1);
-    EXPECT_EQ(C(1568, 1), cultura);
+    EXPECT_EQ(C(casilla::DED_ABONOS_CULTURALES_VALENCIA, 1), cultura);
   }
   Nueva();
   e.DiscapacidadConyuge = 33;
-  C(125, 1) = 20000;
-  C(1567, 1) = 1000;
-  C(2821, 1) = 1000;
-  C(1566, 1) = 77;
+  C(casilla::BL_GENERAL, 1) = 20000;
+  C(casilla::DED_OBRAS_PERIODO_VALENCIA, 1) = 1000;
+  C(casilla::OBRAS_PERIODO_VALENCIA, 1) = 1000;
+  C(casilla::NIF_OBRAS_PERIODO_VALENCIA, 1) = 77;
   Finales(1);
-  EXPECT_EQ(C(1567, 1), 500);
-  EXPECT_EQ(C(2821, 1), 0);
+  EXPECT_EQ(C(casilla::DED_OBRAS_PERIODO_VALENCIA, 1), 500);
+  EXPECT_EQ(C(casilla::OBRAS_PERIODO_VALENCIA, 1), 0);
   e.DiscapacidadConyuge = 0;
   // Nothing to deduct: the detail boxes go.
   Nueva();
-  C(1302, 1) = 4;
-  C(657, 1) = 1;
-  C(658, 1) = 5;
-  C(1566, 1) = 77;
+  C(casilla::CONTADOR_ALQUILER_ACTIVIDAD_VALENCIA, 1) = 4;
+  C(casilla::MARCA_ARRENDADOR_EXTRANJERO_VALENCIA, 1) = 1;
+  C(casilla::NIF_OBRAS_VALENCIA, 1) = 5;
+  C(casilla::NIF_OBRAS_PERIODO_VALENCIA, 1) = 77;
   Finales(1);
-  for (int b : {1302, 657, 658, 1566}) EXPECT_EQ(C(b, 1), 0) << b;
+  for (int b : {casilla::CONTADOR_ALQUILER_ACTIVIDAD_VALENCIA, casilla::MARCA_ARRENDADOR_EXTRANJERO_VALENCIA,
+                casilla::NIF_OBRAS_VALENCIA, casilla::NIF_OBRAS_PERIODO_VALENCIA})
+    EXPECT_EQ(C(b, 1), 0) << b;
 }
 
 TEST_F(Valencia, InstallationsTakeOneCapInTheOrderOfTheirYears) {
-  C(2967, 0) = 5000;
-  C(2970, 0) = 3000;
-  C(2973, 0) = 2000;
+  C(casilla::RENOVABLES_VALENCIA_ANTERIORES, 0) = 5000;
+  C(casilla::RENOVABLES_VALENCIA_ANTERIOR, 0) = 3000;
+  C(casilla::RENOVABLES_VALENCIA_HABITUAL, 0) = 2000;
   Finales(0);
-  EXPECT_EQ(C(2968, 0), 5000);
-  EXPECT_EQ(C(2971, 0), 3000);
-  EXPECT_EQ(C(2974, 0), 800);
-  EXPECT_EQ(C(2975, 0), 1200);
-  EXPECT_EQ(C(1607, 0), 1920);
+  EXPECT_EQ(C(casilla::RENOVABLES_VALENCIA_ANTERIORES_APLICADO, 0), 5000);
+  EXPECT_EQ(C(casilla::RENOVABLES_VALENCIA_ANTERIOR_APLICADO, 0), 3000);
+  EXPECT_EQ(C(casilla::RENOVABLES_VALENCIA_HABITUAL_APLICADO, 0), 800);
+  EXPECT_EQ(C(casilla::RENOVABLES_VALENCIA_HABITUAL_EXCESO, 0), 1200);
+  EXPECT_EQ(C(casilla::DED_RENOVABLES_VALENCIA, 0), 1920);
   // An own column of a couple without its share takes half the cap.
   Nueva();
-  C(2967, 1) = 5000;
+  C(casilla::RENOVABLES_VALENCIA_ANTERIORES, 1) = 5000;
   Finales(1);
-  EXPECT_EQ(C(2814, 1), 50);
-  EXPECT_EQ(C(2968, 1), 4400);
-  EXPECT_EQ(C(2969, 1), 600);
-  EXPECT_EQ(C(1607, 1), 880);
+  EXPECT_EQ(C(casilla::PORCENTAJE_RENOVABLES_VALENCIA_1, 1), 50);
+  EXPECT_EQ(C(casilla::RENOVABLES_VALENCIA_ANTERIORES_APLICADO, 1), 4400);
+  EXPECT_EQ(C(casilla::RENOVABLES_VALENCIA_ANTERIORES_EXCESO, 1), 600);
+  EXPECT_EQ(C(casilla::DED_RENOVABLES_VALENCIA, 1), 880);
 }
 
 TEST_F(Valencia, TheLargerOfTheAidAndTheAcquisitionDeductionsStays) {
@@ -1036,13 +1057,13 @@ TEST_F(Valencia, TheLargerOfTheAidAndTheAcquisitionDeductionsStays) {
   for (const Caso& k : casos) {
     SCOPED_TRACE(k.ayuda.ADouble());
     Nueva();
-    C(1456, 1) = k.ayuda;
-    C(1455, 1) = k.joven;
-    C(1147, 1) = k.discapacidad;
+    C(casilla::DED_AYUDAS_VIVIENDA_VALENCIA, 1) = k.ayuda;
+    C(casilla::DED_VIVIENDA_JOVENES_VALENCIA, 1) = k.joven;
+    C(casilla::DED_VIVIENDA_DISCAPACIDAD_VALENCIA, 1) = k.discapacidad;
     Finales(1);
-    EXPECT_EQ(C(1456, 1), k.ayudaQueda);
-    EXPECT_EQ(C(1455, 1), k.jovenQueda);
-    EXPECT_EQ(C(1147, 1), k.jovenQueda.EsCero() ? 0 : k.discapacidad);
+    EXPECT_EQ(C(casilla::DED_AYUDAS_VIVIENDA_VALENCIA, 1), k.ayudaQueda);
+    EXPECT_EQ(C(casilla::DED_VIVIENDA_JOVENES_VALENCIA, 1), k.jovenQueda);
+    EXPECT_EQ(C(casilla::DED_VIVIENDA_DISCAPACIDAD_VALENCIA, 1), k.jovenQueda.EsCero() ? 0 : k.discapacidad);
   }
 }
 
@@ -1055,12 +1076,12 @@ TEST_F(Valencia, WealthTaxMinimumAndTwoOrMoreDescendants) {
     SCOPED_TRACE(k.grado);
     Nueva();
     e.DiscapacidadDeclarante = k.grado;
-    C(408, 1) = k.tribunales;
+    C(casilla::DISCAPACIDAD_VALENCIA, 1) = k.tribunales;
     Finales(0);
     Finales(1);
-    EXPECT_EQ(C(221, 0), 0);
-    EXPECT_EQ(C(221, 1), k.minimo);
-    EXPECT_EQ(C(1150, 1), k.grado > 32 ? k.grado : 0);
+    EXPECT_EQ(C(casilla::PAT_MINIMO_EXENTO, 0), 0);
+    EXPECT_EQ(C(casilla::PAT_MINIMO_EXENTO, 1), k.minimo);
+    EXPECT_EQ(C(casilla::GRADO_DISCAPACIDAD_COMPRADOR, 1), k.grado > 32 ? k.grado : 0);
   }
   e.DiscapacidadDeclarante = 0;
 
@@ -1078,30 +1099,30 @@ TEST_F(Valencia, WealthTaxMinimumAndTwoOrMoreDescendants) {
     Nueva();
     Item(1, kBase) = d.bases - 5000;
     Item(2, kBase) = 5000;
-    C(1092, 1) = d.hijos;
-    C(48, 1) = 2000;
-    C(1183, 1) = 800;
-    C(1742, 1) = d.marca;
+    C(casilla::DESCENDIENTES_COMPUTADOS, 1) = d.hijos;
+    C(casilla::CUOTA_INTEGRA_AUT, 1) = 2000;
+    C(casilla::DED_VIVIENDA_AUTONOMICA, 1) = 800;
+    C(casilla::DED_DOS_DESCENDIENTES_VALENCIA, 1) = d.marca;
     Finales(1);
-    EXPECT_EQ(C(1742, 1), d.deduccion);
-    EXPECT_EQ(C(3038, 1), d.deduccion.EsCero() ? 0 : 1);
+    EXPECT_EQ(C(casilla::DED_DOS_DESCENDIENTES_VALENCIA, 1), d.deduccion);
+    EXPECT_EQ(C(casilla::MARCA_DOS_DESCENDIENTES_VALENCIA, 1), d.deduccion.EsCero() ? 0 : 1);
   }
 }
 
 TEST_F(Valencia, TheTotalReachesBox188) {
-  C(125, 1) = 20000;
-  C(1457, 1) = 1000;
-  C(1467, 1) = 1;
-  C(48, 1) = 3000;
-  C(46, 1) = 3000;
-  C(1465, 1) = 50;  // a Galician box the clearing empties
+  C(casilla::BL_GENERAL, 1) = 20000;
+  C(casilla::DED_DONACIONES_ECOLOGICAS_VALENCIA, 1) = 1000;
+  C(casilla::HIJOS_NACIDOS, 1) = 1;
+  C(casilla::CUOTA_INTEGRA_AUT, 1) = 3000;
+  C(casilla::CUOTA_LIQUIDA_AUTONOMICA, 1) = 3000;
+  C(casilla::DED_NACIMIENTO_GALICIA, 1) = 50;  // a Galician box the clearing empties
   Previas(1);
   Finales(1);
-  EXPECT_EQ(C(1457, 1), 242.5_eur);
-  EXPECT_EQ(C(1453, 1), 300);
-  EXPECT_EQ(C(1491, 1), 542.5_eur);
-  EXPECT_EQ(C(188, 1), 542.5_eur);
-  EXPECT_EQ(C(1465, 1), 0);
+  EXPECT_EQ(C(casilla::DED_DONACIONES_ECOLOGICAS_VALENCIA, 1), 242.5_eur);
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_VALENCIA, 1), 300);
+  EXPECT_EQ(C(casilla::DED_AUTONOMICAS_VALENCIA, 1), 542.5_eur);
+  EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, 1), 542.5_eur);
+  EXPECT_EQ(C(casilla::DED_NACIMIENTO_GALICIA, 1), 0);
 }
 
 
@@ -1118,21 +1139,22 @@ TEST_F(Regional, Box188IsTheTotalOfTheTaxpayersCommunityForEveryCode) {
     const DescriptorComunidad* propio = DescriptorDeComunidad(comunidad);
     for (const DescriptorComunidad& d : Comunidades())
       for (int b : d.sumandos) C(b, 1) = 100;
-    C(48, 1) = C(46, 1) = 100000;
-    C(27, 1) = C(125, 1) = C(190, 1) = C(185, 1) = 10000;
+    C(casilla::CUOTA_INTEGRA_AUT, 1) = C(casilla::CUOTA_LIQUIDA_AUTONOMICA, 1) = 100000;
+    C(casilla::BI_GENERAL_REDUCCIONES, 1) = C(casilla::BL_GENERAL, 1) = C(casilla::DA_BASES, 1) =
+        C(casilla::BI_GENERAL, 1) = 10000;
     if (propio && propio->previas) Previas(1);
     Final(1, comunidad, "I");
-    if (propio) C(188, 1) = 12345;  // what an earlier step left
+    if (propio) C(casilla::RES_DED_AUTONOMICAS, 1) = 12345;  // what an earlier step left
     SumarDeduccionesAutonomicas(e, 1, comunidad);
     if (comunidad == 14 || comunidad == 15) {
       EXPECT_EQ(propio, nullptr);
-      EXPECT_EQ(C(188, 1), 0);
+      EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, 1), 0);
       continue;
     }
     ASSERT_NE(propio, nullptr);
     EXPECT_NE(BloquesAutonomicosDe(comunidad), nullptr);
     EXPECT_GT(C(propio->total, 1), Currency());
-    EXPECT_EQ(C(188, 1), C(propio->total, 1));
+    EXPECT_EQ(C(casilla::RES_DED_AUTONOMICAS, 1), C(propio->total, 1));
   }
 }
 
