@@ -167,8 +167,7 @@ QString Sentencia::Texto(int i) const {
   return p ? QString::fromUtf8(p, sqlite3_column_bytes(st_, i)) : QString();
 }
 
-Valor Sentencia::Leer(int i, int tipo) const {
-  const int clase = sqlite3_column_type(st_, i);
+Valor Sentencia::Leer(int i, int tipo, int clase) const {
   if (clase == SQLITE_NULL) return {};
   auto numero = [&] { return sqlite3_column_double(st_, i); };
   switch (tipo) {

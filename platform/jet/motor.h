@@ -34,7 +34,9 @@ class Sentencia {
   void Ejecutar(bool escritura = true) { while (Paso(escritura)) {} }
   int Columnas() const { return sqlite3_column_count(st_); }
   // A column as the DAO type reads it (0: as SQLite holds it).
-  Valor Leer(int i, int tipo = 0) const;
+  Valor Leer(int i, int tipo = 0) const { return Leer(i, tipo, sqlite3_column_type(st_, i)); }
+  // The same, the column's storage class (sqlite3_column_type) already known.
+  Valor Leer(int i, int tipo, int clase) const;
   std::int64_t Entero(int i) const { return sqlite3_column_int64(st_, i); }
   QString Texto(int i) const;
 

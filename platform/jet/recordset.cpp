@@ -246,10 +246,16 @@ struct RecordsetImpl {
     }
   }
 
+  // A row's values. Wide rows are mostly Null: those are made in place, without a value to move.
   std::vector<Valor> LeerFila(const Sentencia& s, int desde) const {
     std::vector<Valor> r;
     r.reserve(lectura.size());
-    for (size_t i = 0; i < lectura.size(); ++i) r.push_back(s.Leer(desde + int(i), lectura[i]));
+    for (size_t i = 0; i < lectura.size(); ++i) {
+      const int columna = desde + int(i);
+      const int clase = sqlite3_column_type(s.st(), columna);
+      if (clase == SQLITE_NULL) r.emplace_back();
+      else r.push_back(s.Leer(columna, lectura[i], clase));
+    }
     return r;
   }
 
