@@ -293,7 +293,7 @@ void Actividad::E078() {
 
 bool Actividad::Evaluar() {
   const QString& cod = p_.CodigoEspecial;
-  const auto es = [&](const char* c) { return cod == QLatin1String(c); };
+  const auto es = [&](const char* c) { return EsCodigo100(cod, c); };
   r_ = ValorCodigo::Con({});
   if (es("E008")) E008();
   else if (es("E010")) E010();

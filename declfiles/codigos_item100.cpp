@@ -402,7 +402,7 @@ ValorCodigo Evaluacion::E059() {
 ValorCodigo Evaluacion::Evaluar() {
   const QString& cod = p_.CodigoEspecial;
   const int ejercicio = it_.Estado().Ejercicio;
-  const auto es = [&](const char* c) { return cod == QLatin1String(c); };
+  const auto es = [&](const char* c) { return EsCodigo100(cod, c); };
 
   {
     ValorCodigo r;

@@ -63,6 +63,15 @@ struct ValorCodigo {
 // Evaluates the item by its special code; an unknown code ends without touching the line.
 ValorCodigo EvaluarCodigoEspecial100(Item100& it);
 
+// Whether the item's code is c, its bytes read as Latin-1: the evaluators try the codes one after
+// another for every item that has one, mostly failing at the first differing character.
+inline bool EsCodigo100(const QString& codigo, const char* c) {
+  qsizetype i = 0;
+  for (; c[i] != '\0'; ++i)
+    if (i >= codigo.size() || codigo[i].unicode() != char16_t(static_cast<unsigned char>(c[i]))) return false;
+  return i == codigo.size();
+}
+
 // ---- Texts the codes share ----
 // The value as a whole number, half to even.
 qint64 Entero100(Currency x);

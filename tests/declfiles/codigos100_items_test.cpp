@@ -27,6 +27,19 @@ TEST(Codigos100Reglas, AmountTextIsTheFormatsRightmostThirteen) {
   EXPECT_EQ(TextoImporte100(Currency()), QString(13, u' '));
 }
 
+// The evaluators' code comparison says what the text comparison with the Latin-1 code says.
+TEST(Codigos100Reglas, ACodeIsThatCodeAndNoOther) {
+  const char* const codigos[] = {"E061", "E06", "E0611", "", "e061", "P\xe9", "E", "E062"};
+  for (const QString& codigo : {QStringLiteral("E061"), QStringLiteral("E06"), QString(), QStringLiteral(""),
+                                QStringLiteral("e061"), QString::fromLatin1("P\xe9"), QStringLiteral("P\u01e9"),
+                                QStringLiteral("E0610")})
+    for (const char* c : codigos)
+      EXPECT_EQ(EsCodigo100(codigo, c), codigo == QLatin1String(c)) << qPrintable(codigo) << " / " << c;
+  EXPECT_TRUE(EsCodigo100(QStringLiteral("E061"), "E061"));
+  EXPECT_FALSE(EsCodigo100(QStringLiteral("E061"), "E06"));
+  EXPECT_FALSE(EsCodigo100(QStringLiteral("E06"), "E061"));
+}
+
 TEST(Codigos100Reglas, AccountCodeZeroFillsEveryPartFromItsLastDigits) {
   EXPECT_EQ(CodigoCuenta100(76, 2100, 418, 45, 12345), "ES7621000418450000012345");
   EXPECT_EQ(CodigoCuenta100(5, 12345, 7, 123, Currency::DesdeUnidades(99123456789LL)), "ES052345000723" "9123456789");
