@@ -143,9 +143,9 @@ void Actividad::E010() {
   QString v;
   if (sub == 1) {
     jet::Recordset& modulos = it_.Tabla(7);
-    modulos.Seek("=", {it_.ClaveRenta(), jet::Valor(static_cast<long long>(Entero100(Caja5())))});
+    it_.Buscar(7, {it_.ClaveRenta(), jet::Valor(static_cast<long long>(Entero100(Caja5())))});
     const QString epigrafe = modulos.NoMatch() ? QString() : CampoTexto100(modulos, "Epigrafe");
-    if (!BuscarLegalRenta("P", "R", "E", epigrafe, legal)) {
+    if (!it_.Buscar(20, {QStringLiteral("P"), QStringLiteral("R"), QStringLiteral("E"), epigrafe})) {
       it_.PonerCasilla(p_.Casilla, Currency());
       r_ = ValorCodigo::Fin();
       return;
@@ -293,7 +293,7 @@ void Actividad::E078() {
 
 bool Actividad::Evaluar() {
   const QString& cod = p_.CodigoEspecial;
-  const auto es = [&](const char* c) { return cod == QLatin1String(c); };
+  const auto es = [&](const char* c) { return EsCodigo100(cod, c); };
   r_ = ValorCodigo::Con({});
   if (es("E008")) E008();
   else if (es("E010")) E010();
@@ -304,9 +304,10 @@ bool Actividad::Evaluar() {
     }
     const qint64 t = Entero100(Caja9());
     const jet::Valor contador(static_cast<long long>(Entero100(Caja5())));
-    jet::Recordset& rs = it_.Tabla(t == 1 || t == 3 ? 3 : int(t));
-    if (t == 1 || t == 3) rs.Seek("=", {it_.ClaveRenta(), QString(t == 1 ? "E" : "D"), contador});
-    else rs.Seek("=", {it_.ClaveRenta(), contador});
+    const int entrada = t == 1 || t == 3 ? 3 : int(t);
+    jet::Recordset& rs = it_.Tabla(entrada);
+    if (t == 1 || t == 3) it_.Buscar(entrada, {it_.ClaveRenta(), QString(t == 1 ? "E" : "D"), contador});
+    else it_.Buscar(entrada, {it_.ClaveRenta(), contador});
     if (rs.NoMatch()) r_ = ValorCodigo::Fin();
     else r_.v = CampoTexto100(rs, t > 7 ? "Descripcion" : "Entidad");
   } else if (es("E026")) {

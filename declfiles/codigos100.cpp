@@ -1,6 +1,7 @@
 #include "declfiles/codigos100.h"
 
 #include "platform/base/error.h"
+#include "platform/jet/dao.h"
 #include "platform/base/texto_es.h"
 
 namespace vex {
@@ -21,19 +22,32 @@ const LineasDeclaracion::Celda* LineasDeclaracion::CeldaDe(int pagina, int bloqu
   return &celdas_[std::size_t(pagina * kBloques + bloque)];
 }
 
-QString& LineasDeclaracion::Linea(int pagina, int bloque, int linea) {
+LineaDeclaracion& LineasDeclaracion::LineaDe(int pagina, int bloque, int linea) {
   Celda& c = CeldaDe(pagina, bloque);
   if (linea < 0 || linea >= kLineas)
     throw Error(err::IndiceFueraDeIntervalo, DescripcionError(err::IndiceFueraDeIntervalo));
-  if (c.lineas.empty()) c.lineas.resize(kLineas);
+  // A cell's lines are made up to the highest one written: most cells use a few of their lines.
+  // Its room is taken for all of them at once, so that a line in hand stays where it is while
+  // a later one is made.
+  if (c.lineas.empty()) c.lineas.reserve(kLineas);
+  if (std::size_t(linea) >= c.lineas.size()) c.lineas.resize(std::size_t(linea) + 1);
   return c.lineas[std::size_t(linea)];
 }
+
+QString& LineasDeclaracion::Linea(int pagina, int bloque, int linea) { return LineaDe(pagina, bloque, linea).Texto(); }
 
 QString LineasDeclaracion::Linea(int pagina, int bloque, int linea) const {
   const Celda* c = CeldaDe(pagina, bloque);
   if (linea < 0 || linea >= kLineas)
     throw Error(err::IndiceFueraDeIntervalo, DescripcionError(err::IndiceFueraDeIntervalo));
-  return c->lineas.empty() ? QString() : c->lineas[std::size_t(linea)];
+  return std::size_t(linea) < c->lineas.size() ? c->lineas[std::size_t(linea)].Copia() : QString();
+}
+
+bool LineasDeclaracion::LineaVacia(int pagina, int bloque, int linea) const {
+  const Celda* c = CeldaDe(pagina, bloque);
+  if (linea < 0 || linea >= kLineas)
+    throw Error(err::IndiceFueraDeIntervalo, DescripcionError(err::IndiceFueraDeIntervalo));
+  return std::size_t(linea) >= c->lineas.size() || c->lineas[std::size_t(linea)].Vacia();
 }
 
 bool LineasDeclaracion::Usada(int pagina, int bloque) const { return CeldaDe(pagina, bloque)->usada; }
@@ -43,6 +57,18 @@ void LineasDeclaracion::MarcarUsada(int pagina, int bloque, bool usada) { CeldaD
 void LineasDeclaracion::Limpiar() {
   for (Celda& c : celdas_) c = Celda();
 }
+
+bool BusquedasFichero100::Buscar(jet::Recordset& rs, int entrada, const jet::Parametros& claves) {
+  Hecha* h = entrada >= 0 && entrada < int(hechas_.size()) ? &hechas_[std::size_t(entrada)] : nullptr;
+  if (h && h->valida && h->claves == claves) return h->hallada;
+  if (h) h->valida = false;
+  rs.Seek(QStringLiteral("="), claves);
+  const bool hallada = !rs.NoMatch();
+  if (h) *h = Hecha{true, claves, hallada};
+  return hallada;
+}
+
+void BusquedasFichero100::Olvidar() { hechas_ = {}; }
 
 QString RegistroPersona::Texto(const QString& campo) const {
   if (!existe) return {};

@@ -14,12 +14,17 @@
 #include <map>
 #include <vector>
 
+#include "declfiles/linea100.h"
 #include "platform/base/currency.h"
+#include "platform/jet/valor.h"
 
 namespace vex {
 
 struct Calculo;
 struct PlantillaItem;
+namespace jet {
+class Recordset;
+}
 
 // Set when the error report of an item evaluation ends the file: the walker stops at the next
 // item and the writer drops the file. Cleared by the writer at the start of every file.
@@ -31,11 +36,15 @@ class LineasDeclaracion {
  public:
   static constexpr int kPaginas = 201, kBloques = 6, kLineas = 201;
   LineasDeclaracion();
-  // Error 9 outside the table, as an array would.
+  // Error 9 outside the table, as an array would. The text of a line, to read or change it as
+  // text; the evaluation fills placeholders through the line itself (LineaDe).
   QString& Linea(int pagina, int bloque, int linea);
   QString Linea(int pagina, int bloque, int linea) const;
-  // The cell's lines in index order; none until a line of the cell is written.
-  const std::vector<QString>& Lineas(int pagina, int bloque) const { return CeldaDe(pagina, bloque)->lineas; }
+  LineaDeclaracion& LineaDe(int pagina, int bloque, int linea);
+  bool LineaVacia(int pagina, int bloque, int linea) const;
+  // The cell's lines in index order, up to the highest one written (none before); a line taken
+  // with LineaDe or Linea stays in place while the cell's other lines are written.
+  const std::vector<LineaDeclaracion>& Lineas(int pagina, int bloque) const { return CeldaDe(pagina, bloque)->lineas; }
   bool Usada(int pagina, int bloque) const;
   void MarcarUsada(int pagina, int bloque, bool usada = true);
   void Limpiar();
@@ -43,7 +52,7 @@ class LineasDeclaracion {
  private:
   struct Celda {
     bool usada = false;
-    std::vector<QString> lineas;  // empty until a line is written
+    std::vector<LineaDeclaracion> lineas;  // empty until a line is written
   };
   Celda& CeldaDe(int pagina, int bloque);
   const Celda* CeldaDe(int pagina, int bloque) const;
@@ -75,6 +84,26 @@ using CotizacionesPersona = std::array<CotizacionPersona, 3>;  // 1 and 2 used
 
 // Month tables of the family and contribution fields, entries 1..13 used; cleared per file.
 using MesesFamilia = std::array<Currency, 14>;
+
+// The seeks "=" of one file's items on the calculation tables. The items of a section seek the
+// same row one after another (each field of a property or an activity): a seek of the key the
+// last seek of that table was made with leaves the table where it stands. Every seek of the
+// codes on those tables goes through it while the file is walked, when nothing else moves or
+// writes them; a new file, or a new attempt at one, starts afresh.
+class BusquedasFichero100 {
+ public:
+  // True on a match, as the seek's NoMatch says.
+  bool Buscar(jet::Recordset& rs, int entrada, const jet::Parametros& claves);
+  void Olvidar();
+
+ private:
+  struct Hecha {
+    bool valida = false;
+    jet::Parametros claves;
+    bool hallada = false;
+  };
+  std::array<Hecha, 22> hechas_;
+};
 
 // Everything one item evaluation works on. References live for the one call.
 struct EvaluacionItem100 {
@@ -108,6 +137,11 @@ struct EvaluacionItem100 {
   bool restaurarTipo = false;
   QString tipoGuardado;
   std::int16_t anchoGuardado = 0;
+
+  // The file's seeks and the ClaveRenta of its row, when a file is being written (none: each
+  // seek is made and the code read from the row).
+  BusquedasFichero100* busquedas = nullptr;
+  const QString* claveRenta = nullptr;
 };
 
 // What a code tells the evaluation.

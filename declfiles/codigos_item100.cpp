@@ -23,7 +23,9 @@ void Item100::PonerCasilla(int n, Currency v) const {
   if (n >= 0 && n < int(e.casillas.size())) e.casillas[std::size_t(n)] = v;
 }
 
-QString Item100::ClaveRenta() const { return CampoTexto100(e.c.TablasCalculo[18], "ClaveRenta"); }
+QString Item100::ClaveRenta() const {
+  return e.claveRenta ? *e.claveRenta : CampoTexto100(e.c.TablasCalculo[18], "ClaveRenta");
+}
 
 jet::Recordset& Item100::Tabla(int k) const {
   if (k < 0 || k >= int(e.c.TablasCalculo.size())) throw Error(9, DescripcionError(9));
@@ -38,11 +40,18 @@ const RegistroPersona* Item100::Registro(int k) const {
 QString& Item100::LineaN(int n) const { return e.lineas.Linea(e.pagina, e.bloque, n); }
 QString& Item100::Linea() const { return LineaN(e.item.Linea); }
 void Item100::MarcarUsado() const { e.lineas.MarcarUsada(e.pagina, e.bloque); }
-void Item100::Reemplazar(const QString& marca, const QString& valor) const { Linea().replace(marca, valor); }
+void Item100::Reemplazar(const QString& marca, const QString& valor) const {
+  e.lineas.LineaDe(e.pagina, e.bloque, e.item.Linea).Reemplazar(marca, valor);
+}
 
 bool Item100::Buscar(int entrada, Currency contador) const {
+  return Buscar(entrada, {ClaveRenta(), jet::Valor(static_cast<long long>(Entero100(contador)))});
+}
+
+bool Item100::Buscar(int entrada, const jet::Parametros& claves) const {
   jet::Recordset& rs = Tabla(entrada);
-  rs.Seek("=", {ClaveRenta(), jet::Valor(static_cast<long long>(Entero100(contador)))});
+  if (e.busquedas) return e.busquedas->Buscar(rs, entrada, claves);
+  rs.Seek("=", claves);
   return !rs.NoMatch();
 }
 
@@ -393,7 +402,7 @@ ValorCodigo Evaluacion::E059() {
 ValorCodigo Evaluacion::Evaluar() {
   const QString& cod = p_.CodigoEspecial;
   const int ejercicio = it_.Estado().Ejercicio;
-  const auto es = [&](const char* c) { return cod == QLatin1String(c); };
+  const auto es = [&](const char* c) { return EsCodigo100(cod, c); };
 
   {
     ValorCodigo r;
@@ -431,7 +440,7 @@ ValorCodigo Evaluacion::Evaluar() {
     if (p_.ValorComparado.isEmpty()) {
       Lookup();
     } else {
-      rs.Seek("=", {it_.ClaveRenta(), p_.ValorComparado, jet::Valor(static_cast<long long>(Entero100(Caja5())))});
+      it_.Buscar(K(), {it_.ClaveRenta(), p_.ValorComparado, jet::Valor(static_cast<long long>(Entero100(Caja5())))});
     }
     if (rs.NoMatch()) {
       it_.PonerCasilla(p_.Casilla, Currency());

@@ -10,6 +10,7 @@
 
 #include "declfiles/codigos100.h"
 #include "platform/base/currency.h"
+#include "platform/jet/valor.h"
 
 namespace vex {
 
@@ -44,6 +45,9 @@ class Item100 {
   void Reemplazar(const QString& marca, const QString& valor) const;
   // Seek "=" on an entry of the calculation tables with (ClaveRenta, the counter); true on a match.
   bool Buscar(int entrada, Currency contador) const;
+  // Seek "=" on an entry with those keys; true on a match. Every code's seek on the calculation
+  // tables goes through here (the file's seeks, EvaluacionItem100::busquedas).
+  bool Buscar(int entrada, const jet::Parametros& claves) const;
 };
 
 // How an evaluation goes on after its code.
@@ -58,6 +62,15 @@ struct ValorCodigo {
 
 // Evaluates the item by its special code; an unknown code ends without touching the line.
 ValorCodigo EvaluarCodigoEspecial100(Item100& it);
+
+// Whether the item's code is c, its bytes read as Latin-1: the evaluators try the codes one after
+// another for every item that has one, mostly failing at the first differing character.
+inline bool EsCodigo100(const QString& codigo, const char* c) {
+  qsizetype i = 0;
+  for (; c[i] != '\0'; ++i)
+    if (i >= codigo.size() || codigo[i].unicode() != char16_t(static_cast<unsigned char>(c[i]))) return false;
+  return i == codigo.size();
+}
 
 // ---- Texts the codes share ----
 // The value as a whole number, half to even.

@@ -1,5 +1,6 @@
 #include "declfiles/evaluacion100.h"
 
+#include <QHash>
 #include <algorithm>
 #include <map>
 #include <string_view>
@@ -25,7 +26,7 @@ constexpr int kUsoNoValidoDeNull = 94;
 // Whether the text is that one: the item's kinds and values are compared thousands of times a
 // file, mostly one character against one.
 bool Igual(const QString& s, std::u16string_view t) {
-  return std::size_t(s.size()) == t.size() && std::equal(t.begin(), t.end(), s.utf16());
+  return std::size_t(s.size()) == t.size() && std::equal(t.begin(), t.end(), reinterpret_cast<const char16_t*>(s.constData()));
 }
 
 // How an evaluation ends before the output steps.
@@ -45,12 +46,63 @@ bool ImporteNoNulo(QStringView t) {
   return alguno;
 }
 
+// A number's text as the boxes and the tables give it: "-?digits[,digits]" between blanks, of
+// at most fifteen digits, which the formatter reads through a double that keeps them all. Written
+// here as it writes such a number for a field of kind "N" or "D": whole units, the half away
+// from zero, for a short "N" field; else the digits the number has, with a point. Nothing for
+// any other text.
+std::optional<QString> NumeroDelFichero(QStringView v, const QString& tipo, int longitud) {
+  if (!Igual(tipo, u"N") && !Igual(tipo, u"D")) return std::nullopt;
+  qsizetype a = 0, b = v.size();
+  while (a < b && v[a] == u' ') ++a;
+  while (b > a && v[b - 1] == u' ') --b;
+  const bool negativo = a < b && v[a] == u'-';
+  if (negativo) ++a;
+  qsizetype coma = -1;
+  for (qsizetype i = a; i < b; ++i) {
+    if (v[i] == u',' && coma < 0 && i > a && i + 1 < b) coma = i;
+    else if (v[i] < u'0' || v[i] > u'9') return std::nullopt;
+  }
+  if (a == b) return std::nullopt;
+  const qsizetype finEntero = coma < 0 ? b : coma, inicioFraccion = coma < 0 ? b : coma + 1;
+  if (finEntero - a + b - inicioFraccion > 15) return std::nullopt;
+  qsizetype e = a, finFraccion = b;
+  while (e < finEntero && v[e] == u'0') ++e;
+  while (finFraccion > inicioFraccion && v[finFraccion - 1] == u'0') --finFraccion;
+  QString r;
+  if (Igual(tipo, u"D") || (longitud >= 11 && longitud <= 15)) {
+    if (negativo && (e < finEntero || inicioFraccion < finFraccion)) r += u'-';
+    if (e == finEntero) r += u'0';
+    else r += v.mid(e, finEntero - e);
+    if (inicioFraccion < finFraccion) {
+      r += u'.';
+      r += v.mid(inicioFraccion, finFraccion - inicioFraccion);
+    }
+    return r;
+  }
+  QString entero = v.mid(e, finEntero - e).toString();
+  if (inicioFraccion < b && v[inicioFraccion] >= u'5') {
+    qsizetype i = entero.size() - 1;
+    while (i >= 0 && entero[i] == u'9') entero[i--] = u'0';
+    if (i >= 0) entero[i] = QChar(entero[i].unicode() + 1);
+    else entero.prepend(u'1');
+  }
+  if (entero.isEmpty()) return QStringLiteral("0");
+  if (negativo) r += u'-';
+  return r + entero;
+}
+
+}  // namespace
+
 // The value as the file's field writes it, in capitals. An empty value is blank whatever the
 // kind, and "0", which most items of the results part get, is written once for each kind and
 // width: the formatter reads a number out of every text it is given.
-QString CampoDelFichero(const QString& v, const QString& tipo, int longitud) {
+QString CampoDelFichero100(const QString& v, const QString& tipo, int longitud) {
   if (v.isEmpty()) return {};
-  if (!Igual(v, u"0") || tipo.size() != 1) return CampoFicheroAEAT(ValorCampo(v), tipo, longitud, 0).trimmed().toUpper();
+  if (!Igual(v, u"0") || tipo.size() != 1) {
+    if (std::optional<QString> numero = NumeroDelFichero(v, tipo, longitud)) return *std::move(numero);
+    return CampoFicheroAEAT(ValorCampo(v), tipo, longitud, 0).trimmed().toUpper();
+  }
   thread_local std::map<std::pair<char16_t, int>, QString> ceros;
   const std::pair<char16_t, int> clave{tipo.front().unicode(), longitud};
   auto it = ceros.find(clave);
@@ -58,6 +110,8 @@ QString CampoDelFichero(const QString& v, const QString& tipo, int longitud) {
     it = ceros.emplace(clave, CampoFicheroAEAT(ValorCampo(v), tipo, longitud, 0).trimmed().toUpper()).first;
   return it->second;
 }
+
+namespace {
 
 // A box's placeholder, "#0123#": its last four digits. Made once for each box number an item
 // names, since every item of every file asks for its own.
@@ -71,6 +125,15 @@ QString ClaveCasilla(int casilla) {
   return clave;
 }
 
+// An item's own placeholder, "#KEY#": made once for each key, since every file's items ask for
+// theirs (the keys are the layout's, a few thousand at most).
+QString ClaveXml(const QString& nombre) {
+  thread_local QHash<QString, QString> claves;
+  auto it = claves.constFind(nombre);
+  if (it == claves.constEnd()) it = claves.insert(nombre, u'#' + nombre + u'#');
+  return *it;
+}
+
 bool HayRegistro(const jet::Recordset& rs) {
   return rs.IsOpen() && !rs.NoMatch() && !rs.Eof();
 }
@@ -81,13 +144,16 @@ class Evaluacion {
       : f_(f), b_(b), pagina_(pagina), numero_(numero), it_(PlantillaImpresion.Item(numero, pagina)) {}
 
   void Ejecutar() {
-    const QString filaPersona = f_.c.TablasCalculo[18].IsOpen()
-                                    ? f_.c.TablasCalculo[18].Field(QStringLiteral("Persona")).Texto().leftJustified(2, u' ', true)
-                                    : QStringLiteral("  ");
+    const QString filaPersona =
+        f_.personaFila ? *f_.personaFila
+        : f_.c.TablasCalculo[18].IsOpen()
+            ? f_.c.TablasCalculo[18].Field(QStringLiteral("Persona")).Texto().leftJustified(2, u' ', true)
+            : QStringLiteral("  ");
     EvaluacionItem100 e{f_.c, pagina_, numero_, it_, f_.registros, b_.casillas, b_.casillasOtro, f_.conyugeComputa,
                         f_.plantilla, b_.bloque, f_.lineas, b_.clavePersona, b_.nifDeclarante, b_.nifConyuge,
                         b_.codigoTitular, filaPersona, f_.cotizaciones, f_.mesesCotizacion, f_.mesesMaternidad,
-                        {}, {}, false, {}, 0};
+                        {}, {}, false, {}, 0, f_.busquedas ? &*f_.busquedas : nullptr,
+                        f_.claveRenta ? &*f_.claveRenta : nullptr};
     if (Valor(e) == Fin::SinTocar) return;
     Salida(e);
     if (e.restaurarTipo) {
@@ -206,40 +272,39 @@ class Evaluacion {
     QString& v = e.valor;
     const QString& tipo = it_.TipoValor;
     const bool numerico = Igual(tipo, u"N") || Igual(tipo, u"D") || Igual(tipo, u"P");
-    if (!v.trimmed().isEmpty() && !Igual(v, u"0")) {
-      if (numerico && it_.Ancho > 0 && v.trimmed().size() > it_.Ancho) v = v.trimmed().right(it_.Ancho);
+    // The value's text without its blanks, looked at without a copy.
+    const auto recortado = [&v] { return QStringView(v).trimmed(); };
+    if (!recortado().isEmpty() && !Igual(v, u"0")) {
+      if (numerico && it_.Ancho > 0 && recortado().size() > it_.Ancho) v = recortado().right(it_.Ancho).toString();
       if (Igual(tipo, u"X"))
-        if (const auto fecha = FechaDesdeTexto(v.trimmed())) v = FormatoFecha(*fecha, u"dd/mm/yyyy");
+        if (const auto fecha = FechaDesdeTexto(recortado())) v = FormatoFecha(*fecha, u"dd/mm/yyyy");
     }
     if (!it_.PostProceso.isEmpty()) {
       const auto& post = f_.codigos.postproceso;
       const auto codigo = post.find(it_.PostProceso);
       if (codigo != post.end() && codigo->second && codigo->second(e) == PasoCodigo100::SinTocarLinea) return;
     }
-    if (!v.trimmed().isEmpty() && (numero_ > 1 || pagina_ == 9) && Igual(tipo, u"D") &&
-        Igual(v.trimmed(), u"0,00"))
-      v.clear();
-    if (v.trimmed().isEmpty() &&
-        (Igual(tipo, u"N") || Igual(tipo, u"X") || Igual(tipo, u"D")))
+    if ((numero_ > 1 || pagina_ == 9) && Igual(tipo, u"D") && recortado() == u"0,00") v.clear();
+    if (recortado().isEmpty() && (Igual(tipo, u"N") || Igual(tipo, u"X") || Igual(tipo, u"D")))
       v = QStringLiteral("0");
     // An amount text keeps its two decimals: only its comma becomes a point (the field
     // formatter would write the shortest number, "1234.5").
-    if (Igual(tipo, u"D") && ImporteNoNulo(QStringView(v).trimmed()))
-      v = v.trimmed().replace(u',', u'.');
+    if (Igual(tipo, u"D") && ImporteNoNulo(recortado()))
+      v = recortado().toString().replace(u',', u'.');
     else
-      v = CampoDelFichero(v, tipo, it_.Longitud);
+      v = CampoDelFichero100(v, tipo, it_.Longitud);
     if (it_.ReglaVacio.isEmpty() && (v.isEmpty() || Igual(v, u"0"))) {
       v.clear();
     } else {
       if (Igual(it_.ReglaVacio, u"X")) it_.ReglaVacio.clear();
       f_.lineas.MarcarUsada(pagina_, b_.bloque);
     }
-    QString& linea = f_.lineas.Linea(pagina_, b_.bloque, it_.Linea);
-    if (linea.isEmpty() && !v.isEmpty()) ElementoPersona(linea);
+    LineaDeclaracion& linea = f_.lineas.LineaDe(pagina_, b_.bloque, it_.Linea);
+    if (!v.isEmpty() && linea.Vacia()) ElementoPersona(linea.Texto());
 
     QString clave;
     if (!it_.ClaveXml.isEmpty()) {
-      clave = u'#' + it_.ClaveXml + u'#';
+      clave = ClaveXml(it_.ClaveXml);
       if (Igual(clave, u"#REDVIVI#") && Igual(v, u"2")) v.clear();
       if (Igual(clave, u"#NETOPOSI#") && Box(it_.Casilla) < Currency()) v.clear();
       if (Igual(clave, u"#NETONEGA#") && Box(it_.Casilla) > Currency()) v.clear();
@@ -247,7 +312,7 @@ class Evaluacion {
       clave = ClaveCasilla(it_.Casilla);
     }
     // The value goes into XML text: entities after every width cut, so that none is cut.
-    Sustituir(linea, clave, EscaparXml(v));
+    linea.Sustituir(clave, EscaparXml(v));
     if (Igual(v, u"VARIOS") && pagina_ == 16) it_.TipoValor = QStringLiteral("N");
   }
 
@@ -284,19 +349,6 @@ class Evaluacion {
     }
   }
 
-  static void Sustituir(QString& linea, const QString& clave, const QString& v) {
-    if (!v.isEmpty() || linea.isEmpty()) {
-      linea.replace(clave, v);
-      return;
-    }
-    const qsizetype p = linea.indexOf(clave) + 1;  // from 1, 0 when absent
-    if (p < 3) return;
-    const qsizetype abre = linea.lastIndexOf(u'<', p - 3);
-    if (abre < 0) throw Error(err::LlamadaNoValida, DescripcionError(err::LlamadaNoValida));
-    const QString nombre = linea.mid(abre + 1, p - 2 - (abre + 1));
-    QuitarVacioEnLinea100(linea, nombre, p - 1, clave.size());
-  }
-
   Fichero100& f_;
   Bloque100& b_;
   int pagina_, numero_;
@@ -330,65 +382,10 @@ QString Fichero100::Elemento(const QString& tag, const QString& atributo) {
   return elementos_->Extraer(tag, atributo);
 }
 
-namespace {
-
-// The line of the text around position p: from the end of the line end before it (or the
-// start) to the line end after it; -1 when none follows.
-std::pair<qsizetype, qsizetype> LineaDe(const QString& texto, qsizetype p) {
-  const qsizetype antes = p >= kCrLf.size() ? texto.lastIndexOf(kCrLf, p - kCrLf.size()) : -1;
-  return {antes < 0 ? 0 : antes + kCrLf.size(), texto.indexOf(kCrLf, p)};
-}
-
-bool EnBlanco(const QString& texto, qsizetype desde, qsizetype hasta) {
-  for (qsizetype c = desde; c < hasta; ++c)
-    if (!texto[c].isSpace()) return false;
-  return true;
-}
-
-}  // namespace
-
-void QuitarVacioEnLinea100(QString& linea, const QString& nombre, qsizetype marca, qsizetype largo) {
-  const QString par = u'<' + nombre + QStringLiteral("></") + nombre + u'>';
-  if (!linea.endsWith(kCrLf)) {
-    linea.remove(marca, largo);
-    linea = QuitarElementoXml(linea, nombre);
-    return;
-  }
-  // The placeholder's own element goes with it in one move when it is "<name>#KEY#</name>", and
-  // its line when nothing else stands there; then the other empty elements of that name.
-  qsizetype junta = -1;  // where that element stood: no other one is looked for across it
-  const qsizetype abre = marca - nombre.size() - 2, cierra = marca + largo;
-  if (abre >= 0 && QStringView(linea).mid(abre, nombre.size() + 2) == QStringView(par).left(nombre.size() + 2) &&
-      QStringView(linea).mid(cierra, nombre.size() + 3) == QStringView(par).mid(nombre.size() + 2)) {
-    const qsizetype fin = cierra + nombre.size() + 3;
-    const auto [inicio, finLinea] = LineaDe(linea, abre);
-    if (EnBlanco(linea, inicio, abre) && EnBlanco(linea, fin, finLinea)) {
-      linea.remove(inicio, finLinea + kCrLf.size() - inicio);
-    } else {
-      linea.remove(abre, fin - abre);
-      junta = abre;
-    }
-  } else {
-    linea.remove(marca, largo);
-  }
-  for (qsizetype p = linea.indexOf(par); p >= 0; p = linea.indexOf(par, p)) {
-    if (p < junta && p + par.size() > junta) {
-      ++p;
-      continue;
-    }
-    const auto [inicio, fin] = LineaDe(linea, p);
-    if (EnBlanco(linea, inicio, p) && EnBlanco(linea, p + par.size(), fin)) {
-      linea.remove(inicio, fin + kCrLf.size() - inicio);
-      if (junta > inicio) junta -= fin + kCrLf.size() - inicio;
-      p = inicio;
-    } else {
-      linea.remove(p, par.size());
-      if (junta > p) junta -= par.size();
-    }
-  }
-}
-
 QString EscaparXml(const QString& texto) {
+  // Most values have nothing to escape: they are given back as they are, without a copy.
+  const auto especial = [](QChar ch) { return ch == u'&' || ch == u'<' || ch == u'>' || ch == u'"'; };
+  if (std::none_of(texto.begin(), texto.end(), especial)) return texto;
   QString r;
   r.reserve(texto.size());
   for (QChar ch : texto) {

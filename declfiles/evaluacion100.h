@@ -4,6 +4,7 @@
 // placeholder in its line of the document (or its element removed when the value is empty).
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "declfiles/codigos100.h"
@@ -30,6 +31,11 @@ struct Fichero100 {
   CotizacionesPersona cotizaciones;
   MesesFamilia mesesCotizacion{}, mesesMaternidad{};
   HojasAuxiliares* hojas = nullptr;  // the file's own copy of the code's auxiliary sheets
+  // While the writer walks the file: the Persona (two characters) and the ClaveRenta of its
+  // row, read once instead of for every item, and the seeks its items make. Unset, each item
+  // reads the row and makes its own seeks.
+  std::optional<QString> personaFila, claveRenta;
+  std::optional<BusquedasFichero100> busquedas;
 
  private:
   // The cut elements of plantilla's text, while plantilla shares its buffer with them (a change
@@ -51,13 +57,8 @@ struct Bloque100 {
 // is not retried sets GeneracionAbortada.
 void GeneradorImpresion100(Fichero100& f, Bloque100& b, int pagina, int numeroItem);
 
-// An empty value's placeholder (at marca, largo characters) taken out of a line of the document,
-// then the empty elements of its name and the lines they leave blank: QuitarElementoXml's result
-// on the line without the placeholder. A line that ends in CR LF is one an earlier removal left
-// (the template's elements end with their end tag, and no value holds a line end), so without
-// blank lines: for it only the lines this removal empties go, where they stand, instead of the
-// whole line being copied and read again for every empty value of the results part.
-void QuitarVacioEnLinea100(QString& linea, const QString& nombre, qsizetype marca, qsizetype largo);
+// The item's value as its element of the file writes it for the item's kind and length.
+QString CampoDelFichero100(const QString& valor, const QString& tipo, int longitud);
 
 // XML text of a value: "&", "<", ">" and the double quote as entities.
 QString EscaparXml(const QString& texto);

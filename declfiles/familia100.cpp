@@ -170,8 +170,8 @@ QString CampoMiembro::Evaluar() {
 
   if (clase == QLatin1String("1")) {
     jet::Recordset& rs = Rs();
-    if (delContribuyente) rs.Seek("=", {it_.ClaveRenta()});
-    else rs.Seek("=", {it_.ClaveRenta(), jet::Valor(static_cast<long long>(Entero100(it_.Casilla(casilla_))))});
+    if (delContribuyente) it_.Buscar(fuente_, {it_.ClaveRenta()});
+    else it_.Buscar(fuente_, {it_.ClaveRenta(), jet::Valor(static_cast<long long>(Entero100(it_.Casilla(casilla_))))});
     if (rs.NoMatch()) {
       it_.PonerCasilla(p_.Casilla, Currency());
       return {};

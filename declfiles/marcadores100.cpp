@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "declfiles/linea100.h"
 #include "platform/base/error.h"
 #include "shell/xml_texto.h"
 
@@ -13,19 +14,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 [[noreturn]] void SinNombre(const QString& marcador) {
   throw Error(err::LlamadaNoValida, DescripcionError(err::LlamadaNoValida) + QStringLiteral(": ") + marcador);
-}
-
-bool CaracterDeClave(QChar ch) {
-  const char16_t u = ch.unicode();
-  return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'_';
-}
-
-// A placeholder as the general way finds one: "#", one or more key characters, "#".
-bool EsMarcador(QStringView v) {
-  if (v.size() < 3 || v.front() != u'#' || v.back() != u'#') return false;
-  for (qsizetype i = 1; i + 1 < v.size(); ++i)
-    if (!CaracterDeClave(v[i])) return false;
-  return true;
 }
 
 }  // namespace
@@ -97,7 +85,7 @@ std::optional<QString> SinHojasVacias100(const QString& linea, const ClaveNombra
         return std::nullopt;
       if (valor.isEmpty()) {
         fuera = true;
-      } else if (EsMarcador(valor)) {
+      } else if (EsMarcador100(valor)) {
         if (!nombrada(valor.mid(1, valor.size() - 2).toString())) SinNombre(valor.toString());
         fuera = true;
       }

@@ -1,6 +1,7 @@
 #include "declfiles/mensuales100.h"
 
 #include <QDate>
+#include <array>
 #include <cmath>
 
 #include "calc/core/calculo.h"
@@ -24,6 +25,15 @@ QString Mes(int m) {
     return r;
   }();
   return m >= 0 && m <= 12 ? meses[m] : QString("%1").arg(m, 2, 10, QLatin1Char('0'));
+}
+
+// The twelve texts antes + month + despues (index 1 to 12), built once for each code's placeholders
+// and fields: every file asks for them.
+using TextosMeses = std::array<QString, 13>;
+TextosMeses DeLosMeses(const char* antes, const char* despues) {
+  TextosMeses r;
+  for (int i = 1; i <= 12; ++i) r[std::size_t(i)] = QString::fromLatin1(antes) + Mes(i) + QString::fromLatin1(despues);
+  return r;
 }
 
 std::optional<QDate> FechaCampo(const jet::Recordset& rs, const QString& campo) {
@@ -108,7 +118,8 @@ void EvaluarE072(Item100& it) {
     if (TieneRegistro100(rs)) {
       m = ImporteDesdeTexto(CampoTexto100(rs, "GuarderiasMaternidad").trimmed()).value_or(Currency());
       if (const auto f = FechaCampo(rs, "FechaNacimiento")) edad = ejercicio - f->year();
-      for (int i = 1; i <= 12; ++i) lista[i] = Val(CampoTexto100(rs, "MesGuarderia" + Mes(i))) != 0;
+      static const TextosMeses campos = DeLosMeses("MesGuarderia", "");
+      for (int i = 1; i <= 12; ++i) lista[i] = Val(CampoTexto100(rs, campos[std::size_t(i)])) != 0;
     }
   }
   if (!((it.Casilla(1552) > cero && caja5 > cero) || (it.Casilla(1101) > cero && (m > cero || edad < 4)))) m = Currency();
@@ -118,7 +129,8 @@ void EvaluarE072(Item100& it) {
   } else {
     it.Reemplazar("#GUARDERIA#", {});
   }
-  for (int i = 1; i <= 12; ++i) it.Reemplazar("#G" + Mes(i) + "#", lista[i] ? "1" : "");
+  static const TextosMeses guarderia = DeLosMeses("#G", "#");
+  for (int i = 1; i <= 12; ++i) it.Reemplazar(guarderia[std::size_t(i)], lista[i] ? "1" : "");
 
   // Maternity months.
   lista = {};
@@ -184,6 +196,7 @@ void EvaluarE072(Item100& it) {
 void EvaluarE073(Item100& it) {
   const PlantillaItem& p = it.P();
   const MesesFamilia& maternidad = it.e.mesesMaternidad;
+  static const TextosMeses claves = DeLosMeses("#MA", "#");
   it.MarcarUsado();
   if (it.Casilla(p.Casilla) > Currency() || it.Casilla(1552) > Currency()) {
     int meses = 0;
@@ -192,10 +205,10 @@ void EvaluarE073(Item100& it) {
     const bool todo = meses == 12 || maternidad[13] == Currency(1);
     it.Reemplazar("#MATER#", todo ? "1" : "");
     for (int i = 1; i <= 12; ++i)
-      it.Reemplazar("#MA" + Mes(i) + "#", !todo && maternidad[i] > Currency() ? "1" : "");
+      it.Reemplazar(claves[std::size_t(i)], !todo && maternidad[i] > Currency() ? "1" : "");
   } else {
     it.Reemplazar("#MATER#", {});
-    for (int i = 1; i <= 12; ++i) it.Reemplazar("#MA" + Mes(i) + "#", {});
+    for (int i = 1; i <= 12; ++i) it.Reemplazar(claves[std::size_t(i)], {});
   }
   const Currency c630 = it.Casilla(630);
   it.Reemplazar("#0630#", c630 > Currency() ? CampoNumero(TextoNumeroPlano100(c630), p) : QString());
@@ -218,6 +231,7 @@ void EvaluarE028(Item100& it) {
   MesesFamilia& cotizacion = it.e.mesesCotizacion;
   const QString& clave = it.e.clavePersona;
   const Currency cero;
+  static const TextosMeses mesesDeclarante = DeLosMeses("#", "D#"), mesesConyuge = DeLosMeses("#", "C#");
   it.MarcarUsado();
 
   Currency a, b, fa;
@@ -261,13 +275,13 @@ void EvaluarE028(Item100& it) {
   if (a > cero) {
     it.Reemplazar("#COTIZADEC#", a == Currency(12) ? "1" : "");
     for (int i = 1; i <= 12; ++i) {
-      const QString marca = "#" + Mes(i) + "D#";
+      const QString& marca = mesesDeclarante[std::size_t(i)];
       if (fa > cero && a != Currency(12)) it.Reemplazar(marca, MesCotizado(cotizacion[i]));
       else it.Reemplazar(marca, a != Currency(12) && Currency(i) <= a ? "100" : "");
     }
   } else {
     if (a.EsCero()) it.Reemplazar("#COTIZADEC#", {});
-    for (int i = 1; i <= 12; ++i) it.Reemplazar("#" + Mes(i) + "D#", {});
+    for (int i = 1; i <= 12; ++i) it.Reemplazar(mesesDeclarante[std::size_t(i)], {});
   }
   // Spouse.
   if (r > 0) {
@@ -278,10 +292,10 @@ void EvaluarE028(Item100& it) {
   if (b > cero) {
     it.Reemplazar("#COTIZACON#", b == Currency(12) ? "1" : "");
     for (int i = 1; i <= 12; ++i)
-      it.Reemplazar("#" + Mes(i) + "C#", b != Currency(12) ? MesCotizado(cotizacion[i]) : QString());
+      it.Reemplazar(mesesConyuge[std::size_t(i)], b != Currency(12) ? MesCotizado(cotizacion[i]) : QString());
   } else {
     if (b.EsCero()) it.Reemplazar("#COTIZACON#", {});
-    for (int i = 1; i <= 12; ++i) it.Reemplazar("#" + Mes(i) + "C#", {});
+    for (int i = 1; i <= 12; ++i) it.Reemplazar(mesesConyuge[std::size_t(i)], {});
   }
 }
 
@@ -316,7 +330,8 @@ void EvaluarE075(Item100& it) {
       --n;
     }
   }
-  for (int i = 1; i <= 12; ++i) it.Reemplazar("#EXCE" + Mes(i) + "#", lista[i] ? QString::number(m) : QString());
+  static const TextosMeses claves = DeLosMeses("#EXCE", "#");
+  for (int i = 1; i <= 12; ++i) it.Reemplazar(claves[std::size_t(i)], lista[i] ? QString::number(m) : QString());
 }
 
 }  // namespace vex

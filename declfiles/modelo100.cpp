@@ -57,6 +57,19 @@ RegistroPersona Registro(const jet::Recordset& rs) {
   return r;
 }
 
+// The register on the code's row. The run seeks it for each code after the code's calculation,
+// and each file of the code after that reads it or marks it listed (the record set reads the
+// row again after writing it): while it stands there, it is not sought again.
+bool SituarRegistro(jet::Recordset& rs, const QString& codigo) {
+  static const QString principal = QStringLiteral("Principal"), clave = QStringLiteral("Codigo");
+  if (rs.IsOpen() && rs.Index() == principal && !rs.NoMatch() && !rs.Eof() && !rs.Bof() &&
+      rs.Fields().IndexOf(clave) >= 0 && Recortar(rs.Field(clave).Texto()) == codigo)
+    return true;
+  rs.SetIndex(principal);
+  rs.Seek(QStringLiteral("="), {codigo});
+  return !rs.NoMatch();
+}
+
 // Layouts: 'C' the taxpayer, 'S' / 'T' (S2) the spouse, 'M' a member.
 RegistroPersona Persona(const jet::Recordset& rs, char forma) {
   RegistroPersona r = Registro(rs);
@@ -240,9 +253,7 @@ class Escritor {
     marcarListada_ = false;
     codigo_ = Recortar(CampoFila("ClaveRenta"));
     jet::Recordset& contribuyentes = c_.TablasCalculo[0];
-    contribuyentes.SetIndex(QStringLiteral("Principal"));
-    contribuyentes.Seek(QStringLiteral("="), {codigo_});
-    if (contribuyentes.NoMatch()) return false;
+    if (!SituarRegistro(contribuyentes, codigo_)) return false;
     auto campo = [&](const char* n) {
       return contribuyentes.Fields().IndexOf(QString::fromLatin1(n)) >= 0
                  ? contribuyentes.Field(QString::fromLatin1(n)).Texto()
@@ -380,6 +391,11 @@ class Escritor {
   }
 
   void Construir() {
+    // The row stays where the run put it while the file is walked, and the items alone move the
+    // calculation tables.
+    f_.personaFila = persona_;
+    f_.claveRenta = CampoFila("ClaveRenta");
+    f_.busquedas.emplace();
     f_.lineas.Limpiar();
     f_.cotizaciones = {};
     Cotizaciones();
@@ -540,8 +556,10 @@ class Escritor {
       for (int pagina = 0; pagina <= 190; ++pagina) {
         if (!f_.lineas.Usada(pagina, bloque)) continue;
         paginaEscrita_ = pagina;
-        for (const QString& l : std::as_const(f_.lineas).Lineas(pagina, bloque)) {
-          if (l.isEmpty() || Recortar(l).isEmpty()) continue;
+        for (const LineaDeclaracion& linea : std::as_const(f_.lineas).Lineas(pagina, bloque)) {
+          if (linea.Vacia()) continue;
+          const QString l = linea.Copia();
+          if (Recortar(l).isEmpty()) continue;
           texto += LineaLimpia100(l, nombrada) + kNL;
         }
       }
@@ -585,9 +603,7 @@ class Escritor {
   void MarcarListada() {
     if (!marcarListada_) return;
     jet::Recordset& rs = c_.TablasCalculo[0];
-    rs.SetIndex(QStringLiteral("Principal"));
-    rs.Seek(QStringLiteral("="), {codigo_});
-    if (rs.NoMatch()) return;
+    if (!SituarRegistro(rs, codigo_)) return;
     rs.Edit();
     rs.SetField(QStringLiteral("EstadoDeclaracionIRPF"), QStringLiteral("2-Listada"));
     rs.Update();

@@ -47,7 +47,35 @@ PlantillaItem& TablaPlantilla::Item(int item, int pagina) {
 
 namespace {
 const PlantillaItem kItemVacio{};
+
+// The item as it was. Most items handed out come back unchanged, and a text still shares its
+// original's buffer until it is changed (the copies share it), or is empty as it was: only the
+// texts changed are copied back, sparing the others' reference counts.
+void Volver(PlantillaItem& item, const PlantillaItem& original) {
+  const auto texto = [](QString& t, const QString& o) {
+    const bool igual = t.isSharedWith(o) || (t.isEmpty() && o.isEmpty() && t.isNull() == o.isNull());
+    if (!igual) t = o;
+  };
+  texto(item.CodigoEspecial, original.CodigoEspecial);
+  texto(item.TipoValor, original.TipoValor);
+  texto(item.Campo, original.Campo);
+  texto(item.TextoSiIgual, original.TextoSiIgual);
+  texto(item.ValorComparado, original.ValorComparado);
+  texto(item.PostProceso, original.PostProceso);
+  texto(item.ClaveXml, original.ClaveXml);
+  texto(item.ReglaVacio, original.ReglaVacio);
+  item.Linea = original.Linea;
+  item.InicioDetalle = original.InicioDetalle;
+  item.Fuente = original.Fuente;
+  item.Casilla = original.Casilla;
+  item.Ancho = original.Ancho;
+  item.Grupo = original.Grupo;
+  item.FilasGrupo = original.FilasGrupo;
+  item.CasillaAux = original.CasillaAux;
+  item.Posicion = original.Posicion;
+  item.Longitud = original.Longitud;
 }
+}  // namespace
 
 const PlantillaItem& TablaPlantilla::Item(int item, int pagina) const {
   const std::uint32_t n = lugar_[Indice(item, pagina)];
@@ -65,7 +93,7 @@ void TablaPlantilla::Restaurar(const TablaPlantilla& original) {
   for (const std::uint32_t i : entregados_) {
     // Every place handed out has an item here; one empty in the original reads empty again.
     const std::uint32_t n = original.lugar_[i];
-    items_[lugar_[i] - 1] = n == 0 ? kItemVacio : original.items_[n - 1];
+    Volver(items_[lugar_[i] - 1], n == 0 ? kItemVacio : original.items_[n - 1]);
     entregado_[i] = false;
   }
   entregados_.clear();
@@ -268,6 +296,21 @@ std::shared_ptr<const ElementosXml> PlantillasDeLaEjecucion::Elementos(const QSt
   if (elementos_.size() == kTextos) elementos_.erase(elementos_.begin());
   elementos_.push_back(nuevos);
   return nuevos;
+}
+
+QString SeccionesCon(const QString& texto, const QString& clave, const QString& valor) {
+  return ejecucionActiva ? ejecucionActiva->Con(texto, clave, valor) : QString(texto).replace(clave, valor);
+}
+
+QString PlantillasDeLaEjecucion::Con(const QString& texto, const QString& clave, const QString& valor) {
+  for (const Reemplazada& r : reemplazadas_)
+    if (r.origen.constData() == texto.constData() && r.origen.size() == texto.size() && r.clave == clave &&
+        r.valor == valor)
+      return r.texto;
+  constexpr std::size_t kTextos = 8;
+  if (reemplazadas_.size() == kTextos) reemplazadas_.erase(reemplazadas_.begin());
+  reemplazadas_.push_back({texto, clave, valor, QString(texto).replace(clave, valor)});
+  return reemplazadas_.back().texto;
 }
 
 struct PlantillasDeLaEjecucion::Leida {

@@ -111,6 +111,10 @@ QString LeerPlantillaSecciones(const QString& ruta);
 // filled), each cut once. While a PlantillasDeLaEjecucion lives, each distinct text is cut for
 // the whole run (the files of a run share a few texts); outside a run, afresh for each call.
 std::shared_ptr<const ElementosXml> ElementosDeSecciones(const QString& texto);
+// The section template's text with every clave replaced by valor. While a PlantillasDeLaEjecucion
+// lives, each text and value is replaced once for the whole run, and the same text comes back
+// in one buffer for all its files.
+QString SeccionesCon(const QString& texto, const QString& clave, const QString& valor);
 
 // For the length of one generation run: each page template (path, pages and model) is read from
 // its file once, on its first load, and kept as loaded; every later load of it puts back into
@@ -129,14 +133,19 @@ class PlantillasDeLaEjecucion {
   bool Cargar(const QString& ruta, int paginas, const QString& modelo);
   QString Secciones(const QString& ruta);
   std::shared_ptr<const ElementosXml> Elementos(const QString& texto);
+  QString Con(const QString& texto, const QString& clave, const QString& valor);
 
  private:
   struct Leida;
+  struct Reemplazada {
+    QString origen, clave, valor, texto;  // origen held: its buffer stands for its text
+  };
   void Aparcar();
 
   std::vector<std::unique_ptr<Leida>> leidas_;
   std::map<QString, QString> secciones_;  // section templates by path
   std::vector<std::shared_ptr<const ElementosXml>> elementos_;  // by text, a few
+  std::vector<Reemplazada> reemplazadas_;                       // a few
   Leida* instalada_ = nullptr;  // the one whose working table PlantillaImpresion should hold
   PlantillasDeLaEjecucion* anterior_ = nullptr;
 };

@@ -53,7 +53,7 @@ QString Cuota(Item100& it, const QString& v) {
 bool AplicarPostProceso100(Item100& it, QString& v) {
   PlantillaItem& p = it.P();
   const QString& cod = p.PostProceso;
-  const auto es = [&](const char* c) { return cod == QLatin1String(c); };
+  const auto es = [&](const char* c) { return EsCodigo100(cod, c); };
   const Currency caja5 = it.Casilla(p.Casilla), caja9 = it.Casilla(p.CasillaAux);
   const Currency cero;
 

@@ -123,7 +123,8 @@ class Recorrido {
       if (pagina > PlantillaImpresion.Paginas()) break;
       if (pagina == 1) {
         const bool sin = !f_.c.e.MarcaDeduccionX.isEmpty() || r_.tipoTributacion == 2 || Box(1101) > Currency();
-        f_.plantilla.replace(QStringLiteral("#INDIVI#"), sin ? QString() : QString::number(r_.tipoTributacion));
+        f_.plantilla = SeccionesCon(f_.plantilla, QStringLiteral("#INDIVI#"),
+                                    sin ? QString() : QString::number(r_.tipoTributacion));
       }
       if (pagina == 2 && (!f_.c.e.HayConyuge || Recortar(persona_).startsWith(u'H'))) continue;
       if (i_ == 0)
@@ -174,8 +175,11 @@ class Recorrido {
   QString& Linea(int pagina, int linea) { return f_.lineas.Linea(pagina, b_.bloque, linea); }
   void Usar(int pagina) { f_.lineas.MarcarUsada(pagina, b_.bloque); }
   QString Elemento(const char* nombre) const { return f_.Elemento(QString::fromLatin1(nombre)); }
-  static void Tomar(QString& linea, const QString& texto) {
-    if (linea.isEmpty()) linea = texto;
+  bool Vacia(int pagina, int linea) const { return f_.lineas.LineaVacia(pagina, b_.bloque, linea); }
+  // The element into the line when the line is still empty; made only then.
+  template <typename Texto>
+  void Tomar(int pagina, int linea, Texto&& texto) {
+    if (Vacia(pagina, linea)) Linea(pagina, linea) = texto();
   }
   bool Alguna(const std::vector<int>& cajas) const {
     for (int n : cajas)
@@ -195,7 +199,7 @@ class Recorrido {
   }
 
   void AbrirRegimenesEspeciales() {
-    if (!Linea(17, 0).isEmpty()) return;
+    if (!Vacia(17, 0)) return;
     i_ = 0;
     Usar(17);
     Linea(17, 0) = T(3) + QStringLiteral("<RegimenesEspeciales>") + kNL;
@@ -205,7 +209,7 @@ class Recorrido {
 
   void AbrirAnexoC(int pagina) {
     for (int p = 165; p <= pagina; ++p)
-      if (!Linea(p, 0).isEmpty()) return;
+      if (!Vacia(p, 0)) return;
     Linea(pagina, 0) = T(3) + QStringLiteral("<AnexoCRes>");
     Usar(pagina);
     Linea(189, 0) = T(3) + QStringLiteral("</AnexoCRes>");
@@ -240,7 +244,7 @@ class Recorrido {
     }
     if (pagina >= 10 && pagina <= 12) {
       if (Box(gobierno).EsCero()) return true;
-      if (Linea(10, 0).isEmpty()) {
+      if (Vacia(10, 0)) {
         Linea(10, 0) = T(3) + QStringLiteral("<RdtoCapitalMobiliario>");
         Usar(10);
         Linea(12, 10) = T(3) + QStringLiteral("</RdtoCapitalMobiliario>");
@@ -248,7 +252,7 @@ class Recorrido {
       }
       static const char* const nombres[] = {"RdtoCapitalMobiliarioAhorro", "RdtoCapitalMobiliarioDT4",
                                             "RdtoCapitalMobiliarioGeneral"};
-      Tomar(Linea(pagina, it.Linea), Elemento(nombres[pagina - 10]));
+      Tomar(pagina, it.Linea, [&] { return Elemento(nombres[pagina - 10]); });
       Usar(pagina);
       return false;
     }
@@ -256,40 +260,40 @@ class Recorrido {
       if (Box(g->second.casilla).EsCero()) return true;
       if (pagina >= 15 && pagina <= 16 && !TitularDeLaInstancia(pagina == 15 ? 517 : 905, 1)) return false;
       if (pagina == 14 && !TitularDeLaInstancia(260, 1)) return false;
-      if (Linea(pagina, 0).isEmpty()) {
+      if (Vacia(pagina, 0)) {
         const QString env = QString::fromLatin1(g->second.envoltorio);
         Linea(pagina, 0) = T(3) + u'<' + env + u'>';
         Linea(pagina, g->second.fin) = T(3) + QStringLiteral("</") + env + u'>';
         if (pagina == 14 && Box(1629) > Currency()) Linea(14, 98) = T(3) + QStringLiteral("<E1REQ_RED1>1</E1REQ_RED1>");
         i_ = 0;
       }
-      Tomar(Linea(pagina, Instancia(pagina, n).Linea), Elemento(g->second.elemento));
+      Tomar(pagina, Instancia(pagina, n).Linea, [&] { return Elemento(g->second.elemento); });
       Usar(pagina);
       return false;
     }
     if (pagina == 17) {
       if (Box(359).EsCero()) return true;
       if (!TitularDeLaInstancia(762, 2)) return false;
-      if (Linea(17, 0).isEmpty()) {
+      if (Vacia(17, 0)) {
         Linea(17, 0) = T(3) + QStringLiteral("<RegimenesEspeciales>") + kNL + T(4) + QStringLiteral("<REAtRentas>");
         Linea(17, 99) = T(4) + QStringLiteral("</REAtRentas>");
         Linea(21, 99) = T(3) + QStringLiteral("</RegimenesEspeciales>");
         Usar(21);
         i_ = 0;
       }
-      Tomar(Linea(17, Instancia(17, n).Linea), Elemento("ENTIDADAR"));
+      Tomar(17, Instancia(17, n).Linea, [&] { return Elemento("ENTIDADAR"); });
       Usar(17);
       return false;
     }
     if (pagina == 18 || pagina == 19) {
       if (Box(pagina == 18 ? 631 : 1419).EsCero()) return true;
       AbrirRegimenesEspeciales();
-      if (Linea(pagina, 0).isEmpty()) {
+      if (Vacia(pagina, 0)) {
         const QString env = pagina == 18 ? QStringLiteral("REAgrupInteresEconomico") : QStringLiteral("RETrFiscalInter");
         Linea(pagina, 0) = T(4) + u'<' + env + u'>';
         Linea(pagina, 99) = T(4) + QStringLiteral("</") + env + u'>';
       }
-      Tomar(Linea(pagina, Instancia(pagina, n).Linea), Elemento(pagina == 18 ? "ENTIDADAIE" : "ENTIDADTFI"));
+      Tomar(pagina, Instancia(pagina, n).Linea, [&] { return Elemento(pagina == 18 ? "ENTIDADAIE" : "ENTIDADTFI"); });
       Usar(pagina);
       return false;
     }
@@ -297,7 +301,7 @@ class Recorrido {
       const bool condicion = !s->second.casillas.empty();
       if (condicion && !Alguna(s->second.casillas)) return true;
       if (pagina == 20 || pagina == 21) AbrirRegimenesEspeciales();
-      Tomar(Linea(pagina, it.Linea), Elemento(s->second.elemento));
+      Tomar(pagina, it.Linea, [&] { return Elemento(s->second.elemento); });
       if (condicion) Usar(pagina);
       return false;
     }
@@ -308,15 +312,15 @@ class Recorrido {
                                               : nullptr;
       if (!nombre || Box(gobierno).EsCero()) return false;
       Usar(60);
-      if (Linea(60, 0).isEmpty()) {
+      if (Vacia(60, 0)) {
         Linea(60, 0) = T(3) + QStringLiteral("<BaseImponible>");
         Linea(60, 10) = T(3) + QStringLiteral("</BaseImponible>");
       }
-      if (gobierno != 2144 && Linea(60, 5).isEmpty()) {
+      if (gobierno != 2144 && Vacia(60, 5)) {
         Linea(60, 5) = T(4) + QStringLiteral("<BaseImponibleAhorro>");
         Linea(60, 9) = T(4) + QStringLiteral("</BaseImponibleAhorro>");
       }
-      Tomar(Linea(60, it.Linea), Elemento(nombre));
+      Tomar(60, it.Linea, [&] { return Elemento(nombre); });
       return false;
     }
     if (pagina == 61) {
@@ -328,26 +332,26 @@ class Recorrido {
         e.replace(QStringLiteral("<RedPensionesCompensatoriasAlimentos2>"), QStringLiteral("<RedPensionesCompensatoriasAlimentos>"));
         e.replace(QStringLiteral("</RedPensionesCompensatoriasAlimentos2>"), QStringLiteral("</RedPensionesCompensatoriasAlimentos>"));
       }
-      Tomar(Linea(61, it.Linea), e);
+      Tomar(61, it.Linea, [&] { return e; });
       Usar(61);
       return false;
     }
     if (pagina == 62) {
       if (Box(gobierno) > Currency()) {
-        Tomar(Linea(62, it.Linea), Elemento("BaseLiquidable"));
+        Tomar(62, it.Linea, [&] { return Elemento("BaseLiquidable"); });
         Usar(62);
       }
       return false;
     }
     if (pagina == 63) {
-      Tomar(Linea(63, it.Linea), Elemento("DatosAdicionales"));
+      Tomar(63, it.Linea, [&] { return Elemento("DatosAdicionales"); });
       Linea(63, 5) = T(4) + QStringLiteral("<CalculoImpuesto>");
       Usar(63);
       return false;
     }
     if (pagina == 68) {
-      Tomar(Linea(68, it.Linea), Elemento("ObligacionDeclarar") + u'\n' + Elemento("CotizacionesTIT") + u'\n' +
-                                     Elemento("CotizacionesConyuge"));
+      Tomar(68, it.Linea, [&] { return Elemento("ObligacionDeclarar") + u'\n' + Elemento("CotizacionesTIT") + u'\n' +
+                                     Elemento("CotizacionesConyuge"); });
       return false;
     }
     if (pagina == 123) {
@@ -360,13 +364,13 @@ class Recorrido {
     if (pagina == 140 || pagina == 145 || pagina == 146) {
       // The content is cut for the page's first item only: the results part's items are many, and
       // each later one finds its line taken.
-      if (QString& linea = Linea(pagina, it.Linea); linea.isEmpty()) {
+      if (Vacia(pagina, it.Linea)) {
         const char* nombre = pagina == 140 ? "Resultados1" : pagina == 145 ? "RestoRes" : "Resto84";
         const QString n = QString::fromLatin1(nombre);
         QString e = Elemento(nombre);
         e.remove(u'<' + n + u'>' + kNL + T(3));
         e.remove(QStringLiteral("</") + n + u'>');
-        linea = e;
+        Linea(pagina, it.Linea) = e;
       }
       if (pagina == 145) {
         Linea(145, 5) = T(4) + QStringLiteral("</CalculoImpuestoRes>");
@@ -380,14 +384,14 @@ class Recorrido {
         it.Linea = std::int16_t(it.Linea + i_);
         static const char* const nombres[] = {"DeducDescendienteDiscRes", "DeducAscendienteDiscRes",
                                               "DeducConyugeDiscRes"};
-        Tomar(Linea(pagina, it.Linea), Elemento(nombres[pagina - 141]));
+        Tomar(pagina, it.Linea, [&] { return Elemento(nombres[pagina - 141]); });
         Usar(pagina);
       }
       return false;
     }
     if (pagina == 144) {
       if (Box(2048) + Box(2049) > Currency()) {
-        Tomar(Linea(144, it.Linea), Elemento("DeducFamiliaNumerosaRes"));
+        Tomar(144, it.Linea, [&] { return Elemento("DeducFamiliaNumerosaRes"); });
         Usar(144);
       }
       return false;
@@ -403,19 +407,19 @@ class Recorrido {
         segundo.replace(QStringLiteral("</") + nombre + QStringLiteral("1>"), QStringLiteral("</") + nombre + u'>');
         e += kNL + segundo;
       }
-      Tomar(Linea(pagina, it.Linea), e);
+      Tomar(pagina, it.Linea, [&] { return e; });
       Usar(pagina);
       return false;
     }
     if (const auto a = AnexoC().find(pagina); a != AnexoC().end()) {
       if (Box(a->second.second).EsCero()) return true;
       AbrirAnexoC(pagina);
-      Tomar(Linea(pagina, Instancia(pagina, n).Linea), Elemento(a->second.first));
+      Tomar(pagina, Instancia(pagina, n).Linea, [&] { return Elemento(a->second.first); });
       Usar(pagina);
       return false;
     }
     if (pagina == 189) {
-      Tomar(Linea(189, it.Linea), Elemento("IngresoDevolucionRes"));
+      Tomar(189, it.Linea, [&] { return Elemento("IngresoDevolucionRes"); });
       Linea(189, 2) = T(2) + QStringLiteral("</Resultados>");
       Linea(189, 3) = T(1) + QStringLiteral("</DatosEconomicos>");
       Usar(189);
@@ -423,7 +427,7 @@ class Recorrido {
     }
     if (pagina == 190) {
       const bool sinElemento = !(Box(1101) > Currency()) && Box(562) > Currency();
-      if (!sinElemento) Tomar(Linea(190, it.Linea), Elemento("DatosIngresoDevolucion"));
+      if (!sinElemento) Tomar(190, it.Linea, [&] { return Elemento("DatosIngresoDevolucion"); });
       Linea(190, 2) = QStringLiteral("</Declaracion>");
       // The document's last line is written whatever the page's values.
       Usar(190);
@@ -437,7 +441,7 @@ class Recorrido {
     const bool eleccion = !res && r_.letraTributacion == QLatin1String("C") && r_.comunidad == comunidad;
     if (!hay && !eleccion) return true;
     const QString nombre = res ? QStringLiteral("DeduccionAutonomicaRes") : QStringLiteral("DeduccionAutonomica");
-    Tomar(Linea(pagina, it.Linea), T(3) + u'<' + nombre + u'>' + kNL + Elemento(elemento));
+    Tomar(pagina, it.Linea, [&] { return T(3) + u'<' + nombre + u'>' + kNL + Elemento(elemento); });
     Usar(pagina);
     Linea(pagina, res ? 3 : 2) = T(3) + QStringLiteral("</") + nombre + u'>';
     return false;

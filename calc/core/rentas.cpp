@@ -194,7 +194,10 @@ LecturaDeLaLista::LecturaDeLaLista(const QStringList& codigos) : anterior_(lista
   listaActiva = this;
 }
 
-LecturaDeLaLista::~LecturaDeLaLista() { listaActiva = anterior_; }
+LecturaDeLaLista::~LecturaDeLaLista() {
+  listaActiva = anterior_;
+  if (abiertas_) AbrirCerrarTablas(*abiertas_, QStringLiteral("Cerrar"));
+}
 
 bool PasadaGuardaResultados(const Calculo& c) {
   return !c.sinGuardar && (!c.resultadosSoloPasadaFinal || c.e.PasadaFinal);
@@ -214,17 +217,30 @@ bool AbrirCerrarTablas(Calculo& c, const QString& accion) {
 void CalcularRentas(Calculo& c, const QString& codigos, bool& ok, const QString& modo) {
   const InformeEnCurso informe(c.errores);
   auto& e = c.e;
-  if (!AbrirCerrarTablas(c, QStringLiteral("Abrir"))) {
-    ok = false;
-    return;
-  }
   QStringList lista;
   for (const QString& codigo : codigos.split(QLatin1Char('|')))
     if (!codigo.trimmed().isEmpty()) lista << codigo.trimmed();
+  // One code of a list calculated one by one reads with the list's next codes, and finds the
+  // run tables as the list's previous code left them, open.
+  LecturaDeLaLista* const deLaLista =
+      lista.size() == 1 && listaActiva && listaActiva->grupos_->Contiene(lista[0]) ? listaActiva : nullptr;
+  const auto abiertas = [&c] {
+    return c.RsMiembrosUF.IsOpen() && c.RsResultados.IsOpen() && c.RsOtrosResultados.IsOpen() && c.RsLegalRenta.IsOpen();
+  };
+  if (!(deLaLista && deLaLista->abiertas_ == &c && abiertas())) {
+    // Another calculation's tables the list kept are closed: it keeps one's.
+    if (deLaLista && deLaLista->abiertas_ && deLaLista->abiertas_ != &c) {
+      AbrirCerrarTablas(*deLaLista->abiertas_, QStringLiteral("Cerrar"));
+      deLaLista->abiertas_ = nullptr;
+    }
+    if (!AbrirCerrarTablas(c, QStringLiteral("Abrir"))) {
+      ok = false;
+      return;
+    }
+    if (deLaLista) deLaLista->abiertas_ = &c;
+  }
   LecturaEnGrupos propia(lista);
-  // One code of a list calculated one by one reads with the list's next codes.
-  LecturaEnGrupos& grupos =
-      lista.size() == 1 && listaActiva && listaActiva->grupos_->Contiene(lista[0]) ? *listaActiva->grupos_ : propia;
+  LecturaEnGrupos& grupos = deLaLista ? *deLaLista->grupos_ : propia;
   Ejecucion run(c, modo, grupos);
   const auto detener = [&] {
     for (jet::Recordset* rs : {&c.RsMiembrosUF, &c.RsResultados, &c.RsOtrosResultados}) {
@@ -271,7 +287,7 @@ void CalcularRentas(Calculo& c, const QString& codigos, bool& ok, const QString&
     detener();
     return;
   }
-  if (!AbrirCerrarTablas(c, QStringLiteral("Cerrar"))) {
+  if (!(deLaLista && deLaLista->abiertas_ == &c) && !AbrirCerrarTablas(c, QStringLiteral("Cerrar"))) {
     ok = false;
     return;
   }

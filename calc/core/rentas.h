@@ -13,7 +13,8 @@ class LecturaEnGrupos;
 // While it lives, each calculation of one code of the list reads the input tables with the
 // codes that follow it, as a run over the whole list does: for a caller that calculates the
 // codes of a list one by one (the declaration files' run). Nothing may write those tables
-// meanwhile. Nested ones: the innermost holds.
+// meanwhile. Nested ones: the innermost holds. The run tables one code of the list opens stay
+// open for the list's next codes, and are closed when it ends (the calculation must outlive it).
 class LecturaDeLaLista {
  public:
   explicit LecturaDeLaLista(const QStringList& codigos);
@@ -25,6 +26,7 @@ class LecturaDeLaLista {
   friend void CalcularRentas(Calculo& c, const QString& codigos, bool& ok, const QString& modo);
   std::unique_ptr<LecturaEnGrupos> grupos_;
   LecturaDeLaLista* anterior_;
+  Calculo* abiertas_ = nullptr;  // whose run tables the list keeps open
 };
 
 // codigos: one taxpayer code or several joined by "|"; modo: empty (interactive) or "E"

@@ -167,8 +167,7 @@ QString Sentencia::Texto(int i) const {
   return p ? QString::fromUtf8(p, sqlite3_column_bytes(st_, i)) : QString();
 }
 
-Valor Sentencia::Leer(int i, int tipo) const {
-  const int clase = sqlite3_column_type(st_, i);
+Valor Sentencia::Leer(int i, int tipo, int clase) const {
   if (clase == SQLITE_NULL) return {};
   auto numero = [&] { return sqlite3_column_double(st_, i); };
   switch (tipo) {
@@ -601,6 +600,13 @@ std::shared_ptr<DefTabla> WorkspaceImpl::Definicion(const QString& alias, const 
     }
     std::sort(d->indices.begin(), d->indices.end(),
               [](const Index& a, const Index& b) { return CompararJet(a.Name(), b.Name()) < 0; });
+  }
+  for (size_t k = 0; k < d->campos.size(); ++k) {
+    Field f = d->campos[k];
+    d->tipos.push_back(f.Type());
+    d->camposAbiertos[0].push_back(f);
+    if (!d->contador[k]) f.atributos_ |= dbUpdatableField;
+    d->camposAbiertos[1].push_back(f);
   }
   definiciones.insert(clave, {version, d});
   return d;

@@ -34,7 +34,9 @@ class Sentencia {
   void Ejecutar(bool escritura = true) { while (Paso(escritura)) {} }
   int Columnas() const { return sqlite3_column_count(st_); }
   // A column as the DAO type reads it (0: as SQLite holds it).
-  Valor Leer(int i, int tipo = 0) const;
+  Valor Leer(int i, int tipo = 0) const { return Leer(i, tipo, sqlite3_column_type(st_, i)); }
+  // The same, the column's storage class (sqlite3_column_type) already known.
+  Valor Leer(int i, int tipo, int clase) const;
   std::int64_t Entero(int i) const { return sqlite3_column_int64(st_, i); }
   QString Texto(int i) const;
 
@@ -67,6 +69,10 @@ struct DefTabla {
   std::vector<Index> indices;
   std::vector<bool> contador;  // per field: an auto-increment long
   QString sql;
+  // The fields as a table record set opened read-only ([0]) or for writing ([1]) holds them,
+  // and their types, made once with the definition: some tables have hundreds of fields.
+  std::vector<Field> camposAbiertos[2];
+  std::vector<int> tipos;
 };
 
 struct WorkspaceImpl : std::enable_shared_from_this<WorkspaceImpl> {

@@ -2,6 +2,7 @@
 // by its rowid.
 #include <QSet>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -28,11 +29,13 @@ struct Col {
 // The rows that come after (or before, or at) the values in the order of the columns, as a
 // condition: row values where SQLite can use the index, the expanded form where Nulls or
 // descending columns need it (Nulls sort first, as the record sets' order has them).
-QString CondicionOrden(const std::vector<Col>& cols, const std::vector<Valor>& vals, const QString& rel, Parametros& binds) {
+// enlazados receives the positions in vals of the values its "?" stand for, in their order.
+QString CondicionOrden(const std::vector<Col>& cols, const std::vector<Valor>& vals, const QString& rel,
+                       std::vector<std::size_t>& enlazados) {
   const size_t n = cols.size();
   auto eq = [&](size_t i) {
     if (vals[i].EsNulo()) return cols[i].expr + QStringLiteral(" IS NULL");
-    binds.push_back(vals[i]);
+    enlazados.push_back(i);
     return cols[i].expr + QStringLiteral(" = ?");
   };
   if (rel == QLatin1StringView("=")) {
@@ -50,7 +53,7 @@ QString CondicionOrden(const std::vector<Col>& cols, const std::vector<Valor>& v
     for (size_t i = 0; i < n; ++i) {
       c << cols[i].expr;
       m << QStringLiteral("?");
-      binds.push_back(vals[i]);
+      enlazados.push_back(i);
     }
     return '(' + c.join(',') + ") " + rel + " (" + m.join(',') + ')';
   }
@@ -65,17 +68,17 @@ QString CondicionOrden(const std::vector<Col>& cols, const std::vector<Valor>& v
         if (vals[i].EsNulo()) {
           partes << cols[i].expr + QStringLiteral(" IS NOT NULL");
         } else {
-          binds.push_back(vals[i]);
+          enlazados.push_back(i);
           partes << cols[i].expr + QStringLiteral(" > ?");
         }
       } else {
         if (vals[i].EsNulo()) {
           // Nothing comes before a Null: drop the bindings of this term.
           for (size_t j = 0; j < i; ++j)
-            if (!vals[j].EsNulo()) binds.pop_back();
+            if (!vals[j].EsNulo()) enlazados.pop_back();
           continue;
         }
-        binds.push_back(vals[i]);
+        enlazados.push_back(i);
         partes << '(' + cols[i].expr + QStringLiteral(" < ? OR ") + cols[i].expr + QStringLiteral(" IS NULL)");
       }
     }
@@ -133,6 +136,17 @@ struct RecordsetImpl {
   std::vector<Valor> buffer;
   std::vector<bool> cambiado;
   QByteArray ultimo;
+
+  // The statements of the table cursor's seeks and moves by their form (Mover), for the index set.
+  struct Movimiento {
+    QString relacion;
+    std::size_t valores = 0;
+    std::uint64_t nulos = 0;  // the values that are Null, a bit each
+    bool conRowid = false, inverso = false;
+    QString sql;
+    std::vector<std::size_t> enlazados;
+  };
+  std::vector<Movimiento> movimientos;
 
   mutable QString nombreTabla, sqlContador;  // built once, used on every row
   QHash<QByteArray, QString> sqlAltas;        // INSERT by the set of fields given
@@ -232,10 +246,16 @@ struct RecordsetImpl {
     }
   }
 
+  // A row's values. Wide rows are mostly Null: those are made in place, without a value to move.
   std::vector<Valor> LeerFila(const Sentencia& s, int desde) const {
     std::vector<Valor> r;
     r.reserve(lectura.size());
-    for (size_t i = 0; i < lectura.size(); ++i) r.push_back(s.Leer(desde + int(i), lectura[i]));
+    for (size_t i = 0; i < lectura.size(); ++i) {
+      const int columna = desde + int(i);
+      const int clase = sqlite3_column_type(s.st(), columna);
+      if (clase == SQLITE_NULL) r.emplace_back();
+      else r.push_back(s.Leer(columna, lectura[i], clase));
+    }
     return r;
   }
 
@@ -255,13 +275,10 @@ struct RecordsetImpl {
     def = base->Definicion(t);
     if (!def) throw ErrorJet(err::TablaNoEncontrada, t.nombre);
     actualizable = !soloLectura;
-    for (size_t k = 0; k < def->campos.size(); ++k) {
-      Field f = def->campos[k];
-      if (actualizable && !def->contador[k]) f.atributos_ |= dbUpdatableField;
-      campos.campos_.push_back(f);
-      columna.push_back(int(k));
-      lectura.push_back(f.Type());
-    }
+    const std::vector<Field>& abiertos = def->camposAbiertos[actualizable ? 1 : 0];
+    campos.campos_.insert(campos.campos_.end(), abiertos.begin(), abiertos.end());
+    for (size_t k = 0; k < def->campos.size(); ++k) columna.push_back(int(k));
+    lectura.insert(lectura.end(), def->tipos.begin(), def->tipos.end());
     primeraPendiente = true;
   }
 
@@ -358,11 +375,53 @@ struct RecordsetImpl {
     return partes.join(QStringLiteral(", "));
   }
 
-  bool Leer(const QString& donde, const Parametros& binds, bool inverso, long salto = 0) {
+  QString SqlLeer(const QString& donde, bool inverso, long salto) const {
     QString sql = "SELECT rowid, * FROM " + Tabla();
     if (!donde.isEmpty()) sql += " WHERE " + donde;
     sql += " ORDER BY " + Orden(inverso) + " LIMIT 1";
     if (salto > 0) sql += QStringLiteral(" OFFSET %1").arg(salto);
+    return sql;
+  }
+
+  bool Leer(const QString& donde, const Parametros& binds, bool inverso, long salto = 0) {
+    return LeerSql(SqlLeer(donde, inverso, salto), binds);
+  }
+
+  // To the first row in the index's order (backwards: the last) that stands in relation rel
+  // (as Seek's) to the values, given for the index's first columns (conRowid: for all of them
+  // and the rowid after). A seek or a move of the same form is made with the same statement.
+  bool Mover(const std::vector<Valor>& vals, const QString& rel, bool conRowid, bool inverso) {
+    std::uint64_t nulos = 0;
+    const bool guardable = vals.size() < 64;
+    for (std::size_t i = 0; guardable && i < vals.size(); ++i)
+      if (vals[i].EsNulo()) nulos |= std::uint64_t(1) << i;
+    const Movimiento* m = nullptr;
+    if (guardable)
+      for (const Movimiento& hecho : movimientos)
+        if (hecho.valores == vals.size() && hecho.nulos == nulos && hecho.conRowid == conRowid &&
+            hecho.inverso == inverso && hecho.relacion == rel) {
+          m = &hecho;
+          break;
+        }
+    Movimiento nuevo;
+    if (!m) {
+      std::vector<Col> cols = ColumnasOrden(conRowid);
+      cols.resize(vals.size());
+      nuevo = Movimiento{rel, vals.size(), nulos, conRowid, inverso, {}, {}};
+      nuevo.sql = SqlLeer(CondicionOrden(cols, vals, rel, nuevo.enlazados), inverso, 0);
+      m = &nuevo;
+      if (guardable) {
+        movimientos.push_back(std::move(nuevo));
+        m = &movimientos.back();
+      }
+    }
+    Parametros binds;
+    binds.reserve(m->enlazados.size());
+    for (std::size_t i : m->enlazados) binds.push_back(vals[i]);
+    return LeerSql(m->sql, binds);
+  }
+
+  bool LeerSql(const QString& sql, const Parametros& binds) {
     Sentencia s(ws(), sql);
     s.EnlazarTodos(binds);
     if (!s.Paso()) return false;
@@ -387,10 +446,8 @@ struct RecordsetImpl {
   }
 
   bool Contigua(bool adelante) {
-    const std::vector<Valor> v = ClaveCompleta();
-    Parametros binds;
-    const QString donde = CondicionOrden(ColumnasOrden(true), v, adelante ? QStringLiteral(">") : QStringLiteral("<"), binds);
-    return Leer(donde, binds, !adelante);
+    static const QString mayor = QStringLiteral(">"), menor = QStringLiteral("<");
+    return Mover(ClaveCompleta(), adelante ? mayor : menor, true, !adelante);
   }
 
   // ---- Positions of dynasets and snapshots ----
@@ -667,8 +724,10 @@ long Recordset::AbsolutePosition() const {
   if (!r.hayActual) return -1;
   if (r.tipo != dbOpenTable) return r.pos;
   const std::vector<Valor> v = r.ClaveCompleta();
+  std::vector<std::size_t> enlazados;
+  const QString donde = detail::CondicionOrden(r.ColumnasOrden(true), v, QStringLiteral("<"), enlazados);
   Parametros binds;
-  const QString donde = detail::CondicionOrden(r.ColumnasOrden(true), v, QStringLiteral("<"), binds);
+  for (std::size_t i : enlazados) binds.push_back(v[i]);
   detail::Sentencia s(r.ws(), "SELECT count(*) FROM " + r.Tabla() + " WHERE " + donde);
   s.EnlazarTodos(binds);
   s.Paso();
@@ -820,6 +879,7 @@ void Recordset::SetIndex(const QString& name) {
     orden.emplace_back(k, desc);
   }
   r.orden = std::move(orden);
+  r.movimientos.clear();
   r.indice = it->Name();
   r.primeraPendiente = true;
 }
@@ -833,15 +893,12 @@ void Recordset::Seek(const QString& comparison, const Parametros& keys) {
       !(op == "=" || op == ">=" || op == ">" || op == "<=" || op == "<"))
     throw ErrorJet(err::ArgumentoNoValido);
   r.Descartar();
-  std::vector<detail::Col> cols = r.ColumnasOrden(false);
-  cols.resize(keys.size());
   std::vector<Valor> vals;
+  vals.reserve(keys.size());
   for (size_t i = 0; i < keys.size(); ++i) vals.push_back(detail::AlTipo(keys[i], r.campos[r.orden[i].first], false));
-  Parametros binds;
-  const QString donde = detail::CondicionOrden(cols, vals, op, binds);
   const bool pendiente = r.primeraPendiente;
   r.primeraPendiente = false;
-  const bool hay = r.Leer(donde, binds, op.startsWith('<'));
+  const bool hay = r.Mover(vals, op, false, op.startsWith('<'));
   // Not found, the record set is left where the first row put it, without a current row.
   if (!hay && pendiente) {
     r.primeraPendiente = true;

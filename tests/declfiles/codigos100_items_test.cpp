@@ -27,6 +27,19 @@ TEST(Codigos100Reglas, AmountTextIsTheFormatsRightmostThirteen) {
   EXPECT_EQ(TextoImporte100(Currency()), QString(13, u' '));
 }
 
+// The evaluators' code comparison says what the text comparison with the Latin-1 code says.
+TEST(Codigos100Reglas, ACodeIsThatCodeAndNoOther) {
+  const char* const codigos[] = {"E061", "E06", "E0611", "", "e061", "P\xe9", "E", "E062"};
+  for (const QString& codigo : {QStringLiteral("E061"), QStringLiteral("E06"), QString(), QStringLiteral(""),
+                                QStringLiteral("e061"), QString::fromLatin1("P\xe9"), QStringLiteral("P\u01e9"),
+                                QStringLiteral("E0610")})
+    for (const char* c : codigos)
+      EXPECT_EQ(EsCodigo100(codigo, c), codigo == QLatin1String(c)) << qPrintable(codigo) << " / " << c;
+  EXPECT_TRUE(EsCodigo100(QStringLiteral("E061"), "E061"));
+  EXPECT_FALSE(EsCodigo100(QStringLiteral("E061"), "E06"));
+  EXPECT_FALSE(EsCodigo100(QStringLiteral("E06"), "E061"));
+}
+
 TEST(Codigos100Reglas, AccountCodeZeroFillsEveryPartFromItsLastDigits) {
   EXPECT_EQ(CodigoCuenta100(76, 2100, 418, 45, 12345), "ES7621000418450000012345");
   EXPECT_EQ(CodigoCuenta100(5, 12345, 7, 123, Currency::DesdeUnidades(99123456789LL)), "ES052345000723" "9123456789");
@@ -108,6 +121,22 @@ TEST_F(Especiales, AddressOfANonResidentRecordIsCutAt65) {
   const QString v = Valor().v;
   EXPECT_EQ(v.size(), 65);
   EXPECT_TRUE(v.startsWith("CALLE MAYOR 1 MMMM"));
+}
+
+// The items of a file seek their sections' rows one after another, the same row again and again
+// or another one: each item reads its own row whatever was sought before, a missing row included.
+TEST_F(Especiales, TheFilesSeeksReadEachItemsOwnRow) {
+  Tabla(5, "Transparencia Fiscal", "Domicilio TEXT(60)");
+  bd.Execute("INSERT INTO [Transparencia Fiscal] VALUES ('C1', 1, 'UNO')");
+  bd.Execute("INSERT INTO [Transparencia Fiscal] VALUES ('C1', 2, 'DOS')");
+  f.busquedas.emplace();
+  f.claveRenta = "C1";
+  Item("1;;5;E014;A;3;Domicilio;;;;;;;80;;;DOM;");
+  for (const auto& [fila, texto] : std::vector<std::pair<int, QString>>{
+           {1, "UNO"}, {1, "UNO"}, {2, "DOS"}, {3, "#DOM#"}, {3, "#DOM#"}, {2, "DOS"}, {1, "UNO"}}) {
+    Caja(3, fila);
+    EXPECT_EQ(Evaluar("<DOM>#DOM#</DOM>"), "<DOM>" + texto + "</DOM>") << fila;
+  }
 }
 
 TEST_F(Especiales, TaxationMarkAndTheJointNoWithoutSpouse) {

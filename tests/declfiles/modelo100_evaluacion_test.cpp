@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "declfiles/codigos100.h"
 #include "declfiles/evaluacion100.h"
 #include "declfiles/plantillas.h"
+#include "shell/ficheros_aeat.h"
 #include "shell/xml_texto.h"
 
 namespace vex {
@@ -289,6 +291,42 @@ TEST(QuitarVacioEnLinea100, EveryCombinationAsQuitarElementoXml) {
     }
   EXPECT_GT(enSitio, 1000);
   EXPECT_GT(cambiadas, enSitio / 4);
+}
+
+// The numbers the boxes and tables give, written without the field formatter, as it writes them:
+// whole units (the half away from zero) in a short "N" field, the number's own digits with a
+// point in a long one and in "D"; texts of any other shape still go through it.
+TEST(CampoDelFichero100, NumbersAsTheFieldFormatterWritesThem) {
+  std::vector<QString> valores = {"0",        "00",         "0,00",        "-0,00",        "0,50",
+                                  "-0,50",    "0,49",       "-0,49",       "0,5",          "9,50",
+                                  "99,5",     "-99,5",      "999,99",      "-999,50",      "1,00",
+                                  "  12,34 ", "     5550,00", "007,10",      "0,001",        "1234567890123,45",
+                                  "123456789012345", "1234567890123456", "12345678901234,5", "99999999999999,9",
+                                  "5,",       ",5",         "-",           "--5",          "+5",
+                                  "1.234,56", "1e3",        "12,3,4",      "abc",          "   ",
+                                  "\t7,00",   "7,00\t",     "- 5",         "5-",           "VARIOS"};
+  // Amounts of every size, with up to four decimals, signed or not, blank-padded or not.
+  std::uint64_t semilla = 12345;
+  const auto azar = [&semilla](std::uint64_t n) {
+    semilla = semilla * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (semilla >> 33) % n;
+  };
+  for (int i = 0; i < 3000; ++i) {
+    QString v = QString::number(azar(10) < 3 ? azar(10) : azar(std::uint64_t(1) << (1 + azar(46))));
+    if (const int decimales = int(azar(5))) v += u',' + QString::number(azar(10000)).rightJustified(4, u'0').left(decimales);
+    if (azar(3) == 0) v.prepend(u'-');
+    if (azar(3) == 0) v = v.rightJustified(13, u' ');
+    valores.push_back(v);
+  }
+  int directos = 0;
+  for (const QString& v : valores)
+    for (const char* tipo : {"N", "D"})
+      for (int longitud : {1, 2, 3, 9, 10, 11, 13, 15, 16}) {
+        const QString esperado = CampoFicheroAEAT(ValorCampo(v), tipo, longitud, 0).trimmed().toUpper();
+        ASSERT_EQ(CampoDelFichero100(v, tipo, longitud), esperado) << qPrintable(v) << " " << tipo << longitud;
+        directos += esperado != QStringLiteral("0");
+      }
+  EXPECT_GT(directos, 40000);
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "platform/base/ansi.h"
 #include "platform/base/error.h"
 #include "tests/support/entorno.h"
@@ -144,6 +148,47 @@ TEST_F(Plantillas, WithinARunEveryLoadFindsTheTemplateAsFirstRead) {
   ASSERT_TRUE(CargarPlantillaImpresion(a, 2, "100"));
   EXPECT_EQ(PlantillaImpresion.Paginas(), 2);
   EXPECT_EQ(visto(), "X7");
+}
+
+// Whatever the walker and the evaluators do to an item's fields (a text replaced, emptied,
+// changed in place or set again to what it held; a number changed), the next load of the run
+// gives every field back as read, and leaves the items not handed out alone.
+TEST_F(Plantillas, EveryFieldOfAnItemIsAsReadAtTheNextLoadOfTheRun) {
+  const QString a = entorno.Edicion() + "100_Mat";
+  Entorno::Escribir(a, AAnsi(CompactarPlantilla(Expandido(
+                           {"[Página 1]", "x=3;4;5;E61;N;1234;Nif;7;3;88;S;V;2;13;P9;0;CLAVE;X",
+                            "y=6;1;2;E08;A;55;Nombre;9;2;11;T;W;4;15;P1;0;OTRA;", ""}))));
+  const auto todo = [](const PlantillaItem& it) {
+    return QStringList{QString::number(it.Linea), QString::number(it.InicioDetalle), QString::number(it.Fuente),
+                       it.CodigoEspecial, it.TipoValor, QString::number(it.Casilla), it.Campo,
+                       QString::number(it.Ancho), QString::number(it.Grupo), QString::number(it.FilasGrupo),
+                       QString::number(it.CasillaAux), it.TextoSiIgual, it.ValorComparado,
+                       QString::number(it.Posicion), QString::number(it.Longitud), it.PostProceso, it.ClaveXml,
+                       it.ReglaVacio}
+        .join(u'|');
+  };
+  PlantillasDeLaEjecucion ejecucion;
+  ASSERT_TRUE(CargarPlantillaImpresion(a, 2, "100"));
+  const QString leido0 = todo(Item(0, 1)), leido1 = todo(Item(1, 1));
+  ASSERT_EQ(leido0, "3|4|5|E61|N|1234|Nif|7|3|2|88|S|V|2|13|P9|CLAVE|X");
+  using Cambio = std::function<void(PlantillaItem&)>;
+  const std::vector<std::pair<const char*, Cambio>> cambios = {
+      {"replaced", [](PlantillaItem& it) { it.TipoValor = QStringLiteral("A"); it.ClaveXml = "NUEVA"; }},
+      {"emptied", [](PlantillaItem& it) { it.ReglaVacio.clear(); it.PostProceso = QString(); }},
+      {"in place", [](PlantillaItem& it) { it.Campo += u'2'; it.CodigoEspecial.replace(0, 1, u'F'); it.TextoSiIgual.chop(1); }},
+      {"same text again", [](PlantillaItem& it) { it.ValorComparado = QString(u'V'); it.TipoValor = QStringLiteral("N"); it.Posicion = 3; }},
+      {"numbers", [](PlantillaItem& it) { it.Linea = 20; it.Longitud = 1; it.Casilla = 0; it.FilasGrupo = 9; it.Fuente = -1; }},
+      {"every field", [](PlantillaItem& it) { it = PlantillaItem{}; }},
+  };
+  for (const auto& [que, cambio] : cambios) {
+    cambio(PlantillaImpresion.Item(0, 1));
+    cambio(PlantillaImpresion.Item(0, 2));  // a place the layout leaves empty
+    ASSERT_NE(todo(Item(0, 1)), leido0) << que;
+    ASSERT_TRUE(CargarPlantillaImpresion(a, 2, "100"));
+    EXPECT_EQ(todo(Item(0, 1)), leido0) << que;
+    EXPECT_EQ(todo(Item(0, 2)), todo(PlantillaItem{})) << que;
+    EXPECT_EQ(todo(Item(1, 1)), leido1) << que;
+  }
 }
 
 TEST(SepararCadena, PartsAndTheEmptyOneAfterThem) {

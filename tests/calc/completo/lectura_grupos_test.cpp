@@ -80,13 +80,33 @@ TEST_F(LecturaEnGruposOficina, ResultsAreEachTaxpayersAlone) {
   });
   EXPECT_EQ(todos, solos);
   // A list's codes one by one, out of their order too, each with the next ones' rows.
+  // The run tables stay open between the list's codes, and are closed when the list ends.
+  const auto abiertas = [this] {
+    return c.RsMiembrosUF.IsOpen() && c.RsResultados.IsOpen() && c.RsOtrosResultados.IsOpen() &&
+           c.RsLegalRenta.IsOpen();
+  };
   const auto lista = Calcular([&] {
     const LecturaDeLaLista lectura(codigos);
-    for (const QString& codigo : codigos) Uno(codigo);
+    for (const QString& codigo : codigos) {
+      Uno(codigo);
+      EXPECT_TRUE(abiertas()) << codigo.toStdString();
+    }
     Uno(codigos[3]);
     Uno(codigos[kContribuyentesLeidos - 1]);
   });
+  EXPECT_FALSE(c.RsResultados.IsOpen() || c.RsOtrosResultados.IsOpen() || c.RsMiembrosUF.IsOpen() ||
+               c.RsLegalRenta.IsOpen());
   EXPECT_EQ(lista, solos);
+  // A list whose tables another calculation closed (as one that fails does) opens them again.
+  const auto cerradas = Calcular([&] {
+    const LecturaDeLaLista lectura(codigos);
+    for (const QString& codigo : codigos) {
+      Uno(codigo);
+      if (codigo == codigos[2]) AbrirCerrarTablas(c, QStringLiteral("Cerrar"));
+    }
+  });
+  EXPECT_EQ(cerradas, solos);
+  EXPECT_FALSE(c.RsResultados.IsOpen());
 }
 
 }  // namespace

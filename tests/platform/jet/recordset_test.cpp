@@ -121,6 +121,64 @@ TEST_F(Registros, SeekOnANamedIndex) {
   EXPECT_EQ(Numero([&] { rs.AddNew(); }), err::SoloLectura);
 }
 
+// Every seek and move of a table record set, on an index with a descending column and with Null
+// keys, finds what the same steps find on a record set just opened, whatever the seeks of other
+// forms and indexes made before it.
+TEST_F(Registros, SeeksFindTheSameRowsWhateverCameBefore) {
+  db.Execute("CREATE TABLE Orden (A TEXT(5), B LONG, C LONG)");
+  db.Execute("CREATE INDEX Doble ON Orden (A, B DESC)");
+  db.Execute("CREATE INDEX PorC ON Orden (C)");
+  const std::vector<std::vector<Valor>> filas = {{"x", 1, 5}, {"x", 3, Valor()}, {"y", Valor(), 2}, {Valor(), 2, 7},
+                                                 {"x", Valor(), 1}, {"z", 2, 2}, {"y", 4, Valor()}};
+  for (const auto& f : filas) db.Execute("INSERT INTO Orden (A, B, C) VALUES (?, ?, ?)", f);
+  const auto texto = [](const Valor& v) { return v.EsNulo() ? QStringLiteral("~") : v.AsString(); };
+  const auto donde = [&](Recordset& r) -> QString {
+    if (r.NoMatch()) return "no";
+    if (r.Eof() || r.Bof()) return "fin";
+    return texto(r["A"]) + '|' + texto(r["B"]) + '|' + texto(r["C"]);
+  };
+  struct Busca {
+    const char* indice;
+    const char* op;
+    std::vector<Valor> claves;
+  };
+  std::vector<Busca> pasos;
+  for (const char* op : {"=", ">=", ">", "<=", "<"}) {
+    for (const std::vector<Valor>& k : std::vector<std::vector<Valor>>{
+             {"x"}, {"y"}, {Valor()}, {"x", 3}, {"x", Valor()}, {Valor(), 2}, {"y", 4}, {"w", 1}})
+      pasos.push_back({"Doble", op, k});
+    for (const std::vector<Valor>& k : std::vector<std::vector<Valor>>{{2}, {Valor()}, {6}})
+      pasos.push_back({"PorC", op, k});
+  }
+  Recordset rs = db.OpenRecordset("Orden", dbOpenTable, dbReadOnly);
+  int halladas = 0;
+  for (int vuelta = 0; vuelta < 2; ++vuelta)
+    for (std::size_t i = 0; i < pasos.size(); ++i) {
+      // The second round goes backwards, so that each form meets what others left.
+      const Busca& b = pasos[vuelta == 0 ? i : pasos.size() - 1 - i];
+      if (rs.Index() != b.indice) rs.SetIndex(b.indice);
+      Recordset nuevo = db.OpenRecordset("Orden", dbOpenTable, dbReadOnly);
+      nuevo.SetIndex(b.indice);
+      rs.Seek(b.op, b.claves);
+      nuevo.Seek(b.op, b.claves);
+      const QString que = QString(b.indice) + ' ' + b.op + ' ' + QString::number(b.claves.size()) + ' ' +
+                          texto(b.claves[0]);
+      ASSERT_EQ(donde(rs), donde(nuevo)) << qPrintable(que);
+      if (rs.NoMatch()) continue;
+      ++halladas;
+      for (int m = 0; m < 3 && !rs.Eof(); ++m) {
+        rs.MoveNext();
+        nuevo.MoveNext();
+        ASSERT_EQ(donde(rs), donde(nuevo)) << qPrintable(que) << " next " << m;
+      }
+      if (!rs.Eof()) continue;
+      rs.MovePrevious();
+      nuevo.MovePrevious();
+      ASSERT_EQ(donde(rs), donde(nuevo)) << qPrintable(que) << " back";
+    }
+  EXPECT_GT(halladas, 60);
+}
+
 TEST_F(Registros, FindsWithCriteriaAndBookmarks) {
   Recordset rs = db.OpenRecordset("SELECT * FROM OtrosResultados WHERE ClaveRenta = ? ORDER BY Contador", dbOpenDynaset, 0,
                                   {"000000001"});

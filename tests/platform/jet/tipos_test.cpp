@@ -51,6 +51,15 @@ TEST_F(Tipos, TypeWordsKeepTheirDaoNumbersSizesAndAttributes) {
   EXPECT_EQ(rs.Type(), dbOpenTable);
   EXPECT_EQ(rs.Fields()["Contador"].Attributes() & dbUpdatableField, 0);
   EXPECT_NE(rs.Fields()["Importe"].Attributes() & dbUpdatableField, 0);
+  // Read only, none can; the same table opened for writing again can write its own.
+  Recordset leer = db.OpenRecordset("Todo", dbOpenTable, dbReadOnly);
+  EXPECT_EQ(leer.Fields()["Importe"].Attributes() & dbUpdatableField, 0);
+  EXPECT_EQ(leer.Fields()["Importe"].Attributes() & ~dbUpdatableField,
+            rs.Fields()["Importe"].Attributes() & ~dbUpdatableField);
+  Recordset otra = db.OpenRecordset("Todo");
+  EXPECT_NE(otra.Fields()["Importe"].Attributes() & dbUpdatableField, 0);
+  EXPECT_EQ(otra.Fields()["Contador"].Attributes() & dbUpdatableField, 0);
+  EXPECT_EQ(otra.Fields().Count(), td.Fields().Count());
 }
 
 TEST_F(Tipos, ValuesComeBackInTheirTypes) {
