@@ -92,7 +92,7 @@ TEST(LineaDeclaracion, EveryTemplateLineAsTheTextOperations) {
   // codes' replacements could hold.
   const QStringList conAlmohadilla = {"#0630#", "1#2", "#"};
   const QStringList marcado = {"a<b", "x>y", "2\r\n3", "</b>"};
-  std::mt19937 azar(110);
+  std::mt19937 azar(20221);
   const auto uno = [&](int n) { return int(azar() % unsigned(n)); };
   int enForma = 0, quitadas = 0;
   for (const QString& base : lineas)
