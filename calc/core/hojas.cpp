@@ -130,33 +130,37 @@ void Cambiadas(Calculo& c, Hojas& h, const QString& codigo) {
 bool LeerHojasEnSuSitio(Calculo& c, const QString& codigo) {
   TablasDelContribuyente* t = c.tablasDelContribuyente;
   if (!t || !t->resultados || t->resultados->codigo != codigo) return false;
-  Hojas h;
-  jet::Recordset rs = c.BDTemporal.OpenRecordset(
-      QStringLiteral("SELECT * FROM [OtrosResultados] WHERE ClaveRenta = ? ORDER BY Contador"), jet::dbOpenSnapshot, 0,
-      {codigo});
+  std::vector<QString> nombres;
+  std::vector<std::vector<jet::Valor>> filas;
+  if (!t->hojas || !t->hojas->Tomar(c.BDTemporal, codigo, nombres, filas)) {
+    jet::Recordset rs = c.BDTemporal.OpenRecordset(
+        QStringLiteral("SELECT * FROM [OtrosResultados] WHERE ClaveRenta = ? ORDER BY Contador"), jet::dbOpenSnapshot, 0,
+        {codigo});
+    const jet::Fields& campos = rs.Fields();
+    const int n = campos.Count();
+    for (int i = 0; i < n; ++i) nombres.push_back(campos[i].Name());
+    for (; !rs.Eof(); rs.MoveNext()) {
+      std::vector<jet::Valor> fila;
+      fila.reserve(std::size_t(n));
+      for (int i = 0; i < n; ++i) fila.push_back(rs.Field(i));
+      filas.push_back(std::move(fila));
+    }
+  }
   // The table's columns are the same for every key: their positions are looked up once.
   thread_local std::vector<QString> de;
   thread_local std::vector<int> posiciones;
   thread_local int contador = -1;
-  const jet::Fields& campos = rs.Fields();
-  const int n = campos.Count();
-  bool mismas = int(de.size()) == n;
-  for (int i = 0; mismas && i < n; ++i) mismas = campos[i].Name() == de[std::size_t(i)];
-  if (!mismas) {
-    de.clear();
+  if (de != nombres) {
+    de = nombres;
     contador = -1;
-    for (int i = 0; i < n; ++i) {
-      de.push_back(campos[i].Name());
-      if (de.back().compare(QLatin1String("Contador"), Qt::CaseInsensitive) == 0) contador = i;
-    }
+    for (std::size_t i = 0; i < de.size(); ++i)
+      if (de[i].compare(QLatin1String("Contador"), Qt::CaseInsensitive) == 0) contador = int(i);
     posiciones = Posiciones(de);
   }
   if (contador < 0) return false;
+  Hojas h;
   h.posiciones = posiciones;
-  for (; !rs.Eof(); rs.MoveNext()) {
-    std::vector<jet::Valor> fila;
-    fila.reserve(std::size_t(n));
-    for (int i = 0; i < n; ++i) fila.push_back(rs.Field(i));
+  for (std::vector<jet::Valor>& fila : filas) {
     h.contadores.push_back(fila[std::size_t(contador)].AsLong());
     fila[std::size_t(contador)] = jet::Valor();  // not compared
     h.filas.push_back(std::move(fila));

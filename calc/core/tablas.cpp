@@ -200,6 +200,79 @@ std::shared_ptr<const FilasLeidas> LecturaEnGrupos::Filas(jet::Database& db, con
   return grupo.filas.value(codigo, vacias_);
 }
 
+HojasAdelantadas::HojasAdelantadas(const QStringList& codigos) {
+  // Only a run whose keys are all different under the collation reads ahead: a key met twice
+  // would find rows the run itself has rewritten since.
+  std::vector<QString> orden(codigos.begin(), codigos.end());
+  std::sort(orden.begin(), orden.end(), [](const QString& a, const QString& b) { return jet::CompararJet(a, b) < 0; });
+  for (std::size_t i = 1; i < orden.size(); ++i)
+    if (jet::CompararJet(orden[i - 1], orden[i]) == 0) return;
+  codigos_ = codigos;
+  for (int i = 0; i < codigos_.size(); ++i) posicion_.insert(codigos_[i], i);
+}
+
+bool HojasAdelantadas::Tomar(jet::Database& db, const QString& codigo, std::vector<QString>& columnas,
+                             std::vector<std::vector<jet::Valor>>& filas) {
+  const auto p = posicion_.constFind(codigo);
+  if (codigos_.size() < 2 || p == posicion_.constEnd() || tomadas_.contains(codigo)) return false;
+  auto it = filas_.find(codigo);
+  if (it == filas_.end()) {
+    Leer(db, *p, codigo);
+    it = filas_.find(codigo);
+    if (it == filas_.end()) return false;
+  }
+  filas = std::move(*it);
+  filas_.erase(it);
+  columnas = columnas_;
+  tomadas_.insert(codigo, true);
+  return true;
+}
+
+void HojasAdelantadas::Leer(jet::Database& db, int desde, const QString& codigo) {
+  // The keys of the run from this one on that it has not taken yet: their stored rows are as
+  // the runs before left them.
+  QStringList claves{codigo};
+  for (int i = desde + 1; i < codigos_.size() && claves.size() < kClavesPorLectura; ++i)
+    if (!tomadas_.contains(codigos_[i])) claves << codigos_[i];
+  // One statement of a hundred keys for every reading (a short one repeats its last key).
+  std::vector<jet::Valor> parametros;
+  parametros.reserve(std::size_t(kClavesPorLectura));
+  for (int j = 0; j < kClavesPorLectura; ++j) parametros.emplace_back(claves[std::min<qsizetype>(j, claves.size() - 1)]);
+  static const QString sql = [] {
+    QString lista;
+    for (int i = 0; i < kClavesPorLectura; ++i) lista += i ? QStringLiteral(", ?") : QStringLiteral("?");
+    return QStringLiteral("SELECT * FROM [OtrosResultados] WHERE ClaveRenta IN (") + lista +
+           QStringLiteral(") ORDER BY ClaveRenta, Contador");
+  }();
+  jet::Recordset rs = db.OpenRecordset(sql, jet::dbOpenSnapshot, 0, parametros);
+  const jet::Fields& campos = rs.Fields();
+  const int n = campos.Count();
+  std::vector<QString> columnas;
+  int clave = -1;
+  for (int i = 0; i < n; ++i) {
+    columnas.push_back(campos[i].Name());
+    if (clave < 0 && columnas.back().compare(QLatin1String("ClaveRenta"), Qt::CaseInsensitive) == 0) clave = i;
+  }
+  if (clave < 0) return;  // not the table the sheets are kept in: each key reads its own
+  QHash<QString, std::vector<std::vector<jet::Valor>>> leidas;
+  for (const QString& k : claves) leidas.insert(k, {});
+  for (; !rs.Eof(); rs.MoveNext()) {
+    std::vector<jet::Valor> fila;
+    fila.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i) fila.push_back(rs.Field(i));
+    const QString suya = fila[std::size_t(clave)].Texto();
+    // The row's key as the run spells it, else the one key of the reading the collation takes
+    // for it, as "ClaveRenta = ?" would.
+    auto k = leidas.find(suya);
+    for (auto j = leidas.begin(); k == leidas.end() && j != leidas.end(); ++j)
+      if (jet::CompararJet(j.key(), suya) == 0) k = j;
+    if (k != leidas.end()) k->push_back(std::move(fila));
+  }
+  rs.Close();
+  filas_ = std::move(leidas);
+  columnas_ = std::move(columnas);
+}
+
 std::shared_ptr<const FilasLeidas> FilasDeLaEjecucion(Calculo& c, const ConsultaPorCodigo& consulta,
                                                       const QString& codigo) {
   TablasDelContribuyente* memoria = c.tablasDelContribuyente;
