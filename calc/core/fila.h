@@ -83,6 +83,9 @@ class CamposNumerados {
   QString patron_;
   mutable QMutex mutex_;
   mutable std::map<int, std::unique_ptr<const Campo>> campos_;
+  // The keys of the first numbers, once made, found without the lock (readers ask for them per row).
+  static constexpr int kRapidos = 128;
+  mutable std::array<std::atomic<const Campo*>, kRapidos> rapidos_{};
 };
 
 // The keys of a fixed list of columns (the expense columns of an activity, ...), made once.
