@@ -110,13 +110,21 @@ FilasLeidas::FilasLeidas(jet::Recordset& rs) {
   // Most of a taxpayer's tables have no rows for him: their columns are never asked for.
   if (rs.Eof()) return;
   const std::shared_ptr<const Columnas> columnas = ColumnasDe(rs.Fields());
-  const int n = int(columnas->nombres.size());
-  for (; !rs.Eof(); rs.MoveNext()) {
-    std::vector<QVariant> valores;
-    valores.reserve(std::size_t(n));
-    for (int i = 0; i < n; ++i) valores.push_back(Variante(rs.Field(i)));
-    filas_.emplace_back(columnas, std::move(valores));
+  for (; !rs.Eof(); rs.MoveNext()) filas_.push_back(LeerFila(columnas, rs));
+}
+
+FilasLeidas::Leida FilasLeidas::LeerFila(const std::shared_ptr<const Columnas>& columnas, const jet::Recordset& rs) {
+  const std::size_t n = columnas->nombres.size();
+  std::vector<QVariant> valores;
+  std::vector<jet::Valor::Clase> clases;
+  valores.reserve(n);
+  clases.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const jet::Valor v = rs.Field(int(i));
+    clases.push_back(v.clase());
+    valores.push_back(Variante(v));
   }
+  return Leida(columnas, std::move(valores), std::move(clases));
 }
 
 std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>> FilasLeidas::PorCodigo(jet::Recordset& rs,
@@ -124,21 +132,18 @@ std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>> FilasLeidas:
   std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>> tramos;
   if (rs.Eof()) return tramos;
   const std::shared_ptr<const Columnas> columnas = ColumnasDe(rs.Fields());
-  const int n = int(columnas->nombres.size());
   const std::size_t k = std::size_t(columnas->Posicion(codigo));
   std::shared_ptr<FilasLeidas> tramo;
   QString suyo;
   for (; !rs.Eof(); rs.MoveNext()) {
-    std::vector<QVariant> valores;
-    valores.reserve(std::size_t(n));
-    for (int i = 0; i < n; ++i) valores.push_back(Variante(rs.Field(i)));
-    const QString deFila = valores[k].toString();
+    Leida fila = LeerFila(columnas, rs);
+    const QString deFila = fila.valores_[k].toString();
     if (!tramo || jet::CompararJet(deFila, suyo) != 0) {
       tramo.reset(new FilasLeidas);
       suyo = deFila;
       tramos.emplace_back(suyo, tramo);
     }
-    tramo->filas_.emplace_back(columnas, std::move(valores));
+    tramo->filas_.push_back(std::move(fila));
   }
   return tramos;
 }
@@ -318,6 +323,15 @@ QVariant FilasLeidas::Leida::ValorDe(const Campo& campo) const {
 
 const QVariant* FilasLeidas::Leida::Guardado(const Campo& campo) const {
   return &valores_[std::size_t(columnas_->Posicion(campo))];
+}
+
+bool FilasLeidas::Leida::ImporteGuardado(const Campo& campo, Currency& importe) const {
+  const std::size_t i = std::size_t(columnas_->Posicion(campo));
+  switch (clases_[i]) {
+    case jet::Valor::Clase::Nulo: importe = {}; return true;
+    case jet::Valor::Clase::Moneda: importe = *static_cast<const Currency*>(valores_[i].constData()); return true;
+    default: return false;
+  }
 }
 
 QVariant FilasLeidas::Leida::Valor(const QString& campo) const {

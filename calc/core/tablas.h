@@ -70,16 +70,21 @@ class FilasLeidas {
   static std::shared_ptr<const Columnas> ColumnasDe(const jet::Fields& campos);
   class Leida : public FilaDatos {
    public:
-    Leida(std::shared_ptr<const Columnas> columnas, std::vector<QVariant> valores)
-        : columnas_(std::move(columnas)), valores_(std::move(valores)) {}
+    Leida(std::shared_ptr<const Columnas> columnas, std::vector<QVariant> valores, std::vector<jet::Valor::Clase> clases)
+        : columnas_(std::move(columnas)), valores_(std::move(valores)), clases_(std::move(clases)) {}
     QVariant Valor(const QString& campo) const override;
     QVariant ValorDe(const Campo& campo) const override;
     const QVariant* Guardado(const Campo& campo) const override;
+    bool ImporteGuardado(const Campo& campo, Currency& importe) const override;
 
    private:
+    friend class FilasLeidas;
     std::shared_ptr<const Columnas> columnas_;
     std::vector<QVariant> valores_;
+    std::vector<jet::Valor::Clase> clases_;  // the database's kind of each value
   };
+  // A row's values as the readers keep them, with their kinds.
+  static Leida LeerFila(const std::shared_ptr<const Columnas>& columnas, const jet::Recordset& rs);
   std::vector<Leida> filas_;
 };
 
