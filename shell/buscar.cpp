@@ -237,11 +237,17 @@ void Buscar::BuscarValor(jet::Database& db, const QString& valor) {
         std::vector<QString> valores(std::size_t(std::max(columnas, 0)));
         QString texto;
         while (!rs.Eof()) {
-          texto.resize(0);
+          // The line is sized once and the texts copied in, not appended piece by piece.
+          qsizetype largo = columnas;
           for (int i = 0; i < columnas; ++i) {
             valores[std::size_t(i)] = rs.Field(i).Texto();
-            texto += valores[std::size_t(i)];
-            texto += u'|';
+            largo += valores[std::size_t(i)].size();
+          }
+          texto.resize(largo);
+          QChar* destino = texto.data();
+          for (const QString& v : valores) {
+            destino = std::copy(v.cbegin(), v.cend(), destino);
+            *destino++ = u'|';
           }
           if (ContieneEnMayusculas(texto, valor))
             Añadir(LineaHallazgo(t.Name(), texto), {&db, t.Name(), QStringList(valores.begin(), valores.end())});

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "calc/core/estado_calculo.h"
@@ -28,7 +29,12 @@ std::optional<Currency> AmortizacionMejora(const MejoraFechada& m, double tipo, 
 double ProporcionConstruccion(Currency catastral, Currency construccion) {
   if (catastral <= Currency()) return 0;
   const float r = float(construccion / catastral);
-  const QString texto = FormatoNumero(QString::number(r, 'g', 7).toDouble(), u"#,##0.0000");
+  const double siete = QString::number(r, 'g', 7).toDouble();
+  // Its text at four decimals read back is the nearest double to the rounded ten-thousandths:
+  // below 10^11 both the count and 10,000 are exact doubles and their quotient is rounded once.
+  if (std::fabs(siete) < 1e11)
+    return double(EscalarDecimal(siete, 4, Redondeo::MitadAlejandoDeCero)) / 10000;
+  const QString texto = FormatoNumero(siete, u"#,##0.0000");
   return NumeroDesdeTexto(texto).value_or(0);
 }
 

@@ -31,6 +31,11 @@ class Casillas {
     return v_[p];
   }
   const Currency& operator()(int casilla, int columna) const { return v_[Posicion(casilla, columna)]; }
+  // Box b of column c set to 0, reached for writing only when it is not 0 already: a block
+  // that nothing else writes then stays unmarked, and the next pass has none of it to clear.
+  void Anular(int casilla, int columna) {
+    if (!v_[Posicion(casilla, columna)].EsCero()) (*this)(casilla, columna) = Currency();
+  }
 
   int NumCasillas() const { return casillas_; }
   int NumColumnas() const { return columnas_; }

@@ -149,6 +149,8 @@ class Deducciones {
   }
 
   FilaDeduccion& Fila(int f) { return e_.FilasDeduccion(f, i_); }
+  // A row only read: the array's emptying for the next pass then need not reach it.
+  const FilaDeduccion& Leida(int f) const { return std::as_const(e_.FilasDeduccion)(f, i_); }
 
   // Takes the excess from the bases of the rows that qualify, from the last row down; the row
   // that covers what is left loses only that.
@@ -174,16 +176,22 @@ class Deducciones {
     const auto otras = [&](const QString& l) { return !ab(l) && l != QLatin1String("E"); };
     Currency sumaAB, sumaOtras;
     for (int f = 1; f <= kUltimaFilaDonacion; ++f) {
-      const FilaDeduccion& r = Fila(f);
+      const FilaDeduccion& r = Leida(f);
+      if (r.Codigo.isEmpty()) {  // most rows: counted with the others, as otras() takes them
+        sumaOtras += R(r.Base.ADouble());
+        continue;
+      }
       if (ab(r.Codigo)) sumaAB += R(r.Base.ADouble());
       if (otras(r.Codigo)) sumaOtras += R(r.Base.ADouble());
     }
     Currency limite = Max(R(k[casilla::BASES_SOMETIDAS] * ley_.limiteDonacionesAB), Currency());
     if (limite < sumaAB) Recortar(sumaAB - limite, ab, false);
     for (int f = 1; f <= kUltimaFilaDonacion; ++f) {
-      FilaDeduccion& r = Fila(f);
-      if (ab(r.Codigo)) k[casilla::BASE_DONATIVOS_AB] += r.Base;
-      if (r.Codigo == QLatin1String("E")) {
+      const FilaDeduccion& leida = Leida(f);
+      if (leida.Codigo.isEmpty()) continue;
+      if (ab(leida.Codigo)) k[casilla::BASE_DONATIVOS_AB] += leida.Base;
+      if (leida.Codigo == QLatin1String("E")) {
+        FilaDeduccion& r = Fila(f);
         k[casilla::BASE_DONATIVOS_E] += r.Base;
         if (k[casilla::BASE_DONATIVOS_E] > ley_.partidosMaximo) {
           r.Base -= k[casilla::BASE_DONATIVOS_E] - ley_.partidosMaximo;
@@ -204,8 +212,8 @@ class Deducciones {
       return v;
     };
     for (int f = kUltimaFilaDonacion; f >= 1; --f) {
+      if (Leida(f).Codigo.isEmpty() || Leida(f).Base <= Currency()) continue;
       FilaDeduccion& r = Fila(f);
-      if (r.Codigo.isEmpty() || r.Base <= Currency()) continue;
       const Currency v = R(r.Base * r.Tipo.ADouble());
       if (r.Codigo == QLatin1String("A")) {
         k[casilla::DED_DONATIVOS_PRIORITARIOS] +=

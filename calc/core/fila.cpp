@@ -13,9 +13,13 @@ constexpr int kElementoNoEncontrado = 3265;
 }
 
 const Campo& CamposNumerados::operator[](int n) const {
+  const bool rapido = n >= 0 && n < kRapidos;
+  if (rapido)
+    if (const Campo* hecho = rapidos_[std::size_t(n)].load(std::memory_order_acquire)) return *hecho;
   QMutexLocker bloqueo(&mutex_);
   auto& campo = campos_[n];
   if (!campo) campo = std::make_unique<const Campo>(patron_.arg(n));
+  if (rapido) rapidos_[std::size_t(n)].store(campo.get(), std::memory_order_release);
   return *campo;
 }
 
@@ -29,8 +33,11 @@ ListaCampos::ListaCampos(const QStringList& nombres) {
 
 namespace {
 
+// Null columns are invalid variants, told inline before the library's isNull.
+bool Nula(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
 std::optional<QDate> Fecha(const QVariant& v) {
-  if (v.isNull()) return std::nullopt;
+  if (Nula(v)) return std::nullopt;
   if (v.metaType().id() == QMetaType::QDate) return v.toDate();
   if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
   const QString texto = v.toString().trimmed();
@@ -40,13 +47,13 @@ std::optional<QDate> Fecha(const QVariant& v) {
 }
 
 QString Texto(const QVariant& v) {
-  if (v.isNull()) return {};
+  if (Nula(v)) return {};
   if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>().TextoC();
   return v.toString();
 }
 
 bool Blanco(const QVariant& v) {
-  if (v.isNull()) return true;
+  if (Nula(v)) return true;
   switch (v.metaType().id()) {
     case QMetaType::QString: {
       const QString& t = *static_cast<const QString*>(v.constData());
@@ -61,7 +68,7 @@ bool Blanco(const QVariant& v) {
 Currency Importe(const QVariant& v) {
   // Most amounts are stored as currency: read in place before anything else is asked.
   if (v.metaType() == QMetaType::fromType<Currency>()) return *static_cast<const Currency*>(v.constData());
-  if (v.isNull()) return {};
+  if (Nula(v)) return {};
   switch (v.metaType().id()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -87,7 +94,10 @@ Currency Importe(const QVariant& v) {
 std::optional<QDate> FechaCampo(const FilaDatos& fila, const Campo& campo) { return LeerCampo(fila, campo, Fecha); }
 QString TextoCampo(const FilaDatos& fila, const Campo& campo) { return LeerCampo(fila, campo, Texto); }
 bool EnBlanco(const FilaDatos& fila, const Campo& campo) { return LeerCampo(fila, campo, Blanco); }
-Currency ImporteCampo(const FilaDatos& fila, const Campo& campo) { return LeerCampo(fila, campo, Importe); }
+Currency ImporteCampo(const FilaDatos& fila, const Campo& campo) {
+  if (Currency importe; fila.ImporteGuardado(campo, importe)) return importe;
+  return LeerCampo(fila, campo, Importe);
+}
 
 FilaMemoria& FilaMemoria::Poner(const QString& campo, const QVariant& valor) {
   valores_.insert(campo.toLower(), valor);

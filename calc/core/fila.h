@@ -83,6 +83,9 @@ class CamposNumerados {
   QString patron_;
   mutable QMutex mutex_;
   mutable std::map<int, std::unique_ptr<const Campo>> campos_;
+  // The keys of the first numbers, once made, found without the lock (readers ask for them per row).
+  static constexpr int kRapidos = 128;
+  mutable std::array<std::atomic<const Campo*>, kRapidos> rapidos_{};
 };
 
 // The keys of a fixed list of columns (the expense columns of an activity, ...), made once.
@@ -111,6 +114,9 @@ class FilaDatos {
   // The value the row keeps for the key, to be read in place; none when the row keeps no values
   // (its readers then take ValorDe). A column the row lacks raises error 3265 here too.
   virtual const QVariant* Guardado(const Campo& campo) const { return nullptr; }
+  // The column as an amount where the row tells it without a look at the variant (a currency or a
+  // Null column as the database gave it); false when the caller must read the value.
+  virtual bool ImporteGuardado(const Campo& campo, Currency& importe) const { return false; }
 };
 
 // Hands the column's value to `leer`, read in place where the row keeps it.

@@ -130,33 +130,37 @@ void Cambiadas(Calculo& c, Hojas& h, const QString& codigo) {
 bool LeerHojasEnSuSitio(Calculo& c, const QString& codigo) {
   TablasDelContribuyente* t = c.tablasDelContribuyente;
   if (!t || !t->resultados || t->resultados->codigo != codigo) return false;
-  Hojas h;
-  jet::Recordset rs = c.BDTemporal.OpenRecordset(
-      QStringLiteral("SELECT * FROM [OtrosResultados] WHERE ClaveRenta = ? ORDER BY Contador"), jet::dbOpenSnapshot, 0,
-      {codigo});
+  std::vector<QString> nombres;
+  std::vector<std::vector<jet::Valor>> filas;
+  if (!t->hojas || !t->hojas->Tomar(c.BDTemporal, codigo, nombres, filas)) {
+    jet::Recordset rs = c.BDTemporal.OpenRecordset(
+        QStringLiteral("SELECT * FROM [OtrosResultados] WHERE ClaveRenta = ? ORDER BY Contador"), jet::dbOpenSnapshot, 0,
+        {codigo});
+    const jet::Fields& campos = rs.Fields();
+    const int n = campos.Count();
+    for (int i = 0; i < n; ++i) nombres.push_back(campos[i].Name());
+    for (; !rs.Eof(); rs.MoveNext()) {
+      std::vector<jet::Valor> fila;
+      fila.reserve(std::size_t(n));
+      for (int i = 0; i < n; ++i) fila.push_back(rs.Field(i));
+      filas.push_back(std::move(fila));
+    }
+  }
   // The table's columns are the same for every key: their positions are looked up once.
   thread_local std::vector<QString> de;
   thread_local std::vector<int> posiciones;
   thread_local int contador = -1;
-  const jet::Fields& campos = rs.Fields();
-  const int n = campos.Count();
-  bool mismas = int(de.size()) == n;
-  for (int i = 0; mismas && i < n; ++i) mismas = campos[i].Name() == de[std::size_t(i)];
-  if (!mismas) {
-    de.clear();
+  if (de != nombres) {
+    de = nombres;
     contador = -1;
-    for (int i = 0; i < n; ++i) {
-      de.push_back(campos[i].Name());
-      if (de.back().compare(QLatin1String("Contador"), Qt::CaseInsensitive) == 0) contador = i;
-    }
+    for (std::size_t i = 0; i < de.size(); ++i)
+      if (de[i].compare(QLatin1String("Contador"), Qt::CaseInsensitive) == 0) contador = int(i);
     posiciones = Posiciones(de);
   }
   if (contador < 0) return false;
+  Hojas h;
   h.posiciones = posiciones;
-  for (; !rs.Eof(); rs.MoveNext()) {
-    std::vector<jet::Valor> fila;
-    fila.reserve(std::size_t(n));
-    for (int i = 0; i < n; ++i) fila.push_back(rs.Field(i));
+  for (std::vector<jet::Valor>& fila : filas) {
     h.contadores.push_back(fila[std::size_t(contador)].AsLong());
     fila[std::size_t(contador)] = jet::Valor();  // not compared
     h.filas.push_back(std::move(fila));
@@ -185,6 +189,7 @@ namespace {
 bool ComoLaGuardada(EstadoCalculo& e, const Hojas& h, const std::vector<jet::Valor>& guardada, const QString& codigo,
                     int columna, int numero, int desde, int hasta) {
   const std::vector<int>& pos = h.posiciones;
+  const Casillas& cajas = e.Casillas;  // only read: no block is marked written
   std::vector<char> puestas(guardada.size(), 0);
   const auto igual = [&](int k, const jet::Valor& v) {
     const int i = pos[std::size_t(k)];
@@ -193,11 +198,11 @@ bool ComoLaGuardada(EstadoCalculo& e, const Hojas& h, const std::vector<jet::Val
     return guardada[std::size_t(i)] == v;
   };
   if (!igual(kClave, codigo) || !igual(kPersona, CodigoPersona(e.PersonaColumna(columna))) ||
-      !igual(kCampo1, Entero(e.Casillas(casilla::HOJA_CAMPO1, columna))) || !igual(kCampo2, numero))
+      !igual(kCampo1, Entero(cajas(casilla::HOJA_CAMPO1, columna))) || !igual(kCampo2, numero))
     return false;
   int par = 0;
   for (int b = desde; b <= hasta; ++b) {
-    const Currency v = e.Casillas(b, Casillas::kColumnaTrabajo);
+    const Currency v = cajas(b, Casillas::kColumnaTrabajo);
     if (v.EsCero()) continue;
     if (++par > kParesHoja) return false;
     const int k = kPrimerPar + 2 * (par - 1);
@@ -213,11 +218,12 @@ bool ComoLaGuardada(EstadoCalculo& e, const Hojas& h, const std::vector<jet::Val
 bool GrabarHojaAuxiliar(Calculo& c, int columna, const QString& codigo, const QString&) {
   if (!PasadaGuardaResultados(c)) return true;
   auto& e = c.e;
+  const Casillas& cajas = e.Casillas;  // only read: no block is marked written
   auto& rs = c.RsOtrosResultados;
   const auto paso = [&] {
-    int desde = Entero(e.Casillas(casilla::HOJA_DESDE, Casillas::kColumnaTrabajo));
-    int hasta = Entero(e.Casillas(casilla::HOJA_HASTA, Casillas::kColumnaTrabajo));
-    const ClaseHoja* clase = Clase(Entero(e.Casillas(casilla::HOJA_CLASE, columna)));
+    int desde = Entero(cajas(casilla::HOJA_DESDE, Casillas::kColumnaTrabajo));
+    int hasta = Entero(cajas(casilla::HOJA_HASTA, Casillas::kColumnaTrabajo));
+    const ClaseHoja* clase = Clase(Entero(cajas(casilla::HOJA_CLASE, columna)));
     if (clase && clase->desde > 0) {
       desde = clase->desde;
       hasta = clase->hasta;
@@ -225,7 +231,7 @@ bool GrabarHojaAuxiliar(Calculo& c, int columna, const QString& codigo, const QS
     // The kinds' counter boxes are the newest edition's layout: an earlier edition's array may
     // end before them, and its sheet then goes without a number.
     const int numero =
-        clase && clase->contador < e.Casillas.NumCasillas() ? Entero(e.Casillas(clase->contador, columna)) : 0;
+        clase && clase->contador < cajas.NumCasillas() ? Entero(cajas(clase->contador, columna)) : 0;
     if (Hojas* h = HojasEnSuSitio(c, codigo); h && !h->cambiadas) {
       if (h->iguales < h->filas.size() && ComoLaGuardada(e, *h, h->filas[h->iguales], codigo, columna, numero, desde, hasta)) {
         ++h->iguales;
@@ -237,12 +243,12 @@ bool GrabarHojaAuxiliar(Calculo& c, int columna, const QString& codigo, const QS
     try {
       rs.SetField(QStringLiteral("ClaveRenta"), codigo);
       rs.SetField(QStringLiteral("Persona"), CodigoPersona(e.PersonaColumna(columna)));
-      rs.SetField(QStringLiteral("Campo1"), Entero(e.Casillas(casilla::HOJA_CAMPO1, columna)));
+      rs.SetField(QStringLiteral("Campo1"), Entero(cajas(casilla::HOJA_CAMPO1, columna)));
       rs.SetField(QStringLiteral("Campo2"), numero);
       int par = 0;
       const NombresPares& nombres = Pares();
       for (int b = desde; b <= hasta; ++b) {
-        const Currency v = e.Casillas(b, Casillas::kColumnaTrabajo);
+        const Currency v = cajas(b, Casillas::kColumnaTrabajo);
         if (v.EsCero()) continue;
         ++par;  // a 101st pair names a column the table does not have (3265)
         rs.SetField(nombres.casilla[std::size_t(par)], b);

@@ -23,13 +23,15 @@ const QString kRutinaTablas = QStringLiteral("Procedimiento Abrir o Cerrar Tabla
 
 class Ejecucion {
  public:
-  Ejecucion(Calculo& c, const QString& modo, LecturaEnGrupos& grupos) : c_(c), e_(c.e), modo_(modo), grupos_(grupos) {}
+  Ejecucion(Calculo& c, const QString& modo, LecturaEnGrupos& grupos, const QStringList& codigos)
+      : c_(c), e_(c.e), modo_(modo), grupos_(grupos), hojas_(codigos) {}
 
   // False when an error stopped the run.
   bool Codigo(const QString& texto) {
     codigo_ = texto;
     TablasDelContribuyente tablas;
     tablas.grupos = &grupos_;
+    tablas.hojas = &hojas_;
     c_.tablasDelContribuyente = &tablas;
     c_.resultadosSoloPasadaFinal = true;
     const struct Soltar {
@@ -162,6 +164,7 @@ class Ejecucion {
   EstadoCalculo& e_;
   const QString& modo_;
   LecturaEnGrupos& grupos_;
+  HojasAdelantadas hojas_;
   QString codigo_;
 };
 
@@ -241,7 +244,7 @@ void CalcularRentas(Calculo& c, const QString& codigos, bool& ok, const QString&
   }
   LecturaEnGrupos propia(lista);
   LecturaEnGrupos& grupos = deLaLista ? *deLaLista->grupos_ : propia;
-  Ejecucion run(c, modo, grupos);
+  Ejecucion run(c, modo, grupos, lista);
   const auto detener = [&] {
     for (jet::Recordset* rs : {&c.RsMiembrosUF, &c.RsResultados, &c.RsOtrosResultados}) {
       try {

@@ -11,8 +11,11 @@ const QString kNadie = QStringLiteral(".");
 
 // The first character of a perceptor column; blank is nobody.
 QString Perceptor(const QString& p) {
-  const QString t = p.trimmed();
-  return t.isEmpty() ? kNadie : t.left(1);
+  // The first character after the leading blanks, as trimmed().left(1), without making either.
+  qsizetype i = 0;
+  while (i < p.size() && p[i].isSpace()) ++i;
+  if (i == p.size()) return kNadie;
+  return i == 0 && p.size() == 1 ? p : QString(p[i]);
 }
 
 // The slot of the perceptor in the column, taking the first free one when it has none.

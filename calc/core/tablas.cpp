@@ -110,13 +110,21 @@ FilasLeidas::FilasLeidas(jet::Recordset& rs) {
   // Most of a taxpayer's tables have no rows for him: their columns are never asked for.
   if (rs.Eof()) return;
   const std::shared_ptr<const Columnas> columnas = ColumnasDe(rs.Fields());
-  const int n = int(columnas->nombres.size());
-  for (; !rs.Eof(); rs.MoveNext()) {
-    std::vector<QVariant> valores;
-    valores.reserve(std::size_t(n));
-    for (int i = 0; i < n; ++i) valores.push_back(Variante(rs.Field(i)));
-    filas_.emplace_back(columnas, std::move(valores));
+  for (; !rs.Eof(); rs.MoveNext()) filas_.push_back(LeerFila(columnas, rs));
+}
+
+FilasLeidas::Leida FilasLeidas::LeerFila(const std::shared_ptr<const Columnas>& columnas, const jet::Recordset& rs) {
+  const std::size_t n = columnas->nombres.size();
+  std::vector<QVariant> valores;
+  std::vector<jet::Valor::Clase> clases;
+  valores.reserve(n);
+  clases.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const jet::Valor v = rs.Field(int(i));
+    clases.push_back(v.clase());
+    valores.push_back(Variante(v));
   }
+  return Leida(columnas, std::move(valores), std::move(clases));
 }
 
 std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>> FilasLeidas::PorCodigo(jet::Recordset& rs,
@@ -124,21 +132,18 @@ std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>> FilasLeidas:
   std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>> tramos;
   if (rs.Eof()) return tramos;
   const std::shared_ptr<const Columnas> columnas = ColumnasDe(rs.Fields());
-  const int n = int(columnas->nombres.size());
   const std::size_t k = std::size_t(columnas->Posicion(codigo));
   std::shared_ptr<FilasLeidas> tramo;
   QString suyo;
   for (; !rs.Eof(); rs.MoveNext()) {
-    std::vector<QVariant> valores;
-    valores.reserve(std::size_t(n));
-    for (int i = 0; i < n; ++i) valores.push_back(Variante(rs.Field(i)));
-    const QString deFila = valores[k].toString();
+    Leida fila = LeerFila(columnas, rs);
+    const QString deFila = fila.valores_[k].toString();
     if (!tramo || jet::CompararJet(deFila, suyo) != 0) {
       tramo.reset(new FilasLeidas);
       suyo = deFila;
       tramos.emplace_back(suyo, tramo);
     }
-    tramo->filas_.emplace_back(columnas, std::move(valores));
+    tramo->filas_.push_back(std::move(fila));
   }
   return tramos;
 }
@@ -200,6 +205,79 @@ std::shared_ptr<const FilasLeidas> LecturaEnGrupos::Filas(jet::Database& db, con
   return grupo.filas.value(codigo, vacias_);
 }
 
+HojasAdelantadas::HojasAdelantadas(const QStringList& codigos) {
+  // Only a run whose keys are all different under the collation reads ahead: a key met twice
+  // would find rows the run itself has rewritten since.
+  std::vector<QString> orden(codigos.begin(), codigos.end());
+  std::sort(orden.begin(), orden.end(), [](const QString& a, const QString& b) { return jet::CompararJet(a, b) < 0; });
+  for (std::size_t i = 1; i < orden.size(); ++i)
+    if (jet::CompararJet(orden[i - 1], orden[i]) == 0) return;
+  codigos_ = codigos;
+  for (int i = 0; i < codigos_.size(); ++i) posicion_.insert(codigos_[i], i);
+}
+
+bool HojasAdelantadas::Tomar(jet::Database& db, const QString& codigo, std::vector<QString>& columnas,
+                             std::vector<std::vector<jet::Valor>>& filas) {
+  const auto p = posicion_.constFind(codigo);
+  if (codigos_.size() < 2 || p == posicion_.constEnd() || tomadas_.contains(codigo)) return false;
+  auto it = filas_.find(codigo);
+  if (it == filas_.end()) {
+    Leer(db, *p, codigo);
+    it = filas_.find(codigo);
+    if (it == filas_.end()) return false;
+  }
+  filas = std::move(*it);
+  filas_.erase(it);
+  columnas = columnas_;
+  tomadas_.insert(codigo, true);
+  return true;
+}
+
+void HojasAdelantadas::Leer(jet::Database& db, int desde, const QString& codigo) {
+  // The keys of the run from this one on that it has not taken yet: their stored rows are as
+  // the runs before left them.
+  QStringList claves{codigo};
+  for (int i = desde + 1; i < codigos_.size() && claves.size() < kClavesPorLectura; ++i)
+    if (!tomadas_.contains(codigos_[i])) claves << codigos_[i];
+  // One statement of a hundred keys for every reading (a short one repeats its last key).
+  std::vector<jet::Valor> parametros;
+  parametros.reserve(std::size_t(kClavesPorLectura));
+  for (int j = 0; j < kClavesPorLectura; ++j) parametros.emplace_back(claves[std::min<qsizetype>(j, claves.size() - 1)]);
+  static const QString sql = [] {
+    QString lista;
+    for (int i = 0; i < kClavesPorLectura; ++i) lista += i ? QStringLiteral(", ?") : QStringLiteral("?");
+    return QStringLiteral("SELECT * FROM [OtrosResultados] WHERE ClaveRenta IN (") + lista +
+           QStringLiteral(") ORDER BY ClaveRenta, Contador");
+  }();
+  jet::Recordset rs = db.OpenRecordset(sql, jet::dbOpenSnapshot, 0, parametros);
+  const jet::Fields& campos = rs.Fields();
+  const int n = campos.Count();
+  std::vector<QString> columnas;
+  int clave = -1;
+  for (int i = 0; i < n; ++i) {
+    columnas.push_back(campos[i].Name());
+    if (clave < 0 && columnas.back().compare(QLatin1String("ClaveRenta"), Qt::CaseInsensitive) == 0) clave = i;
+  }
+  if (clave < 0) return;  // not the table the sheets are kept in: each key reads its own
+  QHash<QString, std::vector<std::vector<jet::Valor>>> leidas;
+  for (const QString& k : claves) leidas.insert(k, {});
+  for (; !rs.Eof(); rs.MoveNext()) {
+    std::vector<jet::Valor> fila;
+    fila.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i) fila.push_back(rs.Field(i));
+    const QString suya = fila[std::size_t(clave)].Texto();
+    // The row's key as the run spells it, else the one key of the reading the collation takes
+    // for it, as "ClaveRenta = ?" would.
+    auto k = leidas.find(suya);
+    for (auto j = leidas.begin(); k == leidas.end() && j != leidas.end(); ++j)
+      if (jet::CompararJet(j.key(), suya) == 0) k = j;
+    if (k != leidas.end()) k->push_back(std::move(fila));
+  }
+  rs.Close();
+  filas_ = std::move(leidas);
+  columnas_ = std::move(columnas);
+}
+
 std::shared_ptr<const FilasLeidas> FilasDeLaEjecucion(Calculo& c, const ConsultaPorCodigo& consulta,
                                                       const QString& codigo) {
   TablasDelContribuyente* memoria = c.tablasDelContribuyente;
@@ -245,6 +323,15 @@ QVariant FilasLeidas::Leida::ValorDe(const Campo& campo) const {
 
 const QVariant* FilasLeidas::Leida::Guardado(const Campo& campo) const {
   return &valores_[std::size_t(columnas_->Posicion(campo))];
+}
+
+bool FilasLeidas::Leida::ImporteGuardado(const Campo& campo, Currency& importe) const {
+  const std::size_t i = std::size_t(columnas_->Posicion(campo));
+  switch (clases_[i]) {
+    case jet::Valor::Clase::Nulo: importe = {}; return true;
+    case jet::Valor::Clase::Moneda: importe = *static_cast<const Currency*>(valores_[i].constData()); return true;
+    default: return false;
+  }
 }
 
 QVariant FilasLeidas::Leida::Valor(const QString& campo) const {

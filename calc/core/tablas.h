@@ -70,16 +70,21 @@ class FilasLeidas {
   static std::shared_ptr<const Columnas> ColumnasDe(const jet::Fields& campos);
   class Leida : public FilaDatos {
    public:
-    Leida(std::shared_ptr<const Columnas> columnas, std::vector<QVariant> valores)
-        : columnas_(std::move(columnas)), valores_(std::move(valores)) {}
+    Leida(std::shared_ptr<const Columnas> columnas, std::vector<QVariant> valores, std::vector<jet::Valor::Clase> clases)
+        : columnas_(std::move(columnas)), valores_(std::move(valores)), clases_(std::move(clases)) {}
     QVariant Valor(const QString& campo) const override;
     QVariant ValorDe(const Campo& campo) const override;
     const QVariant* Guardado(const Campo& campo) const override;
+    bool ImporteGuardado(const Campo& campo, Currency& importe) const override;
 
    private:
+    friend class FilasLeidas;
     std::shared_ptr<const Columnas> columnas_;
     std::vector<QVariant> valores_;
+    std::vector<jet::Valor::Clase> clases_;  // the database's kind of each value
   };
+  // A row's values as the readers keep them, with their kinds.
+  static Leida LeerFila(const std::shared_ptr<const Columnas>& columnas, const jet::Recordset& rs);
   std::vector<Leida> filas_;
 };
 
@@ -130,6 +135,29 @@ class LecturaEnGrupos {
   std::shared_ptr<const FilasLeidas> vacias_;
 };
 
+// The stored auxiliary sheets of a run's keys, read a hundred keys at a time in the run's order:
+// opening the table for each key cost far more than its few rows. A key's rows are taken once,
+// by its final pass, and only while nothing of the run has written them since they were read
+// (the run writes a key's sheets only in its own final pass); a key met again in the run reads
+// its own, as does a run of one key.
+class HojasAdelantadas {
+ public:
+  static constexpr int kClavesPorLectura = 100;
+  explicit HojasAdelantadas(const QStringList& codigos);
+  // The key's stored rows in their counter order, each with every column of the table (named
+  // by columnas); false when they are not read ahead, and the caller reads them alone.
+  bool Tomar(jet::Database& db, const QString& codigo, std::vector<QString>& columnas,
+             std::vector<std::vector<jet::Valor>>& filas);
+
+ private:
+  void Leer(jet::Database& db, int desde, const QString& codigo);
+  QStringList codigos_;
+  QHash<QString, int> posicion_;  // where each code first comes in the run
+  QHash<QString, bool> tomadas_;  // keys whose sheets the run has taken
+  QHash<QString, std::vector<std::vector<jet::Valor>>> filas_;  // read ahead, not taken yet
+  std::vector<QString> columnas_;
+};
+
 // The rows of the code's query as a run reads them: once for all the taxpayer's passes, with the
 // next taxpayers' when the run reads in groups. None outside a run (its readers open the query).
 std::shared_ptr<const FilasLeidas> FilasDeLaEjecucion(Calculo& c, const ConsultaPorCodigo& consulta,
@@ -142,6 +170,7 @@ struct TablasDelContribuyente {
   QHash<QString, std::shared_ptr<const FilasLeidas>> consultas;  // by the query's text
   QString codigoConsultas;  // the code they were read for
   LecturaEnGrupos* grupos = nullptr;  // the run's, when it reads its taxpayers in groups
+  HojasAdelantadas* hojas = nullptr;  // the run's stored sheets read ahead, when it has several keys
   // The code whose spouse row RsMiembrosUF was sought for, and whether it stands on it: nothing
   // else moves that record set, so the passes after the first need not seek it again.
   std::optional<QString> conyugeDe;

@@ -50,7 +50,7 @@ const BloquesAutonomicos* BloquesAutonomicosDe(int comunidad) {
 void LimpiarOtrasComunidades(EstadoCalculo& e, int columna, int comunidad) {
   for (const DescriptorComunidad& d : Comunidades())
     if (d.codigo != comunidad)
-      for (int b : d.limpieza) e.Casillas(b, columna) = Currency();
+      for (int b : d.limpieza) e.Casillas.Anular(b, columna);
 }
 
 void LimpiarCasillasComunes(EstadoCalculo& e, int columna) {
@@ -58,7 +58,7 @@ void LimpiarCasillasComunes(EstadoCalculo& e, int columna) {
        {casilla::CONTADOR_ARRENDADOR_1, casilla::MARCA_ARRENDADOR_1_EXTRANJERO, casilla::ALQUILER_ARRENDADOR_1,
         casilla::CONTADOR_ARRENDADOR_2, casilla::MARCA_ARRENDADOR_EXTRANJERO, casilla::ALQUILER_OTROS_ARRENDADORES,
         casilla::ALQUILER_TOTAL, casilla::ALQUILER_DEDUCCION, casilla::DED_ALQUILER_AUTONOMICA})
-    e.Casillas(b, columna) = Currency();
+    e.Casillas.Anular(b, columna);
 }
 
 }  // namespace vex

@@ -6,6 +6,7 @@
 
 #include "calc/core/hojas.h"
 #include "calc/core/resultados.h"
+#include "calc/core/tablas.h"
 #include "editions/casillas.h"
 #include "platform/base/informe_errores.h"
 #include "tests/calc/core/detalle.h"
@@ -155,6 +156,65 @@ TEST_F(Rentas, OnlyTheFinalPassStoresItsRowsAndSheets) {
   EXPECT_EQ(hoja.Field("Contador").AsLong(), 1);
   // Outside a run every pass stores.
   EXPECT_TRUE(PasadaGuardaResultados(c));
+}
+
+// A run over several keys leaves each key with the sheets its final pass gave, in their order,
+// whether they came out as stored, one more, one fewer or other ones; a key met twice in a run
+// ends with those of its second calculation, however it is spelt.
+TEST_F(Rentas, EveryKeysSheetsAreThoseOfItsLastFinalPass) {
+  // Round by round, the sheets (by their Campo1) of each key's first, second ... final pass.
+  using Hojas = std::map<QString, std::vector<std::vector<int>>>;
+  Hojas hojas;
+  std::map<QString, int> finales;
+  // The register's reader of the final pass leaves the stored sheets to be written over.
+  const auto leer = c.pasos.LeerContribuyente;
+  c.pasos.LeerContribuyente = [&, leer](Calculo& k, QString& trib, QString& codigo, const QString& modo) {
+    leer(k, trib, codigo, modo);
+    if (!PasadaGuardaResultados(k)) return;
+    k.tablasDelContribuyente->resultados = TablasDelContribuyente::ResultadosEnSuSitio{codigo, {}, {}};
+    ASSERT_TRUE(LeerHojasEnSuSitio(k, codigo));
+  };
+  c.pasos.AcumularImportes = [&](Calculo& k, const QString& codigo, const QString&, const QString&) {
+    if (!PasadaGuardaResultados(k)) return;
+    for (int campo : hojas[codigo][std::size_t(finales[codigo]++)]) {
+      k.e.Casillas(casilla::HOJA_CAMPO1, 0) = campo;
+      ASSERT_TRUE(GrabarHojaAuxiliar(k, 0, codigo));
+    }
+  };
+  const auto guardadas = [&](const QString& codigo) {
+    std::vector<int> v;
+    auto rs = c.BDTemporal.OpenRecordset("SELECT Campo1 FROM OtrosResultados WHERE ClaveRenta = ? ORDER BY Contador",
+                                         jet::dbOpenSnapshot, 0, {codigo});
+    for (; !rs.Eof(); rs.MoveNext()) v.push_back(int(rs.Field("Campo1").AsLong()));
+    return v;
+  };
+  const struct {
+    const char* codigos;
+    Hojas hojas;
+    std::map<QString, std::vector<int>> despues;
+  } rondas[] = {
+      {"000001|000002|000003",
+       {{"000001", {{1, 2}}}, {"000002", {{3}}}, {"000003", {{4, 5}}}},
+       {{"000001", {1, 2}}, {"000002", {3}}, {"000003", {4, 5}}}},
+      {"000001|000002|000003",
+       {{"000001", {{1, 2}}}, {"000002", {{3, 6}}}, {"000003", {{7}}}},
+       {{"000001", {1, 2}}, {"000002", {3, 6}}, {"000003", {7}}}},
+      {"000002|000003",
+       {{"000002", {{}}}, {"000003", {{7, 8}}}},
+       {{"000001", {1, 2}}, {"000002", {}}, {"000003", {7, 8}}}},
+      {"000003|000001|000003",
+       {{"000001", {{2, 1}}}, {"000003", {{9, 10}, {11}}}},
+       {{"000001", {2, 1}}, {"000002", {}}, {"000003", {11}}}},
+      // Two spellings of one key under the collation are one key met twice.
+      {"0000A1|0000a1", {{"0000A1", {{12}}}, {"0000a1", {{13}}}}, {{"0000A1", {13}}}},
+  };
+  for (const auto& r : rondas) {
+    SCOPED_TRACE(r.codigos);
+    hojas = r.hojas;
+    finales.clear();
+    ASSERT_TRUE(Calcular(r.codigos));
+    for (const auto& [codigo, esperadas] : r.despues) EXPECT_EQ(guardadas(codigo), esperadas) << qPrintable(codigo);
+  }
 }
 
 TEST_F(Rentas, AnErrorInAPassClearsOkAndTheRunGoesOn) {
