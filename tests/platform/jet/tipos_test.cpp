@@ -184,6 +184,44 @@ TEST_F(Tipos, DatesSortAndCompareWithTheEngineLiterals) {
   EXPECT_EQ(FechaDesdeNumero(p["Manana"].AsDouble()).date(), QDate(2023, 1, 1));
 }
 
+// A date column's stored number read back: its text (the date, the time of day when there is
+// one, the time alone on the base day), its local date and time, and its number again.
+TEST_F(Tipos, StoredDateNumbersReadAsTheirTextDateAndNumber) {
+  struct Caso {
+    double numero;
+    const char* texto;
+    QDateTime fecha;
+  };
+  const Caso casos[] = {
+      {44926, "31/12/2022", QDateTime(QDate(2022, 12, 31), QTime(0, 0))},
+      {44926.5, "31/12/2022 12:00:00", QDateTime(QDate(2022, 12, 31), QTime(12, 0))},
+      {44927 + (13 * 3600 + 5 * 60 + 9) / 86400.0, "01/01/2023 13:05:09", QDateTime(QDate(2023, 1, 1), QTime(13, 5, 9))},
+      {0, "30/12/1899", QDateTime(QDate(1899, 12, 30), QTime(0, 0))},
+      {0.25, "6:00:00", QDateTime(QDate(1899, 12, 30), QTime(6, 0))},
+      {0.999, "23:58:34", QDateTime(QDate(1899, 12, 30), QTime(23, 58, 34))},
+      // Before the base day the fraction still counts forward from midnight.
+      {-1.25, "29/12/1899 6:00:00", QDateTime(QDate(1899, 12, 29), QTime(6, 0))},
+      // A time that rounds to a whole day is the next day's midnight.
+      {1 - 0.1 / 86400, "31/12/1899", QDateTime(QDate(1899, 12, 31), QTime(0, 0))},
+      {-657434, "01/01/0100", QDateTime(QDate(100, 1, 1), QTime(0, 0))},
+      {2958465 + 86399 / 86400.0, "31/12/9999 23:59:59", QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59))},
+  };
+  for (const Caso& c : casos) {
+    db.Execute("DELETE * FROM Todo");
+    db.Execute("INSERT INTO Todo (Codigo, Fecha) VALUES ('F', ?)", {c.numero});
+    Recordset rs = db.OpenRecordset("Todo", dbOpenSnapshot);
+    const Valor v = rs["Fecha"];
+    EXPECT_EQ(v.clase(), Valor::Clase::Fecha) << c.texto;
+    EXPECT_EQ(v.Texto(), QString::fromUtf8(c.texto));
+    EXPECT_EQ(v.AsDateTime(), c.fecha) << c.texto;
+    EXPECT_EQ(v, Valor(c.fecha)) << c.texto;
+    EXPECT_NEAR(v.AsDouble(), NumeroDesdeFecha(c.fecha), 1e-9) << c.texto;
+  }
+  EXPECT_EQ(Valor(QDate(2022, 12, 31)), Valor(QDateTime(QDate(2022, 12, 31), QTime(0, 0))));
+  EXPECT_NE(Valor(QDate(2022, 12, 31)), Valor(QDateTime(QDate(2022, 12, 31), QTime(0, 0, 1))));
+  EXPECT_EQ(Valor(QDateTime()).AsDateTime(), QDateTime());
+}
+
 TEST_F(Tipos, SizesAndRangesFailWithTheEngineNumbers) {
   struct Caso {
     const char* campo;
