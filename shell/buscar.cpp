@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -229,30 +228,23 @@ void Buscar::BuscarValor(jet::Database& db, const QString& valor) {
     const size_t antes = hallazgos_.size();
     for (;;) {
       try {
-        // A snapshot reads the table in one statement, in the order a dynaset would list its rows;
-        // a dynaset would read each row again by itself, taking the file's lock every time.
-        jet::Recordset rs = db.OpenRecordset(QStringLiteral("Select * From [") + t.Name() + u']', jet::dbOpenSnapshot);
-        const int columnas = rs.Fields().Count();
-        // The row's texts and their joined line, their buffers kept from row to row.
-        std::vector<QString> valores(std::size_t(std::max(columnas, 0)));
-        QString texto;
-        while (!rs.Eof()) {
-          // The line is sized once and the texts copied in, not appended piece by piece.
-          qsizetype largo = columnas;
-          for (int i = 0; i < columnas; ++i) {
-            valores[std::size_t(i)] = rs.Field(i).Texto();
-            largo += valores[std::size_t(i)].size();
-          }
-          texto.resize(largo);
-          QChar* destino = texto.data();
-          for (const QString& v : valores) {
-            destino = std::copy(v.cbegin(), v.cend(), destino);
-            *destino++ = u'|';
-          }
-          if (ContieneEnMayusculas(texto, valor))
-            Añadir(LineaHallazgo(t.Name(), texto), {&db, t.Name(), QStringList(valores.begin(), valores.end())});
-          rs.MoveNext();
-        }
+        // One statement read through, each row's values as their texts in one line: neither a
+        // copy of the rows nor their typed values are made, and a dynaset would read each row
+        // again by itself, taking the file's lock every time.
+        db.LeerComoTexto(QStringLiteral("Select * From [") + t.Name() + u']', u'|',
+                         [&](const QString& texto, const std::vector<qsizetype>& finales) {
+                           if (ContieneEnMayusculas(texto, valor)) {
+                             QStringList valores;
+                             valores.reserve(qsizetype(finales.size()));
+                             qsizetype desde = 0;
+                             for (qsizetype fin : finales) {
+                               valores << texto.mid(desde, fin - desde);
+                               desde = fin + 1;
+                             }
+                             Añadir(LineaHallazgo(t.Name(), texto), {&db, t.Name(), valores});
+                           }
+                           return true;
+                         });
         break;
       } catch (const std::exception& e) {
         // A repeat reads the table again from its first record: its hits so far go.

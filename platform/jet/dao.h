@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -299,6 +300,14 @@ class Database {
   // A table's name or a SELECT; type 0 opens a table record set on a local table and a
   // dynaset otherwise.
   Recordset OpenRecordset(const QString& source, int type = 0, int options = 0, const Parametros& params = {});
+  // A table's name or a SELECT read once through, in a snapshot's order, each row handed over
+  // as one line: every value's text (Valor::Texto(), Null empty) followed by separador, with
+  // where each value's text ends in it. The texts come from the statement as it steps, without
+  // the typed values or a copy of the rows; the line is only valid during the call. The reading
+  // ends when porFila returns false.
+  using PorFilaDeTexto = std::function<bool(const QString& linea, const std::vector<qsizetype>& finales)>;
+  void LeerComoTexto(const QString& fuente, QChar separador, const PorFilaDeTexto& porFila,
+                     const Parametros& params = {});
 
   // Read afresh on every call (so no Refresh is needed); system tables are never listed.
   jet::TableDefs TableDefs() const;

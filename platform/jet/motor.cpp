@@ -191,7 +191,7 @@ Valor Sentencia::Leer(int i, int tipo, int clase) const {
       if (clase == SQLITE_INTEGER || clase == SQLITE_FLOAT) return numero();
       break;
     case dbDate:
-      if (clase == SQLITE_INTEGER || clase == SQLITE_FLOAT) return FechaDesdeNumero(numero());
+      if (clase == SQLITE_INTEGER || clase == SQLITE_FLOAT) return FechaHoraDesdeNumero(numero());
       break;
     case dbText:
     case dbMemo:

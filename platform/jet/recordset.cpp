@@ -102,6 +102,76 @@ std::int64_t DesdeMarcador(const QByteArray& b) {
 
 bool EsTexto(int tipo) { return tipo == dbText || tipo == dbMemo; }
 
+// ---- A row's values as text, written straight into its line ----
+
+void AnadirDigitos(QString& d, unsigned long long n) {
+  char16_t b[20];
+  int k = 20;
+  do {
+    b[--k] = char16_t(u'0' + n % 10);
+    n /= 10;
+  } while (n);
+  d.append(reinterpret_cast<const QChar*>(b + k), 20 - k);
+}
+
+void AnadirEntero(QString& d, long long n) {
+  if (n < 0) d += u'-';
+  AnadirDigitos(d, n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n));
+}
+
+// Currency::TextoC() with the decimal comma, as Valor::AsString() writes it.
+void AnadirMoneda(QString& d, Currency c) {
+  static_assert(Currency::kEscala == 10000);
+  const std::int64_t v = c.Diezmilesimas();
+  const unsigned long long a = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+  if (v < 0) d += u'-';
+  AnadirDigitos(d, a / Currency::kEscala);
+  unsigned frac = unsigned(a % Currency::kEscala);
+  if (!frac) return;
+  char16_t b[5] = {u','};
+  int n = 5;
+  for (int k = 4; k >= 1; --k, frac /= 10) b[k] = char16_t(u'0' + frac % 10);
+  while (b[n - 1] == u'0') --n;
+  d.append(reinterpret_cast<const QChar*>(b), n);
+}
+
+// QString::fromUtf8's text; ASCII (nearly every value) widened in place.
+void AnadirUtf8(QString& d, const char* p, int n) {
+  int i = 0;
+  while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
+  if (i < n) {
+    d += QString::fromUtf8(p, n);
+    return;
+  }
+  const qsizetype k = d.size();
+  d.resize(k + n);
+  QChar* o = d.data() + k;
+  for (int j = 0; j < n; ++j) o[j] = QChar(char16_t(static_cast<unsigned char>(p[j])));
+}
+
+// The column's value as Sentencia::Leer(col, tipo).Texto() gives it, without the value where
+// the text is the statement's own or a number's digits.
+void AnadirTexto(QString& d, const Sentencia& s, int col, int tipo) {
+  sqlite3_stmt* st = s.st();
+  const int clase = sqlite3_column_type(st, col);
+  switch (clase) {
+    case SQLITE_NULL: return;
+    case SQLITE_INTEGER:
+      if (tipo == 0 || tipo == dbByte || tipo == dbInteger || tipo == dbLong) return AnadirEntero(d, sqlite3_column_int64(st, col));
+      if (tipo == dbCurrency) return AnadirMoneda(d, Currency::DesdeUnidades(sqlite3_column_int64(st, col)));
+      break;
+    case SQLITE_FLOAT:
+      if (tipo == dbCurrency) return AnadirMoneda(d, Currency::DesdeDouble(sqlite3_column_double(st, col)));
+      break;
+    case SQLITE_TEXT:
+      if (tipo == 0 || EsTexto(tipo))
+        return AnadirUtf8(d, reinterpret_cast<const char*>(sqlite3_column_text(st, col)), sqlite3_column_bytes(st, col));
+      break;
+    default: break;
+  }
+  d += s.Leer(col, tipo, clase).Texto();
+}
+
 }  // namespace
 
 struct RecordsetImpl {
@@ -652,17 +722,32 @@ void BaseImpl::CerrarRegistros() {
 
 using detail::RecordsetImpl;
 
-Recordset detail::BaseImpl::Abrir(const QString& fuente, int tipo, int opciones, const Parametros& p) {
-  Comprobar();
-  QString nombre = fuente.trimmed();
+namespace {
+
+// What a record set's source names: a SELECT, or a table (its name without brackets).
+struct Fuente {
+  QString nombre;
+  std::optional<sql::Tabla> tabla;
+};
+
+Fuente LeerFuente(detail::BaseImpl& b, const QString& fuente) {
+  Fuente f{fuente.trimmed(), {}};
+  QString& nombre = f.nombre;
   const bool esSql = nombre.startsWith(QLatin1StringView("SELECT"), Qt::CaseInsensitive) &&
                      (nombre.size() == 6 || !nombre[6].isLetterOrNumber());
   if (nombre.startsWith('[') && nombre.endsWith(']')) nombre = nombre.mid(1, nombre.size() - 2);
-  std::optional<sql::Tabla> t;
   if (!esSql) {
-    t = Tabla(nombre);
-    if (!t) throw ErrorJet(err::TablaNoEncontrada, nombre);
+    f.tabla = b.Tabla(nombre);
+    if (!f.tabla) throw ErrorJet(err::TablaNoEncontrada, nombre);
   }
+  return f;
+}
+
+}  // namespace
+
+Recordset detail::BaseImpl::Abrir(const QString& fuente, int tipo, int opciones, const Parametros& p) {
+  Comprobar();
+  const auto [nombre, t] = LeerFuente(*this, fuente);
   const bool local = t && t->esquema == Esquema();
   if (tipo == 0) tipo = local ? dbOpenTable : dbOpenDynaset;
   auto r = std::make_shared<RecordsetImpl>();
@@ -682,6 +767,36 @@ Recordset detail::BaseImpl::Abrir(const QString& fuente, int tipo, int opciones,
   }
   Registrar(r);
   return Recordset(r);
+}
+
+void Database::LeerComoTexto(const QString& fuente, QChar separador, const PorFilaDeTexto& porFila,
+                             const Parametros& params) {
+  detail::BaseImpl& b = Impl();
+  b.Comprobar();
+  const auto [nombre, t] = LeerFuente(b, fuente);
+  const std::shared_ptr<detail::Traduccion> traduccion = b.Traducida(t ? "SELECT * FROM [" + nombre + ']' : fuente);
+  const auto* c = std::get_if<sql::Consulta>(&traduccion->orden);
+  if (!c || !c->seleccion) throw ErrorJet(err::OperacionNoValida);
+  // The columns and the types they are read as, as a snapshot of the same source has them.
+  RecordsetImpl r;
+  r.base = b.shared_from_this();
+  r.tipo = dbOpenSnapshot;
+  r.params = params;
+  r.Columnas(c->sql, 0, *traduccion, 0);
+  detail::Sentencia s(r.ws(), c->sql);
+  r.EnlazarConsulta(s);
+  const int n = int(r.lectura.size());
+  QString linea;
+  std::vector<qsizetype> finales(static_cast<std::size_t>(n));
+  while (s.Paso()) {
+    linea.resize(0);  // its buffer kept from row to row
+    for (int i = 0; i < n; ++i) {
+      detail::AnadirTexto(linea, s, i, r.lectura[std::size_t(i)]);
+      finales[std::size_t(i)] = linea.size();
+      linea += separador;
+    }
+    if (!porFila(linea, finales)) break;
+  }
 }
 
 Recordset::Recordset() = default;

@@ -45,6 +45,48 @@ QString TextoFecha(const QDateTime& f) {
   return s;
 }
 
+QDateTime ADateTime(const FechaHora& f) {
+  if (!f.valida) return {};
+  return QDateTime(kBase.addDays(f.dias), QTime::fromMSecsSinceStartOfDay(f.ms));
+}
+
+// The text TextoFecha gives, written digit by digit: "dd/MM/yyyy", " H:mm:ss" after it when
+// there is a time of day, the time alone on the base day. Years of other than four digits take
+// QDate's own formatting.
+QString TextoFecha(const FechaHora& f) {
+  const QDate dia = kBase.addDays(f.dias);
+  if (!f.valida || dia.year() < 1 || dia.year() > 9999) return TextoFecha(ADateTime(f));
+  char16_t b[20];
+  int n = 0;
+  const auto dos = [&](int v) {
+    b[n++] = char16_t(u'0' + v / 10);
+    b[n++] = char16_t(u'0' + v % 10);
+  };
+  const bool hayHora = f.ms != 0;
+  if (f.dias != 0 || !hayHora) {
+    int a, m, d;
+    dia.getDate(&a, &m, &d);
+    dos(d);
+    b[n++] = u'/';
+    dos(m);
+    b[n++] = u'/';
+    dos(a / 100);
+    dos(a % 100);
+    if (hayHora) b[n++] = u' ';
+  }
+  if (hayHora) {
+    const int s = f.ms / 1000;
+    const int h = s / 3600;
+    if (h >= 10) b[n++] = char16_t(u'0' + h / 10);
+    b[n++] = char16_t(u'0' + h % 10);
+    b[n++] = u':';
+    dos(s / 60 % 60);
+    b[n++] = u':';
+    dos(s % 60);
+  }
+  return QString(reinterpret_cast<const QChar*>(b), n);
+}
+
 double DoubleDesdeTexto(const QString& s) {
   const auto n = NumeroDesdeTexto(s.trimmed());
   if (!n) NoCoinciden();
@@ -64,7 +106,18 @@ double NumeroDesdeFecha(const QDateTime& f) {
   return dias >= 0 ? dias + fraccion : dias - fraccion;
 }
 
-QDateTime FechaDesdeNumero(double d) {
+namespace {
+
+double NumeroDesdeFecha(const FechaHora& f) {
+  if (!f.valida) return 0;
+  const double dias = double(f.dias);
+  const double fraccion = f.ms / 86400000.0;
+  return dias >= 0 ? dias + fraccion : dias - fraccion;
+}
+
+}  // namespace
+
+FechaHora FechaHoraDesdeNumero(double d) {
   if (!std::isfinite(d) || std::fabs(d) > 3000000) throw Error(vex::err::Desbordamiento, {});
   const double entero = std::trunc(d);
   // Seconds are the finest unit kept, so a stored time reads back as it was written.
@@ -74,7 +127,19 @@ QDateTime FechaDesdeNumero(double d) {
     segundos -= 86400;
     dias += d < 0 ? -1 : 1;
   }
-  return QDateTime(kBase.addDays(dias), QTime::fromMSecsSinceStartOfDay(int(segundos * 1000)));
+  return FechaHora{dias, int(segundos * 1000)};
+}
+
+QDateTime FechaDesdeNumero(double d) { return ADateTime(FechaHoraDesdeNumero(d)); }
+
+Valor::Valor(const QDateTime& f) {
+  if (!f.isValid()) v_ = FechaHora{0, 0, false};
+  else v_ = FechaHora{kBase.daysTo(f.date()), f.time().msecsSinceStartOfDay()};
+}
+
+Valor::Valor(const QDate& f) {
+  if (!f.isValid()) v_ = FechaHora{0, 0, false};
+  else v_ = FechaHora{kBase.daysTo(f), 0};
 }
 
 QString TextoDesdeBytes(const QByteArray& b) { return QString::fromLatin1(b); }
@@ -91,7 +156,7 @@ QString Valor::AsString() const {
     case Clase::Entero: return QString::number(std::get<std::int64_t>(v_));
     case Clase::Doble: return TextoDouble(std::get<double>(v_));
     case Clase::Moneda: return std::get<Currency>(v_).TextoC().replace('.', ',');
-    case Clase::Fecha: return TextoFecha(std::get<QDateTime>(v_));
+    case Clase::Fecha: return TextoFecha(std::get<FechaHora>(v_));
     case Clase::Texto: return std::get<QString>(v_);
     case Clase::Binario: return QString::fromLatin1(std::get<QByteArray>(v_));
   }
@@ -105,7 +170,7 @@ double Valor::AsDouble() const {
     case Clase::Entero: return double(std::get<std::int64_t>(v_));
     case Clase::Doble: return std::get<double>(v_);
     case Clase::Moneda: return std::get<Currency>(v_).ADouble();
-    case Clase::Fecha: return NumeroDesdeFecha(std::get<QDateTime>(v_));
+    case Clase::Fecha: return NumeroDesdeFecha(std::get<FechaHora>(v_));
     case Clase::Texto: return DoubleDesdeTexto(std::get<QString>(v_));
     case Clase::Binario: NoCoinciden();
   }
@@ -162,7 +227,7 @@ bool Valor::AsBool() const {
 QDateTime Valor::AsDateTime() const {
   switch (clase()) {
     case Clase::Nulo: UsoDeNull();
-    case Clase::Fecha: return std::get<QDateTime>(v_);
+    case Clase::Fecha: return ADateTime(std::get<FechaHora>(v_));
     case Clase::Texto: {
       const QString s = std::get<QString>(v_).trimmed();
       const QStringList partes = s.split(' ', Qt::SkipEmptyParts);

@@ -32,6 +32,16 @@ inline constexpr int dbMemo = 12;
 struct Nulo {};
 inline constexpr Nulo Null{};
 
+// A date and time of day as the wall clock reads it: days from 30 December 1899 and milliseconds
+// into the day. A QDateTime in local time looks up the time zone's rules whenever it is made;
+// a value read from a column is made and written as text without them.
+struct FechaHora {
+  std::int64_t dias = 0;
+  int ms = 0;
+  bool valida = true;  // false for a value made from an invalid QDate or QDateTime
+  bool operator==(const FechaHora&) const = default;
+};
+
 class Valor {
  public:
   enum class Clase { Nulo, Booleano, Entero, Doble, Moneda, Fecha, Texto, Binario };
@@ -44,8 +54,9 @@ class Valor {
   Valor(long long n) : v_(std::int64_t(n)) {}
   Valor(double d) : v_(d) {}
   Valor(Currency c) : v_(c) {}
-  Valor(const QDateTime& f) : v_(f) {}
-  Valor(const QDate& f) : v_(f.startOfDay()) {}
+  Valor(const QDateTime& f);
+  Valor(const QDate& f);
+  Valor(FechaHora f) : v_(f) {}
   Valor(const QString& s) : v_(s) {}
   Valor(const char* s) : v_(QString::fromUtf8(s)) {}
   Valor(QLatin1StringView s) : v_(QString(s)) {}
@@ -75,7 +86,7 @@ class Valor {
   const auto& variante() const { return v_; }
 
  private:
-  std::variant<std::monostate, bool, std::int64_t, double, Currency, QDateTime, QString, QByteArray> v_;
+  std::variant<std::monostate, bool, std::int64_t, double, Currency, FechaHora, QString, QByteArray> v_;
 };
 
 using Parametros = std::vector<Valor>;
@@ -85,6 +96,8 @@ using Parametros = std::vector<Valor>;
 // It sorts and compares as the dates do and takes day arithmetic.
 double NumeroDesdeFecha(const QDateTime& f);
 QDateTime FechaDesdeNumero(double d);
+// The same without a QDateTime: what a date column's number reads as.
+FechaHora FechaHoraDesdeNumero(double d);
 
 // The bytes of a binary image carried as text, one character per byte, and back.
 QString TextoDesdeBytes(const QByteArray& b);

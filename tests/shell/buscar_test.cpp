@@ -118,6 +118,37 @@ TEST_F(BuscarValor, ValuesAreWrittenTheSpanishWayAndLongTableNamesAreCut) {
   });
 }
 
+// Each column type as the search reads it, and the row found by a part of each value's text
+// (the office's own tables may hold some of these texts too: only this table's lines count).
+TEST_F(BuscarValor, EveryColumnTypeIsSearchedInItsText) {
+  BDRenta.Execute("CREATE TABLE Tipos (A TEXT(20), B YESNO, O BYTE, L LONG, I CURRENCY, S SINGLE, F DATETIME, "
+                  "H DATETIME, M MEMO, V TEXT(5))");
+  BDRenta.Execute("INSERT INTO Tipos VALUES ('Begoña Ibáñez', True, 200, -70000, -12.3456, 1.5, "
+                  "#2022-12-31 13:05:09#, #7:30:00#, 'línea uno ÑANDÚ', Null)");
+  BDRenta.Execute("INSERT INTO Tipos VALUES ('otra', False, 0, 1, 0, 0, #1/2/1850#, Null, Null, Null)");
+  const QString primera = QString("Tipos").leftJustified(25) +
+                          "Begoña Ibáñez|Verdadero|200|-70000|-12,3456|1,5|31/12/2022 13:05:09|7:30:00|línea uno ÑANDÚ||";
+  const QString segunda = QString("Tipos").leftJustified(25) + "otra|Falso|0|1|0|0|02/01/1850||||";
+  const std::pair<const char*, QStringList> casos[] = {
+      {"begoña ibáñez|verdadero", {primera}},
+      {"-70000|-12,3456|1,5|", {primera}},
+      {"2022 13:05:09|7:30", {primera}},
+      {"ñandú||", {primera}},
+      {"|falso|0|1|0|0|02/01/1850||||", {segunda}},
+      {"|0|", {segunda}},
+  };
+  for (const auto& [valor, esperadas] : casos) {
+    prueba::Guion g;
+    Abrir(g, [&](Buscar& w) {
+      Buscar_(w, QString::fromUtf8(valor));
+      QStringList l;
+      for (const QString& linea : Lineas(w))
+        if (linea.startsWith("Tipos ")) l << linea;
+      EXPECT_EQ(l, esperadas) << valor << "\n" << l.join(u'\n').toStdString();
+    });
+  }
+}
+
 TEST_F(BuscarValor, AnEmptyValueSearchesNothingAndAMissingOneIsTold) {
   prueba::Guion g;
   Abrir(g, [&](Buscar& w) {

@@ -184,6 +184,99 @@ TEST_F(Tipos, DatesSortAndCompareWithTheEngineLiterals) {
   EXPECT_EQ(FechaDesdeNumero(p["Manana"].AsDouble()).date(), QDate(2023, 1, 1));
 }
 
+// A date column's stored number read back: its text (the date, the time of day when there is
+// one, the time alone on the base day), its local date and time, and its number again.
+TEST_F(Tipos, StoredDateNumbersReadAsTheirTextDateAndNumber) {
+  struct Caso {
+    double numero;
+    const char* texto;
+    QDateTime fecha;
+  };
+  const Caso casos[] = {
+      {44926, "31/12/2022", QDateTime(QDate(2022, 12, 31), QTime(0, 0))},
+      {44926.5, "31/12/2022 12:00:00", QDateTime(QDate(2022, 12, 31), QTime(12, 0))},
+      {44927 + (13 * 3600 + 5 * 60 + 9) / 86400.0, "01/01/2023 13:05:09", QDateTime(QDate(2023, 1, 1), QTime(13, 5, 9))},
+      {0, "30/12/1899", QDateTime(QDate(1899, 12, 30), QTime(0, 0))},
+      {0.25, "6:00:00", QDateTime(QDate(1899, 12, 30), QTime(6, 0))},
+      {0.999, "23:58:34", QDateTime(QDate(1899, 12, 30), QTime(23, 58, 34))},
+      // Before the base day the fraction still counts forward from midnight.
+      {-1.25, "29/12/1899 6:00:00", QDateTime(QDate(1899, 12, 29), QTime(6, 0))},
+      // A time that rounds to a whole day is the next day's midnight.
+      {1 - 0.1 / 86400, "31/12/1899", QDateTime(QDate(1899, 12, 31), QTime(0, 0))},
+      {-657434, "01/01/0100", QDateTime(QDate(100, 1, 1), QTime(0, 0))},
+      {2958465 + 86399 / 86400.0, "31/12/9999 23:59:59", QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59))},
+  };
+  for (const Caso& c : casos) {
+    db.Execute("DELETE * FROM Todo");
+    db.Execute("INSERT INTO Todo (Codigo, Fecha) VALUES ('F', ?)", {c.numero});
+    Recordset rs = db.OpenRecordset("Todo", dbOpenSnapshot);
+    const Valor v = rs["Fecha"];
+    EXPECT_EQ(v.clase(), Valor::Clase::Fecha) << c.texto;
+    EXPECT_EQ(v.Texto(), QString::fromUtf8(c.texto));
+    EXPECT_EQ(v.AsDateTime(), c.fecha) << c.texto;
+    EXPECT_EQ(v, Valor(c.fecha)) << c.texto;
+    EXPECT_NEAR(v.AsDouble(), NumeroDesdeFecha(c.fecha), 1e-9) << c.texto;
+  }
+  EXPECT_EQ(Valor(QDate(2022, 12, 31)), Valor(QDateTime(QDate(2022, 12, 31), QTime(0, 0))));
+  EXPECT_NE(Valor(QDate(2022, 12, 31)), Valor(QDateTime(QDate(2022, 12, 31), QTime(0, 0, 1))));
+  EXPECT_EQ(Valor(QDateTime()).AsDateTime(), QDateTime());
+}
+
+// A source read as text gives each row's values as a snapshot's Texto() of them, joined, for
+// every type and storage: amounts whole, with decimals, negative and large; texts with accents
+// and numbers kept in a text column; bytes; Null; a number a date or an amount column holds as
+// an integer. A SELECT takes its parameters, and the reading stops when told.
+TEST_F(Tipos, ValuesReadAsTextAreTheirSnapshotTexts) {
+  const char* filas[] = {
+      "'A', True, 200, -32768, -2147483648, 1234.5, 1.5, 0.25, #2022-12-31 13:05:09#, 'Ñandú línea', 'ab', 'x'",
+      "'B', False, 0, 0, 0, -0.0001, -1.5E-7, -2.5E+20, #12/30/1899#, 'uno|dos', Null, 'y'",
+      "'C', Null, Null, Null, Null, 99999999999.9999, Null, 1E15, #7:30:00#, Null, Null, Null",
+      "'D', 1, 255, 32767, 2147483647, 0.0005, 3.4E38, 123456789012345678, 44926.75, '12', Null, 'Straße'",
+      "'E', 0, 1, -1, 7, -99999999999.9999, 0, -0.1, -1.25, 'x', Null, 'ÿ'",
+  };
+  for (const char* f : filas)
+    db.Execute(QStringLiteral("INSERT INTO Todo (Codigo, Marca, Octeto, Corto, Largo, Importe, Simple, Doble, Fecha, "
+                              "Nota, Imagen, Texto255) VALUES (%1)").arg(QString::fromUtf8(f)));
+  // Values SQL stores in another class than the column's own.
+  db.Execute("UPDATE Todo SET Importe = 12, Fecha = 44927, Texto255 = 42 WHERE Codigo = 'E'");
+  db.Execute("INSERT INTO Todo (Codigo, Imagen) VALUES ('F', ?)", {QByteArray("\x01\xffz", 3)});
+  const auto textos = [&](const QString& fuente, const Parametros& p = {}) {
+    QStringList r;
+    Recordset rs = db.OpenRecordset(fuente, dbOpenSnapshot, 0, p);
+    for (; !rs.Eof(); rs.MoveNext()) {
+      QString l;
+      for (int i = 0; i < rs.Fields().Count(); ++i) l += rs.Field(i).Texto() + u'|';
+      r << l;
+    }
+    return r;
+  };
+  const auto leidos = [&](const QString& fuente, const Parametros& p = {}, int hasta = 100) {
+    QStringList r;
+    db.LeerComoTexto(fuente, u'|', [&](const QString& linea, const std::vector<qsizetype>& finales) {
+      r << linea;
+      qsizetype desde = 0;
+      for (qsizetype fin : finales) {
+        EXPECT_EQ(linea[fin], u'|') << linea.toStdString();
+        EXPECT_LE(desde, fin);
+        desde = fin + 1;
+      }
+      EXPECT_EQ(desde, linea.size());
+      return r.size() < hasta;
+    }, p);
+    return r;
+  };
+  const QStringList todas = textos("Todo");
+  ASSERT_EQ(todas.size(), 6);
+  EXPECT_EQ(leidos("Todo"), todas);
+  EXPECT_EQ(leidos("[Todo]"), todas);
+  EXPECT_EQ(todas[0].section(u'|', 1, 12).toStdString(), "Verdadero|200|-32768|-2147483648|1|1234,5|1,5|0,25|31/12/2022 13:05:09|Ñandú línea|ab|x")
+      << "the texts the snapshot gives, as these rows' own";
+  const QString sql = "SELECT Codigo, Importe * 2 AS Doblado, Fecha, Nota FROM Todo WHERE Codigo >= ? ORDER BY Codigo DESC";
+  EXPECT_EQ(leidos(sql, {"C"}), textos(sql, {"C"}));
+  EXPECT_EQ(leidos(sql, {"C"}, 2), textos(sql, {"C"}).mid(0, 2));
+  EXPECT_EQ(Numero([&] { leidos("NoHay"); }), err::TablaNoEncontrada);
+}
+
 TEST_F(Tipos, SizesAndRangesFailWithTheEngineNumbers) {
   struct Caso {
     const char* campo;
