@@ -127,16 +127,24 @@ FilasLeidas::Leida FilasLeidas::LeerFila(const std::shared_ptr<const Columnas>& 
   return Leida(columnas, std::move(valores), std::move(clases));
 }
 
-std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>> FilasLeidas::PorCodigo(jet::Recordset& rs,
-                                                                                        const QString& codigo) {
+std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>> FilasLeidas::PorCodigo(
+    jet::Recordset& rs, const QString& codigo, const std::shared_ptr<Seleccion>& seleccion) {
   std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>> tramos;
   if (rs.Eof()) return tramos;
   const std::shared_ptr<const Columnas> columnas = ColumnasDe(rs.Fields());
+  if (seleccion && !seleccion->todas) {
+    seleccion->todas = columnas;
+    seleccion->pedidas.assign(columnas->nombres.size(), 0);
+    // The keys a row is read again by, and the code the rows are split by.
+    for (const QString& clave : {QStringLiteral("Codigo"), QStringLiteral("Contador"), codigo})
+      if (const int i = columnas->Buscar(clave); i >= 0) seleccion->Pedir(i);
+  }
   const std::size_t k = std::size_t(columnas->Posicion(codigo));
   std::shared_ptr<FilasLeidas> tramo;
   QString suyo;
   for (; !rs.Eof(); rs.MoveNext()) {
     Leida fila = LeerFila(columnas, rs);
+    fila.seleccion_ = seleccion;
     const QString deFila = fila.valores_[k].toString();
     if (!tramo || jet::CompararJet(deFila, suyo) != 0) {
       tramo.reset(new FilasLeidas);
@@ -154,11 +162,18 @@ ConsultaPorCodigo::ConsultaPorCodigo(QString seleccion, QString condicion, QStri
   una_ = seleccion_ + QStringLiteral(" WHERE Codigo = ?") + condicion_ + QStringLiteral(" ORDER BY ") + claves;
 }
 
-QString ConsultaPorCodigo::DeCodigos(int n) const {
+QString ConsultaPorCodigo::TablaEntera() const {
+  static const QString todo = QStringLiteral("SELECT * FROM [");
+  if (!seleccion_.startsWith(todo) || !seleccion_.endsWith(u']') || seleccion_.indexOf(u']') != seleccion_.size() - 1)
+    return {};
+  return seleccion_.mid(todo.size() - 1);
+}
+
+QString ConsultaPorCodigo::DeCodigos(int n, const QString& columnas) const {
   QString lista;
   lista.reserve(3 * n);
   for (int i = 0; i < n; ++i) lista += i ? QStringLiteral(", ?") : QStringLiteral("?");
-  return seleccion_ + QStringLiteral(" WHERE Codigo IN (") + lista + QStringLiteral(")") + condicion_ +
+  return (columnas.isEmpty() ? seleccion_ : columnas) + QStringLiteral(" WHERE Codigo IN (") + lista + QStringLiteral(")") + condicion_ +
          QStringLiteral(" ORDER BY Codigo, ") + (orden_.isEmpty() ? QString() : orden_ + QStringLiteral(", ")) +
          QStringLiteral("Contador");
 }
@@ -185,11 +200,36 @@ std::shared_ptr<const FilasLeidas> LecturaEnGrupos::Filas(jet::Database& db, con
     Grupo leido;
     leido.inicio = i;
     leido.fin = int(std::min<qsizetype>(i + porGrupo_, codigos_.size()));
+    leido.seleccion = grupo.seleccion;
+    if (!leido.seleccion) {
+      if (const QString tabla = consulta.TablaEntera(); !tabla.isEmpty()) {
+        leido.seleccion = std::make_shared<FilasLeidas::Seleccion>();
+        leido.seleccion->db = db;
+        leido.seleccion->tabla = tabla;
+      }
+    }
+    // Every column until a reading had rows to learn from; then those asked for.
+    const FilasLeidas::Seleccion* s = leido.seleccion.get();
+    if (s && s->todas && s->cuantasPedidas != grupo.pedidas) {
+      QString columnas = QStringLiteral("SELECT ");
+      bool primera = true;
+      for (std::size_t j = 0; j < s->pedidas.size(); ++j) {
+        if (!s->pedidas[j]) continue;
+        columnas += (primera ? QStringLiteral("[") : QStringLiteral(", [")) + s->todas->nombres[j] + u']';
+        primera = false;
+      }
+      leido.sql = consulta.DeCodigos(porGrupo_, columnas + QStringLiteral(" FROM ") + s->tabla);
+      leido.pedidas = s->cuantasPedidas;
+    } else if (s && s->todas) {
+      leido.sql = grupo.sql;
+      leido.pedidas = grupo.pedidas;
+    }
     std::vector<jet::Valor> parametros;
     parametros.reserve(std::size_t(porGrupo_));
     for (int j = 0; j < porGrupo_; ++j) parametros.emplace_back(codigos_[std::min(i + j, leido.fin - 1)]);
-    jet::Recordset rs = db.OpenRecordset(consulta.DeCodigos(porGrupo_), jet::dbOpenSnapshot, 0, parametros);
-    for (const auto& [suyo, filas] : FilasLeidas::PorCodigo(rs, QStringLiteral("Codigo"))) {
+    jet::Recordset rs = db.OpenRecordset(leido.sql.isEmpty() ? consulta.DeCodigos(porGrupo_) : leido.sql,
+                                         jet::dbOpenSnapshot, 0, parametros);
+    for (const auto& [suyo, filas] : FilasLeidas::PorCodigo(rs, QStringLiteral("Codigo"), leido.seleccion)) {
       // The rows' code spelt as the run's (the register's codes are unique under the collation);
       // else every code of the group the collation takes for it, as "Codigo = ?" would.
       if (const auto k = posicion_.constFind(suyo); k != posicion_.constEnd() && *k >= i && *k < leido.fin) {
@@ -301,41 +341,113 @@ std::shared_ptr<const FilasLeidas> FilasDeLaEjecucion(Calculo& c, const Consulta
   return filas;
 }
 
-int FilasLeidas::Columnas::Posicion(const QString& campo) const {
+int FilasLeidas::Columnas::Buscar(const QString& campo) const {
   if (const auto it = posicion.constFind(campo); it != posicion.constEnd()) return *it;
   for (std::size_t i = 0; i < nombres.size(); ++i)
     if (jet::CompararJet(nombres[i], campo) == 0) return int(i);
-  throw jet::ErrorJet(jet::err::ElementoNoEncontrado);
+  return -1;
 }
 
-int FilasLeidas::Columnas::Posicion(const Campo& campo) const {
+int FilasLeidas::Columnas::Buscar(const Campo& campo) const {
   int i = campo.PosicionEn(numero);
   if (i < 0) {
-    i = Posicion(campo.Nombre());
+    i = Buscar(campo.Nombre());
     campo.Recordar(numero, i);
   }
   return i;
 }
 
+int FilasLeidas::Columnas::Posicion(const QString& campo) const {
+  const int i = Buscar(campo);
+  if (i < 0) throw jet::ErrorJet(jet::err::ElementoNoEncontrado);
+  return i;
+}
+
+int FilasLeidas::Columnas::Posicion(const Campo& campo) const {
+  const int i = Buscar(campo);
+  if (i < 0) throw jet::ErrorJet(jet::err::ElementoNoEncontrado);
+  return i;
+}
+
+void FilasLeidas::Seleccion::Pedir(int i) {
+  char& p = pedidas[std::size_t(i)];
+  if (!p) {
+    p = 1;
+    ++cuantasPedidas;
+  }
+}
+
+template <class K>
+const FilasLeidas::Leida& FilasLeidas::Leida::Donde(const K& campo, std::size_t& i) const {
+  const int aqui = columnas_->Buscar(campo);
+  if (!seleccion_ || !seleccion_->todas) {
+    if (aqui < 0) throw jet::ErrorJet(jet::err::ElementoNoEncontrado);
+    i = std::size_t(aqui);
+    return *this;
+  }
+  Seleccion& s = *seleccion_;
+  if (columnas_ == s.todas) {  // a row of every column tells what is asked for
+    if (aqui < 0) throw jet::ErrorJet(jet::err::ElementoNoEncontrado);
+    s.Pedir(aqui);
+    i = std::size_t(aqui);
+    return *this;
+  }
+  if (aqui >= 0) {
+    i = std::size_t(aqui);
+    return *this;
+  }
+  const int enTodas = s.todas->Buscar(campo);
+  if (enTodas < 0) throw jet::ErrorJet(jet::err::ElementoNoEncontrado);
+  s.Pedir(enTodas);
+  const Leida& completa = Completa();
+  i = std::size_t(completa.columnas_->Posicion(campo));
+  return completa;
+}
+
+const FilasLeidas::Leida& FilasLeidas::Leida::Completa() const {
+  if (completa_) return *completa_;
+  const auto clave = [&](const Campo& campo) -> jet::Valor {
+    const std::size_t k = std::size_t(columnas_->Posicion(campo));
+    using C = jet::Valor::Clase;
+    switch (clases_[k]) {
+      case C::Entero: return qlonglong(valores_[k].toLongLong());
+      case C::Texto: return valores_[k].toString();
+      default: throw jet::ErrorJet(jet::err::SinRegistroActivo);
+    }
+  };
+  const std::vector<jet::Valor> parametros{clave("Codigo"_campo), clave("Contador"_campo)};
+  jet::Recordset rs = seleccion_->db.OpenRecordset(
+      QStringLiteral("SELECT * FROM ") + seleccion_->tabla + QStringLiteral(" WHERE Codigo = ? AND Contador = ?"),
+      jet::dbOpenSnapshot, 0, parametros);
+  if (rs.Eof()) throw jet::ErrorJet(jet::err::SinRegistroActivo);
+  completa_ = std::make_shared<const Leida>(LeerFila(ColumnasDe(rs.Fields()), rs));
+  rs.Close();
+  return *completa_;
+}
+
 QVariant FilasLeidas::Leida::ValorDe(const Campo& campo) const {
-  return valores_[std::size_t(columnas_->Posicion(campo))];
+  std::size_t i = 0;
+  return Donde(campo, i).valores_[i];
 }
 
 const QVariant* FilasLeidas::Leida::Guardado(const Campo& campo) const {
-  return &valores_[std::size_t(columnas_->Posicion(campo))];
+  std::size_t i = 0;
+  return &Donde(campo, i).valores_[i];
 }
 
 bool FilasLeidas::Leida::ImporteGuardado(const Campo& campo, Currency& importe) const {
-  const std::size_t i = std::size_t(columnas_->Posicion(campo));
-  switch (clases_[i]) {
+  std::size_t i = 0;
+  const Leida& fila = Donde(campo, i);
+  switch (fila.clases_[i]) {
     case jet::Valor::Clase::Nulo: importe = {}; return true;
-    case jet::Valor::Clase::Moneda: importe = *static_cast<const Currency*>(valores_[i].constData()); return true;
+    case jet::Valor::Clase::Moneda: importe = *static_cast<const Currency*>(fila.valores_[i].constData()); return true;
     default: return false;
   }
 }
 
 QVariant FilasLeidas::Leida::Valor(const QString& campo) const {
-  return valores_[std::size_t(columnas_->Posicion(campo))];
+  std::size_t i = 0;
+  return Donde(campo, i).valores_[i];
 }
 
 }  // namespace vex
