@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <type_traits>
 
 #include "calc/core/calculo.h"
 #include "platform/jet/cotejo.h"
@@ -96,6 +97,7 @@ std::shared_ptr<const FilasLeidas::Columnas> FilasLeidas::ColumnasDe(const jet::
   columnas->numero = ++numeradas;
   columnas->nombres.reserve(std::size_t(n));
   columnas->posicion.reserve(n);
+  columnas->pedidas.reset(new std::atomic<bool>[std::size_t(n)]{});
   for (int i = 0; i < n; ++i) {
     const QString& nombre = campos[i].Name();
     columnas->nombres.push_back(nombre);
@@ -132,13 +134,6 @@ std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>> FilasLeidas:
   std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>> tramos;
   if (rs.Eof()) return tramos;
   const std::shared_ptr<const Columnas> columnas = ColumnasDe(rs.Fields());
-  if (seleccion && !seleccion->todas) {
-    seleccion->todas = columnas;
-    seleccion->pedidas.assign(columnas->nombres.size(), 0);
-    // The keys a row is read again by, and the code the rows are split by.
-    for (const QString& clave : {QStringLiteral("Codigo"), QStringLiteral("Contador"), codigo})
-      if (const int i = columnas->Buscar(clave); i >= 0) seleccion->Pedir(i);
-  }
   const std::size_t k = std::size_t(columnas->Posicion(codigo));
   std::shared_ptr<FilasLeidas> tramo;
   QString suyo;
@@ -203,26 +198,43 @@ std::shared_ptr<const FilasLeidas> LecturaEnGrupos::Filas(jet::Database& db, con
     leido.seleccion = grupo.seleccion;
     if (!leido.seleccion) {
       if (const QString tabla = consulta.TablaEntera(); !tabla.isEmpty()) {
-        leido.seleccion = std::make_shared<FilasLeidas::Seleccion>();
-        leido.seleccion->db = db;
-        leido.seleccion->tabla = tabla;
+        // The table's columns in this database, from a statement without rows.
+        auto s = std::make_shared<FilasLeidas::Seleccion>();
+        s->db = db;
+        s->tabla = tabla;
+        jet::Recordset columnas =
+            db.OpenRecordset(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE 1 = 0"), jet::dbOpenSnapshot);
+        s->todas = FilasLeidas::ColumnasDe(columnas.Fields());
+        columnas.Close();
+        // The keys a row is read again by, which every input table has; a table without them
+        // is read whole.
+        for (const QString& clave : {QStringLiteral("Codigo"), QStringLiteral("Contador")}) {
+          const int k = s->todas->Buscar(clave);
+          if (k < 0) {
+            s.reset();
+            break;
+          }
+          s->todas->Pedir(k);
+        }
+        leido.seleccion = s;
       }
     }
-    // Every column until a reading had rows to learn from; then those asked for.
-    const FilasLeidas::Seleccion* s = leido.seleccion.get();
-    if (s && s->todas && s->cuantasPedidas != grupo.pedidas) {
-      QString columnas = QStringLiteral("SELECT ");
-      bool primera = true;
-      for (std::size_t j = 0; j < s->pedidas.size(); ++j) {
-        if (!s->pedidas[j]) continue;
-        columnas += (primera ? QStringLiteral("[") : QStringLiteral(", [")) + s->todas->nombres[j] + u']';
-        primera = false;
+    // Every column until a reader has asked for one besides the keys; then those asked for.
+    if (const FilasLeidas::Seleccion* s = leido.seleccion.get(); s && s->todas->cuantasPedidas > 2) {
+      const int pedidas = s->todas->cuantasPedidas;
+      if (pedidas != grupo.pedidas) {
+        QString columnas = QStringLiteral("SELECT ");
+        bool primera = true;
+        for (std::size_t j = 0; j < s->todas->nombres.size(); ++j) {
+          if (!s->todas->pedidas[j].load(std::memory_order_relaxed)) continue;
+          columnas += (primera ? QStringLiteral("[") : QStringLiteral(", [")) + s->todas->nombres[j] + u']';
+          primera = false;
+        }
+        leido.sql = consulta.DeCodigos(porGrupo_, columnas + QStringLiteral(" FROM ") + s->tabla);
+      } else {
+        leido.sql = grupo.sql;
       }
-      leido.sql = consulta.DeCodigos(porGrupo_, columnas + QStringLiteral(" FROM ") + s->tabla);
-      leido.pedidas = s->cuantasPedidas;
-    } else if (s && s->todas) {
-      leido.sql = grupo.sql;
-      leido.pedidas = grupo.pedidas;
+      leido.pedidas = pedidas;
     }
     std::vector<jet::Valor> parametros;
     parametros.reserve(std::size_t(porGrupo_));
@@ -369,18 +381,23 @@ int FilasLeidas::Columnas::Posicion(const Campo& campo) const {
   return i;
 }
 
-void FilasLeidas::Seleccion::Pedir(int i) {
-  char& p = pedidas[std::size_t(i)];
-  if (!p) {
-    p = 1;
-    ++cuantasPedidas;
-  }
+void FilasLeidas::Columnas::Pedir(int i) const {
+  std::atomic<bool>& p = pedidas[std::size_t(i)];
+  if (!p.load(std::memory_order_relaxed) && !p.exchange(true)) ++cuantasPedidas;
 }
 
 template <class K>
 const FilasLeidas::Leida& FilasLeidas::Leida::Donde(const K& campo, std::size_t& i) const {
+  if constexpr (std::is_same_v<K, Campo>) {
+    // A key's remembered place in these columns, as readers find most of theirs.
+    if (const int p = campo.PosicionEn(columnas_->numero); p >= 0) {
+      if (seleccion_ && columnas_ == seleccion_->todas) seleccion_->todas->Pedir(p);
+      i = std::size_t(p);
+      return *this;
+    }
+  }
   const int aqui = columnas_->Buscar(campo);
-  if (!seleccion_ || !seleccion_->todas) {
+  if (!seleccion_) {
     if (aqui < 0) throw jet::ErrorJet(jet::err::ElementoNoEncontrado);
     i = std::size_t(aqui);
     return *this;
@@ -388,7 +405,7 @@ const FilasLeidas::Leida& FilasLeidas::Leida::Donde(const K& campo, std::size_t&
   Seleccion& s = *seleccion_;
   if (columnas_ == s.todas) {  // a row of every column tells what is asked for
     if (aqui < 0) throw jet::ErrorJet(jet::err::ElementoNoEncontrado);
-    s.Pedir(aqui);
+    s.todas->Pedir(aqui);
     i = std::size_t(aqui);
     return *this;
   }
@@ -398,7 +415,7 @@ const FilasLeidas::Leida& FilasLeidas::Leida::Donde(const K& campo, std::size_t&
   }
   const int enTodas = s.todas->Buscar(campo);
   if (enTodas < 0) throw jet::ErrorJet(jet::err::ElementoNoEncontrado);
-  s.Pedir(enTodas);
+  s.todas->Pedir(enTodas);
   const Leida& completa = Completa();
   i = std::size_t(completa.columnas_->Posicion(campo));
   return completa;

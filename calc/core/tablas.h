@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QString>
 #include <QVariant>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -53,18 +54,15 @@ class FilasLeidas {
   const FilaDatos& Fila(int i) const { return filas_[std::size_t(i)]; }
 
   struct Columnas;
-  // What a run learns of a table it reads in groups: the table's columns, as its first reading
-  // of every column gave them, and which of them the readers ask for. The later groups read only
-  // those (most tables have some 200 columns, of which a row's readers ask for a few tens); a
-  // row of theirs asked for a column the table has and the reading left out reads itself whole
-  // again by its key (Codigo, Contador), and the column is read from then on.
+  // A table a run reads in groups and its columns, with the readers' marks on those they ask
+  // for (kept with the list of columns, so for every run over the same columns). Once some are
+  // marked the groups read only those (most tables have some 200 columns, of which a row's
+  // readers ask for a few tens); a row asked for a column the table has and the reading left out
+  // reads itself whole again by its key (Codigo, Contador), and the column is read from then on.
   struct Seleccion {
     jet::Database db;
     QString tabla;  // "[name]"
-    std::shared_ptr<const Columnas> todas;  // none until a reading of every column had rows
-    std::vector<char> pedidas;              // by the position in todas
-    int cuantasPedidas = 0;
-    void Pedir(int i);
+    std::shared_ptr<const Columnas> todas;
   };
 
   // The rows of a record set ordered by its column `codigo` first, from where it stands to its
@@ -82,12 +80,16 @@ class FilasLeidas {
     // The same, -1 for a column the list lacks.
     int Buscar(const QString& campo) const;
     int Buscar(const Campo& campo) const;
+    // The columns some reader asked for in a row of these columns read in groups.
+    std::unique_ptr<std::atomic<bool>[]> pedidas;
+    mutable std::atomic<int> cuantasPedidas{0};
+    void Pedir(int i) const;
   };
-
- private:
   // The list of these columns, the same object for every reading of the same columns (each
   // taxpayer's rows of a table), so that a key finds its remembered position for all of them.
   static std::shared_ptr<const Columnas> ColumnasDe(const jet::Fields& campos);
+
+ private:
   class Leida : public FilaDatos {
    public:
     Leida(std::shared_ptr<const Columnas> columnas, std::vector<QVariant> valores, std::vector<jet::Valor::Clase> clases)
@@ -159,7 +161,7 @@ class LecturaEnGrupos {
     QHash<QString, std::shared_ptr<const FilasLeidas>> filas;  // by the run's code; none without rows
     std::shared_ptr<FilasLeidas::Seleccion> seleccion;  // of a query of every column of its table
     QString sql;      // the statement of the group's columns, made when they change
-    int pedidas = -1;  // how many columns were asked for when it was made
+    int pedidas = -1;  // how many columns were marked when it was made
   };
   QStringList codigos_;
   int porGrupo_ = 0;              // none when the codes are read alone
