@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <type_traits>
 
 #include "calc/core/calculo.h"
 #include "platform/jet/cotejo.h"
@@ -96,6 +97,7 @@ std::shared_ptr<const FilasLeidas::Columnas> FilasLeidas::ColumnasDe(const jet::
   columnas->numero = ++numeradas;
   columnas->nombres.reserve(std::size_t(n));
   columnas->posicion.reserve(n);
+  columnas->pedidas.reset(new std::atomic<bool>[std::size_t(n)]{});
   for (int i = 0; i < n; ++i) {
     const QString& nombre = campos[i].Name();
     columnas->nombres.push_back(nombre);
@@ -127,8 +129,8 @@ FilasLeidas::Leida FilasLeidas::LeerFila(const std::shared_ptr<const Columnas>& 
   return Leida(columnas, std::move(valores), std::move(clases));
 }
 
-std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>> FilasLeidas::PorCodigo(jet::Recordset& rs,
-                                                                                        const QString& codigo) {
+std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>> FilasLeidas::PorCodigo(
+    jet::Recordset& rs, const QString& codigo, const std::shared_ptr<Seleccion>& seleccion) {
   std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>> tramos;
   if (rs.Eof()) return tramos;
   const std::shared_ptr<const Columnas> columnas = ColumnasDe(rs.Fields());
@@ -137,6 +139,7 @@ std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>> FilasLeidas:
   QString suyo;
   for (; !rs.Eof(); rs.MoveNext()) {
     Leida fila = LeerFila(columnas, rs);
+    fila.seleccion_ = seleccion;
     const QString deFila = fila.valores_[k].toString();
     if (!tramo || jet::CompararJet(deFila, suyo) != 0) {
       tramo.reset(new FilasLeidas);
@@ -154,11 +157,18 @@ ConsultaPorCodigo::ConsultaPorCodigo(QString seleccion, QString condicion, QStri
   una_ = seleccion_ + QStringLiteral(" WHERE Codigo = ?") + condicion_ + QStringLiteral(" ORDER BY ") + claves;
 }
 
-QString ConsultaPorCodigo::DeCodigos(int n) const {
+QString ConsultaPorCodigo::TablaEntera() const {
+  static const QString todo = QStringLiteral("SELECT * FROM [");
+  if (!seleccion_.startsWith(todo) || !seleccion_.endsWith(u']') || seleccion_.indexOf(u']') != seleccion_.size() - 1)
+    return {};
+  return seleccion_.mid(todo.size() - 1);
+}
+
+QString ConsultaPorCodigo::DeCodigos(int n, const QString& columnas) const {
   QString lista;
   lista.reserve(3 * n);
   for (int i = 0; i < n; ++i) lista += i ? QStringLiteral(", ?") : QStringLiteral("?");
-  return seleccion_ + QStringLiteral(" WHERE Codigo IN (") + lista + QStringLiteral(")") + condicion_ +
+  return (columnas.isEmpty() ? seleccion_ : columnas) + QStringLiteral(" WHERE Codigo IN (") + lista + QStringLiteral(")") + condicion_ +
          QStringLiteral(" ORDER BY Codigo, ") + (orden_.isEmpty() ? QString() : orden_ + QStringLiteral(", ")) +
          QStringLiteral("Contador");
 }
@@ -185,11 +195,53 @@ std::shared_ptr<const FilasLeidas> LecturaEnGrupos::Filas(jet::Database& db, con
     Grupo leido;
     leido.inicio = i;
     leido.fin = int(std::min<qsizetype>(i + porGrupo_, codigos_.size()));
+    leido.seleccion = grupo.seleccion;
+    if (!leido.seleccion) {
+      if (const QString tabla = consulta.TablaEntera(); !tabla.isEmpty()) {
+        // The table's columns in this database, from a statement without rows.
+        auto s = std::make_shared<FilasLeidas::Seleccion>();
+        s->db = db;
+        s->tabla = tabla;
+        jet::Recordset columnas =
+            db.OpenRecordset(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE 1 = 0"), jet::dbOpenSnapshot);
+        s->todas = FilasLeidas::ColumnasDe(columnas.Fields());
+        columnas.Close();
+        // The keys a row is read again by, which every input table has; a table without them
+        // is read whole.
+        for (const QString& clave : {QStringLiteral("Codigo"), QStringLiteral("Contador")}) {
+          const int k = s->todas->Buscar(clave);
+          if (k < 0) {
+            s.reset();
+            break;
+          }
+          s->todas->Pedir(k);
+        }
+        leido.seleccion = s;
+      }
+    }
+    // Every column until a reader has asked for one besides the keys; then those asked for.
+    if (const FilasLeidas::Seleccion* s = leido.seleccion.get(); s && s->todas->cuantasPedidas > 2) {
+      const int pedidas = s->todas->cuantasPedidas;
+      if (pedidas != grupo.pedidas) {
+        QString columnas = QStringLiteral("SELECT ");
+        bool primera = true;
+        for (std::size_t j = 0; j < s->todas->nombres.size(); ++j) {
+          if (!s->todas->pedidas[j].load(std::memory_order_relaxed)) continue;
+          columnas += (primera ? QStringLiteral("[") : QStringLiteral(", [")) + s->todas->nombres[j] + u']';
+          primera = false;
+        }
+        leido.sql = consulta.DeCodigos(porGrupo_, columnas + QStringLiteral(" FROM ") + s->tabla);
+      } else {
+        leido.sql = grupo.sql;
+      }
+      leido.pedidas = pedidas;
+    }
     std::vector<jet::Valor> parametros;
     parametros.reserve(std::size_t(porGrupo_));
     for (int j = 0; j < porGrupo_; ++j) parametros.emplace_back(codigos_[std::min(i + j, leido.fin - 1)]);
-    jet::Recordset rs = db.OpenRecordset(consulta.DeCodigos(porGrupo_), jet::dbOpenSnapshot, 0, parametros);
-    for (const auto& [suyo, filas] : FilasLeidas::PorCodigo(rs, QStringLiteral("Codigo"))) {
+    jet::Recordset rs = db.OpenRecordset(leido.sql.isEmpty() ? consulta.DeCodigos(porGrupo_) : leido.sql,
+                                         jet::dbOpenSnapshot, 0, parametros);
+    for (const auto& [suyo, filas] : FilasLeidas::PorCodigo(rs, QStringLiteral("Codigo"), leido.seleccion)) {
       // The rows' code spelt as the run's (the register's codes are unique under the collation);
       // else every code of the group the collation takes for it, as "Codigo = ?" would.
       if (const auto k = posicion_.constFind(suyo); k != posicion_.constEnd() && *k >= i && *k < leido.fin) {
@@ -301,41 +353,118 @@ std::shared_ptr<const FilasLeidas> FilasDeLaEjecucion(Calculo& c, const Consulta
   return filas;
 }
 
-int FilasLeidas::Columnas::Posicion(const QString& campo) const {
+int FilasLeidas::Columnas::Buscar(const QString& campo) const {
   if (const auto it = posicion.constFind(campo); it != posicion.constEnd()) return *it;
   for (std::size_t i = 0; i < nombres.size(); ++i)
     if (jet::CompararJet(nombres[i], campo) == 0) return int(i);
-  throw jet::ErrorJet(jet::err::ElementoNoEncontrado);
+  return -1;
 }
 
-int FilasLeidas::Columnas::Posicion(const Campo& campo) const {
+int FilasLeidas::Columnas::Buscar(const Campo& campo) const {
   int i = campo.PosicionEn(numero);
   if (i < 0) {
-    i = Posicion(campo.Nombre());
+    i = Buscar(campo.Nombre());
     campo.Recordar(numero, i);
   }
   return i;
 }
 
+int FilasLeidas::Columnas::Posicion(const QString& campo) const {
+  const int i = Buscar(campo);
+  if (i < 0) throw jet::ErrorJet(jet::err::ElementoNoEncontrado);
+  return i;
+}
+
+int FilasLeidas::Columnas::Posicion(const Campo& campo) const {
+  const int i = Buscar(campo);
+  if (i < 0) throw jet::ErrorJet(jet::err::ElementoNoEncontrado);
+  return i;
+}
+
+void FilasLeidas::Columnas::Pedir(int i) const {
+  std::atomic<bool>& p = pedidas[std::size_t(i)];
+  if (!p.load(std::memory_order_relaxed) && !p.exchange(true)) ++cuantasPedidas;
+}
+
+template <class K>
+const FilasLeidas::Leida& FilasLeidas::Leida::Donde(const K& campo, std::size_t& i) const {
+  if constexpr (std::is_same_v<K, Campo>) {
+    // A key's remembered place in these columns, as readers find most of theirs.
+    if (const int p = campo.PosicionEn(columnas_->numero); p >= 0) {
+      if (seleccion_ && columnas_ == seleccion_->todas) seleccion_->todas->Pedir(p);
+      i = std::size_t(p);
+      return *this;
+    }
+  }
+  const int aqui = columnas_->Buscar(campo);
+  if (!seleccion_) {
+    if (aqui < 0) throw jet::ErrorJet(jet::err::ElementoNoEncontrado);
+    i = std::size_t(aqui);
+    return *this;
+  }
+  Seleccion& s = *seleccion_;
+  if (columnas_ == s.todas) {  // a row of every column tells what is asked for
+    if (aqui < 0) throw jet::ErrorJet(jet::err::ElementoNoEncontrado);
+    s.todas->Pedir(aqui);
+    i = std::size_t(aqui);
+    return *this;
+  }
+  if (aqui >= 0) {
+    i = std::size_t(aqui);
+    return *this;
+  }
+  const int enTodas = s.todas->Buscar(campo);
+  if (enTodas < 0) throw jet::ErrorJet(jet::err::ElementoNoEncontrado);
+  s.todas->Pedir(enTodas);
+  const Leida& completa = Completa();
+  i = std::size_t(completa.columnas_->Posicion(campo));
+  return completa;
+}
+
+const FilasLeidas::Leida& FilasLeidas::Leida::Completa() const {
+  if (completa_) return *completa_;
+  const auto clave = [&](const Campo& campo) -> jet::Valor {
+    const std::size_t k = std::size_t(columnas_->Posicion(campo));
+    using C = jet::Valor::Clase;
+    switch (clases_[k]) {
+      case C::Entero: return qlonglong(valores_[k].toLongLong());
+      case C::Texto: return valores_[k].toString();
+      default: throw jet::ErrorJet(jet::err::SinRegistroActivo);
+    }
+  };
+  const std::vector<jet::Valor> parametros{clave("Codigo"_campo), clave("Contador"_campo)};
+  jet::Recordset rs = seleccion_->db.OpenRecordset(
+      QStringLiteral("SELECT * FROM ") + seleccion_->tabla + QStringLiteral(" WHERE Codigo = ? AND Contador = ?"),
+      jet::dbOpenSnapshot, 0, parametros);
+  if (rs.Eof()) throw jet::ErrorJet(jet::err::SinRegistroActivo);
+  completa_ = std::make_shared<const Leida>(LeerFila(ColumnasDe(rs.Fields()), rs));
+  rs.Close();
+  return *completa_;
+}
+
 QVariant FilasLeidas::Leida::ValorDe(const Campo& campo) const {
-  return valores_[std::size_t(columnas_->Posicion(campo))];
+  std::size_t i = 0;
+  return Donde(campo, i).valores_[i];
 }
 
 const QVariant* FilasLeidas::Leida::Guardado(const Campo& campo) const {
-  return &valores_[std::size_t(columnas_->Posicion(campo))];
+  std::size_t i = 0;
+  return &Donde(campo, i).valores_[i];
 }
 
 bool FilasLeidas::Leida::ImporteGuardado(const Campo& campo, Currency& importe) const {
-  const std::size_t i = std::size_t(columnas_->Posicion(campo));
-  switch (clases_[i]) {
+  std::size_t i = 0;
+  const Leida& fila = Donde(campo, i);
+  switch (fila.clases_[i]) {
     case jet::Valor::Clase::Nulo: importe = {}; return true;
-    case jet::Valor::Clase::Moneda: importe = *static_cast<const Currency*>(valores_[i].constData()); return true;
+    case jet::Valor::Clase::Moneda: importe = *static_cast<const Currency*>(fila.valores_[i].constData()); return true;
     default: return false;
   }
 }
 
 QVariant FilasLeidas::Leida::Valor(const QString& campo) const {
-  return valores_[std::size_t(columnas_->Posicion(campo))];
+  std::size_t i = 0;
+  return Donde(campo, i).valores_[i];
 }
 
 }  // namespace vex

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QString>
 #include <QVariant>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -52,22 +53,43 @@ class FilasLeidas {
   int Cuantas() const { return int(filas_.size()); }
   const FilaDatos& Fila(int i) const { return filas_[std::size_t(i)]; }
 
+  struct Columnas;
+  // A table a run reads in groups and its columns, with the readers' marks on those they ask
+  // for (kept with the list of columns, so for every run over the same columns). Once some are
+  // marked the groups read only those (most tables have some 200 columns, of which a row's
+  // readers ask for a few tens); a row asked for a column the table has and the reading left out
+  // reads itself whole again by its key (Codigo, Contador), and the column is read from then on.
+  struct Seleccion {
+    jet::Database db;
+    QString tabla;  // "[name]"
+    std::shared_ptr<const Columnas> todas;
+  };
+
   // The rows of a record set ordered by its column `codigo` first, from where it stands to its
   // end, split into the runs of rows whose codes compare equal, each with its first row's code.
-  static std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>> PorCodigo(jet::Recordset& rs,
-                                                                                        const QString& codigo);
+  // With a selection the rows tell it the columns asked for, or read themselves whole.
+  static std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>> PorCodigo(
+      jet::Recordset& rs, const QString& codigo, const std::shared_ptr<Seleccion>& seleccion = {});
 
- private:
   struct Columnas {
     std::uint64_t numero = 0;  // which list a key's remembered position belongs to; never reused
     std::vector<QString> nombres;
     QHash<QString, int> posicion;  // by the name as spelt; other spellings are looked up by the collation
     int Posicion(const QString& campo) const;
     int Posicion(const Campo& campo) const;
+    // The same, -1 for a column the list lacks.
+    int Buscar(const QString& campo) const;
+    int Buscar(const Campo& campo) const;
+    // The columns some reader asked for in a row of these columns read in groups.
+    std::unique_ptr<std::atomic<bool>[]> pedidas;
+    mutable std::atomic<int> cuantasPedidas{0};
+    void Pedir(int i) const;
   };
   // The list of these columns, the same object for every reading of the same columns (each
   // taxpayer's rows of a table), so that a key finds its remembered position for all of them.
   static std::shared_ptr<const Columnas> ColumnasDe(const jet::Fields& campos);
+
+ private:
   class Leida : public FilaDatos {
    public:
     Leida(std::shared_ptr<const Columnas> columnas, std::vector<QVariant> valores, std::vector<jet::Valor::Clase> clases)
@@ -79,9 +101,16 @@ class FilasLeidas {
 
    private:
     friend class FilasLeidas;
+    // The row that holds the column (this one or, for a column its reading left out, the whole
+    // row read again) and the column's place in it; error 3265 for a column the table lacks.
+    template <class K>
+    const Leida& Donde(const K& campo, std::size_t& i) const;
+    const Leida& Completa() const;
     std::shared_ptr<const Columnas> columnas_;
     std::vector<QVariant> valores_;
     std::vector<jet::Valor::Clase> clases_;  // the database's kind of each value
+    std::shared_ptr<Seleccion> seleccion_;   // the run's, when it reads the table in groups
+    mutable std::shared_ptr<const Leida> completa_;
   };
   // A row's values as the readers keep them, with their kinds.
   static Leida LeerFila(const std::shared_ptr<const Columnas>& columnas, const jet::Recordset& rs);
@@ -98,8 +127,11 @@ class ConsultaPorCodigo {
   ConsultaPorCodigo(QString seleccion, QString condicion, QString orden = {});
   // One code's rows: its one parameter is the code.
   const QString& DeUnCodigo() const { return una_; }
-  // The rows of n codes, ordered by code first: its parameters are the codes.
-  QString DeCodigos(int n) const;
+  // The rows of n codes, ordered by code first: its parameters are the codes. `columnas` is
+  // another selection from the same table ("SELECT … FROM [table]").
+  QString DeCodigos(int n, const QString& columnas = {}) const;
+  // The table ("[name]") when the query selects its every column ("SELECT * FROM [name]").
+  QString TablaEntera() const;
 
  private:
   QString seleccion_, condicion_, orden_, una_;
@@ -127,6 +159,9 @@ class LecturaEnGrupos {
   struct Grupo {
     int inicio = -1, fin = -1;  // the codes [inicio, fin) of the run it holds
     QHash<QString, std::shared_ptr<const FilasLeidas>> filas;  // by the run's code; none without rows
+    std::shared_ptr<FilasLeidas::Seleccion> seleccion;  // of a query of every column of its table
+    QString sql;      // the statement of the group's columns, made when they change
+    int pedidas = -1;  // how many columns were marked when it was made
   };
   QStringList codigos_;
   int porGrupo_ = 0;              // none when the codes are read alone

@@ -135,14 +135,20 @@ void Sentencia::Enlazar(int i, const Valor& v) {
     case Valor::Clase::Doble:
     case Valor::Clase::Moneda:
     case Valor::Clase::Fecha: rc = sqlite3_bind_double(st_, i, v.AsDouble()); break;
-    case Valor::Clase::Texto: {
-      const QByteArray u = v.AsString().toUtf8();
-      rc = sqlite3_bind_text(st_, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-      break;
-    }
+    case Valor::Clase::Texto:
     case Valor::Clase::Binario: {
-      const QByteArray b = v.AsBytes();
-      rc = sqlite3_bind_blob(st_, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+      // Held until the parameter is bound again or the statement is given back (its bindings
+      // cleared), so SQLite may keep the pointer.
+      if (i < 1 || i > sqlite3_bind_parameter_count(st_)) throw ErrorJet(err::ArgumentoNoValido);
+      if (enlazados_.size() < std::size_t(i)) enlazados_.resize(std::size_t(i));
+      QByteArray& b = enlazados_[std::size_t(i - 1)];
+      if (v.clase() == Valor::Clase::Texto) {
+        b = v.AsString().toUtf8();
+        rc = sqlite3_bind_text(st_, i, b.constData(), int(b.size()), SQLITE_STATIC);
+      } else {
+        b = v.AsBytes();
+        rc = sqlite3_bind_blob(st_, i, b.constData(), int(b.size()), SQLITE_STATIC);
+      }
       break;
     }
   }

@@ -44,6 +44,9 @@ class Sentencia {
   WorkspaceImpl& ws_;
   sqlite3_stmt* st_ = nullptr;
   bool cacheada_ = false;
+  // The texts and bytes bound, by parameter, kept while they may be read: SQLite reads them
+  // in place instead of a copy of its own (a result row's image is some 26 kB).
+  std::vector<QByteArray> enlazados_;
 };
 
 // An attached file. Several Database objects of the workspace on the same file share it.

@@ -86,5 +86,48 @@ TEST_F(LecturaGrupos, AFailedReadingIsNotKept) {
   EXPECT_EQ(grupos.Filas(c.BDRenta, buena, "B2")->Cuantas(), 0);
 }
 
+// After a group of a table's every column, the run reads the columns its rows were asked for.
+// A later row asked for a column the table has and no row asked for before still gives its
+// stored value (never a Null), under any spelling and whichever way it is read; one the table
+// lacks raises 3265 as before; the codes a row is read again by need not have been asked for.
+TEST_F(LecturaGrupos, AColumnFirstAskedForInALaterGroupGivesItsValue) {
+  const int n = LecturaEnGrupos::kCodigosPorGrupoCorto * 4;
+  Crear("Tabla Ancha", "Perceptor TEXT(20), Ingresos CURRENCY, Codigo TEXT(9), Retencion DOUBLE, Contador LONG, "
+                       "SeguridadSocial CURRENCY, Calcular TEXT(2)");
+  QStringList codigos;
+  for (int i = 0; i < n; ++i) {
+    codigos << QString("C%1").arg(i, 3, 10, QChar('0'));
+    for (int k = 1; k <= 2; ++k)
+      Insertar("Tabla Ancha", "Codigo, Calcular, Contador, Perceptor, Ingresos, Retencion, SeguridadSocial",
+               QString("'%1', 'Sí', %2, 'D', %3, %4, %5").arg(codigos[i]).arg(k).arg(100 * i + k).arg(i + k).arg(7 * i + k));
+  }
+  const ConsultaPorCodigo q(QStringLiteral("SELECT * FROM [Tabla Ancha]"), QStringLiteral(" AND Calcular = 'Sí'"));
+  LecturaEnGrupos grupos(codigos);
+  for (int i = 0; i < n; ++i) {
+    SCOPED_TRACE(codigos[i].toStdString());
+    const auto filas = grupos.Filas(c.BDRenta, q, codigos[i]);
+    ASSERT_TRUE(filas);
+    ASSERT_EQ(filas->Cuantas(), 2);
+    for (int k = 1; k <= 2; ++k) {
+      const FilaDatos& fila = filas->Fila(k - 1);
+      const int grupo = i / LecturaEnGrupos::kCodigosPorGrupoCorto;
+      EXPECT_EQ(TextoCampo(fila, "Perceptor"_campo), "D");
+      // Asked for from the second group on, by a key, and from the third by a name alone.
+      if (grupo >= 1) EXPECT_EQ(ImporteCampo(fila, "Ingresos"_campo), Currency(100 * i + k));
+      if (grupo >= 2) {
+        EXPECT_EQ(fila.Valor(QStringLiteral("retencion")).toDouble(), double(i + k));
+        EXPECT_EQ(ImporteCampo(fila, QStringLiteral("SEGURIDADSOCIAL")), Currency(7 * i + k));
+      }
+      // A column the table lacks, in every group.
+      try {
+        fila.Valor(QStringLiteral("NoHayTalColumna"));
+        ADD_FAILURE() << "a column the table lacks was read";
+      } catch (const Error& error) {
+        EXPECT_EQ(error.numero(), 3265);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vex::prueba

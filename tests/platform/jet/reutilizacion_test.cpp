@@ -160,5 +160,23 @@ TEST_F(Reutilizacion, RecordSetsOfTheSameTextOpenAtOnceKeepTheirOwnRows) {
   }
 }
 
+// A statement reused with texts and bytes bound from values that are gone before it steps
+// stores and finds each use's own: the bound buffers are held as long as they are read.
+TEST_F(Reutilizacion, TextsAndBytesBoundFromPassingValuesAreEachUsesOwn) {
+  db.Execute("CREATE TABLE [Imagenes] (Codigo TEXT(9), Imagen LONGBINARY)");
+  const auto valores = [](int i) {
+    return Parametros{Valor(QString("K%1").arg(i)), Valor(QByteArray(20000 + i, char('a' + i)))};
+  };
+  for (int i = 0; i < 4; ++i) db.Execute("INSERT INTO [Imagenes] (Codigo, Imagen) VALUES (?, ?)", valores(i));
+  for (int i = 0; i < 4; ++i) {
+    Recordset rs = db.OpenRecordset("SELECT Imagen FROM [Imagenes] WHERE Codigo = ?", dbOpenSnapshot, 0,
+                                    {Valor(QString("K%1").arg(i))});
+    ASSERT_FALSE(rs.Eof()) << i;
+    EXPECT_EQ(rs.Field(0).AsBytes(), QByteArray(20000 + i, char('a' + i))) << i;
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof()) << i;
+  }
+}
+
 }  // namespace
 }  // namespace vex::jet::prueba
