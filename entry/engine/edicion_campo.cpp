@@ -509,7 +509,7 @@ void DesplegarLista(QListWidget& ls, QLineEdit& campo, MargenLista margen) {
   for (int k = 0; k < partes.size(); k += 2) ls.addItem(partes[k]);
   const QRect g = GeometriaEn(campo, ls);
   const QWidget* padre = ls.parentWidget();
-  // Its rows are as tall as the desktop's font makes them: the specification's row count, not
+  // Its rows are as tall as the desktop's font makes them: the row count its list text gives, not
   // its twips, says how many show.
   const int filas = std::max(1, std::min(espec.mid(4, 2).toInt(), int(ls.count())));
   const int alto = filas * (ls.count() > 0 ? ls.sizeHintForRow(0) : ls.fontMetrics().height()) + 2 * ls.frameWidth();

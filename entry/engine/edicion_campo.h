@@ -52,7 +52,7 @@ void FiltrarTeclaImporte(QLineEdit& campo, int& caracter);
 void FiltrarTeclaSigno(QLineEdit& campo, int& caracter);
 
 // The field's list under it (over it when below there is no room above the form's help line),
-// filled, as wide as its longest item and as tall as its items up to the rows its specification
+// filled, as wide as its longest item and as tall as its items up to the rows its list text
 // gives (within the window); nothing for a field without a list. It takes no focus: the field
 // keeps it, and the list follows the field's keys (TeclaEnLista). It closes as the focus leaves
 // the field, at a press elsewhere in the window, or when the program writes the field's text; a

@@ -365,7 +365,7 @@ TEST_F(UsoRaton, AListShowsItsItemsWhole) {
     }
     EXPECT_GE(ls.viewport()->width(), mas) << "\"" << largo.toStdString() << "\" cut";
     EXPECT_FALSE(ls.horizontalScrollBar()->isVisible());
-    // As many rows as it has, up to the specification's count, shown whole.
+    // As many rows as it has, up to the count its list text gives, shown whole.
     EXPECT_EQ(prueba::FilasVisibles(ls), std::min(c.espec.mid(4, 2).toInt(), ls.count()));
     EXPECT_TRUE(f.rect().contains(ls.geometry())) << "inside the form";
     EXPECT_GE(ls.width(), c.espec.startsWith('*') ? Campo(c.campo).width() + 2 : 60) << "never narrower than asked";
