@@ -39,7 +39,7 @@ inline constexpr BloqueDetalle kBloqueInmuebleEntidad{
     17, casilla::HOJAS_ATRIBUCION, 255, casilla::INM_FILA, casilla::INM_ACC3_IMPORTE_8, false, true};
 // A further economic activity of the column: direct estimation, modules, agriculture.
 inline constexpr BloqueDetalle kBloqueDirecta{14, casilla::HOJAS_ACTIVIDADES_DIRECTAS, 255, casilla::ACT_TITULAR,
-                                              casilla::DED_TRANSPORTE_RURAL_ASTURIAS};
+                                              casilla::ACT_DIR_HOJA_FIN};
 inline constexpr BloqueDetalle kBloqueModulos{15, casilla::HOJAS_MODULOS, 255, casilla::ACT_OBJ_TITULAR,
                                               casilla::ACT_OBJ_CONTADOR};
 inline constexpr BloqueDetalle kBloqueAgraria{16, casilla::HOJAS_AGRARIAS, 255, casilla::AG_INGRESOS,
@@ -55,9 +55,9 @@ inline constexpr BloqueDetalle kBloqueAcciones{
 inline constexpr BloqueDetalle kBloqueDerechos{
     26, casilla::HOJAS_CLASE_26, 60, casilla::GP_DERECHOS_L23, casilla::GPD_PERDIDA, true};
 inline constexpr BloqueDetalle kBloqueMonedas{
-    27, casilla::HOJAS_CLASE_27, 199, casilla::GP_CRIPTO_LINEA, casilla::HOJAS_CLASE_27, true};
+    27, casilla::HOJAS_CLASE_27, 199, casilla::GP_CRIPTO_LINEA, casilla::GP_CRIPTO_HOJA_FIN, true};
 inline constexpr BloqueDetalle kBloqueInmuebles{28, casilla::HOJAS_CLASE_28, 255, casilla::GP_ELEMENTO_AFECTO,
-                                                casilla::MARCA_MONOPARENTAL_CATALUNYA};
+                                                casilla::GPI_HOJA_FIN};
 inline constexpr BloqueDetalle kBloqueOtrosElementos{29, casilla::HOJAS_CLASE_29, 255, casilla::GP_MARCA_LIMITE_AGOTADO,
                                                      casilla::GPO_HOJA_FIN};
 inline constexpr BloqueDetalle kBloqueDiferimiento{30, casilla::HOJAS_CLASE_30, 255, casilla::GP_DIFERIMIENTO_PERSONA,
@@ -65,7 +65,7 @@ inline constexpr BloqueDetalle kBloqueDiferimiento{30, casilla::HOJAS_CLASE_30, 
 inline constexpr BloqueDetalle kBloqueResidencia{31, casilla::HOJAS_CLASE_31, 255, casilla::GP_RESIDENCIA_L1,
                                                  casilla::GP_RESIDENCIA_L10};
 inline constexpr BloqueDetalle kBloqueAyuda{188, casilla::HOJA_AYUDAS_CONTADOR, 255, casilla::GP_AYUDA_LINEA_PERSONA,
-                                            casilla::OBRAS_DEMANDA};
+                                            casilla::GP_AYUDA_HOJA_FIN};
 
 inline constexpr BloqueDetalle kBloquesDetalle[] = {
     kBloqueEntidad,      kBloqueAgrupacion, kBloqueInmueble,       kBloqueInmuebleEntidad,
