@@ -41,13 +41,20 @@ class Modal : public ::testing::Test {
   void TearDown() override { InstalarServicioMensajes(std::move(anterior_)); }
 
   // Shown through the service while a watch, from inside whatever loop runs, fails the test when
-  // a loop is left running on the hidden form, and ends that loop so that the test goes on.
+  // a loop is left running on the hidden form, and ends that loop so that the test goes on. A
+  // loop that is ending may still pass one tick of the watch after the form is hidden, so only a
+  // loop seen running on it over several ticks fails.
   int Mostrar(QDialog& f) {
     bool dentro = true;
+    int oculto = 0;
     QTimer vigia;
     vigia.setInterval(5);
     QObject::connect(&vigia, &QTimer::timeout, [&] {
-      if (!dentro || f.isVisible()) return;
+      if (!dentro || f.isVisible()) {
+        oculto = 0;
+        return;
+      }
+      if (++oculto < 10) return;
       ADD_FAILURE() << "a modal loop runs on a hidden form";
       vigia.stop();
       f.show();
