@@ -10,6 +10,7 @@
 #include "calc/income/bloques.h"
 #include "calc/income/comun.h"
 #include "calc/income/entidades.h"
+#include "calc/income/filas_recordadas.h"
 #include "calc/income/ganancias_fila.h"
 #include "calc/income/lectores.h"
 #include "editions/casillas.h"
@@ -340,7 +341,11 @@ void CalculoGananciaPatrimonial(Calculo& c, const FilaDatos& fila, int columna, 
                                 const QString& perceptor, const QString&, const QString& codigo) {
   std::optional<ganancias::FilaGanancia> r;
   if (!ingresos::Paso(c.e, QStringLiteral("Procedimiento de Ganancias/Pérdidas Patrimoniales"),
-                      [&] { r.emplace(fila, proporcion); }))
+                      [&] {
+                        thread_local ingresos::FilasRecordadas<ganancias::FilaGanancia, double> leidas;
+                        r.emplace(leidas.Leer(c.tablasDelContribuyente, fila, proporcion,
+                                              [&] { return ganancias::FilaGanancia(fila, proporcion); }));
+                      }))
     return;
   ganancias::Ganancia(c, fila, *r, columna, columnaLector, limiteTransmisiones, limiteVitalicias, perceptor, codigo)
       .Calcular();

@@ -12,6 +12,7 @@
 #include "calc/income/bloques.h"
 #include "calc/income/comun.h"
 #include "calc/income/entidades.h"
+#include "calc/income/filas_recordadas.h"
 #include "calc/income/lectores.h"
 #include "editions/casillas.h"
 #include "platform/base/importes.h"
@@ -197,7 +198,9 @@ class Inmueble {
   void Calcular() {
     if (!Paso(e_, kRutina, [&] {
           ley_ = &e_.Ley().inmobiliario;
-          r_.emplace(fila_, e_.Ejercicio);
+          thread_local FilasRecordadas<FilaInmueble, int> leidas;
+          r_.emplace(leidas.Leer(c_.tablasDelContribuyente, fila_, e_.Ejercicio,
+                                 [&] { return FilaInmueble(fila_, e_.Ejercicio); }));
         }, contexto_))
       return;
     if (r_->calculaRenta) {

@@ -8,6 +8,7 @@
 #include "calc/core/reparto.h"
 #include "calc/income/comun.h"
 #include "calc/income/entidades.h"
+#include "calc/income/filas_recordadas.h"
 #include "editions/casillas.h"
 #include "platform/base/importes.h"
 
@@ -135,10 +136,14 @@ void RegimenTransitorio(EstadoCalculo& e, int destino, int propia, const FilaMob
 }  // namespace
 
 void CalculoCapitalMobiliario(EstadoCalculo& e, int destino, double proporcion, const FilaDatos& fila, int propia,
-                              const QString& persona) {
+                              const QString& persona, const TablasDelContribuyente* tablas) {
   auto C = [&](int b, int col) -> Currency& { return e.Casillas(b, col); };
   std::optional<FilaMobiliario> fr;
-  if (!Paso(e, kRutina, [&] { fr.emplace(fila); })) return;
+  if (!Paso(e, kRutina, [&] {
+        thread_local FilasRecordadas<FilaMobiliario, bool> leidas;
+        fr.emplace(leidas.Leer(tablas, fila, true, [&] { return FilaMobiliario(fila); }));
+      }))
+    return;
   const FilaMobiliario& r = *fr;
   const ClaseRenta* k = BuscarClase(r.clase);
 

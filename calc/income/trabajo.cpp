@@ -6,6 +6,7 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/core/fila.h"
 #include "calc/income/comun.h"
+#include "calc/income/filas_recordadas.h"
 #include "editions/casillas.h"
 
 namespace vex {
@@ -212,9 +213,14 @@ void Calcular(EstadoCalculo& e, int propia, const FilaTrabajo& r, int& marca) {
 
 }  // namespace
 
-void CalculoRendimientosTrabajo(EstadoCalculo& e, int columna, const FilaDatos& fila, int& marca) {
+void CalculoRendimientosTrabajo(EstadoCalculo& e, int columna, const FilaDatos& fila, int& marca,
+                                const TablasDelContribuyente* tablas) {
   std::optional<FilaTrabajo> r;
-  if (!Paso(e, kRutina, [&] { r.emplace(fila, e.Ejercicio); })) return;
+  if (!Paso(e, kRutina, [&] {
+        thread_local FilasRecordadas<FilaTrabajo, int> leidas;
+        r.emplace(leidas.Leer(tablas, fila, e.Ejercicio, [&] { return FilaTrabajo(fila, e.Ejercicio); }));
+      }))
+    return;
   const Currency total = r->planes + r->seguridadSocial + r->ingresoCuenta + r->valoracion + r->ingresos;
   if (total.EsCero()) {
     // A row of withholdings alone still carries them, and nothing else: no block, no slot, no

@@ -48,6 +48,27 @@ TEST_F(Amortizacion, ConstructionShareKeepsFourDecimals) {
   EXPECT_EQ(C(casilla::INM_AMORTIZACION), 999.9_eur);
 }
 
+// The share is kept for the pairs met last: pairs that share a value, or the place they are kept
+// in, each keep their own share whatever came between them.
+TEST_F(Amortizacion, EachPairOfValuesKeepsItsOwnConstructionShare) {
+  const struct {
+    Currency catastral, construccion, base;
+  } casos[] = {
+      {50000_eur, 30000_eur, 66000_eur},  // 110000 x 0.6
+      {50000_eur, 10000_eur, 22000_eur},  // 0.2: the same cadastral value, kept in the same place
+      {30000_eur, 30000_eur, 110000_eur},  // 1: the same construction value, kept in the same place
+      {30000_eur, 10000_eur, 36663_eur},   // 0.3333
+      {60000_eur, 30000_eur, 55000_eur},   // 0.5
+  };
+  for (int vuelta = 0; vuelta < 3; ++vuelta)
+    for (const auto& c : casos) {
+      Inmueble(0_eur, c.catastral, c.construccion, 100000_eur, 10000_eur, 0_eur, 0_eur);
+      AmortizacionInmueble(e, fila, 1, 1);
+      EXPECT_EQ(C(casilla::INM_AMORT_BASE), c.base)
+          << vuelta << " " << c.catastral.TextoC().toStdString() << " " << c.construccion.TextoC().toStdString();
+    }
+}
+
 TEST_F(Amortizacion, WithoutCadastralValueTheConstructionValueIsTheBase) {
   Inmueble(0_eur, 0_eur, 10000_eur, 100000_eur, 0_eur, 2000_eur, 3000_eur);
   AmortizacionInmueble(e, fila, 1, 1);
