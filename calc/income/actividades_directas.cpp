@@ -8,6 +8,7 @@
 #include "calc/income/bloques.h"
 #include "calc/income/comun.h"
 #include "calc/income/entidades.h"
+#include "calc/income/filas_recordadas.h"
 #include "editions/casillas.h"
 #include "platform/base/importes.h"
 
@@ -249,10 +250,12 @@ void Calcular(EstadoCalculo& e, const FilaDirecta& r, int columna, double propor
 
 }  // namespace
 
-void CalculoActividadDirecta(EstadoCalculo& e, const FilaDatos& fila, int columna, double proporcion) {
+void CalculoActividadDirecta(EstadoCalculo& e, const FilaDatos& fila, int columna, double proporcion,
+                             const TablasDelContribuyente* tablas) {
   std::optional<FilaDirecta> r;
   if (!Paso(e, kRutina, [&] {
-        r.emplace(fila);
+        thread_local FilasRecordadas<FilaDirecta, bool> leidas;
+        r.emplace(leidas.Leer(tablas, fila, true, [&] { return FilaDirecta(fila); }));
         e.Casillas(casilla::MARCA_ANUALIDADES, columna) = 1;
       }))
     return;
