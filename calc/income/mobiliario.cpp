@@ -254,18 +254,42 @@ void CalculoCapitalMobiliario(EstadoCalculo& e, int destino, double proporcion, 
     }
   }
   if (k && k->grupo == Grupo::Exenta) return;
-  Paso(e, kRutina, [&] { ValorPatrimonialMobiliario(e, destino, proporcion, fila); });
+  Paso(e, kRutina, [&] { ValorPatrimonialMobiliario(e, destino, proporcion, fila, tablas); });
 }
 
-void ValorPatrimonialMobiliario(EstadoCalculo& e, int columna, double proporcion, const FilaDatos& fila) {
+namespace {
+
+// The row's columns that the wealth value reads, in the order it reads them.
+struct FilaPatrimonioMobiliario {
+  Currency porcentaje, saldo, medio, nominal, valorMedio;
+  QString clase, titular;
+  int nacimiento = 0;
+
+  explicit FilaPatrimonioMobiliario(const FilaDatos& f) {
+    const auto I = [&](const Campo& c) { return ImporteCampo(f, c); };
+    porcentaje = I("PorcentajePatrimonio"_campo);
+    saldo = I("Saldo3112"_campo), medio = I("SaldoMedio"_campo);
+    nominal = I("ValorNominal"_campo), valorMedio = I("ValorMedio"_campo);
+    clase = TextoCampo(f, "ClaseActivoPatrimonio"_campo).left(2).trimmed();
+    titular = TextoCampo(f, "Titular"_campo).trimmed().left(1);
+    nacimiento = EnteroCampo(f, "AñoNacimiento"_campo);
+  }
+};
+
+}  // namespace
+
+void ValorPatrimonialMobiliario(EstadoCalculo& e, int columna, double proporcion, const FilaDatos& fila,
+                                const TablasDelContribuyente* tablas) {
   auto C = [&](int b) -> Currency& { return e.Casillas(b, columna); };
-  const auto I = [&](const Campo& c) { return ImporteCampo(fila, c); };
-  const double s = ConPorcentaje(proporcion, I("PorcentajePatrimonio"_campo));
-  const Currency saldo = Escalar(s, I("Saldo3112"_campo)), medio = Escalar(s, I("SaldoMedio"_campo));
-  const Currency nominal = Escalar(s, I("ValorNominal"_campo)), valorMedio = Escalar(s, I("ValorMedio"_campo));
-  const QString clase = TextoCampo(fila, "ClaseActivoPatrimonio"_campo).left(2).trimmed();
-  const QString titular = TextoCampo(fila, "Titular"_campo).trimmed().left(1);
-  const int nacimiento = EnteroCampo(fila, "AñoNacimiento"_campo);
+  thread_local FilasRecordadas<FilaPatrimonioMobiliario, bool> leidas;
+  const FilaPatrimonioMobiliario& r =
+      leidas.Leer(tablas, fila, true, [&] { return FilaPatrimonioMobiliario(fila); });
+  const double s = ConPorcentaje(proporcion, r.porcentaje);
+  const Currency saldo = Escalar(s, r.saldo), medio = Escalar(s, r.medio);
+  const Currency nominal = Escalar(s, r.nominal), valorMedio = Escalar(s, r.valorMedio);
+  const QString& clase = r.clase;
+  const QString& titular = r.titular;
+  const int nacimiento = r.nacimiento;
   const Currency mayor = std::max({nominal, saldo, medio, valorMedio});
   const auto es = [&](std::initializer_list<const char*> l) {
     for (const char* c : l)

@@ -18,7 +18,9 @@ void CalculoCapitalMobiliario(EstadoCalculo& e, int destino, double proporcion, 
                               const QString& persona, const TablasDelContribuyente* tablas = nullptr);
 
 // The wealth-tax value of the row's asset, added into the wealth boxes of the column by asset
-// class. The share is the reader's, before any participation percentage.
-void ValorPatrimonialMobiliario(EstadoCalculo& e, int columna, double proporcion, const FilaDatos& fila);
+// class. The share is the reader's, before any participation percentage. A row of the run's `tablas`
+// is read once for all the taxpayer's passes.
+void ValorPatrimonialMobiliario(EstadoCalculo& e, int columna, double proporcion, const FilaDatos& fila,
+                                const TablasDelContribuyente* tablas = nullptr);
 
 }  // namespace vex
