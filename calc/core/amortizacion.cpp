@@ -50,7 +50,10 @@ double ProporcionConstruccion(Currency catastral, Currency construccion) {
   };
   thread_local std::array<Recuerdo, 16> recuerdos{};
   const std::int64_t a = catastral.Diezmilesimas(), b = construccion.Diezmilesimas();
-  Recuerdo& r = recuerdos[std::size_t((std::uint64_t(a) * 31 + std::uint64_t(b)) % recuerdos.size())];
+  // Amounts are mostly whole euros, multiples of 10,000: the place comes from the high bits of a
+  // product that mixes every bit in.
+  const std::uint64_t mezcla = (std::uint64_t(a) * 0x9E3779B97F4A7C15ULL) ^ (std::uint64_t(b) * 0xC2B2AE3D27D4EB4FULL);
+  Recuerdo& r = recuerdos[std::size_t((mezcla * 0x9E3779B97F4A7C15ULL) >> 60)];
   if (r.catastral != a || r.construccion != b) r = {a, b, CalcularProporcionConstruccion(catastral, construccion)};
   return r.proporcion;
 }

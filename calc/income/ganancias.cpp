@@ -339,12 +339,13 @@ void Ganancia::Calcular() {
 void CalculoGananciaPatrimonial(Calculo& c, const FilaDatos& fila, int columna, double proporcion,
                                 Currency& limiteTransmisiones, Currency& limiteVitalicias, int columnaLector,
                                 const QString& perceptor, const QString&, const QString& codigo) {
-  std::optional<ganancias::FilaGanancia> r;
+  // The row's reading, kept for the other columns and passes.
+  const ganancias::FilaGanancia* r = nullptr;
   if (!ingresos::Paso(c.e, QStringLiteral("Procedimiento de Ganancias/Pérdidas Patrimoniales"),
                       [&] {
                         thread_local ingresos::FilasRecordadas<ganancias::FilaGanancia, double> leidas;
-                        r.emplace(leidas.Leer(c.tablasDelContribuyente, fila, proporcion,
-                                              [&] { return ganancias::FilaGanancia(fila, proporcion); }));
+                        r = &leidas.Leer(c.tablasDelContribuyente, fila, proporcion,
+                                         [&] { return ganancias::FilaGanancia(fila, proporcion); });
                       }))
     return;
   ganancias::Ganancia(c, fila, *r, columna, columnaLector, limiteTransmisiones, limiteVitalicias, perceptor, codigo)

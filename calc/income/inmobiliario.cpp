@@ -199,8 +199,8 @@ class Inmueble {
     if (!Paso(e_, kRutina, [&] {
           ley_ = &e_.Ley().inmobiliario;
           thread_local FilasRecordadas<FilaInmueble, int> leidas;
-          r_.emplace(leidas.Leer(c_.tablasDelContribuyente, fila_, e_.Ejercicio,
-                                 [&] { return FilaInmueble(fila_, e_.Ejercicio); }));
+          r_ = &leidas.Leer(c_.tablasDelContribuyente, fila_, e_.Ejercicio,
+                            [&] { return FilaInmueble(fila_, e_.Ejercicio); });
         }, contexto_))
       return;
     if (r_->calculaRenta) {
@@ -846,7 +846,7 @@ class Inmueble {
   const double proporcionColumna_;   // the share as the reader passed it
   double s_;                         // the share after the participation
   const QString tributacion_;
-  std::optional<FilaInmueble> r_;
+  const FilaInmueble* r_ = nullptr;  // the row's reading, kept for the other columns and passes
   FilaInmueble w_;                   // the working amounts: scaled, some cleared by the classification
   Currency aplicado_, pendiente_;    // the applied and the pending sums of the earlier years
   QString tipo_;
