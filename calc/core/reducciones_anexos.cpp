@@ -1,7 +1,8 @@
 // The application of the pension reductions against the base and the per-year annexes of
 // their excesses.
 #include <algorithm>
-#include <deque>
+#include <array>
+#include <optional>
 #include <type_traits>
 
 #include "calc/core/calculo.h"
@@ -115,7 +116,7 @@ class Instantanea {
   explicit Instantanea(EstadoCalculo& e)
       : cajas_(e.Casillas), personas_(e.ImportesPersona), aportaciones_(e.AportacionesPerceptor),
         perceptores_(e.TrabajoPerceptor) {
-    for (auto& lista : e.PendientesEjercicio) pendientes_.emplace_back(lista);
+    for (std::size_t i = 0; i < pendientes_.size(); ++i) pendientes_[i].emplace(e.PendientesEjercicio[i]);
   }
 
   void Restaurar() {
@@ -123,7 +124,7 @@ class Instantanea {
     personas_.Restaurar();
     aportaciones_.Restaurar();
     perceptores_.Restaurar();
-    for (auto& p : pendientes_) p.Restaurar();
+    for (auto& p : pendientes_) p->Restaurar();
   }
 
  private:
@@ -131,7 +132,10 @@ class Instantanea {
   decltype(EstadoCalculo::ImportesPersona)::Diario personas_;
   decltype(EstadoCalculo::AportacionesPerceptor)::Diario aportaciones_;
   decltype(EstadoCalculo::TrabajoPerceptor)::Diario perceptores_;
-  std::deque<std::remove_reference_t<decltype(EstadoCalculo::PendientesEjercicio[0])>::Diario> pendientes_;
+  // One diary for each pending list, in place: a diary can be neither copied nor moved.
+  std::array<std::optional<std::remove_reference_t<decltype(EstadoCalculo::PendientesEjercicio[0])>::Diario>,
+             EstadoCalculo::kListasPendientes>
+      pendientes_;
 };
 
 }  // namespace

@@ -93,7 +93,12 @@ std::optional<int> Fecha(const QVariant& v) {
 int EnteroCampo(const FilaDatos& fila, const Campo& campo) { return LeerCampo(fila, campo, Entero); }
 std::optional<int> FechaNumero(const FilaDatos& fila, const Campo& campo) { return LeerCampo(fila, campo, Fecha); }
 
-bool Individual(const EstadoCalculo& e, int columna) { return !e.PersonaColumna(columna).trimmed().isEmpty(); }
+bool Individual(const EstadoCalculo& e, int columna) {
+  // Some character that is not a blank, as trimmed() would leave, without making the trimmed text.
+  for (const QChar c : e.PersonaColumna(columna))
+    if (!c.isSpace()) return true;
+  return false;
+}
 
 Currency Escalar(double proporcion, Currency importe) {
   // Most columns are 0 and most shares whole: the rounding would give those back as they are.

@@ -122,9 +122,15 @@ constexpr CasillasAccesorio kAccesorios[3] = {
      casilla::INM_AMORT_ESPECIAL_ACC3},
 };
 
+// The text is one of the codes (short ASCII texts), compared character by character.
 bool Es(const QString& t, std::initializer_list<const char*> codigos) {
-  for (const char* c : codigos)
-    if (t == QLatin1String(c)) return true;
+  const qsizetype n = t.size();
+  const QChar* d = t.constData();
+  for (const char* c : codigos) {
+    qsizetype i = 0;
+    while (i < n && c[i] && d[i].unicode() == static_cast<unsigned char>(c[i])) ++i;
+    if (i == n && !c[i]) return true;
+  }
   return false;
 }
 

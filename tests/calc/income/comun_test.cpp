@@ -42,5 +42,22 @@ TEST_F(PerceptorPrueba, TheFirstCharacterPastTheSpaces) {
   EXPECT_EQ(ingresos::Perceptor(FilaCon({}, {{"Perceptor", 35}}), "Perceptor"_campo), "3");
 }
 
+// A column is a person's own when its person holds anything besides blanks.
+TEST_F(PerceptorPrueba, APersonsOwnColumnHoldsSomethingBesidesBlanks) {
+  const struct {
+    const char* persona;
+    bool individual;
+  } casos[] = {
+      {"", false}, {" ", false}, {" \t ", false}, {"D", true}, {" C ", true}, {"\t2", true}, {".", true},
+  };
+  for (const auto& k : casos) {
+    e.PersonaColumna(3) = QString::fromUtf8(k.persona);
+    EXPECT_EQ(ingresos::Individual(e, 3), k.individual) << k.persona;
+  }
+  // A no-break space is a blank too, as trimmed() takes it.
+  e.PersonaColumna(3) = QString(QChar(0x00A0));
+  EXPECT_FALSE(ingresos::Individual(e, 3));
+}
+
 }  // namespace
 }  // namespace vex::prueba
