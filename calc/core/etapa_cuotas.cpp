@@ -80,7 +80,7 @@ class Cuotas {
       k[casilla::CUOTA_INTEGRA] = k[casilla::RES_CUOTA_GENERAL] + k[casilla::RES_CUOTA_AHORRO];
       k[casilla::CUOTA_INTEGRA_AUT] = k[casilla::RES_CUOTA_GENERAL_AUT] + k[casilla::RES_CUOTA_AHORRO_AUT];
       k[casilla::CUOTA_INTEGRA_TOTAL] = k[casilla::CUOTA_INTEGRA] + k[casilla::CUOTA_INTEGRA_AUT];
-      if (e_.TiposColumna(i_) != QLatin1String("C")) k[casilla::PAT_MINIMO_EXENTO] = e_.MinimoExentoPatrimonio;
+      if (e_.TiposColumna(i_) != u'C') k[casilla::PAT_MINIMO_EXENTO] = e_.MinimoExentoPatrimonio;
       if (!ReglasDeComunidad(e_.ComunidadDeclarante).patrimonioProtegido) k[casilla::PAT_BIENES_PROTEGIDOS] = 0;
       if (k[casilla::BL_AHORRO] + k[casilla::RES_BL_GENERAL] < Currency())
         for (int b : {casilla::RDTOS_CEUTA_GENERAL, casilla::DED_RIC, casilla::RDTOS_CEUTA_AHORRO,

@@ -172,8 +172,8 @@ class Deducciones {
   }
 
   void Donaciones() {
-    const auto ab = [](const QString& l) { return l == QLatin1String("A") || l == QLatin1String("B"); };
-    const auto otras = [&](const QString& l) { return !ab(l) && l != QLatin1String("E"); };
+    const auto ab = [](const QString& l) { return l == u'A' || l == u'B'; };
+    const auto otras = [&](const QString& l) { return !ab(l) && l != u'E'; };
     Currency sumaAB, sumaOtras;
     // The rows with a code, in walking order: the only ones the later walks take.
     std::array<int, kUltimaFilaDonacion> conCodigo;
@@ -194,7 +194,7 @@ class Deducciones {
       const int f = conCodigo[std::size_t(n)];
       const FilaDeduccion& leida = Leida(f);
       if (ab(leida.Codigo)) k[casilla::BASE_DONATIVOS_AB] += leida.Base;
-      if (leida.Codigo == QLatin1String("E")) {
+      if (leida.Codigo == u'E') {
         FilaDeduccion& r = Fila(f);
         k[casilla::BASE_DONATIVOS_E] += r.Base;
         if (k[casilla::BASE_DONATIVOS_E] > ley_.partidosMaximo) {
@@ -220,21 +220,21 @@ class Deducciones {
       if (Leida(f).Base <= Currency()) continue;
       FilaDeduccion& r = Fila(f);
       const Currency v = R(r.Base * r.Tipo.ADouble());
-      if (r.Codigo == QLatin1String("A")) {
+      if (r.Codigo == u'A') {
         k[casilla::DED_DONATIVOS_PRIORITARIOS] +=
             escalonada(r.Base, ley_.donacionRestoPrioritariaRecurrente, ley_.donacionPrimerosPrioritaria);
-      } else if (r.Codigo == QLatin1String("B")) {
+      } else if (r.Codigo == u'B') {
         k[casilla::DED_DONATIVOS_PRIORITARIOS] +=
             escalonada(r.Base, ley_.donacionRestoPrioritaria, ley_.donacionPrimerosPrioritaria);
-      } else if (r.Codigo == QLatin1String("C")) {
+      } else if (r.Codigo == u'C') {
         k[casilla::BASE_DONATIVOS_CD] += r.Base;
         k[casilla::DED_DONATIVOS_LEY49] += escalonada(r.Base, ley_.donacionRestoRecurrente, ley_.donacionPrimeros);
-      } else if (r.Codigo == QLatin1String("D")) {
+      } else if (r.Codigo == u'D') {
         k[casilla::BASE_DONATIVOS_CD] += r.Base;
         k[casilla::DED_DONATIVOS_LEY49] += escalonada(r.Base, ley_.donacionResto, ley_.donacionPrimeros);
-      } else if (r.Codigo == QLatin1String("E")) {
+      } else if (r.Codigo == u'E') {
         k[casilla::DED_DONATIVOS_E] += v;
-      } else if (r.Codigo == QLatin1String("F")) {
+      } else if (r.Codigo == u'F') {
         k[casilla::BASE_DONATIVOS_F] += r.Base;
         k[casilla::DED_DONATIVOS_F] += v;
       }

@@ -9,10 +9,6 @@ namespace {
 
 const QString kNadie = QStringLiteral(".");
 
-// The text is the one character c.
-bool Es(const QString& t, QChar c) { return t.size() == 1 && t[0] == c; }
-bool EsNadie(const QString& t) { return Es(t, u'.'); }
-
 // The first character of a perceptor column past its leading blanks, '.' for a blank one: the
 // one character of Perceptor's text, without making it.
 QChar Inicial(const QString& p) {
@@ -45,16 +41,16 @@ int SlotPerceptor(EstadoCalculo& e, int columna, const QString& codigo) {
 
 double ProporcionPerceptor(const EstadoCalculo& e, const QString& perceptor1, const QString& perceptor2,
                            int columna) {
-  if (Es(e.TiposColumna(columna), u'C')) return 1;
+  if (e.TiposColumna(columna) == u'C') return 1;
   const QChar nadie(u'.');
   const QChar p1 = Inicial(perceptor1), p2 = Inicial(perceptor2);
   const QString& persona = e.PersonaColumna(columna);
   if (p1 == nadie && p2 == nadie) {
-    if (Es(persona, u'D')) return e.HayConyuge ? 0.5 : 1;
-    if (Es(persona, u'C')) return e.HayConyuge ? 0.5 : 0;
+    if (persona == u'D') return e.HayConyuge ? 0.5 : 1;
+    if (persona == u'C') return e.HayConyuge ? 0.5 : 0;
     return 0;
   }
-  if (Es(persona, p1) || Es(persona, p2)) return (p1 == nadie || p2 == nadie) ? 1 : 0.5;
+  if (persona == p1 || persona == p2) return (p1 == nadie || p2 == nadie) ? 1 : 0.5;
   return 0;
 }
 
@@ -63,7 +59,7 @@ void RepartirEntrePerceptores(EstadoCalculo& e, int columna, Currency& importe1,
                               const Currency& importe3) {
   perceptor1 = Perceptor(perceptor1);
   perceptor2 = Perceptor(perceptor2);
-  if (EsNadie(perceptor1) && EsNadie(perceptor2)) {
+  if (perceptor1 == u'.' && perceptor2 == u'.') {
     perceptor1 = QStringLiteral("D");
     if (e.HayConyuge) perceptor2 = QStringLiteral("C");
   }
@@ -72,12 +68,12 @@ void RepartirEntrePerceptores(EstadoCalculo& e, int columna, Currency& importe1,
     perceptor1 = persona;
     perceptor2 = kNadie;
   }
-  if (EsNadie(perceptor1) && !EsNadie(perceptor2)) {
+  if (perceptor1 == u'.' && perceptor2 != u'.') {
     perceptor1 = perceptor2;
     perceptor2 = kNadie;
   }
 
-  const int nombrados = !EsNadie(perceptor1) + !EsNadie(perceptor2);
+  const int nombrados = (perceptor1 != u'.') + (perceptor2 != u'.');
   importe1 = RedondearImporte(importe1 / double(nombrados));
   importe2 = RedondearImporte(importe2 / double(nombrados));
 
@@ -85,9 +81,9 @@ void RepartirEntrePerceptores(EstadoCalculo& e, int columna, Currency& importe1,
   int huecos[2];
   int n = 0;
   for (const QString* p : {&perceptor1, &perceptor2})
-    if (!EsNadie(*p)) huecos[n++] = SlotPerceptor(e, columna, *p);
+    if (*p != u'.') huecos[n++] = SlotPerceptor(e, columna, *p);
 
-  const bool conTercero = Es(clase, u'I') || Es(clase, u'M') || Es(clase, u'G');
+  const bool conTercero = clase == u'I' || clase == u'M' || clase == u'G';
   for (int k = 0; k < n; ++k) {
     ActividadesDePerceptor& a = e.ActividadesPerceptor(huecos[k], columna);
     a.RendimientoNetoPerceptor += importe1;

@@ -124,10 +124,10 @@ Ganancia::Ganancia(Calculo& c, const FilaDatos& fila, const FilaGanancia& r, int
       perceptor_(perceptor),
       codigo_(codigo),
       retencion_(r.retencion) {
-  cp_ = perceptor == QLatin1String("D")   ? 2
-        : perceptor == QLatin1String("C") ? 3
-        : perceptor == QLatin1String("1") ? 4
-        : perceptor == QLatin1String("2") ? 5
+  cp_ = perceptor == u'D'   ? 2
+        : perceptor == u'C' ? 3
+        : perceptor == u'1' ? 4
+        : perceptor == u'2' ? 5
                                           : 0;
 }
 

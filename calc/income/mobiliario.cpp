@@ -147,7 +147,7 @@ void CalculoCapitalMobiliario(EstadoCalculo& e, int destino, double proporcion, 
   const FilaMobiliario& r = *fr;
   const ClaseRenta* k = BuscarClase(r.clase);
 
-  if (r.titular != QLatin1String("N") && k) {
+  if (r.titular != u'N' && k) {
     const double s = ConPorcentaje(proporcion, r.porcentaje);
     Importes x{Escalar(s, r.ingresos),        Escalar(s, r.retencion),       Escalar(s, r.administracion),
                Escalar(s, r.otros),           Escalar(s, r.reduccion),       Escalar(s, r.reduccionSeguro),
@@ -302,20 +302,20 @@ void ValorPatrimonialMobiliario(EstadoCalculo& e, int columna, double proporcion
   };
 
   Currency v = nominal;
-  if (titular != QLatin1String("P") && nacimiento > 0) {
+  if (titular != u'P' && nacimiento > 0) {
     // Usufruct and bare ownership: a percentage that falls with the usufructuary's age.
     const int porcentaje = std::clamp(89 - (e.Ejercicio - nacimiento), 10, 70);
     const Currency usufructo = RedondearImporte(porcentaje * mayor.ADouble() / 100);
-    if (titular == QLatin1String("U")) return sumar(casilla::PAT_USUFRUCTO, usufructo);
+    if (titular == u'U') return sumar(casilla::PAT_USUFRUCTO, usufructo);
     v = mayor - usufructo;
     if (es({"E", "F2"})) return sumar(casilla::PAT_DEPOSITOS, v);
     if (es({"G4"})) return sumar(casilla::PAT_VALORES_G4, v);
-  } else if (titular == QLatin1String("U")) {
+  } else if (titular == u'U') {
     return;
   }
-  if (!es({"E", "F2", "G4"}) && titular != QLatin1String("N"))
+  if (!es({"E", "F2", "G4"}) && titular != u'N')
     v = !valorMedio.EsCero() ? valorMedio : std::max({v, saldo, medio});
-  if (clase == QLatin1String("E")) {
+  if (clase == u'E') {
     sumar(casilla::PAT_DEPOSITOS, std::max(saldo, medio));
   } else if (clase == QLatin1String("F1")) {
     sumar(casilla::PAT_DEUDA_PUBLICA, v);
