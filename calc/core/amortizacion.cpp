@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cmath>
 #include <optional>
 
@@ -26,8 +28,7 @@ std::optional<Currency> AmortizacionMejora(const MejoraFechada& m, double tipo, 
 }
 
 // The construction share, in single precision and taken to four decimals as it is shown.
-double ProporcionConstruccion(Currency catastral, Currency construccion) {
-  if (catastral <= Currency()) return 0;
+double CalcularProporcionConstruccion(Currency catastral, Currency construccion) {
   const float r = float(construccion / catastral);
   const double siete = QString::number(r, 'g', 7).toDouble();
   // Its text at four decimals read back is the nearest double to the rounded ten-thousandths:
@@ -36,6 +37,25 @@ double ProporcionConstruccion(Currency catastral, Currency construccion) {
     return double(EscalarDecimal(siete, 4, Redondeo::MitadAlejandoDeCero)) / 10000;
   const QString texto = FormatoNumero(siete, u"#,##0.0000");
   return NumeroDesdeTexto(texto).value_or(0);
+}
+
+// The same, kept for the last pairs met: its text's round trip costs more than the rest of the
+// depreciation, and a property's pair comes again at every pass and column. A share depends on
+// its pair alone, so a kept one never goes stale.
+double ProporcionConstruccion(Currency catastral, Currency construccion) {
+  if (catastral <= Currency()) return 0;
+  struct Recuerdo {
+    std::int64_t catastral = 0, construccion = 0;  // no pair has a catastral value of 0 here
+    double proporcion = 0;
+  };
+  thread_local std::array<Recuerdo, 16> recuerdos{};
+  const std::int64_t a = catastral.Diezmilesimas(), b = construccion.Diezmilesimas();
+  // Amounts are mostly whole euros, multiples of 10,000: the place comes from the high bits of a
+  // product that mixes every bit in.
+  const std::uint64_t mezcla = (std::uint64_t(a) * 0x9E3779B97F4A7C15ULL) ^ (std::uint64_t(b) * 0xC2B2AE3D27D4EB4FULL);
+  Recuerdo& r = recuerdos[std::size_t((mezcla * 0x9E3779B97F4A7C15ULL) >> 60)];
+  if (r.catastral != a || r.construccion != b) r = {a, b, CalcularProporcionConstruccion(catastral, construccion)};
+  return r.proporcion;
 }
 
 }  // namespace
@@ -87,10 +107,11 @@ void AmortizacionInmueble(EstadoCalculo& e, const FilaDatos& fila, int columna, 
   d.mejorasAnteriores = C(casilla::INM_AMORT_MEJORAS_ANTERIORES);
   d.mejorasEjercicio = C(casilla::INM_AMORT_MEJORAS_EJERCICIO);
   // A second improvement is read only behind a first one, as only then it counts.
+  static const CamposNumerados importes("ImporteMejora%1Amor"), fechas("FechaMejora%1Amor");
   for (int n = 1; n <= 2; ++n) {
     MejoraFechada& m = d.mejoras[n - 1];
-    m.importe = ImporteCampo(fila, QStringLiteral("ImporteMejora%1Amor").arg(n));
-    if (m.importe > Currency()) m.fecha = FechaCampo(fila, QStringLiteral("FechaMejora%1Amor").arg(n));
+    m.importe = ImporteCampo(fila, importes[n]);
+    if (m.importe > Currency()) m.fecha = FechaCampo(fila, fechas[n]);
     if (!m.fecha) break;
   }
   const ResultadoAmortizacion r = AmortizacionPropiedad(d, e.Ley().amortizacion.tipo, e.Ejercicio, proporcion);

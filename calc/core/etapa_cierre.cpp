@@ -31,7 +31,7 @@ class Cierre {
     s_([&] {
       if (e_.DeduccionCuotaPendiente.isEmpty()) p_.CuotaLiquidaPrevia = 0;
     });
-    if (e_.TiposColumna(i_) == QLatin1String("C"))
+    if (e_.TiposColumna(i_) == u'C')
       s_([&] { Conjunta(); });
     else
       Individual();
@@ -66,9 +66,9 @@ class Cierre {
     r.Importe(41) = k[casilla::DED_FAMILIA_NUMEROSA_VALENCIA];
     e_.Casilla2805Persona(0) = k[casilla::AE_DIFERENCIAS_POSITIVAS];
     r.Importe(47) = ActividadPositiva();
-    if (e_.PersonaColumna(1) == QLatin1String("D"))
+    if (e_.PersonaColumna(1) == u'D')
       e_.Casillas(casilla::DESCENDIENTES_MENORES_DISCAPACITADOS, 1) = k[casilla::DESCENDIENTES_MENORES_DISCAPACITADOS];
-    if (e_.PersonaColumna(2) == QLatin1String("C"))
+    if (e_.PersonaColumna(2) == u'C')
       e_.Casillas(casilla::DESCENDIENTES_MENORES_DISCAPACITADOS, 2) = k[casilla::DESCENDIENTES_MENORES_DISCAPACITADOS];
   }
 
@@ -87,7 +87,7 @@ class Cierre {
 
   void Registros() {
     const QString persona = e_.PersonaColumna(i_);
-    const int n = persona == QLatin1String("D") ? 1 : persona == QLatin1String("C") ? 2 : 3;
+    const int n = persona == u'D' ? 1 : persona == u'C' ? 2 : 3;
     ImportesDePersona& r = e_.ImportesPersona(n);
     const Currency cero;
     if (n == 2 && d_.registroConyuge) {
@@ -100,7 +100,7 @@ class Cierre {
     e_.Casilla2805Persona(n) = k[casilla::AE_DIFERENCIAS_POSITIVAS];
     // The individual results that the joint column compares exist for the declarant and the
     // spouse only.
-    if (n <= 2 && p_.tributacion != QLatin1String("I")) {
+    if (n <= 2 && p_.tributacion != u'I') {
       ImportesIndividualesPersona& ind = e_.ImportesIndividuales(n);
       if (k[casilla::RES_BL_GENERAL] <= cero && k[casilla::MARCA_ANEXO_PLANES] + k[casilla::ANTERIOR_PLANES] +
                                                         k[casilla::PLANES_CONYUGE_CODIGO] +

@@ -80,7 +80,7 @@ class Cuotas {
       k[casilla::CUOTA_INTEGRA] = k[casilla::RES_CUOTA_GENERAL] + k[casilla::RES_CUOTA_AHORRO];
       k[casilla::CUOTA_INTEGRA_AUT] = k[casilla::RES_CUOTA_GENERAL_AUT] + k[casilla::RES_CUOTA_AHORRO_AUT];
       k[casilla::CUOTA_INTEGRA_TOTAL] = k[casilla::CUOTA_INTEGRA] + k[casilla::CUOTA_INTEGRA_AUT];
-      if (e_.TiposColumna(i_) != QLatin1String("C")) k[casilla::PAT_MINIMO_EXENTO] = e_.MinimoExentoPatrimonio;
+      if (e_.TiposColumna(i_) != u'C') k[casilla::PAT_MINIMO_EXENTO] = e_.MinimoExentoPatrimonio;
       if (!ReglasDeComunidad(e_.ComunidadDeclarante).patrimonioProtegido) k[casilla::PAT_BIENES_PROTEGIDOS] = 0;
       if (k[casilla::BL_AHORRO] + k[casilla::RES_BL_GENERAL] < Currency())
         for (int b : {casilla::RDTOS_CEUTA_GENERAL, casilla::DED_RIC, casilla::RDTOS_CEUTA_AHORRO,
@@ -92,14 +92,19 @@ class Cuotas {
  private:
   // The quota of an amount in the state ("E") or the regional ("A") scale, through the working
   // boxes of the look-up.
-  Currency q(const char* escala, Currency b) {
-    BuscarTramoEscala(e_, QString::fromLatin1(escala), i_, b, casilla::TRAMO_LIMITE, casilla::TRAMO_CUOTA_ACUMULADA,
-                      casilla::TRAMO_TIPO);
+  Currency q(const QString& escala, Currency b) {
+    BuscarTramoEscala(e_, escala, i_, b, casilla::TRAMO_LIMITE, casilla::TRAMO_CUOTA_ACUMULADA, casilla::TRAMO_TIPO);
     k[casilla::TRAMO_CUOTA_EXCESO] = CuotaTramo(b, k[casilla::TRAMO_LIMITE], Currency(), k[casilla::TRAMO_TIPO]);
     return k[casilla::TRAMO_CUOTA_EXCESO] + k[casilla::TRAMO_CUOTA_ACUMULADA];
   }
-  Currency qE(Currency b) { return q("E", b); }
-  Currency qA(Currency b) { return q("A", b); }
+  Currency qE(Currency b) {
+    static const QString estatal = QStringLiteral("E");
+    return q(estatal, b);
+  }
+  Currency qA(Currency b) {
+    static const QString autonomica = QStringLiteral("A");
+    return q(autonomica, b);
+  }
 
   void Ordinaria() {
     s_([&] {

@@ -172,25 +172,29 @@ class Deducciones {
   }
 
   void Donaciones() {
-    const auto ab = [](const QString& l) { return l == QLatin1String("A") || l == QLatin1String("B"); };
-    const auto otras = [&](const QString& l) { return !ab(l) && l != QLatin1String("E"); };
+    const auto ab = [](const QString& l) { return l == u'A' || l == u'B'; };
+    const auto otras = [&](const QString& l) { return !ab(l) && l != u'E'; };
     Currency sumaAB, sumaOtras;
+    // The rows with a code, in walking order: the only ones the later walks take.
+    std::array<int, kUltimaFilaDonacion> conCodigo;
+    int cuantas = 0;
     for (int f = 1; f <= kUltimaFilaDonacion; ++f) {
       const FilaDeduccion& r = Leida(f);
       if (r.Codigo.isEmpty()) {  // most rows: counted with the others, as otras() takes them
-        sumaOtras += R(r.Base.ADouble());
+        if (!r.Base.EsCero()) sumaOtras += R(r.Base.ADouble());
         continue;
       }
+      conCodigo[std::size_t(cuantas++)] = f;
       if (ab(r.Codigo)) sumaAB += R(r.Base.ADouble());
       if (otras(r.Codigo)) sumaOtras += R(r.Base.ADouble());
     }
     Currency limite = Max(R(k[casilla::BASES_SOMETIDAS] * ley_.limiteDonacionesAB), Currency());
     if (limite < sumaAB) Recortar(sumaAB - limite, ab, false);
-    for (int f = 1; f <= kUltimaFilaDonacion; ++f) {
+    for (int n = 0; n < cuantas; ++n) {
+      const int f = conCodigo[std::size_t(n)];
       const FilaDeduccion& leida = Leida(f);
-      if (leida.Codigo.isEmpty()) continue;
       if (ab(leida.Codigo)) k[casilla::BASE_DONATIVOS_AB] += leida.Base;
-      if (leida.Codigo == QLatin1String("E")) {
+      if (leida.Codigo == u'E') {
         FilaDeduccion& r = Fila(f);
         k[casilla::BASE_DONATIVOS_E] += r.Base;
         if (k[casilla::BASE_DONATIVOS_E] > ley_.partidosMaximo) {
@@ -211,25 +215,26 @@ class Deducciones {
       franquicia = Max(franquicia - base, Currency());
       return v;
     };
-    for (int f = kUltimaFilaDonacion; f >= 1; --f) {
-      if (Leida(f).Codigo.isEmpty() || Leida(f).Base <= Currency()) continue;
+    for (int n = cuantas - 1; n >= 0; --n) {
+      const int f = conCodigo[std::size_t(n)];
+      if (Leida(f).Base <= Currency()) continue;
       FilaDeduccion& r = Fila(f);
       const Currency v = R(r.Base * r.Tipo.ADouble());
-      if (r.Codigo == QLatin1String("A")) {
+      if (r.Codigo == u'A') {
         k[casilla::DED_DONATIVOS_PRIORITARIOS] +=
             escalonada(r.Base, ley_.donacionRestoPrioritariaRecurrente, ley_.donacionPrimerosPrioritaria);
-      } else if (r.Codigo == QLatin1String("B")) {
+      } else if (r.Codigo == u'B') {
         k[casilla::DED_DONATIVOS_PRIORITARIOS] +=
             escalonada(r.Base, ley_.donacionRestoPrioritaria, ley_.donacionPrimerosPrioritaria);
-      } else if (r.Codigo == QLatin1String("C")) {
+      } else if (r.Codigo == u'C') {
         k[casilla::BASE_DONATIVOS_CD] += r.Base;
         k[casilla::DED_DONATIVOS_LEY49] += escalonada(r.Base, ley_.donacionRestoRecurrente, ley_.donacionPrimeros);
-      } else if (r.Codigo == QLatin1String("D")) {
+      } else if (r.Codigo == u'D') {
         k[casilla::BASE_DONATIVOS_CD] += r.Base;
         k[casilla::DED_DONATIVOS_LEY49] += escalonada(r.Base, ley_.donacionResto, ley_.donacionPrimeros);
-      } else if (r.Codigo == QLatin1String("E")) {
+      } else if (r.Codigo == u'E') {
         k[casilla::DED_DONATIVOS_E] += v;
-      } else if (r.Codigo == QLatin1String("F")) {
+      } else if (r.Codigo == u'F') {
         k[casilla::BASE_DONATIVOS_F] += r.Base;
         k[casilla::DED_DONATIVOS_F] += v;
       }

@@ -108,7 +108,7 @@ class Ganancias {
     Pendientes();
     BaseAhorro();
     ParteGeneral();
-    if (e_.TiposColumna(i_) == QLatin1String("C")) PartidasConyuges();
+    if (e_.TiposColumna(i_) == u'C') PartidasConyuges();
   }
 
  private:
@@ -236,7 +236,7 @@ class Ganancias {
   void AbsorberLista(Currency a) {
     for (int j = 1; j < e_.ListaPartidas.Entradas() && !e_.ListaPartidas(j, i_).Marca.isEmpty(); ++j) {
       Partida& p = e_.ListaPartidas(j, i_);
-      if (p.Marca != QLatin1String("*")) continue;
+      if (p.Marca != u'*') continue;
       Absorber(p.Importe, a);
     }
   }
@@ -253,7 +253,7 @@ class Ganancias {
   // The savings items of the column in use, in list order, of one kind.
   template <class F>
   void Partidas(const QString& clase, F&& f) {
-    for (int j = 1; j < e_.PartidasColumna.Entradas() && e_.PartidasColumna(j, i_).Marca == QLatin1String("*"); ++j) {
+    for (int j = 1; j < e_.PartidasColumna.Entradas() && e_.PartidasColumna(j, i_).Marca == u'*'; ++j) {
       PartidaColumna& p = e_.PartidasColumna(j, i_);
       if (p.Clase == clase) f(p);
     }

@@ -49,7 +49,7 @@ class Resultado {
                            casilla::RES_DED_RIC_AUT_2, casilla::RES_DED_RIC_AUT, casilla::RES_DED_CEUTA_AUT,
                            casilla::RES_DED_ALQUILER_AUT, casilla::RES_DED_AUTONOMICAS}),
               cero);
-      if (e_.TiposColumna(i_) == QLatin1String("S")) RepartoClaseX();
+      if (e_.TiposColumna(i_) == u'S') RepartoClaseX();
       k[casilla::RES_CUOTA_LIQUIDA] =
           k[casilla::CUOTA_LIQUIDA_ESTATAL] + Suma(k, {casilla::RES_PERDIDA_DED_1, casilla::RES_PERDIDA_DED_2,
                                                        casilla::RES_PERDIDA_DED_3, casilla::RES_PERDIDA_DED_4});
@@ -76,7 +76,7 @@ class Resultado {
                    casilla::RES_CUOTA_IRNR, casilla::RES_RET_ART11});
       k[casilla::CUOTA_DIFERENCIAL] = k[casilla::RES_CUOTA_RESULTANTE] - k[casilla::RES_PAGOS_CUENTA];
       // The work-income test of the obligation to file runs only in individual columns.
-      if (e_.TiposColumna(i_) == QLatin1String("S")) {
+      if (e_.TiposColumna(i_) == u'S') {
         const LeyObligacion& obligacion = e_.Ley().obligacion;
         if (!obligacion.trabajo.Cumple(k[casilla::RES_TRAB_NETO_REDUCIDO])) k[casilla::MARCA_NO_OBLIGADO] = 0;
         if (!obligacion.capitalGanancias.Cumple(k[casilla::RES_CMA_NETO] + k[casilla::RES_CM_INGRESOS]))
@@ -164,8 +164,8 @@ class Resultado {
       else
         Cero(k, {casilla::RES_DED_CONY_DISCAPACIDAD, casilla::DCD_DEDUCCION});
     };
-    if (persona == QLatin1String("D")) quitar(e_.DiscapacidadConyuge, 2);
-    if (persona == QLatin1String("C")) quitar(e_.DiscapacidadDeclarante, 1);
+    if (persona == u'D') quitar(e_.DiscapacidadConyuge, 2);
+    if (persona == u'C') quitar(e_.DiscapacidadDeclarante, 1);
     if (k[casilla::RES_DED_CONY_DISCAPACIDAD].EsCero()) {
       k[casilla::DCD_DEDUCCION] = 0;
       if (k[casilla::RES_DED_CONY_DISCAPACIDAD_ANTICIPO].EsCero())

@@ -58,14 +58,14 @@ class Liquidacion {
     e_.CalculoCorrecto = false;
   }
 
-  bool Conjunta() const { return e_.TiposColumna(i_) == QLatin1String("C"); }
+  bool Conjunta() const { return e_.TiposColumna(i_) == u'C'; }
   const QString& Persona() const { return e_.PersonaColumna(i_); }
 
   void Preparacion() {
     const QString& persona = Persona();
     if (C(casilla::MARCA_DECLARACION_INDIVIDUAL).EsCero()) C(casilla::MARCA_DECLARACION_INDIVIDUAL) = 1;
-    if ((persona == QLatin1String("C") && e_.PatrimonioColumnaConyuge) ||
-        ((persona == QLatin1String("D") || persona == QLatin1String(" ")) && e_.PatrimonioColumnaDeclarante))
+    if ((persona == u'C' && e_.PatrimonioColumnaConyuge) ||
+        ((persona == u'D' || persona == u' ') && e_.PatrimonioColumnaDeclarante))
       C(casilla::MARCA_DECLARACION_INDIVIDUAL) = 2;
     C(casilla::CM_AHORRO_NETO) =
         C(casilla::RES_CMA_NETO) + C(casilla::RES_CMA_ATRIBUCION) + C(casilla::RES_CMA_ATRIBUCION_2);
@@ -84,7 +84,7 @@ class Liquidacion {
       TrabajoDePerceptor& t = e_.TrabajoPerceptor(p, i_);
       t.TrabajoNeto += t.PlanesPensionEmpresarial + t.ContribucionesSeguros + t.DecisionTrabajador;
       if (t.RentasExentas > cero) {
-        if (Persona() != QLatin1String(" ")) {
+        if (Persona() != u' ') {
           C(casilla::HIJOS_RENTAS_EXENTAS) = C(casilla::MAYORES_DISCAPACITADOS) = cero;
         } else {
           for (int b : {casilla::HIJOS_RENTAS_EXENTAS, casilla::MAYORES_DISCAPACITADOS})
@@ -169,7 +169,7 @@ class Liquidacion {
       if (c_.pasos.ReduccionInicioActividad) c_.pasos.ReduccionInicioActividad(c_, i_, e_.ModoPrueba);
       return;
     }
-    const ImportesDePersona& r = e_.ImportesPersona(Persona() == QLatin1String("C") ? 4 : 3);
+    const ImportesDePersona& r = e_.ImportesPersona(Persona() == u'C' ? 4 : 3);
     const Currency total = r.Importe(23);
     for (int j = 1; j <= 10; ++j) {
       const Currency partida = r.Importe(12 + j);
@@ -190,7 +190,7 @@ class Liquidacion {
 
   int Registro() const {
     if (Conjunta()) return 0;
-    return Persona() == QLatin1String("D") ? 1 : 2;
+    return Persona() == u'D' ? 1 : 2;
   }
 
   // The person's activity reductions of the preliminary pass shared out by kind.

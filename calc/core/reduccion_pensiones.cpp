@@ -22,8 +22,8 @@ Currency NoNegativo(Currency a) { return std::max(a, Currency()); }
 // The person code of the annex rows of this calculation: 2 the declarant, 3 the spouse, the
 // member's digit plus 3 (plus 4 in the sportsmen's rows); always 2 in a person's own column.
 int CodigoFila(const EstadoCalculo& e, int columna, const QString& perceptor, bool deportistas) {
-  if (!e.PersonaColumna(columna).trimmed().isEmpty() || perceptor == QLatin1String("D")) return 2;
-  if (perceptor == QLatin1String("C")) return 3;
+  if (!e.PersonaColumna(columna).trimmed().isEmpty() || perceptor == u'D') return 2;
+  if (perceptor == u'C') return 3;
   if (!perceptor.isEmpty() && perceptor[0].isDigit()) return perceptor[0].digitValue() + (deportistas ? 4 : 3);
   return 2;
 }
@@ -43,7 +43,7 @@ class Columna {
 
  private:
   Currency& C(int b) { return e_.Casillas(b, col_); }
-  bool Conjunta() const { return e_.TiposColumna(col_) == QLatin1String("C"); }
+  bool Conjunta() const { return e_.TiposColumna(col_) == u'C'; }
 
   // The net work and activity income of a perceptor, before the other-expenses deduction is
   // taken where it exceeds the work income.
@@ -67,22 +67,22 @@ class Columna {
 
     // Disability and the cap of own contributions.
     int grado = e_.DiscapacidadPerceptor(k, col_);
-    if ((perceptor == QLatin1String("D") && grado > 32 && e_.PsiquicaDeclarante) ||
-        (perceptor == QLatin1String("C") && grado > 32 && e_.PsiquicaConyuge))
+    if ((perceptor == u'D' && grado > 32 && e_.PsiquicaDeclarante) ||
+        (perceptor == u'C' && grado > 32 && e_.PsiquicaConyuge))
       grado = 65;
     if (grado <= 64 && ap.AportacionPersonal > ley_.propias) ap.AportacionPersonal = ley_.propias;
 
     // Income for the limit.
     Currency renta;
-    if (e_.TiposColumna(col_) == QLatin1String("S") && trib_ != QLatin1String("C")) {
+    if (e_.TiposColumna(col_) == u'S' && trib_ != u'C') {
       renta = tr.RendimientoPrevioTrabajo + act.RendimientoNetoActividad - C(casilla::TRAB_OTROS_GASTOS) -
               C(casilla::TRAB_MOVILIDAD) - C(casilla::TRAB_DISCAPACIDAD);
     } else {
       renta = tr.OtrosGastosTrabajo > tr.RendimientoPrevioTrabajo
                   ? act.RendimientoNetoActividad
                   : tr.RendimientoPrevioTrabajo + act.RendimientoNetoActividad - tr.OtrosGastosTrabajo;
-      if (trib_ == QLatin1String("C")) {
-        const int persona = perceptor == QLatin1String("D") ? 1 : perceptor == QLatin1String("C") ? 2 : 0;
+      if (trib_ == u'C') {
+        const int persona = perceptor == u'D' ? 1 : perceptor == u'C' ? 2 : 0;
         if (persona > 0 && e_.ImportesPersona(persona).Importe(46) > cero) renta = e_.ImportesPersona(persona).Importe(46);
       }
     }
@@ -96,7 +96,7 @@ class Columna {
     Currency pla, plb, plm, plp;
     for (int i = 1; i <= EstadoCalculo::kListasPendientes; ++i) {
       auto& lista = e_.PendientesEjercicio[std::size_t(i - 1)];
-      for (int n = 1; n < lista.Entradas(0) && lista(n, col_).Marca == QLatin1String("*"); ++n) {
+      for (int n = 1; n < lista.Entradas(0) && lista(n, col_).Marca == u'*'; ++n) {
         RegistroPendiente& r = lista(n, col_);
         if (r.Miembro != perceptor) continue;
         if (r.Clase == QLatin1String("PLA")) {
@@ -178,11 +178,11 @@ class Columna {
   // Contributions to the spouse's system, under the declarant.
   void SistemaConyuge(const QString& perceptor) {
     if (!(C(casilla::APORTACIONES_CONYUGE) + C(casilla::APORTACIONES_CONYUGE_PENDIENTE) > Currency()) ||
-        perceptor != QLatin1String("D"))
+        perceptor != u'D')
       return;
     Currency renta;
     for (int k = 1; k < EstadoCalculo::kPerceptores && !e_.Perceptores(k, col_).isEmpty(); ++k)
-      if (e_.Perceptores(k, col_) == QLatin1String("C")) {
+      if (e_.Perceptores(k, col_) == u'C') {
         renta = RentaPerceptor(k);
         break;
       }
@@ -222,7 +222,7 @@ class Columna {
   // What was left of the contributions in favour of disabled persons becomes this year's excess.
   void ExcesoEnFavor(pensiones::Perceptor& p, const AportacionesDePerceptor& ap, Currency resto, int fila) {
     if (!(resto > Currency()) || !(ap.AportacionMinusvalido(1) > Currency())) return;
-    if (trib_ == QLatin1String("C") && e_.ImportesPersona(0).Importe(32) > Currency())
+    if (trib_ == u'C' && e_.ImportesPersona(0).Importe(32) > Currency())
       e_.ImportesPersona(0).Importe(32) = C(casilla::RED_PLANES_DISCAPACITADOS);
     resto = Menor(resto, ap.AportacionMinusvalido(1));
     C(fila + 6) += resto;

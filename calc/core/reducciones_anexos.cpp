@@ -1,7 +1,8 @@
 // The application of the pension reductions against the base and the per-year annexes of
 // their excesses.
 #include <algorithm>
-#include <deque>
+#include <array>
+#include <optional>
 #include <type_traits>
 
 #include "calc/core/calculo.h"
@@ -95,12 +96,12 @@ QString Perceptor::Codigo() const { return c.e.Perceptores(slot, columna); }
 int Perceptor::CodigoPersona() const {
   const auto& e = c.e;
   const bool conjunta = e.PersonaColumna(columna).trimmed().isEmpty() &&
-                        (tributacion == QLatin1String("C") || tributacion == QLatin1String(" ") || tributacion.isEmpty());
+                        (tributacion == u'C' || tributacion == u' ' || tributacion.isEmpty());
   if (!conjunta) return 2;
   const QString p = Codigo();
-  if (p == QLatin1String("C")) return 3;
-  if (p == QLatin1String("1")) return 4;
-  if (p == QLatin1String("2")) return 5;
+  if (p == u'C') return 3;
+  if (p == u'1') return 4;
+  if (p == u'2') return 5;
   return 2;
 }
 
@@ -115,7 +116,7 @@ class Instantanea {
   explicit Instantanea(EstadoCalculo& e)
       : cajas_(e.Casillas), personas_(e.ImportesPersona), aportaciones_(e.AportacionesPerceptor),
         perceptores_(e.TrabajoPerceptor) {
-    for (auto& lista : e.PendientesEjercicio) pendientes_.emplace_back(lista);
+    for (std::size_t i = 0; i < pendientes_.size(); ++i) pendientes_[i].emplace(e.PendientesEjercicio[i]);
   }
 
   void Restaurar() {
@@ -123,7 +124,7 @@ class Instantanea {
     personas_.Restaurar();
     aportaciones_.Restaurar();
     perceptores_.Restaurar();
-    for (auto& p : pendientes_) p.Restaurar();
+    for (auto& p : pendientes_) p->Restaurar();
   }
 
  private:
@@ -131,7 +132,10 @@ class Instantanea {
   decltype(EstadoCalculo::ImportesPersona)::Diario personas_;
   decltype(EstadoCalculo::AportacionesPerceptor)::Diario aportaciones_;
   decltype(EstadoCalculo::TrabajoPerceptor)::Diario perceptores_;
-  std::deque<std::remove_reference_t<decltype(EstadoCalculo::PendientesEjercicio[0])>::Diario> pendientes_;
+  // One diary for each pending list, in place: a diary can be neither copied nor moved.
+  std::array<std::optional<std::remove_reference_t<decltype(EstadoCalculo::PendientesEjercicio[0])>::Diario>,
+             EstadoCalculo::kListasPendientes>
+      pendientes_;
 };
 
 }  // namespace
@@ -174,7 +178,7 @@ void CalculaPensiones(Perceptor& p, std::array<Currency, 8>& lineas, Currency& t
 
     for (int i = 1; i <= EstadoCalculo::kListasPendientes; ++i) {
       auto& lista = e.PendientesEjercicio[std::size_t(i - 1)];
-      for (int n = 1; n < lista.Entradas(0) && lista(n, p.columna).Marca == QLatin1String("*"); ++n) {
+      for (int n = 1; n < lista.Entradas(0) && lista(n, p.columna).Marca == u'*'; ++n) {
         const RegistroPendiente& r = lista(n, p.columna);
         if (r.Miembro != perceptor || r.Clase != clase || !(r.ImporteOrigen > cero)) continue;
         C(casillaPendiente) += r.ImporteOrigen;
@@ -232,7 +236,7 @@ void AplicarPlanesMinusvalidos(Perceptor& p, Currency& x, int casillaReduccion, 
   const auto& previo = e.ImportesPersona(0);  // the joint column's figures of the earlier pass
   Currency registrado = base;
   bool ajustado = false;
-  if (e.TiposColumna(p.columna) == QLatin1String("C") && previo.Importe(32) > cero && base > cero &&
+  if (e.TiposColumna(p.columna) == u'C' && previo.Importe(32) > cero && base > cero &&
       clase != QLatin1String("PLP")) {
     ajustado = true;
     if (p.agotada ||
@@ -270,7 +274,7 @@ void AplicarPendientesPlanes(Perceptor& p, int fila, Currency& importe, const QS
 
   for (int i = 1; i <= EstadoCalculo::kListasPendientes; ++i) {
     auto& lista = e.PendientesEjercicio[std::size_t(i - 1)];
-    for (int n = 1; n < lista.Entradas(0) && lista(n, p.columna).Marca == QLatin1String("*"); ++n) {
+    for (int n = 1; n < lista.Entradas(0) && lista(n, p.columna).Marca == u'*'; ++n) {
       const RegistroPendiente& r = lista(n, p.columna);
       if (r.Miembro != perceptor || r.Clase != clase || !p.escritos.insert({clase, i}).second) continue;
       bloque(b.codigo) = codigo;
@@ -299,9 +303,9 @@ void AplicarPendientesPlanes(Perceptor& p, int fila, Currency& importe, const QS
 void GrabarAnexosDesviados(Perceptor& p) {
   auto& e = p.c.e;
   const bool conjunta = e.PersonaColumna(p.columna).trimmed().isEmpty();
-  const bool grabar = conjunta ? (p.tributacion == QLatin1String("C") || p.tributacion == QLatin1String(" ") ||
+  const bool grabar = conjunta ? (p.tributacion == u'C' || p.tributacion == u' ' ||
                                   p.tributacion.isEmpty())
-                               : p.tributacion != QLatin1String("C");
+                               : p.tributacion != u'C';
   for (int i = 0; i < int(std::size(kBloques)); ++i) {
     if (!p.desviados[std::size_t(i)]) continue;
     const BloqueAnexo& b = kBloques[i];

@@ -9,6 +9,14 @@ namespace {
 
 const QString kNadie = QStringLiteral(".");
 
+// The first character of a perceptor column past its leading blanks, '.' for a blank one: the
+// one character of Perceptor's text, without making it.
+QChar Inicial(const QString& p) {
+  qsizetype i = 0;
+  while (i < p.size() && p[i].isSpace()) ++i;
+  return i == p.size() ? QChar(u'.') : p[i];
+}
+
 // The first character of a perceptor column; blank is nobody.
 QString Perceptor(const QString& p) {
   // The first character after the leading blanks, as trimmed().left(1), without making either.
@@ -33,15 +41,16 @@ int SlotPerceptor(EstadoCalculo& e, int columna, const QString& codigo) {
 
 double ProporcionPerceptor(const EstadoCalculo& e, const QString& perceptor1, const QString& perceptor2,
                            int columna) {
-  if (e.TiposColumna(columna) == QLatin1String("C")) return 1;
-  const QString p1 = Perceptor(perceptor1), p2 = Perceptor(perceptor2);
-  const QString persona = e.PersonaColumna(columna);
-  if (p1 == kNadie && p2 == kNadie) {
-    if (persona == QLatin1String("D")) return e.HayConyuge ? 0.5 : 1;
-    if (persona == QLatin1String("C")) return e.HayConyuge ? 0.5 : 0;
+  if (e.TiposColumna(columna) == u'C') return 1;
+  const QChar nadie(u'.');
+  const QChar p1 = Inicial(perceptor1), p2 = Inicial(perceptor2);
+  const QString& persona = e.PersonaColumna(columna);
+  if (p1 == nadie && p2 == nadie) {
+    if (persona == u'D') return e.HayConyuge ? 0.5 : 1;
+    if (persona == u'C') return e.HayConyuge ? 0.5 : 0;
     return 0;
   }
-  if (p1 == persona || p2 == persona) return (p1 == kNadie || p2 == kNadie) ? 1 : 0.5;
+  if (persona == p1 || persona == p2) return (p1 == nadie || p2 == nadie) ? 1 : 0.5;
   return 0;
 }
 
@@ -50,7 +59,7 @@ void RepartirEntrePerceptores(EstadoCalculo& e, int columna, Currency& importe1,
                               const Currency& importe3) {
   perceptor1 = Perceptor(perceptor1);
   perceptor2 = Perceptor(perceptor2);
-  if (perceptor1 == kNadie && perceptor2 == kNadie) {
+  if (perceptor1 == u'.' && perceptor2 == u'.') {
     perceptor1 = QStringLiteral("D");
     if (e.HayConyuge) perceptor2 = QStringLiteral("C");
   }
@@ -59,12 +68,12 @@ void RepartirEntrePerceptores(EstadoCalculo& e, int columna, Currency& importe1,
     perceptor1 = persona;
     perceptor2 = kNadie;
   }
-  if (perceptor1 == kNadie && perceptor2 != kNadie) {
+  if (perceptor1 == u'.' && perceptor2 != u'.') {
     perceptor1 = perceptor2;
     perceptor2 = kNadie;
   }
 
-  const int nombrados = (perceptor1 != kNadie) + (perceptor2 != kNadie);
+  const int nombrados = (perceptor1 != u'.') + (perceptor2 != u'.');
   importe1 = RedondearImporte(importe1 / double(nombrados));
   importe2 = RedondearImporte(importe2 / double(nombrados));
 
@@ -72,9 +81,9 @@ void RepartirEntrePerceptores(EstadoCalculo& e, int columna, Currency& importe1,
   int huecos[2];
   int n = 0;
   for (const QString* p : {&perceptor1, &perceptor2})
-    if (*p != kNadie) huecos[n++] = SlotPerceptor(e, columna, *p);
+    if (*p != u'.') huecos[n++] = SlotPerceptor(e, columna, *p);
 
-  const bool conTercero = clase == QLatin1String("I") || clase == QLatin1String("M") || clase == QLatin1String("G");
+  const bool conTercero = clase == u'I' || clase == u'M' || clase == u'G';
   for (int k = 0; k < n; ++k) {
     ActividadesDePerceptor& a = e.ActividadesPerceptor(huecos[k], columna);
     a.RendimientoNetoPerceptor += importe1;

@@ -8,7 +8,7 @@ namespace vex {
 void InstalarActividades(PasosCalculo& pasos) {
   pasos.LeerActividadesDirectas = LectorActividadesDirectas(
       [](Calculo& c, const FilaDatos& fila, int columna, double proporcion, const QString&) {
-        CalculoActividadDirecta(c.e, fila, columna, proporcion);
+        CalculoActividadDirecta(c.e, fila, columna, proporcion, c.tablasDelContribuyente);
       });
   pasos.LeerActividadesModulos = LectorActividadesModulos(
       [](Calculo& c, const FilaDatos& fila, int columna, double proporcion, const QString&) {

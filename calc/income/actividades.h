@@ -10,6 +10,7 @@
 namespace vex {
 
 struct EstadoCalculo;
+struct TablasDelContribuyente;
 struct Calculo;
 struct PasosCalculo;
 struct LeyEstimacion;
@@ -49,8 +50,10 @@ extern const char* const kGastos[27];
 
 // Errors go to the common report with "Procedimiento Act. Directas"; the row is then left for
 // that column. A perceptor the column has no slot for, or a holder that is neither "D", "C" nor a
-// member digit in a joint column, is such an error, raised before anything changes.
-void CalculoActividadDirecta(EstadoCalculo& e, const FilaDatos& fila, int columna, double proporcion);
+// member digit in a joint column, is such an error, raised before anything changes. A row of the
+// run's `tablas` is read once for all the taxpayer's passes.
+void CalculoActividadDirecta(EstadoCalculo& e, const FilaDatos& fila, int columna, double proporcion,
+                             const TablasDelContribuyente* tablas = nullptr);
 
 // ---- Objective estimation: modules ----
 

@@ -149,7 +149,7 @@ void Calcular(EstadoCalculo& e, const FilaAgraria& r, int columna, double propor
     pagos = Escalar(s, r.pagos);
     d(kParticipacion) = cero;
     // The person record of the holder: the spouse's, or the declarant's for everyone else.
-    const Currency previa = e.ImportesPersona(r.perceptor == QLatin1String("C") ? 2 : 1).Importe(49);
+    const Currency previa = e.ImportesPersona(r.perceptor == u'C' ? 2 : 1).Importe(49);
     if (!Paso(e, kRutinaFormula, [&] { CalculoProductosAgrarios(ley, s, d, previa, e.Ejercicio >= 2022); })) return;
   }
 

@@ -7,8 +7,8 @@
 namespace vex::ingresos {
 
 int CodigoTitular(const EstadoCalculo& e, int columna, const QString& perceptor, Currency contador) {
-  if (Individual(e, columna) || perceptor == QLatin1String("D")) return 1;
-  if (perceptor == QLatin1String("C")) return 2;
+  if (Individual(e, columna) || perceptor == u'D') return 1;
+  if (perceptor == u'C') return 2;
   if (perceptor.size() == 1 && perceptor[0].isDigit()) return perceptor[0].digitValue() + 2;
   throw Error(err::LlamadaNoValida,
               QStringLiteral("Actividad económica sin titular válido (registro %1).").arg(contador.TextoC()));

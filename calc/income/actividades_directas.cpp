@@ -8,6 +8,7 @@
 #include "calc/income/bloques.h"
 #include "calc/income/comun.h"
 #include "calc/income/entidades.h"
+#include "calc/income/filas_recordadas.h"
 #include "editions/casillas.h"
 #include "platform/base/importes.h"
 
@@ -70,9 +71,9 @@ struct FilaDirecta {
 // proportion to the difference's part of that total; never above that total.
 Currency DificilJustificacion(const EstadoCalculo& e, int columna, Currency diferencia, double tasa, Currency maximo) {
   const QString persona = e.PersonaColumna(columna).trimmed();
-  const int n = e.TiposColumna(columna) == QLatin1String("C") ? 0
-                : persona == QLatin1String("D")               ? 1
-                : persona == QLatin1String("C")               ? 2
+  const int n = e.TiposColumna(columna) == u'C' ? 0
+                : persona == u'D'               ? 1
+                : persona == u'C'               ? 2
                                                               : 0;
   Currency base = e.Casilla2805Persona(n);
   if (base.EsCero()) base = maximo;
@@ -88,11 +89,11 @@ void ImportePersonaActividad(EstadoCalculo& e, int columna, int item, Currency i
   const QString persona = e.PersonaColumna(columna).trimmed();
   int n = 0;
   if (perceptor.isEmpty()) {
-    n = conjunta ? 1 : persona == QLatin1String("D") ? 3 : 4;
+    n = conjunta ? 1 : persona == u'D' ? 3 : 4;
   } else if (conjunta) {
-    n = perceptor == QLatin1String("D") ? 1 : perceptor == QLatin1String("C") ? 2 : 0;
+    n = perceptor == u'D' ? 1 : perceptor == u'C' ? 2 : 0;
   } else {
-    n = persona == QLatin1String("D") ? 3 : persona == QLatin1String("C") ? 4 : 0;
+    n = persona == u'D' ? 3 : persona == u'C' ? 4 : 0;
   }
   if (n > 0) e.ImportesPersona(n).Importe(item) += importe;
 }
@@ -101,7 +102,7 @@ void ImportePersonaActividad(EstadoCalculo& e, int columna, int item, Currency i
 // column's person (items 48 to 50) over its positive activity total (item 47).
 Currency ParteReduccionesPrevias(const EstadoCalculo& e, int columna, Currency reducido) {
   const QString persona = e.PersonaColumna(columna).trimmed();
-  const int p = e.TiposColumna(columna) == QLatin1String("C") ? 0 : persona == QLatin1String("D") ? 1 : 2;
+  const int p = e.TiposColumna(columna) == u'C' ? 0 : persona == u'D' ? 1 : 2;
   const auto& ip = e.ImportesPersona(p).Importe;
   const Currency reducciones = ip(48) + ip(49) + ip(50), total = ip(47), cero;
   if (!(reducido > cero && reducciones > cero && total > cero)) return cero;
@@ -164,7 +165,7 @@ void Calcular(EstadoCalculo& e, const FilaDirecta& r, int columna, double propor
   const int codigo = vacia ? 0 : CodigoTitular(e, columna, r.perceptor, r.contador);
   const int k = vacia ? 0 : ComprobarSlot(e, columna, r.perceptor);
   if (!vacia && r.simplificada && r.redGeneral &&
-      (e.ModoPrueba == 2 || e.ReduccionActividadPerceptor(k, columna) == QLatin1String("S")))
+      (e.ModoPrueba == 2 || e.ReduccionActividadPerceptor(k, columna) == u'S'))
     A(kDificilJustificacion) = cero;
   if (r.simplificada) {
     A(kGastosSimplificada) = A(kSumaGastos) + A(kDificilJustificacion);
@@ -249,10 +250,12 @@ void Calcular(EstadoCalculo& e, const FilaDirecta& r, int columna, double propor
 
 }  // namespace
 
-void CalculoActividadDirecta(EstadoCalculo& e, const FilaDatos& fila, int columna, double proporcion) {
+void CalculoActividadDirecta(EstadoCalculo& e, const FilaDatos& fila, int columna, double proporcion,
+                             const TablasDelContribuyente* tablas) {
   std::optional<FilaDirecta> r;
   if (!Paso(e, kRutina, [&] {
-        r.emplace(fila);
+        thread_local FilasRecordadas<FilaDirecta, bool> leidas;
+        r.emplace(leidas.Leer(tablas, fila, true, [&] { return FilaDirecta(fila); }));
         e.Casillas(casilla::MARCA_ANUALIDADES, columna) = 1;
       }))
     return;

@@ -81,8 +81,8 @@ Matriz<Currency> DatosModulo(const EstadoCalculo& e, const FilaModulos& r) {
   if (r.reduccion) d(kReduccionFila) = Currency::DesdeDouble(ley.modulosReduccionFila);
   if (r.lorca) d(kLorca) = Currency::DesdeDouble(ley.lorca);
   if (r.importeLorca > Currency()) d(kLorca) = r.importeLorca;
-  const int grado = r.perceptor == QLatin1String("D")   ? e.DiscapacidadDeclarante
-                    : r.perceptor == QLatin1String("C") ? e.DiscapacidadConyuge
+  const int grado = r.perceptor == u'D'   ? e.DiscapacidadDeclarante
+                    : r.perceptor == u'C' ? e.DiscapacidadConyuge
                                                         : 0;
   const bool discapacidad = grado >= ley.inicioGradoDiscapacidad;
   if (r.inicio == 1)

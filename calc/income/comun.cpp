@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <array>
 
 #include "calc/core/estado_calculo.h"
 #include "platform/base/importes.h"
@@ -10,9 +11,32 @@
 
 namespace vex::ingresos {
 
+namespace {
+
+// The one-character text, shared for the ASCII characters (every perceptor code is one).
+QString Letra(QChar ch) {
+  static const std::array<QString, 128> letras = [] {
+    std::array<QString, 128> l;
+    for (char16_t c = 0; c < 128; ++c) l[c] = QString(QChar(c));
+    return l;
+  }();
+  return ch.unicode() < letras.size() ? letras[ch.unicode()] : QString(ch);
+}
+
+// The first character of the text past its spaces, "." for a blank one: as trimmed().left(1).
+QString Inicial(QStringView t) {
+  for (QChar ch : t)
+    if (!ch.isSpace()) return Letra(ch);
+  return Letra(u'.');
+}
+
+}  // namespace
+
 QString Perceptor(const FilaDatos& fila, const Campo& campo) {
-  const QString t = TextoCampo(fila, campo).trimmed();
-  return t.isEmpty() ? QStringLiteral(".") : t.left(1);
+  // A text column is looked at where the row keeps it, without a copy trimmed.
+  if (const QVariant* v = fila.Guardado(campo); v && v->metaType().id() == QMetaType::QString)
+    return Inicial(*static_cast<const QString*>(v->constData()));
+  return Inicial(TextoCampo(fila, campo));
 }
 
 int DigitoInicial(const FilaDatos& fila, const Campo& campo) {
@@ -69,7 +93,12 @@ std::optional<int> Fecha(const QVariant& v) {
 int EnteroCampo(const FilaDatos& fila, const Campo& campo) { return LeerCampo(fila, campo, Entero); }
 std::optional<int> FechaNumero(const FilaDatos& fila, const Campo& campo) { return LeerCampo(fila, campo, Fecha); }
 
-bool Individual(const EstadoCalculo& e, int columna) { return !e.PersonaColumna(columna).trimmed().isEmpty(); }
+bool Individual(const EstadoCalculo& e, int columna) {
+  // Some character that is not a blank, as trimmed() would leave, without making the trimmed text.
+  for (const QChar c : e.PersonaColumna(columna))
+    if (!c.isSpace()) return true;
+  return false;
+}
 
 Currency Escalar(double proporcion, Currency importe) {
   // Most columns are 0 and most shares whole: the rounding would give those back as they are.

@@ -109,7 +109,7 @@ const Clase& BuscarClase(const QString& codigo) {
 // Nothing when the amount, the reductions or the total is not above 0.
 std::optional<Currency> ParteReducciones(const EstadoCalculo& e, int columna, Currency importe) {
   const QString persona = e.PersonaColumna(columna).trimmed();
-  const int p = e.TiposColumna(columna) == QLatin1String("C") ? 0 : persona == QLatin1String("D") ? 1 : 2;
+  const int p = e.TiposColumna(columna) == u'C' ? 0 : persona == u'D' ? 1 : 2;
   const auto& ip = e.ImportesPersona(p).Importe;
   const Currency reducciones = ip(48) + ip(49) + ip(50), total = ip(47);
   if (!(importe > Currency() && reducciones > Currency() && total > Currency())) return std::nullopt;
@@ -141,9 +141,9 @@ void EntidadAtribucion(EstadoCalculo& e, int& columnaBloque, int columna, const 
   QString persona = perceptor.trimmed().isEmpty() ? QStringLiteral(".") : perceptor.trimmed().left(1);
   if (ingresos::Individual(e, columna)) persona = QStringLiteral("D");
   int codigo;
-  if (persona == QLatin1String("D")) codigo = 2;
-  else if (persona == QLatin1String("C")) codigo = 3;
-  else if (persona == QLatin1String(".")) codigo = e.HayConyuge ? 4 : 2;
+  if (persona == u'D') codigo = 2;
+  else if (persona == u'C') codigo = 3;
+  else if (persona == u'.') codigo = e.HayConyuge ? 4 : 2;
   else codigo = (persona[0].isDigit() ? persona[0].digitValue() : 0) + 3;
 
   // The register: the entity of this person and identification, or the first free slot.
@@ -189,18 +189,18 @@ void EntidadAtribucion(EstadoCalculo& e, int& columnaBloque, int columna, const 
       importes(56) -= importes(58);
     }
     if (hoja) SumarImportePersona(e, columna, importes(57));
-  } else if (clase == QLatin1String("B")) {
+  } else if (clase == u'B') {
     if (const auto parte = ParteReducciones(e, columna, importes(31))) {
       importes(32) = *parte;
       importes(31) -= *parte;
     }
-  } else if (clase == QLatin1String("A")) {
+  } else if (clase == u'A') {
     const Currency parte = ParteReducciones(e, columna, importes(110)).value_or(Currency());
     importes(110) -= parte;
     C(casilla::ATRIB_ACT_RENDIMIENTO, b) += importes(102) - importes(104) - importes(106);
     C(casilla::ATRIB_ACT_PARTE_REDUCCIONES, b) += parte;
     if (hoja) SumarImportePersona(e, columna, parte);
-  } else if (clase == QLatin1String("I") && importes(6) > Currency()) {
+  } else if (clase == u'I' && importes(6) > Currency()) {
     const int primera = int(importes(6).Diezmilesimas() / Currency::kEscala);
     for (int j = 0; j < 4; ++j) C(primera + j, b) = importes(7 + j);
     C(primera == casilla::HUECO_INMUEBLE_ENTIDAD_9 ? casilla::HUECO_INMUEBLE_ENTIDAD_9_ENTRADA_11 : primera + 4, b) =

@@ -10,6 +10,7 @@
 #include "calc/income/bloques.h"
 #include "calc/income/comun.h"
 #include "calc/income/entidades.h"
+#include "calc/income/filas_recordadas.h"
 #include "calc/income/ganancias_fila.h"
 #include "calc/income/lectores.h"
 #include "editions/casillas.h"
@@ -123,10 +124,10 @@ Ganancia::Ganancia(Calculo& c, const FilaDatos& fila, const FilaGanancia& r, int
       perceptor_(perceptor),
       codigo_(codigo),
       retencion_(r.retencion) {
-  cp_ = perceptor == QLatin1String("D")   ? 2
-        : perceptor == QLatin1String("C") ? 3
-        : perceptor == QLatin1String("1") ? 4
-        : perceptor == QLatin1String("2") ? 5
+  cp_ = perceptor == u'D'   ? 2
+        : perceptor == u'C' ? 3
+        : perceptor == u'1' ? 4
+        : perceptor == u'2' ? 5
                                           : 0;
 }
 
@@ -338,9 +339,14 @@ void Ganancia::Calcular() {
 void CalculoGananciaPatrimonial(Calculo& c, const FilaDatos& fila, int columna, double proporcion,
                                 Currency& limiteTransmisiones, Currency& limiteVitalicias, int columnaLector,
                                 const QString& perceptor, const QString&, const QString& codigo) {
-  std::optional<ganancias::FilaGanancia> r;
+  // The row's reading, kept for the other columns and passes.
+  const ganancias::FilaGanancia* r = nullptr;
   if (!ingresos::Paso(c.e, QStringLiteral("Procedimiento de Ganancias/Pérdidas Patrimoniales"),
-                      [&] { r.emplace(fila, proporcion); }))
+                      [&] {
+                        thread_local ingresos::FilasRecordadas<ganancias::FilaGanancia, double> leidas;
+                        r = &leidas.Leer(c.tablasDelContribuyente, fila, proporcion,
+                                         [&] { return ganancias::FilaGanancia(fila, proporcion); });
+                      }))
     return;
   ganancias::Ganancia(c, fila, *r, columna, columnaLector, limiteTransmisiones, limiteVitalicias, perceptor, codigo)
       .Calcular();

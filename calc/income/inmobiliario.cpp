@@ -12,6 +12,7 @@
 #include "calc/income/bloques.h"
 #include "calc/income/comun.h"
 #include "calc/income/entidades.h"
+#include "calc/income/filas_recordadas.h"
 #include "calc/income/lectores.h"
 #include "editions/casillas.h"
 #include "platform/base/importes.h"
@@ -121,9 +122,15 @@ constexpr CasillasAccesorio kAccesorios[3] = {
      casilla::INM_AMORT_ESPECIAL_ACC3},
 };
 
+// The text is one of the codes (short ASCII texts), compared character by character.
 bool Es(const QString& t, std::initializer_list<const char*> codigos) {
-  for (const char* c : codigos)
-    if (t == QLatin1String(c)) return true;
+  const qsizetype n = t.size();
+  const QChar* d = t.constData();
+  for (const char* c : codigos) {
+    qsizetype i = 0;
+    while (i < n && c[i] && d[i].unicode() == static_cast<unsigned char>(c[i])) ++i;
+    if (i == n && !c[i]) return true;
+  }
   return false;
 }
 
@@ -197,7 +204,9 @@ class Inmueble {
   void Calcular() {
     if (!Paso(e_, kRutina, [&] {
           ley_ = &e_.Ley().inmobiliario;
-          r_.emplace(fila_, e_.Ejercicio);
+          thread_local FilasRecordadas<FilaInmueble, int> leidas;
+          r_ = &leidas.Leer(c_.tablasDelContribuyente, fila_, e_.Ejercicio,
+                            [&] { return FilaInmueble(fila_, e_.Ejercicio); });
         }, contexto_))
       return;
     if (r_->calculaRenta) {
@@ -249,7 +258,7 @@ class Inmueble {
     if (e_.DiasPeriodo > 0 && e_.DiasPeriodo < dias_) dias_ = e_.DiasPeriodo;
 
     // A bare ownership has no income unless an entity attributes it.
-    if (r.titular == QLatin1String("N") && !(r.atribucion > Currency())) {
+    if (r.titular == u'N' && !(r.atribucion > Currency())) {
       via_ = Via::Ninguna;
       return true;
     }
@@ -380,7 +389,7 @@ class Inmueble {
     QString t = Titulares();
     if (Es(t, {"1.", "2.", "3."})) t = t.left(1);
     if (Individual()) t = QStringLiteral("D");
-    if (t == QLatin1String("C")) return 3;
+    if (t == u'C') return 3;
     if (Es(t, {"D", "10"})) return 2;
     if (Es(t, {"1", "2", "3"})) return t[0].digitValue() + 3;
     return 0;
@@ -402,7 +411,7 @@ class Inmueble {
     const int titular = CodigoTitular();
     P(casilla::INM_TITULAR) = titular;
     P(casilla::INM_PARTICIPACION) = Cuatro(s_ * 100);
-    if (r.titular == QLatin1String("U")) {
+    if (r.titular == u'U') {
       P(casilla::INM_PARTICIPACION) = Currency();
       P(casilla::INM_USUFRUCTO) = 100;
       if (r.usufructuario > Currency()) {
@@ -594,7 +603,7 @@ class Inmueble {
       ratio = porRen > Currency() ? proporcionColumna_ * (porRen / 100.0) : s_;
       P(k.porcentaje) = Cuatro(ratio * 100);
     };
-    const bool usufructo = r.titular == QLatin1String("U");
+    const bool usufructo = r.titular == u'U';
     if (normal > Currency()) {
       P(k.tipo) = TipoAdquisicion(tipoColumna);
       Fecha(k.adquisicion, fechaAdquisicion);
@@ -661,8 +670,8 @@ class Inmueble {
     if (!escrito) return;
     P(casilla::INM_ANEXO_GASTOS_CONTADOR) = r_->contador;
     P(casilla::INM_ANEXO_GASTOS_FILA) = D(casilla::HOJAS_INMUEBLES) + 1;
-    const bool conyugeConjunta = tributacion_ == QLatin1String("C") &&
-                                 e_.PersonaColumna(col_).trimmed() == QLatin1String("C") && titular == 2;
+    const bool conyugeConjunta = tributacion_ == u'C' &&
+                                 e_.PersonaColumna(col_).trimmed() == u'C' && titular == 2;
     P(casilla::INM_ANEXO_GASTOS_TITULAR) = conyugeConjunta ? 3 : titular;
   }
 
@@ -694,11 +703,11 @@ class Inmueble {
     P(casilla::INM_DIAS_AFECTO) = dias_;
     QString t = Titulares();
     if (Individual()) t = QStringLiteral("D");
-    int codigo = t == QLatin1String("C") ? 3 : t == QLatin1String("10") ? 10 : 2;
+    int codigo = t == u'C' ? 3 : t == QLatin1String("10") ? 10 : 2;
     const QString actividad = TextoCampo(fila_, "ContribuyenteTitularAct"_campo).trimmed();
     const QString persona = e_.PersonaColumna(col_).trimmed();
-    const bool declarante = persona.isEmpty() || persona == QLatin1String("D"), conyuge = persona == QLatin1String("C");
-    if (e_.HayConyuge && actividad != QLatin1String(".") && (declarante || conyuge)) {
+    const bool declarante = persona.isEmpty() || persona == u'D', conyuge = persona == u'C';
+    if (e_.HayConyuge && actividad != u'.' && (declarante || conyuge)) {
       if (actividad.startsWith(u'D')) codigo = conyuge ? 3 : 2;
       else if (actividad.startsWith(u'C')) codigo = conyuge ? 2 : 3;
     }
@@ -726,7 +735,7 @@ class Inmueble {
     const Currency resultado = P(casilla::INM_RDTO_NETO_REDUCIDO) + P(casilla::INM_IMPUTADO);
     const Currency neto = P(casilla::INM_RDTO_NETO) + P(casilla::INM_IMPUTADO);
     Currency tercero = neto;
-    if (e_.TiposColumna(col_) == QLatin1String("C")) {
+    if (e_.TiposColumna(col_) == u'C') {
       const QString t = Titulares();
       tercero = t == QLatin1String("10") ? Redondear(neto / 2.0) : Es(t, {"D", "C"}) ? neto : Currency();
     }
@@ -793,19 +802,19 @@ class Inmueble {
       const int porcentaje = std::clamp(ley_->usufructoMaximo + ley_->usufructoEdad - 1 - edad, ley_->usufructoMinimo,
                                         ley_->usufructoMaximo);
       const Currency usufructo = Redondear(porcentaje * valor.ADouble() / 100);
-      if (r.titular == QLatin1String("U")) valor = usufructo;
-      else if (r.titular == QLatin1String("N")) valor -= usufructo;
+      if (r.titular == u'U') valor = usufructo;
+      else if (r.titular == u'N') valor -= usufructo;
     }
     const QString& tipo = r.tipo;
     if (Es(tipo, {"AA", "AE", "AI"})) {
-      D(r.titular == QLatin1String("U") ? casilla::PAT_USUFRUCTO_AFECTOS : casilla::PAT_INMUEBLES_AFECTOS_PLENO) +=
+      D(r.titular == u'U' ? casilla::PAT_USUFRUCTO_AFECTOS : casilla::PAT_INMUEBLES_AFECTOS_PLENO) +=
           valor;
       D(casilla::PAT_INMUEBLES_AFECTOS) += valor;
       D(casilla::PAT_BIENES_NO_EXENTOS) += valor;
-    } else if (r.titular == QLatin1String("U") && tipo != QLatin1String("VH")) {
+    } else if (r.titular == u'U' && tipo != QLatin1String("VH")) {
       D(casilla::PAT_USUFRUCTO) += valor;
       D(casilla::PAT_BIENES_NO_EXENTOS) += valor;
-    } else if (r.titular != QLatin1String("N") && tipo == QLatin1String("VH")) {
+    } else if (r.titular != u'N' && tipo == QLatin1String("VH")) {
       D(casilla::PAT_VIVIENDA_HABITUAL) += valor;
       D(casilla::PAT_VIVIENDA_EXENTA) += valor;
       Currency exceso;
@@ -843,7 +852,7 @@ class Inmueble {
   const double proporcionColumna_;   // the share as the reader passed it
   double s_;                         // the share after the participation
   const QString tributacion_;
-  std::optional<FilaInmueble> r_;
+  const FilaInmueble* r_ = nullptr;  // the row's reading, kept for the other columns and passes
   FilaInmueble w_;                   // the working amounts: scaled, some cleared by the classification
   Currency aplicado_, pendiente_;    // the applied and the pending sums of the earlier years
   QString tipo_;

@@ -54,7 +54,7 @@ void GrabarHojaPedida(Calculo& c, int columna, const QString& codigo, bool graba
 void LeerRendimientosTrabajo(Calculo& c, const FilaDatos& fila, const QString&, const QString&, int& marca) {
   const QString p = Perceptor(fila, "Perceptor"_campo);
   Columnas(c, p, QStringLiteral("."), false,
-           [&](int col, double) { CalculoRendimientosTrabajo(c.e, col, fila, marca); });
+           [&](int col, double) { CalculoRendimientosTrabajo(c.e, col, fila, marca, c.tablasDelContribuyente); });
 }
 
 void LeerCapitalMobiliario(Calculo& c, const FilaDatos& fila, const QString& codigo, const QString& tributacion,
@@ -64,7 +64,7 @@ void LeerCapitalMobiliario(Calculo& c, const FilaDatos& fila, const QString& cod
   const bool entidad = (!EnBlanco(fila, "IdentificacionNoResidente"_campo) || !EnBlanco(fila, "NIF"_campo)) &&
                        ImporteCampo(fila, "PorcentajeParticipacion"_campo) > Currency();
   const auto calculo = [&](int destino, double proporcion, int propia, const QString& persona) {
-    CalculoCapitalMobiliario(e, destino, proporcion, fila, propia, persona);
+    CalculoCapitalMobiliario(e, destino, proporcion, fila, propia, persona, c.tablasDelContribuyente);
   };
   Columnas(c, p1, p2, true, [&](int col, double proporcion) {
     // In the joint return the spouse's and the members' items are kept in their own columns.

@@ -8,6 +8,7 @@
 #include "calc/core/reparto.h"
 #include "calc/income/comun.h"
 #include "calc/income/entidades.h"
+#include "calc/income/filas_recordadas.h"
 #include "editions/casillas.h"
 #include "platform/base/importes.h"
 
@@ -135,14 +136,18 @@ void RegimenTransitorio(EstadoCalculo& e, int destino, int propia, const FilaMob
 }  // namespace
 
 void CalculoCapitalMobiliario(EstadoCalculo& e, int destino, double proporcion, const FilaDatos& fila, int propia,
-                              const QString& persona) {
+                              const QString& persona, const TablasDelContribuyente* tablas) {
   auto C = [&](int b, int col) -> Currency& { return e.Casillas(b, col); };
   std::optional<FilaMobiliario> fr;
-  if (!Paso(e, kRutina, [&] { fr.emplace(fila); })) return;
+  if (!Paso(e, kRutina, [&] {
+        thread_local FilasRecordadas<FilaMobiliario, bool> leidas;
+        fr.emplace(leidas.Leer(tablas, fila, true, [&] { return FilaMobiliario(fila); }));
+      }))
+    return;
   const FilaMobiliario& r = *fr;
   const ClaseRenta* k = BuscarClase(r.clase);
 
-  if (r.titular != QLatin1String("N") && k) {
+  if (r.titular != u'N' && k) {
     const double s = ConPorcentaje(proporcion, r.porcentaje);
     Importes x{Escalar(s, r.ingresos),        Escalar(s, r.retencion),       Escalar(s, r.administracion),
                Escalar(s, r.otros),           Escalar(s, r.reduccion),       Escalar(s, r.reduccionSeguro),
@@ -249,18 +254,42 @@ void CalculoCapitalMobiliario(EstadoCalculo& e, int destino, double proporcion, 
     }
   }
   if (k && k->grupo == Grupo::Exenta) return;
-  Paso(e, kRutina, [&] { ValorPatrimonialMobiliario(e, destino, proporcion, fila); });
+  Paso(e, kRutina, [&] { ValorPatrimonialMobiliario(e, destino, proporcion, fila, tablas); });
 }
 
-void ValorPatrimonialMobiliario(EstadoCalculo& e, int columna, double proporcion, const FilaDatos& fila) {
+namespace {
+
+// The row's columns that the wealth value reads, in the order it reads them.
+struct FilaPatrimonioMobiliario {
+  Currency porcentaje, saldo, medio, nominal, valorMedio;
+  QString clase, titular;
+  int nacimiento = 0;
+
+  explicit FilaPatrimonioMobiliario(const FilaDatos& f) {
+    const auto I = [&](const Campo& c) { return ImporteCampo(f, c); };
+    porcentaje = I("PorcentajePatrimonio"_campo);
+    saldo = I("Saldo3112"_campo), medio = I("SaldoMedio"_campo);
+    nominal = I("ValorNominal"_campo), valorMedio = I("ValorMedio"_campo);
+    clase = TextoCampo(f, "ClaseActivoPatrimonio"_campo).left(2).trimmed();
+    titular = TextoCampo(f, "Titular"_campo).trimmed().left(1);
+    nacimiento = EnteroCampo(f, "AñoNacimiento"_campo);
+  }
+};
+
+}  // namespace
+
+void ValorPatrimonialMobiliario(EstadoCalculo& e, int columna, double proporcion, const FilaDatos& fila,
+                                const TablasDelContribuyente* tablas) {
   auto C = [&](int b) -> Currency& { return e.Casillas(b, columna); };
-  const auto I = [&](const Campo& c) { return ImporteCampo(fila, c); };
-  const double s = ConPorcentaje(proporcion, I("PorcentajePatrimonio"_campo));
-  const Currency saldo = Escalar(s, I("Saldo3112"_campo)), medio = Escalar(s, I("SaldoMedio"_campo));
-  const Currency nominal = Escalar(s, I("ValorNominal"_campo)), valorMedio = Escalar(s, I("ValorMedio"_campo));
-  const QString clase = TextoCampo(fila, "ClaseActivoPatrimonio"_campo).left(2).trimmed();
-  const QString titular = TextoCampo(fila, "Titular"_campo).trimmed().left(1);
-  const int nacimiento = EnteroCampo(fila, "AñoNacimiento"_campo);
+  thread_local FilasRecordadas<FilaPatrimonioMobiliario, bool> leidas;
+  const FilaPatrimonioMobiliario& r =
+      leidas.Leer(tablas, fila, true, [&] { return FilaPatrimonioMobiliario(fila); });
+  const double s = ConPorcentaje(proporcion, r.porcentaje);
+  const Currency saldo = Escalar(s, r.saldo), medio = Escalar(s, r.medio);
+  const Currency nominal = Escalar(s, r.nominal), valorMedio = Escalar(s, r.valorMedio);
+  const QString& clase = r.clase;
+  const QString& titular = r.titular;
+  const int nacimiento = r.nacimiento;
   const Currency mayor = std::max({nominal, saldo, medio, valorMedio});
   const auto es = [&](std::initializer_list<const char*> l) {
     for (const char* c : l)
@@ -273,20 +302,20 @@ void ValorPatrimonialMobiliario(EstadoCalculo& e, int columna, double proporcion
   };
 
   Currency v = nominal;
-  if (titular != QLatin1String("P") && nacimiento > 0) {
+  if (titular != u'P' && nacimiento > 0) {
     // Usufruct and bare ownership: a percentage that falls with the usufructuary's age.
     const int porcentaje = std::clamp(89 - (e.Ejercicio - nacimiento), 10, 70);
     const Currency usufructo = RedondearImporte(porcentaje * mayor.ADouble() / 100);
-    if (titular == QLatin1String("U")) return sumar(casilla::PAT_USUFRUCTO, usufructo);
+    if (titular == u'U') return sumar(casilla::PAT_USUFRUCTO, usufructo);
     v = mayor - usufructo;
     if (es({"E", "F2"})) return sumar(casilla::PAT_DEPOSITOS, v);
     if (es({"G4"})) return sumar(casilla::PAT_VALORES_G4, v);
-  } else if (titular == QLatin1String("U")) {
+  } else if (titular == u'U') {
     return;
   }
-  if (!es({"E", "F2", "G4"}) && titular != QLatin1String("N"))
+  if (!es({"E", "F2", "G4"}) && titular != u'N')
     v = !valorMedio.EsCero() ? valorMedio : std::max({v, saldo, medio});
-  if (clase == QLatin1String("E")) {
+  if (clase == u'E') {
     sumar(casilla::PAT_DEPOSITOS, std::max(saldo, medio));
   } else if (clase == QLatin1String("F1")) {
     sumar(casilla::PAT_DEUDA_PUBLICA, v);

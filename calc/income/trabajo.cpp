@@ -6,6 +6,7 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/core/fila.h"
 #include "calc/income/comun.h"
+#include "calc/income/filas_recordadas.h"
 #include "editions/casillas.h"
 
 namespace vex {
@@ -44,7 +45,7 @@ struct FilaTrabajo {
 };
 
 bool EsPerceptor(const QString& p) {
-  return p == QLatin1String("D") || p == QLatin1String("C") || (p.size() == 1 && p[0].isDigit());
+  return p == u'D' || p == u'C' || (p.size() == 1 && p[0].isDigit());
 }
 
 // A row of nobody cannot be given a block code, and taken whole by both spouses' columns it
@@ -61,11 +62,11 @@ void Calcular(EstadoCalculo& e, int propia, const FilaTrabajo& r, int& marca) {
   const QString& p = r.perceptor;
 
   ExigirPerceptor(r);
-  const bool conjunta = e.TiposColumna(propia) == QLatin1String("C");
+  const bool conjunta = e.TiposColumna(propia) == u'C';
   int destino = propia, grado = 0;
-  if (p == QLatin1String("D")) {
+  if (p == u'D') {
     grado = e.DiscapacidadDeclarante;
-  } else if (p == QLatin1String("C")) {
+  } else if (p == u'C') {
     grado = e.DiscapacidadConyuge;
     if (conjunta) destino = 4;
   } else {
@@ -81,7 +82,7 @@ void Calcular(EstadoCalculo& e, int propia, const FilaTrabajo& r, int& marca) {
   if (destino != propia) marca = destino;
 
   const QString codigoBloque = Individual(e, propia) ? QStringLiteral("D") : p;
-  C(casilla::TRAB_BLOQUE, destino) = codigoBloque == QLatin1String("D") ? 1 : codigoBloque == QLatin1String("C") ? 2
+  C(casilla::TRAB_BLOQUE, destino) = codigoBloque == u'D' ? 1 : codigoBloque == u'C' ? 2
                                                                                                : p[0].digitValue() + 2;
   C(casilla::TRAB_ESPECIE_VALORACION, destino) += r.valoracion;
   C(casilla::TRAB_ESPECIE_INGRESO_CUENTA, destino) += r.ingresoCuenta;
@@ -212,9 +213,14 @@ void Calcular(EstadoCalculo& e, int propia, const FilaTrabajo& r, int& marca) {
 
 }  // namespace
 
-void CalculoRendimientosTrabajo(EstadoCalculo& e, int columna, const FilaDatos& fila, int& marca) {
+void CalculoRendimientosTrabajo(EstadoCalculo& e, int columna, const FilaDatos& fila, int& marca,
+                                const TablasDelContribuyente* tablas) {
   std::optional<FilaTrabajo> r;
-  if (!Paso(e, kRutina, [&] { r.emplace(fila, e.Ejercicio); })) return;
+  if (!Paso(e, kRutina, [&] {
+        thread_local FilasRecordadas<FilaTrabajo, int> leidas;
+        r.emplace(leidas.Leer(tablas, fila, e.Ejercicio, [&] { return FilaTrabajo(fila, e.Ejercicio); }));
+      }))
+    return;
   const Currency total = r->planes + r->seguridadSocial + r->ingresoCuenta + r->valoracion + r->ingresos;
   if (total.EsCero()) {
     // A row of withholdings alone still carries them, and nothing else: no block, no slot, no

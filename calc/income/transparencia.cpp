@@ -53,8 +53,8 @@ void Calcular(EstadoCalculo& e, const FilaTransparencia& r, int columna, double 
   const double s = ConPorcentaje(proporcion, r.porcentaje);
   const auto X = [&](Currency v) { return Escalar(s, v); };
   const QString& p = r.perceptor;
-  const int codigo = Individual(e, columna) || p == QLatin1String("D") ? 1
-                     : p == QLatin1String("C")                                                  ? 2
+  const int codigo = Individual(e, columna) || p == u'D' ? 1
+                     : p == u'C'                                                  ? 2
                      : (p[0].isDigit() ? p[0].digitValue() : 0) + 2;
 
   const Currency positivas = X(r.rentasPositivas), analogos = X(r.impuestosAnalogos);

@@ -57,9 +57,9 @@ void CargarVivienda(CargaFila& k) {
   if (!(v > Currency())) return;
   k.C(casilla::DED_VIVIENDA_PROTEGIDA_ANDALUCIA) += k.Parte(v);
   const QString p1 = k.Texto(QStringLiteral("Perceptor1")).left(1);
-  const bool propia = p1 == QLatin1String("D") || p1 == QLatin1String("C");
+  const bool propia = p1 == u'D' || p1 == u'C';
   k.C(casilla::MARCA_CONYUGE_ANDALUCIA) =
-      (!k.Conjunta() && k.tributacion == QLatin1String("I")) || propia || !k.e.HayConyuge ? 0 : 1;
+      (!k.Conjunta() && k.tributacion == u'I') || propia || !k.e.HayConyuge ? 0 : 1;
 }
 
 void CargarConyugeDiscapacitado(CargaFila& k) {
@@ -69,9 +69,9 @@ void CargarConyugeDiscapacitado(CargaFila& k) {
   bool cero = false;
   if (pc.isEmpty())
     cero = k.e.HayConyuge && k.e.DiscapacidadConyuge >= grado;
-  else if (pc == QLatin1String("D"))
+  else if (pc == u'D')
     cero = k.e.DiscapacidadConyuge >= grado;
-  else if (pc == QLatin1String("C"))
+  else if (pc == u'C')
     cero = true;
   k.C(casilla::DED_CONYUGE_DISCAPACIDAD_ANDALUCIA) = cero ? Currency() : L(k.e).conyugeDiscapacitado;
 }
@@ -159,8 +159,8 @@ void Vivienda(ColumnaAutonomica& k) {
     } else {
       k.C(casilla::MARCA_CONYUGE_ANDALUCIA) = Currency();
     }
-  } else if (pc == QLatin1String("D") || pc == QLatin1String("C")) {
-    if (joven(pc == QLatin1String("D") ? e.EdadDeclarante : e.EdadConyuge))
+  } else if (pc == u'D' || pc == u'C') {
+    if (joven(pc == u'D' ? e.EdadDeclarante : e.EdadConyuge))
       reglaJoven();
     else if (protegida)
       reglaProtegida();
@@ -189,7 +189,7 @@ void CuentasNacimiento(ColumnaAutonomica& k) {
     }
   if (k.e.HijosMismaFecha) {
     k.C(casilla::NACIMIENTOS_ANDALUCIA_A) = 2;
-    k.C(casilla::NACIMIENTOS_ANDALUCIA_B) = k.e.EstadoCivilDeclarante.left(1) == QLatin1String("S") ? 1 : 2;
+    k.C(casilla::NACIMIENTOS_ANDALUCIA_B) = k.e.EstadoCivilDeclarante.left(1) == u'S' ? 1 : 2;
   }
 }
 
@@ -239,8 +239,8 @@ void Alquiler(ColumnaAutonomica& k) {
       discapacidad = Discapacitado(ley, e.DiscapacidadDeclarante) ||
                      (e.HayConyuge && Discapacitado(ley, e.DiscapacidadConyuge));
     else if (k.Individual())
-      discapacidad = (pc == QLatin1String("D") && Discapacitado(ley, e.DiscapacidadDeclarante)) ||
-                     (pc == QLatin1String("C") && Discapacitado(ley, e.DiscapacidadConyuge));
+      discapacidad = (pc == u'D' && Discapacitado(ley, e.DiscapacidadDeclarante)) ||
+                     (pc == u'C' && Discapacitado(ley, e.DiscapacidadConyuge));
     const Currency base = discapacidad ? ley.alquilerBaseDiscapacidad : ley.alquilerBase;
     k.C(casilla::DED_ALQUILER_ANDALUCIA) =
         k.DeduccionAlquiler(k.C(casilla::ALQUILER_TOTAL), base, base, ley.alquiler, k.C(casilla::ALQUILER_TOTAL));
@@ -280,8 +280,8 @@ void AyudaDomestica(ColumnaAutonomica& k) {
         const Currency renta =
             e.TrabajoPerceptor(p, col).TrabajoNeto + e.ActividadesPerceptor(p, col).RendimientoNetoActividad;
         if (!(renta > Currency())) continue;
-        if (codigo == QLatin1String("D")) declarante = true;
-        if (codigo == QLatin1String("C")) conyuge = true;
+        if (codigo == u'D') declarante = true;
+        if (codigo == u'C') conyuge = true;
       }
     if (k.Suma({casilla::RES_TRAB_NETO_REDUCIDO, casilla::RES_AE_NETO_DIRECTA, casilla::RES_AE_NETO_OBJETIVA,
                 casilla::RES_AE_NETO_AGRARIA, casilla::RES_AE_ATRIBUCION})
@@ -307,7 +307,7 @@ void FamiliaNumerosa(ColumnaAutonomica& k) {
   if (Cumple(k, Suma(k), ley.renta)) {
     const bool general = e.GradoFamiliaNumerosa == 1;
     const Currency importe = general ? ley.numerosaGeneral : ley.numerosaEspecial;
-    if (k.tributacion == QLatin1String("C")) {
+    if (k.tributacion == u'C') {
       k.C(general ? casilla::MARCA_NUMEROSA_GENERAL_CONJUNTA_ANDALUCIA
                   : casilla::MARCA_NUMEROSA_ESPECIAL_CONJUNTA_ANDALUCIA) = 1;
       k.C(casilla::DED_FAMILIA_NUMEROSA_ANDALUCIA) = importe;
@@ -342,8 +342,8 @@ void MinimoExento(ColumnaAutonomica& k) {
   const LeyAndalucia& ley = L(k.e);
   const QString pc = k.Persona();
   int grado = -1;
-  if (pc == QLatin1String("D")) grado = k.e.DiscapacidadDeclarante;
-  else if (pc == QLatin1String("C")) grado = k.e.DiscapacidadConyuge;
+  if (pc == u'D') grado = k.e.DiscapacidadDeclarante;
+  else if (pc == u'C') grado = k.e.DiscapacidadConyuge;
   if (!(grado >= ley.grado)) return;
   k.C(casilla::GRADO_DISCAPACIDAD_COMPRADOR) = grado;
   k.C(casilla::PAT_MINIMO_EXENTO) = grado >= ley.gradoGrave ? ley.minimoExentoGrave : ley.minimoExento;

@@ -72,12 +72,12 @@ void CargarViviendaRural(CargaFila& k) {
     f = (declarante ? 0.5 : 0) + (conyuge ? 0.5 : 0);
     if (k.parte == 1 && f == 0.5) {
       const QString p1 = k.Texto(QStringLiteral("Perceptor1")).left(1);
-      if (p1 == QLatin1String("D")) f = declarante ? 1 : 0;
-      else if (p1 == QLatin1String("C")) f = conyuge ? 1 : 0;
+      if (p1 == u'D') f = declarante ? 1 : 0;
+      else if (p1 == u'C') f = conyuge ? 1 : 0;
     }
-  } else if (pc.isEmpty() || pc == QLatin1String("D")) {
+  } else if (pc.isEmpty() || pc == u'D') {
     f = declarante ? 1 : 0;
-  } else if (pc == QLatin1String("C")) {
+  } else if (pc == u'C') {
     f = conyuge ? 1 : 0;
   }
   if (f > 0) k.C(casilla::DED_VIVIENDA_RURAL_ARAGON) += RedondearImporte(f * k.parte * v.ADouble());
@@ -103,10 +103,10 @@ void CargarPoblacionPequena(CargaFila& k) {
   const QString orden = k.Texto(QStringLiteral("HijosMunicipiosPequenosAragon")).left(1);
   const LeyAragon& ley = L(k.e);
   Currency importe;
-  if (orden == QLatin1String("1")) {
+  if (orden == u'1') {
     importe = ley.poblacionPrimero;
     k.C(casilla::MARCA_POBLACION_PEQUENA_1) = 1;
-  } else if (orden == QLatin1String("2")) {
+  } else if (orden == u'2') {
     importe = ley.poblacionSegundo;
     k.C(casilla::MARCA_POBLACION_PEQUENA_2) = 1;
   } else {
@@ -115,8 +115,8 @@ void CargarPoblacionPequena(CargaFila& k) {
   const QString estado = k.e.EstadoCivilDeclarante.left(1);
   const QString titulares = k.Texto(QStringLiteral("Perceptor1")).left(1) + k.Texto(QStringLiteral("Perceptor2")).left(1);
   Currency& padres = k.C(casilla::PADRES_POBLACION_PEQUENA);
-  if (k.e.HayConyuge || estado == QLatin1String("P")) padres = 2;
-  if (estado == QLatin1String("S") || estado == QLatin1String("V")) padres = 1;
+  if (k.e.HayConyuge || estado == u'P') padres = 2;
+  if (estado == u'S' || estado == u'V') padres = 1;
   if (titulares == QLatin1String("D.") || titulares == QLatin1String("C.")) padres = 1;
   if (padres.EsCero()) padres = 2;
   k.C(casilla::DED_HIJOS_POBLACION_PEQUENA_ARAGON) += k.Parte(importe);
@@ -190,7 +190,7 @@ void TercerHijo(ColumnaAutonomica& k) {
     const Currency importe = RentaBaja(k) ? ley.tercerHijoRentaBaja : ley.tercerHijo;
     k.C(casilla::HIJOS_ARAGON_N) = n;
     const QString estado = k.e.EstadoCivilDeclarante.left(1);
-    k.C(casilla::MARCA_ESTADO_CIVIL_ARAGON) = estado == QLatin1String("P") || estado == QLatin1String("C") ? 1 : 2;
+    k.C(casilla::MARCA_ESTADO_CIVIL_ARAGON) = estado == u'P' || estado == u'C' ? 1 : 2;
     k.C(casilla::DED_TERCER_HIJO_ARAGON) = RedondearImporte(importe * n.ADouble());
   } else {
     k.C(casilla::DED_TERCER_HIJO_ARAGON) = Currency();

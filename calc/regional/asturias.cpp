@@ -192,11 +192,11 @@ void CargarViviendaRural(CargaFila& k) {
   int jovenes = 0;
   if (pc.isEmpty())
     jovenes = (declarante ? 1 : 0) + (conyuge ? 1 : 0);
-  else if (pc == QLatin1String("D"))
+  else if (pc == u'D')
     jovenes = declarante ? 1 : 0;
-  else if (pc == QLatin1String("C"))
+  else if (pc == u'C')
     jovenes = conyuge ? 1 : 0;
-  if (k.tributacion != QLatin1String("C") || jovenes != 1 || k.parte != 1)
+  if (k.tributacion != u'C' || jovenes != 1 || k.parte != 1)
     k.C(casilla::VIVIENDA_RURAL_ASTURIAS) += k.Parte(v);
   else
     k.C(casilla::VIVIENDA_RURAL_ASTURIAS) += RedondearImporte(v.ADouble() * 0.5);
@@ -267,7 +267,7 @@ ReglasCarga ConstruirCarga(const Ley& l) {
 
 // The joint column of a couple, or any column of a joint choice, shares the amounts by person.
 bool PorPersonas(const ColumnaAutonomica& k) {
-  return k.e.HayConyuge && (k.Persona().isEmpty() || k.tributacion == QLatin1String("C"));
+  return k.e.HayConyuge && (k.Persona().isEmpty() || k.tributacion == u'C');
 }
 
 // Each person's part lowered to the cap, or to half of it when both have one; the mark box gets
@@ -354,8 +354,8 @@ void ViviendaDiscapacidad(ColumnaAutonomica& k) {
   const LeyAsturias& ley = L(k.e);
   const EstadoCalculo& e = k.e;
   const QString pc = k.Persona();
-  const bool propia = (e.DiscapacidadDeclarante > ley.discapacidad && (pc.isEmpty() || pc == QLatin1String("D"))) ||
-                      (e.DiscapacidadConyuge > ley.discapacidad && (pc.isEmpty() || pc == QLatin1String("C")));
+  const bool propia = (e.DiscapacidadDeclarante > ley.discapacidad && (pc.isEmpty() || pc == u'D')) ||
+                      (e.DiscapacidadConyuge > ley.discapacidad && (pc.isEmpty() || pc == u'C'));
   const bool mitad = pc.isEmpty() && e.HayConyuge &&
                      (e.DiscapacidadDeclarante <= ley.discapacidad || e.DiscapacidadConyuge <= ley.discapacidad);
   if (propia) {
@@ -414,7 +414,7 @@ bool FamiliaMonoparental(ColumnaAutonomica& k) {
   return !e.HayConyuge &&
          (k.C(casilla::RES_MIN_DESCENDIENTES) > Currency() || k.C(casilla::RES_MIN_ASCENDIENTES) > Currency()) &&
          k.C(casilla::HIJOS_GALICIA_CUIDADO) > Currency() &&
-         (estado == QLatin1String("S") || estado == QLatin1String("V") || estado == QLatin1String("D")) &&
+         (estado == u'S' || estado == u'V' || estado == u'D') &&
          k.C(casilla::MARCA_MONOPARENTAL) == Currency(1);
 }
 
@@ -498,7 +498,7 @@ void ViviendaProtegida(ColumnaAutonomica& k) {
                                           casilla::DED_VIVIENDA_RURAL_ASTURIAS,
                                           casilla::DED_TRABAJOS_CUALIFICADOS_ASTURIAS,
                                           casilla::DED_TRASLADO_LABORAL_ASTURIAS});
-  Currency limite = k.tributacion == QLatin1String("I") || k.Individual() ? ley.protegidaIndividual : ley.protegidaConjunta;
+  Currency limite = k.tributacion == u'I' || k.Individual() ? ley.protegidaIndividual : ley.protegidaConjunta;
   if (!k.e.HayConyuge) limite = ley.protegidaConjunta;
   if (k.C(casilla::VIVIENDA_PROTEGIDA_ANTERIOR_ASTURIAS) + k.C(casilla::VIVIENDA_PROTEGIDA_ASTURIAS) > limite) {
     k.Tope(casilla::VIVIENDA_PROTEGIDA_ANTERIOR_ASTURIAS, limite);

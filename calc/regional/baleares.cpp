@@ -118,7 +118,7 @@ void Marcas(CargaFila& k, Currency n, int propia, int conjunta, bool sumar) {
     return;
   }
   k.C(propia) = n;
-  if (k.columna >= 1 && k.e.TiposColumna(k.columna - 1) == QLatin1String("C")) {
+  if (k.columna >= 1 && k.e.TiposColumna(k.columna - 1) == u'C') {
     if (sumar)
       k.C(conjunta) += 1;
     else
@@ -181,8 +181,8 @@ bool InquilinoCalifica(const CargaFila& k) {
   const QString p = k.Persona();
   // Without a spouse the joint column is the declarant's, his disability included.
   if (p.isEmpty()) return e.HayConyuge ? declarante || conyuge : declarante;
-  if (p == QLatin1String("D")) return declarante;
-  if (p == QLatin1String("C")) return conyuge;
+  if (p == u'D') return declarante;
+  if (p == u'C') return conyuge;
   return false;
 }
 
@@ -426,7 +426,7 @@ void Hipoteca(ColumnaAutonomica& k) {
     Limpiar(k, {casilla::INTERESES_ACTUAL_BALEARES, casilla::INTERESES_ANTERIOR_BALEARES});
     return;
   }
-  if (k.tributacion == QLatin1String("C") || k.Persona().isEmpty()) {
+  if (k.tributacion == u'C' || k.Persona().isEmpty()) {
     for (int p = 1; p <= 2; ++p) {
       const Currency subida = k.e.ImportesPersona(p).Importe(7) - k.e.ImportesPersona(p).Importe(6);
       if (!(subida > Currency())) continue;
@@ -457,8 +457,8 @@ void Conciliacion(ColumnaAutonomica& k) {
     Currency tope = DelPeriodo(k.e, ley.conciliacionTope, ley.conciliacionTopeAnterior);
     if (k.Individual() && k.e.HayConyuge) {
       const QString p = k.Persona();
-      const bool solo = (p == QLatin1String("D") && k.e.ImportesPersona(2).Importe(29).EsCero()) ||
-                        (p == QLatin1String("C") && k.e.ImportesPersona(1).Importe(29).EsCero());
+      const bool solo = (p == u'D' && k.e.ImportesPersona(2).Importe(29).EsCero()) ||
+                        (p == u'C' && k.e.ImportesPersona(1).Importe(29).EsCero());
       if (!solo) {
         tope = RedondearImporte(tope / 2.0);
         k.C(casilla::PROGENITORES_CONCILIACION_BALEARES) = 2;

@@ -23,9 +23,9 @@ Currency ColumnaAutonomica::Suma(const std::vector<int>& casillas) const {
   return s;
 }
 
-bool ColumnaAutonomica::Individual() const { return e.TiposColumna(columna) == QLatin1String("S"); }
+bool ColumnaAutonomica::Individual() const { return e.TiposColumna(columna) == u'S'; }
 
-bool ColumnaAutonomica::Conjunta() const { return e.TiposColumna(columna) == QLatin1String("C"); }
+bool ColumnaAutonomica::Conjunta() const { return e.TiposColumna(columna) == u'C'; }
 
 QString ColumnaAutonomica::Persona() const { return e.PersonaColumna(columna).trimmed(); }
 

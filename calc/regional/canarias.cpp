@@ -211,7 +211,7 @@ void CargarAlquiler(CargaFila& k) {
 
 void CargarDesempleo(CargaFila& k) {
   const QString c = k.Texto(QStringLiteral("DesempleadosCanarias")).left(1);
-  if (c != QLatin1String("D") && c != QLatin1String("C")) return;
+  if (c != u'D' && c != u'C') return;
   const QString pc = k.Persona();
   if (pc.isEmpty() || pc == c) k.C(casilla::DED_DESEMPLEADOS_CANARIAS) += L(k.e).desempleo;
 }
@@ -397,8 +397,8 @@ void FamiliaNumerosa(ColumnaAutonomica& k) {
   if (k.Individual() && (e.HayConyuge || k.C(casilla::MARCA_ASCENDIENTES) == Currency(1))) {
     factor = 0.5;
     const QString pc = k.Persona();
-    if ((pc == QLatin1String("D") && e.ImportesPersona(2).Importe(29).EsCero()) ||
-        (pc == QLatin1String("C") && e.ImportesPersona(1).Importe(29).EsCero())) {
+    if ((pc == u'D' && e.ImportesPersona(2).Importe(29).EsCero()) ||
+        (pc == u'C' && e.ImportesPersona(1).Importe(29).EsCero())) {
       factor = 1;
       k.C(casilla::MARCA_NUMEROSA_COMPARTIDA_CANARIAS) = 1;
     }
@@ -437,7 +437,7 @@ void Educacion(ColumnaAutonomica& k) {
   if (k.C(casilla::RES_MIN_DESCENDIENTES).EsCero()) k.C(casilla::DED_EDUCACION_CANARIAS) = Currency();
   if (k.C(casilla::DED_EDUCACION_CANARIAS) > Currency()) {
     k.Tope(casilla::EDUCACION_CANARIAS_1, ley.educacionTope);
-    if (k.tributacion != QLatin1String("C") || !k.e.HayConyuge) {
+    if (k.tributacion != u'C' || !k.e.HayConyuge) {
       k.C(casilla::MARCA_EDUCACION_INDIVIDUAL_CANARIAS) = 1;
       k.C(casilla::EDUCACION_CANARIAS_INDIVIDUAL) = k.C(casilla::EDUCACION_CANARIAS_1);
       k.C(casilla::EDUCACION_CANARIAS_1) = Currency();
@@ -530,8 +530,8 @@ void Enfermedad(ColumnaAutonomica& k) {
     k.Tope(casilla::DED_ENFERMEDAD_CANARIAS, ley.enfermedadConjunta);
   } else if (k.Individual()) {
     const QString pc = k.Persona();
-    const bool discapacidad = (pc == QLatin1String("D") && k.e.DiscapacidadDeclarante > ley.enfermedadGrado) ||
-                              (pc == QLatin1String("C") && k.e.DiscapacidadConyuge > ley.enfermedadGrado);
+    const bool discapacidad = (pc == u'D' && k.e.DiscapacidadDeclarante > ley.enfermedadGrado) ||
+                              (pc == u'C' && k.e.DiscapacidadConyuge > ley.enfermedadGrado);
     k.Tope(casilla::DED_ENFERMEDAD_CANARIAS, discapacidad ? ley.enfermedadDiscapacidad : ley.enfermedadTope);
   }
 }
@@ -644,7 +644,7 @@ void DonativosCanarias(EstadoCalculo& e, int columna) {
   Currency& casilla = e.Casillas(casilla::DED_DONACIONES_ECOLOGICAS_ONG_CANARIAS, columna);
   casilla = Currency();
   const auto fila = [&](int f) -> FilaDeduccion& { return e.FilasDeduccion(f, columna); };
-  const auto donativo = [&](int f) { return fila(f).Codigo == QLatin1String("Y") || fila(f).Codigo == QLatin1String("Z"); };
+  const auto donativo = [&](int f) { return fila(f).Codigo == u'Y' || fila(f).Codigo == u'Z'; };
   Currency total;
   for (int f = 80; f <= 90; ++f)
     if (donativo(f)) total += fila(f).Base;

@@ -90,9 +90,9 @@ void CargarAlquiler(CargaFila& k) {
   if (pc.isEmpty()) {
     cuenta = (declarante ? 1 : 0) + (k.e.HayConyuge && conyuge ? 1 : 0);
     if (k.e.HayConyuge && cuenta == 1) renta = Currency::DesdeDouble(renta.ADouble() / 2);
-  } else if (pc == QLatin1String("D")) {
+  } else if (pc == u'D') {
     cuenta = declarante ? 3 : 0;
-  } else if (pc == QLatin1String("C")) {
+  } else if (pc == u'C') {
     cuenta = conyuge ? 3 : 0;
   }
   if (cuenta < 1) return;
@@ -139,8 +139,8 @@ Currency TopeColumna(const ColumnaAutonomica& k, const LeyCantabria::Topes& t) {
     return m;
   }
   const QString pc = k.Persona();
-  const bool disc = (pc == QLatin1String("D") && Discapacitado(e, e.DiscapacidadDeclarante)) ||
-                    (pc == QLatin1String("C") && Discapacitado(e, e.DiscapacidadConyuge));
+  const bool disc = (pc == u'D' && Discapacitado(e, e.DiscapacidadDeclarante)) ||
+                    (pc == u'C' && Discapacitado(e, e.DiscapacidadConyuge));
   return disc ? t.discapacidad : t.individual;
 }
 

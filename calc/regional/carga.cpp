@@ -19,14 +19,14 @@ Currency CargaFila::Parte(Currency importe) const { return RedondearImporte(impo
 
 QString CargaFila::Persona() const { return e.PersonaColumna(columna).trimmed(); }
 
-bool CargaFila::Conjunta() const { return e.TiposColumna(columna) == QLatin1String("C"); }
+bool CargaFila::Conjunta() const { return e.TiposColumna(columna) == u'C'; }
 
 Titulares CargaFila::TitularesFila() const {
   if (!e.HayConyuge) return Titulares::Declarante;
   QString par = Texto(QStringLiteral("Perceptor1")).left(1) + Texto(QStringLiteral("Perceptor2")).left(1);
   QuitarCaracter(par, u'.');
-  if (par == QLatin1String("D")) return Titulares::Declarante;
-  if (par == QLatin1String("C")) return Titulares::Conyuge;
+  if (par == u'D') return Titulares::Declarante;
+  if (par == u'C') return Titulares::Conyuge;
   return Titulares::Ambos;
 }
 
@@ -56,8 +56,8 @@ double CargaFila::ProporcionJovenes(int limite) const {
         e.HayConyuge && ((e.EdadConyuge > 0 && e.EdadConyuge < limite) || otros(e.EdadConyuge, e.DiscapacidadConyuge));
     return (declarante ? 0.5 : 0) + (conyuge ? 0.5 : 0);
   }
-  if (p == QLatin1String("D")) return declarante ? 1 : 0;
-  if (p == QLatin1String("C"))
+  if (p == u'D') return declarante ? 1 : 0;
+  if (p == u'C')
     return e.EdadConyuge < limite || otros(e.EdadConyuge, e.DiscapacidadConyuge) ? 1 : 0;
   return 0;
 }
@@ -68,8 +68,8 @@ Joven CargaFila::PruebaJoven(int edadMaxima) const {
   const bool conyuge = e.EdadConyuge <= edadMaxima;
   const QString p = Persona();
   if (p.isEmpty()) return declarante && conyuge ? Joven::Todo : declarante || conyuge ? Joven::Mitad : Joven::Nada;
-  if (p == QLatin1String("D")) return declarante ? Joven::Todo : Joven::Nada;
-  if (p == QLatin1String("C")) return conyuge ? Joven::Todo : Joven::Nada;
+  if (p == u'D') return declarante ? Joven::Todo : Joven::Nada;
+  if (p == u'C') return conyuge ? Joven::Todo : Joven::Nada;
   return Joven::Nada;
 }
 

@@ -83,7 +83,7 @@ Currency Mitad(Currency v) { return RedondearImporte(v / 2); }
 // The column's income figure: items 0 less 1 of the record of the column's persons.
 Currency RentaFila(const CargaFila& k) {
   const QString p = k.Persona();
-  const int registro = p.isEmpty() ? 0 : p == QLatin1String("D") ? 1 : p == QLatin1String("C") ? 2 : -1;
+  const int registro = p.isEmpty() ? 0 : p == u'D' ? 1 : p == u'C' ? 2 : -1;
   if (registro < 0) return {};
   return k.e.ImportesPersona(registro).Importe(0) - k.e.ImportesPersona(registro).Importe(1);
 }
@@ -114,7 +114,7 @@ void CargarFamiliaNumerosa(CargaFila& k) {
   } else {
     k.C(casilla::MARCA_NUMEROSA_INDIVIDUAL_LEON) = 1;
     k.C(casilla::PROGENITORES_NUMEROSA_LEON) =
-        k.e.HayConyuge || k.e.EstadoCivilDeclarante.left(1) == QLatin1String("P") ? 2 : 1;
+        k.e.HayConyuge || k.e.EstadoCivilDeclarante.left(1) == u'P' ? 2 : 1;
     if (k.C(casilla::DFN_ASCENDIENTES) > Currency())
       k.C(casilla::PROGENITORES_NUMEROSA_LEON) = k.C(casilla::DFN_ASCENDIENTES);
     if (parte == 1 && k.C(casilla::DFN_ASCENDIENTES) == Currency(2)) parte = 0.5;
@@ -179,8 +179,8 @@ Joven JovenFila(const CargaFila& k) {
       case Titulares::Ambos: return declarante && conyuge ? Joven::Todo : declarante || conyuge ? Joven::Mitad : Joven::Nada;
     }
   }
-  if (p == QLatin1String("D")) return si(declarante);
-  if (p == QLatin1String("C")) return si(conyuge);
+  if (p == u'D') return si(declarante);
+  if (p == u'C') return si(conyuge);
   return Joven::Nada;
 }
 
@@ -252,8 +252,8 @@ void CargarResidencias(CargaFila& k) {
     k.C(casilla::DED_DISCAPACIDAD_LEON) += k.C(casilla::DISCAPACITADOS_CONYUGE_LEON);
     k.C(casilla::DISCAPACITADOS_CONYUGE_LEON) = Currency();
   } else if (si) {
-    if (p == QLatin1String("D")) k.C(casilla::DED_DISCAPACIDAD_LEON) = Currency();
-    if (p == QLatin1String("C")) k.C(casilla::DISCAPACITADOS_CONYUGE_LEON) = Currency();
+    if (p == u'D') k.C(casilla::DED_DISCAPACIDAD_LEON) = Currency();
+    if (p == u'C') k.C(casilla::DISCAPACITADOS_CONYUGE_LEON) = Currency();
   }
   if (k.C(casilla::DED_DISCAPACIDAD_LEON).EsCero() && k.C(casilla::DISCAPACITADOS_CONYUGE_LEON).EsCero())
     k.C(casilla::MARCA_FAMILIAR_DISCAPACITADO_LEON) = Currency();

@@ -108,7 +108,7 @@ void CargarContribuyenteDiscapacitado(CargaFila& k) {
   const QString p = k.Persona();
   if (p.isEmpty())
     k.C(casilla::DED_DISCAPACIDAD_CONTRIBUYENTE_MANCHA) += n;
-  else if ((p == QLatin1String("D") || p == QLatin1String("C")) && n > Currency())
+  else if ((p == u'D' || p == u'C') && n > Currency())
     k.C(casilla::DED_DISCAPACIDAD_CONTRIBUYENTE_MANCHA) += 1;
 }
 
@@ -170,8 +170,8 @@ bool DiscapacidadGrave(const CargaFila& k) {
   const EstadoCalculo& e = k.e;
   const QString p = k.Persona();
   if (p.isEmpty()) return e.DiscapacidadDeclarante >= 65 || (e.HayConyuge && e.DiscapacidadConyuge >= 65);
-  if (p == QLatin1String("D")) return e.DiscapacidadDeclarante >= 65;
-  if (p == QLatin1String("C")) return e.DiscapacidadConyuge >= 65;
+  if (p == u'D') return e.DiscapacidadDeclarante >= 65;
+  if (p == u'C') return e.DiscapacidadConyuge >= 65;
   return false;
 }
 
@@ -332,8 +332,8 @@ void Libros(ColumnaAutonomica& k) {
     if (k.C(casilla::HIJOS_MATERIAL_COMPARTIDOS_MANCHA).EsCero())
       k.C(casilla::HIJOS_MATERIAL_COMPARTIDOS_MANCHA) = k.C(casilla::HIJOS_IDIOMAS_MANCHA);
     // The 2022 form has a box of its own for the children of an unmarried individual taxpayer.
-    if (k.e.Ejercicio >= 2022 && k.e.EstadoCivilDeclarante.left(1) != QLatin1String("C") &&
-        k.tributacion == QLatin1String("I")) {
+    if (k.e.Ejercicio >= 2022 && k.e.EstadoCivilDeclarante.left(1) != u'C' &&
+        k.tributacion == u'I') {
       k.C(casilla::HIJOS_MATERIAL_ENTEROS_MANCHA) = k.C(casilla::HIJOS_IDIOMAS_MANCHA);
       k.C(casilla::HIJOS_MATERIAL_COMPARTIDOS_MANCHA) = Currency();
     }
@@ -385,7 +385,7 @@ void AlquilerGrupo(ColumnaAutonomica& k, int marcador, int resultado) {
     return;
   }
   Currency tope = ley.alquilerBase;
-  if (k.Individual() && k.tributacion != QLatin1String("C") && k.C(marcador) == Currency(2))
+  if (k.Individual() && k.tributacion != u'C' && k.C(marcador) == Currency(2))
     tope = ley.alquilerBaseCompartida;
   if (k.Conjunta()) k.AlquilerDeLosConyuges();
   k.C(resultado) =
@@ -436,8 +436,8 @@ Currency LimiteIntereses(const ColumnaAutonomica& k, Currency limite) {
     if (e.EdadDeclarante >= edad && !conyuge) return {};
     return limite;
   }
-  if (p == QLatin1String("D")) return e.EdadDeclarante >= edad ? Currency() : limite;
-  if (p == QLatin1String("C")) return e.EdadConyuge >= edad ? Currency() : limite;
+  if (p == u'D') return e.EdadDeclarante >= edad ? Currency() : limite;
+  if (p == u'C') return e.EdadConyuge >= edad ? Currency() : limite;
   return limite;
 }
 
@@ -454,7 +454,7 @@ void MonoparentalEIntereses(ColumnaAutonomica& k) {
   if (!e.HayConyuge &&
       (k.C(casilla::RES_MIN_DESCENDIENTES) > Currency() || k.C(casilla::RES_MIN_ASCENDIENTES) > Currency()) &&
       k.C(casilla::HIJOS_GALICIA_CUIDADO) > Currency() &&
-      (estado == QLatin1String("S") || estado == QLatin1String("V") || estado == QLatin1String("D")) &&
+      (estado == u'S' || estado == u'V' || estado == u'D') &&
       k.C(casilla::MARCA_MONOPARENTAL) == Currency(1)) {
     k.C(casilla::DED_MONOPARENTAL_MANCHA) = ley.monoparental;
     // Only the larger of the single-parent deduction and the single parent's rent stays.

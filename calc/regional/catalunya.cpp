@@ -74,7 +74,7 @@ const LeyCatalunya& L(const EstadoCalculo& e) { return Figuras<LeyCatalunya>(e.L
 bool Monoparental(const EstadoCalculo& e) {
   const QString estado = e.EstadoCivilDeclarante.left(1);
   return !e.HayConyuge && L(e).monoparental &&
-         (estado == QLatin1String("S") || estado == QLatin1String("D") || estado == QLatin1String("V"));
+         (estado == u'S' || estado == u'D' || estado == u'V');
 }
 
 // The birth amount per child and holder, whatever the share: a child of both in the joint column,
@@ -155,8 +155,8 @@ void Alquiler(ColumnaAutonomica& k) {
       RedondearImporte(k.Suma({casilla::RES_SALDO_RENDIMIENTOS, casilla::CM_AHORRO_NETO}) * ley.alquilerParteRenta);
   Currency tope = k.Conjunta() ? ley.alquilerTopeConjunta : ley.alquilerTopeIndividual;
   const QString estado = k.e.EstadoCivilDeclarante.left(1);
-  const bool monoparental = ley.alquilerTopeMonoparental && estado != QLatin1String("C") &&
-                            estado != QLatin1String("P") && k.C(casilla::RES_MIN_DESCENDIENTES) > Currency();
+  const bool monoparental = ley.alquilerTopeMonoparental && estado != u'C' &&
+                            estado != u'P' && k.C(casilla::RES_MIN_DESCENDIENTES) > Currency();
   const bool numerosa = k.e.GradoFamiliaNumerosa > 0;
   if (decimo < k.C(casilla::DED_ALQUILER_CATALUNYA) &&
       Cumple(k,
@@ -197,9 +197,9 @@ void MarcaVivienda(ColumnaAutonomica& k) {
       k.C(casilla::MARCA_TIPOS_VIVIENDA_CATALUNYA) = 2;
     if (d != c && k.C(casilla::MARCA_TIPOS_VIVIENDA_CATALUNYA) != Currency(1))
       k.C(casilla::MARCA_TIPOS_VIVIENDA_CATALUNYA) = 2;
-  } else if (p == QLatin1String("D")) {
+  } else if (p == u'D') {
     persona(e.DiscapacidadDeclarante, e.EdadDeclarante);
-  } else if (p == QLatin1String("C")) {
+  } else if (p == u'C') {
     persona(e.DiscapacidadConyuge, edadConyuge);
   }
   // The increased rate asks that the bases less the personal and family minimum "no exceda"

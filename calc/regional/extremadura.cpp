@@ -67,8 +67,8 @@ bool ColumnaJoven(const CargaFila& k) {
   const bool d = Joven(k, k.e.EdadDeclarante), c = Joven(k, k.EdadConyugePrueba());
   const QString p = k.Persona();
   if (p.isEmpty()) return d || c;
-  if (p == QLatin1String("D")) return d;
-  if (p == QLatin1String("C")) return c;
+  if (p == u'D') return d;
+  if (p == u'C') return c;
   return false;
 }
 
@@ -140,11 +140,11 @@ void CargarAlquiler(CargaFila& k) {
         break;
       }
     }
-  } else if (p == QLatin1String("D")) {
+  } else if (p == u'D') {
     // When both spouses qualify, an own column takes its share of the rent.
     apta = declarante;
     if (apta && e.HayConyuge && conyuge) importe = k.Parte(importe);
-  } else if (p == QLatin1String("C")) {
+  } else if (p == u'C') {
     apta = conyuge;
     if (apta && declarante) importe = k.Parte(importe);
   }
@@ -183,9 +183,9 @@ void CargarIntereses(CargaFila& k) {
   const QString p = k.Persona();
   if (p.isEmpty()) {
     k.C(casilla::INTERESES_JOVENES_EXTREMADURA) += k.TitularesFila() == Titulares::Ambos ? RedondearImporte(v / 2) : v;
-  } else if (p == QLatin1String("D")) {
+  } else if (p == u'D') {
     if (d) k.C(casilla::INTERESES_JOVENES_EXTREMADURA) += k.e.HayConyuge && c ? k.Parte(v) : v;
-  } else if (p == QLatin1String("C")) {
+  } else if (p == u'C') {
     if (c) k.C(casilla::INTERESES_JOVENES_EXTREMADURA) += k.e.HayConyuge && d ? k.Parte(v) : v;
   }
 }
@@ -296,7 +296,7 @@ void MunicipioPequeno(ColumnaAutonomica& k) {
 // (arts. 7 and 12 bis). Incompatible with the dependent-work deduction.
 void Viudedad(ColumnaAutonomica& k) {
   const EstadoCalculo& e = k.e;
-  if (e.EstadoCivilDeclarante.left(1) != QLatin1String("V")) {
+  if (e.EstadoCivilDeclarante.left(1) != u'V') {
     k.C(casilla::DED_VIUDOS_EXTREMADURA) = Currency();
     return;
   }

@@ -192,7 +192,7 @@ Currency BaseFamiliar(const ColumnaAutonomica& k) { return k.C(casilla::DA_BASES
 
 bool CasadoIndividual(const ColumnaAutonomica& k) { return !k.Conjunta() && k.e.HayConyuge; }
 
-bool Pareja(const ColumnaAutonomica& k) { return k.e.EstadoCivilDeclarante.left(1) == QLatin1String("P"); }
+bool Pareja(const ColumnaAutonomica& k) { return k.e.EstadoCivilDeclarante.left(1) == u'P'; }
 
 Currency Mitad(Currency v) { return RedondearImporte(v / 2); }
 
@@ -315,7 +315,7 @@ void CuidadoYAyuda(ColumnaAutonomica& k) {
     } else {
       k.Tope(casilla::DED_CUIDADO_HIJOS_GALICIA, tope);
     }
-    if (k.tributacion == QLatin1String("C") && e.HayConyuge) {
+    if (k.tributacion == u'C' && e.HayConyuge) {
       k.C(casilla::MARCA_AYUDA_TERCERAS_PERSONAS_CONJUNTA_GALICIA) = 1;
       k.C(casilla::DESCENDIENTES_MENORES_3) = Currency();
     }
@@ -404,10 +404,10 @@ void Alquiler(ColumnaAutonomica& k) {
     const QString p = k.Persona();
     if (p.isEmpty()) {
       if (discapacitado(e.DiscapacidadDeclarante) || discapacitado(e.DiscapacidadConyuge)) tope = tope * 2;
-    } else if (p == QLatin1String("D")) {
+    } else if (p == u'D') {
       if (discapacitado(e.DiscapacidadDeclarante)) tope = tope * 2;
       if (e.Casillas(casilla::DED_ALQUILER_JOVENES_GALICIA, k.columna + 1) > Currency()) tope = Mitad(tope);
-    } else if (p == QLatin1String("C")) {
+    } else if (p == u'C') {
       if (discapacitado(e.DiscapacidadConyuge)) tope = tope * 2;
       if (k.columna > 0 && e.Casillas(casilla::DED_ALQUILER_JOVENES_GALICIA, k.columna - 1) > Currency())
         tope = Mitad(tope);
@@ -439,7 +439,7 @@ int Inversores(const ColumnaAutonomica& k, std::initializer_list<int> casillas) 
   int n = 0;
   for (int c = 0; c < EstadoCalculo::kColumnas; ++c) {
     const QString p = k.e.PersonaColumna(c).trimmed();
-    if (p != QLatin1String("D") && p != QLatin1String("C")) continue;
+    if (p != u'D' && p != u'C') continue;
     if (std::any_of(casillas.begin(), casillas.end(), [&](int b) { return k.e.Casillas(b, c) > Currency(); })) ++n;
   }
   return std::max(n, 1);
@@ -495,14 +495,14 @@ void FamiliaNumerosa(ColumnaAutonomica& k) {
     k.C(casilla::ASCENDIENTES_NUMEROSA_GALICIA) = k.C(casilla::DFN_ASCENDIENTES);
   }
   const QString p = k.Persona();
-  if (p == QLatin1String("1") || p == QLatin1String("2") || p == QLatin1String("3")) importe = Currency();
+  if (p == u'1' || p == u'2' || p == u'3') importe = Currency();
   if (e.DiscapacidadDeclarante >= ley.numerosaDiscapacidad ||
       k.C(casilla::DESCENDIENTES_DISCAPACIDAD_GRAVE) > Currency() || e.DiscapacidadConyuge >= ley.numerosaDiscapacidad)
     importe = importe * 2;
   double factor = CasadoIndividual(k) ? 0.5 : 1;
   if (k.C(casilla::DFN_ASCENDIENTES).EsCero() && importe > Currency() && e.HayConyuge)
     k.C(casilla::DFN_ASCENDIENTES) = 2;
-  if (Pareja(k) || (k.tributacion == QLatin1String("I") && k.C(casilla::DFN_ASCENDIENTES) == Currency(2))) factor = 0.5;
+  if (Pareja(k) || (k.tributacion == u'I' && k.C(casilla::DFN_ASCENDIENTES) == Currency(2))) factor = 0.5;
   k.C(casilla::DED_FAMILIA_NUMEROSA_GALICIA) += RedondearImporte(importe * factor);
   if (k.C(casilla::MARCA_TITULO_CADUCADO) == Currency(1)) k.C(casilla::DED_FAMILIA_NUMEROSA_GALICIA) = Currency();
 }

@@ -72,7 +72,7 @@ void CargarGastosEducativos(CargaFila& k) {
       tope = ley.escolaridadTopeMenor;
       k.C(grupo + 1) = 1;
     }
-    k.C(grupo + 4) = k.tributacion == QLatin1String("C") && k.e.HayConyuge ? 1 : 2;
+    k.C(grupo + 4) = k.tributacion == u'C' && k.e.HayConyuge ? 1 : 2;
   }
   Currency deduccion = RedondearImporte(g * tasa);
   if (deduccion > tope) deduccion = tope;
@@ -89,7 +89,7 @@ bool PruebaFamiliar(const ColumnaAutonomica& k) {
   return !(k.Individual() && !ley.rentasConyuges.Cumple(k.DeLosConyuges(31)));
 }
 
-bool Pareja(const ColumnaAutonomica& k) { return k.e.EstadoCivilDeclarante.left(1) == QLatin1String("P"); }
+bool Pareja(const ColumnaAutonomica& k) { return k.e.EstadoCivilDeclarante.left(1) == u'P'; }
 
 void Nacimientos(ColumnaAutonomica& k) {
   if (k.C(casilla::NACIMIENTOS_AUT) > Currency() && k.C(casilla::DED_NACIMIENTO_MADRID).EsCero()) {
@@ -125,7 +125,7 @@ void Adopciones(ColumnaAutonomica& k) {
 
 void ComprobarNacimientos(ColumnaAutonomica& k) {
   if (!PruebaFamiliar(k)) k.C(casilla::DED_NACIMIENTO_MADRID) = Currency();
-  if (k.tributacion == QLatin1String("I") && k.C(casilla::DED_NACIMIENTO_MADRID).EsCero())
+  if (k.tributacion == u'I' && k.C(casilla::DED_NACIMIENTO_MADRID).EsCero())
     Limpiar(k,
             {casilla::HIJOS_NACIMIENTO_MADRID, casilla::MARCA_NACIMIENTO_MADRID, casilla::HIJOS_PARTO_MULTIPLE_MADRID,
              casilla::HIJOS_ANTERIORES_MADRID, casilla::MARCA_HIJOS_ANTERIORES_MADRID});

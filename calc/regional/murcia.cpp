@@ -89,7 +89,7 @@ void CargarVivienda(CargaFila& k) {
 void CargarLibros(CargaFila& k) {
   if (!(k.Importe(QStringLiteral("GastoLibrosMurcia")) > Currency())) return;
   const LeyMurcia& ley = L(k.e);
-  const bool monoparental = k.e.EstadoCivilDeclarante.left(1) == QLatin1String("P");
+  const bool monoparental = k.e.EstadoCivilDeclarante.left(1) == u'P';
   const bool mitad = monoparental || (k.parte != 1 && k.e.HayConyuge && Individual(k));
   const Currency importe = mitad ? ley.librosMitad : ley.libros;
   k.C(casilla::DED_MATERIAL_ESCOLAR_MURCIA) += importe;
@@ -136,8 +136,8 @@ int Inquilinos(const CargaFila& k) {
     if (!e.HayConyuge) return numerosa || declarante ? 1 : 0;
     return (numerosa || declarante ? 1 : 0) + (conyuge ? 1 : 0);
   }
-  if (p == QLatin1String("D")) return numerosa || declarante ? 1 : 0;
-  if (p == QLatin1String("C")) return numerosa || conyuge ? 1 : 0;
+  if (p == u'D') return numerosa || declarante ? 1 : 0;
+  if (p == u'C') return numerosa || conyuge ? 1 : 0;
   return 0;
 }
 
@@ -154,7 +154,7 @@ void CargarAlquiler(CargaFila& k) {
   }
   const QString estado = k.e.EstadoCivilDeclarante.left(1);
   const QString d = k.Duenos();
-  const bool solo = estado == QLatin1String("V") || estado == QLatin1String("S") || d == QLatin1String("D.") ||
+  const bool solo = estado == u'V' || estado == u'S' || d == QLatin1String("D.") ||
                     d == QLatin1String("C.");
   k.C(k.C(casilla::MARCA_NACIMIENTO_COMPARTIDO_AUT).EsCero() ? casilla::MARCA_NACIMIENTO_COMPARTIDO_AUT
                                                              : casilla::MARCA_EDUCACION_INDIVIDUAL_CANARIAS) =

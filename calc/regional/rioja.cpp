@@ -231,10 +231,10 @@ void CargarSuministros(CargaFila& k) {
   const QString tipo = k.Texto(QStringLiteral("TipoGastoSuministrosRioja")).trimmed().left(1);
   double tasa = ley.suministros;
   int base = casilla::SUMINISTROS_JOVENES_RIOJA;
-  if (tipo == QLatin1String("2")) {
+  if (tipo == u'2') {
     tasa = ley.suministros2;
     base = casilla::SUMINISTROS_JOVENES_2_RIOJA;
-  } else if (tipo == QLatin1String("3")) {
+  } else if (tipo == u'3') {
     tasa = ley.suministros3;
     base = casilla::SUMINISTROS_JOVENES_3_RIOJA;
   }
@@ -344,7 +344,7 @@ void CargarMeses(CargaFila& k) {
   double m = meses.ADouble();
   const QString d = k.Duenos();
   if (k.e.HayConyuge && (d == QLatin1String("..") || d == QLatin1String("DC") || d == QLatin1String("CD"))) {
-    if (k.e.TiposColumna(k.columna) == QLatin1String("S")) m /= 2;
+    if (k.e.TiposColumna(k.columna) == u'S') m /= 2;
     k.C(k.C(casilla::MESES_HIJOS_0_3_RIOJA_1).EsCero() ? casilla::MESES_HIJOS_0_3_RIOJA_1
                                                        : casilla::MESES_HIJOS_0_3_RIOJA_2) = meses;
   } else {

@@ -175,8 +175,8 @@ void CargarViviendaJoven(CargaFila& k) {
     APersonas(k, kViviendaJoven, v);
     return;
   }
-  const bool apta = (p == QLatin1String("D") && Joven(k.e, k.e.EdadDeclarante)) ||
-                    (p == QLatin1String("C") && Joven(k.e, k.EdadConyugePrueba()));
+  const bool apta = (p == u'D' && Joven(k.e, k.e.EdadDeclarante)) ||
+                    (p == u'C' && Joven(k.e, k.EdadConyugePrueba()));
   if (!apta) return;
   if (k.e.HayConyuge) v = k.Parte(v);
   k.C(casilla::DED_VIVIENDA_JOVENES_VALENCIA) += v;
@@ -194,8 +194,8 @@ void CargarViviendaDiscapacidad(CargaFila& k) {
     return;
   }
   bool apta = false;
-  if (p == QLatin1String("D") || p == QLatin1String("C")) {
-    const bool d = p == QLatin1String("D");
+  if (p == u'D' || p == u'C') {
+    const bool d = p == u'D';
     apta = (d ? e.DiscapacidadDeclarante : e.DiscapacidadConyuge) >= 65;
     if (k.e.HayConyuge) v = k.Parte(v);
     if (d ? e.PsiquicaDeclarante : e.PsiquicaConyuge) k.C(casilla::MARCA_DISCAPACIDAD_PSIQUICA_VALENCIA) = 1;
@@ -253,8 +253,8 @@ void CargarArrendamiento(CargaFila& k) {
   const int marcaConjunta =
       primero ? casilla::MARCA_CONJUNTA_ALQUILER_VALENCIA_1 : casilla::MARCA_CONJUNTA_ALQUILER_VALENCIA_2;
   const QString estado = e.EstadoCivilDeclarante.left(1);
-  const bool casados = estado == QLatin1String("C") || estado == QLatin1String("P");
-  k.C(marcaConjunta) = casados && k.tributacion == QLatin1String("C") ? 2 : 0;
+  const bool casados = estado == u'C' || estado == u'P';
+  k.C(marcaConjunta) = casados && k.tributacion == u'C' ? 2 : 0;
   k.C(r) = 2;
   int dias = Entero(k.Importe(QStringLiteral("DiasArrendamientoValencia")));
   if (dias == 0) dias = 365;
@@ -267,13 +267,13 @@ void CargarArrendamiento(CargaFila& k) {
     k.C(casilla::TOPE_ALQUILER_VALENCIA) = s.alquilerTope[t];
     k.C(r) = CodigoTramo(t);
   };
-  if (p == QLatin1String("D"))
+  if (p == u'D')
     tramoColumna(Joven(e, e.EdadDeclarante), e.DiscapacidadDeclarante);
-  else if (p == QLatin1String("C"))
+  else if (p == u'C')
     tramoColumna(Joven(e, e.EdadConyuge), e.DiscapacidadConyuge);
-  if (k.tributacion == QLatin1String("C") && e.HayConyuge && k.parte != 1) {
+  if (k.tributacion == u'C' && e.HayConyuge && k.parte != 1) {
     k.C(r + 2) = 2;
-  } else if (estado == QLatin1String("S") || estado == QLatin1String("D") || k.parte == 1) {
+  } else if (estado == u'S' || estado == u'D' || k.parte == 1) {
     k.C(r + 2) = 1;
   } else {
     k.C(r + 2) = 2;
@@ -387,7 +387,7 @@ void CargarGuarderia(CargaFila& k) {
   const EstadoCalculo& e = k.e;
   const int b = k.C(casilla::GUARDERIA_VALENCIA_1_DIAS).EsCero() ? casilla::GUARDERIA_VALENCIA_1
                                                                     : casilla::GUARDERIA_VALENCIA_2;
-  const bool individual = k.tributacion == QLatin1String("I");
+  const bool individual = k.tributacion == u'I';
   k.C(b) = !e.HayConyuge || (individual && !e.CompensaConyuges) ? 0 : 2;
   Currency tope = S(e).guarderiaTope;
   if (individual && e.HayConyuge && k.parte != 1) tope = Currency::DesdeDiezmilesimas(tope.Diezmilesimas() / 2);
@@ -399,7 +399,7 @@ void CargarGuarderia(CargaFila& k) {
     k.C(b + 1) = 365;
   }
   const QString p = k.Persona();
-  const int persona = p.isEmpty() ? 0 : p == QLatin1String("D") ? 1 : p == QLatin1String("C") ? 2 : -1;
+  const int persona = p.isEmpty() ? 0 : p == u'D' ? 1 : p == u'C' ? 2 : -1;
   if (persona >= 0 && Item(e, persona, kRecorte) > Currency())
     tope = RedondearImporte(tope * (1 - Item(e, persona, kRecorte).ADouble()));
   k.C(b + 2) = gasto;
@@ -426,7 +426,7 @@ void CargarVehiculo(CargaFila& k) {
   const int tipo = Entero(k.Importe(QStringLiteral("TipoVehiculoElectricoValencia")));
   if (tipo <= 0) return;
   const Currency v = k.ParteDe(QStringLiteral("ElectrificacionBicisValencia"));
-  k.C(casilla::MARCA_BICIS_VALENCIA) = k.tributacion == QLatin1String("C") && k.e.HayConyuge ? 2 : 1;
+  k.C(casilla::MARCA_BICIS_VALENCIA) = k.tributacion == u'C' && k.e.HayConyuge ? 2 : 1;
   static constexpr int kCasillas[] = {casilla::VEHICULOS_VALENCIA_1, casilla::VEHICULOS_VALENCIA_2,
                                       casilla::VEHICULOS_VALENCIA_3, casilla::VEHICULOS_VALENCIA_4,
                                       casilla::VEHICULOS_VALENCIA_5};
@@ -606,8 +606,8 @@ void Fertilidad(ColumnaAutonomica& k) {
   const LeyValencia& ley = L(k.e);
   const EstadoCalculo& e = k.e;
   k.C(casilla::DED_FERTILIDAD_VALENCIA) = Currency();
-  const bool mujerD = e.SexoDeclarante.left(1) == QLatin1String("M");
-  const bool mujerC = e.HayConyuge && e.SexoConyuge.left(1) == QLatin1String("M");
+  const bool mujerD = e.SexoDeclarante.left(1) == u'M';
+  const bool mujerC = e.HayConyuge && e.SexoConyuge.left(1) == u'M';
   const auto edad = [&ley](int a) { return a >= ley.fertilidadDesde && a <= ley.fertilidadHasta; };
   bool cabe = false;
   if (k.Persona().isEmpty())
@@ -735,7 +735,7 @@ void Nacimiento(ColumnaAutonomica& k) {
     if (e.HijosMismaFecha) {
       k.C(casilla::HIJOS_NACIMIENTO_VALENCIA) = k.C(casilla::HIJOS_VALENCIA);
       const QString estado = e.EstadoCivilDeclarante.left(1);
-      if (estado == QLatin1String("C") || estado == QLatin1String("P")) k.C(casilla::MARCA_NACIMIENTO_VALENCIA) = 2;
+      if (estado == u'C' || estado == u'P') k.C(casilla::MARCA_NACIMIENTO_VALENCIA) = 2;
     }
   } else if (k.C(casilla::HIJOS_NACIDOS) > Currency()) {
     if (k.C(casilla::HIJOS_NACIMIENTO_VALENCIA).EsCero())
@@ -810,7 +810,7 @@ void FamiliaNumerosa(ColumnaAutonomica& k) {
   double parte = 1;
   if (k.Individual() && e.HayConyuge) {
     parte = (EsDe(k, "D") && c.EsCero()) || (EsDe(k, "C") && d.EsCero()) ? 1 : 0.5;
-  } else if (k.tributacion == QLatin1String("C")) {
+  } else if (k.tributacion == u'C') {
     const bool uno = d.EsCero() != c.EsCero(), ambos = !d.EsCero() && !c.EsCero();
     parte = uno || ambos || (!e.HayConyuge && Item(e, 0, kFamiliaNumerosa) > Currency()) ? 1 : 0.5;
   }
@@ -820,7 +820,7 @@ void FamiliaNumerosa(ColumnaAutonomica& k) {
   if (e.GradoFamiliaNumerosa > 0 || k.C(casilla::MARCA_MONOPARENTAL) > Currency()) {
     k.C(categoria == 2 ? casilla::MARCA_FAMILIA_NUMEROSA_ESPECIAL : casilla::MARCA_FAMILIA_NUMEROSA_GENERAL) = 1;
     const bool mitadGeneral = k.C(casilla::DED_FAMILIA_NUMEROSA_VALENCIA) == Mitad(s.numerosaGeneral) && e.HayConyuge;
-    if (k.tributacion != QLatin1String("C"))
+    if (k.tributacion != u'C')
       k.C(casilla::MARCA_FAMILIA_NUMEROSA_ASTURIAS) = mitadGeneral || parte == 0.5 ? 2 : 1;
     else
       k.C(casilla::MARCA_FAMILIA_NUMEROSA_ASTURIAS) = e.HayConyuge || parte == 0.5 ? 2 : 1;
@@ -998,8 +998,8 @@ void Acogimiento(ColumnaAutonomica& k) {
   const EstadoCalculo& e = k.e;
   const Currency por = S(e).nacimiento;
   const QString persona = e.PersonaColumna(k.columna);
-  const bool propia = (e.RepetirPasadaColumnas == 1 && persona == QLatin1String("D")) ||
-                      (e.RepetirPasadaColumnas == 2 && persona == QLatin1String("C"));
+  const bool propia = (e.RepetirPasadaColumnas == 1 && persona == u'D') ||
+                      (e.RepetirPasadaColumnas == 2 && persona == u'C');
   const bool individualConyuge = k.Individual() && e.HayConyuge;
   Currency importe;
   if (k.C(casilla::HIJOS_ACOGIDOS) > Currency()) {

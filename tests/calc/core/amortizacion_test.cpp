@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "calc/core/fila.h"
 #include "editions/casillas.h"
@@ -46,6 +47,29 @@ TEST_F(Amortizacion, ConstructionShareKeepsFourDecimals) {
   AmortizacionInmueble(e, fila, 1, 1);
   EXPECT_EQ(C(casilla::INM_AMORT_BASE), 33330_eur);  // 0.3333, not a third
   EXPECT_EQ(C(casilla::INM_AMORTIZACION), 999.9_eur);
+}
+
+// The share is kept for the pairs met last: pairs that share a value, more of them than places to
+// keep them, each keep their own share whatever came between them.
+TEST_F(Amortizacion, EachPairOfValuesKeepsItsOwnConstructionShare) {
+  struct Caso {
+    Currency catastral, construccion, adquisicion, base;
+  };
+  std::vector<Caso> casos;
+  // One cadastral value, forty construction values: shares of n thousandths of 110,000.
+  for (int n = 1; n <= 40; ++n)
+    casos.push_back({100000_eur, Currency(100 * n), 100000_eur, Currency(110 * n)});
+  // One construction value, the divisors of 10,000 times it as cadastral values: shares of 1 / d.
+  for (int d = 1; d <= 10000; ++d)
+    if (10000 % d == 0) casos.push_back({Currency::DesdeUnidades(10000LL * d), 10000_eur, Currency::DesdeUnidades(1099990000LL),
+                        Currency::DesdeUnidades(1100000000LL / d)});
+  for (int vuelta = 0; vuelta < 3; ++vuelta)
+    for (const Caso& c : casos) {
+      Inmueble(0_eur, c.catastral, c.construccion, c.adquisicion, 10000_eur, 0_eur, 0_eur);
+      AmortizacionInmueble(e, fila, 1, 1);
+      EXPECT_EQ(C(casilla::INM_AMORT_BASE), c.base)
+          << vuelta << " " << c.catastral.TextoC().toStdString() << " " << c.construccion.TextoC().toStdString();
+    }
 }
 
 TEST_F(Amortizacion, WithoutCadastralValueTheConstructionValueIsTheBase) {

@@ -29,6 +29,10 @@ TEST(ProporcionPerceptor, ShareOfARowInEachColumn) {
       // Two owners: half in each one's own column.
       {"D", "C", true, 1, 0.5, 0.5, 0},
       {"C", "2", true, 1, 0, 0.5, 0.5},
+      // The first character past the blanks counts, a dot among them too.
+      {"  C", "", true, 1, 0, 1, 0},
+      {"Cx", "\tD", true, 1, 0.5, 0.5, 0},
+      {".C", " ", true, 1, 0.5, 0.5, 0},
   };
   for (const Caso& c : casos) {
     EstadoCalculo e;
