@@ -94,7 +94,8 @@ Currency Importe(const QVariant& v) {
 std::optional<QDate> FechaCampo(const FilaDatos& fila, const Campo& campo) { return LeerCampo(fila, campo, Fecha); }
 QString TextoCampo(const FilaDatos& fila, const Campo& campo) { return LeerCampo(fila, campo, Texto); }
 bool EnBlanco(const FilaDatos& fila, const Campo& campo) { return LeerCampo(fila, campo, Blanco); }
-Currency ImporteCampo(const FilaDatos& fila, const Campo& campo) {
+Currency ImporteDeValor(const QVariant& valor) { return Importe(valor); }
+Currency ImporteCampoDeLaFila(const FilaDatos& fila, const Campo& campo) {
   if (Currency importe; fila.ImporteGuardado(campo, importe)) return importe;
   return LeerCampo(fila, campo, Importe);
 }

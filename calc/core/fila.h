@@ -107,6 +107,14 @@ class ListaCampos {
 class FilaDatos {
  public:
   virtual ~FilaDatos() = default;
+  // The value of a key whose position in the row's column list is remembered, where the row
+  // keeps its values in place and nothing needs telling of what is asked (the readers ask for
+  // a few thousand values a taxpayer); none otherwise, and the caller asks the row.
+  const QVariant* EnSuSitio(const Campo& campo) const {
+    if (!sitio_.lista) return nullptr;
+    const int p = campo.PosicionEn(sitio_.lista);
+    return p >= 0 ? sitio_.valores + p : nullptr;
+  }
   // The column's value, null for a null column; a column the row lacks raises error 3265.
   virtual QVariant Valor(const QString& campo) const = 0;
   // The same by a key; a row over a known column list finds the key's position once per list.
@@ -117,11 +125,20 @@ class FilaDatos {
   // The column as an amount where the row tells it without a look at the variant (a currency or a
   // Null column as the database gave it); false when the caller must read the value.
   virtual bool ImporteGuardado(const Campo& campo, Currency& importe) const { return false; }
+
+ protected:
+  // Set by a row whose values stand in one array in the order of a numbered column list.
+  struct Sitio {
+    std::uint64_t lista = 0;  // the list's number; 0: none
+    const QVariant* valores = nullptr;
+  };
+  Sitio sitio_;
 };
 
 // Hands the column's value to `leer`, read in place where the row keeps it.
 template <class F>
 auto LeerCampo(const FilaDatos& fila, const Campo& campo, F&& leer) {
+  if (const QVariant* v = fila.EnSuSitio(campo)) return leer(*v);
   if (const QVariant* v = fila.Guardado(campo)) return leer(*v);
   return leer(fila.ValorDe(campo));
 }
@@ -132,7 +149,17 @@ QString TextoCampo(const FilaDatos& fila, const Campo& campo);
 // writing a date or a number out as text.
 bool EnBlanco(const FilaDatos& fila, const Campo& campo);
 // The column as an amount; a null column gives 0, a text that is no amount raises error 13.
-Currency ImporteCampo(const FilaDatos& fila, const Campo& campo);
+Currency ImporteDeValor(const QVariant& valor);
+Currency ImporteCampoDeLaFila(const FilaDatos& fila, const Campo& campo);
+inline Currency ImporteCampo(const FilaDatos& fila, const Campo& campo) {
+  // Most amounts are currency or Null, read in place.
+  if (const QVariant* v = fila.EnSuSitio(campo)) {
+    if (v->metaType() == QMetaType::fromType<Currency>()) return *static_cast<const Currency*>(v->constData());
+    if (!v->isValid()) return {};
+    return ImporteDeValor(*v);
+  }
+  return ImporteCampoDeLaFila(fila, campo);
+}
 // The column as a date; none for a null or blank column, a text that is no date raises error 13.
 std::optional<QDate> FechaCampo(const FilaDatos& fila, const Campo& campo);
 

@@ -18,23 +18,38 @@ bool TieneFilaActual(const jet::Recordset& rs) {
 }
 
 jet::Valor ColumnaDe(const jet::Recordset& rs, const char* nombre) {
+  // A literal serves the tables of a few record sets (the register's and the family's share
+  // most names): a place for each of the last two column lists it was asked of.
   struct Recordada {
     QByteArray texto;  // the literal as it was, to check the address still holds it
     QString nombre;
-    int posicion = -1;
+    struct Sitio {
+      const jet::Fields* campos = nullptr;
+      int posicion = -1;
+    } sitios[2];
+    int siguiente = 0;
   };
   thread_local QHash<const char*, Recordada> recordadas;  // by the text's address, checked
   Recordada& r = recordadas[nombre];
-  if (r.texto.isNull() || std::strcmp(r.texto.constData(), nombre) != 0)
-    r = {QByteArray(nombre), QString::fromLatin1(nombre), -1};
+  if (r.texto.isNull() || std::strcmp(r.texto.constData(), nombre) != 0) r = {QByteArray(nombre), QString::fromLatin1(nombre), {}, 0};
   const jet::Fields& campos = rs.Fields();
-  const bool sigue = r.posicion >= 0 && r.posicion < campos.Count() &&
-                     (campos[r.posicion].Name() == r.nombre || jet::CompararJet(campos[r.posicion].Name(), r.nombre) == 0);
-  if (!sigue) {
-    r.posicion = campos.IndexOf(r.nombre);
-    if (r.posicion < 0) return rs.Field(r.nombre);  // raises as the record set does
+  Recordada::Sitio* sitio = nullptr;
+  for (Recordada::Sitio& s : r.sitios)
+    if (s.campos == &campos) sitio = &s;
+  if (!sitio) {
+    sitio = &r.sitios[r.siguiente];
+    r.siguiente = (r.siguiente + 1) % 2;
+    *sitio = {&campos, -1};
   }
-  return rs.Field(r.posicion);
+  // The list at that address may be another record set's: the name is checked at every use.
+  const int p = sitio->posicion;
+  const bool sigue = p >= 0 && p < campos.Count() &&
+                     (campos[p].Name() == r.nombre || jet::CompararJet(campos[p].Name(), r.nombre) == 0);
+  if (!sigue) {
+    sitio->posicion = campos.IndexOf(r.nombre);
+    if (sitio->posicion < 0) return rs.Field(r.nombre);  // raises as the record set does
+  }
+  return rs.Field(sitio->posicion);
 }
 
 bool SituarConyuge(Calculo& c, const QString& codigo) {
@@ -140,6 +155,7 @@ std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>> FilasLeidas:
   for (; !rs.Eof(); rs.MoveNext()) {
     Leida fila = LeerFila(columnas, rs);
     fila.seleccion_ = seleccion;
+    fila.Situar();
     const QString deFila = fila.valores_[k].toString();
     if (!tramo || jet::CompararJet(deFila, suyo) != 0) {
       tramo.reset(new FilasLeidas);
@@ -419,6 +435,11 @@ const FilasLeidas::Leida& FilasLeidas::Leida::Donde(const K& campo, std::size_t&
   const Leida& completa = Completa();
   i = std::size_t(completa.columnas_->Posicion(campo));
   return completa;
+}
+
+void FilasLeidas::Leida::Situar() {
+  const bool marca = seleccion_ && columnas_ == seleccion_->todas;
+  sitio_ = {marca ? 0 : columnas_->numero, valores_.data()};
 }
 
 const FilasLeidas::Leida& FilasLeidas::Leida::Completa() const {

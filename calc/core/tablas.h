@@ -93,7 +93,14 @@ class FilasLeidas {
   class Leida : public FilaDatos {
    public:
     Leida(std::shared_ptr<const Columnas> columnas, std::vector<QVariant> valores, std::vector<jet::Valor::Clase> clases)
-        : columnas_(std::move(columnas)), valores_(std::move(valores)), clases_(std::move(clases)) {}
+        : columnas_(std::move(columnas)), valores_(std::move(valores)), clases_(std::move(clases)) {
+      Situar();
+    }
+    // Its place points into its own values: moved along with them, never copied.
+    Leida(const Leida&) = delete;
+    Leida& operator=(const Leida&) = delete;
+    Leida(Leida&&) noexcept = default;
+    Leida& operator=(Leida&&) noexcept = default;
     QVariant Valor(const QString& campo) const override;
     QVariant ValorDe(const Campo& campo) const override;
     const QVariant* Guardado(const Campo& campo) const override;
@@ -106,6 +113,9 @@ class FilasLeidas {
     template <class K>
     const Leida& Donde(const K& campo, std::size_t& i) const;
     const Leida& Completa() const;
+    // Its values in place for the readers, unless a reader's asking must be told to the run
+    // (a row of every column read in groups).
+    void Situar();
     std::shared_ptr<const Columnas> columnas_;
     std::vector<QVariant> valores_;
     std::vector<jet::Valor::Clase> clases_;  // the database's kind of each value
@@ -213,6 +223,9 @@ struct TablasDelContribuyente {
   // The code RsContribuyentes was sought for by this taxpayer's first pass, which the later
   // ones find it standing on (the run writes no register row).
   std::optional<QString> contribuyente;
+  // The columns of that row the taxpayer reading has taken, as the row gave them, by the
+  // reading's own numbering; let go when the record set is sought again.
+  std::vector<std::optional<jet::Valor>> columnasContribuyente;
   // The final pass writes the key's stored result rows over where they stand rather than
   // deleting them first: a row the calculation gives again unchanged then costs no write.
   // Set when the pass would have deleted them; the persons it has written since, and the key's

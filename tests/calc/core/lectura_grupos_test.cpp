@@ -129,5 +129,36 @@ TEST_F(LecturaGrupos, AColumnFirstAskedForInALaterGroupGivesItsValue) {
   }
 }
 
+// A key that already knows where a table's column stands, from a reading of the table outside
+// the run, still marks the column when a row of the run's first group (of every column) is
+// asked for it, so that the next groups read it with their own rows.
+TEST_F(LecturaGrupos, AKeyThatKnowsItsColumnStillMarksItForTheNextGroups) {
+  const int n = LecturaEnGrupos::kCodigosPorGrupoCorto * 2;
+  Crear("Tabla Marcada", "Codigo TEXT(9), Contador LONG, Calcular TEXT(2), Ingresos CURRENCY, Retencion CURRENCY");
+  QStringList codigos;
+  for (int i = 0; i < n; ++i) {
+    codigos << QString("M%1").arg(i, 3, 10, QChar('0'));
+    Insertar("Tabla Marcada", "Codigo, Contador, Calcular, Ingresos, Retencion",
+             QString("'%1', 1, 'Sí', %2, %3").arg(codigos[i]).arg(10 * i).arg(i));
+  }
+  jet::Recordset fuera =
+      c.BDRenta.OpenRecordset("SELECT * FROM [Tabla Marcada] WHERE Codigo = ?", jet::dbOpenSnapshot, 0, {codigos[0]});
+  const auto todas = FilasLeidas::ColumnasDe(fuera.Fields());
+  const FilasLeidas leidas(fuera);
+  EXPECT_EQ(ImporteCampo(leidas.Fila(0), "Retencion"_campo), Currency(0));
+  const int retencion = todas->Buscar(QStringLiteral("Retencion"));
+  ASSERT_GE(retencion, 0);
+  EXPECT_FALSE(todas->pedidas[std::size_t(retencion)]) << "a reading outside a run marks nothing";
+
+  const ConsultaPorCodigo q(QStringLiteral("SELECT * FROM [Tabla Marcada]"), QStringLiteral(" AND Calcular = 'Sí'"));
+  LecturaEnGrupos grupos(codigos);
+  for (int i = 0; i < n; ++i) {
+    const auto filas = grupos.Filas(c.BDRenta, q, codigos[i]);
+    ASSERT_TRUE(filas && filas->Cuantas() == 1) << codigos[i].toStdString();
+    EXPECT_EQ(ImporteCampo(filas->Fila(0), "Retencion"_campo), Currency(i));
+    if (i == 0) EXPECT_TRUE(todas->pedidas[std::size_t(retencion)]) << "the first group's row marks what it is asked";
+  }
+}
+
 }  // namespace
 }  // namespace vex::prueba
