@@ -47,6 +47,7 @@ std::optional<QDate> Fecha(const QVariant& v) {
 }
 
 QString Texto(const QVariant& v) {
+  if (v.metaType() == QMetaType::fromType<QString>()) return *static_cast<const QString*>(v.constData());
   if (Nula(v)) return {};
   if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>().TextoC();
   return v.toString();

@@ -113,7 +113,8 @@ class FilaDatos {
   const QVariant* EnSuSitio(const Campo& campo) const {
     if (!sitio_.lista) return nullptr;
     const int p = campo.PosicionEn(sitio_.lista);
-    return p >= 0 ? sitio_.valores + p : nullptr;
+    if (p < 0 || (sitio_.pedidas && !sitio_.pedidas[p].load(std::memory_order_relaxed))) return nullptr;
+    return sitio_.valores + p;
   }
   // The column's value, null for a null column; a column the row lacks raises error 3265.
   virtual QVariant Valor(const QString& campo) const = 0;
@@ -131,6 +132,9 @@ class FilaDatos {
   struct Sitio {
     std::uint64_t lista = 0;  // the list's number; 0: none
     const QVariant* valores = nullptr;
+    // The list's marks of the columns asked for, where the row must tell a column's first
+    // asking: an unmarked column is asked of the row.
+    const std::atomic<bool>* pedidas = nullptr;
   };
   Sitio sitio_;
 };

@@ -439,7 +439,7 @@ const FilasLeidas::Leida& FilasLeidas::Leida::Donde(const K& campo, std::size_t&
 
 void FilasLeidas::Leida::Situar() {
   const bool marca = seleccion_ && columnas_ == seleccion_->todas;
-  sitio_ = {marca ? 0 : columnas_->numero, valores_.data()};
+  sitio_ = {columnas_->numero, valores_.data(), marca ? columnas_->pedidas.get() : nullptr};
 }
 
 const FilasLeidas::Leida& FilasLeidas::Leida::Completa() const {

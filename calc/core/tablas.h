@@ -113,8 +113,8 @@ class FilasLeidas {
     template <class K>
     const Leida& Donde(const K& campo, std::size_t& i) const;
     const Leida& Completa() const;
-    // Its values in place for the readers, unless a reader's asking must be told to the run
-    // (a row of every column read in groups).
+    // Its values in place for the readers; in a row of every column read in groups, only those
+    // of the columns already marked (the first asking of one is told to the run).
     void Situar();
     std::shared_ptr<const Columnas> columnas_;
     std::vector<QVariant> valores_;
