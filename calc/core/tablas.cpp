@@ -144,27 +144,36 @@ FilasLeidas::Leida FilasLeidas::LeerFila(const std::shared_ptr<const Columnas>& 
   return Leida(columnas, std::move(valores), std::move(clases));
 }
 
-std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>> FilasLeidas::PorCodigo(
-    jet::Recordset& rs, const QString& codigo, const std::shared_ptr<Seleccion>& seleccion) {
-  std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>> tramos;
-  if (rs.Eof()) return tramos;
+bool FilasLeidas::PorCodigo(jet::Recordset& rs, const QString& codigo, const std::shared_ptr<Seleccion>& seleccion,
+                            std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>>& tramos,
+                            const std::function<bool(const QString&)>& quiere, int ajenas) {
+  if (rs.Eof()) return true;
   const std::shared_ptr<const Columnas> columnas = ColumnasDe(rs.Fields());
-  const std::size_t k = std::size_t(columnas->Posicion(codigo));
+  const int k = columnas->Posicion(codigo);
   std::shared_ptr<FilasLeidas> tramo;
+  bool primera = true, suyas = false;
   QString suyo;
   for (; !rs.Eof(); rs.MoveNext()) {
+    const QString deFila = Variante(rs.Field(k)).toString();
+    if (primera || jet::CompararJet(deFila, suyo) != 0) {
+      primera = false;
+      suyo = deFila;
+      suyas = quiere(suyo);
+      if (suyas) {
+        tramo.reset(new FilasLeidas);
+        tramos.emplace_back(suyo, tramo);
+      }
+    }
+    if (!suyas) {
+      if (ajenas >= 0 && --ajenas < 0) return false;
+      continue;
+    }
     Leida fila = LeerFila(columnas, rs);
     fila.seleccion_ = seleccion;
     fila.Situar();
-    const QString deFila = fila.valores_[k].toString();
-    if (!tramo || jet::CompararJet(deFila, suyo) != 0) {
-      tramo.reset(new FilasLeidas);
-      suyo = deFila;
-      tramos.emplace_back(suyo, tramo);
-    }
     tramo->filas_.push_back(std::move(fila));
   }
-  return tramos;
+  return true;
 }
 
 ConsultaPorCodigo::ConsultaPorCodigo(QString seleccion, QString condicion, QString orden)
@@ -184,9 +193,16 @@ QString ConsultaPorCodigo::DeCodigos(int n, const QString& columnas) const {
   QString lista;
   lista.reserve(3 * n);
   for (int i = 0; i < n; ++i) lista += i ? QStringLiteral(", ?") : QStringLiteral("?");
-  return (columnas.isEmpty() ? seleccion_ : columnas) + QStringLiteral(" WHERE Codigo IN (") + lista + QStringLiteral(")") + condicion_ +
-         QStringLiteral(" ORDER BY Codigo, ") + (orden_.isEmpty() ? QString() : orden_ + QStringLiteral(", ")) +
-         QStringLiteral("Contador");
+  return PorCodigos(QStringLiteral(" WHERE Codigo IN (") + lista + QStringLiteral(")"), columnas);
+}
+
+QString ConsultaPorCodigo::EntreCodigos(const QString& columnas) const {
+  return PorCodigos(QStringLiteral(" WHERE Codigo >= ? AND Codigo <= ?"), columnas);
+}
+
+QString ConsultaPorCodigo::PorCodigos(const QString& codigos, const QString& columnas) const {
+  return (columnas.isEmpty() ? seleccion_ : columnas) + codigos + condicion_ + QStringLiteral(" ORDER BY Codigo, ") +
+         (orden_.isEmpty() ? QString() : orden_ + QStringLiteral(", ")) + QStringLiteral("Contador");
 }
 
 LecturaEnGrupos::LecturaEnGrupos(const QStringList& codigos)
@@ -197,6 +213,16 @@ LecturaEnGrupos::LecturaEnGrupos(const QStringList& codigos)
       vacias_(std::make_shared<const FilasLeidas>()) {
   for (int i = 0; i < codigos_.size(); ++i)
     if (!posicion_.contains(codigos_[i])) posicion_.insert(codigos_[i], i);
+}
+
+std::pair<int, int> LecturaEnGrupos::Extremos(int inicio, int fin) {
+  if (const auto it = extremos_.constFind(inicio); it != extremos_.constEnd()) return *it;
+  int menor = inicio, mayor = inicio;
+  for (int j = inicio + 1; j < fin; ++j) {
+    if (jet::CompararJet(codigos_[j], codigos_[menor]) < 0) menor = j;
+    if (jet::CompararJet(codigos_[j], codigos_[mayor]) > 0) mayor = j;
+  }
+  return *extremos_.insert(inicio, {menor, mayor});
 }
 
 std::shared_ptr<const FilasLeidas> LecturaEnGrupos::Filas(jet::Database& db, const ConsultaPorCodigo& consulta,
@@ -236,6 +262,7 @@ std::shared_ptr<const FilasLeidas> LecturaEnGrupos::Filas(jet::Database& db, con
       }
     }
     // Every column until a reader has asked for one besides the keys; then those asked for.
+    leido.columnas = grupo.columnas;
     if (const FilasLeidas::Seleccion* s = leido.seleccion.get(); s && s->todas->cuantasPedidas > 2) {
       const int pedidas = s->todas->cuantasPedidas;
       if (pedidas != grupo.pedidas) {
@@ -246,28 +273,54 @@ std::shared_ptr<const FilasLeidas> LecturaEnGrupos::Filas(jet::Database& db, con
           columnas += (primera ? QStringLiteral("[") : QStringLiteral(", [")) + s->todas->nombres[j] + u']';
           primera = false;
         }
-        leido.sql = consulta.DeCodigos(porGrupo_, columnas + QStringLiteral(" FROM ") + s->tabla);
-      } else {
-        leido.sql = grupo.sql;
+        leido.columnas = columnas + QStringLiteral(" FROM ") + s->tabla;
       }
       leido.pedidas = pedidas;
     }
-    std::vector<jet::Valor> parametros;
-    parametros.reserve(std::size_t(porGrupo_));
-    for (int j = 0; j < porGrupo_; ++j) parametros.emplace_back(codigos_[std::min(i + j, leido.fin - 1)]);
-    jet::Recordset rs = db.OpenRecordset(leido.sql.isEmpty() ? consulta.DeCodigos(porGrupo_) : leido.sql,
-                                         jet::dbOpenSnapshot, 0, parametros);
-    for (const auto& [suyo, filas] : FilasLeidas::PorCodigo(rs, QStringLiteral("Codigo"), leido.seleccion)) {
+    // The codes' rows: those between the group's first and last code under the collation, one
+    // seek for the lot, while the run's codes come in the register's order; the list of the
+    // group's codes once a reading between them met more rows of other codes than it may pass
+    // over (a run of scattered codes, or of codes out of order), for the rest of the run.
+    // Either gives each code's rows in the same order.
+    const auto [menor, mayor] = Extremos(i, leido.fin);
+    const auto delGrupo = [&](const QString& suyo, const auto& tomar) {
       // The rows' code spelt as the run's (the register's codes are unique under the collation);
       // else every code of the group the collation takes for it, as "Codigo = ?" would.
       if (const auto k = posicion_.constFind(suyo); k != posicion_.constEnd() && *k >= i && *k < leido.fin) {
-        leido.filas.insert(suyo, filas);
-        continue;
+        tomar(suyo);
+        return;
       }
       for (int j = i; j < leido.fin; ++j)
-        if (jet::CompararJet(codigos_[j], suyo) == 0) leido.filas.insert(codigos_[j], filas);
+        if (jet::CompararJet(codigos_[j], suyo) == 0) tomar(codigos_[j]);
+    };
+    for (;;) {
+      std::vector<jet::Valor> parametros;
+      QString sql;
+      if (porLista_) {
+        parametros.reserve(std::size_t(porGrupo_));
+        for (int j = 0; j < porGrupo_; ++j) parametros.emplace_back(codigos_[std::min(i + j, leido.fin - 1)]);
+        sql = consulta.DeCodigos(porGrupo_, leido.columnas);
+      } else {
+        parametros = {codigos_[menor], codigos_[mayor]};
+        sql = consulta.EntreCodigos(leido.columnas);
+      }
+      jet::Recordset rs = db.OpenRecordset(sql, jet::dbOpenSnapshot, 0, parametros);
+      const auto quiere = [&](const QString& suyo) {
+        bool es = false;
+        delGrupo(suyo, [&](const QString&) { es = true; });
+        return es;
+      };
+      std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>> tramos;
+      const bool entera = FilasLeidas::PorCodigo(rs, QStringLiteral("Codigo"), leido.seleccion, tramos, quiere,
+                                                 porLista_ ? -1 : kFilasAjenas);
+      rs.Close();
+      if (!entera) {
+        porLista_ = true;
+        continue;
+      }
+      for (const auto& [suyo, filas] : tramos) delGrupo(suyo, [&](const QString& k) { leido.filas.insert(k, filas); });
+      break;
     }
-    rs.Close();
     grupo = std::move(leido);
   }
   return grupo.filas.value(codigo, vacias_);

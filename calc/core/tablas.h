@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -66,10 +67,13 @@ class FilasLeidas {
   };
 
   // The rows of a record set ordered by its column `codigo` first, from where it stands to its
-  // end, split into the runs of rows whose codes compare equal, each with its first row's code.
+  // end, split into the runs of rows whose codes compare equal, each with its first row's code,
+  // into `tramos`: those of the codes `quiere` takes; the others are passed over, and after
+  // `ajenas` of their rows (none: -1) the reading stops and gives false.
   // With a selection the rows tell it the columns asked for, or read themselves whole.
-  static std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>> PorCodigo(
-      jet::Recordset& rs, const QString& codigo, const std::shared_ptr<Seleccion>& seleccion = {});
+  static bool PorCodigo(jet::Recordset& rs, const QString& codigo, const std::shared_ptr<Seleccion>& seleccion,
+                        std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>>& tramos,
+                        const std::function<bool(const QString&)>& quiere, int ajenas);
 
   struct Columnas {
     std::uint64_t numero = 0;  // which list a key's remembered position belongs to; never reused
@@ -140,10 +144,13 @@ class ConsultaPorCodigo {
   // The rows of n codes, ordered by code first: its parameters are the codes. `columnas` is
   // another selection from the same table ("SELECT … FROM [table]").
   QString DeCodigos(int n, const QString& columnas = {}) const;
+  // The same of the codes between its two parameters under the collation, both included.
+  QString EntreCodigos(const QString& columnas = {}) const;
   // The table ("[name]") when the query selects its every column ("SELECT * FROM [name]").
   QString TablaEntera() const;
 
  private:
+  QString PorCodigos(const QString& codigos, const QString& columnas) const;
   QString seleccion_, condicion_, orden_, una_;
 };
 
@@ -157,6 +164,10 @@ class LecturaEnGrupos {
   // one statement (a short group repeats its last code), translated and prepared once.
   static constexpr int kCodigosPorGrupo = 100;
   static constexpr int kCodigosPorGrupoCorto = 10;
+  // A group's rows are read between its first and last code while those hold no more than
+  // this many rows of other codes (the run's codes then come in the register's order); past
+  // them every group of the run is read by the list of its codes.
+  static constexpr int kFilasAjenas = 4 * kCodigosPorGrupo;
   // The run's codes, in its order.
   explicit LecturaEnGrupos(const QStringList& codigos);
   // The query's rows for the code, read with those of the codes that follow it in the run unless
@@ -170,11 +181,15 @@ class LecturaEnGrupos {
     int inicio = -1, fin = -1;  // the codes [inicio, fin) of the run it holds
     QHash<QString, std::shared_ptr<const FilasLeidas>> filas;  // by the run's code; none without rows
     std::shared_ptr<FilasLeidas::Seleccion> seleccion;  // of a query of every column of its table
-    QString sql;      // the statement of the group's columns, made when they change
+    QString columnas;  // "SELECT … FROM [table]" of the group's columns, made when they change
     int pedidas = -1;  // how many columns were marked when it was made
   };
+  // The run's codes of a group that have the lowest and the highest one under the collation.
+  std::pair<int, int> Extremos(int inicio, int fin);
   QStringList codigos_;
   int porGrupo_ = 0;              // none when the codes are read alone
+  bool porLista_ = false;         // the groups are read by the lists of their codes
+  QHash<int, std::pair<int, int>> extremos_;  // by the group's first code
   QHash<QString, int> posicion_;  // where each code first comes in the run
   QHash<QString, Grupo> grupos_;  // by the query's text for one code
   std::shared_ptr<const FilasLeidas> vacias_;
