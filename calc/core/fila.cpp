@@ -93,7 +93,12 @@ Currency Importe(const QVariant& v) {
 }  // namespace
 
 std::optional<QDate> FechaCampo(const FilaDatos& fila, const Campo& campo) { return LeerCampo(fila, campo, Fecha); }
-QString TextoCampo(const FilaDatos& fila, const Campo& campo) { return LeerCampo(fila, campo, Texto); }
+QString TextoCampo(const FilaDatos& fila, const Campo& campo) {
+  ClaseValor clase;
+  if (const QVariant* v = fila.EnSuSitio(campo, &clase))
+    return clase == ClaseValor::Texto ? *static_cast<const QString*>(v->constData()) : Texto(*v);
+  return LeerCampo(fila, campo, Texto);
+}
 bool EnBlanco(const FilaDatos& fila, const Campo& campo) { return LeerCampo(fila, campo, Blanco); }
 Currency ImporteDeValor(const QVariant& valor) { return Importe(valor); }
 Currency ImporteCampoDeLaFila(const FilaDatos& fila, const Campo& campo) {

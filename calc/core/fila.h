@@ -104,16 +104,20 @@ class ListaCampos {
   std::deque<Campo> campos_;  // never moved: a key's remembered positions stay where they are
 };
 
+// The kind of a value as the database kept it (the database layer's kinds, in their order).
+enum class ClaseValor : std::uint8_t { Nulo, Booleano, Entero, Doble, Moneda, Fecha, Texto, Binario };
+
 class FilaDatos {
  public:
   virtual ~FilaDatos() = default;
   // The value of a key whose position in the row's column list is remembered, where the row
   // keeps its values in place and nothing needs telling of what is asked (the readers ask for
   // a few thousand values a taxpayer); none otherwise, and the caller asks the row.
-  const QVariant* EnSuSitio(const Campo& campo) const {
+  const QVariant* EnSuSitio(const Campo& campo, ClaseValor* clase = nullptr) const {
     if (!sitio_.lista) return nullptr;
     const int p = campo.PosicionEn(sitio_.lista);
     if (p < 0 || (sitio_.pedidas && !sitio_.pedidas[p].load(std::memory_order_relaxed))) return nullptr;
+    if (clase) *clase = sitio_.clases[p];
     return sitio_.valores + p;
   }
   // The column's value, null for a null column; a column the row lacks raises error 3265.
@@ -132,6 +136,7 @@ class FilaDatos {
   struct Sitio {
     std::uint64_t lista = 0;  // the list's number; 0: none
     const QVariant* valores = nullptr;
+    const ClaseValor* clases = nullptr;  // each value's kind
     // The list's marks of the columns asked for, where the row must tell a column's first
     // asking: an unmarked column is asked of the row.
     const std::atomic<bool>* pedidas = nullptr;
@@ -157,9 +162,10 @@ Currency ImporteDeValor(const QVariant& valor);
 Currency ImporteCampoDeLaFila(const FilaDatos& fila, const Campo& campo);
 inline Currency ImporteCampo(const FilaDatos& fila, const Campo& campo) {
   // Most amounts are currency or Null, read in place.
-  if (const QVariant* v = fila.EnSuSitio(campo)) {
-    if (v->metaType() == QMetaType::fromType<Currency>()) return *static_cast<const Currency*>(v->constData());
-    if (!v->isValid()) return {};
+  ClaseValor clase;
+  if (const QVariant* v = fila.EnSuSitio(campo, &clase)) {
+    if (clase == ClaseValor::Moneda) return *static_cast<const Currency*>(v->constData());
+    if (clase == ClaseValor::Nulo) return {};
     return ImporteDeValor(*v);
   }
   return ImporteCampoDeLaFila(fila, campo);

@@ -130,15 +130,21 @@ FilasLeidas::FilasLeidas(jet::Recordset& rs) {
   for (; !rs.Eof(); rs.MoveNext()) filas_.push_back(LeerFila(columnas, rs));
 }
 
+// The rows keep the database's kinds as the calculation names them.
+#define VEX_MISMA_CLASE(c) int(ClaseValor::c) == int(jet::Valor::Clase::c)
+static_assert(VEX_MISMA_CLASE(Nulo) && VEX_MISMA_CLASE(Booleano) && VEX_MISMA_CLASE(Entero) && VEX_MISMA_CLASE(Doble) &&
+              VEX_MISMA_CLASE(Moneda) && VEX_MISMA_CLASE(Fecha) && VEX_MISMA_CLASE(Texto) && VEX_MISMA_CLASE(Binario));
+#undef VEX_MISMA_CLASE
+
 FilasLeidas::Leida FilasLeidas::LeerFila(const std::shared_ptr<const Columnas>& columnas, const jet::Recordset& rs) {
   const std::size_t n = columnas->nombres.size();
   std::vector<QVariant> valores;
-  std::vector<jet::Valor::Clase> clases;
+  std::vector<ClaseValor> clases;
   valores.reserve(n);
   clases.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     const jet::Valor v = rs.Field(int(i));
-    clases.push_back(v.clase());
+    clases.push_back(ClaseValor(int(v.clase())));
     valores.push_back(Variante(v));
   }
   return Leida(columnas, std::move(valores), std::move(clases));
@@ -180,6 +186,7 @@ ConsultaPorCodigo::ConsultaPorCodigo(QString seleccion, QString condicion, QStri
     : seleccion_(std::move(seleccion)), condicion_(std::move(condicion)), orden_(std::move(orden)) {
   const QString claves = orden_.isEmpty() ? QStringLiteral("Contador") : orden_ + QStringLiteral(", Contador");
   una_ = seleccion_ + QStringLiteral(" WHERE Codigo = ?") + condicion_ + QStringLiteral(" ORDER BY ") + claves;
+  clave_ = {una_, qHash(una_)};
 }
 
 QString ConsultaPorCodigo::TablaEntera() const {
@@ -230,7 +237,7 @@ std::shared_ptr<const FilasLeidas> LecturaEnGrupos::Filas(jet::Database& db, con
   const auto p = posicion_.constFind(codigo);
   if (porGrupo_ == 0 || p == posicion_.constEnd()) return nullptr;
   const int i = *p;
-  Grupo& grupo = grupos_[consulta.DeUnCodigo()];
+  Grupo& grupo = grupos_[consulta.Clave()];
   if (i < grupo.inicio || i >= grupo.fin) {
     // Kept only once read whole, so that a failed reading is tried again rather than taken for
     // a group without rows.
@@ -408,7 +415,7 @@ std::shared_ptr<const FilasLeidas> FilasDeLaEjecucion(Calculo& c, const Consulta
     memoria->codigoConsultas = codigo;
   }
   const QString& sql = consulta.DeUnCodigo();
-  if (const auto it = memoria->consultas.constFind(sql); it != memoria->consultas.constEnd()) return *it;
+  if (const auto it = memoria->consultas.constFind(consulta.Clave()); it != memoria->consultas.constEnd()) return *it;
   std::shared_ptr<const FilasLeidas> filas;
   if (memoria->grupos) filas = memoria->grupos->Filas(c.BDRenta, consulta, codigo);
   if (!filas) {
@@ -418,7 +425,7 @@ std::shared_ptr<const FilasLeidas> FilasDeLaEjecucion(Calculo& c, const Consulta
     filas = std::make_shared<const FilasLeidas>(rs);
     rs.Close();
   }
-  memoria->consultas.insert(sql, filas);
+  memoria->consultas.insert(consulta.Clave(), filas);
   return filas;
 }
 
@@ -492,14 +499,14 @@ const FilasLeidas::Leida& FilasLeidas::Leida::Donde(const K& campo, std::size_t&
 
 void FilasLeidas::Leida::Situar() {
   const bool marca = seleccion_ && columnas_ == seleccion_->todas;
-  sitio_ = {columnas_->numero, valores_.data(), marca ? columnas_->pedidas.get() : nullptr};
+  sitio_ = {columnas_->numero, valores_.data(), clases_.data(), marca ? columnas_->pedidas.get() : nullptr};
 }
 
 const FilasLeidas::Leida& FilasLeidas::Leida::Completa() const {
   if (completa_) return *completa_;
   const auto clave = [&](const Campo& campo) -> jet::Valor {
     const std::size_t k = std::size_t(columnas_->Posicion(campo));
-    using C = jet::Valor::Clase;
+    using C = ClaseValor;
     switch (clases_[k]) {
       case C::Entero: return qlonglong(valores_[k].toLongLong());
       case C::Texto: return valores_[k].toString();
@@ -530,8 +537,8 @@ bool FilasLeidas::Leida::ImporteGuardado(const Campo& campo, Currency& importe) 
   std::size_t i = 0;
   const Leida& fila = Donde(campo, i);
   switch (fila.clases_[i]) {
-    case jet::Valor::Clase::Nulo: importe = {}; return true;
-    case jet::Valor::Clase::Moneda: importe = *static_cast<const Currency*>(fila.valores_[i].constData()); return true;
+    case ClaseValor::Nulo: importe = {}; return true;
+    case ClaseValor::Moneda: importe = *static_cast<const Currency*>(fila.valores_[i].constData()); return true;
     default: return false;
   }
 }

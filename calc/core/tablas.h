@@ -96,7 +96,7 @@ class FilasLeidas {
  private:
   class Leida : public FilaDatos {
    public:
-    Leida(std::shared_ptr<const Columnas> columnas, std::vector<QVariant> valores, std::vector<jet::Valor::Clase> clases)
+    Leida(std::shared_ptr<const Columnas> columnas, std::vector<QVariant> valores, std::vector<ClaseValor> clases)
         : columnas_(std::move(columnas)), valores_(std::move(valores)), clases_(std::move(clases)) {
       Situar();
     }
@@ -122,7 +122,7 @@ class FilasLeidas {
     void Situar();
     std::shared_ptr<const Columnas> columnas_;
     std::vector<QVariant> valores_;
-    std::vector<jet::Valor::Clase> clases_;  // the database's kind of each value
+    std::vector<ClaseValor> clases_;  // the database's kind of each value
     std::shared_ptr<Seleccion> seleccion_;   // the run's, when it reads the table in groups
     mutable std::shared_ptr<const Leida> completa_;
   };
@@ -130,6 +130,17 @@ class FilasLeidas {
   static Leida LeerFila(const std::shared_ptr<const Columnas>& columnas, const jet::Recordset& rs);
   std::vector<Leida> filas_;
 };
+
+// A query's text as a key of the run's readings, its hash worked out once with the query: the
+// texts run to a few thousand characters, and every pass asks for each table's rows by them.
+struct ClaveConsulta {
+  QString texto;
+  std::size_t hash = 0;
+  bool operator==(const ClaveConsulta& otra) const {
+    return hash == otra.hash && (texto.constData() == otra.texto.constData() || texto == otra.texto);
+  }
+};
+inline std::size_t qHash(const ClaveConsulta& clave, std::size_t semilla = 0) { return clave.hash ^ semilla; }
 
 // A query of an input table by the taxpayer's code. Every input table's primary key is (Codigo,
 // Contador), so its rows ordered by the query's keys and then by Contador come in one order
@@ -141,6 +152,7 @@ class ConsultaPorCodigo {
   ConsultaPorCodigo(QString seleccion, QString condicion, QString orden = {});
   // One code's rows: its one parameter is the code.
   const QString& DeUnCodigo() const { return una_; }
+  const ClaveConsulta& Clave() const { return clave_; }
   // The rows of n codes, ordered by code first: its parameters are the codes. `columnas` is
   // another selection from the same table ("SELECT … FROM [table]").
   QString DeCodigos(int n, const QString& columnas = {}) const;
@@ -152,6 +164,7 @@ class ConsultaPorCodigo {
  private:
   QString PorCodigos(const QString& codigos, const QString& columnas) const;
   QString seleccion_, condicion_, orden_, una_;
+  ClaveConsulta clave_;  // of una_
 };
 
 // A run's reading of the input tables for a group of taxpayers at a time, in the order of the
@@ -191,7 +204,7 @@ class LecturaEnGrupos {
   bool porLista_ = false;         // the groups are read by the lists of their codes
   QHash<int, std::pair<int, int>> extremos_;  // by the group's first code
   QHash<QString, int> posicion_;  // where each code first comes in the run
-  QHash<QString, Grupo> grupos_;  // by the query's text for one code
+  QHash<ClaveConsulta, Grupo> grupos_;  // by the query's text for one code
   std::shared_ptr<const FilasLeidas> vacias_;
 };
 
@@ -227,7 +240,7 @@ std::shared_ptr<const FilasLeidas> FilasDeLaEjecucion(Calculo& c, const Consulta
 // passes read the same rows, and opening every table again for each of them was the heaviest
 // part of a run. Only a run over taxpayers sets it (none of its steps writes those tables).
 struct TablasDelContribuyente {
-  QHash<QString, std::shared_ptr<const FilasLeidas>> consultas;  // by the query's text
+  QHash<ClaveConsulta, std::shared_ptr<const FilasLeidas>> consultas;  // by the query's text for one code
   QString codigoConsultas;  // the code they were read for
   LecturaEnGrupos* grupos = nullptr;  // the run's, when it reads its taxpayers in groups
   HojasAdelantadas* hojas = nullptr;  // the run's stored sheets read ahead, when it has several keys
