@@ -13,13 +13,13 @@ constexpr int kElementoNoEncontrado = 3265;
 }
 
 const Campo& CamposNumerados::operator[](int n) const {
-  const bool rapido = n >= 0 && n < kRapidos;
+  std::atomic<const Campo*>* rapido = Rapido(n);
   if (rapido)
-    if (const Campo* hecho = rapidos_[std::size_t(n)].load(std::memory_order_acquire)) return *hecho;
+    if (const Campo* hecho = rapido->load(std::memory_order_acquire)) return *hecho;
   QMutexLocker bloqueo(&mutex_);
   auto& campo = campos_[n];
   if (!campo) campo = std::make_unique<const Campo>(patron_.arg(n));
-  if (rapido) rapidos_[std::size_t(n)].store(campo.get(), std::memory_order_release);
+  if (rapido) rapido->store(campo.get(), std::memory_order_release);
   return *campo;
 }
 

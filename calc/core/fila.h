@@ -83,9 +83,15 @@ class CamposNumerados {
   QString patron_;
   mutable QMutex mutex_;
   mutable std::map<int, std::unique_ptr<const Campo>> campos_;
-  // The keys of the first numbers, once made, found without the lock (readers ask for them per row).
-  static constexpr int kRapidos = 128;
-  mutable std::array<std::atomic<const Campo*>, kRapidos> rapidos_{};
+  // The keys of the first numbers and of the years ("Aplicado2021"), once made, found without
+  // the lock (readers ask for them per row).
+  static constexpr int kRapidos = 128, kPrimerAno = 1990, kAnos = 128;
+  std::atomic<const Campo*>* Rapido(int n) const {
+    if (n >= 0 && n < kRapidos) return &rapidos_[std::size_t(n)];
+    if (n >= kPrimerAno && n < kPrimerAno + kAnos) return &rapidos_[std::size_t(kRapidos + n - kPrimerAno)];
+    return nullptr;
+  }
+  mutable std::array<std::atomic<const Campo*>, kRapidos + kAnos> rapidos_{};
 };
 
 // The keys of a fixed list of columns (the expense columns of an activity, ...), made once.

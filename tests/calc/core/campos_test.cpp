@@ -89,6 +89,10 @@ TEST_F(Campos, NumberedAndListedKeys) {
   EXPECT_EQ(&anos[2021], &anos[2021]);
   EXPECT_NE(&anos[2021], &anos[2020]);
   EXPECT_EQ(anos[3].Nombre(), "Aplicado3");
+  // Each number its own key, at the edges of the ones found without the lock too.
+  const CamposNumerados bordes("Borde%1");
+  for (const int n : {-1, 0, 127, 128, 1989, 1990, 2117, 2118, 99999})
+    for (int vez = 0; vez < 2; ++vez) EXPECT_EQ(bordes[n].Nombre(), QString("Borde%1").arg(n)) << n;
   const ListaCampos lista{"Perceptor", "AñoNacimiento"};
   ASSERT_EQ(lista.size(), 2u);
   EXPECT_EQ(lista[1].Nombre(), QString::fromUtf8("AñoNacimiento"));
