@@ -120,12 +120,29 @@ constexpr const char* kNombresRegistro[kColumnasRegistro] = {
     "Domicilia2Pago",   "BancoEntidad2",   "EstadoCivil",  "CategoriaFamiliaNumerosa", "FechaCaducidadFamiliaNumerosa",
     "Sexo",             "AyudaTercerasPersonas"};
 
+}  // namespace
+
+// What a taxpayer's passes take of his register row: each column as the row gave it, and the
+// birth date and the end of the period read from them, once.
+struct RegistroLeido {
+  std::vector<std::optional<jet::Valor>> columnas;
+  std::optional<Fecha> nacimiento, fin;
+  void Soltar() {
+    columnas.clear();
+    nacimiento.reset();
+    fin.reset();
+  }
+};
+
+namespace {
+
 class Lectura {
  public:
   Lectura(Calculo& c, QString& tributacion, QString& codigo, const QString& modo)
       : c_(c), e_(c.e), rs_(c.RsContribuyentes), trib_(tributacion), codigo_(codigo), modo_(modo) {
     TablasDelContribuyente* t = c_.tablasDelContribuyente;
-    columnas_ = t ? &t->columnasContribuyente : &propias_;
+    if (t && !t->registro) t->registro = std::make_shared<RegistroLeido>();
+    registro_ = t ? t->registro.get() : &propio_;
   }
 
   void Ejecutar() {
@@ -157,7 +174,7 @@ class Lectura {
     // A run's later passes find the row where its first one left it.
     if (t && t->contribuyente == codigo_ && TieneFilaActual(rs_)) return;
     // Another row: nothing read of the one before holds.
-    columnas_->clear();
+    registro_->Soltar();
     if (t) t->contribuyente.reset();
     // Setting the index moves to the first row, which the seek then leaves: only when another
     // index is set.
@@ -182,8 +199,13 @@ class Lectura {
     return v->AsBool();
   }
   std::optional<jet::Valor>& Tomada(int k) {
-    if (columnas_->empty()) columnas_->resize(kColumnasRegistro + 1);
-    return (*columnas_)[std::size_t(k)];
+    if (registro_->columnas.empty()) registro_->columnas.resize(kColumnasRegistro + 1);
+    return registro_->columnas[std::size_t(k)];
+  }
+  // A date column of the row, read once: a column that is no date raises each time.
+  const Fecha& FechaDe(Columna k, std::optional<Fecha>& leida) {
+    if (!leida) leida = LeerFecha(Col(k));
+    return *leida;
   }
   bool Si(Columna k) { return Texto(k) == QStringLiteral("Sí"); }
 
@@ -233,11 +255,10 @@ class Lectura {
     e_.DiasPeriodo = 0;
     e_.PeriodoValencia = false;
     e_.PeriodoBaleares = 0;
-    nacimiento_ = LeerFecha(Col(kFechaNacimiento));
-    const jet::Valor periodo = Col(kPeriodoImpositivo);
-    if (Vacio(periodo.Texto())) return;
+    nacimiento_ = FechaDe(kFechaNacimiento, registro_->nacimiento);
+    if (Vacio(Texto(kPeriodoImpositivo))) return;
     // The end of the declarant's tax period: the date of death.
-    const Fecha fin = LeerFecha(periodo);
+    const Fecha fin = FechaDe(kPeriodoImpositivo, registro_->fin);
     const int ejercicio = e_.Ejercicio;
     const bool soloMeses = ejercicio <= 2019;
     if (nacimiento_.mes > fin.mes || (!soloMeses && nacimiento_.mes == fin.mes && nacimiento_.dia > fin.dia))
@@ -299,8 +320,8 @@ class Lectura {
   const QString& modo_;
   Fecha nacimiento_;
   PersonaContribuyente persona_;
-  std::vector<std::optional<jet::Valor>>* columnas_;  // the run's, else propias_
-  std::vector<std::optional<jet::Valor>> propias_;
+  RegistroLeido* registro_;  // the run's, else propio_
+  RegistroLeido propio_;
 };
 
 }  // namespace

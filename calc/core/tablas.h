@@ -18,6 +18,7 @@
 namespace vex {
 
 struct Calculo;
+struct RegistroLeido;  // calc/core/contribuyente.cpp
 
 // Box and amount pairs of an auxiliary sheet row.
 inline constexpr int kParesHoja = 100;
@@ -251,9 +252,9 @@ struct TablasDelContribuyente {
   // The code RsContribuyentes was sought for by this taxpayer's first pass, which the later
   // ones find it standing on (the run writes no register row).
   std::optional<QString> contribuyente;
-  // The columns of that row the taxpayer reading has taken, as the row gave them, by the
-  // reading's own numbering; let go when the record set is sought again.
-  std::vector<std::optional<jet::Valor>> columnasContribuyente;
+  // What the taxpayer reading has taken of that row (its columns as the row gave them, and the
+  // dates read from them); let go when the record set is sought again.
+  std::shared_ptr<RegistroLeido> registro;
   // The final pass writes the key's stored result rows over where they stand rather than
   // deleting them first: a row the calculation gives again unchanged then costs no write.
   // Set when the pass would have deleted them; the persons it has written since, and the key's

@@ -349,13 +349,15 @@ TEST_F(Contribuyentes, ALaterPassReadsTheRegisterRowAgainOnceItWasLeft) {
   Trabajo("000001", "13116");
   for (const bool cerrar : {false, true}) {
     SCOPED_TRACE(cerrar ? "closed" : "moved off");
-    Cambiar("NIF = '11111111H', Discapacidad = 0", {});
+    Cambiar("NIF = '11111111H', Discapacidad = 0, FechaNacimiento = ?", {QDate(1980, 1, 1)});
     int pasadas = 0;
     std::vector<QString> nifs;
+    std::vector<int> edades;
     c.pasos.LeerRendimientosTrabajo = [&](Calculo& k, const FilaDatos&, const QString&, const QString&, int&) {
       nifs.push_back(k.e.NifDeclarante);
+      edades.push_back(k.e.EdadDeclarante);
       if (++pasadas != 1) return;
-      Cambiar("NIF = '33333333P', Discapacidad = 40", {});
+      Cambiar("NIF = '33333333P', Discapacidad = 40, FechaNacimiento = ?", {QDate(1950, 1, 1)});
       if (cerrar) {
         k.RsContribuyentes.Close();
       } else {
@@ -368,6 +370,7 @@ TEST_F(Contribuyentes, ALaterPassReadsTheRegisterRowAgainOnceItWasLeft) {
     EXPECT_EQ(nifs.front(), "11111111H");
     EXPECT_EQ(nifs.back(), "33333333P");
     EXPECT_EQ(e.DiscapacidadDeclarante, 40);
+    EXPECT_EQ(edades.back() - edades.front(), 30);
   }
 }
 
