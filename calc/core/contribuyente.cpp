@@ -23,7 +23,6 @@ const QString kRutina = QStringLiteral("Procedimiento de lectura de Contribuyent
 constexpr int kT = Casillas::kColumnaTrabajo;
 
 QString Texto(const jet::Recordset& rs, const char* campo) { return ColumnaDe(rs, campo).Texto(); }
-bool Si(const jet::Recordset& rs, const char* campo) { return Texto(rs, campo) == QStringLiteral("Sí"); }
 bool Vacio(const QString& texto) { return texto.trimmed().isEmpty(); }
 
 // The whole number at the start of a column ("09" is 9), 0 when there is none.
@@ -334,41 +333,44 @@ void LeerConyuge(Calculo& c, QString& tributacion, const QString& codigo) {
   auto& e = c.e;
   auto& pago = e.DatosPago;
   if (!SituarConyuge(c, codigo)) throw jet::ErrorJet(jet::err::SinRegistroActivo);
-  const jet::Recordset& rs = c.RsMiembrosUF;
+  // The spouse row's columns, as a taxpayer's first pass read them.
+  const auto columna = [&](const char* nombre) { return ColumnaConyuge(c, nombre); };
+  const auto texto = [&](const char* nombre) { return columna(nombre).Texto(); };
+  const auto si = [&](const char* nombre) { return texto(nombre) == QStringLiteral("Sí"); };
   PersonaContribuyente p;
-  const Fecha nacimiento = LeerFecha(ColumnaDe(rs, "FechaNacimiento"));
-  const QString fallecimiento = Texto(rs, "FechaFallecimiento");
+  const Fecha nacimiento = LeerFecha(columna("FechaNacimiento"));
+  const QString fallecimiento = texto("FechaFallecimiento");
   const bool fallecido = !Vacio(fallecimiento);
   if (fallecido) {
     e.HayConyuge = false;
-    if (nacimiento.mes > LeerFecha(ColumnaDe(rs, "FechaFallecimiento")).mes)
+    if (nacimiento.mes > LeerFecha(columna("FechaFallecimiento")).mes)
       p.CumpleanosNoAlcanzado = QStringLiteral("X");
   }
   pago.ModalidadConyuge = 4;
   e.ComunidadConyuge = e.ComunidadDeclarante;
-  pago.DomiciliaConyuge = Si(rs, "DomiciliaPago") ? 3 : 2;
-  if (Vacio(Texto(rs, "BancoEntidad"))) pago.DomiciliaConyuge = 2;
-  pago.Domicilia2Conyuge = Si(rs, "Domicilia2Pago") ? 1 : 2;
-  pago.ImprimirPatrimonioConyuge = Si(rs, "ImprimePatrimonio") ? 1 : 0;
-  Fraccionamiento(Texto(rs, "FraccionaPago"), pago.FraccionaConyuge, pago.ModalidadConyuge);
-  if (Patrimonio(Texto(rs, "TributaPatrimonio"), [&] { return Texto(rs, "NormativaEstatal"); }, p.normativaEstatal,
+  pago.DomiciliaConyuge = si("DomiciliaPago") ? 3 : 2;
+  if (Vacio(texto("BancoEntidad"))) pago.DomiciliaConyuge = 2;
+  pago.Domicilia2Conyuge = si("Domicilia2Pago") ? 1 : 2;
+  pago.ImprimirPatrimonioConyuge = si("ImprimePatrimonio") ? 1 : 0;
+  Fraccionamiento(texto("FraccionaPago"), pago.FraccionaConyuge, pago.ModalidadConyuge);
+  if (Patrimonio(texto("TributaPatrimonio"), [&] { return texto("NormativaEstatal"); }, p.normativaEstatal,
                  p.codigoPatrimonio))
     e.PatrimonioAlgunMiembro = true;
-  e.DiscapacidadConyuge = Entero(ColumnaDe(rs, "Discapacidad"));
-  e.PsiquicaConyuge = Si(rs, "MinusvaliaPsiquica");
+  e.DiscapacidadConyuge = Entero(columna("Discapacidad"));
+  e.PsiquicaConyuge = si("MinusvaliaPsiquica");
   const QString estadoCivil =
       TieneFilaActual(c.RsContribuyentes) ? Texto(c.RsContribuyentes, "EstadoCivil") : QString();
   if (!Vacio(estadoCivil) && QStringLiteral("DSV").contains(estadoCivil[0]))
     e.AvisoCalculo =
         fallecido ? QString()
                   : QStringLiteral("ATENCIÓN - Ha informado un conyuge cuando el estado civil es ") + estadoCivil;
-  e.SexoConyuge = Texto(rs, "Sexo").trimmed().left(1);
+  e.SexoConyuge = texto("Sexo").trimmed().left(1);
   p.persona = QStringLiteral("C");
   p.anoNacimiento = nacimiento.ano;
   p.discapacidad = e.DiscapacidadConyuge;
-  p.ayuda = Texto(rs, "AyudaTercerasPersonas");
+  p.ayuda = texto("AyudaTercerasPersonas");
   p.comunidad = e.ComunidadConyuge;
-  p.psiquica = Texto(rs, "MinusvaliaPsiquica");
+  p.psiquica = texto("MinusvaliaPsiquica");
   // The spouse always adds an individual column; the caller's choice is kept.
   QString individual = QStringLiteral("I");
   if (!P_contribuyentes(c, individual, p)) {

@@ -56,6 +56,10 @@ bool SituarConyuge(Calculo& c, const QString& codigo) {
   if (!c.RsMiembrosUF.IsOpen()) return false;
   TablasDelContribuyente* t = c.tablasDelContribuyente;
   if (t && t->conyugeDe == codigo) return t->hayConyuge;
+  if (t) {
+    t->conyugeDe.reset();
+    t->columnasConyuge.clear();
+  }
   c.RsMiembrosUF.Seek(QStringLiteral("="), {codigo, QStringLiteral("Cónyuge")});
   const bool hay = !c.RsMiembrosUF.NoMatch();
   if (t) {
@@ -63,6 +67,17 @@ bool SituarConyuge(Calculo& c, const QString& codigo) {
     t->hayConyuge = hay;
   }
   return hay;
+}
+
+jet::Valor ColumnaConyuge(Calculo& c, const char* nombre) {
+  TablasDelContribuyente* t = c.tablasDelContribuyente;
+  if (!t || !t->conyugeDe || !t->hayConyuge) return ColumnaDe(c.RsMiembrosUF, nombre);
+  if (const auto it = t->columnasConyuge.constFind(nombre);
+      it != t->columnasConyuge.constEnd() && std::strcmp(it->nombre.constData(), nombre) == 0)
+    return it->valor;
+  jet::Valor v = ColumnaDe(c.RsMiembrosUF, nombre);
+  t->columnasConyuge.insert(nombre, {QByteArray(nombre), v});
+  return v;
 }
 
 namespace {

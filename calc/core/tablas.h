@@ -34,6 +34,9 @@ jet::Valor ColumnaDe(const jet::Recordset& rs, const char* nombre);
 
 // Positions RsMiembrosUF on the code's spouse row; False when there is none.
 bool SituarConyuge(Calculo& c, const QString& codigo);
+// A column of the spouse row RsMiembrosUF stands on, by a literal name, as ColumnaDe gives it:
+// a run's later passes of a taxpayer take it as his first pass read it.
+jet::Valor ColumnaConyuge(Calculo& c, const char* nombre);
 
 // The current row of a record set, as the readers take it.
 class FilaRecordset : public FilaDatos {
@@ -249,6 +252,12 @@ struct TablasDelContribuyente {
   // else moves that record set, so the passes after the first need not seek it again.
   std::optional<QString> conyugeDe;
   bool hayConyuge = false;
+  // The columns of that row the passes have taken (ColumnaConyuge), by the literal's address.
+  struct ColumnaTomada {
+    QByteArray nombre;  // the literal as it was, to check the address still holds it
+    jet::Valor valor;
+  };
+  QHash<const char*, ColumnaTomada> columnasConyuge;
   // The code RsContribuyentes was sought for by this taxpayer's first pass, which the later
   // ones find it standing on (the run writes no register row).
   std::optional<QString> contribuyente;

@@ -105,6 +105,26 @@ TEST_F(Campos, NumberedAndListedKeys) {
   EXPECT_EQ(TextoCampo(leidas->Fila(0), ListaCampos{"Contador", "Perceptor"}[1]), "D");
 }
 
+// A taxpayer's passes take the spouse row's columns as his first pass read them; the row sought
+// for another code, or again, gives its own.
+TEST_F(Campos, ASpouseColumnIsTheSoughtRowsOwn) {
+  for (const char* fila : {"'000001', 'Sí', 1, 'Cónyuge', '1X'", "'000002', 'Sí', 1, 'Cónyuge', '2X'"})
+    Insertar("MiembrosUF", "Codigo, Calcular, Contador, Parentesco, Nif", fila);
+  TablasDelContribuyente tablas;
+  c.tablasDelContribuyente = &tablas;
+  ASSERT_TRUE(SituarConyuge(c, "000001"));
+  EXPECT_EQ(ColumnaConyuge(c, "Nif").Texto(), "1X");
+  EXPECT_EQ(ColumnaConyuge(c, "Nif").Texto(), "1X");
+  ASSERT_TRUE(SituarConyuge(c, "000002"));
+  EXPECT_EQ(ColumnaConyuge(c, "Nif").Texto(), "2X");
+  c.BDRenta.Execute("UPDATE MiembrosUF SET Nif = '1Y' WHERE Codigo = '000001'");
+  ASSERT_TRUE(SituarConyuge(c, "000001"));
+  EXPECT_EQ(ColumnaConyuge(c, "Nif").Texto(), "1Y");
+  EXPECT_FALSE(SituarConyuge(c, "000003"));
+  EXPECT_THROW(ColumnaConyuge(c, "Nif"), Error);
+  c.tablasDelContribuyente = nullptr;
+}
+
 }  // namespace
 }  // namespace vex::prueba
 

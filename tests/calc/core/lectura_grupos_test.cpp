@@ -190,7 +190,9 @@ TEST_F(LecturaGrupos, AKeyThatKnowsItsColumnStillMarksItForTheNextGroups) {
     const auto filas = grupos.Filas(c.BDRenta, q, codigos[i]);
     ASSERT_TRUE(filas && filas->Cuantas() == 1) << codigos[i].toStdString();
     EXPECT_EQ(ImporteCampo(filas->Fila(0), "Retencion"_campo), Currency(i));
-    if (i == 0) EXPECT_TRUE(todas->pedidas[std::size_t(retencion)]) << "the first group's row marks what it is asked";
+    if (i == 0) {
+      EXPECT_TRUE(todas->pedidas[std::size_t(retencion)]) << "the first group's row marks what it is asked";
+    }
   }
 }
 
