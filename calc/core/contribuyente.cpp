@@ -1,6 +1,8 @@
 #include "calc/core/contribuyente.h"
 
 #include <QDate>
+#include <optional>
+#include <vector>
 
 #include "calc/core/calculo.h"
 #include "calc/core/comunidades.h"
@@ -21,7 +23,6 @@ const QString kRutina = QStringLiteral("Procedimiento de lectura de Contribuyent
 constexpr int kT = Casillas::kColumnaTrabajo;
 
 QString Texto(const jet::Recordset& rs, const char* campo) { return ColumnaDe(rs, campo).Texto(); }
-bool Si(const jet::Recordset& rs, const char* campo) { return Texto(rs, campo) == QStringLiteral("Sí"); }
 bool Vacio(const QString& texto) { return texto.trimmed().isEmpty(); }
 
 // The whole number at the start of a column ("09" is 9), 0 when there is none.
@@ -72,22 +73,76 @@ void Fraccionamiento(const QString& valor, int& fracciona, int& modalidad) {
   }
 }
 
-// The wealth-tax choice of a row: the state-rules marker and the code; true when the person
+// The wealth-tax choice of a row from its TributaPatrimonio column (and its NormativaEstatal,
+// read only when that is not blank): the state-rules marker and the code; true when the person
 // files the wealth tax.
-bool Patrimonio(const jet::Recordset& rs, QString& normativa, QString& codigo) {
+template <class Estatal>
+bool Patrimonio(const QString& tributa, Estatal&& normativaEstatal, QString& normativa, QString& codigo) {
   normativa = QStringLiteral("Sí");
   codigo = QStringLiteral("0");
-  const QString tributa = Texto(rs, "TributaPatrimonio");
   if (Vacio(tributa)) return false;
-  normativa = Texto(rs, "NormativaEstatal");
+  normativa = normativaEstatal();
   codigo = tributa.left(1);
   return codigo == QLatin1String("1") || codigo == QLatin1String("2") || codigo == QLatin1String("4");
 }
 
+// The register's columns the reading takes, each read from the row once per taxpayer.
+enum Columna {
+  kTributacionIRPF,
+  kFechaNacimiento,
+  kNIF,
+  kAplicaDedConyugeDiscapa,
+  kFraccionaPago,
+  kComunidadAutonoma,
+  kForzarImprimirPatrimonio,
+  kCompensacionConyuges,
+  kPeriodoImpositivo,
+  kTributaPatrimonio,
+  kNormativaEstatal,
+  kDiscapacidad,
+  kMinusvaliaPsiquica,
+  kDomiciliaPago,
+  kDomicilia2Pago,
+  kBancoEntidad2,
+  kEstadoCivil,
+  kCategoriaFamiliaNumerosa,
+  kFechaCaducidadFamiliaNumerosa,
+  kSexo,
+  kAyudaTercerasPersonas,
+  kColumnasRegistro,
+  kHayCaducidadFamiliaNumerosa = kColumnasRegistro,  // whether the register has that column
+};
+constexpr const char* kNombresRegistro[kColumnasRegistro] = {
+    "TributacionIRPF",  "FechaNacimiento", "NIF",          "AplicaDedConyugeDiscapa",  "FraccionaPago",
+    "ComunidadAutonoma", "ForzarImprimirPatrimonio", "CompensacionConyuges", "PeriodoImpositivo",
+    "TributaPatrimonio", "NormativaEstatal", "Discapacidad", "MinusvaliaPsiquica", "DomiciliaPago",
+    "Domicilia2Pago",   "BancoEntidad2",   "EstadoCivil",  "CategoriaFamiliaNumerosa", "FechaCaducidadFamiliaNumerosa",
+    "Sexo",             "AyudaTercerasPersonas"};
+
+}  // namespace
+
+// What a taxpayer's passes take of his register row: each column as the row gave it, and the
+// birth date and the end of the period read from them, once.
+struct RegistroLeido {
+  std::vector<std::optional<jet::Valor>> columnas;
+  std::optional<Fecha> nacimiento, fin;
+  void Soltar() {
+    columnas.clear();
+    nacimiento.reset();
+    fin.reset();
+  }
+};
+
+namespace {
+
 class Lectura {
  public:
   Lectura(Calculo& c, QString& tributacion, QString& codigo, const QString& modo)
-      : c_(c), e_(c.e), rs_(c.RsContribuyentes), trib_(tributacion), codigo_(codigo), modo_(modo) {}
+      : c_(c), e_(c.e), rs_(c.RsContribuyentes), trib_(tributacion), codigo_(codigo), modo_(modo) {
+    TablasDelContribuyente* t = c_.tablasDelContribuyente;
+    if (t && !t->registro) t->registro = std::make_shared<RegistroLeido>();
+    registro_ = t ? t->registro.get() : &propio_;
+  }
 
   void Ejecutar() {
     bool sigue = true;
@@ -110,10 +165,16 @@ class Lectura {
 
   void Situar() {
     e_.NumeroColumnas = 0;
-    if (!rs_.IsOpen()) rs_ = c_.BDGeneral.OpenRecordset(QStringLiteral("Contribuyentes"), jet::dbOpenTable);
-    // A run's later passes find the row where its first one left it.
     TablasDelContribuyente* t = c_.tablasDelContribuyente;
+    if (!rs_.IsOpen()) {
+      rs_ = c_.BDGeneral.OpenRecordset(QStringLiteral("Contribuyentes"), jet::dbOpenTable);
+      if (t) t->contribuyente.reset();  // it stands on the table's first row, whoever's it is
+    }
+    // A run's later passes find the row where its first one left it.
     if (t && t->contribuyente == codigo_ && TieneFilaActual(rs_)) return;
+    // Another row: nothing read of the one before holds.
+    registro_->Soltar();
+    if (t) t->contribuyente.reset();
     // Setting the index moves to the first row, which the seek then leaves: only when another
     // index is set.
     if (rs_.Index().compare(QLatin1String("Principal"), Qt::CaseInsensitive) != 0) rs_.SetIndex(QStringLiteral("Principal"));
@@ -122,24 +183,49 @@ class Lectura {
     if (t) t->contribuyente = codigo_;
   }
 
+  // A column of the row the reading stands on, as rs.Field gives it: the passes after a
+  // taxpayer's first find it as the first read it (the record set keeps the row it stands on,
+  // and the run writes no register row).
+  const jet::Valor& Col(Columna k) {
+    std::optional<jet::Valor>& v = Tomada(k);
+    if (!v) v = ColumnaDe(rs_, kNombresRegistro[k]);
+    return *v;
+  }
+  QString Texto(Columna k) { return Col(k).Texto(); }
+  bool HayCaducidadFamiliaNumerosa() {
+    std::optional<jet::Valor>& v = Tomada(kHayCaducidadFamiliaNumerosa);
+    if (!v) v = jet::Valor(rs_.Fields().IndexOf(QStringLiteral("FechaCaducidadFamiliaNumerosa")) >= 0);
+    return v->AsBool();
+  }
+  std::optional<jet::Valor>& Tomada(int k) {
+    if (registro_->columnas.empty()) registro_->columnas.resize(kColumnasRegistro + 1);
+    return registro_->columnas[std::size_t(k)];
+  }
+  // A date column of the row, read once: a column that is no date raises each time.
+  const Fecha& FechaDe(Columna k, std::optional<Fecha>& leida) {
+    if (!leida) leida = LeerFecha(Col(k));
+    return *leida;
+  }
+  bool Si(Columna k) { return Texto(k) == QStringLiteral("Sí"); }
+
   // False when the key is not computed: a batch run computes only taxpayers whose taxation
   // has been chosen, and nobody is computed without a birth date.
   bool SeCalcula() {
-    const QString eleccion = Texto(rs_, "TributacionIRPF").left(1);
+    const QString eleccion = Texto(kTributacionIRPF).left(1);
     if (modo_ == QLatin1String("E") && (Vacio(eleccion) || eleccion == QLatin1String("."))) return false;
-    const QString nacimiento = Texto(rs_, "FechaNacimiento");
+    const QString nacimiento = Texto(kFechaNacimiento);
     return !Vacio(nacimiento) && !nacimiento.startsWith(QLatin1String("00"));
   }
 
   void Datos() {
     auto& pago = e_.DatosPago;
-    e_.NifDeclarante = Texto(rs_, "NIF");
-    e_.DedConyugeDiscapaDeclarante = Texto(rs_, "AplicaDedConyugeDiscapa");
+    e_.NifDeclarante = Texto(kNIF);
+    e_.DedConyugeDiscapaDeclarante = Texto(kAplicaDedConyugeDiscapa);
     pago.ModalidadDeclarante = 4;
-    Fraccionamiento(Texto(rs_, "FraccionaPago"), pago.FraccionaDeclarante, pago.ModalidadDeclarante);
+    Fraccionamiento(Texto(kFraccionaPago), pago.FraccionaDeclarante, pago.ModalidadDeclarante);
     e_.ComunidadConyuge = 0;
-    e_.ComunidadDeclarante = Entero(ColumnaDe(rs_, "ComunidadAutonoma"));
-    e_.TributacionDeclarante = Texto(rs_, "TributacionIRPF");
+    e_.ComunidadDeclarante = Entero(Col(kComunidadAutonoma));
+    e_.TributacionDeclarante = Texto(kTributacionIRPF);
     const QString eleccion = e_.TributacionDeclarante.left(1);
     if (!Vacio(eleccion) && eleccion != QLatin1String(".")) trib_ = eleccion;
   }
@@ -159,20 +245,19 @@ class Lectura {
   }
 
   void Periodo() {
-    e_.DatosPago.ImprimirPatrimonioDeclarante = Si(rs_, "ForzarImprimirPatrimonio") ? 1 : 0;
+    e_.DatosPago.ImprimirPatrimonioDeclarante = Si(kForzarImprimirPatrimonio) ? 1 : 0;
     e_.EdadConyuge = 0;
     // Only a spouse's row sets them: a key without one must not keep the previous key's.
     e_.DiscapacidadConyuge = 0;
     e_.PsiquicaConyuge = false;
-    e_.CompensaConyuges = Si(rs_, "CompensacionConyuges");
+    e_.CompensaConyuges = Si(kCompensacionConyuges);
     e_.DiasPeriodo = 0;
     e_.PeriodoValencia = false;
     e_.PeriodoBaleares = 0;
-    nacimiento_ = LeerFecha(ColumnaDe(rs_, "FechaNacimiento"));
-    const jet::Valor periodo = ColumnaDe(rs_, "PeriodoImpositivo");
-    if (Vacio(periodo.Texto())) return;
+    nacimiento_ = FechaDe(kFechaNacimiento, registro_->nacimiento);
+    if (Vacio(Texto(kPeriodoImpositivo))) return;
     // The end of the declarant's tax period: the date of death.
-    const Fecha fin = LeerFecha(periodo);
+    const Fecha fin = FechaDe(kPeriodoImpositivo, registro_->fin);
     const int ejercicio = e_.Ejercicio;
     const bool soloMeses = ejercicio <= 2019;
     if (nacimiento_.mes > fin.mes || (!soloMeses && nacimiento_.mes == fin.mes && nacimiento_.dia > fin.dia))
@@ -196,27 +281,27 @@ class Lectura {
 
   void Persona() {
     auto& pago = e_.DatosPago;
-    if (Patrimonio(rs_, persona_.normativaEstatal, persona_.codigoPatrimonio))
+    if (Patrimonio(Texto(kTributaPatrimonio), [&] { return Texto(kNormativaEstatal); }, persona_.normativaEstatal,
+                   persona_.codigoPatrimonio))
       e_.PatrimonioColumnaDeclarante = e_.PatrimonioColumnaConyuge = e_.PatrimonioAlgunMiembro = true;
-    e_.DiscapacidadDeclarante = Entero(ColumnaDe(rs_, "Discapacidad"));
-    e_.PsiquicaDeclarante = Si(rs_, "MinusvaliaPsiquica");
-    pago.DomiciliaDeclarante = Si(rs_, "DomiciliaPago") ? 3 : 2;
-    pago.Domicilia2Declarante = Si(rs_, "Domicilia2Pago") ? 1 : 2;
-    if (Vacio(Texto(rs_, "BancoEntidad2"))) pago.DomiciliaDeclarante = 1;
-    e_.EstadoCivilDeclarante = Texto(rs_, "EstadoCivil").left(1);
-    const QString categoria = Texto(rs_, "CategoriaFamiliaNumerosa");
+    e_.DiscapacidadDeclarante = Entero(Col(kDiscapacidad));
+    e_.PsiquicaDeclarante = Si(kMinusvaliaPsiquica);
+    pago.DomiciliaDeclarante = Si(kDomiciliaPago) ? 3 : 2;
+    pago.Domicilia2Declarante = Si(kDomicilia2Pago) ? 1 : 2;
+    if (Vacio(Texto(kBancoEntidad2))) pago.DomiciliaDeclarante = 1;
+    e_.EstadoCivilDeclarante = Texto(kEstadoCivil).left(1);
+    const QString categoria = Texto(kCategoriaFamiliaNumerosa);
     e_.GradoFamiliaNumerosa = 0;
     if (categoria.size() > 1) e_.GradoFamiliaNumerosa = categoria[0] == u'G' ? 1 : categoria[0] == u'E' ? 2 : 0;
     // Galicia's large-family deduction reads it in the calculator, which sees only the run state.
-    e_.FamiliaNumerosaSinCaducidad = rs_.Fields().IndexOf(QStringLiteral("FechaCaducidadFamiliaNumerosa")) >= 0 &&
-                                     Vacio(Texto(rs_, "FechaCaducidadFamiliaNumerosa"));
-    e_.SexoDeclarante = Texto(rs_, "Sexo").trimmed().left(1);
+    e_.FamiliaNumerosaSinCaducidad = HayCaducidadFamiliaNumerosa() && Vacio(Texto(kFechaCaducidadFamiliaNumerosa));
+    e_.SexoDeclarante = Texto(kSexo).trimmed().left(1);
     persona_.persona = QStringLiteral("D");
     persona_.anoNacimiento = nacimiento_.ano;
     persona_.discapacidad = e_.DiscapacidadDeclarante;
-    persona_.ayuda = Texto(rs_, "AyudaTercerasPersonas");
+    persona_.ayuda = Texto(kAyudaTercerasPersonas);
     persona_.comunidad = e_.ComunidadDeclarante;
-    persona_.psiquica = Texto(rs_, "MinusvaliaPsiquica");
+    persona_.psiquica = Texto(kMinusvaliaPsiquica);
   }
 
   // A key that could not be read is not computed, and none of its earlier results stays.
@@ -234,6 +319,8 @@ class Lectura {
   const QString& modo_;
   Fecha nacimiento_;
   PersonaContribuyente persona_;
+  RegistroLeido* registro_;  // the run's, else propio_
+  RegistroLeido propio_;
 };
 
 }  // namespace
@@ -246,39 +333,44 @@ void LeerConyuge(Calculo& c, QString& tributacion, const QString& codigo) {
   auto& e = c.e;
   auto& pago = e.DatosPago;
   if (!SituarConyuge(c, codigo)) throw jet::ErrorJet(jet::err::SinRegistroActivo);
-  const jet::Recordset& rs = c.RsMiembrosUF;
+  // The spouse row's columns, as a taxpayer's first pass read them.
+  const auto columna = [&](const char* nombre) { return ColumnaConyuge(c, nombre); };
+  const auto texto = [&](const char* nombre) { return columna(nombre).Texto(); };
+  const auto si = [&](const char* nombre) { return texto(nombre) == QStringLiteral("Sí"); };
   PersonaContribuyente p;
-  const Fecha nacimiento = LeerFecha(ColumnaDe(rs, "FechaNacimiento"));
-  const QString fallecimiento = Texto(rs, "FechaFallecimiento");
+  const Fecha nacimiento = LeerFecha(columna("FechaNacimiento"));
+  const QString fallecimiento = texto("FechaFallecimiento");
   const bool fallecido = !Vacio(fallecimiento);
   if (fallecido) {
     e.HayConyuge = false;
-    if (nacimiento.mes > LeerFecha(ColumnaDe(rs, "FechaFallecimiento")).mes)
+    if (nacimiento.mes > LeerFecha(columna("FechaFallecimiento")).mes)
       p.CumpleanosNoAlcanzado = QStringLiteral("X");
   }
   pago.ModalidadConyuge = 4;
   e.ComunidadConyuge = e.ComunidadDeclarante;
-  pago.DomiciliaConyuge = Si(rs, "DomiciliaPago") ? 3 : 2;
-  if (Vacio(Texto(rs, "BancoEntidad"))) pago.DomiciliaConyuge = 2;
-  pago.Domicilia2Conyuge = Si(rs, "Domicilia2Pago") ? 1 : 2;
-  pago.ImprimirPatrimonioConyuge = Si(rs, "ImprimePatrimonio") ? 1 : 0;
-  Fraccionamiento(Texto(rs, "FraccionaPago"), pago.FraccionaConyuge, pago.ModalidadConyuge);
-  if (Patrimonio(rs, p.normativaEstatal, p.codigoPatrimonio)) e.PatrimonioAlgunMiembro = true;
-  e.DiscapacidadConyuge = Entero(ColumnaDe(rs, "Discapacidad"));
-  e.PsiquicaConyuge = Si(rs, "MinusvaliaPsiquica");
+  pago.DomiciliaConyuge = si("DomiciliaPago") ? 3 : 2;
+  if (Vacio(texto("BancoEntidad"))) pago.DomiciliaConyuge = 2;
+  pago.Domicilia2Conyuge = si("Domicilia2Pago") ? 1 : 2;
+  pago.ImprimirPatrimonioConyuge = si("ImprimePatrimonio") ? 1 : 0;
+  Fraccionamiento(texto("FraccionaPago"), pago.FraccionaConyuge, pago.ModalidadConyuge);
+  if (Patrimonio(texto("TributaPatrimonio"), [&] { return texto("NormativaEstatal"); }, p.normativaEstatal,
+                 p.codigoPatrimonio))
+    e.PatrimonioAlgunMiembro = true;
+  e.DiscapacidadConyuge = Entero(columna("Discapacidad"));
+  e.PsiquicaConyuge = si("MinusvaliaPsiquica");
   const QString estadoCivil =
       TieneFilaActual(c.RsContribuyentes) ? Texto(c.RsContribuyentes, "EstadoCivil") : QString();
   if (!Vacio(estadoCivil) && QStringLiteral("DSV").contains(estadoCivil[0]))
     e.AvisoCalculo =
         fallecido ? QString()
                   : QStringLiteral("ATENCIÓN - Ha informado un conyuge cuando el estado civil es ") + estadoCivil;
-  e.SexoConyuge = Texto(rs, "Sexo").trimmed().left(1);
+  e.SexoConyuge = texto("Sexo").trimmed().left(1);
   p.persona = QStringLiteral("C");
   p.anoNacimiento = nacimiento.ano;
   p.discapacidad = e.DiscapacidadConyuge;
-  p.ayuda = Texto(rs, "AyudaTercerasPersonas");
+  p.ayuda = texto("AyudaTercerasPersonas");
   p.comunidad = e.ComunidadConyuge;
-  p.psiquica = Texto(rs, "MinusvaliaPsiquica");
+  p.psiquica = texto("MinusvaliaPsiquica");
   // The spouse always adds an individual column; the caller's choice is kept.
   QString individual = QStringLiteral("I");
   if (!P_contribuyentes(c, individual, p)) {

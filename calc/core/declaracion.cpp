@@ -203,26 +203,25 @@ class Pasada {
     const bool hay = SituarConyuge(c_, codigo_);
     e_.DedConyugeDiscapaConyuge.clear();
     e_.ResidenteUEConyuge.clear();
-    const auto& rs = c_.RsMiembrosUF;
-    if (!hay || ColumnaDe(rs, "Calcular").Texto() == QLatin1String("No")) {
+    if (!hay || ColumnaConyuge(c_, "Calcular").Texto() == QLatin1String("No")) {
       if (c_.pasos.HijosSinConyuge) c_.pasos.HijosSinConyuge(c_, tributacion_, codigo_);
       e_.HayConyuge = e_.ConyugeRegistrado = false;
       return true;
     }
-    if (ColumnaDe(rs, "FechaNacimiento").Texto().left(2) == QLatin1String("00")) {
+    if (ColumnaConyuge(c_, "FechaNacimiento").Texto().left(2) == QLatin1String("00")) {
       codigo_.clear();
       return false;
     }
-    const QString nif = ColumnaDe(rs, "NIF").Texto().trimmed();
+    const QString nif = ColumnaConyuge(c_, "NIF").Texto().trimmed();
     if (!nif.isEmpty()) {
       e_.NifConyuge = nif;
-      e_.DiscapacidadConyuge = Entero(ColumnaDe(rs, "Discapacidad"));
+      e_.DiscapacidadConyuge = Entero(ColumnaConyuge(c_, "Discapacidad"));
     }
-    if (ColumnaDe(rs, "ConyugeNoContribuyente").Texto() == QStringLiteral("Sí"))
+    if (ColumnaConyuge(c_, "ConyugeNoContribuyente").Texto() == QStringLiteral("Sí"))
       e_.ConyugeNoContribuye = QStringLiteral("0");
-    e_.DedConyugeDiscapaConyuge = ColumnaDe(rs, "AplicaDedConyugeDiscapa").Texto();
-    e_.ResidenteUEConyuge = ColumnaDe(rs, "RESIDENTEUE").Texto();
-    if (!ColumnaDe(rs, "FechaFallecimiento").Texto().trimmed().isEmpty()) e_.HayConyuge = false;
+    e_.DedConyugeDiscapaConyuge = ColumnaConyuge(c_, "AplicaDedConyugeDiscapa").Texto();
+    e_.ResidenteUEConyuge = ColumnaConyuge(c_, "RESIDENTEUE").Texto();
+    if (!ColumnaConyuge(c_, "FechaFallecimiento").Texto().trimmed().isEmpty()) e_.HayConyuge = false;
     return true;
   }
 
@@ -273,8 +272,16 @@ class Pasada {
   // Hands every row read before to the reader.
   bool RecorrerLeidas(const PasosCalculo::Lector& lector, const FilasLeidas& filas, int& marca) {
     if (!lector) return true;
-    for (int i = 0; i < filas.Cuantas(); ++i)
-      if (!Paso([&] { lector(c_, filas.Fila(i), codigo_, tributacion_, marca); })) return false;
+    // What a row's step needs, held by one reference so that the step is made without an allocation.
+    struct Fila {
+      const PasosCalculo::Lector& lector;
+      const FilaDatos* fila;
+      int& marca;
+    } f{lector, nullptr, marca};
+    for (int i = 0; i < filas.Cuantas(); ++i) {
+      f.fila = &filas.Fila(i);
+      if (!Paso([this, &f] { f.lector(c_, *f.fila, codigo_, tributacion_, f.marca); })) return false;
+    }
     return true;
   }
 

@@ -13,13 +13,13 @@ constexpr int kElementoNoEncontrado = 3265;
 }
 
 const Campo& CamposNumerados::operator[](int n) const {
-  const bool rapido = n >= 0 && n < kRapidos;
+  std::atomic<const Campo*>* rapido = Rapido(n);
   if (rapido)
-    if (const Campo* hecho = rapidos_[std::size_t(n)].load(std::memory_order_acquire)) return *hecho;
+    if (const Campo* hecho = rapido->load(std::memory_order_acquire)) return *hecho;
   QMutexLocker bloqueo(&mutex_);
   auto& campo = campos_[n];
   if (!campo) campo = std::make_unique<const Campo>(patron_.arg(n));
-  if (rapido) rapidos_[std::size_t(n)].store(campo.get(), std::memory_order_release);
+  if (rapido) rapido->store(campo.get(), std::memory_order_release);
   return *campo;
 }
 
@@ -47,6 +47,7 @@ std::optional<QDate> Fecha(const QVariant& v) {
 }
 
 QString Texto(const QVariant& v) {
+  if (v.metaType() == QMetaType::fromType<QString>()) return *static_cast<const QString*>(v.constData());
   if (Nula(v)) return {};
   if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>().TextoC();
   return v.toString();
@@ -92,9 +93,15 @@ Currency Importe(const QVariant& v) {
 }  // namespace
 
 std::optional<QDate> FechaCampo(const FilaDatos& fila, const Campo& campo) { return LeerCampo(fila, campo, Fecha); }
-QString TextoCampo(const FilaDatos& fila, const Campo& campo) { return LeerCampo(fila, campo, Texto); }
+QString TextoCampo(const FilaDatos& fila, const Campo& campo) {
+  ClaseValor clase;
+  if (const QVariant* v = fila.EnSuSitio(campo, &clase))
+    return clase == ClaseValor::Texto ? *static_cast<const QString*>(v->constData()) : Texto(*v);
+  return LeerCampo(fila, campo, Texto);
+}
 bool EnBlanco(const FilaDatos& fila, const Campo& campo) { return LeerCampo(fila, campo, Blanco); }
-Currency ImporteCampo(const FilaDatos& fila, const Campo& campo) {
+Currency ImporteDeValor(const QVariant& valor) { return Importe(valor); }
+Currency ImporteCampoDeLaFila(const FilaDatos& fila, const Campo& campo) {
   if (Currency importe; fila.ImporteGuardado(campo, importe)) return importe;
   return LeerCampo(fila, campo, Importe);
 }

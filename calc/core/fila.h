@@ -83,9 +83,15 @@ class CamposNumerados {
   QString patron_;
   mutable QMutex mutex_;
   mutable std::map<int, std::unique_ptr<const Campo>> campos_;
-  // The keys of the first numbers, once made, found without the lock (readers ask for them per row).
-  static constexpr int kRapidos = 128;
-  mutable std::array<std::atomic<const Campo*>, kRapidos> rapidos_{};
+  // The keys of the first numbers and of the years ("Aplicado2021"), once made, found without
+  // the lock (readers ask for them per row).
+  static constexpr int kRapidos = 128, kPrimerAno = 1990, kAnos = 128;
+  std::atomic<const Campo*>* Rapido(int n) const {
+    if (n >= 0 && n < kRapidos) return &rapidos_[std::size_t(n)];
+    if (n >= kPrimerAno && n < kPrimerAno + kAnos) return &rapidos_[std::size_t(kRapidos + n - kPrimerAno)];
+    return nullptr;
+  }
+  mutable std::array<std::atomic<const Campo*>, kRapidos + kAnos> rapidos_{};
 };
 
 // The keys of a fixed list of columns (the expense columns of an activity, ...), made once.
@@ -104,9 +110,22 @@ class ListaCampos {
   std::deque<Campo> campos_;  // never moved: a key's remembered positions stay where they are
 };
 
+// The kind of a value as the database kept it (the database layer's kinds, in their order).
+enum class ClaseValor : std::uint8_t { Nulo, Booleano, Entero, Doble, Moneda, Fecha, Texto, Binario };
+
 class FilaDatos {
  public:
   virtual ~FilaDatos() = default;
+  // The value of a key whose position in the row's column list is remembered, where the row
+  // keeps its values in place and nothing needs telling of what is asked (the readers ask for
+  // a few thousand values a taxpayer); none otherwise, and the caller asks the row.
+  const QVariant* EnSuSitio(const Campo& campo, ClaseValor* clase = nullptr) const {
+    if (!sitio_.lista) return nullptr;
+    const int p = campo.PosicionEn(sitio_.lista);
+    if (p < 0 || (sitio_.pedidas && !sitio_.pedidas[p].load(std::memory_order_relaxed))) return nullptr;
+    if (clase) *clase = sitio_.clases[p];
+    return sitio_.valores + p;
+  }
   // The column's value, null for a null column; a column the row lacks raises error 3265.
   virtual QVariant Valor(const QString& campo) const = 0;
   // The same by a key; a row over a known column list finds the key's position once per list.
@@ -117,11 +136,24 @@ class FilaDatos {
   // The column as an amount where the row tells it without a look at the variant (a currency or a
   // Null column as the database gave it); false when the caller must read the value.
   virtual bool ImporteGuardado(const Campo& campo, Currency& importe) const { return false; }
+
+ protected:
+  // Set by a row whose values stand in one array in the order of a numbered column list.
+  struct Sitio {
+    std::uint64_t lista = 0;  // the list's number; 0: none
+    const QVariant* valores = nullptr;
+    const ClaseValor* clases = nullptr;  // each value's kind
+    // The list's marks of the columns asked for, where the row must tell a column's first
+    // asking: an unmarked column is asked of the row.
+    const std::atomic<bool>* pedidas = nullptr;
+  };
+  Sitio sitio_;
 };
 
 // Hands the column's value to `leer`, read in place where the row keeps it.
 template <class F>
 auto LeerCampo(const FilaDatos& fila, const Campo& campo, F&& leer) {
+  if (const QVariant* v = fila.EnSuSitio(campo)) return leer(*v);
   if (const QVariant* v = fila.Guardado(campo)) return leer(*v);
   return leer(fila.ValorDe(campo));
 }
@@ -132,7 +164,18 @@ QString TextoCampo(const FilaDatos& fila, const Campo& campo);
 // writing a date or a number out as text.
 bool EnBlanco(const FilaDatos& fila, const Campo& campo);
 // The column as an amount; a null column gives 0, a text that is no amount raises error 13.
-Currency ImporteCampo(const FilaDatos& fila, const Campo& campo);
+Currency ImporteDeValor(const QVariant& valor);
+Currency ImporteCampoDeLaFila(const FilaDatos& fila, const Campo& campo);
+inline Currency ImporteCampo(const FilaDatos& fila, const Campo& campo) {
+  // Most amounts are currency or Null, read in place.
+  ClaseValor clase;
+  if (const QVariant* v = fila.EnSuSitio(campo, &clase)) {
+    if (clase == ClaseValor::Moneda) return *static_cast<const Currency*>(v->constData());
+    if (clase == ClaseValor::Nulo) return {};
+    return ImporteDeValor(*v);
+  }
+  return ImporteCampoDeLaFila(fila, campo);
+}
 // The column as a date; none for a null or blank column, a text that is no date raises error 13.
 std::optional<QDate> FechaCampo(const FilaDatos& fila, const Campo& campo);
 

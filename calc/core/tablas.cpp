@@ -18,29 +18,48 @@ bool TieneFilaActual(const jet::Recordset& rs) {
 }
 
 jet::Valor ColumnaDe(const jet::Recordset& rs, const char* nombre) {
+  // A literal serves the tables of a few record sets (the register's and the family's share
+  // most names): a place for each of the last two column lists it was asked of.
   struct Recordada {
     QByteArray texto;  // the literal as it was, to check the address still holds it
     QString nombre;
-    int posicion = -1;
+    struct Sitio {
+      const jet::Fields* campos = nullptr;
+      int posicion = -1;
+    } sitios[2];
+    int siguiente = 0;
   };
   thread_local QHash<const char*, Recordada> recordadas;  // by the text's address, checked
   Recordada& r = recordadas[nombre];
-  if (r.texto.isNull() || std::strcmp(r.texto.constData(), nombre) != 0)
-    r = {QByteArray(nombre), QString::fromLatin1(nombre), -1};
+  if (r.texto.isNull() || std::strcmp(r.texto.constData(), nombre) != 0) r = {QByteArray(nombre), QString::fromLatin1(nombre), {}, 0};
   const jet::Fields& campos = rs.Fields();
-  const bool sigue = r.posicion >= 0 && r.posicion < campos.Count() &&
-                     (campos[r.posicion].Name() == r.nombre || jet::CompararJet(campos[r.posicion].Name(), r.nombre) == 0);
-  if (!sigue) {
-    r.posicion = campos.IndexOf(r.nombre);
-    if (r.posicion < 0) return rs.Field(r.nombre);  // raises as the record set does
+  Recordada::Sitio* sitio = nullptr;
+  for (Recordada::Sitio& s : r.sitios)
+    if (s.campos == &campos) sitio = &s;
+  if (!sitio) {
+    sitio = &r.sitios[r.siguiente];
+    r.siguiente = (r.siguiente + 1) % 2;
+    *sitio = {&campos, -1};
   }
-  return rs.Field(r.posicion);
+  // The list at that address may be another record set's: the name is checked at every use.
+  const int p = sitio->posicion;
+  const bool sigue = p >= 0 && p < campos.Count() &&
+                     (campos[p].Name() == r.nombre || jet::CompararJet(campos[p].Name(), r.nombre) == 0);
+  if (!sigue) {
+    sitio->posicion = campos.IndexOf(r.nombre);
+    if (sitio->posicion < 0) return rs.Field(r.nombre);  // raises as the record set does
+  }
+  return rs.Field(sitio->posicion);
 }
 
 bool SituarConyuge(Calculo& c, const QString& codigo) {
   if (!c.RsMiembrosUF.IsOpen()) return false;
   TablasDelContribuyente* t = c.tablasDelContribuyente;
   if (t && t->conyugeDe == codigo) return t->hayConyuge;
+  if (t) {
+    t->conyugeDe.reset();
+    t->columnasConyuge.clear();
+  }
   c.RsMiembrosUF.Seek(QStringLiteral("="), {codigo, QStringLiteral("Cónyuge")});
   const bool hay = !c.RsMiembrosUF.NoMatch();
   if (t) {
@@ -48,6 +67,17 @@ bool SituarConyuge(Calculo& c, const QString& codigo) {
     t->hayConyuge = hay;
   }
   return hay;
+}
+
+jet::Valor ColumnaConyuge(Calculo& c, const char* nombre) {
+  TablasDelContribuyente* t = c.tablasDelContribuyente;
+  if (!t || !t->conyugeDe || !t->hayConyuge) return ColumnaDe(c.RsMiembrosUF, nombre);
+  if (const auto it = t->columnasConyuge.constFind(nombre);
+      it != t->columnasConyuge.constEnd() && std::strcmp(it->nombre.constData(), nombre) == 0)
+    return it->valor;
+  jet::Valor v = ColumnaDe(c.RsMiembrosUF, nombre);
+  t->columnasConyuge.insert(nombre, {QByteArray(nombre), v});
+  return v;
 }
 
 namespace {
@@ -115,46 +145,63 @@ FilasLeidas::FilasLeidas(jet::Recordset& rs) {
   for (; !rs.Eof(); rs.MoveNext()) filas_.push_back(LeerFila(columnas, rs));
 }
 
+// The rows keep the database's kinds as the calculation names them.
+#define VEX_MISMA_CLASE(c) int(ClaseValor::c) == int(jet::Valor::Clase::c)
+static_assert(VEX_MISMA_CLASE(Nulo) && VEX_MISMA_CLASE(Booleano) && VEX_MISMA_CLASE(Entero) && VEX_MISMA_CLASE(Doble) &&
+              VEX_MISMA_CLASE(Moneda) && VEX_MISMA_CLASE(Fecha) && VEX_MISMA_CLASE(Texto) && VEX_MISMA_CLASE(Binario));
+#undef VEX_MISMA_CLASE
+
 FilasLeidas::Leida FilasLeidas::LeerFila(const std::shared_ptr<const Columnas>& columnas, const jet::Recordset& rs) {
   const std::size_t n = columnas->nombres.size();
   std::vector<QVariant> valores;
-  std::vector<jet::Valor::Clase> clases;
+  std::vector<ClaseValor> clases;
   valores.reserve(n);
   clases.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     const jet::Valor v = rs.Field(int(i));
-    clases.push_back(v.clase());
+    clases.push_back(ClaseValor(int(v.clase())));
     valores.push_back(Variante(v));
   }
   return Leida(columnas, std::move(valores), std::move(clases));
 }
 
-std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>> FilasLeidas::PorCodigo(
-    jet::Recordset& rs, const QString& codigo, const std::shared_ptr<Seleccion>& seleccion) {
-  std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>> tramos;
-  if (rs.Eof()) return tramos;
+bool FilasLeidas::PorCodigo(jet::Recordset& rs, const QString& codigo, const std::shared_ptr<Seleccion>& seleccion,
+                            std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>>& tramos,
+                            const std::function<bool(const QString&)>& quiere, int ajenas) {
+  if (rs.Eof()) return true;
   const std::shared_ptr<const Columnas> columnas = ColumnasDe(rs.Fields());
-  const std::size_t k = std::size_t(columnas->Posicion(codigo));
+  const int k = columnas->Posicion(codigo);
   std::shared_ptr<FilasLeidas> tramo;
+  bool primera = true, suyas = false;
   QString suyo;
   for (; !rs.Eof(); rs.MoveNext()) {
+    const QString deFila = Variante(rs.Field(k)).toString();
+    if (primera || jet::CompararJet(deFila, suyo) != 0) {
+      primera = false;
+      suyo = deFila;
+      suyas = quiere(suyo);
+      if (suyas) {
+        tramo.reset(new FilasLeidas);
+        tramos.emplace_back(suyo, tramo);
+      }
+    }
+    if (!suyas) {
+      if (ajenas >= 0 && --ajenas < 0) return false;
+      continue;
+    }
     Leida fila = LeerFila(columnas, rs);
     fila.seleccion_ = seleccion;
-    const QString deFila = fila.valores_[k].toString();
-    if (!tramo || jet::CompararJet(deFila, suyo) != 0) {
-      tramo.reset(new FilasLeidas);
-      suyo = deFila;
-      tramos.emplace_back(suyo, tramo);
-    }
+    fila.Situar();
     tramo->filas_.push_back(std::move(fila));
   }
-  return tramos;
+  return true;
 }
 
 ConsultaPorCodigo::ConsultaPorCodigo(QString seleccion, QString condicion, QString orden)
     : seleccion_(std::move(seleccion)), condicion_(std::move(condicion)), orden_(std::move(orden)) {
   const QString claves = orden_.isEmpty() ? QStringLiteral("Contador") : orden_ + QStringLiteral(", Contador");
   una_ = seleccion_ + QStringLiteral(" WHERE Codigo = ?") + condicion_ + QStringLiteral(" ORDER BY ") + claves;
+  clave_ = {una_, qHash(una_)};
 }
 
 QString ConsultaPorCodigo::TablaEntera() const {
@@ -168,9 +215,16 @@ QString ConsultaPorCodigo::DeCodigos(int n, const QString& columnas) const {
   QString lista;
   lista.reserve(3 * n);
   for (int i = 0; i < n; ++i) lista += i ? QStringLiteral(", ?") : QStringLiteral("?");
-  return (columnas.isEmpty() ? seleccion_ : columnas) + QStringLiteral(" WHERE Codigo IN (") + lista + QStringLiteral(")") + condicion_ +
-         QStringLiteral(" ORDER BY Codigo, ") + (orden_.isEmpty() ? QString() : orden_ + QStringLiteral(", ")) +
-         QStringLiteral("Contador");
+  return PorCodigos(QStringLiteral(" WHERE Codigo IN (") + lista + QStringLiteral(")"), columnas);
+}
+
+QString ConsultaPorCodigo::EntreCodigos(const QString& columnas) const {
+  return PorCodigos(QStringLiteral(" WHERE Codigo >= ? AND Codigo <= ?"), columnas);
+}
+
+QString ConsultaPorCodigo::PorCodigos(const QString& codigos, const QString& columnas) const {
+  return (columnas.isEmpty() ? seleccion_ : columnas) + codigos + condicion_ + QStringLiteral(" ORDER BY Codigo, ") +
+         (orden_.isEmpty() ? QString() : orden_ + QStringLiteral(", ")) + QStringLiteral("Contador");
 }
 
 LecturaEnGrupos::LecturaEnGrupos(const QStringList& codigos)
@@ -183,12 +237,22 @@ LecturaEnGrupos::LecturaEnGrupos(const QStringList& codigos)
     if (!posicion_.contains(codigos_[i])) posicion_.insert(codigos_[i], i);
 }
 
+std::pair<int, int> LecturaEnGrupos::Extremos(int inicio, int fin) {
+  if (const auto it = extremos_.constFind(inicio); it != extremos_.constEnd()) return *it;
+  int menor = inicio, mayor = inicio;
+  for (int j = inicio + 1; j < fin; ++j) {
+    if (jet::CompararJet(codigos_[j], codigos_[menor]) < 0) menor = j;
+    if (jet::CompararJet(codigos_[j], codigos_[mayor]) > 0) mayor = j;
+  }
+  return *extremos_.insert(inicio, {menor, mayor});
+}
+
 std::shared_ptr<const FilasLeidas> LecturaEnGrupos::Filas(jet::Database& db, const ConsultaPorCodigo& consulta,
                                                           const QString& codigo) {
   const auto p = posicion_.constFind(codigo);
   if (porGrupo_ == 0 || p == posicion_.constEnd()) return nullptr;
   const int i = *p;
-  Grupo& grupo = grupos_[consulta.DeUnCodigo()];
+  Grupo& grupo = grupos_[consulta.Clave()];
   if (i < grupo.inicio || i >= grupo.fin) {
     // Kept only once read whole, so that a failed reading is tried again rather than taken for
     // a group without rows.
@@ -220,6 +284,7 @@ std::shared_ptr<const FilasLeidas> LecturaEnGrupos::Filas(jet::Database& db, con
       }
     }
     // Every column until a reader has asked for one besides the keys; then those asked for.
+    leido.columnas = grupo.columnas;
     if (const FilasLeidas::Seleccion* s = leido.seleccion.get(); s && s->todas->cuantasPedidas > 2) {
       const int pedidas = s->todas->cuantasPedidas;
       if (pedidas != grupo.pedidas) {
@@ -230,28 +295,54 @@ std::shared_ptr<const FilasLeidas> LecturaEnGrupos::Filas(jet::Database& db, con
           columnas += (primera ? QStringLiteral("[") : QStringLiteral(", [")) + s->todas->nombres[j] + u']';
           primera = false;
         }
-        leido.sql = consulta.DeCodigos(porGrupo_, columnas + QStringLiteral(" FROM ") + s->tabla);
-      } else {
-        leido.sql = grupo.sql;
+        leido.columnas = columnas + QStringLiteral(" FROM ") + s->tabla;
       }
       leido.pedidas = pedidas;
     }
-    std::vector<jet::Valor> parametros;
-    parametros.reserve(std::size_t(porGrupo_));
-    for (int j = 0; j < porGrupo_; ++j) parametros.emplace_back(codigos_[std::min(i + j, leido.fin - 1)]);
-    jet::Recordset rs = db.OpenRecordset(leido.sql.isEmpty() ? consulta.DeCodigos(porGrupo_) : leido.sql,
-                                         jet::dbOpenSnapshot, 0, parametros);
-    for (const auto& [suyo, filas] : FilasLeidas::PorCodigo(rs, QStringLiteral("Codigo"), leido.seleccion)) {
+    // The codes' rows: those between the group's first and last code under the collation, one
+    // seek for the lot, while the run's codes come in the register's order; the list of the
+    // group's codes once a reading between them met more rows of other codes than it may pass
+    // over (a run of scattered codes, or of codes out of order), for the rest of the run.
+    // Either gives each code's rows in the same order.
+    const auto [menor, mayor] = Extremos(i, leido.fin);
+    const auto delGrupo = [&](const QString& suyo, const auto& tomar) {
       // The rows' code spelt as the run's (the register's codes are unique under the collation);
       // else every code of the group the collation takes for it, as "Codigo = ?" would.
       if (const auto k = posicion_.constFind(suyo); k != posicion_.constEnd() && *k >= i && *k < leido.fin) {
-        leido.filas.insert(suyo, filas);
-        continue;
+        tomar(suyo);
+        return;
       }
       for (int j = i; j < leido.fin; ++j)
-        if (jet::CompararJet(codigos_[j], suyo) == 0) leido.filas.insert(codigos_[j], filas);
+        if (jet::CompararJet(codigos_[j], suyo) == 0) tomar(codigos_[j]);
+    };
+    for (;;) {
+      std::vector<jet::Valor> parametros;
+      QString sql;
+      if (porLista_) {
+        parametros.reserve(std::size_t(porGrupo_));
+        for (int j = 0; j < porGrupo_; ++j) parametros.emplace_back(codigos_[std::min(i + j, leido.fin - 1)]);
+        sql = consulta.DeCodigos(porGrupo_, leido.columnas);
+      } else {
+        parametros = {codigos_[menor], codigos_[mayor]};
+        sql = consulta.EntreCodigos(leido.columnas);
+      }
+      jet::Recordset rs = db.OpenRecordset(sql, jet::dbOpenSnapshot, 0, parametros);
+      const auto quiere = [&](const QString& suyo) {
+        bool es = false;
+        delGrupo(suyo, [&](const QString&) { es = true; });
+        return es;
+      };
+      std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>> tramos;
+      const bool entera = FilasLeidas::PorCodigo(rs, QStringLiteral("Codigo"), leido.seleccion, tramos, quiere,
+                                                 porLista_ ? -1 : kFilasAjenas);
+      rs.Close();
+      if (!entera) {
+        porLista_ = true;
+        continue;
+      }
+      for (const auto& [suyo, filas] : tramos) delGrupo(suyo, [&](const QString& k) { leido.filas.insert(k, filas); });
+      break;
     }
-    rs.Close();
     grupo = std::move(leido);
   }
   return grupo.filas.value(codigo, vacias_);
@@ -339,7 +430,7 @@ std::shared_ptr<const FilasLeidas> FilasDeLaEjecucion(Calculo& c, const Consulta
     memoria->codigoConsultas = codigo;
   }
   const QString& sql = consulta.DeUnCodigo();
-  if (const auto it = memoria->consultas.constFind(sql); it != memoria->consultas.constEnd()) return *it;
+  if (const auto it = memoria->consultas.constFind(consulta.Clave()); it != memoria->consultas.constEnd()) return *it;
   std::shared_ptr<const FilasLeidas> filas;
   if (memoria->grupos) filas = memoria->grupos->Filas(c.BDRenta, consulta, codigo);
   if (!filas) {
@@ -349,7 +440,7 @@ std::shared_ptr<const FilasLeidas> FilasDeLaEjecucion(Calculo& c, const Consulta
     filas = std::make_shared<const FilasLeidas>(rs);
     rs.Close();
   }
-  memoria->consultas.insert(sql, filas);
+  memoria->consultas.insert(consulta.Clave(), filas);
   return filas;
 }
 
@@ -421,11 +512,16 @@ const FilasLeidas::Leida& FilasLeidas::Leida::Donde(const K& campo, std::size_t&
   return completa;
 }
 
+void FilasLeidas::Leida::Situar() {
+  const bool marca = seleccion_ && columnas_ == seleccion_->todas;
+  sitio_ = {columnas_->numero, valores_.data(), clases_.data(), marca ? columnas_->pedidas.get() : nullptr};
+}
+
 const FilasLeidas::Leida& FilasLeidas::Leida::Completa() const {
   if (completa_) return *completa_;
   const auto clave = [&](const Campo& campo) -> jet::Valor {
     const std::size_t k = std::size_t(columnas_->Posicion(campo));
-    using C = jet::Valor::Clase;
+    using C = ClaseValor;
     switch (clases_[k]) {
       case C::Entero: return qlonglong(valores_[k].toLongLong());
       case C::Texto: return valores_[k].toString();
@@ -456,8 +552,8 @@ bool FilasLeidas::Leida::ImporteGuardado(const Campo& campo, Currency& importe) 
   std::size_t i = 0;
   const Leida& fila = Donde(campo, i);
   switch (fila.clases_[i]) {
-    case jet::Valor::Clase::Nulo: importe = {}; return true;
-    case jet::Valor::Clase::Moneda: importe = *static_cast<const Currency*>(fila.valores_[i].constData()); return true;
+    case ClaseValor::Nulo: importe = {}; return true;
+    case ClaseValor::Moneda: importe = *static_cast<const Currency*>(fila.valores_[i].constData()); return true;
     default: return false;
   }
 }

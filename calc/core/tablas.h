@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -17,6 +18,7 @@
 namespace vex {
 
 struct Calculo;
+struct RegistroLeido;  // calc/core/contribuyente.cpp
 
 // Box and amount pairs of an auxiliary sheet row.
 inline constexpr int kParesHoja = 100;
@@ -32,6 +34,9 @@ jet::Valor ColumnaDe(const jet::Recordset& rs, const char* nombre);
 
 // Positions RsMiembrosUF on the code's spouse row; False when there is none.
 bool SituarConyuge(Calculo& c, const QString& codigo);
+// A column of the spouse row RsMiembrosUF stands on, by a literal name, as ColumnaDe gives it:
+// a run's later passes of a taxpayer take it as his first pass read it.
+jet::Valor ColumnaConyuge(Calculo& c, const char* nombre);
 
 // The current row of a record set, as the readers take it.
 class FilaRecordset : public FilaDatos {
@@ -66,10 +71,13 @@ class FilasLeidas {
   };
 
   // The rows of a record set ordered by its column `codigo` first, from where it stands to its
-  // end, split into the runs of rows whose codes compare equal, each with its first row's code.
+  // end, split into the runs of rows whose codes compare equal, each with its first row's code,
+  // into `tramos`: those of the codes `quiere` takes; the others are passed over, and after
+  // `ajenas` of their rows (none: -1) the reading stops and gives false.
   // With a selection the rows tell it the columns asked for, or read themselves whole.
-  static std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>> PorCodigo(
-      jet::Recordset& rs, const QString& codigo, const std::shared_ptr<Seleccion>& seleccion = {});
+  static bool PorCodigo(jet::Recordset& rs, const QString& codigo, const std::shared_ptr<Seleccion>& seleccion,
+                        std::vector<std::pair<QString, std::shared_ptr<const FilasLeidas>>>& tramos,
+                        const std::function<bool(const QString&)>& quiere, int ajenas);
 
   struct Columnas {
     std::uint64_t numero = 0;  // which list a key's remembered position belongs to; never reused
@@ -92,8 +100,15 @@ class FilasLeidas {
  private:
   class Leida : public FilaDatos {
    public:
-    Leida(std::shared_ptr<const Columnas> columnas, std::vector<QVariant> valores, std::vector<jet::Valor::Clase> clases)
-        : columnas_(std::move(columnas)), valores_(std::move(valores)), clases_(std::move(clases)) {}
+    Leida(std::shared_ptr<const Columnas> columnas, std::vector<QVariant> valores, std::vector<ClaseValor> clases)
+        : columnas_(std::move(columnas)), valores_(std::move(valores)), clases_(std::move(clases)) {
+      Situar();
+    }
+    // Its place points into its own values: moved along with them, never copied.
+    Leida(const Leida&) = delete;
+    Leida& operator=(const Leida&) = delete;
+    Leida(Leida&&) noexcept = default;
+    Leida& operator=(Leida&&) noexcept = default;
     QVariant Valor(const QString& campo) const override;
     QVariant ValorDe(const Campo& campo) const override;
     const QVariant* Guardado(const Campo& campo) const override;
@@ -106,9 +121,12 @@ class FilasLeidas {
     template <class K>
     const Leida& Donde(const K& campo, std::size_t& i) const;
     const Leida& Completa() const;
+    // Its values in place for the readers; in a row of every column read in groups, only those
+    // of the columns already marked (the first asking of one is told to the run).
+    void Situar();
     std::shared_ptr<const Columnas> columnas_;
     std::vector<QVariant> valores_;
-    std::vector<jet::Valor::Clase> clases_;  // the database's kind of each value
+    std::vector<ClaseValor> clases_;  // the database's kind of each value
     std::shared_ptr<Seleccion> seleccion_;   // the run's, when it reads the table in groups
     mutable std::shared_ptr<const Leida> completa_;
   };
@@ -116,6 +134,17 @@ class FilasLeidas {
   static Leida LeerFila(const std::shared_ptr<const Columnas>& columnas, const jet::Recordset& rs);
   std::vector<Leida> filas_;
 };
+
+// A query's text as a key of the run's readings, its hash worked out once with the query: the
+// texts run to a few thousand characters, and every pass asks for each table's rows by them.
+struct ClaveConsulta {
+  QString texto;
+  std::size_t hash = 0;
+  bool operator==(const ClaveConsulta& otra) const {
+    return hash == otra.hash && (texto.constData() == otra.texto.constData() || texto == otra.texto);
+  }
+};
+inline std::size_t qHash(const ClaveConsulta& clave, std::size_t semilla = 0) { return clave.hash ^ semilla; }
 
 // A query of an input table by the taxpayer's code. Every input table's primary key is (Codigo,
 // Contador), so its rows ordered by the query's keys and then by Contador come in one order
@@ -127,14 +156,19 @@ class ConsultaPorCodigo {
   ConsultaPorCodigo(QString seleccion, QString condicion, QString orden = {});
   // One code's rows: its one parameter is the code.
   const QString& DeUnCodigo() const { return una_; }
+  const ClaveConsulta& Clave() const { return clave_; }
   // The rows of n codes, ordered by code first: its parameters are the codes. `columnas` is
   // another selection from the same table ("SELECT … FROM [table]").
   QString DeCodigos(int n, const QString& columnas = {}) const;
+  // The same of the codes between its two parameters under the collation, both included.
+  QString EntreCodigos(const QString& columnas = {}) const;
   // The table ("[name]") when the query selects its every column ("SELECT * FROM [name]").
   QString TablaEntera() const;
 
  private:
+  QString PorCodigos(const QString& codigos, const QString& columnas) const;
   QString seleccion_, condicion_, orden_, una_;
+  ClaveConsulta clave_;  // of una_
 };
 
 // A run's reading of the input tables for a group of taxpayers at a time, in the order of the
@@ -147,6 +181,10 @@ class LecturaEnGrupos {
   // one statement (a short group repeats its last code), translated and prepared once.
   static constexpr int kCodigosPorGrupo = 100;
   static constexpr int kCodigosPorGrupoCorto = 10;
+  // A group's rows are read between its first and last code while those hold no more than
+  // this many rows of other codes (the run's codes then come in the register's order); past
+  // them every group of the run is read by the list of its codes.
+  static constexpr int kFilasAjenas = 4 * kCodigosPorGrupo;
   // The run's codes, in its order.
   explicit LecturaEnGrupos(const QStringList& codigos);
   // The query's rows for the code, read with those of the codes that follow it in the run unless
@@ -160,13 +198,17 @@ class LecturaEnGrupos {
     int inicio = -1, fin = -1;  // the codes [inicio, fin) of the run it holds
     QHash<QString, std::shared_ptr<const FilasLeidas>> filas;  // by the run's code; none without rows
     std::shared_ptr<FilasLeidas::Seleccion> seleccion;  // of a query of every column of its table
-    QString sql;      // the statement of the group's columns, made when they change
+    QString columnas;  // "SELECT … FROM [table]" of the group's columns, made when they change
     int pedidas = -1;  // how many columns were marked when it was made
   };
+  // The run's codes of a group that have the lowest and the highest one under the collation.
+  std::pair<int, int> Extremos(int inicio, int fin);
   QStringList codigos_;
   int porGrupo_ = 0;              // none when the codes are read alone
+  bool porLista_ = false;         // the groups are read by the lists of their codes
+  QHash<int, std::pair<int, int>> extremos_;  // by the group's first code
   QHash<QString, int> posicion_;  // where each code first comes in the run
-  QHash<QString, Grupo> grupos_;  // by the query's text for one code
+  QHash<ClaveConsulta, Grupo> grupos_;  // by the query's text for one code
   std::shared_ptr<const FilasLeidas> vacias_;
 };
 
@@ -202,7 +244,7 @@ std::shared_ptr<const FilasLeidas> FilasDeLaEjecucion(Calculo& c, const Consulta
 // passes read the same rows, and opening every table again for each of them was the heaviest
 // part of a run. Only a run over taxpayers sets it (none of its steps writes those tables).
 struct TablasDelContribuyente {
-  QHash<QString, std::shared_ptr<const FilasLeidas>> consultas;  // by the query's text
+  QHash<ClaveConsulta, std::shared_ptr<const FilasLeidas>> consultas;  // by the query's text for one code
   QString codigoConsultas;  // the code they were read for
   LecturaEnGrupos* grupos = nullptr;  // the run's, when it reads its taxpayers in groups
   HojasAdelantadas* hojas = nullptr;  // the run's stored sheets read ahead, when it has several keys
@@ -210,9 +252,18 @@ struct TablasDelContribuyente {
   // else moves that record set, so the passes after the first need not seek it again.
   std::optional<QString> conyugeDe;
   bool hayConyuge = false;
+  // The columns of that row the passes have taken (ColumnaConyuge), by the literal's address.
+  struct ColumnaTomada {
+    QByteArray nombre;  // the literal as it was, to check the address still holds it
+    jet::Valor valor;
+  };
+  QHash<const char*, ColumnaTomada> columnasConyuge;
   // The code RsContribuyentes was sought for by this taxpayer's first pass, which the later
   // ones find it standing on (the run writes no register row).
   std::optional<QString> contribuyente;
+  // What the taxpayer reading has taken of that row (its columns as the row gave them, and the
+  // dates read from them); let go when the record set is sought again.
+  std::shared_ptr<RegistroLeido> registro;
   // The final pass writes the key's stored result rows over where they stand rather than
   // deleting them first: a row the calculation gives again unchanged then costs no write.
   // Set when the pass would have deleted them; the persons it has written since, and the key's

@@ -89,6 +89,10 @@ TEST_F(Campos, NumberedAndListedKeys) {
   EXPECT_EQ(&anos[2021], &anos[2021]);
   EXPECT_NE(&anos[2021], &anos[2020]);
   EXPECT_EQ(anos[3].Nombre(), "Aplicado3");
+  // Each number its own key, at the edges of the ones found without the lock too.
+  const CamposNumerados bordes("Borde%1");
+  for (const int n : {-1, 0, 127, 128, 1989, 1990, 2117, 2118, 99999})
+    for (int vez = 0; vez < 2; ++vez) EXPECT_EQ(bordes[n].Nombre(), QString("Borde%1").arg(n)) << n;
   const ListaCampos lista{"Perceptor", "AñoNacimiento"};
   ASSERT_EQ(lista.size(), 2u);
   EXPECT_EQ(lista[1].Nombre(), QString::fromUtf8("AñoNacimiento"));
@@ -99,6 +103,26 @@ TEST_F(Campos, NumberedAndListedKeys) {
   const CamposNumerados columnas("%1");
   EXPECT_THROW(TextoCampo(leidas->Fila(0), columnas[5]), Error);
   EXPECT_EQ(TextoCampo(leidas->Fila(0), ListaCampos{"Contador", "Perceptor"}[1]), "D");
+}
+
+// A taxpayer's passes take the spouse row's columns as his first pass read them; the row sought
+// for another code, or again, gives its own.
+TEST_F(Campos, ASpouseColumnIsTheSoughtRowsOwn) {
+  for (const char* fila : {"'000001', 'Sí', 1, 'Cónyuge', '1X'", "'000002', 'Sí', 1, 'Cónyuge', '2X'"})
+    Insertar("MiembrosUF", "Codigo, Calcular, Contador, Parentesco, Nif", fila);
+  TablasDelContribuyente tablas;
+  c.tablasDelContribuyente = &tablas;
+  ASSERT_TRUE(SituarConyuge(c, "000001"));
+  EXPECT_EQ(ColumnaConyuge(c, "Nif").Texto(), "1X");
+  EXPECT_EQ(ColumnaConyuge(c, "Nif").Texto(), "1X");
+  ASSERT_TRUE(SituarConyuge(c, "000002"));
+  EXPECT_EQ(ColumnaConyuge(c, "Nif").Texto(), "2X");
+  c.BDRenta.Execute("UPDATE MiembrosUF SET Nif = '1Y' WHERE Codigo = '000001'");
+  ASSERT_TRUE(SituarConyuge(c, "000001"));
+  EXPECT_EQ(ColumnaConyuge(c, "Nif").Texto(), "1Y");
+  EXPECT_FALSE(SituarConyuge(c, "000003"));
+  EXPECT_THROW(ColumnaConyuge(c, "Nif"), Error);
+  c.tablasDelContribuyente = nullptr;
 }
 
 }  // namespace

@@ -339,6 +339,41 @@ TEST_F(Contribuyentes, RegisterFieldsOfTheRun) {
   EXPECT_FALSE(e.PatrimonioColumnaDeclarante);
 }
 
+// A taxpayer's later passes take his register columns as his first pass read them, while the
+// register stays on his row; once it has left the row (moved off it, or closed and opened again
+// on the table's first row, another taxpayer's), the next pass seeks his row and reads it afresh.
+TEST_F(Contribuyentes, ALaterPassReadsTheRegisterRowAgainOnceItWasLeft) {
+  Registro("000000", 1970, "04");
+  Cambiar("NIF = '00000000T'", {}, "000000");
+  Registro("000001", 1980, "04");
+  Trabajo("000001", "13116");
+  for (const bool cerrar : {false, true}) {
+    SCOPED_TRACE(cerrar ? "closed" : "moved off");
+    Cambiar("NIF = '11111111H', Discapacidad = 0, FechaNacimiento = ?", {QDate(1980, 1, 1)});
+    int pasadas = 0;
+    std::vector<QString> nifs;
+    std::vector<int> edades;
+    c.pasos.LeerRendimientosTrabajo = [&](Calculo& k, const FilaDatos&, const QString&, const QString&, int&) {
+      nifs.push_back(k.e.NifDeclarante);
+      edades.push_back(k.e.EdadDeclarante);
+      if (++pasadas != 1) return;
+      Cambiar("NIF = '33333333P', Discapacidad = 40, FechaNacimiento = ?", {QDate(1950, 1, 1)});
+      if (cerrar) {
+        k.RsContribuyentes.Close();
+      } else {
+        k.RsContribuyentes.MoveLast();
+        k.RsContribuyentes.MoveNext();
+      }
+    };
+    ASSERT_TRUE(Calcular("000001"));
+    ASSERT_GE(nifs.size(), 2u);
+    EXPECT_EQ(nifs.front(), "11111111H");
+    EXPECT_EQ(nifs.back(), "33333333P");
+    EXPECT_EQ(e.DiscapacidadDeclarante, 40);
+    EXPECT_EQ(edades.back() - edades.front(), 30);
+  }
+}
+
 TEST_F(Contribuyentes, SpouseReading) {
   Registro("000001", 1980, "09", "C-Conjunta", "S-Soltero");
   Conyuge("01/01/1982");

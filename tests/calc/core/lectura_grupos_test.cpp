@@ -72,6 +72,40 @@ TEST_F(LecturaGrupos, EveryCodeGetsWhatItsOwnQueryGives) {
             (std::vector<std::string>{"A00001/1/D-Declarante", "A00001/2/D-Declarante", "A00001/3/C-Cónyuge"}));
 }
 
+// A run's groups are read between their first and last codes while the run comes in the
+// register's order, and by their codes' lists once a group's range holds more rows of other
+// codes than it may pass over: a run of scattered codes, another in the register's order with
+// codes left out, and one in that order: every code gets its own query's rows either way.
+TEST_F(LecturaGrupos, ScatteredAndOrderedRunsGetEachCodesRows) {
+  const ConsultaPorCodigo q(QStringLiteral("SELECT * FROM [Rendimientos Trabajo]"), QStringLiteral(" AND Calcular = 'Sí'"),
+                            QStringLiteral("Perceptor DESC"));
+  const int n = LecturaEnGrupos::kFilasAjenas;  // two rows each: a range over them all passes over too many
+  QStringList todos;
+  ws.BeginTrans();
+  for (int i = 0; i < n; ++i) {
+    todos << QString("S%1").arg(i, 4, 10, QChar('0'));
+    for (int k : {2, 1})
+      c.BDRenta.Execute(
+          "INSERT INTO [Rendimientos Trabajo] (Codigo, Calcular, Contador, Perceptor, Ingresos) VALUES (?, 'Sí', ?, ?, ?)",
+          {todos[i], k, QString(k == 1 ? "C" : "D"), i});
+  }
+  ws.CommitTrans();
+  QStringList esparcidos, huecos;
+  for (int i = 0; i < LecturaEnGrupos::kCodigosPorGrupoCorto * 3; ++i) {
+    esparcidos << todos[i % 2 ? n - 1 - i : i];
+    huecos << todos[3 * i];
+  }
+  for (const QStringList& codigos : {esparcidos, huecos, todos.mid(0, LecturaEnGrupos::kCodigosPorGrupo + 7)}) {
+    LecturaEnGrupos grupos(codigos);
+    for (const QString& codigo : codigos) {
+      const auto filas = grupos.Filas(c.BDRenta, q, codigo);
+      ASSERT_TRUE(filas) << codigo.toStdString();
+      EXPECT_EQ(Filas(*filas), Sola(q, codigo)) << codigo.toStdString();
+      EXPECT_EQ(filas->Cuantas(), 2) << codigo.toStdString();
+    }
+  }
+}
+
 // A group whose reading failed is read again when asked again, not taken for one without rows.
 TEST_F(LecturaGrupos, AFailedReadingIsNotKept) {
   Insertar("Rendimientos Trabajo", "Codigo, Calcular, Contador, Perceptor, Ingresos", "'B1', 'Sí', 1, 'D', 5");
@@ -125,6 +159,39 @@ TEST_F(LecturaGrupos, AColumnFirstAskedForInALaterGroupGivesItsValue) {
       } catch (const Error& error) {
         EXPECT_EQ(error.numero(), 3265);
       }
+    }
+  }
+}
+
+// A key that already knows where a table's column stands, from a reading of the table outside
+// the run, still marks the column when a row of the run's first group (of every column) is
+// asked for it, so that the next groups read it with their own rows.
+TEST_F(LecturaGrupos, AKeyThatKnowsItsColumnStillMarksItForTheNextGroups) {
+  const int n = LecturaEnGrupos::kCodigosPorGrupoCorto * 2;
+  Crear("Tabla Marcada", "Codigo TEXT(9), Contador LONG, Calcular TEXT(2), Ingresos CURRENCY, Retencion CURRENCY");
+  QStringList codigos;
+  for (int i = 0; i < n; ++i) {
+    codigos << QString("M%1").arg(i, 3, 10, QChar('0'));
+    Insertar("Tabla Marcada", "Codigo, Contador, Calcular, Ingresos, Retencion",
+             QString("'%1', 1, 'Sí', %2, %3").arg(codigos[i]).arg(10 * i).arg(i));
+  }
+  jet::Recordset fuera =
+      c.BDRenta.OpenRecordset("SELECT * FROM [Tabla Marcada] WHERE Codigo = ?", jet::dbOpenSnapshot, 0, {codigos[0]});
+  const auto todas = FilasLeidas::ColumnasDe(fuera.Fields());
+  const FilasLeidas leidas(fuera);
+  EXPECT_EQ(ImporteCampo(leidas.Fila(0), "Retencion"_campo), Currency(0));
+  const int retencion = todas->Buscar(QStringLiteral("Retencion"));
+  ASSERT_GE(retencion, 0);
+  EXPECT_FALSE(todas->pedidas[std::size_t(retencion)]) << "a reading outside a run marks nothing";
+
+  const ConsultaPorCodigo q(QStringLiteral("SELECT * FROM [Tabla Marcada]"), QStringLiteral(" AND Calcular = 'Sí'"));
+  LecturaEnGrupos grupos(codigos);
+  for (int i = 0; i < n; ++i) {
+    const auto filas = grupos.Filas(c.BDRenta, q, codigos[i]);
+    ASSERT_TRUE(filas && filas->Cuantas() == 1) << codigos[i].toStdString();
+    EXPECT_EQ(ImporteCampo(filas->Fila(0), "Retencion"_campo), Currency(i));
+    if (i == 0) {
+      EXPECT_TRUE(todas->pedidas[std::size_t(retencion)]) << "the first group's row marks what it is asked";
     }
   }
 }
