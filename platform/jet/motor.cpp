@@ -574,6 +574,7 @@ std::shared_ptr<DefTabla> WorkspaceImpl::Definicion(const QString& alias, const 
       f.vacio_ = (f.tipo_ == dbText || f.tipo_ == dbMemo) && !sinVacio.contains(u);
       f.requerido_ = requeridos.contains(u) || s.Entero(3) != 0;
       f.ordinal_ = int(d->campos.size());
+      d->posiciones.insert(f.nombre_, f.ordinal_);
       d->campos.push_back(f);
       d->contador.push_back(t->contador);
     }

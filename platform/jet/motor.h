@@ -76,6 +76,8 @@ struct DefTabla {
   // and their types, made once with the definition: some tables have hundreds of fields.
   std::vector<Field> camposAbiertos[2];
   std::vector<int> tipos;
+  // Each field's position by its name as stored (a statement's columns name their origin so).
+  QHash<QString, int> posiciones;
 };
 
 struct WorkspaceImpl : std::enable_shared_from_this<WorkspaceImpl> {

@@ -257,9 +257,8 @@ struct RecordsetImpl {
           if (std::find(esquemas.begin(), esquemas.end(), esquema) == esquemas.end()) esquemas.push_back(esquema);
         }
         if (const std::shared_ptr<DefTabla>& def2 = *v) {
-          for (size_t k = 0; k < def2->campos.size(); ++k) {
-            if (def2->campos[k].Name() != campo) continue;
-            const Field& o = def2->campos[k];
+          if (const auto k = def2->posiciones.value(campo, -1); k >= 0) {
+            const Field& o = def2->campos[std::size_t(k)];
             f.tipo_ = o.tipo_;
             f.tamano_ = o.tamano_;
             f.atributos_ = o.atributos_;
@@ -267,8 +266,8 @@ struct RecordsetImpl {
             f.requerido_ = o.requerido_;
             lee = o.tipo_;
             if (actualizable && esquema == tabla.esquema && nombreTabla == tabla.nombre) {
-              pos = int(k);
-              if (!def2->contador[k]) f.atributos_ |= dbUpdatableField;
+              pos = k;
+              if (!def2->contador[std::size_t(k)]) f.atributos_ |= dbUpdatableField;
             }
           }
         }
@@ -364,17 +363,17 @@ struct RecordsetImpl {
   }
 
   // The columns from what an earlier opening of the same translation read, or read now from
-  // a statement of its own (a kept one may predate a schema change until it is stepped);
-  // then the kept statement of the text is made afresh too.
+  // the statement prepared afresh: a kept one may predate a schema change until it is stepped.
+  // The fresh one is kept for the opening that follows.
   void Columnas(const QString& sql, int extra, Traduccion& tr, int manera) {
     std::optional<Columnado>& guardado = tr.columnado[manera];
     if (!guardado) {
-      Sentencia s(ws(), sql, false);
+      ws().Olvidar(sql);
+      Sentencia s(ws(), sql);
       std::vector<QString> esquemas;
       Metadatos(s.st(), s.Columnas() - extra, esquemas);
       for (const QString& e : esquemas) tr.Anotar(e, ws().Version(e));
       guardado = Columnado{campos.campos_, columna, lectura};
-      ws().Olvidar(sql);
       return;
     }
     campos.campos_ = guardado->campos;
