@@ -149,9 +149,7 @@ QString PrimerNombre(QStringView def) {
 
 BaseImpl::~BaseImpl() { Cerrar(); }
 
-void BaseImpl::Comprobar() const {
-  if (!abierta) throw ErrorJet(err::ObjetoNoValido);
-}
+void BaseImpl::Cerrada() { throw ErrorJet(err::ObjetoNoValido); }
 
 void BaseImpl::ComprobarEscritura() const {
   Comprobar();
@@ -654,6 +652,7 @@ TableDef BaseImpl::DefinicionPublica(const QString& nombre, const DefTabla& d, l
   td.atributos_ = atributos;
   const bool propia = atributos == 0;
   td.campos_.campos_ = d.campos;
+  td.campos_.nombres_ = d.posiciones;
   td.indices_.indices_ = d.indices;
   if (propia) {
     for (Field& f : td.campos_.campos_) {
@@ -725,12 +724,17 @@ sql::DefIndice DefDe(const Index& ix, const QString& tabla) {
 // memcmp per name) finds them before the collation's scan, which is what made field lookups by
 // name the heaviest item of a calculation run.
 template <typename T>
-int Posicion(const std::vector<T>& v, const QString& nombre) {
-  for (size_t i = 0; i < v.size(); ++i)
-    if (v[i].Name() == nombre) return int(i);
+int PosicionCotejada(const std::vector<T>& v, const QString& nombre) {
   for (size_t i = 0; i < v.size(); ++i)
     if (CompararJet(v[i].Name(), nombre) == 0) return int(i);
   return -1;
+}
+
+template <typename T>
+int Posicion(const std::vector<T>& v, const QString& nombre) {
+  for (size_t i = 0; i < v.size(); ++i)
+    if (v[i].Name() == nombre) return int(i);
+  return PosicionCotejada(v, nombre);
 }
 
 [[noreturn]] void NoEncontrado() { throw ErrorJet(err::ElementoNoEncontrado); }
@@ -771,7 +775,18 @@ Field& Fields::operator[](int i) {
   if (i < 0 || i >= Count()) NoEncontrado();
   return campos_[i];
 }
-int Fields::IndexOf(const QString& name) const { return Posicion(campos_, name); }
+int Fields::IndexOf(const QString& name) const {
+  if (!nombres_) return Posicion(campos_, name);
+  if (const auto it = nombres_->constFind(name); it != nombres_->constEnd()) return *it;
+  return PosicionCotejada(campos_, name);
+}
+
+std::shared_ptr<const Fields::Nombres> Fields::Indexar(const std::vector<Field>& campos) {
+  auto h = std::make_shared<Nombres>();
+  h->reserve(qsizetype(campos.size()));
+  for (int i = int(campos.size()) - 1; i >= 0; --i) h->insert(campos[std::size_t(i)].Name(), i);
+  return h;
+}
 const Field& Fields::operator[](const QString& name) const { return (*this)[IndexOf(name)]; }
 Field& Fields::operator[](const QString& name) { return (*this)[IndexOf(name)]; }
 
@@ -784,12 +799,14 @@ void Fields::Append(const Field& field) {
     nuevo.base_ = b;
     nuevo.tabla_ = d->nombre;
     campos_.push_back(nuevo);
+    nombres_.reset();
     return;
   }
   if (IndexOf(field.Name()) >= 0) throw ErrorJet(err::CampoDefinidoDosVeces);
   Field f = field;
   f.ordinal_ = Count();
   campos_.push_back(f);
+  nombres_.reset();
 }
 
 void Fields::Delete(const QString& name) {
@@ -800,6 +817,7 @@ void Fields::Delete(const QString& name) {
     b->QuitarColumna({tabla_, campos_[i].Name()});
   }
   campos_.erase(campos_.begin() + i);
+  nombres_.reset();
 }
 
 QString Index::Fields() const {

@@ -15,6 +15,7 @@
 // save that meets another user's write fails with the lock class (optimistic locking).
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -109,12 +110,19 @@ class Fields {
   void Delete(const QString& name);
   auto begin() const { return campos_.begin(); }
   auto end() const { return campos_.end(); }
+  using Nombres = QHash<QString, int>;
 
  private:
   friend struct detail::BaseImpl;
   friend struct detail::RecordsetImpl;
   friend class TableDef;
+  friend struct detail::WorkspaceImpl;
+  // Each name's first position, made once with the fields of a table's definition or of a
+  // record set's statement and shared by every list copied from them; a list changed any
+  // other way goes without it.
+  static std::shared_ptr<const Nombres> Indexar(const std::vector<Field>& campos);
   std::vector<Field> campos_;
+  std::shared_ptr<const Nombres> nombres_;
   std::weak_ptr<detail::BaseImpl> base_;
   QString tabla_;
 };

@@ -406,9 +406,9 @@ void WorkspaceImpl::Comenzar() {
   if (nivel == 0) {
     // The super-journal of a commit across files is written beside the connection's main file.
     QDir().mkpath(QFileInfo(principal).absolutePath());
-    Sql(QStringLiteral("BEGIN"));
+    Sql(QStringLiteral("BEGIN"), true);
   } else {
-    Sql(QStringLiteral("SAVEPOINT vext%1").arg(nivel));
+    Sql(QStringLiteral("SAVEPOINT vext%1").arg(nivel), true);
   }
   ++nivel;
 }
@@ -416,9 +416,9 @@ void WorkspaceImpl::Comenzar() {
 void WorkspaceImpl::Confirmar() {
   if (nivel == 0) throw ErrorJet(err::SinTransaccion);
   if (nivel == 1) {
-    if (!sqlite3_get_autocommit(db)) Sql(QStringLiteral("COMMIT"));
+    if (!sqlite3_get_autocommit(db)) Sql(QStringLiteral("COMMIT"), true);
   } else {
-    Sql(QStringLiteral("RELEASE vext%1").arg(nivel - 1));
+    Sql(QStringLiteral("RELEASE vext%1").arg(nivel - 1), true);
   }
   if (--nivel == 0) SoltarPendientes();
 }
@@ -427,17 +427,17 @@ void WorkspaceImpl::Deshacer() {
   if (nivel == 0) throw ErrorJet(err::SinTransaccion);
   Deshecho();
   if (nivel == 1) {
-    if (!sqlite3_get_autocommit(db)) Sql(QStringLiteral("ROLLBACK"));
+    if (!sqlite3_get_autocommit(db)) Sql(QStringLiteral("ROLLBACK"), true);
   } else {
     const QString p = QStringLiteral("vext%1").arg(nivel - 1);
-    Sql("ROLLBACK TO " + p);
-    Sql("RELEASE " + p);
+    Sql("ROLLBACK TO " + p, true);
+    Sql("RELEASE " + p, true);
   }
   if (--nivel == 0) SoltarPendientes();
 }
 
-void WorkspaceImpl::Sql(const QString& sql) {
-  Sentencia s(*this, sql, false);
+void WorkspaceImpl::Sql(const QString& sql, bool guardar) {
+  Sentencia s(*this, sql, guardar);
   s.Ejecutar(!sqlite3_stmt_readonly(s.st()));
 }
 
@@ -503,6 +503,7 @@ void WorkspaceImpl::Olvidar(const QString& sql) {
 
 void WorkspaceImpl::Soltar(const QString& alias) {
   OlvidarSentencias(alias);
+  textosVersion.remove(alias);
   for (auto it = adjuntos.begin(); it != adjuntos.end();) {
     if (it->second.expired()) it = adjuntos.erase(it);
     else ++it;
@@ -516,7 +517,10 @@ void WorkspaceImpl::SoltarPendientes() {
 }
 
 int WorkspaceImpl::Version(const QString& alias) {
-  Sentencia s(*this, QStringLiteral("PRAGMA %1.schema_version").arg(Entrecomillar(alias)));
+  auto texto = textosVersion.constFind(alias);
+  if (texto == textosVersion.constEnd())
+    texto = textosVersion.insert(alias, QStringLiteral("PRAGMA %1.schema_version").arg(Entrecomillar(alias)));
+  Sentencia s(*this, *texto);
   s.Paso();
   return int(s.Entero(0));
 }
@@ -574,7 +578,6 @@ std::shared_ptr<DefTabla> WorkspaceImpl::Definicion(const QString& alias, const 
       f.vacio_ = (f.tipo_ == dbText || f.tipo_ == dbMemo) && !sinVacio.contains(u);
       f.requerido_ = requeridos.contains(u) || s.Entero(3) != 0;
       f.ordinal_ = int(d->campos.size());
-      d->posiciones.insert(f.nombre_, f.ordinal_);
       d->campos.push_back(f);
       d->contador.push_back(t->contador);
     }
@@ -608,6 +611,7 @@ std::shared_ptr<DefTabla> WorkspaceImpl::Definicion(const QString& alias, const 
     std::sort(d->indices.begin(), d->indices.end(),
               [](const Index& a, const Index& b) { return CompararJet(a.Name(), b.Name()) < 0; });
   }
+  d->posiciones = Fields::Indexar(d->campos);
   for (size_t k = 0; k < d->campos.size(); ++k) {
     Field f = d->campos[k];
     d->tipos.push_back(f.Type());

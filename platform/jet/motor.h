@@ -77,7 +77,7 @@ struct DefTabla {
   std::vector<Field> camposAbiertos[2];
   std::vector<int> tipos;
   // Each field's position by its name as stored (a statement's columns name their origin so).
-  QHash<QString, int> posiciones;
+  std::shared_ptr<const Fields::Nombres> posiciones;
 };
 
 struct WorkspaceImpl : std::enable_shared_from_this<WorkspaceImpl> {
@@ -100,7 +100,9 @@ struct WorkspaceImpl : std::enable_shared_from_this<WorkspaceImpl> {
 
   WorkspaceImpl();
   ~WorkspaceImpl();
-  void Sql(const QString& sql);  // runs a statement without parameters
+  // Runs a statement without parameters; guardar keeps it prepared (the transactions' own,
+  // whose texts repeat).
+  void Sql(const QString& sql, bool guardar = false);
   // Moves the main file beside a file about to be attached for writing, when it should go there.
   void Colocar(const QString& ruta);
   // BeginTrans, CommitTrans and Rollback (nested ones are savepoints).
@@ -115,6 +117,7 @@ struct WorkspaceImpl : std::enable_shared_from_this<WorkspaceImpl> {
   // schema as it is now and fails, if it must, as a new statement would.
   void Olvidar(const QString& sql);
   int Version(const QString& alias);  // the schema's cookie
+  QHash<QString, QString> textosVersion;  // its statement by alias
   // After a rollback a schema's cookie may come back to a number it had with another schema:
   // what was kept by the cookie goes, and translations made before no longer hold.
   int reversiones = 0;
@@ -130,6 +133,7 @@ struct WorkspaceImpl : std::enable_shared_from_this<WorkspaceImpl> {
 // only the values tell).
 struct Columnado {
   std::vector<Field> campos;
+  std::shared_ptr<const Fields::Nombres> nombres;
   std::vector<int> columna, lectura;
 };
 
@@ -172,7 +176,11 @@ struct BaseImpl : std::enable_shared_from_this<BaseImpl>, sql::Contexto {
   std::size_t limpiarRegistros = kMinRegistros;
 
   ~BaseImpl() override;
-  void Comprobar() const;  // 3420 once closed
+  // 3420 once closed; asked before every value a record set hands out.
+  void Comprobar() const {
+    if (!abierta) Cerrada();
+  }
+  [[noreturn]] static void Cerrada();
   void ComprobarEscritura() const;
   QString Esquema() const override { return uso.adjunto->alias; }
   std::optional<sql::Tabla> Resolver(const QString& nombre) override;

@@ -257,7 +257,7 @@ struct RecordsetImpl {
           if (std::find(esquemas.begin(), esquemas.end(), esquema) == esquemas.end()) esquemas.push_back(esquema);
         }
         if (const std::shared_ptr<DefTabla>& def2 = *v) {
-          if (const auto k = def2->posiciones.value(campo, -1); k >= 0) {
+          if (const auto k = def2->posiciones->value(campo, -1); k >= 0) {
             const Field& o = def2->campos[std::size_t(k)];
             f.tipo_ = o.tipo_;
             f.tamano_ = o.tamano_;
@@ -345,7 +345,8 @@ struct RecordsetImpl {
     if (!def) throw ErrorJet(err::TablaNoEncontrada, t.nombre);
     actualizable = !soloLectura;
     const std::vector<Field>& abiertos = def->camposAbiertos[actualizable ? 1 : 0];
-    campos.campos_.insert(campos.campos_.end(), abiertos.begin(), abiertos.end());
+    campos.campos_ = abiertos;
+    campos.nombres_ = def->posiciones;
     for (size_t k = 0; k < def->campos.size(); ++k) columna.push_back(int(k));
     lectura.insert(lectura.end(), def->tipos.begin(), def->tipos.end());
     primeraPendiente = true;
@@ -373,10 +374,12 @@ struct RecordsetImpl {
       std::vector<QString> esquemas;
       Metadatos(s.st(), s.Columnas() - extra, esquemas);
       for (const QString& e : esquemas) tr.Anotar(e, ws().Version(e));
-      guardado = Columnado{campos.campos_, columna, lectura};
+      campos.nombres_ = Fields::Indexar(campos.campos_);
+      guardado = Columnado{campos.campos_, campos.nombres_, columna, lectura};
       return;
     }
     campos.campos_ = guardado->campos;
+    campos.nombres_ = guardado->nombres;
     columna = guardado->columna;
     lectura = guardado->lectura;
   }
