@@ -170,7 +170,18 @@ bool Sentencia::Paso(bool escritura) {
 
 QString Sentencia::Texto(int i) const {
   const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
-  return p ? QString::fromUtf8(p, sqlite3_column_bytes(st_, i)) : QString();
+  return p ? TextoUtf8(p, sqlite3_column_bytes(st_, i)) : QString();
+}
+
+QString TextoUtf8(const char* p, int n) {
+  int k = 0;
+  while (k < n && static_cast<unsigned char>(p[k]) < 0x80) ++k;
+  if (k < n || n == 0) return QString::fromUtf8(p, n);
+  // Nearly every value is ASCII: widened in place, without the decoder's general path.
+  QString s(n, Qt::Uninitialized);
+  QChar* o = s.data();
+  for (int j = 0; j < n; ++j) o[j] = QChar(char16_t(static_cast<unsigned char>(p[j])));
+  return s;
 }
 
 Valor Sentencia::Leer(int i, int tipo, int clase) const {

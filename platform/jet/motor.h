@@ -16,6 +16,9 @@
 
 namespace vex::jet::detail {
 
+// QString::fromUtf8(p, n), quicker for ASCII.
+QString TextoUtf8(const char* p, int n);
+
 // Raises the engine's error for a SQLite failure; fichero names the file or table involved.
 [[noreturn]] void Fallo(sqlite3* db, int rc, const QString& fichero = {}, bool escritura = false);
 

@@ -288,19 +288,26 @@ struct RecordsetImpl {
     }
   }
 
-  // Expressions take the type of their first value.
-  void Inferir(sqlite3_stmt* st) {
-    for (size_t i = 0; i < lectura.size(); ++i) {
+  // Expressions take the type of their first value: the fields still without one, each row
+  // until none is left.
+  std::vector<std::size_t> SinTipo() const {
+    std::vector<std::size_t> r;
+    for (size_t i = 0; i < lectura.size(); ++i)
+      if (lectura[i] == 0 && campos.campos_[i].tipo_ == 0) r.push_back(i);
+    return r;
+  }
+  void Inferir(sqlite3_stmt* st, std::vector<std::size_t>& sinTipo) {
+    std::erase_if(sinTipo, [&](std::size_t i) {
       Field& f = campos.campos_[i];
-      if (lectura[i] != 0 || f.tipo_ != 0) continue;
       switch (sqlite3_column_type(st, int(i))) {
         case SQLITE_INTEGER: f.tipo_ = dbLong; break;
         case SQLITE_FLOAT: f.tipo_ = dbDouble; break;
         case SQLITE_TEXT: f.tipo_ = dbText, f.tamano_ = 255; break;
         case SQLITE_BLOB: f.tipo_ = dbLongBinary; break;
-        default: break;
+        default: return false;
       }
-    }
+      return true;
+    });
   }
 
   void CerrarTipos() {
@@ -394,17 +401,19 @@ struct RecordsetImpl {
       Columnas(sqlTodas, 1, tr, actualizable ? 2 : 1);
       Sentencia s(ws(), sqlTodas);
       EnlazarConsulta(s);
+      std::vector<std::size_t> sinTipo = SinTipo();
       while (s.Paso()) {
         filas.push_back(s.Entero(s.Columnas() - 1));
-        Inferir(s.st());
+        if (!sinTipo.empty()) Inferir(s.st(), sinTipo);
       }
     } else {
       sqlConsulta = c.sql;
       Columnas(sqlConsulta, 0, tr, 0);
       Sentencia s(ws(), sqlConsulta);
       EnlazarConsulta(s);
+      std::vector<std::size_t> sinTipo = SinTipo();
       while (s.Paso()) {
-        Inferir(s.st());
+        if (!sinTipo.empty()) Inferir(s.st(), sinTipo);
         datos.push_back(LeerFila(s, 0));
       }
     }
@@ -1150,6 +1159,12 @@ Valor Recordset::Field(const QString& name) const {
 }
 
 Valor Recordset::Field(int position) const {
+  // A row's values are read one after another: the record set open on a row already read and
+  // not being edited hands the value over without the checks made for any other state.
+  if (const RecordsetImpl* r = impl_.get(); r && !r->cerrado && r->base->abierta && !r->primeraPendiente &&
+                                            r->modo == dbEditNone && r->hayActual && position >= 0 &&
+                                            position < r->campos.Count() && std::size_t(position) < r->actual.size())
+    return r->actual[std::size_t(position)];
   auto& r = Impl();
   if (position < 0 || position >= r.campos.Count()) throw ErrorJet(err::ElementoNoEncontrado);
   return r.Valorde(position);
