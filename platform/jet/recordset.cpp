@@ -239,45 +239,64 @@ struct RecordsetImpl {
   }
 
   void Metadatos(sqlite3_stmt* st, int n, std::vector<QString>& esquemas) {
-    // One definition per table, however many of its columns the statement gives.
+    const auto texto = [](const char* p) { return p ? TextoUtf8(p, int(std::strlen(p))) : QString(); };
+    // One definition per table, however many of its columns the statement gives; a run of
+    // columns of one table (nearly always all of them) takes its names once.
     QHash<QString, std::shared_ptr<DefTabla>> vistas;
+    QByteArray tablaVista, esquemaVisto;
+    QString esquema, nombreTabla;
+    std::shared_ptr<DefTabla> def2;
+    bool vista = false, propia = false;
     for (int i = 0; i < n; ++i) {
       Field f;
-      f.nombre_ = QString::fromUtf8(sqlite3_column_name(st, i));
+      const char* nombre = sqlite3_column_name(st, i);
       int pos = -1, lee = 0;
       const char* t = sqlite3_column_table_name(st, i);
       const char* c = sqlite3_column_origin_name(st, i);
       const char* d = sqlite3_column_database_name(st, i);
       if (t && c && d) {
-        const QString esquema = QString::fromUtf8(d), nombreTabla = QString::fromUtf8(t), campo = QString::fromUtf8(c);
-        const QString clave = esquema + '\x1f' + nombreTabla;
-        auto v = vistas.find(clave);
-        if (v == vistas.end()) {
-          v = vistas.insert(clave, ws().Definicion(esquema, nombreTabla));
-          if (std::find(esquemas.begin(), esquemas.end(), esquema) == esquemas.end()) esquemas.push_back(esquema);
+        if (!vista || tablaVista != t || esquemaVisto != d) {
+          vista = true;
+          tablaVista = t;
+          esquemaVisto = d;
+          esquema = texto(d);
+          nombreTabla = texto(t);
+          const QString clave = esquema + '\x1f' + nombreTabla;
+          auto v = vistas.find(clave);
+          if (v == vistas.end()) {
+            v = vistas.insert(clave, ws().Definicion(esquema, nombreTabla));
+            if (std::find(esquemas.begin(), esquemas.end(), esquema) == esquemas.end()) esquemas.push_back(esquema);
+          }
+          def2 = *v;
+          propia = actualizable && esquema == tabla.esquema && nombreTabla == tabla.nombre;
         }
-        if (const std::shared_ptr<DefTabla>& def2 = *v) {
-          if (const auto k = def2->posiciones->value(campo, -1); k >= 0) {
-            const Field& o = def2->campos[std::size_t(k)];
+        const QString campo = texto(c);
+        f.nombre_ = nombre && std::strcmp(nombre, c) == 0 ? campo : texto(nombre);
+        if (const DefTabla* def = def2.get()) {
+          if (const auto k = def->posiciones->value(campo, -1); k >= 0) {
+            const Field& o = def->campos[std::size_t(k)];
             f.tipo_ = o.tipo_;
             f.tamano_ = o.tamano_;
             f.atributos_ = o.atributos_;
             f.vacio_ = o.vacio_;
             f.requerido_ = o.requerido_;
             lee = o.tipo_;
-            if (actualizable && esquema == tabla.esquema && nombreTabla == tabla.nombre) {
+            if (propia) {
               pos = k;
-              if (!def2->contador[std::size_t(k)]) f.atributos_ |= dbUpdatableField;
+              if (!def->contador[std::size_t(k)]) f.atributos_ |= dbUpdatableField;
             }
           }
         }
         f.tablaOrigen_ = nombreTabla;
         f.campoOrigen_ = campo;
-      } else if (const char* decl = sqlite3_column_decltype(st, i)) {
-        if (auto tipo = sql::LeerTipo(QString::fromUtf8(decl))) {
-          f.tipo_ = tipo->tipo;
-          f.tamano_ = tipo->tamano;
-          lee = tipo->tipo;
+      } else {
+        f.nombre_ = texto(nombre);
+        if (const char* decl = sqlite3_column_decltype(st, i)) {
+          if (auto tipo = sql::LeerTipo(QString::fromUtf8(decl))) {
+            f.tipo_ = tipo->tipo;
+            f.tamano_ = tipo->tamano;
+            lee = tipo->tipo;
+          }
         }
       }
       if (lee == 0) f.tipo_ = 0;  // known once a value is seen
