@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 #include "platform/jet/cerrojo.h"
@@ -24,6 +25,62 @@ QString SinEsquema(QString nombre) {
   // "d3.Tabla" in SQLite's messages: the schema is the connection's own business.
   const QRegularExpression re(QStringLiteral("^d\\d+\\."));
   return nombre.remove(re);
+}
+
+// Every `CONSTRAINT "jetNNNN:name"` of a table's definition (the regular expression
+// CONSTRAINT\s+"jet(\d+):((?:[^"]|"")*)" found left to right), its number and its name
+// unquoted: a scan, as a definition of a few hundred columns has some thousand marks.
+void LeerMarcas(const QString& sql, const std::function<void(QStringView, const QString&)>& porMarca) {
+  static constexpr QLatin1StringView kClave("CONSTRAINT");
+  const qsizetype n = sql.size();
+  const auto espacio = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+  for (qsizetype i = 0; (i = sql.indexOf(kClave, i)) >= 0;) {
+    qsizetype j = i + kClave.size();
+    const qsizetype trasClave = j;
+    while (j < n && espacio(sql[j])) ++j;
+    if (j == trasClave || !QStringView(sql).sliced(j).startsWith(u"\"jet")) {
+      ++i;
+      continue;
+    }
+    j += 4;
+    const qsizetype desde = j;
+    while (j < n && sql[j] >= u'0' && sql[j] <= u'9') ++j;
+    if (j == desde || j >= n || sql[j] != u':') {
+      ++i;
+      continue;
+    }
+    const QStringView numero = QStringView(sql).sliced(desde, j - desde);
+    ++j;
+    QString campo;
+    qsizetype par = -1, antesDelPar = 0;  // the last doubled quote, and the name's length before it
+    bool cerrado = false;
+    while (j < n) {
+      if (sql[j] == u'"') {
+        if (j + 1 < n && sql[j + 1] == u'"') {
+          par = j;
+          antesDelPar = campo.size();
+          campo += u'"';
+          j += 2;
+          continue;
+        }
+        cerrado = true;
+        ++j;
+        break;
+      }
+      campo += sql[j++];
+    }
+    if (!cerrado) {
+      // Unclosed: the expression gives back its last doubled quote and closes on its first half.
+      if (par < 0) {
+        ++i;
+        continue;
+      }
+      campo.truncate(antesDelPar);
+      j = par + 1;
+    }
+    porMarca(numero, campo);
+    i = j;
+  }
 }
 
 QString TrasDosPuntos(const QString& msg, const char* prefijo) {
@@ -556,13 +613,10 @@ std::shared_ptr<DefTabla> WorkspaceImpl::Definicion(const QString& alias, const 
   }
   // The CHECK marks of the canonical definition carry AllowZeroLength and Required.
   QSet<QString> sinVacio, requeridos;
-  static const QRegularExpression marca(QStringLiteral("CONSTRAINT\\s+\"jet(\\d+):((?:[^\"]|\"\")*)\""));
-  for (auto m = marca.globalMatch(d->sql); m.hasNext();) {
-    const auto c = m.next();
-    const QString campo = c.captured(2).replace(QStringLiteral("\"\""), QStringLiteral("\"")).toUpper();
-    if (c.captured(1) == QLatin1StringView("3315")) sinVacio.insert(campo);
-    if (c.captured(1) == QLatin1StringView("3314")) requeridos.insert(campo);
-  }
+  LeerMarcas(d->sql, [&](QStringView numero, const QString& campo) {
+    if (numero == u"3315") sinVacio.insert(campo.toUpper());
+    if (numero == u"3314") requeridos.insert(campo.toUpper());
+  });
   {
     Sentencia s(*this, QStringLiteral("SELECT cid, name, type, \"notnull\", hidden FROM pragma_table_xinfo(?1, ?2) ORDER BY cid"));
     s.Enlazar(1, d->nombre);

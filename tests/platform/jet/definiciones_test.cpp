@@ -162,6 +162,27 @@ TEST_F(Definiciones, FieldsAreFoundByNameWhereTheyNowStand) {
   EXPECT_EQ(dos["nombre"].AsString(), "Ana");
 }
 
+// The flags kept as marks in the stored definition are read back for every field, a name
+// with quotes in it too.
+TEST_F(Definiciones, AllowZeroLengthAndRequiredComeBackForEveryField) {
+  db.Execute("CREATE TABLE [Marcas] ([Nota\"Rara\"] TEXT(5) NOT NULL, [Libre] TEXT(5), [Cuenta] LONG NOT NULL, [Ultima\"] MEMO)");
+  TableDef td = db.TableDefs()["Marcas"];
+  td.Fields()["Libre"].SetAllowZeroLength(true);
+  td.Fields()["Ultima\""].SetRequired(true);
+  const struct {
+    const char* campo;
+    bool vacio, requerido;
+  } casos[] = {{"Nota\"Rara\"", false, true}, {"Libre", true, false}, {"Cuenta", false, true}, {"Ultima\"", false, true}};
+  const TableDef leida = db.TableDefs()["Marcas"];
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.campo);
+    EXPECT_EQ(leida.Fields()[c.campo].AllowZeroLength(), c.vacio);
+    EXPECT_EQ(leida.Fields()[c.campo].Required(), c.requerido);
+  }
+  EXPECT_EQ(Numero([&] { db.Execute("INSERT INTO Marcas ([Nota\"Rara\"], Libre, Cuenta, [Ultima\"]) VALUES ('a', '', 1, 'b')"); }), 0);
+  EXPECT_EQ(Numero([&] { db.Execute("INSERT INTO Marcas ([Nota\"Rara\"], Cuenta, [Ultima\"]) VALUES ('', 1, 'b')"); }), err::LongitudCero);
+}
+
 TEST_F(Definiciones, SystemTablesAreNeverListed) {
   db.Execute("CREATE TABLE [Liquidaciones] (Codigo TEXT(9), Contador COUNTER)");
   db.Execute("CREATE TABLE [zeta] (A TEXT(1))");
