@@ -838,6 +838,7 @@ Recordset& Recordset::operator=(Recordset&&) noexcept = default;
 Recordset::Recordset(std::shared_ptr<detail::RecordsetImpl> impl) : impl_(std::move(impl)) {}
 
 RecordsetImpl& Recordset::Impl() const {
+  if (RecordsetImpl* r = impl_.get(); r && !r->cerrado && r->base->abierta && !r->primeraPendiente) return *r;
   RecordsetImpl& r = ImplSinPosicion();
   r.Asegurar();
   return r;
