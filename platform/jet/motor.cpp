@@ -181,6 +181,11 @@ Sentencia::~Sentencia() {
   } else {
     sqlite3_finalize(st_);
   }
+  // Nothing reads the bound buffers now: small ones of its own go back for the next statement.
+  if (enlazados_.empty() || ws_.reservas.size() >= WorkspaceImpl::kMaxReservas) return;
+  for (QByteArray& b : enlazados_)
+    if (!b.isDetached() || b.capacity() > WorkspaceImpl::kMaxReserva) b = QByteArray();
+  ws_.reservas.push_back(std::move(enlazados_));
 }
 
 void Sentencia::Enlazar(int i, const Valor& v) {
@@ -197,10 +202,21 @@ void Sentencia::Enlazar(int i, const Valor& v) {
       // Held until the parameter is bound again or the statement is given back (its bindings
       // cleared), so SQLite may keep the pointer.
       if (i < 1 || i > sqlite3_bind_parameter_count(st_)) throw ErrorJet(err::ArgumentoNoValido);
+      if (enlazados_.empty() && !ws_.reservas.empty()) {
+        enlazados_ = std::move(ws_.reservas.back());
+        ws_.reservas.pop_back();
+      }
       if (enlazados_.size() < std::size_t(i)) enlazados_.resize(std::size_t(i));
       QByteArray& b = enlazados_[std::size_t(i - 1)];
-      if (v.clase() == Valor::Clase::Texto) {
-        b = v.AsString().toUtf8();
+      if (const QString* t = std::get_if<QString>(&v.variante())) {
+        // ASCII (nearly every text) is written into the buffer a statement before left.
+        const qsizetype n = t->size();
+        b.resize(n);
+        char* o = b.data();
+        const QChar* c = t->constData();
+        qsizetype k = 0;
+        while (k < n && c[k].unicode() < 0x80) o[k] = char(c[k].unicode()), ++k;
+        if (k < n) b = t->toUtf8();
         rc = sqlite3_bind_text(st_, i, b.constData(), int(b.size()), SQLITE_STATIC);
       } else {
         b = v.AsBytes();

@@ -48,7 +48,8 @@ class Sentencia {
   sqlite3_stmt* st_ = nullptr;
   bool cacheada_ = false;
   // The texts and bytes bound, by parameter, kept while they may be read: SQLite reads them
-  // in place instead of a copy of its own (a result row's image is some 26 kB).
+  // in place instead of a copy of its own (a result row's image is some 26 kB). Taken from the
+  // workspace's spare ones and given back.
   std::vector<QByteArray> enlazados_;
 };
 
@@ -93,6 +94,10 @@ struct WorkspaceImpl : std::enable_shared_from_this<WorkspaceImpl> {
   std::vector<Uso> pendientes;  // files closed during a transaction, let go at its end
   QHash<QString, sqlite3_stmt*> cache;
   QSet<sqlite3_stmt*> enUso;
+  // Buffers of bound texts that statements left, for the next ones to write into.
+  std::vector<std::vector<QByteArray>> reservas;
+  static constexpr std::size_t kMaxReservas = 8;
+  static constexpr qsizetype kMaxReserva = 256;
   QHash<QString, std::pair<int, std::shared_ptr<DefTabla>>> definiciones;
   // Above 0 while a record set writes a row: its amounts are exact currency, which the currency
   // columns' rounding triggers (see VexRedondear) would leave as they are.

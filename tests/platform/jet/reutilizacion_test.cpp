@@ -243,5 +243,22 @@ TEST_F(Reutilizacion, TransactionsAndStatementsThatFailedMidwayRunAgainFromTheSt
   EXPECT_EQ(suma, 100);
 }
 
+// A statement stepping with texts bound keeps them while others bind theirs: a reading row by
+// row whose caller runs statements of its own in between.
+TEST_F(Reutilizacion, TextsBoundStayAStatementsOwnWhileOthersRunInBetween) {
+  db.Execute("INSERT INTO Rendimientos (Codigo, Importe) VALUES ('BB', 9)");
+  QStringList lineas;
+  db.LeerComoTexto(
+      "SELECT Codigo, Importe FROM Rendimientos WHERE Codigo = ? OR Codigo = ?", u';',
+      [&](const QString& linea, const std::vector<qsizetype>&) {
+        lineas << linea;
+        EXPECT_EQ(db.OpenRecordset(kSql, dbOpenSnapshot, 0, {"A"}).RecordCount(), 2);
+        db.Execute("UPDATE Rendimientos SET Importe = Importe WHERE Codigo = ? OR Codigo = ?", {"A", "Z"});
+        return true;
+      },
+      {"B", "BB"});
+  EXPECT_EQ(lineas, (QStringList{"B;1;", "B;1;", "B;1;", "BB;9;"}));
+}
+
 }  // namespace
 }  // namespace vex::jet::prueba
