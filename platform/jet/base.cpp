@@ -777,14 +777,65 @@ Field& Fields::operator[](int i) {
 }
 int Fields::IndexOf(const QString& name) const {
   if (!nombres_) return Posicion(campos_, name);
-  if (const auto it = nombres_->constFind(name); it != nombres_->constEnd()) return *it;
-  return PosicionCotejada(campos_, name);
+  if (const int k = nombres_->Exacto(campos_, name); k >= 0) return k;
+  return nombres_->Cotejado(campos_, name);
+}
+
+namespace {
+
+std::uint32_t HashExacto(QStringView s) {
+  std::uint32_t h = 2166136261u;
+  for (const QChar c : s) h = (h ^ c.unicode()) * 16777619u;
+  return h;
+}
+
+// The first slot of the name's hash, then the next ones: what igual(posicion) accepts, or -1 at
+// the first free one.
+template <typename Igual>
+int Buscar(const std::vector<Fields::Nombres::Ranura>& ranuras, std::uint32_t hash, const Igual& igual) {
+  const std::size_t mascara = ranuras.size() - 1;
+  for (std::size_t i = hash & mascara;; i = (i + 1) & mascara) {
+    const Fields::Nombres::Ranura& r = ranuras[i];
+    if (r.posicion < 0) return -1;
+    if (r.hash == hash && igual(r.posicion)) return r.posicion;
+  }
+}
+
+// Places the position unless an earlier one of an equal name holds a slot already.
+template <typename Igual>
+void Poner(std::vector<Fields::Nombres::Ranura>& ranuras, std::uint32_t hash, int posicion, const Igual& igual) {
+  const std::size_t mascara = ranuras.size() - 1;
+  for (std::size_t i = hash & mascara;; i = (i + 1) & mascara) {
+    Fields::Nombres::Ranura& r = ranuras[i];
+    if (r.posicion < 0) {
+      r = {hash, posicion};
+      return;
+    }
+    if (r.hash == hash && igual(r.posicion)) return;
+  }
+}
+
+}  // namespace
+
+int Fields::Nombres::Exacto(const std::vector<Field>& campos, QStringView nombre) const {
+  return Buscar(exactos, HashExacto(nombre), [&](int k) { return campos[std::size_t(k)].Name() == nombre; });
+}
+
+int Fields::Nombres::Cotejado(const std::vector<Field>& campos, QStringView nombre) const {
+  return Buscar(cotejados, HashJet(nombre), [&](int k) { return CompararJet(campos[std::size_t(k)].Name(), nombre) == 0; });
 }
 
 std::shared_ptr<const Fields::Nombres> Fields::Indexar(const std::vector<Field>& campos) {
   auto h = std::make_shared<Nombres>();
-  h->reserve(qsizetype(campos.size()));
-  for (int i = int(campos.size()) - 1; i >= 0; --i) h->insert(campos[std::size_t(i)].Name(), i);
+  std::size_t capacidad = 8;
+  while (capacidad < 2 * campos.size()) capacidad *= 2;
+  h->exactos.resize(capacidad);
+  h->cotejados.resize(capacidad);
+  for (std::size_t i = 0; i < campos.size(); ++i) {
+    const QString& nombre = campos[i].Name();
+    Poner(h->exactos, HashExacto(nombre), int(i), [&](int k) { return campos[std::size_t(k)].Name() == nombre; });
+    Poner(h->cotejados, HashJet(nombre), int(i), [&](int k) { return CompararJet(campos[std::size_t(k)].Name(), nombre) == 0; });
+  }
   return h;
 }
 const Field& Fields::operator[](const QString& name) const { return (*this)[IndexOf(name)]; }

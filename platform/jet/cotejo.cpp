@@ -166,6 +166,14 @@ int CompararJetUtf8(const char* a, int na, const char* b, int nb) {
   return Comparar(DesdeUtf8{pa + k, pa + na}, DesdeUtf8{pb + k, pb + nb});
 }
 
+// Equal texts have the same letters with their accents, case folded, one by one.
+std::uint32_t HashJet(QStringView s) {
+  std::uint32_t h = 2166136261u;
+  DesdeUtf16 leer{s};
+  for (char32_t c; leer(c);) h = (h ^ std::uint32_t(PesoDe(c).secundario)) * 16777619u;
+  return h;
+}
+
 bool ComoJet(QStringView texto, QStringView patron) {
   const QList<uint> t = texto.toUcs4(), p = patron.toUcs4();
   const auto* tt = reinterpret_cast<const char32_t*>(t.constData());

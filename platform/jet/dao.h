@@ -15,7 +15,6 @@
 // save that meets another user's write fails with the lock class (optimistic locking).
 #include <QByteArray>
 #include <QElapsedTimer>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -110,7 +109,7 @@ class Fields {
   void Delete(const QString& name);
   auto begin() const { return campos_.begin(); }
   auto end() const { return campos_.end(); }
-  using Nombres = QHash<QString, int>;
+  struct Nombres;  // the positions by name (motor.h)
 
  private:
   friend struct detail::BaseImpl;

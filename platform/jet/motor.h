@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +14,23 @@
 #include "platform/jet/cerrojo.h"
 #include "platform/jet/dao.h"
 #include "platform/jet/sql_jet.h"
+
+namespace vex::jet {
+
+// A list of fields' first position of each name, exactly as spelt and as the collation JET
+// takes it (open addressing: a slot holds a name's hash and its position, -1 when free).
+struct Fields::Nombres {
+  struct Ranura {
+    std::uint32_t hash = 0;
+    int posicion = -1;
+  };
+  std::vector<Ranura> exactos, cotejados;  // a power of two each
+  // The position, or -1; campos are the fields the hash was made from.
+  int Exacto(const std::vector<Field>& campos, QStringView nombre) const;
+  int Cotejado(const std::vector<Field>& campos, QStringView nombre) const;
+};
+
+}  // namespace vex::jet
 
 namespace vex::jet::detail {
 

@@ -273,7 +273,7 @@ struct RecordsetImpl {
         const QString campo = texto(c);
         f.nombre_ = nombre && std::strcmp(nombre, c) == 0 ? campo : texto(nombre);
         if (const DefTabla* def = def2.get()) {
-          if (const auto k = def->posiciones->value(campo, -1); k >= 0) {
+          if (const auto k = def->posiciones->Exacto(def->campos, campo); k >= 0) {
             const Field& o = def->campos[std::size_t(k)];
             f.tipo_ = o.tipo_;
             f.tamano_ = o.tamano_;

@@ -25,6 +25,7 @@ TEST(CompararJet, CaseNeverCountsAccentsComeSecond) {
     EXPECT_EQ(signo(CompararJet(b, a)), -c.signo) << c.b << " / " << c.a;
     const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
     EXPECT_EQ(signo(CompararJetUtf8(ua.constData(), int(ua.size()), ub.constData(), int(ub.size()))), c.signo);
+    if (c.signo == 0) EXPECT_EQ(HashJet(a), HashJet(b)) << c.a << " / " << c.b;
   }
 }
 

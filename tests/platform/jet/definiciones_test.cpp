@@ -157,8 +157,12 @@ TEST_F(Definiciones, FieldsAreFoundByNameWhereTheyNowStand) {
     EXPECT_EQ(rs["NOMBRE"].AsString(), "Ana");
     EXPECT_EQ(rs.Fields().IndexOf("Falta"), -1);
   }
-  Recordset dos = db.OpenRecordset("SELECT a.Nombre, b.Edad AS Nombre FROM Personas AS a, Personas AS b", dbOpenSnapshot);
+  Recordset dos = db.OpenRecordset("SELECT a.Nombre, b.Edad AS Nombre, b.Edad AS NOMBRE, a.Codigo AS Código FROM Personas AS a, Personas AS b", dbOpenSnapshot);
   EXPECT_EQ(dos.Fields().IndexOf("Nombre"), 0);
+  EXPECT_EQ(dos.Fields().IndexOf("NOMBRE"), 2);
+  EXPECT_EQ(dos.Fields().IndexOf("nombre"), 0);
+  EXPECT_EQ(dos.Fields().IndexOf("CÓDIGO"), 3);
+  EXPECT_EQ(dos.Fields().IndexOf("Codigo"), -1);
   EXPECT_EQ(dos["nombre"].AsString(), "Ana");
 }
 
