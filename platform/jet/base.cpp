@@ -149,9 +149,7 @@ QString PrimerNombre(QStringView def) {
 
 BaseImpl::~BaseImpl() { Cerrar(); }
 
-void BaseImpl::Comprobar() const {
-  if (!abierta) throw ErrorJet(err::ObjetoNoValido);
-}
+void BaseImpl::Cerrada() { throw ErrorJet(err::ObjetoNoValido); }
 
 void BaseImpl::ComprobarEscritura() const {
   Comprobar();
@@ -654,6 +652,7 @@ TableDef BaseImpl::DefinicionPublica(const QString& nombre, const DefTabla& d, l
   td.atributos_ = atributos;
   const bool propia = atributos == 0;
   td.campos_.campos_ = d.campos;
+  td.campos_.nombres_ = d.posiciones;
   td.indices_.indices_ = d.indices;
   if (propia) {
     for (Field& f : td.campos_.campos_) {
@@ -725,12 +724,17 @@ sql::DefIndice DefDe(const Index& ix, const QString& tabla) {
 // memcmp per name) finds them before the collation's scan, which is what made field lookups by
 // name the heaviest item of a calculation run.
 template <typename T>
-int Posicion(const std::vector<T>& v, const QString& nombre) {
-  for (size_t i = 0; i < v.size(); ++i)
-    if (v[i].Name() == nombre) return int(i);
+int PosicionCotejada(const std::vector<T>& v, const QString& nombre) {
   for (size_t i = 0; i < v.size(); ++i)
     if (CompararJet(v[i].Name(), nombre) == 0) return int(i);
   return -1;
+}
+
+template <typename T>
+int Posicion(const std::vector<T>& v, const QString& nombre) {
+  for (size_t i = 0; i < v.size(); ++i)
+    if (v[i].Name() == nombre) return int(i);
+  return PosicionCotejada(v, nombre);
 }
 
 [[noreturn]] void NoEncontrado() { throw ErrorJet(err::ElementoNoEncontrado); }
@@ -771,7 +775,69 @@ Field& Fields::operator[](int i) {
   if (i < 0 || i >= Count()) NoEncontrado();
   return campos_[i];
 }
-int Fields::IndexOf(const QString& name) const { return Posicion(campos_, name); }
+int Fields::IndexOf(const QString& name) const {
+  if (!nombres_) return Posicion(campos_, name);
+  if (const int k = nombres_->Exacto(campos_, name); k >= 0) return k;
+  return nombres_->Cotejado(campos_, name);
+}
+
+namespace {
+
+std::uint32_t HashExacto(QStringView s) {
+  std::uint32_t h = 2166136261u;
+  for (const QChar c : s) h = (h ^ c.unicode()) * 16777619u;
+  return h;
+}
+
+// The first slot of the name's hash, then the next ones: what igual(posicion) accepts, or -1 at
+// the first free one.
+template <typename Igual>
+int Buscar(const std::vector<Fields::Nombres::Ranura>& ranuras, std::uint32_t hash, const Igual& igual) {
+  const std::size_t mascara = ranuras.size() - 1;
+  for (std::size_t i = hash & mascara;; i = (i + 1) & mascara) {
+    const Fields::Nombres::Ranura& r = ranuras[i];
+    if (r.posicion < 0) return -1;
+    if (r.hash == hash && igual(r.posicion)) return r.posicion;
+  }
+}
+
+// Places the position unless an earlier one of an equal name holds a slot already.
+template <typename Igual>
+void Poner(std::vector<Fields::Nombres::Ranura>& ranuras, std::uint32_t hash, int posicion, const Igual& igual) {
+  const std::size_t mascara = ranuras.size() - 1;
+  for (std::size_t i = hash & mascara;; i = (i + 1) & mascara) {
+    Fields::Nombres::Ranura& r = ranuras[i];
+    if (r.posicion < 0) {
+      r = {hash, posicion};
+      return;
+    }
+    if (r.hash == hash && igual(r.posicion)) return;
+  }
+}
+
+}  // namespace
+
+int Fields::Nombres::Exacto(const std::vector<Field>& campos, QStringView nombre) const {
+  return Buscar(exactos, HashExacto(nombre), [&](int k) { return campos[std::size_t(k)].Name() == nombre; });
+}
+
+int Fields::Nombres::Cotejado(const std::vector<Field>& campos, QStringView nombre) const {
+  return Buscar(cotejados, HashJet(nombre), [&](int k) { return CompararJet(campos[std::size_t(k)].Name(), nombre) == 0; });
+}
+
+std::shared_ptr<const Fields::Nombres> Fields::Indexar(const std::vector<Field>& campos) {
+  auto h = std::make_shared<Nombres>();
+  std::size_t capacidad = 8;
+  while (capacidad < 2 * campos.size()) capacidad *= 2;
+  h->exactos.resize(capacidad);
+  h->cotejados.resize(capacidad);
+  for (std::size_t i = 0; i < campos.size(); ++i) {
+    const QString& nombre = campos[i].Name();
+    Poner(h->exactos, HashExacto(nombre), int(i), [&](int k) { return campos[std::size_t(k)].Name() == nombre; });
+    Poner(h->cotejados, HashJet(nombre), int(i), [&](int k) { return CompararJet(campos[std::size_t(k)].Name(), nombre) == 0; });
+  }
+  return h;
+}
 const Field& Fields::operator[](const QString& name) const { return (*this)[IndexOf(name)]; }
 Field& Fields::operator[](const QString& name) { return (*this)[IndexOf(name)]; }
 
@@ -784,12 +850,14 @@ void Fields::Append(const Field& field) {
     nuevo.base_ = b;
     nuevo.tabla_ = d->nombre;
     campos_.push_back(nuevo);
+    nombres_.reset();
     return;
   }
   if (IndexOf(field.Name()) >= 0) throw ErrorJet(err::CampoDefinidoDosVeces);
   Field f = field;
   f.ordinal_ = Count();
   campos_.push_back(f);
+  nombres_.reset();
 }
 
 void Fields::Delete(const QString& name) {
@@ -800,6 +868,7 @@ void Fields::Delete(const QString& name) {
     b->QuitarColumna({tabla_, campos_[i].Name()});
   }
   campos_.erase(campos_.begin() + i);
+  nombres_.reset();
 }
 
 QString Index::Fields() const {

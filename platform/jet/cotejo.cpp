@@ -1,5 +1,6 @@
 #include "platform/jet/cotejo.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vex::jet {
@@ -142,12 +143,35 @@ bool Como(const char32_t* t, const char32_t* tf, const char32_t* p, const char32
 
 }  // namespace
 
-int CompararJet(QStringView a, QStringView b) { return Comparar(DesdeUtf16{a}, DesdeUtf16{b}); }
+// Keys compared often share a long start (codes, NIFs): the characters of a common start are
+// equal and leave no secondary difference, so the comparison starts where the two part, backed
+// up to the character that spans it.
+int CompararJet(QStringView a, QStringView b) {
+  const qsizetype n = std::min(a.size(), b.size());
+  qsizetype k = 0;
+  while (k < n && a[k] == b[k]) ++k;
+  if (k > 0 && a[k - 1].isHighSurrogate()) --k;  // it may pair with what follows in one of them
+  return Comparar(DesdeUtf16{a.sliced(k)}, DesdeUtf16{b.sliced(k)});
+}
 
 int CompararJetUtf8(const char* a, int na, const char* b, int nb) {
   const auto* pa = reinterpret_cast<const unsigned char*>(a);
   const auto* pb = reinterpret_cast<const unsigned char*>(b);
-  return Comparar(DesdeUtf8{pa, pa + na}, DesdeUtf8{pb, pb + nb});
+  const int n = std::min(na, nb);
+  int k = 0;
+  while (k < n && pa[k] == pb[k]) ++k;
+  // A continuation byte never starts a character; any other byte always does.
+  const auto continua = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+  while (k > 0 && ((k < na && continua(pa[k])) || (k < nb && continua(pb[k])))) --k;
+  return Comparar(DesdeUtf8{pa + k, pa + na}, DesdeUtf8{pb + k, pb + nb});
+}
+
+// Equal texts have the same letters with their accents, case folded, one by one.
+std::uint32_t HashJet(QStringView s) {
+  std::uint32_t h = 2166136261u;
+  DesdeUtf16 leer{s};
+  for (char32_t c; leer(c);) h = (h ^ std::uint32_t(PesoDe(c).secundario)) * 16777619u;
+  return h;
 }
 
 bool ComoJet(QStringView texto, QStringView patron) {

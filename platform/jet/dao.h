@@ -109,12 +109,19 @@ class Fields {
   void Delete(const QString& name);
   auto begin() const { return campos_.begin(); }
   auto end() const { return campos_.end(); }
+  struct Nombres;  // the positions by name (motor.h)
 
  private:
   friend struct detail::BaseImpl;
   friend struct detail::RecordsetImpl;
   friend class TableDef;
+  friend struct detail::WorkspaceImpl;
+  // Each name's first position, made once with the fields of a table's definition or of a
+  // record set's statement and shared by every list copied from them; a list changed any
+  // other way goes without it.
+  static std::shared_ptr<const Nombres> Indexar(const std::vector<Field>& campos);
   std::vector<Field> campos_;
+  std::shared_ptr<const Nombres> nombres_;
   std::weak_ptr<detail::BaseImpl> base_;
   QString tabla_;
 };

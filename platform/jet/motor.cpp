@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 #include "platform/jet/cerrojo.h"
@@ -24,6 +25,62 @@ QString SinEsquema(QString nombre) {
   // "d3.Tabla" in SQLite's messages: the schema is the connection's own business.
   const QRegularExpression re(QStringLiteral("^d\\d+\\."));
   return nombre.remove(re);
+}
+
+// Every `CONSTRAINT "jetNNNN:name"` of a table's definition (the regular expression
+// CONSTRAINT\s+"jet(\d+):((?:[^"]|"")*)" found left to right), its number and its name
+// unquoted: a scan, as a definition of a few hundred columns has some thousand marks.
+void LeerMarcas(const QString& sql, const std::function<void(QStringView, const QString&)>& porMarca) {
+  static constexpr QLatin1StringView kClave("CONSTRAINT");
+  const qsizetype n = sql.size();
+  const auto espacio = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+  for (qsizetype i = 0; (i = sql.indexOf(kClave, i)) >= 0;) {
+    qsizetype j = i + kClave.size();
+    const qsizetype trasClave = j;
+    while (j < n && espacio(sql[j])) ++j;
+    if (j == trasClave || !QStringView(sql).sliced(j).startsWith(u"\"jet")) {
+      ++i;
+      continue;
+    }
+    j += 4;
+    const qsizetype desde = j;
+    while (j < n && sql[j] >= u'0' && sql[j] <= u'9') ++j;
+    if (j == desde || j >= n || sql[j] != u':') {
+      ++i;
+      continue;
+    }
+    const QStringView numero = QStringView(sql).sliced(desde, j - desde);
+    ++j;
+    QString campo;
+    qsizetype par = -1, antesDelPar = 0;  // the last doubled quote, and the name's length before it
+    bool cerrado = false;
+    while (j < n) {
+      if (sql[j] == u'"') {
+        if (j + 1 < n && sql[j + 1] == u'"') {
+          par = j;
+          antesDelPar = campo.size();
+          campo += u'"';
+          j += 2;
+          continue;
+        }
+        cerrado = true;
+        ++j;
+        break;
+      }
+      campo += sql[j++];
+    }
+    if (!cerrado) {
+      // Unclosed: the expression gives back its last doubled quote and closes on its first half.
+      if (par < 0) {
+        ++i;
+        continue;
+      }
+      campo.truncate(antesDelPar);
+      j = par + 1;
+    }
+    porMarca(numero, campo);
+    i = j;
+  }
 }
 
 QString TrasDosPuntos(const QString& msg, const char* prefijo) {
@@ -124,6 +181,11 @@ Sentencia::~Sentencia() {
   } else {
     sqlite3_finalize(st_);
   }
+  // Nothing reads the bound buffers now: small ones of its own go back for the next statement.
+  if (enlazados_.empty() || ws_.reservas.size() >= WorkspaceImpl::kMaxReservas) return;
+  for (QByteArray& b : enlazados_)
+    if (!b.isDetached() || b.capacity() > WorkspaceImpl::kMaxReserva) b = QByteArray();
+  ws_.reservas.push_back(std::move(enlazados_));
 }
 
 void Sentencia::Enlazar(int i, const Valor& v) {
@@ -140,10 +202,21 @@ void Sentencia::Enlazar(int i, const Valor& v) {
       // Held until the parameter is bound again or the statement is given back (its bindings
       // cleared), so SQLite may keep the pointer.
       if (i < 1 || i > sqlite3_bind_parameter_count(st_)) throw ErrorJet(err::ArgumentoNoValido);
+      if (enlazados_.empty() && !ws_.reservas.empty()) {
+        enlazados_ = std::move(ws_.reservas.back());
+        ws_.reservas.pop_back();
+      }
       if (enlazados_.size() < std::size_t(i)) enlazados_.resize(std::size_t(i));
       QByteArray& b = enlazados_[std::size_t(i - 1)];
-      if (v.clase() == Valor::Clase::Texto) {
-        b = v.AsString().toUtf8();
+      if (const QString* t = std::get_if<QString>(&v.variante())) {
+        // ASCII (nearly every text) is written into the buffer a statement before left.
+        const qsizetype n = t->size();
+        b.resize(n);
+        char* o = b.data();
+        const QChar* c = t->constData();
+        qsizetype k = 0;
+        while (k < n && c[k].unicode() < 0x80) o[k] = char(c[k].unicode()), ++k;
+        if (k < n) b = t->toUtf8();
         rc = sqlite3_bind_text(st_, i, b.constData(), int(b.size()), SQLITE_STATIC);
       } else {
         b = v.AsBytes();
@@ -170,7 +243,18 @@ bool Sentencia::Paso(bool escritura) {
 
 QString Sentencia::Texto(int i) const {
   const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
-  return p ? QString::fromUtf8(p, sqlite3_column_bytes(st_, i)) : QString();
+  return p ? TextoUtf8(p, sqlite3_column_bytes(st_, i)) : QString();
+}
+
+QString TextoUtf8(const char* p, int n) {
+  int k = 0;
+  while (k < n && static_cast<unsigned char>(p[k]) < 0x80) ++k;
+  if (k < n || n == 0) return QString::fromUtf8(p, n);
+  // Nearly every value is ASCII: widened in place, without the decoder's general path.
+  QString s(n, Qt::Uninitialized);
+  QChar* o = s.data();
+  for (int j = 0; j < n; ++j) o[j] = QChar(char16_t(static_cast<unsigned char>(p[j])));
+  return s;
 }
 
 Valor Sentencia::Leer(int i, int tipo, int clase) const {
@@ -406,9 +490,9 @@ void WorkspaceImpl::Comenzar() {
   if (nivel == 0) {
     // The super-journal of a commit across files is written beside the connection's main file.
     QDir().mkpath(QFileInfo(principal).absolutePath());
-    Sql(QStringLiteral("BEGIN"));
+    Sql(QStringLiteral("BEGIN"), true);
   } else {
-    Sql(QStringLiteral("SAVEPOINT vext%1").arg(nivel));
+    Sql(QStringLiteral("SAVEPOINT vext%1").arg(nivel), true);
   }
   ++nivel;
 }
@@ -416,9 +500,9 @@ void WorkspaceImpl::Comenzar() {
 void WorkspaceImpl::Confirmar() {
   if (nivel == 0) throw ErrorJet(err::SinTransaccion);
   if (nivel == 1) {
-    if (!sqlite3_get_autocommit(db)) Sql(QStringLiteral("COMMIT"));
+    if (!sqlite3_get_autocommit(db)) Sql(QStringLiteral("COMMIT"), true);
   } else {
-    Sql(QStringLiteral("RELEASE vext%1").arg(nivel - 1));
+    Sql(QStringLiteral("RELEASE vext%1").arg(nivel - 1), true);
   }
   if (--nivel == 0) SoltarPendientes();
 }
@@ -427,17 +511,17 @@ void WorkspaceImpl::Deshacer() {
   if (nivel == 0) throw ErrorJet(err::SinTransaccion);
   Deshecho();
   if (nivel == 1) {
-    if (!sqlite3_get_autocommit(db)) Sql(QStringLiteral("ROLLBACK"));
+    if (!sqlite3_get_autocommit(db)) Sql(QStringLiteral("ROLLBACK"), true);
   } else {
     const QString p = QStringLiteral("vext%1").arg(nivel - 1);
-    Sql("ROLLBACK TO " + p);
-    Sql("RELEASE " + p);
+    Sql("ROLLBACK TO " + p, true);
+    Sql("RELEASE " + p, true);
   }
   if (--nivel == 0) SoltarPendientes();
 }
 
-void WorkspaceImpl::Sql(const QString& sql) {
-  Sentencia s(*this, sql, false);
+void WorkspaceImpl::Sql(const QString& sql, bool guardar) {
+  Sentencia s(*this, sql, guardar);
   s.Ejecutar(!sqlite3_stmt_readonly(s.st()));
 }
 
@@ -503,6 +587,7 @@ void WorkspaceImpl::Olvidar(const QString& sql) {
 
 void WorkspaceImpl::Soltar(const QString& alias) {
   OlvidarSentencias(alias);
+  textosVersion.remove(alias);
   for (auto it = adjuntos.begin(); it != adjuntos.end();) {
     if (it->second.expired()) it = adjuntos.erase(it);
     else ++it;
@@ -516,7 +601,10 @@ void WorkspaceImpl::SoltarPendientes() {
 }
 
 int WorkspaceImpl::Version(const QString& alias) {
-  Sentencia s(*this, QStringLiteral("PRAGMA %1.schema_version").arg(Entrecomillar(alias)));
+  auto texto = textosVersion.constFind(alias);
+  if (texto == textosVersion.constEnd())
+    texto = textosVersion.insert(alias, QStringLiteral("PRAGMA %1.schema_version").arg(Entrecomillar(alias)));
+  Sentencia s(*this, *texto);
   s.Paso();
   return int(s.Entero(0));
 }
@@ -541,13 +629,10 @@ std::shared_ptr<DefTabla> WorkspaceImpl::Definicion(const QString& alias, const 
   }
   // The CHECK marks of the canonical definition carry AllowZeroLength and Required.
   QSet<QString> sinVacio, requeridos;
-  static const QRegularExpression marca(QStringLiteral("CONSTRAINT\\s+\"jet(\\d+):((?:[^\"]|\"\")*)\""));
-  for (auto m = marca.globalMatch(d->sql); m.hasNext();) {
-    const auto c = m.next();
-    const QString campo = c.captured(2).replace(QStringLiteral("\"\""), QStringLiteral("\"")).toUpper();
-    if (c.captured(1) == QLatin1StringView("3315")) sinVacio.insert(campo);
-    if (c.captured(1) == QLatin1StringView("3314")) requeridos.insert(campo);
-  }
+  LeerMarcas(d->sql, [&](QStringView numero, const QString& campo) {
+    if (numero == u"3315") sinVacio.insert(campo.toUpper());
+    if (numero == u"3314") requeridos.insert(campo.toUpper());
+  });
   {
     Sentencia s(*this, QStringLiteral("SELECT cid, name, type, \"notnull\", hidden FROM pragma_table_xinfo(?1, ?2) ORDER BY cid"));
     s.Enlazar(1, d->nombre);
@@ -607,6 +692,7 @@ std::shared_ptr<DefTabla> WorkspaceImpl::Definicion(const QString& alias, const 
     std::sort(d->indices.begin(), d->indices.end(),
               [](const Index& a, const Index& b) { return CompararJet(a.Name(), b.Name()) < 0; });
   }
+  d->posiciones = Fields::Indexar(d->campos);
   for (size_t k = 0; k < d->campos.size(); ++k) {
     Field f = d->campos[k];
     d->tipos.push_back(f.Type());

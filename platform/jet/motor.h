@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,7 +15,27 @@
 #include "platform/jet/dao.h"
 #include "platform/jet/sql_jet.h"
 
+namespace vex::jet {
+
+// A list of fields' first position of each name, exactly as spelt and as the collation JET
+// takes it (open addressing: a slot holds a name's hash and its position, -1 when free).
+struct Fields::Nombres {
+  struct Ranura {
+    std::uint32_t hash = 0;
+    int posicion = -1;
+  };
+  std::vector<Ranura> exactos, cotejados;  // a power of two each
+  // The position, or -1; campos are the fields the hash was made from.
+  int Exacto(const std::vector<Field>& campos, QStringView nombre) const;
+  int Cotejado(const std::vector<Field>& campos, QStringView nombre) const;
+};
+
+}  // namespace vex::jet
+
 namespace vex::jet::detail {
+
+// QString::fromUtf8(p, n), quicker for ASCII.
+QString TextoUtf8(const char* p, int n);
 
 // Raises the engine's error for a SQLite failure; fichero names the file or table involved.
 [[noreturn]] void Fallo(sqlite3* db, int rc, const QString& fichero = {}, bool escritura = false);
@@ -45,7 +66,8 @@ class Sentencia {
   sqlite3_stmt* st_ = nullptr;
   bool cacheada_ = false;
   // The texts and bytes bound, by parameter, kept while they may be read: SQLite reads them
-  // in place instead of a copy of its own (a result row's image is some 26 kB).
+  // in place instead of a copy of its own (a result row's image is some 26 kB). Taken from the
+  // workspace's spare ones and given back.
   std::vector<QByteArray> enlazados_;
 };
 
@@ -76,6 +98,8 @@ struct DefTabla {
   // and their types, made once with the definition: some tables have hundreds of fields.
   std::vector<Field> camposAbiertos[2];
   std::vector<int> tipos;
+  // Each field's position by its name as stored (a statement's columns name their origin so).
+  std::shared_ptr<const Fields::Nombres> posiciones;
 };
 
 struct WorkspaceImpl : std::enable_shared_from_this<WorkspaceImpl> {
@@ -88,6 +112,10 @@ struct WorkspaceImpl : std::enable_shared_from_this<WorkspaceImpl> {
   std::vector<Uso> pendientes;  // files closed during a transaction, let go at its end
   QHash<QString, sqlite3_stmt*> cache;
   QSet<sqlite3_stmt*> enUso;
+  // Buffers of bound texts that statements left, for the next ones to write into.
+  std::vector<std::vector<QByteArray>> reservas;
+  static constexpr std::size_t kMaxReservas = 8;
+  static constexpr qsizetype kMaxReserva = 256;
   QHash<QString, std::pair<int, std::shared_ptr<DefTabla>>> definiciones;
   // Above 0 while a record set writes a row: its amounts are exact currency, which the currency
   // columns' rounding triggers (see VexRedondear) would leave as they are.
@@ -98,7 +126,9 @@ struct WorkspaceImpl : std::enable_shared_from_this<WorkspaceImpl> {
 
   WorkspaceImpl();
   ~WorkspaceImpl();
-  void Sql(const QString& sql);  // runs a statement without parameters
+  // Runs a statement without parameters; guardar keeps it prepared (the transactions' own,
+  // whose texts repeat).
+  void Sql(const QString& sql, bool guardar = false);
   // Moves the main file beside a file about to be attached for writing, when it should go there.
   void Colocar(const QString& ruta);
   // BeginTrans, CommitTrans and Rollback (nested ones are savepoints).
@@ -113,6 +143,7 @@ struct WorkspaceImpl : std::enable_shared_from_this<WorkspaceImpl> {
   // schema as it is now and fails, if it must, as a new statement would.
   void Olvidar(const QString& sql);
   int Version(const QString& alias);  // the schema's cookie
+  QHash<QString, QString> textosVersion;  // its statement by alias
   // After a rollback a schema's cookie may come back to a number it had with another schema:
   // what was kept by the cookie goes, and translations made before no longer hold.
   int reversiones = 0;
@@ -128,6 +159,7 @@ struct WorkspaceImpl : std::enable_shared_from_this<WorkspaceImpl> {
 // only the values tell).
 struct Columnado {
   std::vector<Field> campos;
+  std::shared_ptr<const Fields::Nombres> nombres;
   std::vector<int> columna, lectura;
 };
 
@@ -170,7 +202,11 @@ struct BaseImpl : std::enable_shared_from_this<BaseImpl>, sql::Contexto {
   std::size_t limpiarRegistros = kMinRegistros;
 
   ~BaseImpl() override;
-  void Comprobar() const;  // 3420 once closed
+  // 3420 once closed; asked before every value a record set hands out.
+  void Comprobar() const {
+    if (!abierta) Cerrada();
+  }
+  [[noreturn]] static void Cerrada();
   void ComprobarEscritura() const;
   QString Esquema() const override { return uso.adjunto->alias; }
   std::optional<sql::Tabla> Resolver(const QString& nombre) override;

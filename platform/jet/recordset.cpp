@@ -239,46 +239,64 @@ struct RecordsetImpl {
   }
 
   void Metadatos(sqlite3_stmt* st, int n, std::vector<QString>& esquemas) {
-    // One definition per table, however many of its columns the statement gives.
+    const auto texto = [](const char* p) { return p ? TextoUtf8(p, int(std::strlen(p))) : QString(); };
+    // One definition per table, however many of its columns the statement gives; a run of
+    // columns of one table (nearly always all of them) takes its names once.
     QHash<QString, std::shared_ptr<DefTabla>> vistas;
+    QByteArray tablaVista, esquemaVisto;
+    QString esquema, nombreTabla;
+    std::shared_ptr<DefTabla> def2;
+    bool vista = false, propia = false;
     for (int i = 0; i < n; ++i) {
       Field f;
-      f.nombre_ = QString::fromUtf8(sqlite3_column_name(st, i));
+      const char* nombre = sqlite3_column_name(st, i);
       int pos = -1, lee = 0;
       const char* t = sqlite3_column_table_name(st, i);
       const char* c = sqlite3_column_origin_name(st, i);
       const char* d = sqlite3_column_database_name(st, i);
       if (t && c && d) {
-        const QString esquema = QString::fromUtf8(d), nombreTabla = QString::fromUtf8(t), campo = QString::fromUtf8(c);
-        const QString clave = esquema + '\x1f' + nombreTabla;
-        auto v = vistas.find(clave);
-        if (v == vistas.end()) {
-          v = vistas.insert(clave, ws().Definicion(esquema, nombreTabla));
-          if (std::find(esquemas.begin(), esquemas.end(), esquema) == esquemas.end()) esquemas.push_back(esquema);
+        if (!vista || tablaVista != t || esquemaVisto != d) {
+          vista = true;
+          tablaVista = t;
+          esquemaVisto = d;
+          esquema = texto(d);
+          nombreTabla = texto(t);
+          const QString clave = esquema + '\x1f' + nombreTabla;
+          auto v = vistas.find(clave);
+          if (v == vistas.end()) {
+            v = vistas.insert(clave, ws().Definicion(esquema, nombreTabla));
+            if (std::find(esquemas.begin(), esquemas.end(), esquema) == esquemas.end()) esquemas.push_back(esquema);
+          }
+          def2 = *v;
+          propia = actualizable && esquema == tabla.esquema && nombreTabla == tabla.nombre;
         }
-        if (const std::shared_ptr<DefTabla>& def2 = *v) {
-          for (size_t k = 0; k < def2->campos.size(); ++k) {
-            if (def2->campos[k].Name() != campo) continue;
-            const Field& o = def2->campos[k];
+        const QString campo = texto(c);
+        f.nombre_ = nombre && std::strcmp(nombre, c) == 0 ? campo : texto(nombre);
+        if (const DefTabla* def = def2.get()) {
+          if (const auto k = def->posiciones->Exacto(def->campos, campo); k >= 0) {
+            const Field& o = def->campos[std::size_t(k)];
             f.tipo_ = o.tipo_;
             f.tamano_ = o.tamano_;
             f.atributos_ = o.atributos_;
             f.vacio_ = o.vacio_;
             f.requerido_ = o.requerido_;
             lee = o.tipo_;
-            if (actualizable && esquema == tabla.esquema && nombreTabla == tabla.nombre) {
-              pos = int(k);
-              if (!def2->contador[k]) f.atributos_ |= dbUpdatableField;
+            if (propia) {
+              pos = k;
+              if (!def->contador[std::size_t(k)]) f.atributos_ |= dbUpdatableField;
             }
           }
         }
         f.tablaOrigen_ = nombreTabla;
         f.campoOrigen_ = campo;
-      } else if (const char* decl = sqlite3_column_decltype(st, i)) {
-        if (auto tipo = sql::LeerTipo(QString::fromUtf8(decl))) {
-          f.tipo_ = tipo->tipo;
-          f.tamano_ = tipo->tamano;
-          lee = tipo->tipo;
+      } else {
+        f.nombre_ = texto(nombre);
+        if (const char* decl = sqlite3_column_decltype(st, i)) {
+          if (auto tipo = sql::LeerTipo(QString::fromUtf8(decl))) {
+            f.tipo_ = tipo->tipo;
+            f.tamano_ = tipo->tamano;
+            lee = tipo->tipo;
+          }
         }
       }
       if (lee == 0) f.tipo_ = 0;  // known once a value is seen
@@ -289,19 +307,26 @@ struct RecordsetImpl {
     }
   }
 
-  // Expressions take the type of their first value.
-  void Inferir(sqlite3_stmt* st) {
-    for (size_t i = 0; i < lectura.size(); ++i) {
+  // Expressions take the type of their first value: the fields still without one, each row
+  // until none is left.
+  std::vector<std::size_t> SinTipo() const {
+    std::vector<std::size_t> r;
+    for (size_t i = 0; i < lectura.size(); ++i)
+      if (lectura[i] == 0 && campos.campos_[i].tipo_ == 0) r.push_back(i);
+    return r;
+  }
+  void Inferir(sqlite3_stmt* st, std::vector<std::size_t>& sinTipo) {
+    std::erase_if(sinTipo, [&](std::size_t i) {
       Field& f = campos.campos_[i];
-      if (lectura[i] != 0 || f.tipo_ != 0) continue;
       switch (sqlite3_column_type(st, int(i))) {
         case SQLITE_INTEGER: f.tipo_ = dbLong; break;
         case SQLITE_FLOAT: f.tipo_ = dbDouble; break;
         case SQLITE_TEXT: f.tipo_ = dbText, f.tamano_ = 255; break;
         case SQLITE_BLOB: f.tipo_ = dbLongBinary; break;
-        default: break;
+        default: return false;
       }
-    }
+      return true;
+    });
   }
 
   void CerrarTipos() {
@@ -346,7 +371,8 @@ struct RecordsetImpl {
     if (!def) throw ErrorJet(err::TablaNoEncontrada, t.nombre);
     actualizable = !soloLectura;
     const std::vector<Field>& abiertos = def->camposAbiertos[actualizable ? 1 : 0];
-    campos.campos_.insert(campos.campos_.end(), abiertos.begin(), abiertos.end());
+    campos.campos_ = abiertos;
+    campos.nombres_ = def->posiciones;
     for (size_t k = 0; k < def->campos.size(); ++k) columna.push_back(int(k));
     lectura.insert(lectura.end(), def->tipos.begin(), def->tipos.end());
     primeraPendiente = true;
@@ -364,20 +390,22 @@ struct RecordsetImpl {
   }
 
   // The columns from what an earlier opening of the same translation read, or read now from
-  // a statement of its own (a kept one may predate a schema change until it is stepped);
-  // then the kept statement of the text is made afresh too.
+  // the statement prepared afresh: a kept one may predate a schema change until it is stepped.
+  // The fresh one is kept for the opening that follows.
   void Columnas(const QString& sql, int extra, Traduccion& tr, int manera) {
     std::optional<Columnado>& guardado = tr.columnado[manera];
     if (!guardado) {
-      Sentencia s(ws(), sql, false);
+      ws().Olvidar(sql);
+      Sentencia s(ws(), sql);
       std::vector<QString> esquemas;
       Metadatos(s.st(), s.Columnas() - extra, esquemas);
       for (const QString& e : esquemas) tr.Anotar(e, ws().Version(e));
-      guardado = Columnado{campos.campos_, columna, lectura};
-      ws().Olvidar(sql);
+      campos.nombres_ = Fields::Indexar(campos.campos_);
+      guardado = Columnado{campos.campos_, campos.nombres_, columna, lectura};
       return;
     }
     campos.campos_ = guardado->campos;
+    campos.nombres_ = guardado->nombres;
     columna = guardado->columna;
     lectura = guardado->lectura;
   }
@@ -392,17 +420,19 @@ struct RecordsetImpl {
       Columnas(sqlTodas, 1, tr, actualizable ? 2 : 1);
       Sentencia s(ws(), sqlTodas);
       EnlazarConsulta(s);
+      std::vector<std::size_t> sinTipo = SinTipo();
       while (s.Paso()) {
         filas.push_back(s.Entero(s.Columnas() - 1));
-        Inferir(s.st());
+        if (!sinTipo.empty()) Inferir(s.st(), sinTipo);
       }
     } else {
       sqlConsulta = c.sql;
       Columnas(sqlConsulta, 0, tr, 0);
       Sentencia s(ws(), sqlConsulta);
       EnlazarConsulta(s);
+      std::vector<std::size_t> sinTipo = SinTipo();
       while (s.Paso()) {
-        Inferir(s.st());
+        if (!sinTipo.empty()) Inferir(s.st(), sinTipo);
         datos.push_back(LeerFila(s, 0));
       }
     }
@@ -808,6 +838,7 @@ Recordset& Recordset::operator=(Recordset&&) noexcept = default;
 Recordset::Recordset(std::shared_ptr<detail::RecordsetImpl> impl) : impl_(std::move(impl)) {}
 
 RecordsetImpl& Recordset::Impl() const {
+  if (RecordsetImpl* r = impl_.get(); r && !r->cerrado && r->base->abierta && !r->primeraPendiente) return *r;
   RecordsetImpl& r = ImplSinPosicion();
   r.Asegurar();
   return r;
@@ -1148,6 +1179,12 @@ Valor Recordset::Field(const QString& name) const {
 }
 
 Valor Recordset::Field(int position) const {
+  // A row's values are read one after another: the record set open on a row already read and
+  // not being edited hands the value over without the checks made for any other state.
+  if (const RecordsetImpl* r = impl_.get(); r && !r->cerrado && r->base->abierta && !r->primeraPendiente &&
+                                            r->modo == dbEditNone && r->hayActual && position >= 0 &&
+                                            position < r->campos.Count() && std::size_t(position) < r->actual.size())
+    return r->actual[std::size_t(position)];
   auto& r = Impl();
   if (position < 0 || position >= r.campos.Count()) throw ErrorJet(err::ElementoNoEncontrado);
   return r.Valorde(position);

@@ -864,9 +864,19 @@ Orden TraducirDefinicion(const Nodos& v, QStringView sql) {
 }  // namespace
 
 QString Entrecomillar(const QString& identificador) {
-  QString s = identificador;
-  s.replace('"', QStringLiteral("\"\""));
-  return '"' + s + '"';
+  QString s;
+  s.reserve(identificador.size() + 2);
+  s += u'"';
+  if (identificador.contains(u'"')) {
+    for (const QChar c : identificador) {
+      if (c == u'"') s += u'"';
+      s += c;
+    }
+  } else {
+    s += identificador;
+  }
+  s += u'"';
+  return s;
 }
 
 QString Literal(const QString& texto) {

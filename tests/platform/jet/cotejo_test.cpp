@@ -14,6 +14,9 @@ TEST(CompararJet, CaseNeverCountsAccentsComeSecond) {
       {"abc", "ABC", 0},  {"ñandú", "ÑANDÚ", 0}, {"Peña", "PEÑA", 0}, {"a", "á", -1},  {"na", "ña", -1},
       {"ña", "nb", -1},   {"Ávila", "Avilés", -1}, {"abc", "abcd", -1}, {"", "a", -1}, {"Z", "a", 1},
       {"12", "9", -1},    {"a b", "ab", -1},
+      // Parting inside a character, after a common start: the accent counts only when the
+      // letters are equal; a later letter decides first.
+      {"000001ác", "000001ãb", 1}, {"000001ãb", "000001ác", -1}, {"nño", "nÑo", 0},
   };
   for (const Caso& c : casos) {
     const QString a = QString::fromUtf8(c.a), b = QString::fromUtf8(c.b);
@@ -22,7 +25,19 @@ TEST(CompararJet, CaseNeverCountsAccentsComeSecond) {
     EXPECT_EQ(signo(CompararJet(b, a)), -c.signo) << c.b << " / " << c.a;
     const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
     EXPECT_EQ(signo(CompararJetUtf8(ua.constData(), int(ua.size()), ub.constData(), int(ub.size()))), c.signo);
+    if (c.signo == 0) EXPECT_EQ(HashJet(a), HashJet(b)) << c.a << " / " << c.b;
   }
+}
+
+// Characters outside the basic plane, whole or as lone halves, read the same after a common start.
+TEST(CompararJet, AStartInCommonEndingInsideACharacter) {
+  const QString lone = QString(QChar(0xD83D)) + QChar(0xFFFF);  // a lone high half, then U+FFFF
+  const QString par = QString(QChar(0xD83D)) + QChar(0xDC00);   // U+1F400
+  EXPECT_LT(CompararJet(lone, par), 0);
+  EXPECT_GT(CompararJet(par, lone), 0);
+  // Bytes that do not make a character stand for themselves: 0xC3 before "A" is U+0003.
+  EXPECT_LT(CompararJetUtf8("\xC3" "A", 2, "\xC3\xA1", 2), 0);
+  EXPECT_EQ(CompararJetUtf8("x\xC3\xA1", 3, "X\xC3\x81", 3), 0);  // xá, XÁ
 }
 
 TEST(ComoJet, TheEngineWildcards) {

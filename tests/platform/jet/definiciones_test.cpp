@@ -126,6 +126,67 @@ TEST_F(Definiciones, TheDefinitionObjectsCreateAndChangeTables) {
   EXPECT_EQ(db.TableDefs().Count(), 0);
 }
 
+// A table's fields and a record set's are found by name, in any case, at the position they
+// have now: after fields added and deleted through the list, and the first of a name repeated.
+TEST_F(Definiciones, FieldsAreFoundByNameWhereTheyNowStand) {
+  db.Execute("CREATE TABLE [Personas] (Codigo TEXT(9), Nombre TEXT(20), Edad SHORT)");
+  db.Execute("INSERT INTO Personas VALUES ('1', 'Ana', 30)");
+  TableDef td = db.TableDefs()["Personas"];
+  Fields& campos = td.Fields();
+  EXPECT_EQ(campos.IndexOf("Edad"), 2);
+  EXPECT_EQ(campos.IndexOf("NOMBRE"), 1);
+  campos.Delete("Codigo");
+  EXPECT_EQ(campos.IndexOf("Codigo"), -1);
+  EXPECT_EQ(campos.IndexOf("Nombre"), 0);
+  EXPECT_EQ(campos.IndexOf("edad"), 1);
+  campos.Append(td.CreateField("Codigo", dbText, 9));
+  EXPECT_EQ(campos.IndexOf("Codigo"), 2);
+  EXPECT_EQ(campos["Edad"].Type(), dbInteger);
+  // A list made apart from the table's follows its own changes.
+  TableDef nueva = db.CreateTableDef("Otra");
+  nueva.Fields().Append(nueva.CreateField("A", dbLong));
+  nueva.Fields().Append(nueva.CreateField("B", dbLong));
+  nueva.Fields().Delete("A");
+  EXPECT_EQ(nueva.Fields().IndexOf("b"), 0);
+
+  for (const int tipo : {dbOpenTable, dbOpenDynaset, dbOpenSnapshot}) {
+    SCOPED_TRACE(tipo);
+    Recordset rs = tipo == dbOpenTable ? db.OpenRecordset("Personas", tipo)
+                                       : db.OpenRecordset("SELECT Edad, Nombre, Codigo FROM Personas", tipo);
+    EXPECT_EQ(rs.Fields().IndexOf("codigo"), 2);
+    EXPECT_EQ(rs["NOMBRE"].AsString(), "Ana");
+    EXPECT_EQ(rs.Fields().IndexOf("Falta"), -1);
+  }
+  Recordset dos = db.OpenRecordset("SELECT a.Nombre, b.Edad AS Nombre, b.Edad AS NOMBRE, a.Codigo AS Código FROM Personas AS a, Personas AS b", dbOpenSnapshot);
+  EXPECT_EQ(dos.Fields().IndexOf("Nombre"), 0);
+  EXPECT_EQ(dos.Fields().IndexOf("NOMBRE"), 2);
+  EXPECT_EQ(dos.Fields().IndexOf("nombre"), 0);
+  EXPECT_EQ(dos.Fields().IndexOf("CÓDIGO"), 3);
+  EXPECT_EQ(dos.Fields().IndexOf("Codigo"), -1);
+  EXPECT_EQ(dos["nombre"].AsString(), "Ana");
+}
+
+// The flags kept as marks in the stored definition are read back for every field, a name
+// with quotes in it too.
+TEST_F(Definiciones, AllowZeroLengthAndRequiredComeBackForEveryField) {
+  db.Execute("CREATE TABLE [Marcas] ([Nota\"Rara\"] TEXT(5) NOT NULL, [Libre] TEXT(5), [Cuenta] LONG NOT NULL, [Ultima\"] MEMO)");
+  TableDef td = db.TableDefs()["Marcas"];
+  td.Fields()["Libre"].SetAllowZeroLength(true);
+  td.Fields()["Ultima\""].SetRequired(true);
+  const struct {
+    const char* campo;
+    bool vacio, requerido;
+  } casos[] = {{"Nota\"Rara\"", false, true}, {"Libre", true, false}, {"Cuenta", false, true}, {"Ultima\"", false, true}};
+  const TableDef leida = db.TableDefs()["Marcas"];
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.campo);
+    EXPECT_EQ(leida.Fields()[c.campo].AllowZeroLength(), c.vacio);
+    EXPECT_EQ(leida.Fields()[c.campo].Required(), c.requerido);
+  }
+  EXPECT_EQ(Numero([&] { db.Execute("INSERT INTO Marcas ([Nota\"Rara\"], Libre, Cuenta, [Ultima\"]) VALUES ('a', '', 1, 'b')"); }), 0);
+  EXPECT_EQ(Numero([&] { db.Execute("INSERT INTO Marcas ([Nota\"Rara\"], Cuenta, [Ultima\"]) VALUES ('', 1, 'b')"); }), err::LongitudCero);
+}
+
 TEST_F(Definiciones, SystemTablesAreNeverListed) {
   db.Execute("CREATE TABLE [Liquidaciones] (Codigo TEXT(9), Contador COUNTER)");
   db.Execute("CREATE TABLE [zeta] (A TEXT(1))");

@@ -334,6 +334,49 @@ TEST_F(Registros, DynasetDeletionAndEmptySets) {
 
 // As the engine's, a database closes its record sets and their clones, an edit under way lost;
 // another database's stay open, and the file is free while the closed ones are still held.
+// A value by position is the one by name in every state a record set can be in: standing on
+// a row not yet read, editing, adding, past the end, on a deleted row, closed.
+TEST_F(Registros, AValueByPositionIsTheValueByNameInEveryState) {
+  for (const int tipo : {dbOpenTable, dbOpenDynaset, dbOpenSnapshot}) {
+    SCOPED_TRACE(tipo);
+    Recordset rs = tipo == dbOpenTable ? db.OpenRecordset("OtrosResultados", tipo)
+                                       : db.OpenRecordset("SELECT * FROM OtrosResultados ORDER BY Cantidad1", tipo);
+    const int importe = rs.Fields().IndexOf("Cantidad1");
+    const auto igual = [&] {
+      EXPECT_EQ(rs.Field(importe), rs["Cantidad1"]);
+      return rs.Field(importe).Texto();
+    };
+    // The table's first row in the order of insertion; the query's lowest amount left.
+    const QString primera = tipo == dbOpenTable
+                                ? QStringLiteral("30")
+                                : db.OpenRecordset("SELECT Min(Cantidad1) AS m FROM OtrosResultados", dbOpenSnapshot)["m"].Texto();
+    EXPECT_EQ(igual(), primera);
+    EXPECT_EQ(Numero([&] { rs.Field(rs.Fields().Count()); }), err::ElementoNoEncontrado);
+    EXPECT_EQ(Numero([&] { rs.Field(-1); }), err::ElementoNoEncontrado);
+    rs.MoveNext();
+    const QString segunda = igual();
+    if (tipo != dbOpenSnapshot) {
+      rs.Edit();
+      rs.SetField("Cantidad1", 99);
+      EXPECT_EQ(igual(), "99");
+      rs.CancelUpdate();
+      EXPECT_EQ(igual(), segunda);
+      rs.AddNew();
+      EXPECT_TRUE(rs.Field(importe).EsNulo());
+      rs.CancelUpdate();
+      rs.Delete();
+      EXPECT_EQ(Numero([&] { rs.Field(importe); }), err::RegistroEliminado);
+    }
+    rs.MoveLast();
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_EQ(Numero([&] { rs.Field(importe); }), err::SinRegistroActivo);
+    rs.MoveFirst();
+    rs.Close();
+    EXPECT_EQ(Numero([&] { rs.Field(importe); }), err::ObjetoNoValido);
+  }
+}
+
 TEST_F(Registros, ClosingADatabaseClosesItsRecordSets) {
   Database otra = Crear("GEN23.MDB");
   otra.Execute("CREATE TABLE T (A LONG)");

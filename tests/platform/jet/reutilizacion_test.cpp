@@ -178,5 +178,87 @@ TEST_F(Reutilizacion, TextsAndBytesBoundFromPassingValuesAreEachUsesOwn) {
   }
 }
 
+// The transactions' own statements are kept and run again at every level, and a statement that
+// failed while it stepped starts from its beginning at its next use.
+TEST_F(Reutilizacion, TransactionsAndStatementsThatFailedMidwayRunAgainFromTheStart) {
+  constexpr char kAlta[] = "INSERT INTO Rendimientos (Codigo, Importe) VALUES (?, 2)";
+  const auto cuantas = [&](const char* codigo) { return db.OpenRecordset(kSql, dbOpenSnapshot, 0, {codigo}).RecordCount(); };
+  long confirmadas = 0;
+  for (int ronda = 0; ronda < 3; ++ronda) {
+    SCOPED_TRACE(ronda);
+    ws.BeginTrans();
+    db.Execute(kAlta, {"C"});
+    ws.BeginTrans();
+    db.Execute(kAlta, {"D"});
+    ws.Rollback();
+    ws.BeginTrans();
+    db.Execute(kAlta, {"E"});
+    ws.BeginTrans();
+    db.Execute(kAlta, {"F"});
+    ws.CommitTrans();
+    ws.CommitTrans();
+    EXPECT_EQ(cuantas("C"), confirmadas + 1);
+    EXPECT_EQ(cuantas("D"), 0);
+    if (ronda == 1) {
+      ws.Rollback();
+    } else {
+      ws.CommitTrans();
+      ++confirmadas;
+    }
+  }
+  for (const char* codigo : {"C", "E", "F"}) EXPECT_EQ(cuantas(codigo), 2) << codigo;
+  EXPECT_EQ(cuantas("D"), 0);
+
+  // A key refused after the statement wrote rows, inside a transaction and outside one.
+  db.Execute("CREATE TABLE [Claves] (Codigo TEXT(9), Orden LONG)");
+  db.Execute("CREATE UNIQUE INDEX Unica ON Claves (Codigo)");
+  constexpr char kCopia[] = "INSERT INTO Claves (Codigo, Orden) SELECT DISTINCT Codigo, 1 FROM Rendimientos WHERE Codigo >= ?";
+  for (const bool enTransaccion : {true, false}) {
+    SCOPED_TRACE(enTransaccion);
+    db.Execute("DELETE * FROM Claves");
+    db.Execute("INSERT INTO Claves (Codigo, Orden) VALUES ('F', 0)");
+    if (enTransaccion) ws.BeginTrans();
+    EXPECT_EQ(Numero([&] { db.Execute(kCopia, {"E"}); }), err::ValoresDuplicados);
+    db.Execute("DELETE * FROM Claves WHERE Codigo = 'F'");
+    EXPECT_EQ(Numero([&] { db.Execute(kCopia, {"F"}); }), 0);
+    if (enTransaccion) ws.CommitTrans();
+    EXPECT_EQ(db.OpenRecordset("SELECT Codigo FROM Claves ORDER BY Codigo", dbOpenSnapshot).RecordCount(), 1);
+  }
+
+  // A value that does not convert, met on a later row of a reading.
+  db.Execute("CREATE TABLE [Notas] (Orden LONG, Nota TEXT(5))");
+  for (const char* fila : {"1, '10'", "2, '20'", "3, 'x'", "4, '40'"}) db.Execute(QString("INSERT INTO Notas VALUES (%1)").arg(fila));
+  constexpr char kSuma[] = "SELECT Orden, CLng(Nota) AS Numero FROM Notas WHERE Orden >= ? ORDER BY Orden";
+  for (const int tipo : {dbOpenSnapshot, dbOpenDynaset}) {
+    SCOPED_TRACE(tipo);
+    EXPECT_NE(Numero([&] { db.OpenRecordset(kSuma, tipo, 0, {1}); }), 0);
+    Recordset rs = db.OpenRecordset(kSuma, tipo, 0, {4});
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs["Numero"].AsLong(), 40);
+  }
+  db.Execute("UPDATE Notas SET Nota = '30' WHERE Orden = 3");
+  Recordset rs = db.OpenRecordset(kSuma, dbOpenSnapshot, 0, {1});
+  long suma = 0;
+  for (; !rs.Eof(); rs.MoveNext()) suma += rs["Numero"].AsLong();
+  EXPECT_EQ(suma, 100);
+}
+
+// A statement stepping with texts bound keeps them while others bind theirs: a reading row by
+// row whose caller runs statements of its own in between.
+TEST_F(Reutilizacion, TextsBoundStayAStatementsOwnWhileOthersRunInBetween) {
+  db.Execute("INSERT INTO Rendimientos (Codigo, Importe) VALUES ('BB', 9)");
+  QStringList lineas;
+  db.LeerComoTexto(
+      "SELECT Codigo, Importe FROM Rendimientos WHERE Codigo = ? OR Codigo = ?", u';',
+      [&](const QString& linea, const std::vector<qsizetype>&) {
+        lineas << linea;
+        EXPECT_EQ(db.OpenRecordset(kSql, dbOpenSnapshot, 0, {"A"}).RecordCount(), 2);
+        db.Execute("UPDATE Rendimientos SET Importe = Importe WHERE Codigo = ? OR Codigo = ?", {"A", "Z"});
+        return true;
+      },
+      {"B", "BB"});
+  EXPECT_EQ(lineas, (QStringList{"B;1;", "B;1;", "B;1;", "BB;9;"}));
+}
+
 }  // namespace
 }  // namespace vex::jet::prueba

@@ -62,6 +62,38 @@ TEST_F(Tipos, TypeWordsKeepTheirDaoNumbersSizesAndAttributes) {
   EXPECT_EQ(otra.Fields().Count(), td.Fields().Count());
 }
 
+// A statement's columns take their types from the table each comes from, in whatever order
+// the tables' columns come.
+TEST_F(Tipos, ColumnsOfTwoTablesTakeTheirOwnTables) {
+  db.Execute("CREATE TABLE [Otra] (Codigo TEXT(9), Importe LONG, Fecha DATETIME)");
+  db.Execute("INSERT INTO Todo (Codigo, Importe) VALUES ('A', 1.5)");
+  db.Execute("INSERT INTO Otra (Codigo, Importe, Fecha) VALUES ('A', 7, #12/31/2022#)");
+  Recordset rs = db.OpenRecordset(
+      "SELECT t.Importe, o.Importe AS Entero, t.Codigo, o.Fecha, t.Nota, 1 + 1 AS Dos FROM Todo AS t, Otra AS o "
+      "WHERE t.Codigo = o.Codigo",
+      dbOpenDynaset);
+  const struct {
+    const char* nombre;
+    int tipo;
+    const char* tabla;
+    const char* origen;
+  } casos[] = {{"Importe", dbCurrency, "Todo", "Importe"}, {"Entero", dbLong, "Otra", "Importe"},
+               {"Codigo", dbText, "Todo", "Codigo"},       {"Fecha", dbDate, "Otra", "Fecha"},
+               {"Nota", dbMemo, "Todo", "Nota"},           {"Dos", dbLong, "", ""}};
+  ASSERT_EQ(rs.Fields().Count(), int(std::size(casos)));
+  for (int i = 0; i < int(std::size(casos)); ++i) {
+    const Field& f = rs.Fields()[i];
+    SCOPED_TRACE(casos[i].nombre);
+    EXPECT_EQ(f.Name(), casos[i].nombre);
+    EXPECT_EQ(f.Type(), casos[i].tipo);
+    EXPECT_EQ(f.SourceTable(), casos[i].tabla);
+    EXPECT_EQ(f.SourceField(), casos[i].origen);
+  }
+  EXPECT_EQ(rs["Importe"].AsCurrency(), Currency::DesdeDouble(1.5));
+  EXPECT_EQ(rs["Entero"].AsLong(), 7);
+  EXPECT_EQ(rs["Fecha"].AsDate(), QDate(2022, 12, 31));
+}
+
 TEST_F(Tipos, ValuesComeBackInTheirTypes) {
   Recordset rs = db.OpenRecordset("Todo");
   rs.AddNew();
