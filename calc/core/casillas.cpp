@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/base/error.h"
 
@@ -41,12 +43,42 @@ void Casillas::Recrear(int numCasillas, int numColumnas) {
 void Casillas::Limpiar(int desde, int hasta, int columna) {
   if (hasta < desde) return;
   std::uint64_t* m = Marcas(columna);
-  PorBloques(desde >> kBitsBloque, hasta >> kBitsBloque, [m](std::size_t w) { return m[w]; }, [&](int k) {
-    const int inicio = k * kCajasBloque, fin = inicio + CajasDe(k) - 1;
-    const int a = std::max(inicio, desde), b = std::min(fin, hasta);
-    std::fill(Caja(a, columna), Caja(b, columna) + 1, Currency());
-    if (a == inicio && b == fin) m[k >> 6] &= ~(std::uint64_t(1) << (k & 63));
-  });
+  Currency* caja = Caja(0, columna);
+  // A block only partly in the range keeps its mark: its other boxes may hold amounts.
+  const auto enParte = [&](int bloque, int a, int b) {
+    if (Marcado(m, bloque)) std::fill(caja + a, caja + b + 1, Currency());
+  };
+  int primero = desde >> kBitsBloque, ultimo = hasta >> kBitsBloque;  // the blocks wholly in it
+  if (desde != primero * kCajasBloque) {
+    enParte(primero, desde, std::min(hasta, primero * kCajasBloque + CajasDe(primero) - 1));
+    ++primero;
+  }
+  if (ultimo >= primero && hasta != ultimo * kCajasBloque + CajasDe(ultimo) - 1) {
+    enParte(ultimo, ultimo * kCajasBloque, hasta);
+    --ultimo;
+  }
+  if (ultimo < primero) return;
+  // The whole blocks a run of marks covers are cleared one after the other, each a copy of a
+  // block of zeros (a few wide stores, without a call), and their marks go at once: a pass
+  // marks a few hundred blocks, mostly side by side.
+  static_assert(std::is_trivially_copyable_v<Currency>);
+  static constexpr Currency kBloqueCero[kCajasBloque] = {};
+  for (int w = primero >> 6; w <= ultimo >> 6; ++w) {
+    std::uint64_t b = m[w];
+    if (w == primero >> 6) b &= ~std::uint64_t(0) << (primero & 63);
+    if (w == ultimo >> 6 && (ultimo & 63) != 63) b &= (std::uint64_t(1) << ((ultimo & 63) + 1)) - 1;
+    m[w] &= ~b;
+    while (b) {
+      const int inicio = std::countr_zero(b);
+      const int cuantos = std::countr_one(b >> inicio);
+      b &= cuantos == 64 ? 0 : ~(((std::uint64_t(1) << cuantos) - 1) << inicio);
+      const int k0 = w * 64 + inicio, k1 = k0 + cuantos;  // blocks [k0, k1)
+      Currency* p = caja + std::size_t(k0) * kCajasBloque;
+      const int enteros = std::min(k1, casillas_ >> kBitsBloque) - k0;  // blocks of 16 boxes
+      for (int k = 0; k < enteros; ++k, p += kCajasBloque) std::memcpy(static_cast<void*>(p), kBloqueCero, sizeof kBloqueCero);
+      if (enteros < cuantos) std::fill(p, caja + casillas_, Currency());  // the array's short last block
+    }
+  }
 }
 
 void Casillas::CopiarCasillas(int desde, int hasta, int origen, int destino) {
