@@ -273,11 +273,11 @@ bool HojasAdelantadas::Tomar(jet::Database& db, const QString& codigo, std::vect
   const auto p = posicion_.constFind(codigo);
   if (codigos_.size() < 2 || p == posicion_.constEnd() || tomadas_.contains(codigo)) return false;
   auto it = filas_.find(codigo);
-  if (it == filas_.end()) {
+  if (it == filas_.end() && !solas_.contains(codigo)) {
     Leer(db, *p, codigo);
     it = filas_.find(codigo);
-    if (it == filas_.end()) return false;
   }
+  if (it == filas_.end()) return false;
   filas = std::move(*it);
   filas_.erase(it);
   columnas = columnas_;
@@ -285,32 +285,65 @@ bool HojasAdelantadas::Tomar(jet::Database& db, const QString& codigo, std::vect
   return true;
 }
 
+QString HojasAdelantadas::Sentencia(jet::Database& db) {
+  // The table's columns in this database, from a statement without rows.
+  jet::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM [OtrosResultados] WHERE 1 = 0"), jet::dbOpenSnapshot);
+  const jet::Fields& campos = rs.Fields();
+  QStringList leidas, resto;
+  std::vector<QString> nombres;
+  const auto leida = [](const QString& nombre) {
+    for (const char* clave : {"ClaveRenta", "Persona", "Campo1", "Campo2", "Contador"})
+      if (nombre.compare(QLatin1String(clave), Qt::CaseInsensitive) == 0) return true;
+    for (const char* par : {"Casilla", "Cantidad"}) {
+      const qsizetype n = qsizetype(std::strlen(par));
+      if (nombre.size() <= n || !nombre.startsWith(QLatin1String(par), Qt::CaseInsensitive)) continue;
+      bool ok = false;
+      const int k = nombre.mid(n).toInt(&ok);
+      if (ok && k >= 1 && k <= kParesLeidos && nombre.mid(n) == QString::number(k)) return true;
+    }
+    return false;
+  };
+  bool clave = false, contador = false;
+  for (int i = 0; i < campos.Count(); ++i) {
+    const QString& nombre = campos[i].Name();
+    const QString columna = u'[' + nombre + u']';
+    if (!leida(nombre)) {
+      resto << columna + QStringLiteral(" Is Null");
+      continue;
+    }
+    leidas << columna;
+    nombres.push_back(nombre);
+    clave = clave || nombre.compare(QLatin1String("ClaveRenta"), Qt::CaseInsensitive) == 0;
+    contador = contador || nombre.compare(QLatin1String("Contador"), Qt::CaseInsensitive) == 0;
+  }
+  rs.Close();
+  if (!clave || !contador) return {};  // not the table the sheets are kept in: each key reads its own
+  columnas_ = std::move(nombres);
+  // The other columns are not read: one value tells whether every one of them is Null.
+  restoNulo_ = !resto.isEmpty();
+  if (restoNulo_) leidas << u'(' + resto.join(QStringLiteral(" And ")) + QStringLiteral(") AS [VexRestoNulo]");
+  QString lista;
+  for (int i = 0; i < kClavesPorLectura; ++i) lista += i ? QStringLiteral(", ?") : QStringLiteral("?");
+  return QStringLiteral("SELECT ") + leidas.join(QStringLiteral(", ")) +
+         QStringLiteral(" FROM [OtrosResultados] WHERE ClaveRenta IN (") + lista + QStringLiteral(") ORDER BY ClaveRenta, Contador");
+}
+
 void HojasAdelantadas::Leer(jet::Database& db, int desde, const QString& codigo) {
+  if (!sql_) sql_ = Sentencia(db);
+  if (sql_->isEmpty()) return;
   // The keys of the run from this one on that it has not taken yet: their stored rows are as
   // the runs before left them.
   QStringList claves{codigo};
   for (int i = desde + 1; i < codigos_.size() && claves.size() < kClavesPorLectura; ++i)
-    if (!tomadas_.contains(codigos_[i])) claves << codigos_[i];
+    if (!tomadas_.contains(codigos_[i]) && !solas_.contains(codigos_[i])) claves << codigos_[i];
   // One statement of a hundred keys for every reading (a short one repeats its last key).
   std::vector<jet::Valor> parametros;
   parametros.reserve(std::size_t(kClavesPorLectura));
   for (int j = 0; j < kClavesPorLectura; ++j) parametros.emplace_back(claves[std::min<qsizetype>(j, claves.size() - 1)]);
-  static const QString sql = [] {
-    QString lista;
-    for (int i = 0; i < kClavesPorLectura; ++i) lista += i ? QStringLiteral(", ?") : QStringLiteral("?");
-    return QStringLiteral("SELECT * FROM [OtrosResultados] WHERE ClaveRenta IN (") + lista +
-           QStringLiteral(") ORDER BY ClaveRenta, Contador");
-  }();
-  jet::Recordset rs = db.OpenRecordset(sql, jet::dbOpenSnapshot, 0, parametros);
-  const jet::Fields& campos = rs.Fields();
-  const int n = campos.Count();
-  std::vector<QString> columnas;
-  int clave = -1;
-  for (int i = 0; i < n; ++i) {
-    columnas.push_back(campos[i].Name());
-    if (clave < 0 && columnas.back().compare(QLatin1String("ClaveRenta"), Qt::CaseInsensitive) == 0) clave = i;
-  }
-  if (clave < 0) return;  // not the table the sheets are kept in: each key reads its own
+  jet::Recordset rs = db.OpenRecordset(*sql_, jet::dbOpenSnapshot, 0, parametros);
+  const int n = int(columnas_.size());
+  int clave = 0;
+  while (columnas_[std::size_t(clave)].compare(QLatin1String("ClaveRenta"), Qt::CaseInsensitive) != 0) ++clave;
   QHash<QString, std::vector<std::vector<jet::Valor>>> leidas;
   for (const QString& k : claves) leidas.insert(k, {});
   for (; !rs.Eof(); rs.MoveNext()) {
@@ -323,11 +356,21 @@ void HojasAdelantadas::Leer(jet::Database& db, int desde, const QString& codigo)
     auto k = leidas.find(suya);
     for (auto j = leidas.begin(); k == leidas.end() && j != leidas.end(); ++j)
       if (jet::CompararJet(j.key(), suya) == 0) k = j;
-    if (k != leidas.end()) k->push_back(std::move(fila));
+    if (k == leidas.end()) continue;
+    // A row with a value in a column left out (more pairs than are read ahead) has its key's
+    // rows read whole, alone.
+    if (restoNulo_) {
+      const jet::Valor resto = rs.Field(n);
+      if (resto.EsNulo() || resto.AsLong() == 0) {
+        solas_.insert(k.key(), true);
+        leidas.erase(k);
+        continue;
+      }
+    }
+    k->push_back(std::move(fila));
   }
   rs.Close();
   filas_ = std::move(leidas);
-  columnas_ = std::move(columnas);
 }
 
 std::shared_ptr<const FilasLeidas> FilasDeLaEjecucion(Calculo& c, const ConsultaPorCodigo& consulta,
