@@ -285,7 +285,7 @@ bool HojasAdelantadas::Tomar(jet::Database& db, const QString& codigo, std::vect
   return true;
 }
 
-QString HojasAdelantadas::Sentencia(jet::Database& db) {
+bool HojasAdelantadas::Sentencias(jet::Database& db) {
   // The table's columns in this database, from a statement without rows.
   jet::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM [OtrosResultados] WHERE 1 = 0"), jet::dbOpenSnapshot);
   const jet::Fields& campos = rs.Fields();
@@ -317,20 +317,27 @@ QString HojasAdelantadas::Sentencia(jet::Database& db) {
     contador = contador || nombre.compare(QLatin1String("Contador"), Qt::CaseInsensitive) == 0;
   }
   rs.Close();
-  if (!clave || !contador) return {};  // not the table the sheets are kept in: each key reads its own
+  if (!clave || !contador) return false;  // not the table the sheets are kept in: each key reads its own
   columnas_ = std::move(nombres);
-  // The other columns are not read: one value tells whether every one of them is Null.
-  restoNulo_ = !resto.isEmpty();
-  if (restoNulo_) leidas << u'(' + resto.join(QStringLiteral(" And ")) + QStringLiteral(") AS [VexRestoNulo]");
   QString lista;
   for (int i = 0; i < kClavesPorLectura; ++i) lista += i ? QStringLiteral(", ?") : QStringLiteral("?");
-  return QStringLiteral("SELECT ") + leidas.join(QStringLiteral(", ")) +
-         QStringLiteral(" FROM [OtrosResultados] WHERE ClaveRenta IN (") + lista + QStringLiteral(") ORDER BY ClaveRenta, Contador");
+  const QString donde = QStringLiteral(" FROM [OtrosResultados] WHERE ClaveRenta IN (") + lista + u')';
+  sqlLeidas_ = QStringLiteral("SELECT ") + leidas.join(QStringLiteral(", ")) + donde +
+               QStringLiteral(" ORDER BY ClaveRenta, Contador");
+  // The rows with a value in a column not read, as a condition the engine leaves at the first
+  // such value of a row.
+  if (!resto.isEmpty())
+    sqlOtras_ = QStringLiteral("SELECT [ClaveRenta]") + donde + QStringLiteral(" AND NOT (") +
+                resto.join(QStringLiteral(" And ")) + u')';
+  return true;
 }
 
 void HojasAdelantadas::Leer(jet::Database& db, int desde, const QString& codigo) {
-  if (!sql_) sql_ = Sentencia(db);
-  if (sql_->isEmpty()) return;
+  if (!preparada_) {
+    preparada_ = true;
+    valida_ = Sentencias(db);
+  }
+  if (!valida_) return;
   // The keys of the run from this one on that it has not taken yet: their stored rows are as
   // the runs before left them.
   QStringList claves{codigo};
@@ -340,34 +347,36 @@ void HojasAdelantadas::Leer(jet::Database& db, int desde, const QString& codigo)
   std::vector<jet::Valor> parametros;
   parametros.reserve(std::size_t(kClavesPorLectura));
   for (int j = 0; j < kClavesPorLectura; ++j) parametros.emplace_back(claves[std::min<qsizetype>(j, claves.size() - 1)]);
-  jet::Recordset rs = db.OpenRecordset(*sql_, jet::dbOpenSnapshot, 0, parametros);
+  QHash<QString, std::vector<std::vector<jet::Valor>>> leidas;
+  for (const QString& k : claves) leidas.insert(k, {});
+  // The key of the reading a row's key is: as the run spells it, else the one the collation
+  // takes for it, as "ClaveRenta = ?" would.
+  const auto suya = [&](const QString& clave) {
+    auto k = leidas.find(clave);
+    for (auto j = leidas.begin(); k == leidas.end() && j != leidas.end(); ++j)
+      if (jet::CompararJet(j.key(), clave) == 0) k = j;
+    return k;
+  };
+  // A key with a value in a column left out (more pairs than are read ahead, or another
+  // writer's) is not read ahead: it reads its rows whole, alone.
+  if (!sqlOtras_.isEmpty()) {
+    jet::Recordset otras = db.OpenRecordset(sqlOtras_, jet::dbOpenSnapshot, 0, parametros);
+    for (; !otras.Eof(); otras.MoveNext())
+      if (auto k = suya(otras.Field(0).Texto()); k != leidas.end()) {
+        solas_.insert(k.key(), true);
+        leidas.erase(k);
+      }
+    otras.Close();
+  }
+  jet::Recordset rs = db.OpenRecordset(sqlLeidas_, jet::dbOpenSnapshot, 0, parametros);
   const int n = int(columnas_.size());
   int clave = 0;
   while (columnas_[std::size_t(clave)].compare(QLatin1String("ClaveRenta"), Qt::CaseInsensitive) != 0) ++clave;
-  QHash<QString, std::vector<std::vector<jet::Valor>>> leidas;
-  for (const QString& k : claves) leidas.insert(k, {});
   for (; !rs.Eof(); rs.MoveNext()) {
     std::vector<jet::Valor> fila;
     fila.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i) fila.push_back(rs.Field(i));
-    const QString suya = fila[std::size_t(clave)].Texto();
-    // The row's key as the run spells it, else the one key of the reading the collation takes
-    // for it, as "ClaveRenta = ?" would.
-    auto k = leidas.find(suya);
-    for (auto j = leidas.begin(); k == leidas.end() && j != leidas.end(); ++j)
-      if (jet::CompararJet(j.key(), suya) == 0) k = j;
-    if (k == leidas.end()) continue;
-    // A row with a value in a column left out (more pairs than are read ahead) has its key's
-    // rows read whole, alone.
-    if (restoNulo_) {
-      const jet::Valor resto = rs.Field(n);
-      if (resto.EsNulo() || resto.AsLong() == 0) {
-        solas_.insert(k.key(), true);
-        leidas.erase(k);
-        continue;
-      }
-    }
-    k->push_back(std::move(fila));
+    if (auto k = suya(fila[std::size_t(clave)].Texto()); k != leidas.end()) k->push_back(std::move(fila));
   }
   rs.Close();
   filas_ = std::move(leidas);

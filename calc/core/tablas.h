@@ -193,16 +193,18 @@ class HojasAdelantadas {
 
  private:
   void Leer(jet::Database& db, int desde, const QString& codigo);
-  // The statement of a reading, and columnas_ its columns; empty for a table without the keys.
-  QString Sentencia(jet::Database& db);
+  // The statements of a reading and columnas_ the columns they read; false for a table without
+  // the keys.
+  bool Sentencias(jet::Database& db);
   QStringList codigos_;
   QHash<QString, int> posicion_;  // where each code first comes in the run
   QHash<QString, bool> tomadas_;  // keys whose sheets the run has taken
   QHash<QString, bool> solas_;    // keys with a value in a column not read ahead
   QHash<QString, std::vector<std::vector<jet::Valor>>> filas_;  // read ahead, not taken yet
   std::vector<QString> columnas_;
-  std::optional<QString> sql_;
-  bool restoNulo_ = false;  // the statement's last value tells whether the others are all Null
+  bool preparada_ = false, valida_ = false;
+  QString sqlLeidas_;  // the keys' rows, the columns read
+  QString sqlOtras_;   // the keys of rows with a value in another column (empty: there are none)
 };
 
 // The rows of the code's query as a run reads them: once for all the taxpayer's passes, with the
