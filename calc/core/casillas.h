@@ -38,6 +38,8 @@ class Casillas {
   }
 
   int NumCasillas() const { return casillas_; }
+  // The boxes of a column one after the other (NumCasillas of them), read as they are.
+  const Currency* Cajas(int columna) const { return v_.data() + Posicion(0, columna); }
   int NumColumnas() const { return columnas_; }
 
   // A new array of that size, every box 0. Of an array of the same size only the blocks
