@@ -24,9 +24,59 @@ void PorBloques(int primero, int ultimo, Bits bits, F f) {
 
 void Casillas::FueraDeIntervalo() { throw Error(err::IndiceFueraDeIntervalo, {}); }
 
+Casillas::Casillas(const Casillas& otra)
+    : casillas_(otra.casillas_), columnas_(otra.columnas_), palabras_(otra.palabras_), marcas_(otra.marcas_),
+      v_(otra.v_) {
+  Apuntar();
+}
+
+Casillas::Casillas(Casillas&& otra) noexcept
+    : casillas_(otra.casillas_), columnas_(otra.columnas_), palabras_(otra.palabras_),
+      marcas_(std::move(otra.marcas_)), v_(std::move(otra.v_)) {
+  Apuntar();
+  otra.casillas_ = otra.columnas_ = 0;
+  otra.palabras_ = 0;
+  otra.Apuntar();
+}
+
+Casillas& Casillas::operator=(const Casillas& otra) {
+  if (this == &otra) return *this;
+  casillas_ = otra.casillas_;
+  columnas_ = otra.columnas_;
+  palabras_ = otra.palabras_;
+  marcas_ = otra.marcas_;
+  v_ = otra.v_;
+  Apuntar();
+  return *this;
+}
+
+Casillas& Casillas::operator=(Casillas&& otra) noexcept {
+  if (this == &otra) return *this;
+  casillas_ = otra.casillas_;
+  columnas_ = otra.columnas_;
+  palabras_ = otra.palabras_;
+  marcas_ = std::move(otra.marcas_);
+  v_ = std::move(otra.v_);
+  Apuntar();
+  otra.casillas_ = otra.columnas_ = 0;
+  otra.palabras_ = 0;
+  otra.Apuntar();
+  return *this;
+}
+
+void Casillas::Apuntar() {
+  cajasColumna_.fill(nullptr);
+  marcasColumna_.fill(nullptr);
+  for (int c = 0; c < columnas_; ++c) {
+    cajasColumna_[std::size_t(c)] = v_.data() + std::size_t(c) * std::size_t(casillas_);
+    marcasColumna_[std::size_t(c)] = marcas_.data() + std::size_t(c) * palabras_;
+  }
+}
+
 void Casillas::Recrear(int numCasillas, int numColumnas) {
   numCasillas = std::max(numCasillas, 0);
   numColumnas = std::max(numColumnas, 0);
+  if (numColumnas > kColumnas) FueraDeIntervalo();
   if (diario_.d) AnotarTodo(numCasillas == casillas_ && numColumnas == columnas_);
   if (numCasillas == casillas_ && numColumnas == columnas_) {
     // Each pass clears the same array: the blocks a pass never reached are 0 already.
@@ -38,6 +88,7 @@ void Casillas::Recrear(int numCasillas, int numColumnas) {
   palabras_ = std::size_t(Bloques() + 63) / 64;
   v_.assign(std::size_t(casillas_) * std::size_t(columnas_), Currency());
   marcas_.assign(palabras_ * std::size_t(columnas_), 0);
+  Apuntar();
 }
 
 void Casillas::Limpiar(int desde, int hasta, int columna) {

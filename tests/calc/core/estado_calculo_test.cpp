@@ -43,6 +43,43 @@ TEST(Casillas, OutsideTheArrayIsError9) {
   EXPECT_THROW(e.ImportesPersona(1).Importe(57), Error);
 }
 
+// Each array reaches its own boxes and marks however it came to be: a copy, a move, either
+// assignment, a re-creation at another size. A moved-from array is empty.
+TEST(Casillas, CopiesAndMovesReachTheirOwnBoxes) {
+  Casillas a(40, 2);
+  a(3, 1) = 1_eur;
+  Casillas b = a;
+  b(3, 1) = 2_eur;
+  b(39, 0) = 5_eur;
+  EXPECT_EQ(std::as_const(a)(3, 1), 1_eur);
+  EXPECT_EQ(std::as_const(a)(39, 0), 0_eur);
+  Casillas c = std::move(b);
+  EXPECT_EQ(b.NumCasillas(), 0);
+  EXPECT_THROW(b(0, 0), Error);
+  c(4, 0) = 3_eur;
+  EXPECT_EQ(std::as_const(c)(3, 1), 2_eur);
+  a = c;
+  a(3, 1) = 4_eur;
+  EXPECT_EQ(std::as_const(c)(3, 1), 2_eur);
+  EXPECT_EQ(std::as_const(a)(4, 0), 3_eur);
+  Casillas d(3, 1);
+  d = std::move(a);
+  d(5, 1) = 6_eur;
+  EXPECT_EQ(std::as_const(d)(3, 1), 4_eur);
+  EXPECT_EQ(std::as_const(c)(5, 1), 0_eur);
+  const Casillas& mismo = d;
+  d = mismo;
+  EXPECT_EQ(std::as_const(d)(5, 1), 6_eur);
+  // The marks are the copy's own too: clearing one leaves the other's boxes.
+  c.Recrear(40, 2);
+  EXPECT_EQ(std::as_const(d)(39, 0), 5_eur);
+  d.Recrear(100, 3);
+  d(99, 2) = 7_eur;
+  EXPECT_EQ(std::as_const(d)(99, 2), 7_eur);
+  EXPECT_EQ(std::as_const(d)(3, 1), 0_eur);
+  EXPECT_THROW(Casillas(10, Casillas::kColumnas + 1), Error);
+}
+
 TEST(Casillas, RangesCopiedAndCleared) {
   Casillas c(3301, 8);
   for (int b = 1; b <= 2121; ++b) c(b, 4) = Currency(b);
