@@ -49,6 +49,28 @@ class Casillas {
     if (!std::as_const(*this)(casilla, columna).EsCero()) (*this)(casilla, columna) = Currency();
   }
 
+  // Calls f(box, amount) for the boxes desde..hasta of the column that may not be 0 (those of its
+  // written blocks), in order, until f returns false (then false). A range reaching past the
+  // array raises error 9 as reading its boxes one by one would: at once for its first box, after
+  // the boxes within it for its last.
+  template <class F>
+  bool RecorrerEscritas(int desde, int hasta, int columna, F f) const {
+    if (hasta < desde) return true;
+    Comprobar(desde, columna);
+    const int fin = hasta < casillas_ ? hasta : casillas_ - 1;
+    const std::uint64_t* m = marcasColumna_[std::size_t(columna)];
+    const Currency* cajas = cajasColumna_[std::size_t(columna)];
+    for (int k = desde >> kBitsBloque; k <= fin >> kBitsBloque; ++k) {
+      if (!Marcado(m, k)) continue;
+      const int a = k * kCajasBloque > desde ? k * kCajasBloque : desde;
+      const int b = k * kCajasBloque + kCajasBloque - 1 < fin ? k * kCajasBloque + kCajasBloque - 1 : fin;
+      for (int i = a; i <= b; ++i)
+        if (!f(i, cajas[i])) return false;
+    }
+    if (hasta > fin) FueraDeIntervalo();
+    return true;
+  }
+
   int NumCasillas() const { return casillas_; }
   // The boxes of a column one after the other (NumCasillas of them), read as they are.
   const Currency* Cajas(int columna) const { return v_.data() + Posicion(0, columna); }

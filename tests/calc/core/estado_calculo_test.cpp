@@ -80,6 +80,33 @@ TEST(Casillas, CopiesAndMovesReachTheirOwnBoxes) {
   EXPECT_THROW(Casillas(10, Casillas::kColumnas + 1), Error);
 }
 
+// The walk over a range's written boxes stops when asked, and a range past the array raises
+// error 9: at once for its first box, after the boxes within for its last.
+TEST(Casillas, AWalkOverWrittenBoxesStopsWhereAReadingWould) {
+  Casillas c(40, 2);
+  c(3, 1) = 1_eur;
+  c(20, 1) = 2_eur;
+  c(39, 1) = 3_eur;
+  std::vector<int> vistas;
+  const auto anotar = [&](int box, Currency v) {
+    if (!v.EsCero()) vistas.push_back(box);
+    return box < 20;
+  };
+  EXPECT_FALSE(c.RecorrerEscritas(0, 39, 1, anotar));
+  EXPECT_EQ(vistas, (std::vector<int>{3, 20}));
+  vistas.clear();
+  EXPECT_TRUE(c.RecorrerEscritas(21, 39, 0, anotar));
+  EXPECT_TRUE(vistas.empty());
+  EXPECT_THROW(c.RecorrerEscritas(30, 45, 1, [&](int box, Currency) { vistas.push_back(box); return true; }), Error);
+  EXPECT_EQ(vistas.size(), 10u);  // boxes 30 to 39, all in written blocks, were walked first
+  vistas.clear();
+  EXPECT_THROW(c.RecorrerEscritas(-1, 5, 1, anotar), Error);
+  EXPECT_THROW(c.RecorrerEscritas(40, 41, 1, anotar), Error);
+  EXPECT_THROW(c.RecorrerEscritas(0, 5, 2, anotar), Error);
+  EXPECT_TRUE(vistas.empty());
+  EXPECT_TRUE(c.RecorrerEscritas(5, 4, 9, anotar));  // an empty range reads nothing
+}
+
 TEST(Casillas, RangesCopiedAndCleared) {
   Casillas c(3301, 8);
   for (int b = 1; b <= 2121; ++b) c(b, 4) = Currency(b);
@@ -161,8 +188,17 @@ struct CasillasYModelo {
     c.Recrear(n, cols);
     std::fill(modelo.begin(), modelo.end(), Currency());
   }
-  // Every box of the array against the vector, every fiftieth step and the last.
+  // Every box of the array against the vector, every fiftieth step and the last; and the boxes
+  // not 0 of the step's range, as the walk over the written blocks finds them.
   void Comprobar(int paso, int ultimo) {
+    std::vector<int> vistas, esperadas;
+    c.RecorrerEscritas(a, b, col, [&](int box, Currency v) {
+      if (!v.EsCero()) vistas.push_back(box);
+      return true;
+    });
+    for (int box = a; box <= b; ++box)
+      if (!En(box, col).EsCero()) esperadas.push_back(box);
+    ASSERT_EQ(vistas, esperadas) << n << " " << paso;
     if (paso % 50 != 0 && paso != ultimo) return;
     for (int k = 0; k < cols; ++k)
       for (int box = 0; box < n; ++box)
