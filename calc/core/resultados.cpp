@@ -18,6 +18,7 @@
 #include "editions/edicion.h"
 #include "platform/base/importes.h"
 #include "platform/base/informe_errores.h"
+#include "platform/jet/cotejo.h"
 #include "platform/jet/dao.h"
 
 namespace vex {
@@ -506,6 +507,19 @@ void QuitarResultadosNoEscritos(Calculo& c) {
   if (!t || !t->resultados) return;
   QuitarHojasNoEscritas(c);
   const auto& r = *t->resultados;
+  // Nothing to delete when the key's stored rows, read ahead with its sheets, are all of
+  // persons the pass wrote (as NOT IN compares them).
+  if (t->hojas)
+    if (const std::optional<QStringList> guardadas = t->hojas->TomarPersonas(r.codigo)) {
+      const auto escrita = [&](const QString& guardada) {
+        return std::any_of(r.personas.begin(), r.personas.end(),
+                           [&](const QString& persona) { return jet::CompararJet(guardada, persona) == 0; });
+      };
+      if (std::all_of(guardadas->begin(), guardadas->end(), escrita)) {
+        t->resultados.reset();
+        return;
+      }
+    }
   QString sql = QStringLiteral("DELETE * FROM [Resultados] WHERE ClaveRenta = ?");
   jet::Parametros p{r.codigo};
   if (!r.personas.isEmpty()) {

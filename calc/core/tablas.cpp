@@ -324,6 +324,7 @@ bool HojasAdelantadas::Sentencias(jet::Database& db) {
   const QString donde = QStringLiteral(" FROM [OtrosResultados] WHERE ClaveRenta IN (") + lista + u')';
   sqlLeidas_ = QStringLiteral("SELECT ") + leidas.join(QStringLiteral(", ")) + donde +
                QStringLiteral(" ORDER BY ClaveRenta, Contador");
+  sqlPersonas_ = QStringLiteral("SELECT [ClaveRenta], [Persona] FROM [Resultados] WHERE ClaveRenta IN (") + lista + u')';
   // The rows with a value in a column not read, as a condition the engine leaves at the first
   // such value of a row.
   if (!resto.isEmpty())
@@ -351,12 +352,13 @@ void HojasAdelantadas::Leer(jet::Database& db, int desde, const QString& codigo)
   for (const QString& k : claves) leidas.insert(k, {});
   // The key of the reading a row's key is: as the run spells it, else the one the collation
   // takes for it, as "ClaveRenta = ?" would.
-  const auto suya = [&](const QString& clave) {
-    auto k = leidas.find(clave);
-    for (auto j = leidas.begin(); k == leidas.end() && j != leidas.end(); ++j)
+  const auto deLaLectura = [](auto& porClave, const QString& clave) {
+    auto k = porClave.find(clave);
+    for (auto j = porClave.begin(); k == porClave.end() && j != porClave.end(); ++j)
       if (jet::CompararJet(j.key(), clave) == 0) k = j;
     return k;
   };
+  const auto suya = [&](const QString& clave) { return deLaLectura(leidas, clave); };
   // A key with a value in a column left out (more pairs than are read ahead, or another
   // writer's) is not read ahead: it reads its rows whole, alone.
   if (!sqlOtras_.isEmpty()) {
@@ -379,7 +381,28 @@ void HojasAdelantadas::Leer(jet::Database& db, int desde, const QString& codigo)
     if (auto k = suya(fila[std::size_t(clave)].Texto()); k != leidas.end()) k->push_back(std::move(fila));
   }
   rs.Close();
+  // The persons of their result rows, which the final pass would otherwise learn only by
+  // deleting those it did not write.
+  QHash<QString, QStringList> personas;
+  for (const QString& k : claves)
+    if (!personasTomadas_.contains(k)) personas.insert(k, {});
+  jet::Recordset resultados = db.OpenRecordset(sqlPersonas_, jet::dbOpenSnapshot, 0, parametros);
+  for (; !resultados.Eof(); resultados.MoveNext()) {
+    if (auto k = deLaLectura(personas, resultados.Field(0).Texto()); k != personas.end())
+      k->push_back(resultados.Field(1).Texto());
+  }
+  resultados.Close();
   filas_ = std::move(leidas);
+  personas_ = std::move(personas);
+}
+
+std::optional<QStringList> HojasAdelantadas::TomarPersonas(const QString& codigo) {
+  const auto it = personas_.find(codigo);
+  if (it == personas_.end() || personasTomadas_.contains(codigo)) return std::nullopt;
+  QStringList personas = std::move(*it);
+  personas_.erase(it);
+  personasTomadas_.insert(codigo, true);
+  return personas;
 }
 
 std::shared_ptr<const FilasLeidas> FilasDeLaEjecucion(Calculo& c, const ConsultaPorCodigo& consulta,

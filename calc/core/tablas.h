@@ -190,6 +190,9 @@ class HojasAdelantadas {
   // them alone.
   bool Tomar(jet::Database& db, const QString& codigo, std::vector<QString>& columnas,
              std::vector<std::vector<jet::Valor>>& filas);
+  // The persons of the key's stored Resultados rows, read with its sheets (each spelt as stored);
+  // none when they were not read ahead. Taken once, by the key's final pass when it ends.
+  std::optional<QStringList> TomarPersonas(const QString& codigo);
 
  private:
   void Leer(jet::Database& db, int desde, const QString& codigo);
@@ -201,10 +204,13 @@ class HojasAdelantadas {
   QHash<QString, bool> tomadas_;  // keys whose sheets the run has taken
   QHash<QString, bool> solas_;    // keys with a value in a column not read ahead
   QHash<QString, std::vector<std::vector<jet::Valor>>> filas_;  // read ahead, not taken yet
+  QHash<QString, QStringList> personas_;  // read ahead, not taken yet
+  QHash<QString, bool> personasTomadas_;
   std::vector<QString> columnas_;
   bool preparada_ = false, valida_ = false;
   QString sqlLeidas_;  // the keys' rows, the columns read
   QString sqlOtras_;   // the keys of rows with a value in another column (empty: there are none)
+  QString sqlPersonas_;  // the keys and persons of their Resultados rows
 };
 
 // The rows of the code's query as a run reads them: once for all the taxpayer's passes, with the

@@ -283,6 +283,33 @@ TEST_F(Rentas, StoredSheetsAreComparedWholeWhateverColumnsTheyFill) {
   }
 }
 
+// A run over several keys learns their stored result rows with their sheets: each key ends with
+// the rows of the persons its final pass wrote, and another writer's rows of other persons go,
+// under any spelling of the key, as a deletion of the key's rows not written would leave it.
+TEST_F(Rentas, EachKeyEndsWithTheResultRowsItsFinalPassWrote) {
+  HojasEnSuSitio();
+  c.pasos.AcumularImportes = [&](Calculo& k, const QString& codigo, const QString& trib, const QString&) {
+    if (!PasadaGuardaResultados(k)) return;
+    QString individual;
+    GrabarResultados(k, codigo, trib, individual, 0);
+  };
+  const QString codigos = "000001|000002|000003|0000A4";
+  ASSERT_TRUE(Calcular(codigos));
+  c.BDTemporal.Execute("INSERT INTO Resultados (ClaveRenta, Persona) VALUES ('000002', 'H7')");
+  c.BDTemporal.Execute("INSERT INTO Resultados (ClaveRenta, Persona) VALUES ('0000a4', 'H3')");
+  c.BDTemporal.Execute("INSERT INTO Resultados (ClaveRenta, Persona) VALUES ('000005', 'H1')");
+  ASSERT_TRUE(Calcular(codigos));
+  const auto personas = [&](const QString& codigo) {
+    QStringList v;
+    auto rs = c.BDTemporal.OpenRecordset("SELECT Persona FROM Resultados WHERE ClaveRenta = ? ORDER BY Persona",
+                                         jet::dbOpenSnapshot, 0, {codigo});
+    for (; !rs.Eof(); rs.MoveNext()) v << rs.Field("Persona").Texto();
+    return v;
+  };
+  for (const QString codigo : {"000001", "000002", "000003", "0000A4"}) EXPECT_EQ(personas(codigo), QStringList{"A "}) << qPrintable(codigo);
+  EXPECT_EQ(personas("000005"), QStringList{"H1"});  // not the run's
+}
+
 TEST_F(Rentas, AnErrorInAPassClearsOkAndTheRunGoesOn) {
   comunidad = 99;
   GuionErrores guion;
