@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/base/error.h"
 
@@ -22,9 +24,59 @@ void PorBloques(int primero, int ultimo, Bits bits, F f) {
 
 void Casillas::FueraDeIntervalo() { throw Error(err::IndiceFueraDeIntervalo, {}); }
 
+Casillas::Casillas(const Casillas& otra)
+    : casillas_(otra.casillas_), columnas_(otra.columnas_), palabras_(otra.palabras_), marcas_(otra.marcas_),
+      v_(otra.v_) {
+  Apuntar();
+}
+
+Casillas::Casillas(Casillas&& otra) noexcept
+    : casillas_(otra.casillas_), columnas_(otra.columnas_), palabras_(otra.palabras_),
+      marcas_(std::move(otra.marcas_)), v_(std::move(otra.v_)) {
+  Apuntar();
+  otra.casillas_ = otra.columnas_ = 0;
+  otra.palabras_ = 0;
+  otra.Apuntar();
+}
+
+Casillas& Casillas::operator=(const Casillas& otra) {
+  if (this == &otra) return *this;
+  casillas_ = otra.casillas_;
+  columnas_ = otra.columnas_;
+  palabras_ = otra.palabras_;
+  marcas_ = otra.marcas_;
+  v_ = otra.v_;
+  Apuntar();
+  return *this;
+}
+
+Casillas& Casillas::operator=(Casillas&& otra) noexcept {
+  if (this == &otra) return *this;
+  casillas_ = otra.casillas_;
+  columnas_ = otra.columnas_;
+  palabras_ = otra.palabras_;
+  marcas_ = std::move(otra.marcas_);
+  v_ = std::move(otra.v_);
+  Apuntar();
+  otra.casillas_ = otra.columnas_ = 0;
+  otra.palabras_ = 0;
+  otra.Apuntar();
+  return *this;
+}
+
+void Casillas::Apuntar() {
+  cajasColumna_.fill(nullptr);
+  marcasColumna_.fill(nullptr);
+  for (int c = 0; c < columnas_; ++c) {
+    cajasColumna_[std::size_t(c)] = v_.data() + std::size_t(c) * std::size_t(casillas_);
+    marcasColumna_[std::size_t(c)] = marcas_.data() + std::size_t(c) * palabras_;
+  }
+}
+
 void Casillas::Recrear(int numCasillas, int numColumnas) {
   numCasillas = std::max(numCasillas, 0);
   numColumnas = std::max(numColumnas, 0);
+  if (numColumnas > kColumnas) FueraDeIntervalo();
   if (diario_.d) AnotarTodo(numCasillas == casillas_ && numColumnas == columnas_);
   if (numCasillas == casillas_ && numColumnas == columnas_) {
     // Each pass clears the same array: the blocks a pass never reached are 0 already.
@@ -36,17 +88,48 @@ void Casillas::Recrear(int numCasillas, int numColumnas) {
   palabras_ = std::size_t(Bloques() + 63) / 64;
   v_.assign(std::size_t(casillas_) * std::size_t(columnas_), Currency());
   marcas_.assign(palabras_ * std::size_t(columnas_), 0);
+  Apuntar();
 }
 
 void Casillas::Limpiar(int desde, int hasta, int columna) {
   if (hasta < desde) return;
   std::uint64_t* m = Marcas(columna);
-  PorBloques(desde >> kBitsBloque, hasta >> kBitsBloque, [m](std::size_t w) { return m[w]; }, [&](int k) {
-    const int inicio = k * kCajasBloque, fin = inicio + CajasDe(k) - 1;
-    const int a = std::max(inicio, desde), b = std::min(fin, hasta);
-    std::fill(Caja(a, columna), Caja(b, columna) + 1, Currency());
-    if (a == inicio && b == fin) m[k >> 6] &= ~(std::uint64_t(1) << (k & 63));
-  });
+  Currency* caja = Caja(0, columna);
+  // A block only partly in the range keeps its mark: its other boxes may hold amounts.
+  const auto enParte = [&](int bloque, int a, int b) {
+    if (Marcado(m, bloque)) std::fill(caja + a, caja + b + 1, Currency());
+  };
+  int primero = desde >> kBitsBloque, ultimo = hasta >> kBitsBloque;  // the blocks wholly in it
+  if (desde != primero * kCajasBloque) {
+    enParte(primero, desde, std::min(hasta, primero * kCajasBloque + CajasDe(primero) - 1));
+    ++primero;
+  }
+  if (ultimo >= primero && hasta != ultimo * kCajasBloque + CajasDe(ultimo) - 1) {
+    enParte(ultimo, ultimo * kCajasBloque, hasta);
+    --ultimo;
+  }
+  if (ultimo < primero) return;
+  // The whole blocks a run of marks covers are cleared one after the other, each a copy of a
+  // block of zeros (a few wide stores, without a call), and their marks go at once: a pass
+  // marks a few hundred blocks, mostly side by side.
+  static_assert(std::is_trivially_copyable_v<Currency>);
+  static constexpr Currency kBloqueCero[kCajasBloque] = {};
+  for (int w = primero >> 6; w <= ultimo >> 6; ++w) {
+    std::uint64_t b = m[w];
+    if (w == primero >> 6) b &= ~std::uint64_t(0) << (primero & 63);
+    if (w == ultimo >> 6 && (ultimo & 63) != 63) b &= (std::uint64_t(1) << ((ultimo & 63) + 1)) - 1;
+    m[w] &= ~b;
+    while (b) {
+      const int inicio = std::countr_zero(b);
+      const int cuantos = std::countr_one(b >> inicio);
+      b &= cuantos == 64 ? 0 : ~(((std::uint64_t(1) << cuantos) - 1) << inicio);
+      const int k0 = w * 64 + inicio, k1 = k0 + cuantos;  // blocks [k0, k1)
+      Currency* p = caja + std::size_t(k0) * kCajasBloque;
+      const int enteros = std::min(k1, casillas_ >> kBitsBloque) - k0;  // blocks of 16 boxes
+      for (int k = 0; k < enteros; ++k, p += kCajasBloque) std::memcpy(static_cast<void*>(p), kBloqueCero, sizeof kBloqueCero);
+      if (enteros < cuantos) std::fill(p, caja + casillas_, Currency());  // the array's short last block
+    }
+  }
 }
 
 void Casillas::CopiarCasillas(int desde, int hasta, int origen, int destino) {

@@ -201,13 +201,13 @@ bool ComoLaGuardada(EstadoCalculo& e, const Hojas& h, const std::vector<jet::Val
       !igual(kCampo1, Entero(cajas(casilla::HOJA_CAMPO1, columna))) || !igual(kCampo2, numero))
     return false;
   int par = 0;
-  for (int b = desde; b <= hasta; ++b) {
-    const Currency v = cajas(b, Casillas::kColumnaTrabajo);
-    if (v.EsCero()) continue;
+  const bool iguales = cajas.RecorrerEscritas(desde, hasta, Casillas::kColumnaTrabajo, [&](int b, Currency v) {
+    if (v.EsCero()) return true;
     if (++par > kParesHoja) return false;
     const int k = kPrimerPar + 2 * (par - 1);
-    if (!igual(k, b) || !igual(k + 1, v)) return false;
-  }
+    return igual(k, b) && igual(k + 1, v);
+  });
+  if (!iguales) return false;
   for (std::size_t i = 0; i < guardada.size(); ++i)
     if (!puestas[i] && !guardada[i].EsNulo()) return false;
   return true;
@@ -247,13 +247,13 @@ bool GrabarHojaAuxiliar(Calculo& c, int columna, const QString& codigo, const QS
       rs.SetField(QStringLiteral("Campo2"), numero);
       int par = 0;
       const NombresPares& nombres = Pares();
-      for (int b = desde; b <= hasta; ++b) {
-        const Currency v = cajas(b, Casillas::kColumnaTrabajo);
-        if (v.EsCero()) continue;
+      cajas.RecorrerEscritas(desde, hasta, Casillas::kColumnaTrabajo, [&](int b, Currency v) {
+        if (v.EsCero()) return true;
         ++par;  // a 101st pair names a column the table does not have (3265)
         rs.SetField(nombres.casilla[std::size_t(par)], b);
         rs.SetField(nombres.cantidad[std::size_t(par)], v);
-      }
+        return true;
+      });
       rs.Update();
     } catch (...) {
       rs.CancelUpdate();

@@ -31,12 +31,12 @@ class Matriz {
   class Diario;
 
   Matriz() = default;
-  // Entries 0 .. n - 1 of each index.
+  // Entries 0 .. n - 1 of each index (none for a negative n).
   template <class... N>
     requires(sizeof...(N) == R)
-  explicit Matriz(N... n) : ext_{int(n)...} {
+  explicit Matriz(N... n) : ext_{std::max(int(n), 0)...} {
     std::size_t total = 1;
-    for (int e : ext_) total *= std::size_t(e < 0 ? 0 : e);
+    for (int e : ext_) total *= std::size_t(e);
     v_.assign(total, T{});
   }
 
@@ -91,11 +91,12 @@ class Matriz {
   // The row of the entry (its place counting every index but the first); error 9 outside.
   std::size_t Fila(const std::array<int, R>& i) const {
     std::size_t p = 0;
+    // One unsigned comparison each: a negative index is a large one (no extent is negative).
     for (int d = R - 1; d >= 1; --d) {
-      if (i[std::size_t(d)] < 0 || i[std::size_t(d)] >= ext_[std::size_t(d)]) detail::IndiceFueraDeMatriz();
+      if (unsigned(i[std::size_t(d)]) >= unsigned(ext_[std::size_t(d)])) detail::IndiceFueraDeMatriz();
       p = p * std::size_t(ext_[std::size_t(d)]) + std::size_t(i[std::size_t(d)]);
     }
-    if (i[0] < 0 || i[0] >= ext_[0]) detail::IndiceFueraDeMatriz();
+    if (unsigned(i[0]) >= unsigned(ext_[0])) detail::IndiceFueraDeMatriz();
     return p;
   }
   // Where entry k of the same array with `primera` entries of the first index goes.

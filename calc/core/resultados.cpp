@@ -18,6 +18,7 @@
 #include "editions/edicion.h"
 #include "platform/base/importes.h"
 #include "platform/base/informe_errores.h"
+#include "platform/jet/cotejo.h"
 #include "platform/jet/dao.h"
 
 namespace vex {
@@ -124,6 +125,26 @@ QByteArray BloqueCasillas(const Casillas& casillas, int columna) {
   return bloque;
 }
 
+namespace {
+
+// The image of a column for a statement that writes it at once: the column's own boxes, without
+// a copy, when its first and last are 0 (as the image has them), else BloqueCasillas. It holds
+// the array's memory, so it must be written before the array changes and not be kept.
+QByteArray ImagenAlPaso(const Casillas& casillas, int columna) {
+  const int n = casillas.NumCasillas();
+  if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian && sizeof(Currency) == 8 &&
+                std::is_trivially_copyable_v<Currency>) {
+    if (n >= 3) {
+      const Currency* cajas = casillas.Cajas(columna);
+      if (cajas[0].EsCero() && cajas[n - 1].EsCero())
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(cajas), qsizetype(n) * 8);
+    }
+  }
+  return BloqueCasillas(casillas, columna);
+}
+
+}  // namespace
+
 Currency ImporteBloque(const QByteArray& bloque, int casilla) {
   if (casilla < 0 || (casilla + 1) * 8 > bloque.size()) return {};
   std::uint64_t v = 0;
@@ -180,7 +201,8 @@ enum ColumnaFila {
 constexpr const char* kNombresFila[kColumnasFila] = {"Cantidad", "Cantidad2", "Cantidad3", "NumHijo1", "NifHijo1",
                                                       "CantidadH1", "NumHijo2", "NifHijo2", "CantidadH2"};
 
-// One result row: a column it does not have stays Null.
+// One result row: a column it does not have stays Null. Its images are the array's own boxes
+// (ImagenAlPaso): it is written as soon as it is made.
 struct FilaResultados {
   std::array<jet::Valor, kColumnasFila> valores;
 
@@ -197,8 +219,17 @@ struct FilaResultados {
     try {
       rs.SetField(QStringLiteral("ClaveRenta"), codigo);
       rs.SetField(QStringLiteral("Persona"), persona);
-      for (int i = 0; i < kColumnasFila; ++i)
-        if (!valores[std::size_t(i)].EsNulo()) rs.SetField(QLatin1String(kNombresFila[i]), valores[std::size_t(i)]);
+      // The record set keeps what it is given: images of the array's own memory are copied.
+      for (int i = 0; i < kColumnasFila; ++i) {
+        const jet::Valor& v = valores[std::size_t(i)];
+        if (v.EsNulo()) continue;
+        if (v.clase() == jet::Valor::Clase::Binario) {
+          const QByteArray imagen = v.AsBytes();
+          rs.SetField(QLatin1String(kNombresFila[i]), QByteArray(imagen.constData(), imagen.size()));
+        } else {
+          rs.SetField(QLatin1String(kNombresFila[i]), v);
+        }
+      }
       rs.Update();
     } catch (...) {
       rs.CancelUpdate();
@@ -437,26 +468,26 @@ class Grabacion {
     const auto& cas = e_.Casillas;
     FilaResultados f;
     auto& v = f.valores;
-    v[kCantidad] = BloqueCasillas(cas, i_);
+    v[kCantidad] = ImagenAlPaso(cas, i_);
     if (codigoPersona == QLatin1String("  ")) {
-      if (ColumnaDe(i_ + 1, QStringLiteral("D"))) v[kCantidad2] = BloqueCasillas(cas, i_ + 1);
-      if (ColumnaDe(i_ + 2, QStringLiteral("C"))) v[kCantidad3] = BloqueCasillas(cas, i_ + 2);
+      if (ColumnaDe(i_ + 1, QStringLiteral("D"))) v[kCantidad2] = ImagenAlPaso(cas, i_ + 1);
+      if (ColumnaDe(i_ + 2, QStringLiteral("C"))) v[kCantidad3] = ImagenAlPaso(cas, i_ + 2);
       const int k1 = SiguienteMiembro(e_.HayConyuge ? i_ + 3 : i_ + 2);
       if (k1 >= 0) {
         v[kNumHijo1] = QStringLiteral("H") + e_.PersonaColumna(k1).trimmed();
         if (!e_.NifColumna(k1).isEmpty()) v[kNifHijo1] = e_.NifColumna(k1);
-        v[kCantidadH1] = BloqueCasillas(cas, k1);
+        v[kCantidadH1] = ImagenAlPaso(cas, k1);
         const int k2 = SiguienteMiembro(k1 + 1);
         if (k2 >= 0) {
           v[kNumHijo2] = QStringLiteral("H") + e_.PersonaColumna(k2).trimmed();
           if (!e_.NifColumna(k2).isEmpty()) v[kNifHijo2] = e_.NifColumna(k2);
-          v[kCantidadH2] = BloqueCasillas(cas, k2);
+          v[kCantidadH2] = ImagenAlPaso(cas, k2);
         }
       }
     } else if (codigoPersona == QLatin1String("A ")) {
-      if (ColumnaDe(i_ + 1, QStringLiteral("C"))) v[kCantidad2] = BloqueCasillas(cas, i_ + 1);
+      if (ColumnaDe(i_ + 1, QStringLiteral("C"))) v[kCantidad2] = ImagenAlPaso(cas, i_ + 1);
     } else if (codigoPersona == QLatin1String("B ")) {
-      if (ColumnaDe(i_ - 1, QStringLiteral("D"))) v[kCantidad2] = BloqueCasillas(cas, i_ - 1);
+      if (ColumnaDe(i_ - 1, QStringLiteral("D"))) v[kCantidad2] = ImagenAlPaso(cas, i_ - 1);
     }
     f.Grabar(c_, codigo_, codigoPersona);
   }
@@ -476,6 +507,19 @@ void QuitarResultadosNoEscritos(Calculo& c) {
   if (!t || !t->resultados) return;
   QuitarHojasNoEscritas(c);
   const auto& r = *t->resultados;
+  // Nothing to delete when the key's stored rows, read ahead with its sheets, are all of
+  // persons the pass wrote (as NOT IN compares them).
+  if (t->hojas)
+    if (const std::optional<QStringList> guardadas = t->hojas->TomarPersonas(r.codigo)) {
+      const auto escrita = [&](const QString& guardada) {
+        return std::any_of(r.personas.begin(), r.personas.end(),
+                           [&](const QString& persona) { return jet::CompararJet(guardada, persona) == 0; });
+      };
+      if (std::all_of(guardadas->begin(), guardadas->end(), escrita)) {
+        t->resultados.reset();
+        return;
+      }
+    }
   QString sql = QStringLiteral("DELETE * FROM [Resultados] WHERE ClaveRenta = ?");
   jet::Parametros p{r.codigo};
   if (!r.personas.isEmpty()) {

@@ -364,11 +364,11 @@ bool HojasAdelantadas::Tomar(jet::Database& db, const QString& codigo, std::vect
   const auto p = posicion_.constFind(codigo);
   if (codigos_.size() < 2 || p == posicion_.constEnd() || tomadas_.contains(codigo)) return false;
   auto it = filas_.find(codigo);
-  if (it == filas_.end()) {
+  if (it == filas_.end() && !solas_.contains(codigo)) {
     Leer(db, *p, codigo);
     it = filas_.find(codigo);
-    if (it == filas_.end()) return false;
   }
+  if (it == filas_.end()) return false;
   filas = std::move(*it);
   filas_.erase(it);
   columnas = columnas_;
@@ -376,49 +376,124 @@ bool HojasAdelantadas::Tomar(jet::Database& db, const QString& codigo, std::vect
   return true;
 }
 
+bool HojasAdelantadas::Sentencias(jet::Database& db) {
+  // The table's columns in this database, from a statement without rows.
+  jet::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM [OtrosResultados] WHERE 1 = 0"), jet::dbOpenSnapshot);
+  const jet::Fields& campos = rs.Fields();
+  QStringList leidas, resto;
+  std::vector<QString> nombres;
+  const auto leida = [](const QString& nombre) {
+    for (const char* clave : {"ClaveRenta", "Persona", "Campo1", "Campo2", "Contador"})
+      if (nombre.compare(QLatin1String(clave), Qt::CaseInsensitive) == 0) return true;
+    for (const char* par : {"Casilla", "Cantidad"}) {
+      const qsizetype n = qsizetype(std::strlen(par));
+      if (nombre.size() <= n || !nombre.startsWith(QLatin1String(par), Qt::CaseInsensitive)) continue;
+      bool ok = false;
+      const int k = nombre.mid(n).toInt(&ok);
+      if (ok && k >= 1 && k <= kParesLeidos && nombre.mid(n) == QString::number(k)) return true;
+    }
+    return false;
+  };
+  bool clave = false, contador = false;
+  for (int i = 0; i < campos.Count(); ++i) {
+    const QString& nombre = campos[i].Name();
+    const QString columna = u'[' + nombre + u']';
+    if (!leida(nombre)) {
+      resto << columna + QStringLiteral(" Is Null");
+      continue;
+    }
+    leidas << columna;
+    nombres.push_back(nombre);
+    clave = clave || nombre.compare(QLatin1String("ClaveRenta"), Qt::CaseInsensitive) == 0;
+    contador = contador || nombre.compare(QLatin1String("Contador"), Qt::CaseInsensitive) == 0;
+  }
+  rs.Close();
+  if (!clave || !contador) return false;  // not the table the sheets are kept in: each key reads its own
+  columnas_ = std::move(nombres);
+  QString lista;
+  for (int i = 0; i < kClavesPorLectura; ++i) lista += i ? QStringLiteral(", ?") : QStringLiteral("?");
+  const QString donde = QStringLiteral(" FROM [OtrosResultados] WHERE ClaveRenta IN (") + lista + u')';
+  sqlLeidas_ = QStringLiteral("SELECT ") + leidas.join(QStringLiteral(", ")) + donde +
+               QStringLiteral(" ORDER BY ClaveRenta, Contador");
+  sqlPersonas_ = QStringLiteral("SELECT [ClaveRenta], [Persona] FROM [Resultados] WHERE ClaveRenta IN (") + lista + u')';
+  // The rows with a value in a column not read, as a condition the engine leaves at the first
+  // such value of a row.
+  if (!resto.isEmpty())
+    sqlOtras_ = QStringLiteral("SELECT [ClaveRenta]") + donde + QStringLiteral(" AND NOT (") +
+                resto.join(QStringLiteral(" And ")) + u')';
+  return true;
+}
+
 void HojasAdelantadas::Leer(jet::Database& db, int desde, const QString& codigo) {
+  if (!preparada_) {
+    preparada_ = true;
+    valida_ = Sentencias(db);
+  }
+  if (!valida_) return;
   // The keys of the run from this one on that it has not taken yet: their stored rows are as
   // the runs before left them.
   QStringList claves{codigo};
   for (int i = desde + 1; i < codigos_.size() && claves.size() < kClavesPorLectura; ++i)
-    if (!tomadas_.contains(codigos_[i])) claves << codigos_[i];
+    if (!tomadas_.contains(codigos_[i]) && !solas_.contains(codigos_[i])) claves << codigos_[i];
   // One statement of a hundred keys for every reading (a short one repeats its last key).
   std::vector<jet::Valor> parametros;
   parametros.reserve(std::size_t(kClavesPorLectura));
   for (int j = 0; j < kClavesPorLectura; ++j) parametros.emplace_back(claves[std::min<qsizetype>(j, claves.size() - 1)]);
-  static const QString sql = [] {
-    QString lista;
-    for (int i = 0; i < kClavesPorLectura; ++i) lista += i ? QStringLiteral(", ?") : QStringLiteral("?");
-    return QStringLiteral("SELECT * FROM [OtrosResultados] WHERE ClaveRenta IN (") + lista +
-           QStringLiteral(") ORDER BY ClaveRenta, Contador");
-  }();
-  jet::Recordset rs = db.OpenRecordset(sql, jet::dbOpenSnapshot, 0, parametros);
-  const jet::Fields& campos = rs.Fields();
-  const int n = campos.Count();
-  std::vector<QString> columnas;
-  int clave = -1;
-  for (int i = 0; i < n; ++i) {
-    columnas.push_back(campos[i].Name());
-    if (clave < 0 && columnas.back().compare(QLatin1String("ClaveRenta"), Qt::CaseInsensitive) == 0) clave = i;
-  }
-  if (clave < 0) return;  // not the table the sheets are kept in: each key reads its own
   QHash<QString, std::vector<std::vector<jet::Valor>>> leidas;
   for (const QString& k : claves) leidas.insert(k, {});
+  // The key of the reading a row's key is: as the run spells it, else the one the collation
+  // takes for it, as "ClaveRenta = ?" would.
+  const auto deLaLectura = [](auto& porClave, const QString& clave) {
+    auto k = porClave.find(clave);
+    for (auto j = porClave.begin(); k == porClave.end() && j != porClave.end(); ++j)
+      if (jet::CompararJet(j.key(), clave) == 0) k = j;
+    return k;
+  };
+  const auto suya = [&](const QString& clave) { return deLaLectura(leidas, clave); };
+  // A key with a value in a column left out (more pairs than are read ahead, or another
+  // writer's) is not read ahead: it reads its rows whole, alone.
+  if (!sqlOtras_.isEmpty()) {
+    jet::Recordset otras = db.OpenRecordset(sqlOtras_, jet::dbOpenSnapshot, 0, parametros);
+    for (; !otras.Eof(); otras.MoveNext())
+      if (auto k = suya(otras.Field(0).Texto()); k != leidas.end()) {
+        solas_.insert(k.key(), true);
+        leidas.erase(k);
+      }
+    otras.Close();
+  }
+  jet::Recordset rs = db.OpenRecordset(sqlLeidas_, jet::dbOpenSnapshot, 0, parametros);
+  const int n = int(columnas_.size());
+  int clave = 0;
+  while (columnas_[std::size_t(clave)].compare(QLatin1String("ClaveRenta"), Qt::CaseInsensitive) != 0) ++clave;
   for (; !rs.Eof(); rs.MoveNext()) {
     std::vector<jet::Valor> fila;
     fila.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i) fila.push_back(rs.Field(i));
-    const QString suya = fila[std::size_t(clave)].Texto();
-    // The row's key as the run spells it, else the one key of the reading the collation takes
-    // for it, as "ClaveRenta = ?" would.
-    auto k = leidas.find(suya);
-    for (auto j = leidas.begin(); k == leidas.end() && j != leidas.end(); ++j)
-      if (jet::CompararJet(j.key(), suya) == 0) k = j;
-    if (k != leidas.end()) k->push_back(std::move(fila));
+    if (auto k = suya(fila[std::size_t(clave)].Texto()); k != leidas.end()) k->push_back(std::move(fila));
   }
   rs.Close();
+  // The persons of their result rows, which the final pass would otherwise learn only by
+  // deleting those it did not write.
+  QHash<QString, QStringList> personas;
+  for (const QString& k : claves)
+    if (!personasTomadas_.contains(k)) personas.insert(k, {});
+  jet::Recordset resultados = db.OpenRecordset(sqlPersonas_, jet::dbOpenSnapshot, 0, parametros);
+  for (; !resultados.Eof(); resultados.MoveNext()) {
+    if (auto k = deLaLectura(personas, resultados.Field(0).Texto()); k != personas.end())
+      k->push_back(resultados.Field(1).Texto());
+  }
+  resultados.Close();
   filas_ = std::move(leidas);
-  columnas_ = std::move(columnas);
+  personas_ = std::move(personas);
+}
+
+std::optional<QStringList> HojasAdelantadas::TomarPersonas(const QString& codigo) {
+  const auto it = personas_.find(codigo);
+  if (it == personas_.end() || personasTomadas_.contains(codigo)) return std::nullopt;
+  QStringList personas = std::move(*it);
+  personas_.erase(it);
+  personasTomadas_.insert(codigo, true);
+  return personas;
 }
 
 std::shared_ptr<const FilasLeidas> FilasDeLaEjecucion(Calculo& c, const ConsultaPorCodigo& consulta,

@@ -217,22 +217,42 @@ class LecturaEnGrupos {
 // by its final pass, and only while nothing of the run has written them since they were read
 // (the run writes a key's sheets only in its own final pass); a key met again in the run reads
 // its own, as does a run of one key.
+//
+// A reading takes the keys' columns, Persona, Campo1, Campo2, Contador and the first
+// kParesLeidos pairs, and of the table's other columns only whether all of them are Null (a
+// sheet row is some 205 columns, of which most hold a few pairs): a key with a row that has a
+// value in one of those is not read ahead, and reads its rows whole alone.
 class HojasAdelantadas {
  public:
   static constexpr int kClavesPorLectura = 100;
+  static constexpr int kParesLeidos = 16;
   explicit HojasAdelantadas(const QStringList& codigos);
-  // The key's stored rows in their counter order, each with every column of the table (named
-  // by columnas); false when they are not read ahead, and the caller reads them alone.
+  // The key's stored rows in their counter order, each with the columns named by columnas, every
+  // column of the table left out Null; false when they are not read ahead, and the caller reads
+  // them alone.
   bool Tomar(jet::Database& db, const QString& codigo, std::vector<QString>& columnas,
              std::vector<std::vector<jet::Valor>>& filas);
+  // The persons of the key's stored Resultados rows, read with its sheets (each spelt as stored);
+  // none when they were not read ahead. Taken once, by the key's final pass when it ends.
+  std::optional<QStringList> TomarPersonas(const QString& codigo);
 
  private:
   void Leer(jet::Database& db, int desde, const QString& codigo);
+  // The statements of a reading and columnas_ the columns they read; false for a table without
+  // the keys.
+  bool Sentencias(jet::Database& db);
   QStringList codigos_;
   QHash<QString, int> posicion_;  // where each code first comes in the run
   QHash<QString, bool> tomadas_;  // keys whose sheets the run has taken
+  QHash<QString, bool> solas_;    // keys with a value in a column not read ahead
   QHash<QString, std::vector<std::vector<jet::Valor>>> filas_;  // read ahead, not taken yet
+  QHash<QString, QStringList> personas_;  // read ahead, not taken yet
+  QHash<QString, bool> personasTomadas_;
   std::vector<QString> columnas_;
+  bool preparada_ = false, valida_ = false;
+  QString sqlLeidas_;  // the keys' rows, the columns read
+  QString sqlOtras_;   // the keys of rows with a value in another column (empty: there are none)
+  QString sqlPersonas_;  // the keys and persons of their Resultados rows
 };
 
 // The rows of the code's query as a run reads them: once for all the taxpayer's passes, with the

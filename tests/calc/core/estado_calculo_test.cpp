@@ -43,6 +43,70 @@ TEST(Casillas, OutsideTheArrayIsError9) {
   EXPECT_THROW(e.ImportesPersona(1).Importe(57), Error);
 }
 
+// Each array reaches its own boxes and marks however it came to be: a copy, a move, either
+// assignment, a re-creation at another size. A moved-from array is empty.
+TEST(Casillas, CopiesAndMovesReachTheirOwnBoxes) {
+  Casillas a(40, 2);
+  a(3, 1) = 1_eur;
+  Casillas b = a;
+  b(3, 1) = 2_eur;
+  b(39, 0) = 5_eur;
+  EXPECT_EQ(std::as_const(a)(3, 1), 1_eur);
+  EXPECT_EQ(std::as_const(a)(39, 0), 0_eur);
+  Casillas c = std::move(b);
+  EXPECT_EQ(b.NumCasillas(), 0);
+  EXPECT_THROW(b(0, 0), Error);
+  c(4, 0) = 3_eur;
+  EXPECT_EQ(std::as_const(c)(3, 1), 2_eur);
+  a = c;
+  a(3, 1) = 4_eur;
+  EXPECT_EQ(std::as_const(c)(3, 1), 2_eur);
+  EXPECT_EQ(std::as_const(a)(4, 0), 3_eur);
+  Casillas d(3, 1);
+  d = std::move(a);
+  d(5, 1) = 6_eur;
+  EXPECT_EQ(std::as_const(d)(3, 1), 4_eur);
+  EXPECT_EQ(std::as_const(c)(5, 1), 0_eur);
+  const Casillas& mismo = d;
+  d = mismo;
+  EXPECT_EQ(std::as_const(d)(5, 1), 6_eur);
+  // The marks are the copy's own too: clearing one leaves the other's boxes.
+  c.Recrear(40, 2);
+  EXPECT_EQ(std::as_const(d)(39, 0), 5_eur);
+  d.Recrear(100, 3);
+  d(99, 2) = 7_eur;
+  EXPECT_EQ(std::as_const(d)(99, 2), 7_eur);
+  EXPECT_EQ(std::as_const(d)(3, 1), 0_eur);
+  EXPECT_THROW(Casillas(10, Casillas::kColumnas + 1), Error);
+}
+
+// The walk over a range's written boxes stops when asked, and a range past the array raises
+// error 9: at once for its first box, after the boxes within for its last.
+TEST(Casillas, AWalkOverWrittenBoxesStopsWhereAReadingWould) {
+  Casillas c(40, 2);
+  c(3, 1) = 1_eur;
+  c(20, 1) = 2_eur;
+  c(39, 1) = 3_eur;
+  std::vector<int> vistas;
+  const auto anotar = [&](int box, Currency v) {
+    if (!v.EsCero()) vistas.push_back(box);
+    return box < 20;
+  };
+  EXPECT_FALSE(c.RecorrerEscritas(0, 39, 1, anotar));
+  EXPECT_EQ(vistas, (std::vector<int>{3, 20}));
+  vistas.clear();
+  EXPECT_TRUE(c.RecorrerEscritas(21, 39, 0, anotar));
+  EXPECT_TRUE(vistas.empty());
+  EXPECT_THROW(c.RecorrerEscritas(30, 45, 1, [&](int box, Currency) { vistas.push_back(box); return true; }), Error);
+  EXPECT_EQ(vistas.size(), 10u);  // boxes 30 to 39, all in written blocks, were walked first
+  vistas.clear();
+  EXPECT_THROW(c.RecorrerEscritas(-1, 5, 1, anotar), Error);
+  EXPECT_THROW(c.RecorrerEscritas(40, 41, 1, anotar), Error);
+  EXPECT_THROW(c.RecorrerEscritas(0, 5, 2, anotar), Error);
+  EXPECT_TRUE(vistas.empty());
+  EXPECT_TRUE(c.RecorrerEscritas(5, 4, 9, anotar));  // an empty range reads nothing
+}
+
 TEST(Casillas, RangesCopiedAndCleared) {
   Casillas c(3301, 8);
   for (int b = 1; b <= 2121; ++b) c(b, 4) = Currency(b);
@@ -124,8 +188,17 @@ struct CasillasYModelo {
     c.Recrear(n, cols);
     std::fill(modelo.begin(), modelo.end(), Currency());
   }
-  // Every box of the array against the vector, every fiftieth step and the last.
+  // Every box of the array against the vector, every fiftieth step and the last; and the boxes
+  // not 0 of the step's range, as the walk over the written blocks finds them.
   void Comprobar(int paso, int ultimo) {
+    std::vector<int> vistas, esperadas;
+    c.RecorrerEscritas(a, b, col, [&](int box, Currency v) {
+      if (!v.EsCero()) vistas.push_back(box);
+      return true;
+    });
+    for (int box = a; box <= b; ++box)
+      if (!En(box, col).EsCero()) esperadas.push_back(box);
+    ASSERT_EQ(vistas, esperadas) << n << " " << paso;
     if (paso % 50 != 0 && paso != ultimo) return;
     for (int k = 0; k < cols; ++k)
       for (int box = 0; box < n; ++box)

@@ -103,6 +103,17 @@ TEST_F(Hojas, AHundredBoxesFitAndOneMoreFails) {
   EXPECT_EQ(Hoja().RecordCount(), 1);  // the failed row is not saved
 }
 
+TEST_F(Hojas, ARangePastTheArrayFailsAndStoresNothing) {
+  const int ultima = e.NumCasillasEdicion - 1;
+  Clase(0, 13, ultima - 5, ultima + 5);
+  T(ultima - 2) = 1;
+  GuionErrores guion;
+  guion.Informe([](const GuionErrores::Entrada& d) { EXPECT_EQ(d.numero, err::IndiceFueraDeIntervalo); });
+  EXPECT_FALSE(GrabarHojaAuxiliar(c, 0, "000001"));
+  EXPECT_FALSE(guion.Pendiente());
+  EXPECT_EQ(Hoja().RecordCount(), 0);
+}
+
 TEST_F(Hojas, ANumberAboveAByteFails) {
   Clase(0, 14, 10, 10);
   e.Casillas(casilla::HOJAS_ACTIVIDADES_DIRECTAS, 0) = 256;

@@ -41,6 +41,16 @@ class Rentas : public BaseDetalle {
     Insertar("Actividades Directas", "Codigo, Calcular, Contador, PorcentajeParticipacion, RedGeneral",
              "'" + codigo + "', 'Sí', 1, 0, 'Sí'");
   }
+  // The register's reader of the final pass leaves the stored sheets to be written over.
+  void HojasEnSuSitio() {
+    const auto leer = c.pasos.LeerContribuyente;
+    c.pasos.LeerContribuyente = [leer](Calculo& k, QString& trib, QString& codigo, const QString& modo) {
+      leer(k, trib, codigo, modo);
+      if (!PasadaGuardaResultados(k)) return;
+      k.tablasDelContribuyente->resultados = TablasDelContribuyente::ResultadosEnSuSitio{codigo, {}, {}};
+      ASSERT_TRUE(LeerHojasEnSuSitio(k, codigo));
+    };
+  }
   std::map<QString, int> pasadas;
   std::function<void(EstadoCalculo&)> alLeer;
 };
@@ -166,14 +176,7 @@ TEST_F(Rentas, EveryKeysSheetsAreThoseOfItsLastFinalPass) {
   using Hojas = std::map<QString, std::vector<std::vector<int>>>;
   Hojas hojas;
   std::map<QString, int> finales;
-  // The register's reader of the final pass leaves the stored sheets to be written over.
-  const auto leer = c.pasos.LeerContribuyente;
-  c.pasos.LeerContribuyente = [&, leer](Calculo& k, QString& trib, QString& codigo, const QString& modo) {
-    leer(k, trib, codigo, modo);
-    if (!PasadaGuardaResultados(k)) return;
-    k.tablasDelContribuyente->resultados = TablasDelContribuyente::ResultadosEnSuSitio{codigo, {}, {}};
-    ASSERT_TRUE(LeerHojasEnSuSitio(k, codigo));
-  };
+  HojasEnSuSitio();
   c.pasos.AcumularImportes = [&](Calculo& k, const QString& codigo, const QString&, const QString&) {
     if (!PasadaGuardaResultados(k)) return;
     for (int campo : hojas[codigo][std::size_t(finales[codigo]++)]) {
@@ -215,6 +218,96 @@ TEST_F(Rentas, EveryKeysSheetsAreThoseOfItsLastFinalPass) {
     ASSERT_TRUE(Calcular(r.codigos));
     for (const auto& [codigo, esperadas] : r.despues) EXPECT_EQ(guardadas(codigo), esperadas) << qPrintable(codigo);
   }
+}
+
+// A later run over several keys reads their stored sheets ahead without most pair columns: a
+// sheet of more pairs than that, or a row another writer gave a value in a column left out,
+// is still compared whole. A row that came out the same stays where it is (its counter); one
+// with a value the pass does not give is written again as the pass gives it.
+TEST_F(Rentas, StoredSheetsAreComparedWholeWhateverColumnsTheyFill) {
+  constexpr int kPares = HojasAdelantadas::kParesLeidos;
+  const struct {
+    const char* codigo;
+    int pares;           // of the pass's sheet, boxes 1000 on, each 1
+    const char* otro;    // a column another writer set after the first run ("" none)
+    bool sigue;          // the second run leaves the row where it is
+  } casos[] = {
+      {"000001", kPares, "", true},
+      {"000002", kPares + 4, "", true},
+      {"000003", 3, "Casilla90", false},
+      {"000004", 3, "Cantidad4", false},
+      {"000005", kPares + 4, "Cantidad99", false},
+      {"000006", 0, "", true},
+  };
+  HojasEnSuSitio();
+  c.pasos.AcumularImportes = [&](Calculo& k, const QString& codigo, const QString&, const QString&) {
+    if (!PasadaGuardaResultados(k)) return;
+    for (const auto& caso : casos) {
+      if (codigo != caso.codigo) continue;
+      auto& cajas = k.e.Casillas;
+      cajas(casilla::HOJA_CLASE, 0) = cajas(casilla::HOJA_CAMPO1, 0) = 13;
+      cajas(casilla::HOJA_DESDE, Casillas::kColumnaTrabajo) = 1000;
+      cajas(casilla::HOJA_HASTA, Casillas::kColumnaTrabajo) = 999 + caso.pares;
+      for (int b = 1000; b < 1000 + caso.pares; ++b) cajas(b, Casillas::kColumnaTrabajo) = 1;
+      ASSERT_TRUE(GrabarHojaAuxiliar(k, 0, codigo));
+    }
+  };
+  const auto fila = [&](const QString& codigo) {
+    return c.BDTemporal.OpenRecordset("SELECT * FROM OtrosResultados WHERE ClaveRenta = ?", jet::dbOpenSnapshot, 0,
+                                      {codigo});
+  };
+  const QString codigos = "000001|000002|000003|000004|000005|000006";
+  ASSERT_TRUE(Calcular(codigos));
+  std::map<QString, long> contadores;
+  for (const auto& caso : casos) {
+    contadores[caso.codigo] = fila(caso.codigo).Field("Contador").AsLong();
+    if (*caso.otro)
+      c.BDTemporal.Execute(QString("UPDATE OtrosResultados SET %1 = 7 WHERE ClaveRenta = ?").arg(caso.otro),
+                           {QString(caso.codigo)});
+  }
+  ASSERT_TRUE(Calcular(codigos));
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.codigo);
+    auto rs = fila(caso.codigo);
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.Field("Contador").AsLong() == contadores[caso.codigo], caso.sigue);
+    for (int n = 1; n <= kParesHoja; ++n) {
+      const jet::Valor b = rs.Field(QString("Casilla%1").arg(n)), v = rs.Field(QString("Cantidad%1").arg(n));
+      if (n <= caso.pares) {
+        EXPECT_EQ(b.AsLong(), 999 + n);
+        EXPECT_EQ(v.AsCurrency(), Currency(1));
+      } else {
+        EXPECT_TRUE(b.EsNulo() && v.EsNulo()) << n;
+      }
+    }
+  }
+}
+
+// A run over several keys learns their stored result rows with their sheets: each key ends with
+// the rows of the persons its final pass wrote, and another writer's rows of other persons go,
+// under any spelling of the key, as a deletion of the key's rows not written would leave it.
+TEST_F(Rentas, EachKeyEndsWithTheResultRowsItsFinalPassWrote) {
+  HojasEnSuSitio();
+  c.pasos.AcumularImportes = [&](Calculo& k, const QString& codigo, const QString& trib, const QString&) {
+    if (!PasadaGuardaResultados(k)) return;
+    QString individual;
+    GrabarResultados(k, codigo, trib, individual, 0);
+  };
+  const QString codigos = "000001|000002|000003|0000A4";
+  ASSERT_TRUE(Calcular(codigos));
+  c.BDTemporal.Execute("INSERT INTO Resultados (ClaveRenta, Persona) VALUES ('000002', 'H7')");
+  c.BDTemporal.Execute("INSERT INTO Resultados (ClaveRenta, Persona) VALUES ('0000a4', 'H3')");
+  c.BDTemporal.Execute("INSERT INTO Resultados (ClaveRenta, Persona) VALUES ('000005', 'H1')");
+  ASSERT_TRUE(Calcular(codigos));
+  const auto personas = [&](const QString& codigo) {
+    QStringList v;
+    auto rs = c.BDTemporal.OpenRecordset("SELECT Persona FROM Resultados WHERE ClaveRenta = ? ORDER BY Persona",
+                                         jet::dbOpenSnapshot, 0, {codigo});
+    for (; !rs.Eof(); rs.MoveNext()) v << rs.Field("Persona").Texto();
+    return v;
+  };
+  for (const QString codigo : {"000001", "000002", "000003", "0000A4"}) EXPECT_EQ(personas(codigo), QStringList{"A "}) << qPrintable(codigo);
+  EXPECT_EQ(personas("000005"), QStringList{"H1"});  // not the run's
 }
 
 TEST_F(Rentas, AnErrorInAPassClearsOkAndTheRunGoesOn) {

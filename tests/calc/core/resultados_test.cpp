@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "calc/core/tablas.h"
 #include "tests/calc/core/base_calculo.h"
 #include "tests/support/nucleo/guion_errores.h"
 
@@ -96,6 +97,36 @@ TEST_F(Resultados, StoredImageKeepsEveryByte) {
   EXPECT_EQ(b.mid(8, 8), QByteArray::fromHex("9CFFFFFFFFFFFFFF"));
   EXPECT_EQ(b.mid(56, 8), QByteArray::fromHex("8000000000000000"));
   EXPECT_TRUE(e.CalculoCorrecto);
+}
+
+// A row written over the stored one (a later run's final pass) stores the column as it is then,
+// its first and last boxes 0 whatever the array holds there; writing the array afterwards does
+// not reach what was stored.
+TEST_F(Resultados, AnImageWrittenOverTheStoredOneIsTheColumnAsItWas) {
+  TablasResultados();
+  Columnas({{"S", "D"}});
+  Grabar();
+  TablasDelContribuyente t;
+  c.tablasDelContribuyente = &t;
+  const int ultima = e.NumCasillasEdicion - 1;
+  for (const int extremos : {0, 9}) {
+    SCOPED_TRACE(extremos);
+    t.resultados = TablasDelContribuyente::ResultadosEnSuSitio{"000001", {}, {}};
+    e.Casillas(7, 0) = extremos + 1;
+    e.Casillas(0, 0) = e.Casillas(ultima, 0) = extremos;
+    Grabar();
+    EXPECT_EQ(t.resultados->personas, QStringList{"A "});
+    e.Casillas(7, 0) = 11;
+    auto rs = Fila("Resultados", "000001", "A ");
+    ASSERT_EQ(rs.RecordCount(), 1);
+    const QByteArray b = rs.Field("Cantidad").AsBytes();
+    ASSERT_EQ(b.size(), 26408);
+    EXPECT_EQ(ImporteBloque(b, 7), Currency(extremos + 1));
+    EXPECT_EQ(ImporteBloque(b, 5), Currency(1));
+    EXPECT_EQ(b.left(8), QByteArray(8, '\0'));
+    EXPECT_EQ(b.mid(ultima * 8), QByteArray(8, '\0'));
+  }
+  c.tablasDelContribuyente = nullptr;
 }
 
 TEST_F(Resultados, JointDeclarationStoresThreeRowsWithTheOtherColumns) {
