@@ -11,6 +11,12 @@
 namespace vex::prueba {
 namespace {
 
+// A key of the run's readings for the test's one query.
+ClaveConsulta ClaveQ() {
+  const QString texto = QStringLiteral("q");
+  return {texto, qHash(texto)};
+}
+
 class FilasRecordadasPrueba : public BaseIngresos {
  protected:
   void SetUp() override {
@@ -43,7 +49,7 @@ class FilasRecordadasPrueba : public BaseIngresos {
                                                 jet::dbOpenSnapshot);
     tablas.consultas.clear();
     auto filas = std::make_shared<const FilasLeidas>(rs);
-    tablas.consultas.insert("q", filas);
+    tablas.consultas.insert(ClaveQ(), filas);
     return *filas;
   }
   // The amount of the row read by a reader that counts its readings.
@@ -94,14 +100,14 @@ TEST_F(FilasRecordadasPrueba, RowsReadAgainAreReadAgain) {
 TEST_F(FilasRecordadasPrueba, ANewSetOfRowsIsReadAgainWhereverItLies) {
   jet::Recordset rs = c.BDRenta.OpenRecordset("SELECT * FROM [Capital Mobiliario] ORDER BY Contador", jet::dbOpenSnapshot);
   auto viejas = std::make_shared<FilasLeidas>(rs);
-  tablas.consultas.insert("q", viejas);
+  tablas.consultas.insert(ClaveQ(), viejas);
   const FilaDatos* fila = &viejas->Fila(0);
   EXPECT_EQ(Leer(*fila, 2022, &tablas), Currency(100));
   EXPECT_EQ(Leer(*fila, 2022, &tablas), Currency(100));
   EXPECT_EQ(lecturas, 1);
 
   auto nuevas = std::make_shared<FilasLeidas>(std::move(*viejas));
-  tablas.consultas.insert("q", nuevas);
+  tablas.consultas.insert(ClaveQ(), nuevas);
   viejas.reset();
   ASSERT_EQ(&nuevas->Fila(0), fila);
   EXPECT_EQ(Leer(*fila, 2022, &tablas), Currency(100));
@@ -113,7 +119,7 @@ TEST_F(FilasRecordadasPrueba, TheCalculatorTakesTheRowsAsTheyAreNow) {
   const auto intereses = [&] {
     e.Casillas(casilla::CM_INTERESES, 1) = Currency();
     CalculoCapitalMobiliario(e, 1, 1, Leidas().Fila(0), 1, "D", &tablas);
-    CalculoCapitalMobiliario(e, 1, 1, tablas.consultas.value("q")->Fila(0), 1, "D", &tablas);
+    CalculoCapitalMobiliario(e, 1, 1, tablas.consultas.value(ClaveQ())->Fila(0), 1, "D", &tablas);
     return e.Casillas(casilla::CM_INTERESES, 1);
   };
   EXPECT_EQ(intereses(), Currency(200));  // the row twice
