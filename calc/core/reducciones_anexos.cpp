@@ -140,7 +140,7 @@ class Instantanea {
 
 }  // namespace
 
-bool Intentar(Calculo& c, int columna, const QString& rutina, const std::function<void()>& paso) {
+bool Intentar(Calculo& c, int columna, const QString& rutina, RefFuncion<void()> paso) {
   auto& e = c.e;
   Instantanea antes(e);
   bool primera = true;
