@@ -154,7 +154,7 @@ class Matriz {
 template <class T, int R>
 class Matriz<T, R>::Diario {
  public:
-  explicit Diario(Matriz& m) : m_(m), exterior_(m.diario_.d), ext_(m.ext_), guardada_(m.v_.size(), 0) {
+  explicit Diario(Matriz& m) : m_(m), exterior_(m.diario_.d), ext_(m.ext_) {
     m.diario_.d = this;
   }
   ~Diario() { m_.diario_.d = exterior_; }
@@ -172,7 +172,11 @@ class Matriz<T, R>::Diario {
  private:
   friend class Matriz;
   void Guardar(std::size_t k) {
-    if (roto_ || guardada_[k]) return;
+    if (roto_) return;
+    // Made at the first entry: most arrays a diary is opened on are not written while it runs.
+    // The sizes are those the diary began with, or it would be broken.
+    if (guardada_.empty()) guardada_.assign(m_.v_.size(), 0);
+    if (guardada_[k]) return;
     guardada_[k] = 1;
     antes_.emplace_back(k, m_.v_[k]);
   }
