@@ -189,6 +189,26 @@ class Matriz<T, R>::Diario {
   std::vector<std::pair<std::size_t, T>> antes_;
 };
 
+// A short one-index array of a size fixed in the code, held in place: the entry of a list that
+// holds it is copied and emptied without allocating, as a diary keeps it. Indexes from 0, each
+// checked as in Matriz.
+template <class T, int N>
+class MatrizFija {
+  static_assert(N >= 1);
+
+ public:
+  T& operator()(int i) { return v_[Indice(i)]; }
+  const T& operator()(int i) const { return v_[Indice(i)]; }
+  int Entradas() const { return N; }
+
+ private:
+  static std::size_t Indice(int i) {
+    if (unsigned(i) >= unsigned(N)) detail::IndiceFueraDeMatriz();
+    return std::size_t(i);
+  }
+  std::array<T, std::size_t(N)> v_{};
+};
+
 template <class T, int R>
 void Matriz<T, R>::Anotar(std::size_t k) {
   for (Diario* d = diario_.d; d; d = d->exterior_) d->Guardar(k);
