@@ -251,6 +251,8 @@ void Casillas::AnotarTodo(bool mismoTamano) {
 Casillas::Diario::Diario(Casillas& c)
     : c_(c), exterior_(c.diario_.d), casillas_(c.casillas_), columnas_(c.columnas_),
       guardados_(c.marcas_.size(), 0) {
+  // Room for the blocks a step commonly writes, so that keeping them seldom moves them.
+  bloques_.reserve(16);
   c.diario_.d = this;
 }
 

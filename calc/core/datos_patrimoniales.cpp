@@ -70,7 +70,7 @@ void LeerDatosPatrimoniales(Calculo& c, const FilaDatos& fila, const QString&, c
 
 void CalculoOtrosDatosPatrimonio(Calculo& c, const FilaDatos& fila, int columna, double proporcion) {
   // Each statement on its own: a retry must not add a box twice.
-  const auto paso = [](const std::function<void()>& sentencia) {
+  const auto paso = [](RefFuncion<void()> sentencia) {
     return !EjecutarReintentando({}, QStringLiteral("Otros Datos del Patrimonio"), sentencia);
   };
   Currency valor;

@@ -136,7 +136,7 @@ class Pasada {
   Currency& C(int b, int col) { return e_.Casillas(b, col); }
 
   // A step of the pass; an error that is not retried ends the pass.
-  bool Paso(const std::function<void()>& paso) {
+  bool Paso(RefFuncion<void()> paso) {
     for (;;) {
       try {
         paso();

@@ -41,7 +41,7 @@ int Entero(const FilaDatos& fila, const QString& campo) {
 
 Currency Escalar(double proporcion, Currency importe) { return RedondearImporte(proporcion * importe); }
 
-bool Paso(EstadoCalculo& e, const QString& rutina, const std::function<void()>& paso) {
+bool Paso(EstadoCalculo& e, const QString& rutina, RefFuncion<void()> paso) {
   const auto respuesta = EjecutarReintentando({}, rutina, paso);
   if (respuesta) e.RespuestaError = *respuesta;
   return !respuesta;

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/base/currency.h"
+#include "platform/base/ref_funcion.h"
 
 namespace vex {
 
@@ -72,7 +73,7 @@ int Entero(const FilaDatos& fila, const QString& campo);
 // share × amount, to cents.
 Currency Escalar(double proporcion, Currency importe);
 // The step under the routine's caption: 99 runs it again, any other answer comes back false.
-bool Paso(EstadoCalculo& e, const QString& rutina, const std::function<void()>& paso);
+bool Paso(EstadoCalculo& e, const QString& rutina, RefFuncion<void()> paso);
 
 }  // namespace cuota
 }  // namespace vex

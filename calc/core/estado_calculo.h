@@ -38,8 +38,8 @@ struct TrabajoDePerceptor {
 struct AportacionesDePerceptor {
   Currency AportacionPersonal, AportacionPersonalEmpresa, AportacionPromotor, AportacionDeportistas;
   // Entry 1: the first row with a disabled person's NIF; entry 2: the later rows.
-  Matriz<Currency> AportacionMinusvalido{3}, AportacionPatrimonioProtegido{3};
-  Matriz<int> ContadorMinusvalido{3};
+  MatrizFija<Currency, 3> AportacionMinusvalido, AportacionPatrimonioProtegido;
+  MatrizFija<int, 3> ContadorMinusvalido;
 };
 
 struct ActividadesDePerceptor {

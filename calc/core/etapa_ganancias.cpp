@@ -23,13 +23,13 @@ namespace {
 struct Interrupcion {};
 }  // namespace
 
-void Sentencias::operator()(const std::function<void()>& sentencia) {
+void Sentencias::operator()(RefFuncion<void()> sentencia) {
   if (PasoCalculo(c_.e, QStringLiteral("Procedimiento Acumular Importes"), sentencia)) return;
   p_.interrumpida = true;
   throw Interrupcion{};
 }
 
-void Etapa(Calculo& c, PasadaLiquidacion& p, const std::function<void(Sentencias&)>& cuerpo) {
+void Etapa(Calculo& c, PasadaLiquidacion& p, RefFuncion<void(Sentencias&)> cuerpo) {
   if (p.interrumpida) return;
   Sentencias s(c, p);
   try {

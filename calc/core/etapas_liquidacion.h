@@ -12,6 +12,7 @@
 
 #include "calc/core/casillas.h"
 #include "platform/base/currency.h"
+#include "platform/base/ref_funcion.h"
 
 namespace vex {
 
@@ -50,7 +51,7 @@ struct Columna {
 class Sentencias {
  public:
   Sentencias(Calculo& c, PasadaLiquidacion& p) : c_(c), p_(p) {}
-  void operator()(const std::function<void()>& sentencia);
+  void operator()(RefFuncion<void()> sentencia);
 
  private:
   Calculo& c_;
@@ -58,7 +59,7 @@ class Sentencias {
 };
 
 // Runs a stage's body with its statements; nothing when the pass is already interrupted.
-void Etapa(Calculo& c, PasadaLiquidacion& p, const std::function<void(Sentencias&)>& cuerpo);
+void Etapa(Calculo& c, PasadaLiquidacion& p, RefFuncion<void(Sentencias&)> cuerpo);
 
 // Round: to cents, half away from zero.
 Currency R(double importe);

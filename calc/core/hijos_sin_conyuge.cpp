@@ -15,7 +15,7 @@ void HijosSinConyuge(Calculo& c, QString& tributacion, const QString& codigo) {
   EstadoCalculo& e = c.e;
   e.DeduccionCuotaPendiente.clear();
   tributacion = QStringLiteral("I");
-  const auto paso = [&](const std::function<void()>& sentencia) {
+  const auto paso = [&](RefFuncion<void()> sentencia) {
     return !EjecutarReintentando({}, rutina, sentencia).has_value();
   };
   // Only the children the calculation takes, and none who died before the year: a deceased

@@ -50,7 +50,7 @@ class Liquidacion {
 
  private:
   Currency& C(int b) { return e_.Casillas(b, i_); }
-  bool Paso(const std::function<void()>& paso) { return PasoCalculo(e_, kRutina, paso); }
+  bool Paso(RefFuncion<void()> paso) { return PasoCalculo(e_, kRutina, paso); }
 
   // Nothing more is computed or stored; the run reports the failure.
   void Interrumpir() {
@@ -285,7 +285,7 @@ class Liquidacion {
 
 }  // namespace
 
-bool PasoCalculo(EstadoCalculo& e, const QString& rutina, const std::function<void()>& sentencia) {
+bool PasoCalculo(EstadoCalculo& e, const QString& rutina, RefFuncion<void()> sentencia) {
   for (;;) {
     try {
       sentencia();

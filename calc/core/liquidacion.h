@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/base/currency.h"
+#include "platform/base/ref_funcion.h"
 
 namespace vex {
 
@@ -29,7 +30,7 @@ struct PasadaLiquidacion {
 // One statement of the calculation under the common error report with the step's name: the
 // answer goes to RespuestaError and the statement runs again while it is a retry. False when
 // the error was not retried (already reported).
-bool PasoCalculo(EstadoCalculo& e, const QString& rutina, const std::function<void()>& sentencia);
+bool PasoCalculo(EstadoCalculo& e, const QString& rutina, RefFuncion<void()> sentencia);
 
 // The liquidation of every column of the key, ended by the repeat tests and the storage of the
 // results. An error that is not retried ends the pass, stores nothing and sets CalculoCorrecto

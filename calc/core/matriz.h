@@ -154,7 +154,7 @@ class Matriz {
 template <class T, int R>
 class Matriz<T, R>::Diario {
  public:
-  explicit Diario(Matriz& m) : m_(m), exterior_(m.diario_.d), ext_(m.ext_), guardada_(m.v_.size(), 0) {
+  explicit Diario(Matriz& m) : m_(m), exterior_(m.diario_.d), ext_(m.ext_) {
     m.diario_.d = this;
   }
   ~Diario() { m_.diario_.d = exterior_; }
@@ -172,7 +172,11 @@ class Matriz<T, R>::Diario {
  private:
   friend class Matriz;
   void Guardar(std::size_t k) {
-    if (roto_ || guardada_[k]) return;
+    if (roto_) return;
+    // Made at the first entry: most arrays a diary is opened on are not written while it runs.
+    // The sizes are those the diary began with, or it would be broken.
+    if (guardada_.empty()) guardada_.assign(m_.v_.size(), 0);
+    if (guardada_[k]) return;
     guardada_[k] = 1;
     antes_.emplace_back(k, m_.v_[k]);
   }
@@ -183,6 +187,26 @@ class Matriz<T, R>::Diario {
   bool roto_ = false;
   std::vector<std::uint8_t> guardada_;
   std::vector<std::pair<std::size_t, T>> antes_;
+};
+
+// A short one-index array of a size fixed in the code, held in place: the entry of a list that
+// holds it is copied and emptied without allocating, as a diary keeps it. Indexes from 0, each
+// checked as in Matriz.
+template <class T, int N>
+class MatrizFija {
+  static_assert(N >= 1);
+
+ public:
+  T& operator()(int i) { return v_[Indice(i)]; }
+  const T& operator()(int i) const { return v_[Indice(i)]; }
+  int Entradas() const { return N; }
+
+ private:
+  static std::size_t Indice(int i) {
+    if (unsigned(i) >= unsigned(N)) detail::IndiceFueraDeMatriz();
+    return std::size_t(i);
+  }
+  std::array<T, std::size_t(N)> v_{};
 };
 
 template <class T, int R>

@@ -123,7 +123,7 @@ void NifMenor(Calculo& c, const Miembro& m) {
 
 // A step of one member in one column: an error is reported; a retry runs the column again from
 // the boxes it started with, any other answer ends the member.
-bool PasoColumna(Calculo& c, const std::function<void()>& paso) {
+bool PasoColumna(Calculo& c, RefFuncion<void()> paso) {
   const Casillas antes = c.e.Casillas;
   const int menores = c.e.HayMenores;
   for (;;) {

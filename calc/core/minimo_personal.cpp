@@ -46,7 +46,7 @@ class Minimos {
 
  private:
   Currency& C(int b) { return e_.Casillas(b, i_); }
-  bool Paso(const std::function<void()>& paso) { return PasoCalculo(e_, kRutina, paso); }
+  bool Paso(RefFuncion<void()> paso) { return PasoCalculo(e_, kRutina, paso); }
 
   bool Declarante() const { return p_.persona == QLatin1String("D"); }
   bool Conyuge() const { return p_.persona == QLatin1String("C"); }

@@ -397,7 +397,7 @@ void C_Pendientes(Calculo& c, const FilaPendiente& r, int col) {
 
 }  // namespace
 
-bool Sentencias::operator()(const std::function<void()>& sentencia) {
+bool Sentencias::operator()(RefFuncion<void()> sentencia) {
   if (interrumpidas_) return false;
   if (!EjecutarReintentando({}, rutina_, sentencia)) return true;
   if (!saltar_) interrumpidas_ = true;

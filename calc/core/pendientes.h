@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/base/currency.h"
+#include "platform/base/ref_funcion.h"
 
 namespace vex {
 
@@ -67,7 +68,7 @@ class Sentencias {
  public:
   explicit Sentencias(QString rutina, bool saltar = false) : rutina_(std::move(rutina)), saltar_(saltar) {}
   // False when the statement did not run through (or an earlier one ended the rest).
-  bool operator()(const std::function<void()>& sentencia);
+  bool operator()(RefFuncion<void()> sentencia);
   bool Interrumpidas() const { return interrumpidas_; }
 
  private:

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
@@ -83,7 +84,8 @@ class Columna {
                   : tr.RendimientoPrevioTrabajo + act.RendimientoNetoActividad - tr.OtrosGastosTrabajo;
       if (trib_ == u'C') {
         const int persona = perceptor == u'D' ? 1 : perceptor == u'C' ? 2 : 0;
-        if (persona > 0 && e_.ImportesPersona(persona).Importe(46) > cero) renta = e_.ImportesPersona(persona).Importe(46);
+        const auto& importes = std::as_const(e_.ImportesPersona);
+        if (persona > 0 && importes(persona).Importe(46) > cero) renta = importes(persona).Importe(46);
       }
     }
     renta = NoNegativo(renta);
@@ -96,9 +98,12 @@ class Columna {
     Currency pla, plb, plm, plp;
     for (int i = 1; i <= EstadoCalculo::kListasPendientes; ++i) {
       auto& lista = e_.PendientesEjercicio[std::size_t(i - 1)];
-      for (int n = 1; n < lista.Entradas(0) && lista(n, col_).Marca == u'*'; ++n) {
+      // Read as constant: an entry reached for writing is kept for a retry, and only the
+      // perceptor's own entries are written.
+      const auto& leida = std::as_const(lista);
+      for (int n = 1; n < leida.Entradas(0) && leida(n, col_).Marca == u'*'; ++n) {
+        if (leida(n, col_).Miembro != perceptor) continue;
         RegistroPendiente& r = lista(n, col_);
-        if (r.Miembro != perceptor) continue;
         if (r.Clase == QLatin1String("PLA")) {
           a[std::size_t(i)] += r.ImportePendiente;
           if (a[std::size_t(i)] + pla > ley_.general) {
@@ -222,7 +227,7 @@ class Columna {
   // What was left of the contributions in favour of disabled persons becomes this year's excess.
   void ExcesoEnFavor(pensiones::Perceptor& p, const AportacionesDePerceptor& ap, Currency resto, int fila) {
     if (!(resto > Currency()) || !(ap.AportacionMinusvalido(1) > Currency())) return;
-    if (trib_ == u'C' && e_.ImportesPersona(0).Importe(32) > Currency())
+    if (trib_ == u'C' && std::as_const(e_.ImportesPersona)(0).Importe(32) > Currency())
       e_.ImportesPersona(0).Importe(32) = C(casilla::RED_PLANES_DISCAPACITADOS);
     resto = Menor(resto, ap.AportacionMinusvalido(1));
     C(fila + 6) += resto;
@@ -318,7 +323,7 @@ class Columna {
       margen -= pendiente;
       C(casilla::RED_PATRIMONIOS_PROTEGIDOS) += a1 + pendiente;
       if (Conjunta() && a1 + pendiente > cero && e_.PasadaFinal)
-        p.base = Menor(p.base, e_.ImportesPersona(0).Importe(34));
+        p.base = Menor(p.base, std::as_const(e_.ImportesPersona)(0).Importe(34));
       Currency x = pendiente;
       pensiones::AplicarPlanesMinusvalidos(p, x, casilla::RES_RED_PATRIMONIO_PROTEGIDO, QStringLiteral("PLP"), fila);
       x = a1;

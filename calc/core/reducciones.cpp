@@ -179,7 +179,7 @@ void Calcular(EstadoCalculo& e, const FilaReduccion& r, int columna, double prop
     a.AportacionPatrimonioProtegido(a.AportacionPatrimonioProtegido(1).EsCero() ? 1 : 2) += S(r.patrimonioProtegido);
 }
 
-bool Paso(EstadoCalculo& e, const std::function<void()>& paso) {
+bool Paso(EstadoCalculo& e, RefFuncion<void()> paso) {
   const auto respuesta = EjecutarReintentando({}, kRutina, paso);
   if (respuesta) e.RespuestaError = *respuesta;
   return !respuesta;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/base/currency.h"
+#include "platform/base/ref_funcion.h"
 
 namespace vex {
 
@@ -79,7 +80,7 @@ void GrabarAnexosDesviados(Perceptor& p);
 // answer 99 runs it again from the state it started from, so that nothing is added twice; any
 // other answer leaves what the failed attempt had computed. False when the step did not run
 // through. The step changes only that column's figures, the work column and the persons' amounts.
-bool Intentar(Calculo& c, int columna, const QString& rutina, const std::function<void()>& paso);
+bool Intentar(Calculo& c, int columna, const QString& rutina, RefFuncion<void()> paso);
 
 }  // namespace pensiones
 

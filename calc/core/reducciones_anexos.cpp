@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 #include "calc/core/calculo.h"
 #include "calc/core/estado_calculo.h"
@@ -140,7 +141,7 @@ class Instantanea {
 
 }  // namespace
 
-bool Intentar(Calculo& c, int columna, const QString& rutina, const std::function<void()>& paso) {
+bool Intentar(Calculo& c, int columna, const QString& rutina, RefFuncion<void()> paso) {
   auto& e = c.e;
   Instantanea antes(e);
   bool primera = true;
@@ -177,7 +178,7 @@ void CalculaPensiones(Perceptor& p, std::array<Currency, 8>& lineas, Currency& t
     const QString perceptor = p.Codigo();
 
     for (int i = 1; i <= EstadoCalculo::kListasPendientes; ++i) {
-      auto& lista = e.PendientesEjercicio[std::size_t(i - 1)];
+      const auto& lista = std::as_const(e.PendientesEjercicio[std::size_t(i - 1)]);
       for (int n = 1; n < lista.Entradas(0) && lista(n, p.columna).Marca == u'*'; ++n) {
         const RegistroPendiente& r = lista(n, p.columna);
         if (r.Miembro != perceptor || r.Clase != clase || !(r.ImporteOrigen > cero)) continue;
@@ -233,7 +234,7 @@ void AplicarPlanesMinusvalidos(Perceptor& p, Currency& x, int casillaReduccion, 
 
   // The base does not take the whole amount.
   const Currency base = p.base;
-  const auto& previo = e.ImportesPersona(0);  // the joint column's figures of the earlier pass
+  const auto& previo = std::as_const(e.ImportesPersona)(0);  // the joint column's figures of the earlier pass
   Currency registrado = base;
   bool ajustado = false;
   if (e.TiposColumna(p.columna) == u'C' && previo.Importe(32) > cero && base > cero &&
@@ -273,7 +274,7 @@ void AplicarPendientesPlanes(Perceptor& p, int fila, Currency& importe, const QS
   const QString perceptor = p.Codigo();
 
   for (int i = 1; i <= EstadoCalculo::kListasPendientes; ++i) {
-    auto& lista = e.PendientesEjercicio[std::size_t(i - 1)];
+    const auto& lista = std::as_const(e.PendientesEjercicio[std::size_t(i - 1)]);
     for (int n = 1; n < lista.Entradas(0) && lista(n, p.columna).Marca == u'*'; ++n) {
       const RegistroPendiente& r = lista(n, p.columna);
       if (r.Miembro != perceptor || r.Clase != clase || !p.escritos.insert({clase, i}).second) continue;

@@ -71,7 +71,7 @@ class Ejecucion {
     return Declaracion() && Paso([&] { QuitarResultadosNoEscritos(c_); });
   }
 
-  bool Paso(const std::function<void()>& paso) {
+  bool Paso(RefFuncion<void()> paso) {
     for (;;) {
       try {
         paso();

@@ -121,7 +121,7 @@ int SlotPerceptor(EstadoCalculo& e, int columna, const QString& codigo) {
   return s;
 }
 
-bool Paso(EstadoCalculo& e, const QString& rutina, const std::function<void()>& paso,
+bool Paso(EstadoCalculo& e, const QString& rutina, RefFuncion<void()> paso,
           const std::optional<QString>& contexto) {
   const auto respuesta = EjecutarReintentando({}, rutina, paso, contexto);
   if (respuesta) e.RespuestaError = *respuesta;

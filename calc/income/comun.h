@@ -7,6 +7,7 @@
 
 #include "calc/core/fila.h"
 #include "platform/base/currency.h"
+#include "platform/base/ref_funcion.h"
 
 namespace vex {
 
@@ -44,7 +45,7 @@ int SlotPerceptor(EstadoCalculo& e, int columna, const QString& codigo);
 // leaves the row for that column, keeping what earlier steps wrote. Steps are laid out so that
 // whatever can fail does so before the step changes anything. The context text goes to the report
 // as it stands when the step fails, so a step may set it on its way.
-bool Paso(EstadoCalculo& e, const QString& rutina, const std::function<void()>& paso,
+bool Paso(EstadoCalculo& e, const QString& rutina, RefFuncion<void()> paso,
           const std::optional<QString>& contexto = std::nullopt);
 
 }  // namespace ingresos

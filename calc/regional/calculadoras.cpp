@@ -6,6 +6,7 @@
 #include "calc/core/estado_calculo.h"
 #include "calc/regional/bloques.h"
 #include "calc/regional/comunidades.h"
+#include "platform/base/informe_errores.h"
 
 namespace vex {
 
@@ -27,9 +28,12 @@ const PasosAutonomicos* Finales(const EstadoCalculo& e, int comunidad, Calculado
 void Final(EstadoCalculo& e, int columna, int comunidad, const QString& tributacion, CalculadoraAutonomica calculadora,
            const std::optional<QString>& rutina) {
   ColumnaAutonomica k(e, columna, tributacion);
-  const PasosAutonomicos limpieza = {
-      paso::Propio([comunidad](ColumnaAutonomica& c) { LimpiarOtrasComunidades(c.e, c.columna, comunidad); })};
-  if (!EjecutarPasos(k, limpieza, rutina)) return;
+  // The other regions' boxes are cleared as a step of their own, without a list made for it.
+  const auto limpiar = [&] { LimpiarOtrasComunidades(e, columna, comunidad); };
+  if (!rutina)
+    limpiar();
+  else if (EjecutarReintentando({}, *rutina, limpiar))
+    return;
   if (const PasosAutonomicos* bloque = Finales(e, comunidad, calculadora)) EjecutarPasos(k, *bloque, rutina);
 }
 

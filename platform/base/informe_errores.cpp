@@ -53,7 +53,7 @@ int TratarError(const QString& modulo, const QString& rutina, const Error& error
 }
 
 std::optional<int> EjecutarReintentando(const QString& modulo, const QString& rutina,
-                                        const std::function<void()>& sentencia,
+                                        RefFuncion<void()> sentencia,
                                         const std::optional<QString>& fichero) {
   for (;;) {
     int r;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/error.h"
+#include "platform/base/ref_funcion.h"
 
 namespace vex {
 
@@ -80,7 +81,7 @@ int TratarError(const QString& modulo, const QString& rutina, const Error& error
 // while the answer is te::Reintentar. Nothing when the statement ran through; else the final
 // answer (te::Otro, te::Cancelado or te::Defectuosa), the error having been reported.
 std::optional<int> EjecutarReintentando(const QString& modulo, const QString& rutina,
-                                        const std::function<void()>& sentencia,
+                                        RefFuncion<void()> sentencia,
                                         const std::optional<QString>& fichero = std::nullopt);
 
 }  // namespace vex

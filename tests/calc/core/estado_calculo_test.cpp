@@ -41,6 +41,13 @@ TEST(Casillas, OutsideTheArrayIsError9) {
   EXPECT_THROW(e.TiposColumna(10), Error);
   EXPECT_THROW(e.Perceptores(8, 0), Error);
   EXPECT_THROW(e.ImportesPersona(1).Importe(57), Error);
+  // The short arrays held in an entry check their indexes as the others do.
+  auto& a = e.AportacionesPerceptor(1, 0);
+  a.AportacionMinusvalido(2) = 1_eur;
+  a.ContadorMinusvalido(0) = 1;
+  EXPECT_THROW(a.AportacionMinusvalido(3), Error);
+  EXPECT_THROW(a.ContadorMinusvalido(-1), Error);
+  EXPECT_THROW((void)std::as_const(a).AportacionPatrimonioProtegido(3), Error);
 }
 
 // Each array reaches its own boxes and marks however it came to be: a copy, a move, either
